@@ -1,0 +1,90 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <variant>
+
+namespace db {
+
+// The variant the whole program passes around: the values of result-set fields, of
+// procedure arguments and of many window properties. It follows the classic variant
+// rules that the office's code relies on: Empty and Null are distinct, Null propagates
+// through arithmetic and joining with `+`, a text converts to a number only when it is
+// numeric, a number converts to text without a leading blank, a Boolean is -1/0 as a
+// number, currency is 64-bit fixed point with four decimals.
+enum class VarType { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String };
+
+struct Currency {
+    std::int64_t scaled = 0; // value * 10000
+    friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
+};
+
+class Value {
+public:
+    Value() = default;                       // Empty
+    Value(bool b);                           // Boolean
+    Value(std::int16_t i);                   // Integer
+    Value(int i);                            // Long
+    Value(std::int64_t i);                   // Long when it fits, else Double
+    Value(double d);                         // Double
+    Value(Currency c);                       // Currency
+    Value(const QDateTime& d);               // Date
+    Value(const QDate& d);                   // Date (midnight)
+    Value(const QString& s);                 // String
+    Value(const char* s);                    // String
+
+    static Value null();
+    static Value currency(double d);         // banker's rounding to four decimals
+    static Value fromScaledCurrency(std::int64_t scaled);
+
+    VarType type() const;
+    bool isEmpty() const { return type() == VarType::Empty; }
+    bool isNull() const { return type() == VarType::Null; }
+    bool isNumber() const; // Boolean excluded: Integer, Long, Double, Currency
+    bool isString() const { return type() == VarType::String; }
+    bool isDate() const { return type() == VarType::Date; }
+
+    // Conversions with the classic rules. Each throws db::Error: "Invalid use of Null" for
+    // Null (except where noted), "Type mismatch" for a text that is not numeric or not a
+    // date, "Overflow" when the number does not fit.
+    QString toString() const;      // CStr; Empty gives ""
+    double toDouble() const;       // CDbl; Empty gives 0
+    std::int32_t toLong() const;   // CLng, banker's rounding
+    std::int16_t toInt() const;    // CInt, banker's rounding
+    bool toBool() const;           // CBool: 0 false, any other number true; "True"/"False" texts
+    Currency toCurrency() const;   // CCur
+    QDateTime toDate() const;      // CDate
+
+    // The value joined with an empty text: Null and Empty read as "".
+    QString text() const;
+
+    // IsNumeric / IsDate of this value.
+    bool isNumeric() const;
+    bool isDateLike() const;
+
+    // Arithmetic and comparison as the classic operators do them: Null in, Null out;
+    // `+` of two texts joins them, of a number and a numeric text adds them.
+    friend Value operator+(const Value& a, const Value& b);
+    friend Value operator-(const Value& a, const Value& b);
+    friend Value operator*(const Value& a, const Value& b);
+    friend Value operator/(const Value& a, const Value& b);
+    static Value concat(const Value& a, const Value& b); // `&`: Null reads as ""
+
+    // Equality of the stored values (type and content), for tests and containers.
+    friend bool operator==(const Value& a, const Value& b);
+
+private:
+    using Storage = std::variant<std::monostate /*Empty*/, std::nullptr_t /*Null*/, bool, std::int16_t,
+                                 std::int32_t, double, Currency, QDateTime, QString>;
+    Storage m_v;
+};
+
+// Free routines on texts that build on the same rules.
+bool isNumeric(const QString& s);   // IsNumeric: "1E5", " 12 ", "&H1F", "-3.5", "1,234.5" numeric; "12345B", "" not
+bool isDate(const QString& s);      // IsDate for the formats the office types
+double val(const QString& s);       // Val: the leading number of a text, 0 when none ("12345B" -> 12345)
+QString numberText(double d);       // CStr of a number: no leading blank, up to 15 significant digits
+QDateTime parseDate(const QString& s, bool* ok = nullptr); // "mm/dd/yyyy[ hh:mm:ss[ AM|PM]]", ISO, ...
+double roundHalfEven(double d, int decimals = 0);
+
+} // namespace db

@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/db/recordset.h"
+#include "platform/db/value.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace server {
+
+class Server;
+
+// What a stored procedure's or function's body gets: SQL in the server's own dialect (the
+// same texts the client sends, "Billing..tbVelkMaster" and all), with `?` placeholders bound
+// to values, run on the same database and inside the caller's transaction when there is one.
+class ProcContext {
+public:
+    explicit ProcContext(Server& s) : m_server(s) {}
+    db::Recordset query(const QString& sql, const std::vector<db::Value>& binds = {});
+    // A single value: the first field of the first row, Null when there is no row.
+    db::Value scalar(const QString& sql, const std::vector<db::Value>& binds = {});
+    // Returns the number of rows changed.
+    int exec(const QString& sql, const std::vector<db::Value>& binds = {});
+    QDateTime now() const;
+    Server& server() { return m_server; }
+
+private:
+    Server& m_server;
+};
+
+// One call of a procedure: its positional arguments (omitted trailing ones already replaced
+// by the declared defaults), the result sets it returns and its output parameter.
+struct ProcCall {
+    ProcContext& ctx;
+    std::vector<db::Value> args;
+    std::vector<db::Recordset> results;
+    db::Value output;
+
+    const db::Value& arg(size_t i) const;          // Empty beyond the declared parameters
+    QString text(size_t i) const;                  // the argument as text, Null and Empty as ""
+    QString trimmed(size_t i) const { return text(i).trimmed(); }
+};
+
+struct ProcParam {
+    QString name;             // "@HospNum"
+    db::Value defaultValue;   // taken when the caller omits the argument
+    bool output = false;
+};
+
+using ProcBody = std::function<void(ProcCall&)>;
+using FunctionBody = std::function<db::Value(ProcContext&, const std::vector<db::Value>&)>;
+
+// Procedures and scalar functions by database and name, both without regard to case.
+class Registry {
+public:
+    void addProcedure(const QString& database, const QString& name, std::vector<ProcParam> params, ProcBody body);
+    void addFunction(const QString& database, const QString& name, int argCount, FunctionBody body);
+
+    struct Procedure {
+        QString database, name;
+        std::vector<ProcParam> params;
+        ProcBody body;
+    };
+    struct Function {
+        QString database, name;
+        int argCount;
+        FunctionBody body;
+    };
+    const Procedure* procedure(const QString& database, const QString& name) const;
+    const Function* function(const QString& database, const QString& name) const;
+    std::vector<const Function*> functions() const;
+
+private:
+    std::vector<Procedure> m_procs;
+    std::vector<Function> m_funcs;
+};
+
+// Each group of procedures registers itself from one function; procedures.cpp calls them all.
+void registerAllProcedures(Registry& r);
+void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
+
+} // namespace server

@@ -1,0 +1,73 @@
+#pragma once
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/value.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace server {
+
+class Registry;
+
+// The embedded hospital database server: the seven databases (Billing, Patient_Data,
+// Build_File, Prepaid, Accounting, Password, Station) in one SQLite file, answering the
+// statement texts the client sends in the hospital server's dialect, with the stored
+// procedures and functions of the registry. See docs/database.md.
+class Server {
+public:
+    // Opens (creating when missing) the file, or an in-memory database for ":memory:", and
+    // brings its schema to the current version. Throws db::Error when it cannot.
+    static std::unique_ptr<Server> open(const QString& path);
+    ~Server();
+
+    QString path() const;
+
+    // Runs one statement text of the dialect and returns every result set it produced, in
+    // order. `timeoutSeconds` > 0 interrupts a statement that runs longer.
+    std::vector<db::Recordset> execute(const QString& text, int timeoutSeconds = 0);
+    // Runs a stored procedure as a command with parameters (output parameters filled in).
+    void executeCommand(db::Command& command, int timeoutSeconds = 0);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // The server's clock, behind GetDate() and the procedures' time stamps.
+    void setClock(std::function<QDateTime()> clock);
+    QDateTime now() const;
+
+    sqlite3* handle() const;
+    Registry& registry();
+
+private:
+    Server();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The client's connection to the embedded server.
+class EmbeddedConnection : public db::Connection {
+public:
+    explicit EmbeddedConnection(std::shared_ptr<Server> server);
+    QString connectionString() const override;
+    Server& server() { return *m_server; }
+    std::shared_ptr<Server> serverPtr() const { return m_server; }
+
+protected:
+    std::vector<db::Recordset> run(const QString& text) override;
+    void runCommand(db::Command& command) override;
+    void runBegin() override;
+    void runCommit() override;
+    void runRollback() override;
+
+private:
+    std::shared_ptr<Server> m_server;
+};
+
+} // namespace server
