@@ -1,13 +1,14 @@
+#include "app/modvelk.h"
 #include <QApplication>
-#include <QMainWindow>
 
-// Until start-up and the main window are built, the program shows an empty main window.
+// The program takes no command-line options: start-up logs the user in and shows the main
+// window; the program then lives in the event loop until the main window closes.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("TALMERON"));
-    w.resize(1024, 700);
-    w.show();
+    QCoreApplication::setApplicationName(QStringLiteral("talmeron"));
+    ModVELK::Main();
+    if (!ModVELK::MainWindow())
+        return 0;
     return app.exec();
 }

@@ -21,6 +21,7 @@ private:
 // Errors of value conversion carry the classic run-time error numbers.
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kOverflow = 6;
+inline constexpr int kDivisionByZero = 11;
 inline constexpr int kInvalidUseOfNull = 94;
 inline constexpr int kTimeout = -2147217871;
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 namespace db {
@@ -28,16 +30,27 @@ public:
     Value(std::int64_t i);                   // Long when it fits, else Double
     Value(double d);                         // Double
     Value(Currency c);                       // Currency
-    Value(const QDateTime& d);               // Date
-    Value(const QDate& d);                   // Date (midnight)
+    Value(const QDateTime& d);               // Date; an invalid date-time gives Null
+    Value(const QDate& d);                   // Date (midnight); an invalid date gives Null
     Value(const QString& s);                 // String
-    Value(const char* s);                    // String
+    Value(QString&& s);                      // String
+    Value(const char* s);                    // String (UTF-8)
+    Value(QLatin1String s);                  // String
+
+    // Any other integer type (qint64, unsigned, ...): Long when it fits, else Double.
+    template <std::integral T>
+        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, std::int16_t> && !std::is_same_v<T, int> &&
+                 !std::is_same_v<T, std::int64_t>)
+    Value(T i) : Value(std::is_signed_v<T> ? fromSigned(static_cast<std::int64_t>(i))
+                                           : fromUnsigned(static_cast<std::uint64_t>(i)))
+    {
+    }
 
     static Value null();
-    static Value currency(double d);         // banker's rounding to four decimals
+    static Value currency(double d);         // banker's rounding to four decimals; Overflow out of range
     static Value fromScaledCurrency(std::int64_t scaled);
 
-    VarType type() const;
+    VarType type() const { return static_cast<VarType>(m_v.index()); }
     bool isEmpty() const { return type() == VarType::Empty; }
     bool isNull() const { return type() == VarType::Null; }
     bool isNumber() const; // Boolean excluded: Integer, Long, Double, Currency
@@ -48,12 +61,12 @@ public:
     // Null (except where noted), "Type mismatch" for a text that is not numeric or not a
     // date, "Overflow" when the number does not fit.
     QString toString() const;      // CStr; Empty gives ""
-    double toDouble() const;       // CDbl; Empty gives 0
+    double toDouble() const;       // CDbl; Empty gives 0; a Date gives its day number (12/30/1899 = 0)
     std::int32_t toLong() const;   // CLng, banker's rounding
     std::int16_t toInt() const;    // CInt, banker's rounding
     bool toBool() const;           // CBool: 0 false, any other number true; "True"/"False" texts
-    Currency toCurrency() const;   // CCur
-    QDateTime toDate() const;      // CDate
+    Currency toCurrency() const;   // CCur; a text is rounded from its exact decimal digits
+    QDateTime toDate() const;      // CDate; local time; a number is a day number
 
     // The value joined with an empty text: Null and Empty read as "".
     QString text() const;
@@ -62,8 +75,11 @@ public:
     bool isNumeric() const;
     bool isDateLike() const;
 
-    // Arithmetic and comparison as the classic operators do them: Null in, Null out;
-    // `+` of two texts joins them, of a number and a numeric text adds them.
+    // Arithmetic as the classic operators do it: Null in, Null out; `+` of two texts joins
+    // them, of a number and a numeric text adds them. The result type follows the operands
+    // (Integer, Long, Double, Currency, Date); an Integer or Long result that does not fit
+    // widens to the next type. Division always gives a Double; dividing by zero throws
+    // "Division by zero" (0/0 throws "Overflow").
     friend Value operator+(const Value& a, const Value& b);
     friend Value operator-(const Value& a, const Value& b);
     friend Value operator*(const Value& a, const Value& b);
@@ -74,8 +90,19 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    // A date is kept as wall-clock milliseconds from 12/30/1899 00:00, without a time zone,
+    // so that copying and comparing it costs no more than an integer.
+    struct Stamp {
+        std::int64_t msecs = 0;
+        friend bool operator==(Stamp a, Stamp b) = default;
+    };
+    static Value fromSigned(std::int64_t i);
+    static Value fromUnsigned(std::uint64_t i);
+    static Value fromStamp(std::int64_t msecs);
+    friend struct ValueAccess;
+
     using Storage = std::variant<std::monostate /*Empty*/, std::nullptr_t /*Null*/, bool, std::int16_t,
-                                 std::int32_t, double, Currency, QDateTime, QString>;
+                                 std::int32_t, double, Currency, Stamp, QString>;
     Storage m_v;
 };
 

@@ -2,7 +2,9 @@
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,7 @@ using FunctionBody = std::function<db::Value(ProcContext&, const std::vector<db:
 // Procedures and scalar functions by database and name, both without regard to case.
 class Registry {
 public:
+    // Adding a name that exists replaces the earlier definition.
     void addProcedure(const QString& database, const QString& name, std::vector<ProcParam> params, ProcBody body);
     void addFunction(const QString& database, const QString& name, int argCount, FunctionBody body);
 
@@ -63,7 +66,7 @@ public:
     };
     struct Function {
         QString database, name;
-        int argCount;
+        int argCount; // -1: any number
         FunctionBody body;
     };
     const Procedure* procedure(const QString& database, const QString& name) const;
@@ -71,12 +74,15 @@ public:
     std::vector<const Function*> functions() const;
 
 private:
-    std::vector<Procedure> m_procs;
-    std::vector<Function> m_funcs;
+    // Deques keep the entries where they are, so pointers handed out stay valid.
+    std::deque<Procedure> m_procs;
+    std::deque<Function> m_funcs;
+    QHash<QString, size_t> m_procIndex, m_funcIndex; // "database.name" in lower case
 };
 
 // Each group of procedures registers itself from one function; procedures.cpp calls them all.
 void registerAllProcedures(Registry& r);
 void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
+void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -17,12 +18,21 @@ class Registry;
 // The embedded hospital database server: the seven databases (Billing, Patient_Data,
 // Build_File, Prepaid, Accounting, Password, Station) in one SQLite file, answering the
 // statement texts the client sends in the hospital server's dialect, with the stored
-// procedures and functions of the registry. See docs/database.md.
+// procedures and functions of the registry. How names and values are stored: dialect.h.
+//
+// The file runs in WAL mode with synchronous=FULL: a transaction, whichever databases it
+// writes, is in the file whole or not at all, also when the process dies half-way.
 class Server {
 public:
+    // A schema file: its name (which orders the files) and its statements in the dialect.
+    using SchemaFile = std::pair<QString, QString>;
+
     // Opens (creating when missing) the file, or an in-memory database for ":memory:", and
-    // brings its schema to the current version. Throws db::Error when it cannot.
+    // brings its schema to the current version from the resource files ":/schema/*.sql".
+    // Throws db::Error when it cannot.
     static std::unique_ptr<Server> open(const QString& path);
+    // The same with the given schema files instead of the resources (tests, tools).
+    static std::unique_ptr<Server> open(const QString& path, const std::vector<SchemaFile>& schemaFiles);
     ~Server();
 
     QString path() const;
@@ -32,6 +42,10 @@ public:
     std::vector<db::Recordset> execute(const QString& text, int timeoutSeconds = 0);
     // Runs a stored procedure as a command with parameters (output parameters filled in).
     void executeCommand(db::Command& command, int timeoutSeconds = 0);
+    // Runs dialect SQL with `?` placeholders bound to `binds`, in whatever transaction and
+    // time limit are current: the road of the procedures' own statements (ProcContext).
+    // `changes` receives the number of rows the statements changed.
+    std::vector<db::Recordset> run(const QString& text, const std::vector<db::Value>& binds, int* changes = nullptr);
 
     void begin();
     void commit();
@@ -44,6 +58,9 @@ public:
 
     sqlite3* handle() const;
     Registry& registry();
+
+    // The SQLite text a statement translates to (for the console and for tests).
+    QString translate(const QString& text);
 
 private:
     Server();

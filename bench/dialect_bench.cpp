@@ -1,0 +1,176 @@
+// What the dialect layer costs: the same statements sent as texts of the hospital server's
+// dialect (Server::execute: translation cache, statement cache, values) and run as SQLite
+// prepared statements that are reused (the floor any layer on SQLite stands on), on a patient
+// master file of 100,000 patients.
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
+#include "platform/server/server.h"
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+const char* const kPointText = "Select * From Patient_Data..tbMaster Where HospNum = '000123'";
+const char* const kListText = "Select top 50 HospNum, LastName, FirstName, MiddleName, BirthDate From Patient_Data..tbMaster "
+                              "Where LastName like 'DEL%' Order By LastName, FirstName";
+
+// The schema of the program, and the patients written straight into the file.
+server::Server& database()
+{
+    static std::unique_ptr<server::Server> s = [] {
+        auto srv = server::Server::open(QStringLiteral(":memory:"));
+        sqlite3* db = srv->handle();
+        static const char* const last[] = {"DELA CRUZ", "DELGADO", "SANTOS", "REYES", "GARCIA", "MENDOZA", "TORRES",
+                                           "VILLANUEVA", "RAMOS", "AQUINO", "CASTRO", "DEL ROSARIO", "BAUTISTA", "NAVARRO"};
+        static const char* const first[] = {"JUAN", "MARIA", "JOSE", "ANA", "PEDRO", "LUZ", "RAMON", "ELENA", "CARLO", "ROSA"};
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* ins = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Patient_Data__tbMaster (HospNum, LastName, FirstName, MiddleName, Housestreet, Barangay, "
+                           "ZipCode, Sex, BirthDate, CivilStatus, AccountNum, TelNumber) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                           -1, &ins, nullptr);
+        for (int i = 1; i <= kPatients; ++i) {
+            char num[16], birth[32], street[48], phone[24];
+            std::snprintf(num, sizeof num, "%06d", i);
+            std::snprintf(birth, sizeof birth, "%04d-%02d-%02d 00:00:00", 1940 + i % 80, 1 + i % 12, 1 + i % 28);
+            std::snprintf(street, sizeof street, "%d RIZAL STREET", i % 900 + 1);
+            std::snprintf(phone, sizeof phone, "0917%07d", i);
+            sqlite3_bind_text(ins, 1, num, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 2, last[(i * 7) % 14], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 3, first[(i * 3) % 10], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 4, first[(i * 5) % 10], -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 5, street, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 6, "POBLACION", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 7, "4000", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 8, i % 2 ? "M" : "F", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 9, birth, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 10, "1", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 11, "PERSONAL", -1, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 12, phone, -1, SQLITE_TRANSIENT);
+            sqlite3_step(ins);
+            sqlite3_reset(ins);
+        }
+        sqlite3_finalize(ins);
+        sqlite3_exec(db, "COMMIT; ANALYZE", nullptr, nullptr, nullptr);
+        return srv;
+    }();
+    return *s;
+}
+
+void viaDialect(benchmark::State& state, const char* text)
+{
+    server::Server& s = database();
+    const QString q = QString::fromLatin1(text);
+    for (auto _ : state) {
+        auto sets = s.execute(q);
+        benchmark::DoNotOptimize(sets);
+    }
+}
+
+// The same statement as SQLite text, prepared once; every value of every row is read.
+void viaSqlite(benchmark::State& state, const char* text)
+{
+    server::Server& s = database();
+    sqlite3* db = s.handle();
+    const QByteArray sql = s.translate(QString::fromLatin1(text)).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    for (auto _ : state) {
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const int n = sqlite3_column_count(st);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+                case SQLITE_NULL: break;
+                default:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+                }
+            }
+            ++rows;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(st);
+}
+
+// The same prepared statement, its rows copied into the snapshot the program reads
+// (db::Recordset of db::Value, texts as QString): the floor for any layer that hands rows to
+// the windows. The dialect layer's own cost is its distance from this one.
+void viaSqliteToValues(benchmark::State& state, const char* text)
+{
+    server::Server& s = database();
+    sqlite3* db = s.handle();
+    const QByteArray sql = s.translate(QString::fromLatin1(text)).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    for (auto _ : state) {
+        std::vector<std::vector<db::Value>> rows;
+        const int n = static_cast<int>(columns.size());
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<db::Value> row;
+            row.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
+                case SQLITE_NULL: row.push_back(db::Value::null()); break;
+                default:
+                    row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_reset(st);
+        db::Recordset rs(columns, std::move(rows));
+        benchmark::DoNotOptimize(rs);
+    }
+    sqlite3_finalize(st);
+}
+
+void BM_PointLookup_Dialect(benchmark::State& state) { viaDialect(state, kPointText); }
+void BM_PointLookup_SqliteToValues(benchmark::State& state) { viaSqliteToValues(state, kPointText); }
+void BM_List50_SqliteToValues(benchmark::State& state) { viaSqliteToValues(state, kListText); }
+void BM_PointLookup_Sqlite(benchmark::State& state) { viaSqlite(state, kPointText); }
+void BM_List50_Dialect(benchmark::State& state) { viaDialect(state, kListText); }
+void BM_List50_Sqlite(benchmark::State& state) { viaSqlite(state, kListText); }
+
+// A text the layer has not seen: the client writes its values into the text, so most texts
+// are new ones and pay for translation and preparation.
+void BM_PointLookup_Dialect_NewText(benchmark::State& state)
+{
+    server::Server& s = database();
+    int i = 0;
+    for (auto _ : state) {
+        const QString q = QStringLiteral("Select * From Patient_Data..tbMaster Where HospNum = '%1'").arg(++i % kPatients + 1, 6, 10, QLatin1Char('0'));
+        auto sets = s.execute(q);
+        benchmark::DoNotOptimize(sets);
+    }
+}
+
+BENCHMARK(BM_PointLookup_Dialect);
+BENCHMARK(BM_PointLookup_SqliteToValues);
+BENCHMARK(BM_PointLookup_Sqlite);
+BENCHMARK(BM_List50_Dialect);
+BENCHMARK(BM_List50_SqliteToValues);
+BENCHMARK(BM_List50_Sqlite);
+BENCHMARK(BM_PointLookup_Dialect_NewText);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,152 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class ctlGridView;
+class ctlGridEntryBox;
+
+// The program's editable grid. The user never types into the grid itself: the cell to be
+// edited gets a single-line entry box laid over it (with a "..." button at its right end in a
+// browse column); leaving the box writes its text back into the cell, formatted by the
+// column's key filter. Enter moves the box on to the next unlocked column, wrapping to the
+// next row and appending a row after the last one.
+//
+// Rows and columns are numbered as the host sees them: row 0 is the fixed header row and
+// column 0 the fixed column (hosts hide it with width 0 or use it for row numbers); data
+// cells start at (1, 1). Widths and positions are in twips. Properties read through their
+// name and are set through Set<name>. An argument outside the grid throws std::out_of_range.
+//
+// Numbers written back in filter 2 and 3 columns follow the control's locale(), US English
+// unless the host gives the control another one with setLocale().
+class ctlGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ctlGrid(QWidget* parent = nullptr);
+    ~ctlGrid() override;
+
+    void ShowEntry(const QString& strShowText = QString());
+    int Cols() const;
+    void SetCols(int intCols);
+    int GetColWidth(int intCol) const;
+    void SetColWidth(int intCol, int intWidth);
+    QString GetText(int intRow, int intCol) const;
+    void SetText(int intRow, int intCol, const QString& strText);
+    int Row() const;
+    void SetRow(int intRow);
+    int Col() const;
+    void SetCol(int intCol);
+    QString TextEntry() const;
+    void SetTextEntry(const QString& strText);
+    void SetColumnBrowse(int intCol, bool blnBrowse);
+    void SetColumnLock(int intCol, bool blnLock);
+    void SetColumnFilter(int intCol, int intFilter);
+    int Rows() const;
+    void SetRows(int intRows);
+    void Refresh();
+    int CellHeight() const;
+    bool RowIsVisible(int Index) const;
+    int ColPos(int Index) const;
+    int RowPos(int Index) const;
+    QString FormatString() const;
+    void SetFormatString(const QString& strFormat);
+    void ValidateBlank(int intCol, bool blnAllow);
+    void RemoveRow(int intRow);
+    bool Enabled() const;
+    void SetEnabled(bool blnEnabled);
+    void SetNextColumn(int Index);
+    void InsertRow(int Index);
+    // intColor as the classic colour value: red in the low byte, then green, then blue.
+    void SetRowBackColor(int intRow, int intColor);
+
+signals:
+    // Handlers run synchronously; setting *Cancel refuses the entry or the cell.
+    void ValidateEntry(bool* Cancel);
+    void Browse();
+    void AfterValidate();
+    void FocusEntry();
+    void KeyDownF1();
+    void EnterCell(bool* Cancel);
+    // The ordinary loss-of-focus notice of a control: the focus went from the grid, its entry
+    // box or its button to a control outside it.
+    void LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class ctlGridView;
+    friend class ctlGridEntryBox;
+
+    // the parts
+    ctlGridView* grdGrid = nullptr;
+    ctlGridEntryBox* txtEntry = nullptr;
+    QPushButton* cmdEntry = nullptr;
+    QAbstractButton* m_corner = nullptr;
+
+    // control state
+    bool blnAdvancePending = false;
+    bool blnFirstFocus = true;
+    bool blnSkipFirstValidate = true;
+    int intLastKey = 0;
+    std::vector<bool> arrColumnLocked;
+    std::vector<bool> arrColumnBrowse;
+    std::vector<bool> arrColumnValidateBlank;
+    std::vector<int> arrColumnFilter;
+    int intNextColumn = -1;
+
+    // what the grid widget does not hold itself
+    QString m_cornerText;
+    QString m_formatString;
+    std::vector<int> m_colTwips;          // width last set per column, -1 = the default
+    std::vector<Qt::Alignment> m_colAlign;
+
+    // guards of the focus hand-over between the parts
+    bool m_validating = false;
+    bool m_internalFocusMove = false;
+    bool m_restoringFocus = false;
+    bool m_inShowEntry = false;
+    bool m_swallowMouse = false;
+    bool m_destroying = false;
+
+    // handlers called by the parts
+    void GridGotFocus(Qt::FocusReason reason);
+    void GridKeyPress(QKeyEvent* event, bool* consumed);
+    void GridClicked();
+    void GridScrolled();
+    void EntryGotFocus(Qt::FocusReason reason);
+    void EntryLostFocus(Qt::FocusReason reason);
+    bool EntryKeyPress(QKeyEvent* event);
+    void PartLostFocus(Qt::FocusReason reason);
+    void BrowseClicked();
+    void CurrentCellChanged();
+
+    void ActivateGrid();
+    void AdvanceToNextColumn();
+    bool LeaveEntry();
+    bool RunValidation();
+    void FocusGrid();
+    void HideParts(bool entry, bool button);
+    void SwallowMouseUntilRelease();
+
+    // cells
+    bool HasCurrentCell() const;
+    void CheckRow(int intRow) const;
+    void CheckCol(int intCol) const;
+    QTableWidgetItem* Item(int intRow, int intCol);
+    void WriteCell(int intRow, int intCol, const QString& strText);
+    void SetCurrentCell(int intRow, int intCol);
+    void FillHeaderItems();
+    void ResizeColumnTables(int intCols);
+    int ColumnFilter(int intCol) const;
+    QString EntryToCell(const QString& strText, int intFilter) const;
+    QRect CurrentCellRect() const;
+    int Twips(int pixels) const;
+    int Pixels(int twips) const;
+};

@@ -1,0 +1,230 @@
+#include "platform/report/preview.h"
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+constexpr int kPageRole = Qt::UserRole;
+constexpr int kYRole = Qt::UserRole + 1;
+constexpr double kGap = 12; // pixels of grey around the page
+} // namespace
+
+PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("previewToolBar"));
+    m_treeToggle = bar->addAction(tr("Group Tree"));
+    m_treeToggle->setObjectName(QStringLiteral("groupTreeToggle"));
+    m_treeToggle->setCheckable(true);
+    m_treeToggle->setChecked(true);
+    bar->addSeparator();
+    m_first = bar->addAction(style()->standardIcon(QStyle::SP_MediaSkipBackward), tr("First Page"), this, &PreviewWidget::firstPage);
+    m_prev = bar->addAction(style()->standardIcon(QStyle::SP_MediaSeekBackward), tr("Previous Page"), this, &PreviewWidget::previousPage);
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setMinimumWidth(90);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_pageLabel);
+    m_next = bar->addAction(style()->standardIcon(QStyle::SP_MediaSeekForward), tr("Next Page"), this, &PreviewWidget::nextPage);
+    m_last = bar->addAction(style()->standardIcon(QStyle::SP_MediaSkipForward), tr("Last Page"), this, &PreviewWidget::lastPage);
+    m_first->setObjectName(QStringLiteral("firstPage"));
+    m_prev->setObjectName(QStringLiteral("previousPage"));
+    m_next->setObjectName(QStringLiteral("nextPage"));
+    m_last->setObjectName(QStringLiteral("lastPage"));
+    bar->addSeparator();
+    m_zoomBox = new QComboBox(bar);
+    m_zoomBox->setObjectName(QStringLiteral("zoom"));
+    m_zoomBox->addItem(tr("Page Width"), -1);
+    m_zoomBox->addItem(tr("Whole Page"), -2);
+    for (int pct : {25, 50, 75, 100, 150, 200, 400})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(pct), pct);
+    bar->addWidget(m_zoomBox);
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        const int v = m_zoomBox->itemData(index).toInt();
+        if (v == -1)
+            setZoomMode(ZoomMode::PageWidth);
+        else if (v == -2)
+            setZoomMode(ZoomMode::WholePage);
+        else
+            setZoom(v / 100.0);
+    });
+    layout->addWidget(bar);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_tree = new QTreeWidget(m_splitter);
+    m_tree->setObjectName(QStringLiteral("groupTree"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setColumnCount(1);
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { jumpToGroup(item); });
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { jumpToGroup(item); });
+    m_area = new QScrollArea(m_splitter);
+    m_area->setObjectName(QStringLiteral("pageArea"));
+    m_area->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_area->setBackgroundRole(QPalette::Dark);
+    m_canvas = new QLabel;
+    m_canvas->setObjectName(QStringLiteral("page"));
+    m_canvas->setContentsMargins(kGap, kGap, kGap, kGap);
+    m_area->setWidget(m_canvas);
+    m_area->setWidgetResizable(false);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 600});
+    layout->addWidget(m_splitter, 1);
+    connect(m_treeToggle, &QAction::toggled, m_tree, &QWidget::setVisible);
+
+    updateControls();
+}
+
+PreviewWidget::~PreviewWidget() = default;
+
+int PreviewWidget::pageCount() const { return m_doc ? m_doc->pageCount() : 0; }
+
+void PreviewWidget::setDocument(std::shared_ptr<const Document> document)
+{
+    m_doc = std::move(document);
+    m_page = pageCount() > 0 ? 0 : -1;
+    fillTree();
+    render();
+    updateControls();
+    emit pageChanged(m_page);
+}
+
+void PreviewWidget::fillTree()
+{
+    m_tree->clear();
+    if (!m_doc)
+        return;
+    std::function<void(const std::vector<GroupNode>&, QTreeWidgetItem*)> add = [&](const std::vector<GroupNode>& nodes,
+                                                                                  QTreeWidgetItem* parent) {
+        for (const auto& n : nodes) {
+            auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+            item->setText(0, n.label);
+            item->setData(0, kPageRole, n.page);
+            item->setData(0, kYRole, n.y);
+            add(n.children, item);
+        }
+    };
+    add(m_doc->groups, nullptr);
+}
+
+void PreviewWidget::setGroupTreeVisible(bool visible)
+{
+    m_treeAllowed = visible;
+    m_treeToggle->setVisible(visible);
+    m_treeToggle->setEnabled(visible);
+    m_treeToggle->setChecked(visible);
+    m_tree->setVisible(visible);
+}
+
+bool PreviewWidget::isGroupTreeVisible() const { return m_treeAllowed && !m_tree->isHidden(); }
+
+void PreviewWidget::setZoom(double factor)
+{
+    m_zoomMode = ZoomMode::Percent;
+    m_zoom = std::clamp(factor, 0.1, 8.0);
+    const int idx = m_zoomBox->findData(qRound(m_zoom * 100));
+    m_zoomBox->setCurrentIndex(idx);
+    if (idx < 0)
+        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));
+    render();
+}
+
+void PreviewWidget::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    if (mode == ZoomMode::PageWidth)
+        m_zoomBox->setCurrentIndex(0);
+    else if (mode == ZoomMode::WholePage)
+        m_zoomBox->setCurrentIndex(1);
+    render();
+}
+
+double PreviewWidget::zoom() const
+{
+    if (!m_doc || m_zoomMode == ZoomMode::Percent)
+        return m_zoom;
+    const double dpi = logicalDpiX();
+    const double pageW = m_doc->pageSize.width() * dpi / 72.0, pageH = m_doc->pageSize.height() * dpi / 72.0;
+    const QSize view = m_area->viewport()->size();
+    const double byWidth = (view.width() - 2 * kGap) / pageW;
+    if (m_zoomMode == ZoomMode::PageWidth)
+        return std::max(0.1, byWidth);
+    return std::max(0.1, std::min(byWidth, (view.height() - 2 * kGap) / pageH));
+}
+
+QImage PreviewWidget::pageImage() const { return m_image; }
+
+void PreviewWidget::render()
+{
+    if (!m_doc || m_page < 0) {
+        m_image = QImage();
+        m_canvas->clear();
+        m_canvas->adjustSize();
+        return;
+    }
+    m_image = m_doc->renderPage(m_page, zoom(), logicalDpiX());
+    m_canvas->setPixmap(QPixmap::fromImage(m_image));
+    m_canvas->adjustSize();
+}
+
+void PreviewWidget::updateControls()
+{
+    const int n = pageCount();
+    m_first->setEnabled(m_page > 0);
+    m_prev->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page >= 0 && m_page < n - 1);
+    m_last->setEnabled(m_page >= 0 && m_page < n - 1);
+    m_pageLabel->setText(n > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(n) : tr("No pages"));
+}
+
+void PreviewWidget::showPage(int page)
+{
+    const int n = pageCount();
+    if (n == 0)
+        return;
+    page = std::clamp(page, 0, n - 1);
+    if (page != m_page) {
+        m_page = page;
+        render();
+        m_area->verticalScrollBar()->setValue(0);
+        emit pageChanged(m_page);
+    }
+    updateControls();
+}
+
+void PreviewWidget::firstPage() { showPage(0); }
+void PreviewWidget::previousPage() { showPage(m_page - 1); }
+void PreviewWidget::nextPage() { showPage(m_page + 1); }
+void PreviewWidget::lastPage() { showPage(pageCount() - 1); }
+
+void PreviewWidget::jumpToGroup(const QTreeWidgetItem* item)
+{
+    if (!item || !m_doc)
+        return;
+    showPage(item->data(0, kPageRole).toInt());
+    const double y = item->data(0, kYRole).toDouble() * zoom() * logicalDpiY() / 72.0 + kGap;
+    m_area->verticalScrollBar()->setValue(qRound(y));
+}
+
+void PreviewWidget::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_zoomMode != ZoomMode::Percent)
+        render();
+}
+
+} // namespace report

@@ -1,0 +1,835 @@
+#include "platform/report/report.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/report/error.h"
+#include "platform/report/format.h"
+#include <QRegularExpression>
+#include <unordered_map>
+
+namespace report {
+
+namespace {
+
+QString describe(const db::Value& v)
+{
+    switch (v.type()) {
+    case db::VarType::Empty: return QStringLiteral("an empty value");
+    case db::VarType::Null: return QStringLiteral("Null");
+    case db::VarType::Boolean: return QStringLiteral("a Boolean (%1)").arg(v.toBool() ? "True" : "False");
+    case db::VarType::Integer:
+    case db::VarType::Long:
+    case db::VarType::Double:
+    case db::VarType::Currency: return QStringLiteral("a number (%1)").arg(v.text());
+    case db::VarType::Date: return QStringLiteral("a date (%1)").arg(v.text());
+    case db::VarType::String: return QStringLiteral("a text (\"%1\")").arg(v.text());
+    }
+    return {};
+}
+
+// Sorting and grouping order of field values: Null first, then numbers, dates, texts
+// (texts without regard to case).
+int compareValues(const db::Value& a, const db::Value& b)
+{
+    auto rank = [](const db::Value& v) {
+        if (v.isNull() || v.isEmpty())
+            return 0;
+        if (v.isNumber() || v.type() == db::VarType::Boolean)
+            return 1;
+        if (v.isDate())
+            return 2;
+        return 3;
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0: return 0;
+    case 1: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: return a.text().compare(b.text(), Qt::CaseInsensitive);
+    }
+}
+
+double numberOf(const db::Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (v.isNumber() || v.type() == db::VarType::Boolean)
+        return v.toDouble();
+    if (v.isString() && v.isNumeric())
+        return v.toDouble();
+    return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+std::unique_ptr<Report> Report::open(const QString& path)
+{
+    return std::make_unique<Report>(loadDefinition(path));
+}
+
+Report::Report(std::shared_ptr<const Definition> definition, Report* parent)
+    : m_def(std::move(definition)), m_parent(parent)
+{
+    for (const auto& t : m_def->tables)
+        m_locations << t.location;
+    m_values.resize(m_def->params.size());
+    for (const auto& s : m_def->subreports)
+        m_subreports.push_back(std::make_unique<Report>(s, this));
+}
+
+Report::~Report() = default;
+
+void Report::invalidate()
+{
+    m_ran = false;
+    m_data.clear();
+    m_order.clear();
+    m_document.reset();
+    if (m_parent)
+        m_parent->m_document.reset();
+}
+
+void Report::setHeadings(const QString& heading1, const QString& heading2)
+{
+    m_heading1 = heading1;
+    m_heading2 = heading2;
+    m_document.reset();
+}
+
+QString Report::heading1() const { return m_parent ? m_parent->heading1() : m_heading1; }
+QString Report::heading2() const { return m_parent ? m_parent->heading2() : m_heading2; }
+
+void Report::relocateTables(const QString& database)
+{
+    for (int i = 0; i < m_locations.size(); ++i) {
+        const QString& loc = m_locations[i];
+        const int dot = loc.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            throw Error(QStringLiteral("The table \"%1\" of report \"%2\" has the location \"%3\", which has no \".\" "
+                                       "after its database name; it cannot be pointed at database \"%4\".")
+                            .arg(m_def->tables[static_cast<size_t>(i)].name, m_def->name, loc, database));
+    }
+    for (auto& loc : m_locations)
+        loc = database + loc.mid(loc.indexOf(QLatin1Char('.')));
+    invalidate();
+}
+
+QStringList Report::tableLocations() const { return m_locations; }
+
+void Report::setParameters(const std::vector<db::Value>& values)
+{
+    invalidate();
+    std::fill(m_values.begin(), m_values.end(), std::nullopt);
+    const size_t n = std::min(values.size(), m_def->params.size());
+    for (size_t i = 0; i < n; ++i) {
+        const ParamDef& field = m_def->params[i];
+        const db::Value& v = values[i];
+        auto wrong = [&]() -> Error {
+            return Error(QStringLiteral("The value for parameter field \"%1\" of report \"%2\" has the wrong type: "
+                                        "the field takes %3, the value is %4.")
+                             .arg(field.name, m_def->name,
+                                  field.type == ParamType::Int16 ? QStringLiteral("a 16-bit integer")
+                                  : field.type == ParamType::Double ? QStringLiteral("a double")
+                                  : field.type == ParamType::Date ? QStringLiteral("a date")
+                                  : field.type == ParamType::Boolean ? QStringLiteral("a Boolean")
+                                                                     : QStringLiteral("a text"),
+                                  describe(v)));
+        };
+        switch (field.type) {
+        case ParamType::Text:
+            if (v.isString())
+                m_values[i] = v;
+            else if (v.isEmpty())
+                m_values[i] = db::Value(QString());
+            else
+                throw wrong();
+            break;
+        case ParamType::Int16:
+            if (!v.isNumber())
+                throw wrong();
+            try {
+                m_values[i] = db::Value(v.toInt());
+            } catch (const db::Error&) {
+                throw Error(QStringLiteral("The value for parameter field \"%1\" of report \"%2\" does not fit a "
+                                           "16-bit integer: %3.")
+                                .arg(field.name, m_def->name, v.text()));
+            }
+            break;
+        case ParamType::Double:
+            if (!v.isNumber())
+                throw wrong();
+            m_values[i] = db::Value(v.toDouble());
+            break;
+        case ParamType::Date:
+            if (!v.isDate())
+                throw wrong();
+            m_values[i] = v;
+            break;
+        case ParamType::Boolean:
+            if (v.type() != db::VarType::Boolean)
+                throw wrong();
+            m_values[i] = v;
+            break;
+        }
+    }
+}
+
+std::optional<db::Value> Report::parameterValue(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_values.size()))
+        return std::nullopt;
+    return m_values[static_cast<size_t>(index)];
+}
+
+Report& Report::openSubreport(const QString& name)
+{
+    for (auto& s : m_subreports)
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *s;
+    throw Error(QStringLiteral("The report \"%1\" has no subreport \"%2\".").arg(m_def->name, name));
+}
+
+void Report::setConnection(db::Connection* connection)
+{
+    m_connection = connection;
+    invalidate();
+    for (auto& s : m_subreports)
+        s->invalidate();
+}
+
+db::Connection* Report::connection() const
+{
+    if (m_connection)
+        return m_connection;
+    return m_parent ? m_parent->connection() : nullptr;
+}
+
+QString Report::statement(int table) const
+{
+    const TableDef& t = m_def->tables.at(static_cast<size_t>(table));
+    const QString own = m_locations.value(table);
+    if (t.query.trimmed().isEmpty())
+        return QStringLiteral("SELECT * FROM ") + own;
+    static const QRegularExpression ph(QStringLiteral("\\{table(?::([^}]+))?\\}|\\{\\?([^}:]+)(?::([^}]*))?\\}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = ph.globalMatch(t.query); it.hasNext();) {
+        const auto m = it.next();
+        out += t.query.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        if (m.captured(0).startsWith(QLatin1String("{table"))) {
+            const QString other = m.captured(1).trimmed();
+            out += other.isEmpty() ? own : m_locations.value(m_def->tableIndex(other));
+            continue;
+        }
+        const int pi = m_def->paramIndex(m.captured(2).trimmed());
+        const QString fmt = m.captured(3);
+        const auto& value = m_values.at(static_cast<size_t>(pi));
+        if (!value) {
+            out += QStringLiteral("NULL");
+            continue;
+        }
+        switch (m_def->params[static_cast<size_t>(pi)].type) {
+        case ParamType::Text:
+            out += db::quoted(value->text());
+            break;
+        case ParamType::Int16:
+            out += QString::number(value->toInt());
+            break;
+        case ParamType::Double:
+            out += fmt.isEmpty() ? db::numberText(value->toDouble()) : formatNumber(value->toDouble(), fmt);
+            break;
+        case ParamType::Date:
+            out += db::quoted(formatDate(value->toDate(), fmt.isEmpty() ? QStringLiteral("yyyy-mm-dd hh:nn:ss") : fmt));
+            break;
+        case ParamType::Boolean:
+            out += value->toBool() ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        }
+    }
+    out += t.query.mid(last);
+    return out;
+}
+
+void Report::run()
+{
+    db::Connection* c = connection();
+    if (!m_def->tables.empty() && !c)
+        throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));
+    std::vector<db::Recordset> data;
+    for (int i = 0; i < static_cast<int>(m_def->tables.size()); ++i)
+        data.push_back(c->open(statement(i)));
+    m_data = std::move(data);
+
+    // The detail lines come in the order of the groups' fields (stable, so that rows of one
+    // group keep the statement's order).
+    m_order.clear();
+    if (!m_data.empty()) {
+        const auto& rows = m_data.front().rows();
+        m_order.resize(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            m_order[i] = static_cast<int>(i);
+        std::vector<std::pair<int, GroupDef::Order>> keys;
+        for (const auto& g : m_def->groups) {
+            const int col = m_data.front().fieldIndex(g.by);
+            if (col < 0)
+                throw Error(QStringLiteral("The group \"%1\" of report \"%2\" is by the field \"%3\", which the table "
+                                           "\"%4\" does not have.")
+                                .arg(g.name, m_def->name, g.by, m_def->tables.front().name));
+            keys.push_back({col, g.order});
+        }
+        if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.second != GroupDef::Order::Original; }))
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                for (const auto& [col, order] : keys) {
+                    if (order == GroupDef::Order::Original)
+                        continue;
+                    const int c = compareValues(rows[static_cast<size_t>(a)][static_cast<size_t>(col)],
+                                                rows[static_cast<size_t>(b)][static_cast<size_t>(col)]);
+                    if (c != 0)
+                        return order == GroupDef::Order::Ascending ? c < 0 : c > 0;
+                }
+                return false;
+            });
+    } else if (!m_def->groups.empty()) {
+        throw Error(QStringLiteral("The report \"%1\" has groups but no table.").arg(m_def->name));
+    }
+    m_ran = true;
+    for (auto& s : m_subreports)
+        s->run();
+}
+
+void Report::ensureRun()
+{
+    if (!m_ran) {
+        run();
+        return;
+    }
+    // A subreport whose values changed since runs again on its own.
+    for (auto& s : m_subreports)
+        s->ensureRun();
+}
+
+// ---------------------------------------------------------------------------------------
+// Layout: the bands flow down the pages; rows are never split, a group header is kept with
+// the line that follows it, page headers and footers repeat on every page.
+
+struct Ctx {
+    int row = -1;          // position in m_order of the current row; -1 none
+    int begin = 0, end = 0; // range of positions that aggregates sum over
+};
+
+class Layout {
+public:
+    Layout(Report& main) : m_main(main), m_def(main.definition()), m_doc(std::make_shared<Document>())
+    {
+        m_doc->title = m_def.title.isEmpty() ? m_def.name : m_def.title;
+        m_doc->fontFamily = m_def.fontFamily;
+        m_doc->pageSize = m_def.pageSize();
+        m_doc->paperName = m_def.paperName;
+        m_doc->orientation = m_def.orientation;
+        m_doc->marginTop = m_def.marginTop;
+        m_doc->marginRight = m_def.marginRight;
+        m_doc->marginBottom = m_def.marginBottom;
+        m_doc->marginLeft = m_def.marginLeft;
+        m_printDate = QDateTime::currentDateTime();
+    }
+
+    std::shared_ptr<Document> run()
+    {
+        const int n = static_cast<int>(m_main.m_order.size());
+        Ctx ctx{n > 0 ? 0 : -1, 0, n};
+        startPage(ctx, true);
+        body(m_main, ctx, true);
+        finishPage(ctx);
+        return m_doc;
+    }
+
+    // Values and texts -------------------------------------------------------------------
+
+    static const db::Value& empty()
+    {
+        static const db::Value e;
+        return e;
+    }
+
+    const db::Value& column(const Report& r, const Piece& p, int row) const
+    {
+        auto key = std::make_pair(&r, &p);
+        auto it = m_columnCache.find(key);
+        if (it == m_columnCache.end()) {
+            int table = -1, col = -1;
+            if (!p.table.isEmpty()) {
+                table = r.m_def->tableIndex(p.table);
+                col = table >= 0 && table < static_cast<int>(r.m_data.size()) ? r.m_data[static_cast<size_t>(table)].fieldIndex(p.text) : -1;
+            } else {
+                for (int t = 0; t < static_cast<int>(r.m_data.size()) && col < 0; ++t) {
+                    col = r.m_data[static_cast<size_t>(t)].fieldIndex(p.text);
+                    table = t;
+                }
+            }
+            if (col < 0)
+                throw Error(QStringLiteral("The report \"%1\" prints the field \"%2\", which none of its tables has.")
+                                .arg(r.m_def->name, p.table.isEmpty() ? p.text : p.table + QLatin1Char('.') + p.text));
+            it = m_columnCache.emplace(key, std::make_pair(table, col)).first;
+        }
+        const auto [table, col] = it->second;
+        const auto& rows = r.m_data[static_cast<size_t>(table)].rows();
+        if (table == 0) {
+            if (row < 0 || row >= static_cast<int>(r.m_order.size()))
+                return empty();
+            return rows[static_cast<size_t>(r.m_order[static_cast<size_t>(row)])][static_cast<size_t>(col)];
+        }
+        // Another table than the first is a look-up: its first row.
+        return rows.empty() ? empty() : rows.front()[static_cast<size_t>(col)];
+    }
+
+    int mainColumn(const Report& r, const QString& name) const
+    {
+        if (r.m_data.empty())
+            throw Error(QStringLiteral("The report \"%1\" totals the field \"%2\" but has no table.").arg(r.m_def->name, name));
+        const int col = r.m_data.front().fieldIndex(name);
+        if (col < 0)
+            throw Error(QStringLiteral("The report \"%1\" totals the field \"%2\", which the table \"%3\" does not have.")
+                            .arg(r.m_def->name, name, r.m_def->tables.front().name));
+        return col;
+    }
+
+    const db::Value& mainValue(const Report& r, int col, int pos) const
+    {
+        return r.m_data.front().rows()[static_cast<size_t>(r.m_order[static_cast<size_t>(pos)])][static_cast<size_t>(col)];
+    }
+
+    db::Value aggregate(const Report& r, const Piece& p, const Ctx& ctx) const
+    {
+        if (p.agg == Piece::Agg::Count && p.text.isEmpty())
+            return db::Value(ctx.end - ctx.begin);
+        const int col = mainColumn(r, p.text);
+        if (p.agg == Piece::Agg::Running) {
+            auto key = std::make_pair(&r, col);
+            auto it = m_running.find(key);
+            if (it == m_running.end()) {
+                std::vector<double> sums(r.m_order.size());
+                double s = 0;
+                for (size_t i = 0; i < sums.size(); ++i)
+                    sums[i] = s += numberOf(mainValue(r, col, static_cast<int>(i)));
+                it = m_running.emplace(key, std::move(sums)).first;
+            }
+            if (ctx.row < 0 || it->second.empty())
+                return db::Value(0.0);
+            return db::Value(it->second[static_cast<size_t>(std::min<int>(ctx.row, static_cast<int>(it->second.size()) - 1))]);
+        }
+        double sum = 0;
+        int count = 0;
+        db::Value best;
+        for (int i = ctx.begin; i < ctx.end; ++i) {
+            const db::Value& v = mainValue(r, col, i);
+            if (v.isNull() || v.isEmpty())
+                continue;
+            ++count;
+            sum += numberOf(v);
+            if (p.agg == Piece::Agg::Min && (best.isEmpty() || compareValues(v, best) < 0))
+                best = v;
+            if (p.agg == Piece::Agg::Max && (best.isEmpty() || compareValues(v, best) > 0))
+                best = v;
+        }
+        switch (p.agg) {
+        case Piece::Agg::Sum: return db::Value(sum);
+        case Piece::Agg::Count: return db::Value(count);
+        case Piece::Agg::Avg: return count ? db::Value(sum / count) : db::Value::null();
+        case Piece::Agg::Min:
+        case Piece::Agg::Max: return best;
+        case Piece::Agg::Running: break;
+        }
+        return {};
+    }
+
+    // The value of a single-field piece (for exports) or nullopt for literal text.
+    std::optional<db::Value> value(const Report& r, const Piece& p, const Ctx& ctx) const
+    {
+        switch (p.kind) {
+        case Piece::Kind::Literal: return std::nullopt;
+        case Piece::Kind::Column: return column(r, p, ctx.row);
+        case Piece::Kind::Param: {
+            const auto v = r.parameterValue(r.m_def->paramIndex(p.text));
+            return v ? *v : db::Value();
+        }
+        case Piece::Kind::Heading1: return db::Value(r.heading1());
+        case Piece::Kind::Heading2: return db::Value(r.heading2());
+        case Piece::Kind::Title: return db::Value(r.m_def->title);
+        case Piece::Kind::PrintDate: return db::Value(m_printDate);
+        case Piece::Kind::Aggregate: return aggregate(r, p, ctx);
+        case Piece::Kind::Page:
+        case Piece::Kind::Pages: return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    QString text(const Report& r, const Template& t, const Ctx& ctx, bool* pageNumbers = nullptr) const
+    {
+        QString out;
+        for (const auto& p : t.pieces) {
+            switch (p.kind) {
+            case Piece::Kind::Literal: out += p.text; break;
+            case Piece::Kind::Page:
+                out += kPageMarker;
+                if (pageNumbers)
+                    *pageNumbers = true;
+                break;
+            case Piece::Kind::Pages:
+                out += kPagesMarker;
+                if (pageNumbers)
+                    *pageNumbers = true;
+                break;
+            case Piece::Kind::PrintDate: out += formatDate(m_printDate, p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : p.format); break;
+            case Piece::Kind::Aggregate:
+                out += formatValue(aggregate(r, p, ctx), p.format.isEmpty() && p.agg != Piece::Agg::Count && p.agg != Piece::Agg::Min &&
+                                                                   p.agg != Piece::Agg::Max
+                                                               ? QStringLiteral("#,##0.00")
+                                                               : p.format);
+                break;
+            default: out += formatValue(*value(r, p, ctx), p.format); break;
+            }
+        }
+        return out;
+    }
+
+    bool visible(const Report& r, const BandDef& b, const Ctx& ctx) const
+    {
+        if (!b.showIf)
+            return true;
+        const bool same = text(r, b.showIf->left, ctx).trimmed().compare(b.showIf->right.trimmed(), Qt::CaseInsensitive) == 0;
+        return same == b.showIf->equal;
+    }
+
+    int styleIndex(const Style& s)
+    {
+        for (size_t i = 0; i < m_doc->styles.size(); ++i)
+            if (m_doc->styles[i] == s)
+                return static_cast<int>(i);
+        m_doc->styles.push_back(s);
+        return static_cast<int>(m_doc->styles.size()) - 1;
+    }
+
+    // Rows ---------------------------------------------------------------------------------
+
+    OutRow makeRow(const Report& r, const RowDef& row, const Ctx& ctx, double y)
+    {
+        const Definition& d = *r.m_def;
+        const double left = d.marginLeft;
+        OutRow out;
+        out.y = y;
+        out.height = row.height;
+        switch (row.kind) {
+        case RowDef::Kind::Cells:
+            for (const auto& c : row.cells) {
+                OutCell oc;
+                double x = left, w = d.contentWidth();
+                if (c.place == CellDef::Place::Columns) {
+                    const auto& a = d.columns[static_cast<size_t>(c.firstColumn)];
+                    const auto& b = d.columns[static_cast<size_t>(c.lastColumn)];
+                    x = left + a.x;
+                    w = b.x + b.width - a.x;
+                }
+                // A little air between neighbouring columns.
+                oc.rect = QRectF(x + 1.5, y, std::max(0.0, w - 3), row.height);
+                oc.text = text(r, c.text, ctx, &oc.pageNumbers);
+                oc.style = styleIndex(c.style);
+                oc.align = c.align;
+                if (c.ruleAbove)
+                    out.rules.emplace_back(x + 1.5, y + 0.5, x + w - 1.5, y + 0.5);
+                if (c.ruleBelow)
+                    out.rules.emplace_back(x + 1.5, y + row.height - 0.5, x + w - 1.5, y + row.height - 0.5);
+                out.cells.push_back(std::move(oc));
+            }
+            break;
+        case RowDef::Kind::Headings: {
+            Style s;
+            s.size = d.fontSize;
+            s.bold = true;
+            const int si = styleIndex(s);
+            for (const auto& c : d.columns) {
+                OutCell oc;
+                oc.rect = QRectF(left + c.x + 1.5, y, std::max(0.0, c.width - 3), row.height - 2);
+                oc.text = c.heading;
+                oc.style = si;
+                oc.align = c.align;
+                out.cells.push_back(std::move(oc));
+            }
+            const double right = d.columns.empty() ? d.contentWidth() : d.columns.back().x + d.columns.back().width;
+            out.rules.emplace_back(left, y + row.height - 1, left + right, y + row.height - 1);
+            break;
+        }
+        case RowDef::Kind::Rule:
+            out.rules.emplace_back(left, y + row.height / 2, left + d.contentWidth(), y + row.height / 2);
+            break;
+        case RowDef::Kind::Blank:
+        case RowDef::Kind::Subreport: break;
+        }
+        return out;
+    }
+
+    // Page flow ----------------------------------------------------------------------------
+
+    void startPage(const Ctx& ctx, bool first)
+    {
+        m_doc->pages.emplace_back();
+        ++m_page;
+        m_y = m_def.marginTop;
+        m_bottom = m_doc->pageSize.height() - m_def.marginBottom;
+        m_footers.clear();
+        for (const auto& b : m_def.bands)
+            if (b.kind == BandKind::PageFooter && visible(m_main, b, ctx)) {
+                m_footers.push_back(&b);
+                m_bottom -= b.height();
+            }
+        if (first)
+            for (const auto& b : m_def.bands)
+                if (b.kind == BandKind::ReportHeader && visible(m_main, b, ctx))
+                    for (const auto& row : b.rows)
+                        place(m_main, row, ctx);
+        for (const auto& b : m_def.bands)
+            if (b.kind == BandKind::PageHeader && visible(m_main, b, ctx))
+                for (const auto& row : b.rows)
+                    place(m_main, row, ctx);
+        m_bodyEmpty = true;
+    }
+
+    void finishPage(const Ctx& ctx)
+    {
+        double y = m_bottom;
+        for (const BandDef* b : m_footers)
+            for (const auto& row : b->rows) {
+                m_doc->pages.back().rows.push_back(makeRow(m_main, row, ctx, y));
+                y += row.height;
+            }
+    }
+
+    void newPage(const Ctx& ctx)
+    {
+        finishPage(m_lastCtx);
+        startPage(ctx, false);
+    }
+
+    // Room for `h` more points on this page, or a new page (unless the page holds nothing
+    // but its headers, where a row taller than the page must go anyway).
+    void ensure(double h, const Ctx& ctx)
+    {
+        if (m_y + h > m_bottom + 0.01 && !m_bodyEmpty)
+            newPage(ctx);
+    }
+
+    void place(const Report& r, const RowDef& row, const Ctx& ctx, bool detail = false)
+    {
+        OutRow out = makeRow(r, row, ctx, m_y);
+        out.detail = detail;
+        m_y += row.height;
+        m_doc->pages.back().rows.push_back(std::move(out));
+    }
+
+    void emitBand(Report& r, const BandDef& b, const Ctx& ctx, bool detail = false)
+    {
+        if (!visible(r, b, ctx))
+            return;
+        for (const auto& row : b.rows) {
+            if (row.kind == RowDef::Kind::Subreport) {
+                Report& sub = r.openSubreport(row.subreport);
+                const int n = static_cast<int>(sub.m_order.size());
+                Ctx sc{n > 0 ? 0 : -1, 0, n};
+                body(sub, sc, false);
+                continue;
+            }
+            ensure(row.height, ctx);
+            m_lastCtx = ctx;
+            place(r, row, ctx, detail);
+            m_bodyEmpty = false;
+        }
+    }
+
+    double bandsHeight(const Report& r, BandKind kind, int group, const Ctx& ctx) const
+    {
+        double h = 0;
+        for (const auto& b : r.m_def->bands)
+            if (b.kind == kind && b.group == group && visible(r, b, ctx))
+                h += b.height();
+        return h;
+    }
+
+    void bands(Report& r, BandKind kind, int group, const Ctx& ctx, bool detail = false)
+    {
+        for (const auto& b : r.m_def->bands)
+            if (b.kind == kind && b.group == group)
+                emitBand(r, b, ctx, detail);
+    }
+
+    void body(Report& r, const Ctx& whole, bool isMain)
+    {
+        const Definition& d = *r.m_def;
+        if (!isMain) {
+            // A subreport's own headers print once, where it stands.
+            bands(r, BandKind::ReportHeader, -1, whole);
+            bands(r, BandKind::PageHeader, -1, whole);
+        }
+        const int n = static_cast<int>(r.m_order.size());
+        const int levels = static_cast<int>(d.groups.size());
+        std::vector<int> byCol(static_cast<size_t>(levels));
+        for (int g = 0; g < levels; ++g)
+            byCol[static_cast<size_t>(g)] = r.m_data.front().fieldIndex(d.groups[static_cast<size_t>(g)].by);
+        std::vector<int> start(static_cast<size_t>(levels), 0);
+        std::vector<GroupNode*> nodes(static_cast<size_t>(levels), nullptr);
+
+        auto closeGroups = [&](int from, int endPos) {
+            for (int g = levels - 1; g >= from; --g) {
+                Ctx c{endPos - 1, start[static_cast<size_t>(g)], endPos};
+                bands(r, BandKind::GroupFooter, g, c);
+            }
+        };
+        for (int pos = 0; pos < n; ++pos) {
+            int breakLevel = pos == 0 ? 0 : levels;
+            if (pos > 0)
+                for (int g = 0; g < levels; ++g)
+                    if (compareValues(mainValue(r, byCol[static_cast<size_t>(g)], pos),
+                                      mainValue(r, byCol[static_cast<size_t>(g)], pos - 1)) != 0) {
+                        breakLevel = g;
+                        break;
+                    }
+            if (pos > 0 && breakLevel < levels)
+                closeGroups(breakLevel, pos);
+            if (breakLevel < levels) {
+                // Find each new group's end, for totals printed in its header.
+                std::vector<int> ends(static_cast<size_t>(levels), n);
+                for (int g = breakLevel; g < levels; ++g) {
+                    int e = pos + 1;
+                    while (e < n) {
+                        bool same = true;
+                        for (int k = 0; k <= g && same; ++k)
+                            same = compareValues(mainValue(r, byCol[static_cast<size_t>(k)], e),
+                                                 mainValue(r, byCol[static_cast<size_t>(k)], pos)) == 0;
+                        if (!same)
+                            break;
+                        ++e;
+                    }
+                    ends[static_cast<size_t>(g)] = e;
+                }
+                // Keep the headers with the first line that follows them.
+                double need = 0;
+                for (int g = breakLevel; g < levels; ++g)
+                    need += bandsHeight(r, BandKind::GroupHeader, g, Ctx{pos, pos, ends[static_cast<size_t>(g)]});
+                need += bandsHeight(r, BandKind::Detail, -1, Ctx{pos, 0, n});
+                Ctx here{pos, pos, n};
+                ensure(need, here);
+                for (int g = breakLevel; g < levels; ++g) {
+                    start[static_cast<size_t>(g)] = pos;
+                    const Ctx c{pos, pos, ends[static_cast<size_t>(g)]};
+                    if (isMain) {
+                        const GroupDef& gd = d.groups[static_cast<size_t>(g)];
+                        GroupNode node;
+                        node.level = g;
+                        node.label = gd.tree ? text(r, *gd.tree, c) : formatValue(mainValue(r, byCol[static_cast<size_t>(g)], pos), QString());
+                        node.page = m_page;
+                        node.y = m_y;
+                        auto& container = g == 0 ? m_doc->groups : nodes[static_cast<size_t>(g - 1)]->children;
+                        container.push_back(std::move(node));
+                        nodes[static_cast<size_t>(g)] = &container.back();
+                    }
+                    bands(r, BandKind::GroupHeader, g, c);
+                }
+            }
+            bands(r, BandKind::Detail, -1, Ctx{pos, 0, pos + 1}, isMain);
+        }
+        if (n > 0)
+            closeGroups(0, n);
+        bands(r, BandKind::ReportFooter, -1, Ctx{n > 0 ? n - 1 : -1, 0, n});
+    }
+
+private:
+    struct PairHash {
+        template <typename A, typename B> size_t operator()(const std::pair<A, B>& p) const
+        {
+            return std::hash<A>()(p.first) * 31 + std::hash<B>()(p.second);
+        }
+    };
+
+    Report& m_main;
+    const Definition& m_def;
+    std::shared_ptr<Document> m_doc;
+    QDateTime m_printDate;
+    int m_page = -1;
+    double m_y = 0, m_bottom = 0;
+    bool m_bodyEmpty = true;
+    Ctx m_lastCtx;
+    std::vector<const BandDef*> m_footers;
+    mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
+    mutable std::unordered_map<std::pair<const Report*, int>, std::vector<double>, PairHash> m_running;
+
+    friend class Report;
+};
+
+std::shared_ptr<const Document> Report::document()
+{
+    if (m_parent)
+        return m_parent->document();
+    ensureRun();
+    if (!m_document) {
+        Layout l(*this);
+        m_document = l.run();
+    }
+    return m_document;
+}
+
+Grid Report::detailGrid()
+{
+    ensureRun();
+    Grid g;
+    const Definition& d = *m_def;
+    for (const auto& c : d.columns) {
+        g.headings << c.heading;
+        g.widths.push_back(c.width);
+    }
+    // For each column, the first detail cell that sits in that column alone.
+    std::vector<std::pair<const BandDef*, const CellDef*>> source(d.columns.size(), {nullptr, nullptr});
+    std::vector<const BandDef*> detailBands;
+    for (const auto& b : d.bands) {
+        if (b.kind != BandKind::Detail)
+            continue;
+        detailBands.push_back(&b);
+        for (const auto& row : b.rows)
+            for (const auto& c : row.cells)
+                if (c.place == CellDef::Place::Columns && c.firstColumn == c.lastColumn &&
+                    !source[static_cast<size_t>(c.firstColumn)].second)
+                    source[static_cast<size_t>(c.firstColumn)] = {&b, &c};
+    }
+    Layout l(*this);
+    const int n = static_cast<int>(m_order.size());
+    for (int pos = 0; pos < n; ++pos) {
+        const Ctx ctx{pos, 0, pos + 1};
+        if (!std::any_of(detailBands.begin(), detailBands.end(), [&](const BandDef* b) { return l.visible(*this, *b, ctx); }))
+            continue;
+        std::vector<GridCell> row(d.columns.size());
+        for (size_t c = 0; c < d.columns.size(); ++c) {
+            const auto [band, cell] = source[c];
+            if (!cell || !l.visible(*this, *band, ctx))
+                continue;
+            const Piece* p = cell->text.singleField();
+            std::optional<db::Value> v = p ? l.value(*this, *p, ctx) : std::nullopt;
+            if (v && !v->isString()) {
+                row[c] = {*v, p->format};
+            } else {
+                row[c] = {db::Value(l.text(*this, cell->text, ctx)), QString()};
+            }
+        }
+        g.rows.push_back(std::move(row));
+    }
+    return g;
+}
+
+} // namespace report

@@ -1,0 +1,645 @@
+#include "platform/server/demo.h"
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/demo_suite.h"
+#include "platform/server/demo_writer.h"
+#include "platform/server/server.h"
+#include <QDateTime>
+#include <QStringList>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sodium.h>
+
+namespace server {
+namespace {
+
+// Random choices from std::mt19937, whose sequence the standard fixes; the distributions are
+// our own, because those of the standard library differ between library versions and the
+// demo must be the same everywhere for a seed.
+class Dice {
+public:
+    explicit Dice(quint32 seed) : m_gen(seed) {}
+    // A whole number from lo to hi, both included.
+    int between(int lo, int hi)
+    {
+        const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo) + 1;
+        return lo + int((std::uint64_t(m_gen()) * span) >> 32);
+    }
+    bool percent(int p) { return between(0, 99) < p; }
+    template <typename T, size_t N> const T& pick(const T (&items)[N]) { return items[between(0, int(N) - 1)]; }
+    template <typename T> const T& pick(const std::vector<T>& items) { return items[between(0, int(items.size()) - 1)]; }
+
+private:
+    std::mt19937 m_gen;
+};
+
+// Salted hashes are slow on purpose; the demo users' hashes are computed once per process.
+QString passwordHash(const char* password)
+{
+    static std::mutex mutex;
+    static std::map<std::string, QString> cache;
+    std::lock_guard lock(mutex);
+    auto it = cache.find(password);
+    if (it != cache.end())
+        return it->second;
+    if (sodium_init() < 0)
+        throw db::Error(QStringLiteral("The password library cannot start."));
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, password, strlen(password), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw db::Error(QStringLiteral("Out of memory while hashing a password."));
+    return cache.emplace(password, QString::fromLatin1(out)).first->second;
+}
+
+db::Value money(std::int64_t centavos) { return db::Value::fromScaledCurrency(centavos * 100); }
+
+struct Code {
+    const char* id;
+    const char* name;
+    char side;   // D, C or P
+    int sign;    // 1 adds to the balance of its side, -1 takes away
+    const char* arCode;
+    const char* adjustCode;
+    int lowPesos, highPesos; // amount of one charge line; 0 for codes not charged by the demo
+    const char* location;
+    bool withItems;
+};
+
+// The line codes. The codes the program itself names (BF, MD, SD, SF, VR, DL, CP, CD, CO,
+// WT, AI, FP, FD, DS, 66, AF, RV, 99, WD, CA, MT, DX, SP, PK, EP) are all here; the rest are
+// the revenue centres that charge entry posts.
+const Code kCodes[] = {
+    {"RB", "ROOM AND BOARD", 'D', 1, "HR101", "HA101", 1200, 3500, "", false},
+    {"LB", "LABORATORY", 'D', 1, "HR102", "HA102", 150, 2500, "LAB", true},
+    {"XR", "X-RAY", 'D', 1, "HR103", "HA103", 300, 2800, "XRAY", true},
+    {"CT", "CT-SCAN", 'D', 1, "HR104", "HA104", 3500, 9000, "CTSCAN", true},
+    {"US", "ULTRASOUND", 'D', 1, "HR105", "HA105", 900, 3000, "ULTRA", true},
+    {"PH", "PHARMACY", 'D', 1, "HR106", "HA106", 40, 6000, "PHARM", true},
+    {"CS", "CENTRAL SUPPLY", 'D', 1, "HR107", "HA107", 20, 2500, "CSR", true},
+    {"OR", "OPERATING ROOM", 'D', 1, "HR108", "HA108", 5000, 40000, "", false},
+    {"DR", "DELIVERY ROOM", 'D', 1, "HR109", "HA109", 4000, 15000, "", false},
+    {"ER", "EMERGENCY ROOM", 'D', 1, "HR110", "HA110", 500, 2500, "", false},
+    {"HS", "HEART STATION", 'D', 1, "HR111", "HA111", 400, 2000, "HEART", true},
+    {"PT", "PHYSICAL THERAPY", 'D', 1, "HR112", "HA112", 300, 1500, "REHAB", true},
+    {"MS", "MISCELLANEOUS", 'D', 1, "HR113", "HA113", 50, 800, "", false},
+    {"BF", "BEGINNING BALANCE - HOSPITAL BILL", 'D', 1, "HR900", "HA900", 0, 0, "", false},
+    {"PK", "PACKAGE", 'D', 1, "HR901", "HA901", 0, 0, "", false},
+    {"EP", "PACKAGE EXCESS", 'D', 1, "HR902", "HA902", 0, 0, "", false},
+    {"AI", "ALLOCATION COUNTER-LINE", 'D', 1, "HM801", "HA801", 0, 0, "", false},
+    {"AF", "DEPOSIT APPLIED TO DOCTORS FEES", 'D', 1, "HR903", "HA903", 0, 0, "", false},
+    {"RV", "REFUND VOUCHER", 'D', 1, "HR904", "HA904", 0, 0, "", false},
+    {"99", "REFUND", 'D', 1, "HR905", "HA905", 0, 0, "", false},
+    {"CA", "REFUND - CASH", 'D', 1, "HR906", "HA906", 0, 0, "", false},
+    {"MT", "REFUND - MEDICINES", 'D', 1, "HR907", "HA907", 0, 0, "", false},
+    {"DX", "REFUND - DIAGNOSTICS", 'D', 1, "HR908", "HA908", 0, 0, "", false},
+    {"SP", "REFUND - SUPPLIES", 'D', 1, "HR909", "HA909", 0, 0, "", false},
+    {"PY", "PAYMENT", 'C', -1, "HM800", "HA800", 0, 0, "", false},
+    {"DP", "DEPOSIT", 'C', -1, "HM802", "HA802", 0, 0, "", false},
+    {"CP", "COMPANY PAYMENT", 'C', -1, "HM801", "HA801", 0, 0, "", false},
+    {"CD", "COMPANY DISCOUNT", 'C', -1, "HM803", "HA803", 0, 0, "", false},
+    {"CO", "COMPANY DISCOUNT (OTHER)", 'C', -1, "HM803", "HA803", 0, 0, "", false},
+    {"WT", "WITHHOLDING TAX", 'C', -1, "HM804", "HA804", 0, 0, "", false},
+    {"DS", "DISCOUNT", 'C', -1, "HM805", "HA805", 0, 0, "", false},
+    {"SD", "SALARY DEDUCTION", 'C', -1, "HM806", "HA806", 0, 0, "", false},
+    {"VR", "LOYALTY CARD REDEMPTION", 'C', -1, "HM807", "HA807", 0, 0, "", false},
+    {"DL", "DOCTORS LOYALTY PROGRAM", 'C', -1, "HM808", "HA808", 0, 0, "", false},
+    {"MD", "PROFESSIONAL FEE", 'P', 1, "MM501", "MA501", 1000, 25000, "", false},
+    {"FP", "PAYMENT OF DOCTORS FEES", 'P', -1, "MM506", "MA506", 0, 0, "", false},
+    {"FD", "DISCOUNT ON DOCTORS FEES", 'P', -1, "MM500", "MA500", 0, 0, "", false},
+    {"66", "WITHHOLDING ON DOCTORS FEES", 'P', -1, "MM504", "MA500", 0, 0, "", false},
+    {"SF", "SALARY DEDUCTION - DOCTORS FEES", 'P', -1, "MM507", "MA507", 0, 0, "", false},
+    {"WD", "REFUND OF DOCTORS FEES", 'P', 1, "MM508", "MA508", 0, 0, "", false},
+};
+
+const Code& code(const char* id)
+{
+    for (const Code& c : kCodes)
+        if (qstrcmp(c.id, id) == 0)
+            return c;
+    throw db::Error(QStringLiteral("demo: unknown line code %1").arg(QLatin1String(id)));
+}
+
+// Syllables for names that belong to no one.
+const char* const kOnsets[] = {"B", "D", "F", "G", "K", "L", "M", "N", "P", "R", "S", "T", "V", "Z",
+                               "BR", "DR", "GR", "KR", "TR", "SL", "ST", "Q", "X", "J"};
+const char* const kVowels[] = {"A", "E", "I", "O", "U", "A", "E", "O", "AI", "EO", "UA"};
+const char* const kCodas[] = {"", "", "", "", "N", "R", "L", "S", "M", "NT", "RD", "X"};
+
+struct Company {
+    QString code;
+    QString name;
+    QString klass;
+};
+
+struct Account {
+    QString idnum, hospNum, account, klass, room, doctor;
+    bool inPatient = true;
+    QDateTime admitted, discharged;
+};
+
+class Generator {
+public:
+    Generator(Server& s, const DemoOptions& o) : m_server(s), m_options(o), m_dice(o.seed), m_now(s.now()) {}
+
+    void run()
+    {
+        hospital();
+        users();
+        addresses();
+        companies();
+        doctors();
+        lineCodes();
+        fillSuiteDemo(m_server, m_options.seed);
+        patients();
+        counters();
+    }
+
+private:
+    QString word(int syllables)
+    {
+        QString w;
+        for (int i = 0; i < syllables; ++i) {
+            w += QLatin1String(m_dice.pick(kOnsets));
+            w += QLatin1String(m_dice.pick(kVowels));
+        }
+        w += QLatin1String(m_dice.pick(kCodas));
+        return w;
+    }
+    QString lastName() { return word(m_dice.between(2, 3)); }
+    QString firstName(QChar sex)
+    {
+        static const char* const kFemale[] = {"A", "ELA", "INA", "ETH", "IA"};
+        static const char* const kMale[] = {"O", "EL", "AN", "IS", "OR"};
+        return word(m_dice.between(1, 2)) + QLatin1String(sex == QLatin1Char('F') ? m_dice.pick(kFemale) : m_dice.pick(kMale));
+    }
+    QString fullName()
+    {
+        const QChar sex = m_dice.percent(50) ? QLatin1Char('F') : QLatin1Char('M');
+        return firstName(sex) + QLatin1Char(' ') + lastName();
+    }
+    QString street()
+    {
+        static const char* const kKinds[] = {" ST.", " AVE.", " ROAD", " LANE", " DRIVE"};
+        return QString::number(m_dice.between(1, 999)) + QLatin1Char(' ') + word(2) + QLatin1String(m_dice.pick(kKinds));
+    }
+    QString digits(int n)
+    {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += QChar(QLatin1Char('0').unicode() + m_dice.between(0, 9));
+        return s;
+    }
+    QString phone() { return QStringLiteral("0999-%1-%2").arg(digits(3), digits(4)); }
+    QDateTime timeOn(QDate day, int fromHour, int toHour)
+    {
+        return QDateTime(day, QTime(m_dice.between(fromHour, toHour), m_dice.between(0, 59), m_dice.between(0, 59)));
+    }
+    // Pesos and centavos between two whole amounts, in centavos, rounded to 25 centavos.
+    std::int64_t amount(int lowPesos, int highPesos)
+    {
+        return std::int64_t(m_dice.between(lowPesos, highPesos)) * 100 + 25 * m_dice.between(0, 3);
+    }
+    static QString idText(const QString& prefix, int n, int width)
+    {
+        return prefix + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    }
+    static QString ageText(QDate born, QDate on)
+    {
+        int years = on.year() - born.year();
+        if (on.month() < born.month() || (on.month() == born.month() && on.day() < born.day()))
+            --years;
+        return QString::number(std::max(0, years));
+    }
+
+    void hospital()
+    {
+        DemoTable t(m_server, QStringLiteral("Patient_Data..tbHospitalInfo"),
+                    {"Company", "Address1", "TinNo", "ContactNo", "FinanceOfficer", "MTSServerName", "ReceivablePassword",
+                     "GNWHCLimit", "ClientName", "isChargeUnusedPackageItems", "isHMOItemized", "isHMOTabular",
+                     "isLoyaltyCard", "isSOAColumnar", "isAllowManual"});
+        t.insert({kHospital, QStringLiteral("118 PELINDRA AVENUE, SORVADA CITY"), QStringLiteral("000-123-456-000"),
+                  QStringLiteral("(099) 555-0142"), QStringLiteral("ALIRA M. DENSOTA"), QStringLiteral("DEMOMTS"),
+                  QStringLiteral("demo"), 5000.0, m_options.site, false, false, false, true, false, false});
+    }
+
+    void users()
+    {
+        struct User {
+            const char* id;
+            const char* password;
+            const char* last;
+            const char* first;
+            const char* position;
+            const char* department;
+            bool editsRights;
+        };
+        const User kUsers[] = {
+            {kDemoUser, kDemoPassword, "DEMO", "ADMIN", "CREDIT AND COLLECTION HEAD", "7", true},
+            {kClerkUser, kClerkPassword, "MARSINO", "TELA", "COLLECTION CLERK", "7", false},
+            {kCashierUser, kCashierPassword, "ORDEVAN", "BIMSEL", "CASHIER", "47", false},
+        };
+        DemoTable main(m_server, QStringLiteral("Password..tbPasswordMain"),
+                       {"EmployeeID", "LastName", "FirstName", "MiddleName", "Position", "UserID", "PasswordHash",
+                        "DepartmentID", "CanEditRights", "isActive"});
+        DemoTable dept(m_server, QStringLiteral("Password..tbPasswordDepartment"), {"EmployeeID", "DepartmentID"});
+        for (const User& u : kUsers) {
+            main.insert({u.id, u.last, u.first, QStringLiteral("D"), u.position, QStringLiteral("talmeron"),
+                         passwordHash(u.password), u.department, u.editsRights, true});
+            dept.insert({u.id, u.department});
+        }
+        // The head also works in the billing and cashier programs.
+        dept.insert({kDemoUser, "2"});
+        dept.insert({kDemoUser, "47"});
+
+        // Rights, in the column order of the table: 28 rights, three spares, OpenLateCharge.
+        static const char* const kRights[] = {
+            "Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
+            "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
+            "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
+            "PatientLedger", "Allocation", "Blocklist", "ManualAR", "CIFile", "RecomputeBill", "Spare1", "Spare2",
+            "Spare3", "OpenLateCharge"};
+        QStringList columns = {"UserID", "FormType"};
+        for (const char* r : kRights)
+            columns << QLatin1String(r);
+        DemoTable rights(m_server, QStringLiteral("Billing..tbFinancialUserSettings"), columns);
+        auto row = [&](const char* user, const char* formType, const QStringList& granted) {
+            std::vector<db::Value> values = {user, formType};
+            for (const char* r : kRights) {
+                const QString name = QLatin1String(r);
+                values.push_back(!name.startsWith(QLatin1String("Spare")) && (granted.isEmpty() || granted.contains(name)));
+            }
+            rights.insert(std::move(values));
+        };
+        for (const char* form : {"1", "2", "3"})
+            row(kDemoUser, form, {});
+        row(kClerkUser, "3", {"Verify", "Reports", "SOA", "UpdateBill", "MasterFile", "PatientLedger", "Blocklist",
+                              "ManualAR", "CIFile"});
+        row(kCashierUser, "1", {"Reports", "ClearanceSlip", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR",
+                                "TemporaryOR"});
+    }
+
+    void addresses()
+    {
+        std::vector<QString> provinces;
+        for (int i = 0; i < 6; ++i)
+            provinces.push_back(word(3));
+        DemoTable t(m_server, QStringLiteral("Build_File..tbcoAddress"), {"ZipCode", "Town", "Province"});
+        for (int i = 0; i < 40; ++i) {
+            const QString zip = QString::number(4000 + i * 7);
+            const QString town = word(m_dice.between(2, 3)) + (m_dice.percent(25) ? QStringLiteral(" CITY") : QString());
+            t.insert({zip, town, m_dice.pick(provinces)});
+            m_zipCodes.push_back(zip);
+        }
+    }
+
+    void companies()
+    {
+        DemoTable t(m_server, QStringLiteral("Build_File..tbCoCompany"),
+                    {"AccountNum", "Company", "Class", "Status", "Housestreet", "Barangay", "ZipCode", "ContactPerson",
+                     "Officer", "Position", "CreditLimit", "CompanyDiscount", "CardCode", "EmployeeID", "TIN", "VAT",
+                     "Phone", "Fax", "CompanyID"});
+        struct Kind {
+            const char* prefix;
+            const char* klass;
+            int count;
+            const char* const* suffixes;
+            int suffixCount;
+        };
+        static const char* const kHmo[] = {" HEALTH PLAN INC.", " CARE HMO", " MEDICARD INC."};
+        static const char* const kCorp[] = {" TRADING CORP.", " MOTORS INC.", " FOODS CORP.", " ELECTRONICS INC.",
+                                            " LOGISTICS CO.", " BUILDERS INC."};
+        static const char* const kIns[] = {" INSURANCE CO.", " ASSURANCE CORP."};
+        const Kind kinds[] = {{"H", "HMO", 8, kHmo, 3}, {"C", "CORP", 14, kCorp, 6}, {"I", "INS", 4, kIns, 2}};
+        int payee = 0;
+        for (const Kind& k : kinds) {
+            for (int i = 1; i <= k.count; ++i) {
+                Company c{idText(QLatin1String(k.prefix), i, 3),
+                          word(2) + QLatin1String(k.suffixes[m_dice.between(0, k.suffixCount - 1)]), QLatin1String(k.klass)};
+                // The first of each kind is always active: demos and tests may count on it.
+                const bool active = !m_dice.percent(8) || i == 1;
+                t.insert({c.code, c.name, c.klass, active ? "A" : "I", street(), word(2), m_dice.pick(m_zipCodes),
+                          fullName(), fullName(), QStringLiteral("MANAGER"), money(std::int64_t(m_dice.between(5, 50)) * 1000000),
+                          double(m_dice.between(0, 2) * 5), QString(), QString(), digits(3) + QLatin1Char('-') + digits(3),
+                          QStringLiteral("VAT"), phone(), phone(), idText(QStringLiteral("P"), ++payee, 4)});
+                if (active)
+                    m_companies.push_back(c);
+            }
+        }
+        // The hospital's own employees, whose bills are paid by salary deduction.
+        Company staff{QStringLiteral("E001"), QString::fromLatin1(kHospital) + QStringLiteral(" EMPLOYEES"), QStringLiteral("EMP")};
+        t.insert({staff.code, staff.name, staff.klass, "A", QString(), QString(), m_zipCodes.front(), QString(),
+                  QStringLiteral("ALIRA M. DENSOTA"), QStringLiteral("FINANCE OFFICER"), money(0), 0.0, QString(),
+                  QString(), QString(), QString(), QString(), QString(), idText(QStringLiteral("P"), ++payee, 4)});
+        m_companies.push_back(staff);
+    }
+
+    void doctors()
+    {
+        DemoTable t(m_server, QStringLiteral("Build_File..tbCoDoctor"),
+                    {"DoctorID", "LastName", "FirstName", "MiddleName", "Title", "Sex", "Status", "doctoraddress",
+                     "TelNo", "License", "TinNum", "BankAccount", "WithholdingTax", "isResident", "isCourtesy"});
+        for (int i = 0; i < 40; ++i) {
+            const QString id = QString::number(1001 + i);
+            const QChar sex = m_dice.percent(45) ? QLatin1Char('F') : QLatin1Char('M');
+            const bool active = !m_dice.percent(5) || i < 5; // the first five always active
+            t.insert({id, lastName(), firstName(sex), lastName(), QStringLiteral("MD"), QString(sex), active ? "A" : "I",
+                      street(), phone(), digits(7), digits(3) + QLatin1Char('-') + digits(3) + QLatin1Char('-') + digits(3),
+                      digits(12), m_dice.percent(70) ? 0.10 : 0.15, m_dice.percent(10), m_dice.percent(5)});
+            if (active)
+                m_doctors.push_back(id);
+        }
+    }
+
+    void lineCodes()
+    {
+        DemoTable t(m_server, QStringLiteral("Build_File..tbCoRevenueCode"),
+                    {"RevenueID", "ItemName", "DrCr", "Sign", "ARCode", "ARAdjustCode", "LGRP", "WithItems",
+                     "SearchInventory", "LocationID", "SectionID", "isActive"});
+        for (const Code& c : kCodes) {
+            const bool searchInventory = qstrcmp(c.id, "PH") == 0 || qstrcmp(c.id, "CS") == 0;
+            t.insert({c.id, c.name, QString(QLatin1Char(c.side)), std::int16_t(c.sign), c.arCode, c.adjustCode,
+                      c.sign < 0 ? "S" : "C", c.withItems, searchInventory, c.location, QString(), true});
+        }
+    }
+
+    void patients()
+    {
+        DemoTable master(m_server, QStringLiteral("Patient_Data..tbMaster"),
+                         {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
+                          "BirthDate", "Age", "CivilStatus", "SSSGSISNum", "BirthPlace", "Nationality", "Religion",
+                          "AccountNum", "PatientStatus", "TelNumber", "Occupation", "Spouse", "Father", "Mother",
+                          "Employer", "Contact", "ContactTelNo", "ContactRelation"});
+        DemoTable admissions(m_server, QStringLiteral("Patient_Data..tbPatient"),
+                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
+                              "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "Creditline",
+                              "GuarantorName", "GuarantorAddress", "GuarantorTelNum", "isMultiple", "isPHIC", "BadDebt",
+                              "isAdjust"});
+        DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
+                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
+                          "isPHIC", "BadDebt", "isAdjust"});
+        DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
+                           {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
+                            "GuarantorName", "GuarantorAddress", "GuarantorEmployer", "GuarantorTelNum", "EmployerAddress",
+                            "CreditLine", "Card", "CheckAmount", "LOA", "UserID", "PostedDate", "AccountStatus",
+                            "LastUpdateAR", "UpdatedBy", "LateCharges"});
+        m_lines = std::make_unique<DemoTable>(
+            m_server, QStringLiteral("Billing..tbVelkTransactions"),
+            QStringList{"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity", "Amount",
+                        "UserID", "RoomID", "DrCr", "ARCode", "Slot13", "AccountNum", "PackageMark", "PackageValue",
+                        "DisbursementType", "ARTransDate", "ORDate", "TransDate"});
+
+        static const char* const kNationalities[] = {"01", "01", "01", "01", "02", "03"};
+        static const char* const kReligions[] = {"01", "01", "02", "03", "04", "05"};
+        static const char* const kOccupations[] = {"TEACHER", "DRIVER", "CLERK", "FARMER", "VENDOR", "NURSE",
+                                                   "ENGINEER", "STUDENT", "NONE", "RETIRED", "MECHANIC", "COOK"};
+        static const char* const kRelations[] = {"SPOUSE", "SON", "DAUGHTER", "MOTHER", "FATHER", "SIBLING"};
+        const QDate today = m_now.date();
+        int admissionNo = 300000;
+        int visitNo = 500000;
+
+        for (int p = 0; p < m_options.patients; ++p) {
+            const QString hospNum = idText(QString(), 100001 + p, 8);
+            const QChar sex = m_dice.percent(52) ? QLatin1Char('F') : QLatin1Char('M');
+            const QString last = lastName();
+            const QDate born = today.addDays(-m_dice.between(200, 85 * 365));
+            const int age = ageText(born, today).toInt();
+            const QString civil = age < 18 ? QStringLiteral("0") : QString::number(m_dice.between(1, 5) > 3 ? m_dice.between(3, 5) : m_dice.between(1, 2));
+            const bool withCompany = age >= 18 && m_dice.percent(55);
+            const Company* company = withCompany ? &m_dice.pick(m_companies) : nullptr;
+            const QString usualAccount = company ? company->code : hospNum;
+            master.insert({hospNum, last, firstName(sex), lastName(), street(), word(2), m_dice.pick(m_zipCodes),
+                           QString(sex), born, QString::number(age), civil,
+                           age >= 18 ? digits(2) + QLatin1Char('-') + digits(7) + QLatin1Char('-') + digits(1) : QString(),
+                           word(2) + (m_dice.percent(30) ? QStringLiteral(" CITY") : QString()),
+                           m_dice.pick(kNationalities), m_dice.pick(kReligions), usualAccount,
+                           m_dice.percent(3) ? "B" : "", phone(), age >= 18 ? m_dice.pick(kOccupations) : "STUDENT",
+                           civil == QLatin1String("2") ? fullName() : QString(), firstName(QLatin1Char('M')) + QLatin1Char(' ') + last,
+                           firstName(QLatin1Char('F')) + QLatin1Char(' ') + lastName(), company ? company->name : QString(),
+                           fullName(), phone(), m_dice.pick(kRelations)});
+
+            const int encounters = 1 + (m_dice.percent(40) ? 1 : 0) + (m_dice.percent(10) ? 1 : 0);
+            for (int e = 0; e < encounters; ++e) {
+                Account a;
+                a.hospNum = hospNum;
+                a.inPatient = m_dice.percent(45);
+                a.idnum = a.inPatient ? QString::number(++admissionNo) : idText(QStringLiteral("P"), ++visitNo, 6);
+                const bool companyPays = company && m_dice.percent(80);
+                a.account = companyPays ? company->code : hospNum;
+                a.klass = companyPays ? company->klass : QString();
+                a.doctor = m_dice.pick(m_doctors);
+                const QDate day = today.addDays(-m_dice.between(0, 540));
+                a.admitted = std::min(timeOn(day, 6, 21), m_now.addSecs(-3600));
+                if (a.inPatient) {
+                    a.room = QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30));
+                    const QDateTime out = timeOn(day.addDays(m_dice.between(1, 14)), 8, 18);
+                    if (out < m_now)
+                        a.discharged = out;
+                } else {
+                    a.discharged = a.admitted.addSecs(m_dice.between(1, 5) * 3600);
+                    if (a.discharged > m_now)
+                        a.discharged = m_now;
+                }
+                const QString ageThen = ageText(born, day);
+                const db::Value dcr = a.discharged.isValid() ? db::Value(a.discharged) : db::Value::null();
+                const bool guarantor = a.inPatient && m_dice.percent(40);
+                if (a.inPatient)
+                    admissions.insert({a.idnum, hospNum, a.admitted, dcr, dcr, a.account, ageThen, a.room, a.doctor,
+                                       kClerkUser, kClerkUser, kClerkUser,
+                                       money(companyPays ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0),
+                                       guarantor ? fullName() : QString(), guarantor ? street() : QString(),
+                                       guarantor ? phone() : QString(), false, m_dice.percent(60), false, false});
+                else
+                    visits.insert({a.idnum, hospNum, a.admitted, dcr, dcr, a.account, a.doctor, false, false, false, false});
+
+                // Most discharged encounters with something left to collect are registered as
+                // receivable accounts, some of them from a beginning balance.
+                if (a.discharged.isValid() && m_dice.percent(65))
+                    receivable(a, ageThen, guarantor, accounts);
+            }
+        }
+    }
+
+    void line(const Account& a, const QString& ref, const Code& c, const QString& item, double quantity,
+              std::int64_t centavos, const QString& user, const QString& room, const QString& arCode, QDateTime when)
+    {
+        if (when > m_now)
+            when = m_now;
+        m_lines->insert({a.inPatient ? "I" : "O", a.idnum, a.hospNum, ref, c.id, item, quantity, money(centavos), user,
+                         room, QString(QLatin1Char(c.side)), arCode, QString(), a.account, QString(), QString(),
+                         QString(), db::Value::null(), db::Value::null(), when});
+        m_lastLine = std::max(m_lastLine, when);
+    }
+
+    void receivable(const Account& a, const QString& age, bool guarantor, DemoTable& accounts)
+    {
+        const QString user = m_dice.percent(50) ? QString::fromLatin1(kDemoUser) : QString::fromLatin1(kClerkUser);
+        const QDateTime posted = std::min(m_now, a.discharged.addSecs(m_dice.between(1, 72) * 3600));
+        m_lastLine = posted;
+        std::int64_t hospitalBill = 0;
+        std::map<QString, std::int64_t> fees;
+
+        if (m_dice.percent(15)) {
+            // Registered from a beginning balance: one BF line, one MD line per doctor.
+            const std::int64_t bill = amount(2000, 80000);
+            line(a, QString(), code("BF"), QString(), 1, bill, user, QStringLiteral("OPD"), QString(), posted);
+            hospitalBill += bill;
+            const std::int64_t fee = std::int64_t(m_dice.between(10, 250)) * 10000;
+            line(a, QString(), code("MD"), a.doctor, 1, fee, user, QStringLiteral("OPD"), QString(), posted);
+            fees[a.doctor] += fee;
+        } else {
+            static const char* const kInPatient[] = {"LB", "LB", "XR", "PH", "PH", "PH", "CS", "CS", "US", "CT", "OR", "HS", "PT", "MS"};
+            static const char* const kOutPatient[] = {"LB", "LB", "XR", "PH", "CS", "US", "ER", "ER", "PT", "HS"};
+            const qint64 stay = std::max<qint64>(1, a.admitted.daysTo(a.discharged));
+            if (a.inPatient) {
+                const Code& rb = code("RB");
+                const std::int64_t room = amount(rb.lowPesos, rb.highPesos) * stay;
+                line(a, chargeSlip(), rb, QString(), double(stay), room, user, a.room, QLatin1String(rb.arCode), a.discharged);
+                hospitalBill += room;
+            }
+            const int slips = a.inPatient ? m_dice.between(2, 5) : m_dice.between(1, 2);
+            for (int s = 0; s < slips; ++s) {
+                const QString slip = chargeSlip();
+                const QDateTime when = a.admitted.addSecs(qint64(m_dice.between(0, 100)) * a.admitted.secsTo(a.discharged) / 100);
+                const int count = m_dice.between(1, 3);
+                for (int l = 0; l < count; ++l) {
+                    const Code& c = code(a.inPatient ? m_dice.pick(kInPatient) : m_dice.pick(kOutPatient));
+                    const int quantity = qstrcmp(c.location, "PHARM") == 0 || qstrcmp(c.location, "CSR") == 0 ? m_dice.between(1, 4) : 1;
+                    const std::int64_t value = amount(c.lowPesos, c.highPesos);
+                    const QString item = c.withItems ? idText(QLatin1String(c.id), m_dice.between(1, 60), 4) : QString();
+                    line(a, slip, c, item, quantity, value, user, a.room, QLatin1String(c.arCode), when);
+                    hospitalBill += value;
+                    // Now and then a line is corrected: the same line again, negated, under
+                    // the code's adjustment account.
+                    if (m_dice.percent(3)) {
+                        line(a, slip, c, item, quantity, -value, user, a.room, QLatin1String(c.adjustCode),
+                             when.addSecs(m_dice.between(1, 48) * 3600));
+                        hospitalBill -= value;
+                    }
+                }
+            }
+            const int doctors = m_dice.percent(30) ? 2 : 1;
+            for (int d = 0; d < doctors; ++d) {
+                const QString doctor = d == 0 ? a.doctor : m_dice.pick(m_doctors);
+                const Code& md = code("MD");
+                const std::int64_t fee = std::int64_t(m_dice.between(md.lowPesos / 100, md.highPesos / 100)) * 10000;
+                line(a, QString(), md, doctor, 1, fee, user, a.room, QLatin1String(md.arCode), a.discharged);
+                fees[doctor] += fee;
+            }
+        }
+
+        // Collections: older accounts are more often settled, recent ones seldom.
+        const qint64 ageDays = a.discharged.daysTo(m_now);
+        const int roll = m_dice.between(0, 99);
+        const int paidShare = ageDays < 30 ? (roll < 80 ? 0 : 50) : roll < 35 ? 100 : roll < 65 ? m_dice.between(20, 80) : 0;
+        std::int64_t hospitalOpen = hospitalBill;
+        std::int64_t feesOpen = 0;
+        for (auto& [doctor, fee] : fees)
+            feesOpen += fee;
+        // A collection falls on one day after discharge; one that would lie in the future has
+        // not happened yet.
+        const QDateTime paid = a.discharged.addDays(m_dice.between(15, 120));
+        if (paidShare > 0 && hospitalBill > 0 && paid <= m_now) {
+            const std::int64_t part = hospitalBill * paidShare / 100;
+            const QString receipt = QString::number(++m_receipt);
+            auto post = [&](const char* id, const QString& ref, const QString& item, std::int64_t value, const QDateTime& when) {
+                const Code& c = code(id);
+                line(a, ref, c, item, 1, value, user, QString(), QLatin1String(c.arCode), when);
+            };
+            if (a.klass == QLatin1String("EMP")) {
+                // Salary deduction in monthly instalments, as far as the months have come.
+                const int months = m_dice.between(2, 4);
+                for (int m = 0; m < months && paid.addMonths(m) <= m_now; ++m) {
+                    const std::int64_t share = m + 1 < months ? part / months : part - part / months * (months - 1);
+                    post("SD", QString(), QString(), share, paid.addMonths(m));
+                    hospitalOpen -= share;
+                }
+            } else if (a.klass.isEmpty()) {
+                post("PY", receipt, QString(), part, paid);
+                hospitalOpen -= part;
+            } else {
+                const std::int64_t tax = part * 2 / 100;
+                post("CP", receipt, QString(), part - tax, paid);
+                post("WT", receipt, QString(), tax, paid);
+                hospitalOpen -= part;
+            }
+            for (auto& [doctor, fee] : fees) {
+                const std::int64_t feePart = fee * paidShare / 100;
+                if (feePart == 0)
+                    continue;
+                if (a.klass.isEmpty()) {
+                    post("FP", receipt, doctor, feePart, paid);
+                } else if (a.klass == QLatin1String("EMP")) {
+                    post("SF", QString(), doctor, feePart, paid);
+                } else {
+                    const std::int64_t tax = feePart / 10;
+                    post("FP", receipt, doctor, feePart - tax, paid);
+                    post("66", receipt, doctor, tax, paid);
+                }
+                feesOpen -= feePart;
+            }
+        }
+
+        // Long-unpaid accounts drift into doubtful (1) and bad (2) debts.
+        int status = 0;
+        if (hospitalOpen + feesOpen > 0 && ageDays > 180 && m_dice.percent(30))
+            status = ageDays > 365 ? 2 : 1;
+        const bool company = !a.klass.isEmpty();
+        accounts.insert({a.idnum, a.hospNum, a.admitted, a.discharged, a.discharged, a.discharged.addDays(30), a.account,
+                         age, guarantor ? fullName() : QString(), guarantor ? street() : QString(),
+                         guarantor ? word(2) + QStringLiteral(" CORP.") : QString(), guarantor ? phone() : QString(),
+                         guarantor ? street() : QString(),
+                         money(company ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0), money(0), money(0), money(0),
+                         user, posted, std::int16_t(status), m_lastLine, user, false});
+    }
+
+    QString chargeSlip() { return QStringLiteral("C%1AR").arg(++m_chargeSlip); }
+
+    void counters()
+    {
+        // The charge-slip counter continues after the slips the demo used; the series the
+        // client starts itself when the table is empty are started here.
+        DemoTable(m_server, QStringLiteral("Billing..tbBillChargeSlip"), {"LastChargeSlipNumber"}).insert({m_chargeSlip});
+        DemoTable(m_server, QStringLiteral("Billing..tbBillRefundVoucherNumber"), {"LastRVNum"}).insert({0});
+        DemoTable(m_server, QStringLiteral("Billing..tbVelkCommissionNumber"), {"LastCommissionNum"}).insert({0});
+        DemoTable(m_server, QStringLiteral("Billing..tbVelkLastCommissionNum"), {"LastCommissionNum"}).insert({0});
+        DemoTable(m_server, QStringLiteral("Billing..tbVelkLastEndorsementNumber"), {"LastInvoiceNum"}).insert({0});
+    }
+
+    static constexpr const char* kHospital = "KORVANE MEDICAL CENTER";
+
+    Server& m_server;
+    const DemoOptions& m_options;
+    Dice m_dice;
+    QDateTime m_now;
+    QDateTime m_lastLine;
+    std::vector<QString> m_zipCodes;
+    std::vector<Company> m_companies;
+    std::vector<QString> m_doctors;
+    std::unique_ptr<DemoTable> m_lines;
+    int m_chargeSlip = 0;
+    int m_receipt = 700000;
+};
+
+} // namespace
+
+void fillDemo(Server& server, const DemoOptions& options)
+{
+    if (options.patients < 0)
+        throw db::Error(QStringLiteral("The number of demo patients cannot be negative."));
+    const bool own = !server.inTransaction();
+    if (own)
+        server.begin();
+    try {
+        Generator(server, options).run();
+        if (own)
+            server.commit();
+    } catch (...) {
+        if (own && server.inTransaction())
+            server.rollback();
+        throw;
+    }
+}
+
+} // namespace server

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace server {
+
+class Server;
+
+// A made-up hospital for trying the program and for the tests: settings, users with rights,
+// zip codes, companies and HMOs, doctors, line codes, patients with admissions and
+// out-patient visits, receivable accounts and their charge lines over the last 18 months
+// (counted back from the server's clock). Every name is invented from syllables. The same
+// seed, patient count, site code and clock give the same rows (the password hashes aside,
+// which are salted at random).
+struct DemoOptions {
+    quint32 seed = 1;
+    int patients = 200;
+    // A site code that no rule of the program compares with, so that the demo shows the
+    // behaviour every site shares.
+    QString site = QStringLiteral("DEMO");
+};
+
+// The demo users: log-in name and password.
+inline constexpr const char* kDemoUser = "DEMO";         // every right of every program
+inline constexpr const char* kDemoPassword = "demo";
+inline constexpr const char* kClerkUser = "CLERK";       // a collection clerk: some rights
+inline constexpr const char* kClerkPassword = "clerk";
+inline constexpr const char* kCashierUser = "CASHIER";   // the cashier: no right in this program
+inline constexpr const char* kCashierPassword = "cashier";
+
+// Fills a database that has the schema and no data yet, in one transaction (rolled back on
+// error). Throws db::Error.
+void fillDemo(Server& server, const DemoOptions& options = {});
+
+} // namespace server

@@ -1,0 +1,1405 @@
+#include "platform/server/dialect.h"
+#include "platform/db/error.h"
+#include "platform/server/functions.h"
+#include <QSet>
+#include <sqlite3.h>
+
+namespace server::dialect {
+
+namespace {
+
+// ---- tokens ---------------------------------------------------------------------------
+
+db::Error syntaxError(const QString& near, const QString& text)
+{
+    return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(near, text), 102);
+}
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c == u'@'; }
+bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
+
+bool isWord(const Token& t, const char* upperWord)
+{
+    return t.kind == TokKind::Ident && !t.quoted && t.text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
+}
+
+// ---- the tree the rewrites work on -----------------------------------------------------
+// Parentheses and CASE ... END become nodes of their own, so that each rewrite sees one
+// level of an expression at a time and cannot run across a bracket.
+
+struct Node {
+    enum class Kind { Leaf, Paren, Case } kind = Kind::Leaf;
+    Token t;
+    std::vector<Node> kids;
+
+    static Node leaf(TokKind k, const QString& text)
+    {
+        Node n;
+        n.t.kind = k;
+        n.t.text = text;
+        return n;
+    }
+    static Node ident(const QString& name) { return leaf(TokKind::Ident, name); }
+    static Node paren(std::vector<Node> kids)
+    {
+        Node n;
+        n.kind = Kind::Paren;
+        n.t.kind = TokKind::LParen;
+        n.kids = std::move(kids);
+        return n;
+    }
+    bool is(TokKind k) const { return kind == Kind::Leaf && t.kind == k; }
+    bool word(const char* w) const { return kind == Kind::Leaf && isWord(t, w); }
+    bool op(const char* o) const { return is(TokKind::Op) && t.text == QLatin1String(o); }
+};
+using Level = std::vector<Node>;
+
+// Words that end an expression operand.
+const QSet<QString>& keywords()
+{
+    static const QSet<QString> k = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "ON", "AS", "SET", "VALUES", "GROUP", "ORDER", "BY",
+        "HAVING", "UNION", "ALL", "DISTINCT", "TOP", "LIKE", "BETWEEN", "IN", "IS", "JOIN", "INNER", "LEFT",
+        "RIGHT", "OUTER", "CROSS", "FULL", "LIMIT", "OFFSET", "ASC", "DESC", "INTO", "INSERT", "UPDATE",
+        "DELETE", "EXISTS", "ESCAPE", "WHEN", "THEN", "ELSE", "END", "CASE", "COLLATE", "WITH", "EXCEPT",
+        "INTERSECT", "CREATE", "TABLE", "INDEX", "VIEW", "DROP", "ALTER", "ADD", "PRIMARY", "KEY", "UNIQUE",
+        "DEFAULT", "CONSTRAINT", "REFERENCES", "FOREIGN", "CHECK", "OPTION", "GLOB", "USING", "NATURAL",
+        "RECURSIVE", "PERCENT", "OUTPUT"};
+    return k;
+}
+
+bool isKeyword(const Node& n)
+{
+    return n.kind == Node::Kind::Leaf && n.t.kind == TokKind::Ident && !n.t.quoted
+           && keywords().contains(n.t.text.toUpper());
+}
+
+Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text, int closer /*0 none,1 paren,2 case*/)
+{
+    Level level;
+    while (i < toks.size()) {
+        const Token& t = toks[i];
+        if (t.kind == TokKind::RParen) {
+            if (closer != 1)
+                throw syntaxError(QStringLiteral(")"), text);
+            ++i;
+            return level;
+        }
+        if (closer == 2 && isWord(t, "END")) {
+            ++i;
+            return level;
+        }
+        if (t.kind == TokKind::LParen) {
+            Node n;
+            n.kind = Node::Kind::Paren;
+            n.t = t;
+            ++i;
+            n.kids = buildLevel(toks, i, text, 1);
+            level.push_back(std::move(n));
+            continue;
+        }
+        if (isWord(t, "CASE")) {
+            Node n;
+            n.kind = Node::Kind::Case;
+            n.t = t;
+            ++i;
+            n.kids = buildLevel(toks, i, text, 2);
+            level.push_back(std::move(n));
+            continue;
+        }
+        Node n;
+        n.t = t;
+        level.push_back(std::move(n));
+        ++i;
+    }
+    if (closer != 0)
+        throw syntaxError(toks.empty() ? QString() : toks.back().text, text);
+    return level;
+}
+
+bool simpleName(const QString& s)
+{
+    if (s.isEmpty() || !(s[0].isLetter() || s[0] == u'_'))
+        return false;
+    const QByteArray b = s.toLatin1();
+    if (sqlite3_keyword_check(b.constData(), static_cast<int>(b.size())))
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == u'_') || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+bool simpleNameOrWord(const QString& s)
+{
+    if (s.isEmpty() || !(s[0].isLetter() || s[0] == u'_'))
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == u'_') || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+QString quoteIdent(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+void emitSql(const Level& level, QString& out)
+{
+    const Node* prev = nullptr;
+    for (const Node& n : level) {
+        const bool noSpace = !prev || out.isEmpty() || out.endsWith(u'(') || out.endsWith(u'.') || n.is(TokKind::Dot)
+                             || n.is(TokKind::Comma)
+                             || (n.kind == Node::Kind::Paren && prev->kind == Node::Kind::Leaf
+                                 && prev->t.kind == TokKind::Ident && !isKeyword(*prev));
+        if (!noSpace)
+            out += u' ';
+        switch (n.kind) {
+        case Node::Kind::Paren:
+            out += u'(';
+            emitSql(n.kids, out);
+            out += u')';
+            break;
+        case Node::Kind::Case:
+            out += QLatin1String("CASE ");
+            emitSql(n.kids, out);
+            out += QLatin1String(" END");
+            break;
+        case Node::Kind::Leaf:
+            switch (n.t.kind) {
+            case TokKind::Ident:
+                // Generated words (AS, LIMIT, COLLATE, ...) are never quoted; names only when SQLite needs it.
+                out += n.t.quoted && !simpleName(n.t.text) ? quoteIdent(n.t.text)
+                       : !n.t.quoted && !n.t.text.startsWith(u'@') && !simpleNameOrWord(n.t.text) ? quoteIdent(n.t.text)
+                                                                                                   : n.t.text;
+                break;
+            case TokKind::Object: out += quoteIdent(internalName(n.t.db, n.t.text)); break;
+            case TokKind::String:
+                out += u'\'';
+                out += QString(n.t.text).replace(u'\'', QLatin1String("''"));
+                out += u'\'';
+                break;
+            case TokKind::Comma: out += u','; break;
+            case TokKind::Dot: out += u'.'; break;
+            case TokKind::Semicolon: out += u';'; break;
+            case TokKind::LParen: out += u'('; break;
+            case TokKind::RParen: out += u')'; break;
+            default: out += n.t.text; break;
+            }
+            break;
+        }
+        prev = &n;
+    }
+}
+
+// Splits a level at its top-level commas into [begin, end) ranges.
+std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from = 0, size_t to = SIZE_MAX)
+{
+    std::vector<std::pair<size_t, size_t>> r;
+    to = std::min(to, l.size());
+    size_t s = from;
+    for (size_t i = from; i < to; ++i)
+        if (l[i].is(TokKind::Comma)) {
+            r.push_back({s, i});
+            s = i + 1;
+        }
+    if (s < to || !r.empty())
+        r.push_back({s, to});
+    return r;
+}
+
+// ---- the statement being translated ---------------------------------------------------
+
+struct Ctx {
+    Schema& schema;
+    const QString& text;
+    QHash<QString, QString>& written;
+    QHash<QString, QString> aliases; // lower alias / table name -> SQLite table name
+    QSet<QString> ctes;              // lower names of common table expressions
+    QString writtenOf(const Token& t) const { return text.mid(t.pos, t.end - t.pos); }
+};
+
+QString columnTypeOf(Ctx& c, const QString& qualifier, const QString& column)
+{
+    if (!qualifier.isEmpty()) {
+        const QString table = c.aliases.value(qualifier.toLower());
+        return table.isEmpty() ? QString() : c.schema.columnType(table, column);
+    }
+    QSet<QString> seen;
+    for (const QString& table : std::as_const(c.aliases)) {
+        if (seen.contains(table))
+            continue;
+        seen.insert(table);
+        const QString t = c.schema.columnType(table, column);
+        if (!t.isEmpty())
+            return t;
+    }
+    return QString();
+}
+
+// ---- pass: T-SQL functions whose form SQLite does not share ----------------------------
+
+QString typeText(const Level& l, size_t b, size_t e)
+{
+    QString s;
+    emitSql(Level(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e)), s);
+    return s.simplified();
+}
+
+Level slice(const Level& l, size_t b, size_t e) { return Level(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e)); }
+
+// CONVERT(type, x[, style]) and CAST(x AS type) take a type where SQLite expects a value, and
+// the server's conversions (date styles, whole numbers as text without ".0") differ from
+// SQLite's CAST; both become calls of our own conversion functions with the type as text.
+// ISNULL, LEFT and RIGHT are words of SQLite's own grammar and are renamed. The first
+// argument of DATEDIFF/DATEADD/DATEPART is a bare word that SQLite would take for a column.
+void rewriteFunctions(Level& l, Ctx& c)
+{
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+        Node& fn = l[i];
+        Node& args = l[i + 1];
+        if (args.kind != Node::Kind::Paren)
+            continue;
+        const bool tablePosition = i > 0 && (l[i - 1].word("INTO") || l[i - 1].word("FROM") || l[i - 1].word("JOIN") || l[i - 1].word("UPDATE"));
+        if (fn.is(TokKind::Object) && !tablePosition) {
+            const QString name = c.schema.functionName(fn.t.db, fn.t.text);
+            if (name.isEmpty())
+                throw db::Error(QStringLiteral("Cannot find either column \"dbo\" or the user-defined function or aggregate \"%1\", or the name is ambiguous.")
+                                    .arg(c.writtenOf(fn.t)),
+                                4121);
+            fn.t.kind = TokKind::Ident;
+            fn.t.text = name;
+            fn.t.quoted = false;
+            continue;
+        }
+        if (!fn.is(TokKind::Ident) || fn.t.quoted || tablePosition)
+            continue;
+        const QString name = fn.t.text.toUpper();
+        if (name == u"ISNULL") {
+            fn.t.text = QStringLiteral("ifnull");
+        } else if (name == u"LEFT" || name == u"RIGHT") {
+            fn.t.text = name == u"LEFT" ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right");
+        } else if (name == u"CONVERT") {
+            auto parts = commaRanges(args.kids);
+            if (parts.size() < 2 || parts.size() > 3)
+                throw syntaxError(fn.t.text, c.text);
+            Level kids;
+            kids.push_back(Node::leaf(TokKind::String, typeText(args.kids, parts[0].first, parts[0].second)));
+            for (size_t p = 1; p < parts.size(); ++p) {
+                kids.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+                for (size_t k = parts[p].first; k < parts[p].second; ++k)
+                    kids.push_back(args.kids[k]);
+            }
+            fn.t.text = QStringLiteral("tsql_convert");
+            args.kids = std::move(kids);
+        } else if (name == u"CAST") {
+            size_t as = SIZE_MAX;
+            for (size_t k = 0; k < args.kids.size(); ++k)
+                if (args.kids[k].word("AS"))
+                    as = k;
+            if (as == SIZE_MAX || as + 1 >= args.kids.size())
+                throw syntaxError(fn.t.text, c.text);
+            Level kids = slice(args.kids, 0, as);
+            kids.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+            kids.push_back(Node::leaf(TokKind::String, typeText(args.kids, as + 1, args.kids.size())));
+            fn.t.text = QStringLiteral("tsql_cast");
+            args.kids = std::move(kids);
+        } else if (name == u"DATEDIFF" || name == u"DATEADD" || name == u"DATEPART" || name == u"DATENAME") {
+            if (!args.kids.empty() && args.kids[0].is(TokKind::Ident)) {
+                args.kids[0].t.kind = TokKind::String;
+                args.kids[0].t.quoted = false;
+            }
+            if (name == u"DATENAME")
+                fn.t.text = QStringLiteral("datepart");
+        }
+    }
+}
+
+// ---- pass: table references -------------------------------------------------------------
+
+// SQLite's own tables and the server's bookkeeping belong to no database.
+bool ownTable(const QString& name)
+{
+    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive)
+           || name.startsWith(QLatin1String("talmeron_"), Qt::CaseInsensitive);
+}
+
+// Gives a table reference its SQLite name. A reference without an alias gets its own short
+// name as alias, so that "tbVelkMaster.IDNum" works as it does on the hospital server.
+void rewriteTableRefs(Level& l, Ctx& c)
+{
+    for (size_t i = 0; i < l.size(); ++i) {
+        const bool fromList = l[i].word("FROM");
+        const bool from = fromList || l[i].word("JOIN");
+        const bool into = l[i].word("INTO");
+        if (!from && !into && !l[i].word("UPDATE"))
+            continue;
+        size_t j = i + 1;
+        while (j < l.size()) {
+            Node& ref = l[j];
+            const bool name = ref.is(TokKind::Object) || (ref.is(TokKind::Ident) && !isKeyword(ref));
+            const bool tableFunction = from && ref.is(TokKind::Ident) && j + 1 < l.size() && l[j + 1].kind == Node::Kind::Paren;
+            if (ref.kind == Node::Kind::Paren || tableFunction) {
+                j += tableFunction ? 2 : 1; // a derived table keeps its own alias
+                if (j + 1 < l.size() && l[j].word("AS"))
+                    j += 2;
+                else if (j < l.size() && l[j].is(TokKind::Ident) && !isKeyword(l[j]))
+                    ++j;
+            } else if (name) {
+                const QString shortName = ref.t.text;
+                QString internal;
+                if (ref.is(TokKind::Object))
+                    internal = internalName(ref.t.db, ref.t.text);
+                else if (c.ctes.contains(shortName.toLower()) || ownTable(shortName))
+                    internal = shortName;
+                else
+                    internal = internalName(QStringLiteral("Billing"), shortName);
+                c.written.insert(internal.toLower(), c.writtenOf(ref.t));
+                ref.t.kind = TokKind::Ident;
+                ref.t.text = internal;
+                ref.t.quoted = false;
+                ++j;
+                QString alias;
+                if (j + 1 < l.size() && l[j].word("AS") && l[j + 1].is(TokKind::Ident)) {
+                    alias = l[j + 1].t.text;
+                    j += 2;
+                } else if (!into && j < l.size() && l[j].is(TokKind::Ident) && !isKeyword(l[j])) {
+                    alias = l[j].t.text;
+                    ++j;
+                } else if (!into && internal != shortName) {
+                    alias = shortName;
+                    l.insert(l.begin() + static_cast<long>(j), {Node::ident(QStringLiteral("AS")), Node::ident(shortName)});
+                    j += 2;
+                }
+                c.aliases.insert(internal.toLower(), internal);
+                c.aliases.insert(shortName.toLower(), internal);
+                if (!alias.isEmpty())
+                    c.aliases.insert(alias.toLower(), internal);
+                // Locking hints mean nothing to a single-file database.
+                if (from && j + 1 < l.size() && l[j].word("WITH") && l[j + 1].kind == Node::Kind::Paren)
+                    l.erase(l.begin() + static_cast<long>(j), l.begin() + static_cast<long>(j) + 2);
+                else if (from && j < l.size() && l[j].kind == Node::Kind::Paren && !l[j].kids.empty() && l[j].kids[0].word("NOLOCK"))
+                    l.erase(l.begin() + static_cast<long>(j));
+            } else {
+                break;
+            }
+            if (fromList && j < l.size() && l[j].is(TokKind::Comma)) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+    }
+    // Any other database-qualified name: "Billing..tbX.Col" is the column of that table.
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (!l[i].is(TokKind::Object))
+            continue;
+        if (i + 1 < l.size() && l[i + 1].is(TokKind::Dot)) {
+            l[i].t.kind = TokKind::Ident;
+        } else {
+            const QString internal = internalName(l[i].t.db, l[i].t.text);
+            c.written.insert(internal.toLower(), c.writtenOf(l[i].t));
+            l[i].t.kind = TokKind::Ident;
+            l[i].t.text = internal;
+        }
+    }
+}
+
+// ---- pass: TOP n ----------------------------------------------------------------------
+
+// SELECT TOP n is LIMIT n at the end of that select.
+void rewriteTop(Level& l, Ctx& c)
+{
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (!l[i].word("SELECT"))
+            continue;
+        size_t j = i + 1;
+        if (j < l.size() && (l[j].word("DISTINCT") || l[j].word("ALL")))
+            ++j;
+        if (j + 1 < l.size() && l[j].word("TOP")) {
+            Node count = l[j + 1];
+            if (count.kind == Node::Kind::Paren && count.kids.size() == 1)
+                count = count.kids[0];
+            if (!count.is(TokKind::Number) && !count.is(TokKind::Param))
+                throw syntaxError(l[j].t.text, c.text);
+            size_t drop = 2;
+            if (j + 2 < l.size() && l[j + 2].word("PERCENT"))
+                throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(c.text), 102);
+            l.erase(l.begin() + static_cast<long>(j), l.begin() + static_cast<long>(j + drop));
+            size_t end = l.size();
+            if (end > 0 && l[end - 1].is(TokKind::Semicolon))
+                --end;
+            l.insert(l.begin() + static_cast<long>(end), {Node::ident(QStringLiteral("LIMIT")), count});
+        }
+    }
+}
+
+// ---- operands -------------------------------------------------------------------------
+
+bool isOperandWord(const Node& n) { return n.word("NULL") || n.word("CURRENT_TIMESTAMP"); }
+
+// One factor: [unary ops] primary [call arguments] [.name ...]. Returns its end, or npos.
+size_t parseFactor(const Level& l, size_t i)
+{
+    while (i < l.size() && (l[i].op("-") || l[i].op("+") || l[i].op("~")))
+        ++i;
+    if (i >= l.size())
+        return SIZE_MAX;
+    const Node& n = l[i];
+    if (n.kind != Node::Kind::Leaf) {
+        return i + 1;
+    }
+    switch (n.t.kind) {
+    case TokKind::Ident:
+    case TokKind::Object:
+        if (isKeyword(n) && !isOperandWord(n))
+            return SIZE_MAX;
+        ++i;
+        if (i < l.size() && l[i].kind == Node::Kind::Paren)
+            ++i;
+        while (i + 1 < l.size() && l[i].is(TokKind::Dot) && (l[i + 1].is(TokKind::Ident) || l[i + 1].op("*")))
+            i += 2;
+        return i;
+    case TokKind::String:
+    case TokKind::Number:
+    case TokKind::Param:
+    case TokKind::Var: return i + 1;
+    default: return SIZE_MAX;
+    }
+}
+
+size_t parseTerm(const Level& l, size_t i)
+{
+    size_t e = parseFactor(l, i);
+    while (e != SIZE_MAX && e < l.size() && (l[e].op("*") || l[e].op("/") || l[e].op("%"))) {
+        const size_t f = parseFactor(l, e + 1);
+        if (f == SIZE_MAX)
+            break;
+        e = f;
+    }
+    return e;
+}
+
+// An additive chain: term ((+|-) term)*. Fills the term ranges and the operators between.
+size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t>>* terms = nullptr)
+{
+    size_t e = parseTerm(l, i);
+    if (e == SIZE_MAX)
+        return e;
+    if (terms)
+        terms->push_back({i, e});
+    while (e < l.size() && (l[e].op("+") || l[e].op("-"))) {
+        const size_t f = parseTerm(l, e + 1);
+        if (f == SIZE_MAX)
+            break;
+        if (terms)
+            terms->push_back({e + 1, f});
+        e = f;
+    }
+    return e;
+}
+
+// ---- pass: + ----------------------------------------------------------------------------
+
+// The server's `+` joins two texts and adds two numbers; SQLite's only adds. Each additive
+// chain is folded left to right into tsql_add(a, b), which decides at run time by the values'
+// types; `-` keeps its own meaning. Two quoted texts side by side are joined right here, so
+// that '01/05/2024' + ' 23:59:59' is one literal that the date pass can read.
+void rewritePlus(Level& l)
+{
+    for (size_t i = 0; i < l.size();) {
+        std::vector<std::pair<size_t, size_t>> terms;
+        const size_t e = parseChain(l, i, &terms);
+        if (e == SIZE_MAX) {
+            ++i;
+            continue;
+        }
+        bool hasPlus = false;
+        for (size_t t = 1; t < terms.size(); ++t)
+            if (l[terms[t].first - 1].op("+"))
+                hasPlus = true;
+        if (!hasPlus) {
+            i = e;
+            continue;
+        }
+        Level acc = slice(l, terms[0].first, terms[0].second);
+        for (size_t t = 1; t < terms.size(); ++t) {
+            const Node& op = l[terms[t].first - 1];
+            Level term = slice(l, terms[t].first, terms[t].second);
+            const bool accString = acc.size() == 1 && acc[0].is(TokKind::String);
+            const bool termString = term.size() == 1 && term[0].is(TokKind::String);
+            const bool accNumber = acc.size() == 1 && acc[0].is(TokKind::Number);
+            const bool termNumber = term.size() == 1 && term[0].is(TokKind::Number);
+            if (op.op("-") || (accNumber && termNumber)) {
+                acc.push_back(op);
+                acc.insert(acc.end(), term.begin(), term.end());
+            } else if (accString && termString) {
+                acc[0].t.text += term[0].t.text;
+            } else {
+                Level args = std::move(acc);
+                args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+                args.insert(args.end(), term.begin(), term.end());
+                acc = {Node::ident(QStringLiteral("tsql_add")), Node::paren(std::move(args))};
+            }
+        }
+        const size_t start = terms[0].first;
+        l.erase(l.begin() + static_cast<long>(start), l.begin() + static_cast<long>(e));
+        l.insert(l.begin() + static_cast<long>(start), acc.begin(), acc.end());
+        i = start + acc.size();
+    }
+}
+
+// ---- pass: dates and numbers meeting typed columns -----------------------------------
+
+bool isDateType(const QString& declared) { return typeClass(declared) == TypeClass::Date; }
+
+bool dateTyped(const Level& l, size_t b, size_t e, Ctx& c)
+{
+    if (e - b == 1 && l[b].is(TokKind::Ident))
+        return isDateType(columnTypeOf(c, QString(), l[b].t.text));
+    if (e - b == 3 && l[b].is(TokKind::Ident) && l[b + 1].is(TokKind::Dot) && l[b + 2].is(TokKind::Ident))
+        return isDateType(columnTypeOf(c, l[b].t.text, l[b + 2].t.text));
+    if (e - b == 1 && l[b].kind == Node::Kind::Paren) {
+        const Level& k = l[b].kids;
+        return !k.empty() && parseChain(k, 0) == k.size() && dateTyped(k, 0, k.size(), c);
+    }
+    if (e - b == 2 && l[b].is(TokKind::Ident) && l[b + 1].kind == Node::Kind::Paren) {
+        const QString f = l[b].t.text.toLower();
+        const Level& args = l[b + 1].kids;
+        if (f == u"getdate" || f == u"dateadd")
+            return true;
+        auto typeArgIsDate = [&](size_t at) {
+            return at < args.size() && args[at].is(TokKind::String) && isDateType(args[at].t.text);
+        };
+        if (f == u"tsql_convert")
+            return typeArgIsDate(0);
+        if (f == u"tsql_cast")
+            return !args.empty() && typeArgIsDate(args.size() - 1);
+        if (f == u"ifnull" || f == u"coalesce") {
+            const auto parts = commaRanges(args);
+            return !parts.empty() && dateTyped(args, parts[0].first, parts[0].second, c);
+        }
+    }
+    return false;
+}
+
+// A value that meets a date: a quoted date becomes ISO text now; anything else that might be
+// text is read as a date when the statement runs.
+void coerceDate(Level& l, size_t b, size_t& e, Ctx& c)
+{
+    if (e - b == 1 && l[b].is(TokKind::String)) {
+        const auto d = tsql::parseDate(l[b].t.text);
+        if (!d)
+            throw db::Error(QStringLiteral("Conversion failed when converting date and/or time from character string."), 241);
+        l[b].t.text = tsql::isoText(*d);
+        return;
+    }
+    if (e - b == 1 && (l[b].is(TokKind::Number) || l[b].word("NULL")))
+        return;
+    if (dateTyped(l, b, e, c))
+        return;
+    Level inner = slice(l, b, e);
+    l.erase(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e));
+    l.insert(l.begin() + static_cast<long>(b), {Node::ident(QStringLiteral("tsql_todate")), Node::paren(std::move(inner))});
+    e = b + 2;
+}
+
+// A value that meets a number column: ' 250.5' is 250.5 and '' is 0, as the server reads them.
+void coerceNumber(Level& l, size_t b, size_t& e)
+{
+    if (e - b == 1 && l[b].is(TokKind::String)) {
+        const QString s = l[b].t.text.trimmed();
+        if (s.isEmpty()) {
+            l[b] = Node::leaf(TokKind::Number, QStringLiteral("0"));
+            return;
+        }
+        bool ok = false;
+        const qint64 i = s.toLongLong(&ok);
+        if (ok) {
+            l[b] = Node::leaf(TokKind::Number, QString::number(i));
+            return;
+        }
+        const double d = s.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            throw db::Error(QStringLiteral("Error converting data type varchar to numeric."), 8114);
+        l[b] = Node::leaf(TokKind::Number, QString::number(d, 'g', 17));
+        return;
+    }
+    if (e - b == 1 && l[b].is(TokKind::Param)) {
+        Level inner = slice(l, b, e);
+        l.erase(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e));
+        l.insert(l.begin() + static_cast<long>(b), {Node::ident(QStringLiteral("tsql_num")), Node::paren(std::move(inner))});
+        e = b + 2;
+    }
+}
+
+void coerceFor(const QString& declared, Level& l, size_t b, size_t& e, Ctx& c)
+{
+    switch (typeClass(declared)) {
+    case TypeClass::Date: coerceDate(l, b, e, c); break;
+    case TypeClass::Int:
+    case TypeClass::Float:
+    case TypeClass::Money:
+    case TypeClass::Bit: coerceNumber(l, b, e); break;
+    default: break;
+    }
+}
+
+bool isComparison(const Node& n)
+{
+    if (!n.is(TokKind::Op))
+        return false;
+    const QString& o = n.t.text;
+    return o == u"=" || o == u"<>" || o == u"!=" || o == u"<" || o == u">" || o == u"<=" || o == u">=" || o == u"!<"
+           || o == u"!>";
+}
+
+// Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN.
+void coerceComparisons(Level& l, Ctx& c)
+{
+    for (Node& n : l)
+        if (n.kind != Node::Kind::Leaf)
+            coerceComparisons(n.kids, c);
+    for (size_t i = 0; i < l.size();) {
+        const size_t a = i;
+        size_t ae = parseChain(l, i);
+        if (ae == SIZE_MAX) {
+            ++i;
+            continue;
+        }
+        size_t k = ae;
+        if (k < l.size() && l[k].word("NOT"))
+            ++k;
+        if (k < l.size() && isComparison(l[k])) {
+            const size_t b = k + 1;
+            size_t be = parseChain(l, b);
+            if (be == SIZE_MAX) {
+                i = b;
+                continue;
+            }
+            if (dateTyped(l, b, be, c)) {
+                const size_t before = l.size();
+                coerceDate(l, a, ae, c);
+                const size_t shift = l.size() - before;
+                k += shift;
+                be += shift;
+            } else if (dateTyped(l, a, ae, c)) {
+                coerceDate(l, k + 1, be, c);
+            }
+            i = be;
+        } else if (k < l.size() && l[k].word("BETWEEN")) {
+            size_t lo = k + 1;
+            size_t loE = parseChain(l, lo);
+            if (loE == SIZE_MAX || loE >= l.size() || !l[loE].word("AND")) {
+                i = k + 1;
+                continue;
+            }
+            size_t hi = loE + 1;
+            size_t hiE = parseChain(l, hi);
+            if (hiE == SIZE_MAX) {
+                i = hi;
+                continue;
+            }
+            if (dateTyped(l, a, ae, c)) {
+                const size_t before = l.size();
+                coerceDate(l, lo, loE, c);
+                hi += l.size() - before;
+                hiE += l.size() - before;
+                coerceDate(l, hi, hiE, c);
+            }
+            i = hiE;
+        } else if (k + 1 < l.size() && l[k].word("IN") && l[k + 1].kind == Node::Kind::Paren) {
+            Level& list = l[k + 1].kids;
+            if (dateTyped(l, a, ae, c) && !(list.size() > 0 && list[0].word("SELECT"))) {
+                auto parts = commaRanges(list);
+                for (size_t p = parts.size(); p-- > 0;) {
+                    size_t pe = parts[p].second;
+                    coerceDate(list, parts[p].first, pe, c);
+                }
+            }
+            i = k + 2;
+        } else {
+            i = std::max(ae, a + 1);
+        }
+    }
+}
+
+// UPDATE ... SET col = value and INSERT ... VALUES: the value takes the column's type.
+void coerceAssignments(Level& l, Ctx& c)
+{
+    if (l.empty())
+        return;
+    if (l[0].word("UPDATE") && l.size() > 1) {
+        const QString table = l[1].t.text;
+        size_t set = 0;
+        while (set < l.size() && !l[set].word("SET"))
+            ++set;
+        size_t i = set + 1;
+        while (i < l.size()) {
+            // "alias.col =" is "col =" in SQLite's SET
+            if (i + 3 < l.size() && l[i].is(TokKind::Ident) && l[i + 1].is(TokKind::Dot) && l[i + 2].is(TokKind::Ident)
+                && l[i + 3].op("="))
+                l.erase(l.begin() + static_cast<long>(i), l.begin() + static_cast<long>(i) + 2);
+            if (!(i + 1 < l.size() && l[i].is(TokKind::Ident) && l[i + 1].op("=")))
+                break;
+            const QString column = l[i].t.text;
+            const size_t b = i + 2;
+            size_t e = parseChain(l, b);
+            if (e == SIZE_MAX)
+                break;
+            coerceFor(c.schema.columnType(table, column), l, b, e, c);
+            if (e < l.size() && l[e].is(TokKind::Comma))
+                i = e + 1;
+            else
+                break;
+        }
+        return;
+    }
+    if (l[0].word("INSERT") && l.size() > 2 && l[1].word("INTO")) {
+        const QString table = l[2].t.text;
+        size_t i = 3;
+        QStringList types;
+        if (i < l.size() && l[i].kind == Node::Kind::Paren) {
+            for (auto [b, e] : commaRanges(l[i].kids))
+                types << (e == b + 1 ? c.schema.columnType(table, l[i].kids[b].t.text) : QString());
+            ++i;
+        } else {
+            types = c.schema.columnTypes(table);
+        }
+        if (i >= l.size() || !l[i].word("VALUES"))
+            return;
+        for (++i; i < l.size(); ++i) {
+            if (l[i].kind != Node::Kind::Paren)
+                continue;
+            Level& values = l[i].kids;
+            const auto parts = commaRanges(values);
+            for (size_t p = std::min<size_t>(parts.size(), static_cast<size_t>(types.size())); p-- > 0;) {
+                size_t e = parts[p].second;
+                coerceFor(types[static_cast<qsizetype>(p)], values, parts[p].first, e, c);
+            }
+        }
+    }
+}
+
+// ---- pass: names of result columns ------------------------------------------------------
+
+// SQLite names a bare column of the select list as the table declares it, the server as the
+// statement writes it ("select hospnum" gives "hospnum"); an alias keeps the statement's
+// spelling. The alias does not change the column's declared type.
+void aliasBareColumns(Level& l)
+{
+    auto endsItem = [&](size_t e) {
+        return e >= l.size() || l[e].is(TokKind::Comma) || l[e].is(TokKind::Semicolon) || l[e].word("FROM")
+               || l[e].word("UNION") || l[e].word("EXCEPT") || l[e].word("INTERSECT") || l[e].word("ORDER")
+               || l[e].word("LIMIT") || l[e].word("WHERE") || l[e].word("GROUP");
+    };
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (!l[i].word("SELECT"))
+            continue;
+        size_t j = i + 1;
+        if (j < l.size() && (l[j].word("DISTINCT") || l[j].word("ALL")))
+            ++j;
+        while (j < l.size()) {
+            size_t e = parseChain(l, j);
+            if (e == SIZE_MAX)
+                e = j + 1; // "*"
+            const bool bare = (e == j + 1 && l[j].is(TokKind::Ident) && !isOperandWord(l[j]))
+                              || (e == j + 3 && l[j].is(TokKind::Ident) && l[j + 1].is(TokKind::Dot) && l[j + 2].is(TokKind::Ident));
+            if (bare && endsItem(e)) {
+                Node alias = l[e - 1];
+                l.insert(l.begin() + static_cast<long>(e), {Node::ident(QStringLiteral("AS")), alias});
+                e += 2;
+            } else if (e + 1 < l.size() && l[e].word("AS")) {
+                e += 2;
+            } else if (e < l.size() && l[e].is(TokKind::Ident) && !isKeyword(l[e])) {
+                ++e;
+            }
+            if (e < l.size() && l[e].is(TokKind::Comma)) {
+                j = e + 1;
+                continue;
+            }
+            break;
+        }
+    }
+}
+
+// ---- one level, all passes -------------------------------------------------------------
+
+void rewriteLevel(Level& l, Ctx& c)
+{
+    rewriteFunctions(l, c);
+    rewriteTableRefs(l, c);
+    rewriteTop(l, c);
+    aliasBareColumns(l);
+    for (Node& n : l)
+        if (n.kind != Node::Kind::Leaf)
+            rewriteLevel(n.kids, c);
+    rewritePlus(l);
+}
+
+// ---- DDL -------------------------------------------------------------------------------
+
+bool isTextType(const QString& t)
+{
+    const QString s = t.toLower();
+    return s.startsWith(u"varchar") || s.startsWith(u"char") || s.startsWith(u"nvarchar") || s.startsWith(u"nchar")
+           || s == u"text" || s == u"ntext" || s == u"sysname";
+}
+
+void dropWords(Level& l, std::initializer_list<const char*> words)
+{
+    for (size_t i = l.size(); i-- > 0;)
+        for (const char* w : words)
+            if (l[i].word(w)) {
+                l.erase(l.begin() + static_cast<long>(i));
+                break;
+            }
+}
+
+// A column definition of the server: texts compare without regard to case as on the server
+// (COLLATE NOCASE); IDENTITY is SQLite's INTEGER PRIMARY KEY AUTOINCREMENT; a function as
+// default needs parentheses in SQLite.
+Level columnDef(Level def, bool tableHasKey, Ctx& c)
+{
+    if (def.empty())
+        return def;
+    if (def[0].word("CONSTRAINT") || def[0].word("PRIMARY") || def[0].word("UNIQUE") || def[0].word("FOREIGN")
+        || def[0].word("CHECK")) {
+        dropWords(def, {"CLUSTERED", "NONCLUSTERED"});
+        return def;
+    }
+    if (def.size() < 2)
+        throw syntaxError(def[0].t.text, c.text);
+    size_t typeEnd = 2;
+    if (typeEnd < def.size() && def[typeEnd].kind == Node::Kind::Paren)
+        ++typeEnd;
+    const QString type = typeText(def, 1, typeEnd);
+    Level out = slice(def, 0, typeEnd);
+    Level rest = slice(def, typeEnd, def.size());
+    dropWords(rest, {"CLUSTERED", "NONCLUSTERED"});
+    bool identity = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i].word("IDENTITY")) {
+            identity = true;
+            const size_t n = i + 1 < rest.size() && rest[i + 1].kind == Node::Kind::Paren ? 2 : 1;
+            rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i + n));
+            --i;
+        } else if (rest[i].word("DEFAULT") && i + 2 < rest.size() && rest[i + 1].is(TokKind::Ident)
+                   && rest[i + 2].kind == Node::Kind::Paren) {
+            rewriteFunctions(rest, c);
+            Level call = slice(rest, i + 1, i + 3);
+            rest.erase(rest.begin() + static_cast<long>(i + 1), rest.begin() + static_cast<long>(i + 3));
+            rest.insert(rest.begin() + static_cast<long>(i + 1), Node::paren(std::move(call)));
+        }
+    }
+    if (identity) {
+        out = {def[0], Node::ident(QStringLiteral("INTEGER"))};
+        bool hasKey = false;
+        for (size_t i = 0; i + 1 < rest.size(); ++i)
+            if (rest[i].word("PRIMARY") && rest[i + 1].word("KEY")) {
+                rest.insert(rest.begin() + static_cast<long>(i + 2), Node::ident(QStringLiteral("AUTOINCREMENT")));
+                hasKey = true;
+                break;
+            }
+        if (!hasKey && !tableHasKey) {
+            rest.push_back(Node::ident(QStringLiteral("PRIMARY")));
+            rest.push_back(Node::ident(QStringLiteral("KEY")));
+            rest.push_back(Node::ident(QStringLiteral("AUTOINCREMENT")));
+        }
+    } else if (isTextType(type)) {
+        out.push_back(Node::ident(QStringLiteral("COLLATE")));
+        out.push_back(Node::ident(QStringLiteral("NOCASE")));
+    }
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
+QString nameOf(const Node& n)
+{
+    if (n.is(TokKind::Object))
+        return internalName(n.t.db, n.t.text);
+    return ownTable(n.t.text) ? n.t.text : internalName(QStringLiteral("Billing"), n.t.text);
+}
+
+// CREATE TABLE / INDEX / VIEW, DROP and ALTER TABLE ... ADD with database-qualified names.
+// Returns false when the statement is no DDL of these kinds.
+bool translateDdl(Level& l, Ctx& c, Piece& piece)
+{
+    if (l.empty())
+        return false;
+    const bool create = l[0].word("CREATE");
+    if (create && l.size() > 2 && l[1].word("TABLE")) {
+        size_t n = 2;
+        if (l.size() > 5 && l[2].word("IF") && l[3].word("NOT") && l[4].word("EXISTS"))
+            n = 5;
+        if (n + 1 >= l.size() || l[n + 1].kind != Node::Kind::Paren)
+            throw syntaxError(l[n].t.text, c.text);
+        c.written.insert(nameOf(l[n]).toLower(), c.writtenOf(l[n].t));
+        l[n] = Node::ident(nameOf(l[n]));
+        Level& defs = l[n + 1].kids;
+        const auto parts = commaRanges(defs);
+        bool tableHasKey = false;
+        for (auto [b, e] : parts)
+            if (e > b && (defs[b].word("PRIMARY") || (defs[b].word("CONSTRAINT") && e > b + 2 && defs[b + 2].word("PRIMARY"))))
+                tableHasKey = true;
+        Level out;
+        for (auto [b, e] : parts) {
+            if (!out.empty())
+                out.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+            Level def = columnDef(slice(defs, b, e), tableHasKey, c);
+            out.insert(out.end(), def.begin(), def.end());
+        }
+        defs = std::move(out);
+        l.erase(l.begin() + static_cast<long>(n) + 2, l.end()); // "ON [PRIMARY]" and the like
+        piece.ddl = true;
+        return true;
+    }
+    if (create) {
+        size_t i = 1;
+        dropWords(l, {"CLUSTERED", "NONCLUSTERED"});
+        if (i < l.size() && l[i].word("UNIQUE"))
+            ++i;
+        if (i + 3 < l.size() && l[i].word("INDEX") && l[i + 2].word("ON")) {
+            const Node& table = l[i + 3];
+            const QString db = table.is(TokKind::Object) ? table.t.db : QStringLiteral("Billing");
+            l[i + 1] = Node::ident(internalName(db, l[i + 1].t.text));
+            l[i + 3] = Node::ident(nameOf(table));
+            piece.ddl = true;
+            return true;
+        }
+        if (i + 2 < l.size() && l[i].word("VIEW")) {
+            c.written.insert(nameOf(l[i + 1]).toLower(), c.writtenOf(l[i + 1].t));
+            l[i + 1] = Node::ident(nameOf(l[i + 1]));
+            Level body = slice(l, i + 2, l.size());
+            rewriteLevel(body, c);
+            coerceComparisons(body, c);
+            l.erase(l.begin() + static_cast<long>(i) + 2, l.end());
+            l.insert(l.end(), body.begin(), body.end());
+            piece.ddl = true;
+            return true;
+        }
+        return false;
+    }
+    if (l[0].word("DROP") && l.size() > 2 && (l[1].word("TABLE") || l[1].word("VIEW") || l[1].word("INDEX"))) {
+        size_t n = 2;
+        if (l.size() > 4 && l[2].word("IF") && l[3].word("EXISTS"))
+            n = 4;
+        if (n < l.size()) {
+            c.written.insert(nameOf(l[n]).toLower(), c.writtenOf(l[n].t));
+            l[n] = Node::ident(nameOf(l[n]));
+        }
+        piece.ddl = true;
+        return true;
+    }
+    if (l[0].word("ALTER") && l.size() > 3 && l[1].word("TABLE")) {
+        const QString table = nameOf(l[2]);
+        c.written.insert(table.toLower(), c.writtenOf(l[2].t));
+        if (!l[3].word("ADD")) {
+            l[2] = Node::ident(table);
+            piece.ddl = true;
+            return true;
+        }
+        // The server adds several columns in one statement, SQLite one per statement.
+        Level out;
+        for (auto [b, e] : commaRanges(l, 4)) {
+            size_t s = b;
+            if (s < e && l[s].word("COLUMN"))
+                ++s;
+            if (!out.empty())
+                out.push_back(Node::leaf(TokKind::Semicolon, QStringLiteral(";")));
+            out.push_back(Node::ident(QStringLiteral("ALTER")));
+            out.push_back(Node::ident(QStringLiteral("TABLE")));
+            out.push_back(Node::ident(table));
+            out.push_back(Node::ident(QStringLiteral("ADD")));
+            out.push_back(Node::ident(QStringLiteral("COLUMN")));
+            Level def = columnDef(slice(l, s, e), true, c);
+            out.insert(out.end(), def.begin(), def.end());
+        }
+        l = std::move(out);
+        piece.ddl = true;
+        return true;
+    }
+    return false;
+}
+
+// ---- procedure calls ----------------------------------------------------------------------
+
+db::Value numberValue(const QString& text, bool negative)
+{
+    bool ok = false;
+    if (!text.contains(u'.') && !text.contains(u'e', Qt::CaseInsensitive)) {
+        const qint64 i = text.toLongLong(&ok);
+        if (ok)
+            return db::Value(negative ? -i : i);
+    }
+    const double d = text.toDouble(&ok);
+    return db::Value(negative ? -d : d);
+}
+
+// "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
+// argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.
+Call parseCall(const std::vector<Token>& toks, const QString& text)
+{
+    size_t i = 0;
+    if (isWord(toks[0], "EXEC") || isWord(toks[0], "EXECUTE"))
+        ++i;
+    if (i >= toks.size())
+        throw syntaxError(toks.back().text, text);
+    const Token& name = toks[i];
+    if (name.kind != TokKind::Object && name.kind != TokKind::Ident)
+        throw syntaxError(name.text, text);
+    Call call;
+    call.database = name.kind == TokKind::Object ? name.db : QStringLiteral("Billing");
+    call.name = name.text;
+    call.written = text.mid(name.pos, name.end - name.pos);
+    ++i;
+    while (i < toks.size()) {
+        QString argName;
+        if (toks[i].kind == TokKind::Var && i + 1 < toks.size() && toks[i + 1].kind == TokKind::Op && toks[i + 1].text == u"=") {
+            argName = toks[i].text;
+            i += 2;
+        }
+        if (i >= toks.size())
+            throw syntaxError(toks.back().text, text);
+        const Token& t = toks[i];
+        db::Value v;
+        int param = 0;
+        if (t.kind == TokKind::String) {
+            v = db::Value(t.text);
+        } else if (t.kind == TokKind::Number) {
+            v = numberValue(t.text, false);
+        } else if (t.kind == TokKind::Op && (t.text == u"-" || t.text == u"+") && i + 1 < toks.size()
+                   && toks[i + 1].kind == TokKind::Number) {
+            ++i;
+            v = numberValue(toks[i].text, t.text == u"-");
+        } else if (t.kind == TokKind::Param) {
+            param = t.text.mid(1).toInt();
+        } else if (isWord(t, "NULL")) {
+            v = db::Value::null();
+        } else if (isWord(t, "DEFAULT")) {
+            v = db::Value();
+        } else if (t.kind == TokKind::Ident && !t.quoted) {
+            v = db::Value(t.text); // the server takes a bare word as a text argument
+        } else {
+            throw syntaxError(t.text, text);
+        }
+        ++i;
+        if (i < toks.size() && (isWord(toks[i], "OUTPUT") || isWord(toks[i], "OUT")))
+            ++i;
+        call.args.push_back(v);
+        call.argNames.push_back(argName);
+        call.argParams.push_back(param);
+        if (i < toks.size()) {
+            if (toks[i].kind != TokKind::Comma)
+                throw syntaxError(toks[i].text, text);
+            ++i;
+            if (i >= toks.size())
+                throw syntaxError(QStringLiteral(","), text);
+        }
+    }
+    return call;
+}
+
+} // namespace
+
+// ---- public ----------------------------------------------------------------------------------
+
+QString canonicalDatabase(const QString& name)
+{
+    static const char* const names[] = {"Billing", "Patient_Data", "Build_File", "Prepaid", "Accounting", "Password", "Station"};
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return QLatin1String(n);
+    return QString();
+}
+
+QString internalName(const QString& db, const QString& object) { return db + QLatin1String("__") + object; }
+
+TypeClass typeClass(const QString& declared)
+{
+    if (declared.isEmpty())
+        return TypeClass::None;
+    const QString t = declared.toLower();
+    auto starts = [&](const char* p) { return t.startsWith(QLatin1String(p)); };
+    if (starts("datetime") || starts("smalldatetime") || t == u"date" || starts("date "))
+        return TypeClass::Date;
+    if (starts("money") || starts("smallmoney"))
+        return TypeClass::Money;
+    if (starts("bit"))
+        return TypeClass::Bit;
+    if (starts("int") || starts("bigint") || starts("smallint") || starts("tinyint"))
+        return TypeClass::Int;
+    if (starts("float") || starts("real") || starts("double") || starts("decimal") || starts("numeric"))
+        return TypeClass::Float;
+    if (starts("varchar") || starts("char") || starts("nvarchar") || starts("nchar") || starts("text") || starts("ntext")
+        || starts("sysname"))
+        return TypeClass::Text;
+    return TypeClass::None;
+}
+
+std::vector<Token> tokenize(const QString& text)
+{
+    std::vector<Token> out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
+        Token t;
+        t.kind = k;
+        t.text = std::move(s);
+        t.pos = static_cast<int>(from);
+        t.end = static_cast<int>(to);
+        t.quoted = quoted;
+        out.push_back(std::move(t));
+    };
+    while (i < n) {
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            while (i < n && text[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype e = text.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        const bool national = (c == u'N' || c == u'n') && i + 1 < n && text[i + 1] == u'\'';
+        if (c == u'\'' || national) {
+            const qsizetype start = i;
+            i += national ? 2 : 1;
+            QString value;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == u'\'') {
+                    if (i + 1 < n && text[i + 1] == u'\'') {
+                        value += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            if (!closed)
+                throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value), 105);
+            push(TokKind::String, value, start, i);
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            const qsizetype start = i++;
+            QString name;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == close) {
+                    if (i + 1 < n && text[i + 1] == close) {
+                        name += close;
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                name += text[i++];
+            }
+            if (!closed)
+                throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(name), 105);
+            push(TokKind::Ident, name, start, i, true);
+            continue;
+        }
+        const bool prevIsName = !out.empty()
+                                && (out.back().kind == TokKind::Ident || out.back().kind == TokKind::Dot
+                                    || out.back().kind == TokKind::RParen);
+        if (c.isDigit() || (c == u'.' && i + 1 < n && text[i + 1].isDigit() && !prevIsName)) {
+            const qsizetype start = i;
+            while (i < n && text[i].isDigit())
+                ++i;
+            if (i < n && text[i] == u'.') {
+                ++i;
+                while (i < n && text[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+                qsizetype k = i + 1;
+                if (k < n && (text[k] == u'+' || text[k] == u'-'))
+                    ++k;
+                if (k < n && text[k].isDigit()) {
+                    i = k;
+                    while (i < n && text[i].isDigit())
+                        ++i;
+                }
+            }
+            if (i < n && isIdentStart(text[i]) && text[i] != u'@')
+                throw syntaxError(text.mid(start, i - start + 1), text);
+            push(TokKind::Number, text.mid(start, i - start), start, i);
+            continue;
+        }
+        if (isIdentStart(c)) {
+            const qsizetype start = i++;
+            while (i < n && isIdentPart(text[i]))
+                ++i;
+            push(c == u'@' ? TokKind::Var : TokKind::Ident, text.mid(start, i - start), start, i);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '(': push(TokKind::LParen, QStringLiteral("("), i, i + 1); ++i; continue;
+        case ')': push(TokKind::RParen, QStringLiteral(")"), i, i + 1); ++i; continue;
+        case ',': push(TokKind::Comma, QStringLiteral(","), i, i + 1); ++i; continue;
+        case '.': push(TokKind::Dot, QStringLiteral("."), i, i + 1); ++i; continue;
+        case ';': push(TokKind::Semicolon, QStringLiteral(";"), i, i + 1); ++i; continue;
+        case '?': push(TokKind::Param, QStringLiteral("?"), i, i + 1); ++i; continue;
+        default: break;
+        }
+        static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
+        bool matched = false;
+        for (const char* t : two) {
+            if (i + 1 < n && text[i] == QLatin1Char(t[0]) && text[i + 1] == QLatin1Char(t[1])) {
+                push(TokKind::Op, QLatin1String(t), i, i + 2);
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (QStringLiteral("=<>+-*/%&|^~").contains(c)) {
+            push(TokKind::Op, QString(c), i, i + 1);
+            ++i;
+            continue;
+        }
+        throw syntaxError(QString(c), text);
+    }
+    return out;
+}
+
+std::vector<std::vector<Token>> statements(const QString& text)
+{
+    std::vector<Token> toks = tokenize(text);
+    // Database-qualified names become one token.
+    std::vector<Token> merged;
+    merged.reserve(toks.size());
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        auto at = [&](size_t k, TokKind kind) { return k < toks.size() && toks[k].kind == kind; };
+        if (t.kind == TokKind::Ident && !(i > 0 && toks[i - 1].kind == TokKind::Dot)) {
+            const QString db = canonicalDatabase(t.text);
+            size_t nameAt = 0;
+            QString resolved = db;
+            if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Dot) && at(i + 3, TokKind::Ident))
+                nameAt = i + 3;
+            else if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident) && isWord(toks[i + 2], "DBO")
+                     && at(i + 3, TokKind::Dot) && at(i + 4, TokKind::Ident))
+                nameAt = i + 4;
+            else if (isWord(t, "DBO") && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident)) {
+                nameAt = i + 2;
+                resolved = QStringLiteral("Billing");
+            }
+            if (nameAt) {
+                Token o = toks[nameAt];
+                o.kind = TokKind::Object;
+                o.db = resolved;
+                o.pos = t.pos;
+                merged.push_back(o);
+                i = nameAt;
+                continue;
+            }
+        }
+        merged.push_back(t);
+    }
+    std::vector<std::vector<Token>> out(1);
+    for (size_t i = 0; i < merged.size(); ++i) {
+        const Token& t = merged[i];
+        if (t.kind == TokKind::Semicolon) {
+            if (!out.back().empty())
+                out.emplace_back();
+            continue;
+        }
+        // A batch separator line "GO" between statements.
+        if (isWord(t, "GO")) {
+            const bool lineStart = i == 0 || text.mid(merged[i - 1].end, t.pos - merged[i - 1].end).contains(u'\n');
+            const bool lineEnd = i + 1 == merged.size() || text.mid(t.end, merged[i + 1].pos - t.end).contains(u'\n');
+            if (lineStart && lineEnd) {
+                if (!out.back().empty())
+                    out.emplace_back();
+                continue;
+            }
+        }
+        out.back().push_back(t);
+    }
+    if (out.back().empty())
+        out.pop_back();
+    return out;
+}
+
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params)
+{
+    Piece piece;
+    if (tokens.empty())
+        return piece;
+    std::vector<Token> toks = tokens;
+    for (Token& t : toks)
+        if (t.kind == TokKind::Param)
+            t.text = QLatin1Char('?') + QString::number(++params);
+    const Token& first = toks[0];
+    if (isWord(first, "EXEC") || isWord(first, "EXECUTE")) {
+        piece.kind = Piece::Kind::Call;
+        piece.call = parseCall(toks, text);
+        return piece;
+    }
+    if (isWord(first, "BEGIN") && (toks.size() == 1 || isWord(toks[1], "TRAN") || isWord(toks[1], "TRANSACTION"))) {
+        piece.kind = Piece::Kind::Begin;
+        return piece;
+    }
+    if (isWord(first, "COMMIT") || isWord(first, "ROLLBACK")) {
+        piece.kind = isWord(first, "COMMIT") ? Piece::Kind::Commit : Piece::Kind::Rollback;
+        return piece;
+    }
+    static const QSet<QString> sqlStarts = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP",
+                                            "ALTER", "PRAGMA", "EXPLAIN", "VALUES"};
+    const bool sql = first.kind == TokKind::LParen || (first.kind == TokKind::Ident && !first.quoted && sqlStarts.contains(first.text.toUpper()));
+    if (!sql) {
+        if (first.kind != TokKind::Object && first.kind != TokKind::Ident)
+            throw syntaxError(first.text, text);
+        piece.kind = Piece::Kind::Call;
+        piece.call = parseCall(toks, text);
+        return piece;
+    }
+
+    size_t at = 0;
+    Level top = buildLevel(toks, at, text, 0);
+
+    Ctx c{schema, text, piece.written, {}, {}};
+    // Names of common table expressions are no tables of Billing.
+    if (!top.empty() && top[0].word("WITH")) {
+        for (size_t i = 1; i + 1 < top.size(); ++i)
+            if (top[i].is(TokKind::Ident) && !isKeyword(top[i])
+                && (top[i + 1].word("AS") || (top[i + 1].kind == Node::Kind::Paren && i + 2 < top.size() && top[i + 2].word("AS"))))
+                c.ctes.insert(top[i].t.text.toLower());
+    }
+    // DELETE table / INSERT table without FROM / INTO.
+    if (top.size() > 1 && top[0].word("DELETE") && !top[1].word("FROM"))
+        top.insert(top.begin() + 1, Node::ident(QStringLiteral("FROM")));
+    if (top.size() > 1 && top[0].word("INSERT") && !top[1].word("INTO"))
+        top.insert(top.begin() + 1, Node::ident(QStringLiteral("INTO")));
+    // OPTION (...) query hints have no meaning here.
+    for (size_t i = 0; i + 1 < top.size(); ++i)
+        if (top[i].word("OPTION") && top[i + 1].kind == Node::Kind::Paren) {
+            top.erase(top.begin() + static_cast<long>(i), top.begin() + static_cast<long>(i) + 2);
+            break;
+        }
+
+    if (!translateDdl(top, c, piece)) {
+        rewriteLevel(top, c);
+        coerceComparisons(top, c);
+        coerceAssignments(top, c);
+    }
+    emitSql(top, piece.sql);
+    return piece;
+}
+
+} // namespace server::dialect

@@ -1,0 +1,83 @@
+#pragma once
+#include "platform/db/value.h"
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The hospital server's statement dialect, translated into SQLite.
+//
+// Storage names: the seven databases share one SQLite file, so a table `Billing..tbVelkMaster`
+// (also written `BILLING..tbVelkMaster`, `Billing.dbo.tbVelkMaster`, `[Billing]..[tbVelkMaster]`)
+// is the SQLite table `Billing__tbVelkMaster`: the database's own spelling, two underscores,
+// the object's name. SQLite compares names without regard to ASCII case, which gives the
+// server's case-insensitive names for free. A name without a database belongs to Billing.
+// Index names get the same prefix, since SQLite's index names are file-wide.
+//
+// Functions of the registry become SQLite functions named the same way
+// (`Billing__fnGetInvoiceNum`).
+namespace server::dialect {
+
+enum class TokKind { Ident, String, Number, Param, Var, Op, LParen, RParen, Comma, Dot, Semicolon, Object };
+
+struct Token {
+    TokKind kind = TokKind::Op;
+    QString text;   // identifier name (no brackets), string value (unescaped), operator text
+    int pos = 0;    // where the token starts in the statement text
+    int end = 0;    // one past its end
+    bool quoted = false; // identifier written in brackets or double quotes
+    QString db;     // Object: canonical database name
+};
+
+// The seven databases; `canonicalDatabase("BILLING")` gives "Billing", an empty text for others.
+QString canonicalDatabase(const QString& name);
+QString internalName(const QString& db, const QString& object);
+
+// Splits a text into its tokens; throws db::Error on an unclosed quotation mark or a character
+// that cannot start a token.
+std::vector<Token> tokenize(const QString& text);
+
+// The statements of a text: split at top-level ";" (and at lines that say only GO). Database
+// names are resolved: `db..name` / `db.dbo.name` / `dbo.name` become one Object token.
+std::vector<std::vector<Token>> statements(const QString& text);
+
+// What the translator needs to know about the database.
+class Schema {
+public:
+    virtual ~Schema() = default;
+    // Declared type of a column, lower case ("varchar(10)", "datetime"); empty when unknown.
+    virtual QString columnType(const QString& internalTable, const QString& column) = 0;
+    // The columns' declared types in table order (for INSERT without a column list).
+    virtual QStringList columnTypes(const QString& internalTable) = 0;
+    // The SQLite name of the registry's function, registering it on first use; empty when the
+    // registry has no such function.
+    virtual QString functionName(const QString& db, const QString& name) = 0;
+};
+
+// A call of a stored procedure, as the text wrote it.
+struct Call {
+    QString database, name; // resolved (database canonical)
+    QString written;        // the name as the text wrote it, for messages
+    std::vector<db::Value> args;
+    std::vector<QString> argNames; // "@x" for named arguments, empty for positional ones
+    std::vector<int> argParams;    // n for an argument written `?` (the n-th bound value), else 0
+};
+
+struct Piece {
+    enum class Kind { Sql, Call, Begin, Commit, Rollback } kind = Kind::Sql;
+    QString sql;   // SQLite text (Kind::Sql)
+    Call call;     // Kind::Call
+    bool ddl = false;
+    QHash<QString, QString> written; // lower-case SQLite table name -> the name as written
+};
+
+// Translates one statement (tokens from `statements`). `text` is the statement's whole text,
+// for messages. `params` counts the `?` placeholders seen so far in the text; they become
+// numbered parameters so that rewrites may move them.
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params);
+
+// Kinds of declared column types, for reading values back and for coercing what is stored.
+enum class TypeClass { None, Text, Date, Money, Bit, Int, Float };
+TypeClass typeClass(const QString& declaredType);
+
+} // namespace server::dialect

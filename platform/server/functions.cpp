@@ -1,0 +1,930 @@
+#include "platform/server/functions.h"
+#include <QDate>
+#include <cmath>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace server::tsql {
+
+namespace {
+
+bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out)
+{
+    int n = 0, v = 0;
+    while (i < s.size() && n < maxCount && s[i].isDigit()) {
+        v = v * 10 + s[i].digitValue();
+        ++i;
+        ++n;
+    }
+    out = v;
+    return n >= minCount;
+}
+
+// "hh:mm[:ss[.fff]][ ][AM|PM]" from position i to the end.
+bool parseTime(QStringView s, qsizetype i, DateTimeParts& d)
+{
+    int h = 0, mi = 0, sec = 0;
+    if (!digitsAt(s, i, 1, 2, h) || i >= s.size() || s[i] != u':')
+        return false;
+    ++i;
+    if (!digitsAt(s, i, 1, 2, mi))
+        return false;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        if (!digitsAt(s, i, 1, 2, sec))
+            return false;
+        if (i < s.size() && s[i] == u'.') {
+            ++i;
+            int frac = 0;
+            if (!digitsAt(s, i, 1, 9, frac))
+                return false;
+        }
+    }
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    if (i < s.size()) {
+        const QStringView rest = s.mid(i);
+        const bool am = rest.compare(u"AM", Qt::CaseInsensitive) == 0;
+        const bool pm = rest.compare(u"PM", Qt::CaseInsensitive) == 0;
+        if (!am && !pm)
+            return false;
+        if (h < 1 || h > 12)
+            return false;
+        if (am && h == 12)
+            h = 0;
+        if (pm && h != 12)
+            h += 12;
+    }
+    if (h > 23 || mi > 59 || sec > 59)
+        return false;
+    d.hour = h;
+    d.minute = mi;
+    d.second = sec;
+    return true;
+}
+
+int fullYear(int y, int digits) { return digits <= 2 ? (y < 50 ? 2000 + y : 1900 + y) : y; }
+
+QString textOf(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_error(ctx, b.constData(), static_cast<int>(b.size()));
+}
+
+QString numberText(double d)
+{
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+        return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', 15);
+}
+
+// A value as text, the way the server shows a number in a character context.
+QString asText(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
+    default: return textOf(v);
+    }
+}
+
+std::optional<DateTimeParts> dateOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        // A number used as a date counts days from the zero date.
+        const double days = sqlite3_value_double(v);
+        const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+        return fromQDateTime(base.addMSecs(static_cast<qint64>(std::llround(days * 86400.0)) * 1000));
+    }
+    case SQLITE_NULL: return std::nullopt;
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (auto iso = parseIso(p, n, true))
+            return iso;
+        return parseDate(textOf(v));
+    }
+    }
+}
+
+const char* kBadDate = "Conversion failed when converting date and/or time from character string.";
+
+// A number from a text the way an implicit conversion reads it: blanks around it are fine,
+// an empty text is 0, anything else that is not a number fails.
+std::optional<double> numberOf(const QString& text, bool* integral)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        *integral = true;
+        return 0.0;
+    }
+    bool ok = false;
+    const qint64 i = t.toLongLong(&ok);
+    if (ok) {
+        *integral = true;
+        return static_cast<double>(i);
+    }
+    const double d = t.toDouble(&ok);
+    if (ok && std::isfinite(d)) {
+        *integral = false;
+        return d;
+    }
+    return std::nullopt;
+}
+
+void resultNumber(sqlite3_context* ctx, double d, bool integral)
+{
+    if (integral && std::fabs(d) < 9.2e18)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(ctx, d);
+}
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+QDateTime utcOf(const DateTimeParts& d)
+{
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC);
+}
+
+double roundAway(double x, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    return std::round(x * f) / f; // std::round rounds halves away from zero, as the server does
+}
+
+// ---- the functions ----------------------------------------------------------------------
+
+// `+` of the hospital server: two texts join, two numbers add, a text beside a number is read
+// as a number, a date plus a number moves by days; NULL on either side gives NULL.
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
+    const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+    if (!na && !nb) {
+        const auto* pa = reinterpret_cast<const char*>(sqlite3_value_text(a));
+        const int la = sqlite3_value_bytes(a);
+        const auto* pb = reinterpret_cast<const char*>(sqlite3_value_text(b));
+        const int lb = sqlite3_value_bytes(b);
+        char* out = static_cast<char*>(sqlite3_malloc(la + lb + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        std::memcpy(out, pa, static_cast<size_t>(la));
+        std::memcpy(out + la, pb, static_cast<size_t>(lb));
+        out[la + lb] = 0;
+        sqlite3_result_text(ctx, out, la + lb, sqlite3_free);
+        return;
+    }
+    if (na && nb) {
+        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+            sqlite3_int64 r;
+            if (!__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)) {
+                sqlite3_result_int64(ctx, r);
+                return;
+            }
+        }
+        sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+        return;
+    }
+    sqlite3_value* text = na ? b : a;
+    sqlite3_value* num = na ? a : b;
+    const auto* tp = reinterpret_cast<const char*>(sqlite3_value_text(text));
+    if (auto d = parseIso(tp, sqlite3_value_bytes(text), false)) {
+        const QDateTime moved = utcOf(*d).addMSecs(std::llround(sqlite3_value_double(num) * 86400000.0));
+        resultText(ctx, isoText(fromQDateTime(moved)));
+        return;
+    }
+    bool integral = false;
+    const auto v = numberOf(textOf(text), &integral);
+    if (!v) {
+        resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                             .arg(textOf(text), sqlite3_value_type(num) == SQLITE_INTEGER ? u"int" : u"float"));
+        return;
+    }
+    const double r = *v + sqlite3_value_double(num);
+    resultNumber(ctx, r, integral && sqlite3_value_type(num) == SQLITE_INTEGER);
+}
+
+struct TypeName {
+    QString base;
+    int length = -1;
+    int scale = -1;
+};
+
+TypeName parseTypeName(const QString& t)
+{
+    TypeName r;
+    const qsizetype paren = t.indexOf(u'(');
+    r.base = (paren < 0 ? t : t.left(paren)).trimmed().toLower();
+    if (paren >= 0) {
+        const QString inner = t.mid(paren + 1).section(u')', 0, 0);
+        const QStringList parts = inner.split(u',');
+        const QString first = parts.value(0).trimmed();
+        r.length = first.compare(u"max", Qt::CaseInsensitive) == 0 ? -1 : first.toInt();
+        if (parts.size() > 1)
+            r.scale = parts[1].trimmed().toInt();
+    }
+    return r;
+}
+
+// CAST / CONVERT to one of the server's types.
+void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const TypeName t = parseTypeName(typeText);
+    const QString& b = t.base;
+    const int vt = sqlite3_value_type(v);
+    if (b == u"varchar" || b == u"char" || b == u"nvarchar" || b == u"nchar" || b == u"text" || b == u"ntext") {
+        QString s;
+        if (vt == SQLITE_TEXT && hasStyle) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (auto d = parseIso(p, sqlite3_value_bytes(v), false)) {
+                if (style != 0 && formatDate(*d, style).isNull()) {
+                    resultError(ctx, QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.").arg(style));
+                    return;
+                }
+                s = formatDate(*d, style);
+            } else {
+                s = textOf(v);
+            }
+        } else {
+            s = asText(v);
+        }
+        const int len = t.length > 0 ? t.length : (typeText.contains(u'(') ? -1 : 30);
+        if (len > 0 && s.size() > len)
+            s.truncate(len);
+        resultText(ctx, s);
+        // Marks the text as meant to be text, so that "2024-01-31 10:00:00" converted to
+        // varchar does not come back as a date.
+        sqlite3_result_subtype(ctx, kTextSubtype);
+        return;
+    }
+    if (b == u"int" || b == u"integer" || b == u"smallint" || b == u"tinyint" || b == u"bigint") {
+        if (vt == SQLITE_INTEGER) {
+            sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+        } else if (vt == SQLITE_FLOAT) {
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(sqlite3_value_double(v))));
+        } else {
+            const QString s = textOf(v).trimmed();
+            bool ok = s.isEmpty();
+            const qint64 i = ok ? 0 : s.toLongLong(&ok);
+            if (!ok) {
+                resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(textOf(v)));
+                return;
+            }
+            sqlite3_result_int64(ctx, i);
+        }
+        return;
+    }
+    if (b == u"float" || b == u"real" || b == u"double" || b == u"decimal" || b == u"numeric" || b == u"money"
+        || b == u"smallmoney") {
+        double d = 0;
+        if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) {
+            d = sqlite3_value_double(v);
+        } else {
+            bool integral = false;
+            const auto n = numberOf(textOf(v), &integral);
+            if (!n) {
+                resultError(ctx, QStringLiteral("Error converting data type varchar to %1.").arg(b == u"float" || b == u"real" ? QStringLiteral("float") : QStringLiteral("numeric")));
+                return;
+            }
+            d = *n;
+        }
+        if (b == u"money" || b == u"smallmoney")
+            d = roundAway(d, 4);
+        else if ((b == u"decimal" || b == u"numeric"))
+            d = roundAway(d, t.scale > 0 ? t.scale : 0);
+        sqlite3_result_double(ctx, d);
+        return;
+    }
+    if (b == u"datetime" || b == u"smalldatetime" || b == u"date" || b == u"datetime2") {
+        std::optional<DateTimeParts> d;
+        if (vt == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            d = parseIso(p, sqlite3_value_bytes(v), true);
+            if (!d)
+                d = parseDate(textOf(v), hasStyle ? style : 0);
+        } else {
+            d = dateOf(v);
+        }
+        if (!d) {
+            resultError(ctx, QString::fromLatin1(kBadDate));
+            return;
+        }
+        if (b == u"date")
+            d->hour = d->minute = d->second = 0;
+        resultText(ctx, isoText(*d));
+        return;
+    }
+    if (b == u"bit") {
+        if (vt == SQLITE_TEXT) {
+            const QString s = textOf(v).trimmed();
+            if (s.compare(u"true", Qt::CaseInsensitive) == 0) {
+                sqlite3_result_int(ctx, 1);
+                return;
+            }
+            if (s.compare(u"false", Qt::CaseInsensitive) == 0) {
+                sqlite3_result_int(ctx, 0);
+                return;
+            }
+            bool integral = false;
+            const auto n = numberOf(s, &integral);
+            if (!n) {
+                resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(s));
+                return;
+            }
+            sqlite3_result_int(ctx, *n != 0 ? 1 : 0);
+            return;
+        }
+        sqlite3_result_int(ctx, sqlite3_value_double(v) != 0 ? 1 : 0);
+        return;
+    }
+    resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));
+}
+
+void fnCast(sqlite3_context* ctx, int, sqlite3_value** argv) { castTo(ctx, argv[0], textOf(argv[1]), 0, false); }
+
+void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const bool hasStyle = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL;
+    castTo(ctx, argv[1], textOf(argv[0]), hasStyle ? sqlite3_value_int(argv[2]) : 0, hasStyle);
+}
+
+// A value that meets a date: a character string is read as a date and stored as ISO text.
+void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (n == 19 && parseIso(p, n, false)) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const auto d = parseDate(textOf(v));
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    resultText(ctx, isoText(*d));
+}
+
+// A value that meets a number column: a character string is read as a number ('' is 0).
+void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    bool integral = false;
+    const auto n = numberOf(textOf(v), &integral);
+    if (!n) {
+        resultError(ctx, QStringLiteral("Error converting data type varchar to numeric."));
+        return;
+    }
+    resultNumber(ctx, *n, integral);
+}
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    auto* now = static_cast<std::function<QDateTime()>*>(sqlite3_user_data(ctx));
+    resultText(ctx, isoText(now && *now ? (*now)() : QDateTime::currentDateTime()));
+}
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n; // trailing blanks do not count
+    sqlite3_result_int64(ctx, n);
+}
+
+void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.").arg(left ? u"left" : u"right"));
+        return;
+    }
+    const QString s = asText(argv[0]);
+    resultText(ctx, left ? s.left(n) : s.right(n));
+}
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, true); }
+void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, false); }
+
+void datePartOf(sqlite3_context* ctx, sqlite3_value* v, int which)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto d = dateOf(v);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    sqlite3_result_int(ctx, which == 0 ? d->year : which == 1 ? d->month : d->day);
+}
+void fnYear(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 0); }
+void fnMonth(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 1); }
+void fnDay(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 2); }
+
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Unknown };
+
+Part partOf(const QString& p)
+{
+    const QString s = p.trimmed().toLower();
+    if (s == u"year" || s == u"yy" || s == u"yyyy") return Part::Year;
+    if (s == u"quarter" || s == u"qq" || s == u"q") return Part::Quarter;
+    if (s == u"month" || s == u"mm" || s == u"m") return Part::Month;
+    if (s == u"dayofyear" || s == u"dy" || s == u"y") return Part::DayOfYear;
+    if (s == u"day" || s == u"dd" || s == u"d") return Part::Day;
+    if (s == u"week" || s == u"wk" || s == u"ww") return Part::Week;
+    if (s == u"weekday" || s == u"dw" || s == u"w") return Part::Weekday;
+    if (s == u"hour" || s == u"hh") return Part::Hour;
+    if (s == u"minute" || s == u"mi" || s == u"n") return Part::Minute;
+    if (s == u"second" || s == u"ss" || s == u"s") return Part::Second;
+    return Part::Unknown;
+}
+
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const auto a = dateOf(argv[1]);
+    const auto b = dateOf(argv[2]);
+    if (!a || !b) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    const qint64 ja = QDate(a->year, a->month, a->day).toJulianDay();
+    const qint64 jb = QDate(b->year, b->month, b->day).toJulianDay();
+    qint64 r = 0;
+    // The server counts the boundaries crossed, not whole elapsed units.
+    switch (p) {
+    case Part::Year: r = b->year - a->year; break;
+    case Part::Quarter: r = (b->year * 4 + (b->month - 1) / 3) - (a->year * 4 + (a->month - 1) / 3); break;
+    case Part::Month: r = (b->year * 12 + b->month) - (a->year * 12 + a->month); break;
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday: r = jb - ja; break;
+    case Part::Week: r = (jb + 1) / 7 - (ja + 1) / 7; break; // weeks start on Sunday
+    case Part::Hour: r = (jb * 24 + b->hour) - (ja * 24 + a->hour); break;
+    case Part::Minute: r = ((jb * 24 + b->hour) * 60 + b->minute) - ((ja * 24 + a->hour) * 60 + a->minute); break;
+    case Part::Second:
+        r = (((jb * 24 + b->hour) * 60 + b->minute) * 60 + b->second) - (((ja * 24 + a->hour) * 60 + a->minute) * 60 + a->second);
+        break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datediff option.").arg(textOf(argv[0])));
+        return;
+    }
+    sqlite3_result_int64(ctx, r);
+}
+
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+    const auto d = dateOf(argv[2]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    QDateTime t = utcOf(*d);
+    switch (p) {
+    case Part::Year: t = t.addYears(static_cast<int>(n)); break;
+    case Part::Quarter: t = t.addMonths(static_cast<int>(n * 3)); break;
+    case Part::Month: t = t.addMonths(static_cast<int>(n)); break;
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday: t = t.addDays(n); break;
+    case Part::Week: t = t.addDays(n * 7); break;
+    case Part::Hour: t = t.addSecs(n * 3600); break;
+    case Part::Minute: t = t.addSecs(n * 60); break;
+    case Part::Second: t = t.addSecs(n); break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized dateadd option.").arg(textOf(argv[0])));
+        return;
+    }
+    resultText(ctx, isoText(fromQDateTime(t)));
+}
+
+void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const auto d = dateOf(argv[1]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    const QDate date(d->year, d->month, d->day);
+    int r = 0;
+    switch (p) {
+    case Part::Year: r = d->year; break;
+    case Part::Quarter: r = (d->month - 1) / 3 + 1; break;
+    case Part::Month: r = d->month; break;
+    case Part::DayOfYear: r = date.dayOfYear(); break;
+    case Part::Day: r = d->day; break;
+    case Part::Week: {
+        const QDate jan1(d->year, 1, 1);
+        const int jan1Dow = jan1.dayOfWeek() % 7; // Sunday 0
+        r = (date.dayOfYear() - 1 + jan1Dow) / 7 + 1;
+        break;
+    }
+    case Part::Weekday: r = date.dayOfWeek() % 7 + 1; break; // Sunday 1
+    case Part::Hour: r = d->hour; break;
+    case Part::Minute: r = d->minute; break;
+    case Part::Second: r = d->second; break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datepart option.").arg(textOf(argv[0])));
+        return;
+    }
+    sqlite3_result_int(ctx, r);
+}
+
+// STR(number[, length[, decimals]]): the number right-aligned in `length` characters.
+void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool integral = false;
+    double x = 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        const auto n = numberOf(textOf(argv[0]), &integral);
+        if (!n) {
+            resultError(ctx, QStringLiteral("Error converting data type varchar to float."));
+            return;
+        }
+        x = *n;
+    } else {
+        x = sqlite3_value_double(argv[0]);
+    }
+    const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
+    const int dec = std::clamp(argc > 2 ? sqlite3_value_int(argv[2]) : 0, 0, 16);
+    QString s = QString::number(roundAway(x, dec), 'f', dec);
+    if (s.size() > len)
+        s = QString(std::max(len, 0), u'*');
+    resultText(ctx, s.rightJustified(len, u' '));
+}
+
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(std::min(argc, 2), argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString needle = asText(argv[0]);
+    const QString hay = asText(argv[1]);
+    const qsizetype start = argc > 2 ? std::max<qsizetype>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (needle.isEmpty()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, QString(static_cast<qsizetype>(std::min<qint64>(n, 8000)), u' '));
+}
+
+void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, asText(argv[0]).repeated(static_cast<qsizetype>(std::min<qint64>(n, 8000))));
+}
+
+void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    if (t == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    QString s = textOf(argv[0]).trimmed();
+    s.remove(u',');
+    if (s.startsWith(u'$'))
+        s.remove(0, 1);
+    bool ok = false;
+    if (!s.isEmpty())
+        s.toDouble(&ok);
+    sqlite3_result_int(ctx, ok ? 1 : 0);
+}
+
+void roundingFn(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double))
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(v)); return;
+    default: sqlite3_result_double(ctx, f(sqlite3_value_double(v))); return;
+    }
+}
+void fnCeiling(sqlite3_context* ctx, int, sqlite3_value** argv) { roundingFn(ctx, argv[0], [](double d) { return std::ceil(d); }); }
+void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv) { roundingFn(ctx, argv[0], [](double d) { return std::floor(d); }); }
+
+// ROUND(x, n[, truncate]): halves away from zero; a negative n rounds left of the point.
+void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    const double f = std::pow(10.0, n);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        if (n >= 0) {
+            sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+            return;
+        }
+        const double x = static_cast<double>(sqlite3_value_int64(argv[0])) * f;
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>((truncate ? std::trunc(x) : std::round(x)) / f));
+        return;
+    }
+    double x = sqlite3_value_double(argv[0]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        bool integral = false;
+        const auto v = numberOf(textOf(argv[0]), &integral);
+        if (!v) {
+            resultError(ctx, QStringLiteral("Error converting data type varchar to float."));
+            return;
+        }
+        x = *v;
+    }
+    // Decimal fractions such as 2.675 are not exact in binary; nudge by a few units in the last
+    // place so that the half that the user sees rounds the way the server's decimals round.
+    const double scaled = x * f;
+    const double nudged = scaled + (scaled >= 0 ? 1 : -1) * std::fabs(scaled) * 4 * std::numeric_limits<double>::epsilon();
+    sqlite3_result_double(ctx, (truncate ? std::trunc(scaled) : std::round(nudged)) / f);
+}
+
+} // namespace
+
+std::optional<DateTimeParts> parseDate(QStringView text, int style)
+{
+    QStringView s = text.trimmed();
+    DateTimeParts d;
+    if (s.isEmpty())
+        return d;
+    qsizetype i = 0;
+    int a = 0, b = 0, c = 0;
+    const qsizetype startA = i;
+    if (!digitsAt(s, i, 1, 8, a))
+        return std::nullopt;
+    const qsizetype lenA = i - startA;
+    if (i < s.size() && s[i] == u':') {
+        // a time alone is a time on the zero date
+        return parseTime(s, 0, d) ? std::optional(d) : std::nullopt;
+    }
+    if (lenA == 8 && (i == s.size() || s[i] == u' ' || s[i] == u'T')) {
+        d.year = a / 10000;
+        d.month = a / 100 % 100;
+        d.day = a % 100;
+    } else {
+        if (i >= s.size() || (s[i] != u'/' && s[i] != u'-' && s[i] != u'.'))
+            return std::nullopt;
+        const QChar sep = s[i++];
+        if (!digitsAt(s, i, 1, 2, b) || i >= s.size() || s[i] != sep)
+            return std::nullopt;
+        ++i;
+        const qsizetype startC = i;
+        if (!digitsAt(s, i, 1, 4, c))
+            return std::nullopt;
+        const qsizetype lenC = i - startC;
+        if (lenA == 4) {
+            d.year = a;
+            d.month = b;
+            d.day = c;
+        } else if (lenA <= 2 && (lenC == 2 || lenC == 4)) {
+            const bool dayFirst = style == 103 || style == 104 || style == 105 || style == 3 || style == 4 || style == 5;
+            d.year = fullYear(c, static_cast<int>(lenC));
+            d.month = dayFirst ? b : a;
+            d.day = dayFirst ? a : b;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!QDate::isValid(d.year, d.month, d.day) || d.year < 1753)
+        return std::nullopt;
+    if (i < s.size()) {
+        if (s[i] != u' ' && s[i] != u'T')
+            return std::nullopt;
+        while (i < s.size() && (s[i] == u' ' || s[i] == u'T'))
+            ++i;
+        if (!parseTime(s, i, d))
+            return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<DateTimeParts> parseIso(const char* p, int n, bool dateOnlyOk)
+{
+    if (!p)
+        return std::nullopt;
+    if (!(n == 19 || (n > 20 && p[19] == '.') || (dateOnlyOk && n == 10)))
+        return std::nullopt;
+    auto dig = [&](int at, int count, int& out) {
+        int v = 0;
+        for (int k = at; k < at + count; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return false;
+            v = v * 10 + (p[k] - '0');
+        }
+        out = v;
+        return true;
+    };
+    DateTimeParts d;
+    if (!dig(0, 4, d.year) || p[4] != '-' || !dig(5, 2, d.month) || p[7] != '-' || !dig(8, 2, d.day))
+        return std::nullopt;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || !dig(11, 2, d.hour) || p[13] != ':' || !dig(14, 2, d.minute)
+            || p[16] != ':' || !dig(17, 2, d.second))
+            return std::nullopt;
+        for (int k = 20; k < n; ++k)
+            if (p[k] < '0' || p[k] > '9')
+                return std::nullopt;
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    if (d.day > 28 && !QDate::isValid(d.year, d.month, d.day))
+        return std::nullopt;
+    return d;
+}
+
+QString isoText(const DateTimeParts& d)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return QString::fromLatin1(buf);
+}
+
+QString isoText(const QDateTime& d) { return isoText(fromQDateTime(d)); }
+
+QDateTime toQDateTime(const DateTimeParts& d)
+{
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
+}
+
+DateTimeParts fromQDateTime(const QDateTime& t)
+{
+    const QDate date = t.date();
+    const QTime time = t.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+QString formatDate(const DateTimeParts& d, int style)
+{
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[48];
+    const int yy = d.year % 100;
+    const char* mon = months[(d.month - 1) % 12];
+    switch (style) {
+    case 0:
+    case 100: {
+        const int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
+        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12, d.minute, d.hour < 12 ? "AM" : "PM");
+        break;
+    }
+    case 1: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, yy); break;
+    case 101: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year); break;
+    case 2: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", yy, d.month, d.day); break;
+    case 102: std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", d.year, d.month, d.day); break;
+    case 3: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.day, d.month, yy); break;
+    case 103: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year); break;
+    case 4: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", d.day, d.month, yy); break;
+    case 104: std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year); break;
+    case 5: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.day, d.month, yy); break;
+    case 105: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year); break;
+    case 106: std::snprintf(buf, sizeof buf, "%02d %s %04d", d.day, mon, d.year); break;
+    case 107: std::snprintf(buf, sizeof buf, "%s %02d, %04d", mon, d.day, d.year); break;
+    case 8:
+    case 108: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second); break;
+    case 10: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.month, d.day, yy); break;
+    case 110: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year); break;
+    case 11: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", yy, d.month, d.day); break;
+    case 111: std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day); break;
+    case 12: std::snprintf(buf, sizeof buf, "%02d%02d%02d", yy, d.month, d.day); break;
+    case 112: std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day); break;
+    case 20:
+    case 120: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 21:
+    case 121: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.000", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 23: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day); break;
+    case 126: std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    default: return QString();
+    }
+    return QString::fromLatin1(buf);
+}
+
+void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
+{
+    struct Fn {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
+    static const Fn fns[] = {
+        {"tsql_add", 2, fnAdd, true},         {"tsql_cast", 2, fnCast, true},
+        {"tsql_convert", 2, fnConvert, true}, {"tsql_convert", 3, fnConvert, true},
+        {"tsql_todate", 1, fnToDate, true},   {"tsql_num", 1, fnNum, true},
+        {"tsql_left", 2, fnLeft, true},       {"tsql_right", 2, fnRight, true},
+        {"getdate", 0, fnGetDate, false},     {"len", 1, fnLen, true},
+        {"year", 1, fnYear, true},            {"month", 1, fnMonth, true},
+        {"day", 1, fnDay, true},              {"datediff", 3, fnDateDiff, true},
+        {"dateadd", 3, fnDateAdd, true},      {"datepart", 2, fnDatePart, true},
+        {"str", 1, fnStr, true},              {"str", 2, fnStr, true},
+        {"str", 3, fnStr, true},              {"charindex", 2, fnCharIndex, true},
+        {"charindex", 3, fnCharIndex, true},  {"space", 1, fnSpace, true},
+        {"replicate", 2, fnReplicate, true},  {"isnumeric", 1, fnIsNumeric, true},
+        {"ceiling", 1, fnCeiling, true},      {"floor", 1, fnFloor, true},
+        {"round", 1, fnRound, true},          {"round", 2, fnRound, true},
+        {"round", 3, fnRound, true},
+    };
+    for (const Fn& f : fns)
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   f.name == std::string_view("getdate") ? static_cast<void*>(now) : nullptr, f.fn,
+                                   nullptr, nullptr, nullptr);
+}
+
+} // namespace server::tsql

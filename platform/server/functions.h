@@ -1,0 +1,44 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+
+// The hospital server's built-in scalar functions on SQLite, and the date handling they share
+// with the dialect translator.
+//
+// Dates live in the file as ISO text "yyyy-mm-dd hh:mm:ss" (no fraction, no zone): such text
+// sorts and compares like the dates themselves, so ordinary indexes, BETWEEN and MAX/MIN work.
+namespace server::tsql {
+
+struct DateTimeParts {
+    int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+// Reads a date the way the hospital server reads a character string: month first
+// ("mm/dd/yyyy", "m-d-yy", with an optional "hh:mm[:ss[.fff]] [AM|PM]"), ISO ("yyyy-mm-dd",
+// "yyyy-mm-ddThh:mm:ss"), "yyyymmdd" and "yyyy/mm/dd". `style` 103, 104, 105 (and 3, 4, 5)
+// read the day first. An empty or blank text is the server's zero date, 1900-01-01.
+std::optional<DateTimeParts> parseDate(QStringView text, int style = 0);
+// Strictly "yyyy-mm-dd hh:mm:ss[.fff]" (or only "yyyy-mm-dd" when `dateOnlyOk`): the stored form.
+std::optional<DateTimeParts> parseIso(const char* text, int length, bool dateOnlyOk);
+
+QString isoText(const DateTimeParts& d);
+QString isoText(const QDateTime& d);
+QDateTime toQDateTime(const DateTimeParts& d);
+DateTimeParts fromQDateTime(const QDateTime& d);
+// The text CONVERT(varchar, date, style) gives.
+QString formatDate(const DateTimeParts& d, int style);
+
+// Registers the functions the translated statements call: tsql_add, tsql_cast, tsql_convert,
+// tsql_todate, tsql_num, tsql_left, tsql_right, and under their own names getdate, len, year,
+// month, day, datediff, dateadd, datepart, str, charindex, space, replicate, isnumeric,
+// ceiling, floor and round. `now` is the server's clock.
+void registerFunctions(sqlite3* db, std::function<QDateTime()>* now);
+
+// The subtype CONVERT/CAST to a character type gives its result.
+inline constexpr unsigned kTextSubtype = 'T';
+
+} // namespace server::tsql

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace server {
+
+class Server;
+
+// Brings a database file's schema up to date: each schema file is applied once, in the order
+// of the files' names, inside its own transaction, and recorded by name in the table
+// `talmeron_schema_version`. A file that exists keeps its data: a newer program applies only
+// the files it has not seen, so the file is upgraded in place and never dropped.
+namespace migrations {
+
+using SchemaFile = std::pair<QString, QString>; // name, text
+
+// The schema files compiled into the program (":/schema/*.sql"), in name order.
+std::vector<SchemaFile> resourceFiles();
+
+// Applies the files not yet recorded. Throws db::Error naming the file when one fails; the
+// failed file leaves nothing behind.
+void apply(Server& server, std::vector<SchemaFile> files);
+
+// Names of the files applied so far, in the order they were applied.
+QStringList applied(Server& server);
+
+} // namespace migrations
+} // namespace server

@@ -1,0 +1,12 @@
+#include "platform/server/procedures.h"
+
+namespace server {
+
+// procedure groups are registered here
+void registerAllProcedures(Registry& r)
+{
+    registerShellProcedures(r);
+    registerSuiteProcedures(r);
+}
+
+} // namespace server

@@ -1,0 +1,104 @@
+#include "platform/db/error.h"
+#include "platform/server/dialect.h"
+#include "platform/server/procedures.h"
+#include "platform/server/server.h"
+
+namespace server {
+
+namespace {
+
+QString key(const QString& database, const QString& name)
+{
+    const QString db = dialect::canonicalDatabase(database);
+    return (db.isEmpty() ? database : db).toLower() + QLatin1Char('.') + name.toLower();
+}
+
+const db::Value& emptyValue()
+{
+    static const db::Value v;
+    return v;
+}
+
+} // namespace
+
+// ---- Registry -----------------------------------------------------------------------------
+
+void Registry::addProcedure(const QString& database, const QString& name, std::vector<ProcParam> params, ProcBody body)
+{
+    const QString k = key(database, name);
+    Procedure p{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
+                std::move(params), std::move(body)};
+    if (auto it = m_procIndex.constFind(k); it != m_procIndex.cend()) {
+        m_procs[*it] = std::move(p);
+        return;
+    }
+    m_procIndex.insert(k, m_procs.size());
+    m_procs.push_back(std::move(p));
+}
+
+void Registry::addFunction(const QString& database, const QString& name, int argCount, FunctionBody body)
+{
+    const QString k = key(database, name);
+    Function f{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
+               argCount, std::move(body)};
+    if (auto it = m_funcIndex.constFind(k); it != m_funcIndex.cend()) {
+        m_funcs[*it] = std::move(f);
+        return;
+    }
+    m_funcIndex.insert(k, m_funcs.size());
+    m_funcs.push_back(std::move(f));
+}
+
+const Registry::Procedure* Registry::procedure(const QString& database, const QString& name) const
+{
+    const auto it = m_procIndex.constFind(key(database, name));
+    return it == m_procIndex.cend() ? nullptr : &m_procs[*it];
+}
+
+const Registry::Function* Registry::function(const QString& database, const QString& name) const
+{
+    const auto it = m_funcIndex.constFind(key(database, name));
+    return it == m_funcIndex.cend() ? nullptr : &m_funcs[*it];
+}
+
+std::vector<const Registry::Function*> Registry::functions() const
+{
+    std::vector<const Function*> out;
+    out.reserve(m_funcs.size());
+    for (const Function& f : m_funcs)
+        out.push_back(&f);
+    return out;
+}
+
+// ---- ProcCall -------------------------------------------------------------------------------
+
+const db::Value& ProcCall::arg(size_t i) const { return i < args.size() ? args[i] : emptyValue(); }
+
+QString ProcCall::text(size_t i) const { return arg(i).text(); }
+
+// ---- ProcContext ----------------------------------------------------------------------------
+
+db::Recordset ProcContext::query(const QString& sql, const std::vector<db::Value>& binds)
+{
+    auto sets = m_server.run(sql, binds);
+    return sets.empty() ? db::Recordset(QStringList(), {}) : std::move(sets.front());
+}
+
+db::Value ProcContext::scalar(const QString& sql, const std::vector<db::Value>& binds)
+{
+    const db::Recordset rs = query(sql, binds);
+    if (rs.rows().empty() || rs.fieldCount() == 0)
+        return db::Value::null();
+    return rs.rows().front().front();
+}
+
+int ProcContext::exec(const QString& sql, const std::vector<db::Value>& binds)
+{
+    int changes = 0;
+    m_server.run(sql, binds, &changes);
+    return changes;
+}
+
+QDateTime ProcContext::now() const { return m_server.now(); }
+
+} // namespace server

@@ -1,0 +1,746 @@
+#include "platform/server/server.h"
+#include "platform/db/error.h"
+#include "platform/server/dialect.h"
+#include "platform/server/functions.h"
+#include "platform/server/migrations.h"
+#include "platform/server/procedures.h"
+#include <QRegularExpression>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <sqlite3.h>
+
+namespace server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using dialect::TypeClass;
+
+// A prepared statement kept for reuse, with what its result columns need to become values.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    QStringList columns;
+    std::vector<TypeClass> kinds;
+    bool inUse = false;
+    ~Prepared() { sqlite3_finalize(stmt); }
+};
+
+// Names in SQLite's messages back into the form the client wrote ("Billing__tbX" -> "Billing..tbX").
+QString prettyNames(QString s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\b(Billing|Patient_Data|Build_File|Prepaid|Accounting|Password|Station)__"),
+        QRegularExpression::CaseInsensitiveOption);
+    return s.replace(re, QStringLiteral("\\1.."));
+}
+
+// A stored date as a value. The value keeps the date and time as they read, without a zone;
+// building the QDateTime in UTC hands them over without asking the C library for the local
+// zone's offset, which would cost more than reading the whole row.
+db::Value dateValue(const tsql::DateTimeParts& d)
+{
+    if (d.hour == 0 && d.minute == 0 && d.second == 0)
+        return db::Value(QDate(d.year, d.month, d.day));
+    return db::Value(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC));
+}
+
+db::Value readValue(sqlite3_stmt* st, int i, TypeClass kind)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL)
+        return db::Value::null();
+    auto text = [&] {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    auto number = [&]() -> db::Value {
+        if (t == SQLITE_INTEGER)
+            return db::Value(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+        return db::Value(sqlite3_column_double(st, i));
+    };
+    switch (kind) {
+    case TypeClass::Text:
+        if (t == SQLITE_INTEGER)
+            return db::Value(QString::number(sqlite3_column_int64(st, i)));
+        if (t == SQLITE_FLOAT)
+            return db::Value(db::numberText(sqlite3_column_double(st, i)));
+        return db::Value(text());
+    case TypeClass::Date:
+        if (t == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            if (auto d = tsql::parseIso(p, sqlite3_column_bytes(st, i), true))
+                return dateValue(*d);
+            return db::Value(text());
+        }
+        return number();
+    case TypeClass::Money:
+        if (t == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(st, i);
+            if (std::llabs(v) < 922337203685477LL)
+                return db::Value::fromScaledCurrency(v * 10000);
+            return db::Value(static_cast<double>(v));
+        }
+        if (t == SQLITE_FLOAT)
+            return db::Value::currency(sqlite3_column_double(st, i));
+        return db::Value(text());
+    case TypeClass::Bit:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return db::Value(sqlite3_column_double(st, i) != 0);
+        return db::Value(text());
+    case TypeClass::Int:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return number();
+        return db::Value(text());
+    case TypeClass::Float:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return db::Value(sqlite3_column_double(st, i));
+        return db::Value(text());
+    case TypeClass::None:
+        break;
+    }
+    if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+        return number();
+    // An expression's text that is a whole date and time is a date (GetDate(), DateAdd, ...).
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    const int n = sqlite3_column_bytes(st, i);
+    if (n >= 19 && n <= 27 && sqlite3_value_subtype(sqlite3_column_value(st, i)) != tsql::kTextSubtype)
+        if (auto d = tsql::parseIso(p, n, false))
+            return dateValue(*d);
+    return db::Value(text());
+}
+
+void bindValue(sqlite3_stmt* st, int index, const db::Value& v)
+{
+    switch (v.type()) {
+    case db::VarType::Empty:
+    case db::VarType::Null: sqlite3_bind_null(st, index); break;
+    case db::VarType::Boolean: sqlite3_bind_int(st, index, v.toBool() ? 1 : 0); break;
+    case db::VarType::Integer:
+    case db::VarType::Long: sqlite3_bind_int64(st, index, v.toLong()); break;
+    case db::VarType::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+    case db::VarType::Currency: {
+        const std::int64_t scaled = v.toCurrency().scaled;
+        if (scaled % 10000 == 0)
+            sqlite3_bind_int64(st, index, scaled / 10000);
+        else
+            sqlite3_bind_double(st, index, static_cast<double>(scaled) / 10000.0);
+        break;
+    }
+    case db::VarType::Date: {
+        const QByteArray b = tsql::isoText(v.toDate()).toUtf8();
+        sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case db::VarType::String: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void resultValue(sqlite3_context* ctx, const db::Value& v)
+{
+    switch (v.type()) {
+    case db::VarType::Empty:
+    case db::VarType::Null: sqlite3_result_null(ctx); break;
+    case db::VarType::Boolean: sqlite3_result_int(ctx, v.toBool() ? 1 : 0); break;
+    case db::VarType::Integer:
+    case db::VarType::Long: sqlite3_result_int64(ctx, v.toLong()); break;
+    case db::VarType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    case db::VarType::Currency: sqlite3_result_double(ctx, static_cast<double>(v.toCurrency().scaled) / 10000.0); break;
+    case db::VarType::Date: {
+        const QByteArray b = tsql::isoText(v.toDate()).toUtf8();
+        sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case db::VarType::String: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+db::Value argValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return db::Value::null();
+    case SQLITE_INTEGER: return db::Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return db::Value(sqlite3_value_double(v));
+    default:
+        return db::Value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+constexpr int kMaxTranslations = 2000;
+constexpr int kMaxStatements = 300;
+
+} // namespace
+
+struct Server::Impl : dialect::Schema {
+    Server* self = nullptr;
+    sqlite3* db = nullptr;
+    QString path;
+    Registry registry;
+    std::function<QDateTime()> clock;
+
+    QHash<QString, std::shared_ptr<const std::vector<dialect::Piece>>> translations;
+    QHash<QString, std::shared_ptr<Prepared>> statements;
+
+    struct TableInfo {
+        QHash<QString, QString> types; // lower column -> declared type
+        QStringList ordered;
+    };
+    QHash<QString, TableInfo> tables;
+    QHash<QString, QString> registeredFunctions; // lower key -> SQLite name
+    struct FunctionSlot {
+        Impl* impl;
+        QString database, name;
+    };
+    std::deque<FunctionSlot> functionSlots;
+
+    // The current statement's time limit, set by the outermost call.
+    std::optional<Clock::time_point> deadline;
+    int depth = 0;
+    bool timedOut = false;
+    std::optional<db::Error> pendingError; // thrown inside a function SQLite called
+    int savepoints = 0;
+
+    ~Impl() override
+    {
+        statements.clear();
+        if (db)
+            sqlite3_close_v2(db);
+    }
+
+    // ---- Schema ----------------------------------------------------------------
+
+    const TableInfo& table(const QString& name)
+    {
+        const QString key = name.toLower();
+        auto it = tables.constFind(key);
+        if (it != tables.cend())
+            return *it;
+        TableInfo info;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "PRAGMA table_info(" + quoteName(name).toUtf8() + ")";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toLower();
+                info.types.insert(col.toLower(), type);
+                info.ordered << type;
+            }
+        }
+        sqlite3_finalize(st);
+        return *tables.insert(key, info);
+    }
+
+    static QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+    QString columnType(const QString& internalTable, const QString& column) override
+    {
+        return table(internalTable).types.value(column.toLower());
+    }
+    QStringList columnTypes(const QString& internalTable) override { return table(internalTable).ordered; }
+
+    QString functionName(const QString& database, const QString& name) override
+    {
+        const Registry::Function* f = registry.function(database, name);
+        if (!f)
+            return QString();
+        const QString key = f->database.toLower() + QLatin1Char('.') + f->name.toLower();
+        if (auto it = registeredFunctions.constFind(key); it != registeredFunctions.cend())
+            return *it;
+        const QString sqlName = dialect::internalName(f->database, f->name);
+        functionSlots.push_back({this, f->database, f->name});
+        const int rc = sqlite3_create_function_v2(db, sqlName.toUtf8().constData(), f->argCount < 0 ? -1 : f->argCount,
+                                                  SQLITE_UTF8, &functionSlots.back(), &Impl::callFunction, nullptr,
+                                                  nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw db::Error(QStringLiteral("Cannot register the function %1: %2").arg(sqlName, QString::fromUtf8(sqlite3_errmsg(db))));
+        registeredFunctions.insert(key, sqlName);
+        return sqlName;
+    }
+
+    // A registry function called from a statement.
+    static void callFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
+        Impl& d = *slot->impl;
+        try {
+            const Registry::Function* f = d.registry.function(slot->database, slot->name);
+            if (!f)
+                throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(slot->name), 195);
+            std::vector<db::Value> args;
+            args.reserve(static_cast<size_t>(argc));
+            for (int i = 0; i < argc; ++i)
+                args.push_back(argValue(argv[i]));
+            ProcContext pc(*d.self);
+            resultValue(ctx, f->body(pc, args));
+        } catch (const db::Error& e) {
+            d.pendingError = e;
+            sqlite3_result_error(ctx, e.description().toUtf8().constData(), -1);
+        } catch (const std::exception& e) {
+            d.pendingError = db::Error(QString::fromUtf8(e.what()));
+            sqlite3_result_error(ctx, e.what(), -1);
+        }
+    }
+
+    // ---- caches ----------------------------------------------------------------
+
+    // After a change of the schema, translations (which looked at column types) and the
+    // table descriptions are stale.
+    void schemaChanged()
+    {
+        translations.clear();
+        tables.clear();
+        for (auto it = statements.begin(); it != statements.end();)
+            it = it.value()->inUse ? std::next(it) : statements.erase(it);
+    }
+
+    // ---- errors ----------------------------------------------------------------
+
+    [[noreturn]] void fail(int rc, const dialect::Piece* piece, const QString& text)
+    {
+        if (pendingError) {
+            db::Error e = *pendingError;
+            pendingError.reset();
+            throw e;
+        }
+        if ((rc & 0xff) == SQLITE_INTERRUPT && timedOut)
+            throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        throw translateError(msg, piece, text);
+    }
+
+    db::Error translateError(const QString& msg, const dialect::Piece* piece, const QString& text) const
+    {
+        auto writtenName = [&](QString internal) {
+            if (internal.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+                internal = internal.mid(5);
+            if (piece)
+                if (auto it = piece->written.constFind(internal.toLower()); it != piece->written.cend())
+                    return *it;
+            return prettyNames(internal);
+        };
+        auto after = [&](const char* prefix) { return msg.mid(static_cast<qsizetype>(std::strlen(prefix))).trimmed(); };
+        if (msg.startsWith(QLatin1String("no such table:")))
+            return db::Error(QStringLiteral("Invalid object name '%1'.").arg(writtenName(after("no such table:"))), 208);
+        if (msg.startsWith(QLatin1String("no such column:"))) {
+            const QString col = after("no such column:").section(u'.', -1);
+            return db::Error(QStringLiteral("Invalid column name '%1'.").arg(col), 207);
+        }
+        if (msg.startsWith(QLatin1String("ambiguous column name:")))
+            return db::Error(QStringLiteral("Ambiguous column name '%1'.").arg(after("ambiguous column name:").section(u'.', -1)), 209);
+        static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
+        if (const auto m = near.match(msg); m.hasMatch())
+            return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(prettyNames(m.captured(1)), text), 102);
+        if (msg.contains(QLatin1String("incomplete input")))
+            return db::Error(QStringLiteral("Incorrect syntax near the end of the statement.\n%1").arg(text), 102);
+        if (msg.startsWith(QLatin1String("no such function:")))
+            return db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(after("no such function:")), 195);
+        if (msg.startsWith(QLatin1String("UNIQUE constraint failed:"))) {
+            const QString what = after("UNIQUE constraint failed:").section(u',', 0, 0).trimmed();
+            return db::Error(QStringLiteral("Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object '%1'.")
+                                 .arg(writtenName(what.section(u'.', 0, 0))),
+                             2627);
+        }
+        if (msg.startsWith(QLatin1String("NOT NULL constraint failed:"))) {
+            const QString what = after("NOT NULL constraint failed:");
+            return db::Error(QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column does not allow nulls. INSERT fails.")
+                                 .arg(what.section(u'.', -1), writtenName(what.section(u'.', 0, 0))),
+                             515);
+        }
+        if (msg.contains(QLatin1String("values were supplied")) || msg.contains(QLatin1String(" values for ")))
+            return db::Error(QStringLiteral("Column name or number of supplied values does not match table definition."), 213);
+        if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
+            return db::Error(QStringLiteral("There is already an object named '%1' in the database.")
+                                 .arg(writtenName(msg.section(u' ', 1, 1))),
+                             2714);
+        return db::Error(prettyNames(msg));
+    }
+
+    void checkDeadline()
+    {
+        if (deadline && Clock::now() > *deadline) {
+            timedOut = true;
+            throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+        }
+    }
+
+    static int progress(void* p)
+    {
+        auto* d = static_cast<Impl*>(p);
+        if (d->deadline && Clock::now() > *d->deadline) {
+            d->timedOut = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    // ---- running ---------------------------------------------------------------
+
+    void exec(const QString& sql, const dialect::Piece* piece = nullptr, const QString& text = QString())
+    {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            fail(rc, piece, text.isEmpty() ? sql : text);
+    }
+
+    // A statement for `sql`, from the cache when it is free there.
+    std::shared_ptr<Prepared> prepare(const QString& sql, const dialect::Piece& piece, const QString& text)
+    {
+        if (auto it = statements.constFind(sql); it != statements.cend() && !(*it)->inUse)
+            return *it;
+        auto p = std::make_shared<Prepared>();
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &p->stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, &piece, text);
+        if (!p->stmt)
+            return p; // nothing but a comment
+        const int n = sqlite3_column_count(p->stmt);
+        for (int i = 0; i < n; ++i) {
+            p->columns << QString::fromUtf8(sqlite3_column_name(p->stmt, i));
+            const char* decl = sqlite3_column_decltype(p->stmt, i);
+            p->kinds.push_back(decl ? dialect::typeClass(QString::fromUtf8(decl)) : TypeClass::None);
+        }
+        if (!statements.contains(sql)) {
+            if (statements.size() >= kMaxStatements)
+                for (auto it = statements.begin(); it != statements.end();)
+                    it = it.value()->inUse ? std::next(it) : statements.erase(it);
+            statements.insert(sql, p);
+        }
+        return p;
+    }
+
+    void runSql(const dialect::Piece& piece, const QString& text, const std::vector<db::Value>& binds,
+                std::vector<db::Recordset>& results, int* changes)
+    {
+        if (piece.sql.isEmpty())
+            return;
+        if (piece.ddl) {
+            exec(piece.sql, &piece, text);
+            schemaChanged();
+            return;
+        }
+        std::shared_ptr<Prepared> p = prepare(piece.sql, piece, text);
+        sqlite3_stmt* st = p->stmt;
+        if (!st)
+            return;
+        p->inUse = true;
+        struct Release {
+            Prepared& p;
+            ~Release()
+            {
+                sqlite3_reset(p.stmt);
+                sqlite3_clear_bindings(p.stmt);
+                p.inUse = false;
+            }
+        } release{*p};
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int i = 1; i <= count && i <= static_cast<int>(binds.size()); ++i)
+            bindValue(st, i, binds[static_cast<size_t>(i - 1)]);
+        const int columns = static_cast<int>(p->kinds.size());
+        std::vector<std::vector<db::Value>> rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<db::Value> row;
+            row.reserve(static_cast<size_t>(columns));
+            for (int i = 0; i < columns; ++i)
+                row.push_back(readValue(st, i, p->kinds[static_cast<size_t>(i)]));
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            fail(rc, &piece, text);
+        if (columns > 0)
+            results.emplace_back(p->columns, std::move(rows));
+        else if (changes)
+            *changes += sqlite3_changes(db);
+    }
+
+    // A procedure call: its arguments bound to its parameters, the body run under a savepoint
+    // so that a body that fails half-way leaves nothing of itself behind.
+    db::Value call(const dialect::Call& c, const std::vector<db::Value>& binds, std::vector<db::Recordset>& results)
+    {
+        const Registry::Procedure* p = registry.procedure(c.database, c.name);
+        if (!p)
+            throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(c.written), 2812);
+        std::vector<db::Value> args(p->params.size());
+        std::vector<bool> given(p->params.size(), false);
+        size_t position = 0;
+        for (size_t i = 0; i < c.args.size(); ++i) {
+            size_t at = position;
+            if (i < c.argNames.size() && !c.argNames[i].isEmpty()) {
+                at = SIZE_MAX;
+                for (size_t k = 0; k < p->params.size(); ++k)
+                    if (p->params[k].name.compare(c.argNames[i], Qt::CaseInsensitive) == 0)
+                        at = k;
+                if (at == SIZE_MAX)
+                    throw db::Error(QStringLiteral("%1 is not a parameter for procedure %2.").arg(c.argNames[i], p->name), 8145);
+            } else {
+                ++position;
+            }
+            if (at >= p->params.size())
+                throw db::Error(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(p->name), 8144);
+            const int param = i < c.argParams.size() ? c.argParams[i] : 0;
+            const db::Value v = param > 0 ? (static_cast<size_t>(param) <= binds.size() ? binds[static_cast<size_t>(param - 1)]
+                                                                                       : db::Value::null())
+                                          : c.args[i];
+            if (!v.isEmpty()) {
+                args[at] = v;
+                given[at] = true;
+            }
+        }
+        for (size_t k = 0; k < args.size(); ++k)
+            if (!given[k])
+                args[k] = p->params[k].defaultValue;
+
+        ProcContext ctx(*self);
+        ProcCall pc{ctx, std::move(args), {}, db::Value()};
+        const QString sp = QStringLiteral("talmeron_proc_%1").arg(++savepoints);
+        exec(QStringLiteral("SAVEPOINT ") + sp);
+        try {
+            p->body(pc);
+            checkDeadline();
+        } catch (...) {
+            // The transaction may already be gone (SQLite ends it on some failures).
+            if (!sqlite3_get_autocommit(db)) {
+                sqlite3_exec(db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).toUtf8().constData(), nullptr, nullptr, nullptr);
+            }
+            --savepoints;
+            try {
+                throw;
+            } catch (const db::Error&) {
+                throw;
+            } catch (const std::exception& e) {
+                throw db::Error(QString::fromUtf8(e.what()));
+            }
+        }
+        --savepoints;
+        exec(QStringLiteral("RELEASE ") + sp);
+        for (auto& r : pc.results)
+            results.push_back(std::move(r));
+        return pc.output;
+    }
+
+    std::vector<db::Recordset> run(const QString& text, const std::vector<db::Value>& binds, int* changes,
+                                   db::Value* output = nullptr)
+    {
+        std::vector<db::Recordset> results;
+        pendingError.reset();
+        auto runPiece = [&](const dialect::Piece& piece) {
+            checkDeadline();
+            switch (piece.kind) {
+            case dialect::Piece::Kind::Sql: runSql(piece, text, binds, results, changes); break;
+            case dialect::Piece::Kind::Call: {
+                db::Value out = call(piece.call, binds, results);
+                if (output)
+                    *output = out;
+                break;
+            }
+            case dialect::Piece::Kind::Begin: self->begin(); break;
+            case dialect::Piece::Kind::Commit: self->commit(); break;
+            case dialect::Piece::Kind::Rollback: self->rollback(); break;
+            }
+        };
+        if (auto it = translations.constFind(text); it != translations.cend()) {
+            const auto pieces = *it; // keeps them alive should a DDL clear the cache meanwhile
+            for (const dialect::Piece& piece : *pieces)
+                runPiece(piece);
+            return results;
+        }
+        // Each statement is translated just before it runs: a statement may use a table that
+        // the one before it created.
+        auto pieces = std::make_shared<std::vector<dialect::Piece>>();
+        bool cacheable = true;
+        int params = 0;
+        for (const auto& tokens : dialect::statements(text)) {
+            pieces->push_back(dialect::translate(tokens, text, *this, params));
+            const dialect::Piece& piece = pieces->back();
+            cacheable = cacheable && !piece.ddl;
+            runPiece(piece);
+        }
+        if (cacheable) {
+            if (translations.size() >= kMaxTranslations)
+                translations.clear();
+            translations.insert(text, std::move(pieces));
+        }
+        return results;
+    }
+
+    // The time limit of one outermost request.
+    struct Deadline {
+        Impl& d;
+        explicit Deadline(Impl& impl, int seconds) : d(impl)
+        {
+            if (d.depth++ == 0) {
+                d.timedOut = false;
+                if (seconds > 0)
+                    d.deadline = Clock::now() + std::chrono::seconds(seconds);
+                else
+                    d.deadline.reset();
+            }
+        }
+        ~Deadline()
+        {
+            if (--d.depth == 0)
+                d.deadline.reset();
+        }
+    };
+};
+
+Server::Server() : d(std::make_unique<Impl>()) { d->self = this; }
+Server::~Server() = default;
+
+std::unique_ptr<Server> Server::open(const QString& path) { return open(path, migrations::resourceFiles()); }
+
+std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles)
+{
+    std::unique_ptr<Server> s(new Server());
+    Impl& d = *s->d;
+    d.path = path;
+    // One thread uses the connection (the program has one), so SQLite need not lock it for
+    // every call.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = d.db ? QString::fromUtf8(sqlite3_errmsg(d.db)) : QStringLiteral("out of memory");
+        throw db::Error(QStringLiteral("Cannot open the database file '%1': %2").arg(path, msg));
+    }
+    // A name in double quotes is a name, never a text that happens to look like one.
+    sqlite3_db_config(d.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(d.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Other programs (the console, a second workstation's copy) may hold the file briefly.
+    sqlite3_busy_timeout(d.db, 10000);
+    // WAL with a full sync at each commit: a transaction over several of the databases is
+    // atomic and durable, also when the process dies in the middle of it.
+    d.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    d.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    tsql::registerFunctions(d.db, &d.clock);
+    sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
+    registerAllProcedures(d.registry);
+    migrations::apply(*s, schemaFiles);
+    return s;
+}
+
+QString Server::path() const { return d->path; }
+
+std::vector<db::Recordset> Server::execute(const QString& text, int timeoutSeconds)
+{
+    Impl::Deadline limit(*d, timeoutSeconds);
+    return d->run(text, {}, nullptr);
+}
+
+std::vector<db::Recordset> Server::run(const QString& text, const std::vector<db::Value>& binds, int* changes)
+{
+    Impl::Deadline limit(*d, 0);
+    return d->run(text, binds, changes);
+}
+
+void Server::executeCommand(db::Command& command, int timeoutSeconds)
+{
+    Impl::Deadline limit(*d, timeoutSeconds);
+    if (command.commandType != db::CommandType::StoredProcedure) {
+        d->run(command.commandText, {}, nullptr);
+        return;
+    }
+    // The text is the procedure's name; the parameters are its arguments in order.
+    const auto stmts = dialect::statements(command.commandText);
+    int params = 0;
+    if (stmts.size() != 1)
+        throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(command.commandText.trimmed()), 2812);
+    std::vector<dialect::Token> tokens = stmts.front();
+    if (tokens.size() != 1)
+        throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(command.commandText.trimmed()), 2812);
+    dialect::Piece piece = dialect::translate(tokens, command.commandText, *d, params);
+    if (piece.kind != dialect::Piece::Kind::Call)
+        throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(command.commandText.trimmed()), 2812);
+    for (const db::Parameter& p : command.parameters) {
+        if (p.direction == db::ParameterDirection::ReturnValue)
+            continue;
+        piece.call.args.push_back(p.value);
+        piece.call.argNames.push_back(QString());
+        piece.call.argParams.push_back(0);
+    }
+    std::vector<db::Recordset> results;
+    const db::Value out = d->call(piece.call, {}, results);
+    for (db::Parameter& p : command.parameters) {
+        if (p.direction == db::ParameterDirection::Output || p.direction == db::ParameterDirection::InputOutput) {
+            p.value = out;
+            break;
+        }
+    }
+    for (db::Parameter& p : command.parameters)
+        if (p.direction == db::ParameterDirection::ReturnValue)
+            p.value = db::Value(0);
+}
+
+void Server::begin() { d->exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+void Server::commit()
+{
+    // A failure may have ended the transaction already (SQLite rolls back on an interrupted
+    // write, for one); a commit then must not look like a success.
+    if (sqlite3_get_autocommit(d->db))
+        throw db::Error(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), 3902);
+    d->exec(QStringLiteral("COMMIT"));
+}
+
+void Server::rollback()
+{
+    if (sqlite3_get_autocommit(d->db))
+        return; // already rolled back by the failure that led here
+    d->exec(QStringLiteral("ROLLBACK"));
+}
+
+bool Server::inTransaction() const { return !sqlite3_get_autocommit(d->db); }
+
+void Server::setClock(std::function<QDateTime()> clock) { d->clock = std::move(clock); }
+
+QDateTime Server::now() const { return d->clock ? d->clock() : QDateTime::currentDateTime(); }
+
+sqlite3* Server::handle() const { return d->db; }
+
+Registry& Server::registry() { return d->registry; }
+
+QString Server::translate(const QString& text)
+{
+    QStringList out;
+    int params = 0;
+    for (const auto& tokens : dialect::statements(text)) {
+        const dialect::Piece p = dialect::translate(tokens, text, *d, params);
+        switch (p.kind) {
+        case dialect::Piece::Kind::Sql: out << p.sql; break;
+        case dialect::Piece::Kind::Call: out << QStringLiteral("CALL %1.%2 (%3 arguments)").arg(p.call.database, p.call.name).arg(p.call.args.size()); break;
+        case dialect::Piece::Kind::Begin: out << QStringLiteral("BEGIN IMMEDIATE"); break;
+        case dialect::Piece::Kind::Commit: out << QStringLiteral("COMMIT"); break;
+        case dialect::Piece::Kind::Rollback: out << QStringLiteral("ROLLBACK"); break;
+        }
+    }
+    return out.join(QStringLiteral(";\n"));
+}
+
+// ---- EmbeddedConnection ----------------------------------------------------------------------
+
+EmbeddedConnection::EmbeddedConnection(std::shared_ptr<Server> server) : m_server(std::move(server)) {}
+
+QString EmbeddedConnection::connectionString() const
+{
+    return QStringLiteral("Provider=TALMERON.Embedded;Data Source=%1").arg(m_server->path());
+}
+
+std::vector<db::Recordset> EmbeddedConnection::run(const QString& text) { return m_server->execute(text, commandTimeout()); }
+
+void EmbeddedConnection::runCommand(db::Command& command) { m_server->executeCommand(command, commandTimeout()); }
+
+void EmbeddedConnection::runBegin() { m_server->begin(); }
+void EmbeddedConnection::runCommit() { m_server->commit(); }
+void EmbeddedConnection::runRollback() { m_server->rollback(); }
+
+} // namespace server

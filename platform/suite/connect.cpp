@@ -1,0 +1,118 @@
+#include "platform/suite/connect.h"
+#include "platform/db/error.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/odbc/odbc_connection.h"
+
+namespace suite {
+
+QString defaultDatabaseFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo.sqlite");
+}
+
+namespace {
+
+std::unique_ptr<db::Connection> openEmbedded(const QString& file)
+{
+    const QString path = file.trimmed();
+    if (path.isEmpty())
+        throw db::Error(QStringLiteral("Please give the database file."));
+
+    const bool isDemo = QFileInfo(path).absoluteFilePath() == QFileInfo(defaultDatabaseFile()).absoluteFilePath();
+    const bool exists = QFileInfo::exists(path);
+    if (!exists && !isDemo)
+        throw db::Error(QStringLiteral("The database file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
+    if (exists && !QFileInfo(path).isFile())
+        throw db::Error(QStringLiteral("\"%1\" is not a database file.").arg(QDir::toNativeSeparators(path)));
+
+    if (!exists && !QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw db::Error(QStringLiteral("The folder of the demo database, \"%1\", cannot be created.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+
+    std::shared_ptr<server::Server> srv;
+    try {
+        srv = server::Server::open(path);
+        if (!exists)
+            server::fillDemo(*srv);
+    } catch (const db::Error& e) {
+        srv.reset();
+        if (!exists)
+            QFile::remove(path); // a half-made demo would be taken for a finished one next time
+        throw db::Error(QStringLiteral("The database file \"%1\" cannot be opened: %2")
+                            .arg(QDir::toNativeSeparators(path), e.description()));
+    }
+    return std::make_unique<server::EmbeddedConnection>(std::move(srv));
+}
+
+} // namespace
+
+std::unique_ptr<db::Connection> openOdbcConnection(const QString& connectionString)
+{
+    if (connectionString.trimmed().isEmpty())
+        throw db::Error(QStringLiteral("Please give the connection string of the hospital's server."));
+    try {
+        return std::make_unique<odbc::OdbcConnection>(connectionString.trimmed());
+    } catch (const db::Error& e) {
+        throw db::Error(QStringLiteral("The hospital's server cannot be reached with this connection string: %1")
+                            .arg(e.description()));
+    }
+}
+
+std::unique_ptr<db::Connection> openConnection(const ServerChoice& choice)
+{
+    if (choice.kind == ServerChoice::Kind::Odbc)
+        return openOdbcConnection(choice.odbcConnectionString);
+    return openEmbedded(choice.databaseFile);
+}
+
+QString connectionStringValue(const QString& connectionString, const QString& key)
+{
+    // key=value pairs separated by ";", a value may be wrapped in braces (and then hold ";").
+    const QString s = connectionString;
+    int i = 0;
+    while (i < s.size()) {
+        const int eq = s.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString name = s.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        while (j < s.size() && s[j].isSpace())
+            ++j;
+        QString value;
+        if (j < s.size() && s[j] == QLatin1Char('{')) {
+            const int close = s.indexOf(QLatin1Char('}'), j + 1);
+            value = close < 0 ? s.mid(j + 1) : s.mid(j + 1, close - j - 1);
+            j = close < 0 ? s.size() : close + 1;
+            const int semi = s.indexOf(QLatin1Char(';'), j);
+            i = semi < 0 ? s.size() : semi + 1;
+        } else {
+            const int semi = s.indexOf(QLatin1Char(';'), j);
+            value = (semi < 0 ? s.mid(j) : s.mid(j, semi - j)).trimmed();
+            i = semi < 0 ? s.size() : semi + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QString();
+}
+
+ConnectionOpener& connectionOpener()
+{
+    static ConnectionOpener opener = [](const ServerChoice& c) { return openConnection(c); };
+    return opener;
+}
+
+ScopedConnectionOpener::ScopedConnectionOpener(ConnectionOpener opener) : m_previous(connectionOpener())
+{
+    connectionOpener() = std::move(opener);
+}
+
+ScopedConnectionOpener::~ScopedConnectionOpener() { connectionOpener() = std::move(m_previous); }
+
+} // namespace suite

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+namespace suite {
+
+// The file-system object of the suite: export file names, the report folder's files and the
+// bank diskette. Paths may use either separator; the results use the platform's own.
+class FileSystemObject {
+public:
+    // The folder and the name joined by exactly one separator.
+    QString BuildPath(const QString& path, const QString& name) const;
+    // The last part of the path without its extension ("reports/List.rpt" gives "List").
+    QString GetBaseName(const QString& path) const;
+    bool FileExists(const QString& path) const;
+    // Deletes the file; a missing file, or one that cannot be removed, raises db::Error
+    // (53, "File not found" / 70, "Permission denied") as the classic object does.
+    void deletefile(const QString& path, bool force = false) const;
+    // A drive letter ("A", "A:", "A:\") or a mount point: true when it is mounted and usable.
+    bool DriveExists(const QString& drive) const;
+};
+
+} // namespace suite

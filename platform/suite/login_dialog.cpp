@@ -1,0 +1,187 @@
+#include "platform/suite/login_dialog.h"
+#include "platform/suite/current_user.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/workstation.h"
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace suite {
+
+namespace {
+
+// User IDs are codes: typed upper-case, as every code of the suite.
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent), m_user(user)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Log In"));
+
+    m_userId = new QLineEdit(this);
+    m_userId->setObjectName(QStringLiteral("txtUserId"));
+    m_userId->setMaxLength(10);
+    m_userId->setValidator(new UpperCase(m_userId));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("txtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&User ID:"), m_userId);
+    form->addRow(QStringLiteral("&Password:"), m_password);
+
+    auto* server = new QGroupBox(QStringLiteral("Server"), this);
+    m_optFile = new QRadioButton(QStringLiteral("&Database file"), server);
+    m_optFile->setObjectName(QStringLiteral("optDatabaseFile"));
+    m_file = new QLineEdit(QDir::toNativeSeparators(defaultDatabaseFile()), server);
+    m_file->setObjectName(QStringLiteral("txtDatabaseFile"));
+    m_browse = new QToolButton(server);
+    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
+    m_browse->setText(QStringLiteral("..."));
+    m_optOdbc = new QRadioButton(QStringLiteral("Hospital's server (&ODBC connection string)"), server);
+    m_optOdbc->setObjectName(QStringLiteral("optOdbc"));
+    m_connectionString = new QLineEdit(server);
+    m_connectionString->setObjectName(QStringLiteral("txtConnectionString"));
+    m_connectionString->setPlaceholderText(QStringLiteral("DRIVER={ODBC Driver 18 for SQL Server};SERVER=...;UID=...;PWD=..."));
+    m_optFile->setChecked(true);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_browse);
+    auto* serverLayout = new QVBoxLayout(server);
+    serverLayout->addWidget(m_optFile);
+    serverLayout->addLayout(fileRow);
+    serverLayout->addWidget(m_optOdbc);
+    serverLayout->addWidget(m_connectionString);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblMessage"));
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_message->hide();
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setDefault(true);
+    m_cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    // OK decides itself whether the dialog closes; Cancel always does.
+    connect(m_ok, &QPushButton::clicked, this, &LoginDialog::tryLogIn);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_browse, &QToolButton::clicked, this, &LoginDialog::browse);
+    connect(m_optFile, &QRadioButton::toggled, this, &LoginDialog::serverKindChanged);
+    connect(m_optOdbc, &QRadioButton::toggled, this, &LoginDialog::serverKindChanged);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(server);
+    layout->addWidget(m_message);
+    layout->addWidget(buttons);
+
+    setTabOrder(m_userId, m_password);
+    setTabOrder(m_password, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    setTabOrder(m_cancel, m_optFile);
+    setTabOrder(m_optFile, m_file);
+    setTabOrder(m_file, m_browse);
+    setTabOrder(m_browse, m_optOdbc);
+    setTabOrder(m_optOdbc, m_connectionString);
+    serverKindChanged();
+    m_userId->setFocus();
+    resize(460, sizeHint().height());
+}
+
+void LoginDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    m_userId->setFocus();
+}
+
+void LoginDialog::serverKindChanged()
+{
+    const bool odbc = m_optOdbc->isChecked();
+    m_file->setEnabled(!odbc);
+    m_browse->setEnabled(!odbc);
+    m_connectionString->setEnabled(odbc);
+}
+
+void LoginDialog::browse()
+{
+    const QString chosen = ui::openFileDialog(QStringLiteral("Database File"),
+                                              QStringLiteral("Database files (*.sqlite)|*.sqlite|All files (*.*)|*.*"),
+                                              QString(), QFileInfo(m_file->text().trimmed()).absolutePath());
+    if (!chosen.isEmpty())
+        m_file->setText(QDir::toNativeSeparators(chosen));
+}
+
+void LoginDialog::submit(const QString& userId, const QString& password)
+{
+    m_userId->setText(userId);
+    m_password->setText(password);
+    m_ok->click();
+}
+
+void LoginDialog::tryLogIn()
+{
+    ServerChoice server;
+    server.kind = m_optOdbc->isChecked() ? ServerChoice::Kind::Odbc : ServerChoice::Kind::Embedded;
+    server.databaseFile = QDir::fromNativeSeparators(m_file->text().trimmed());
+    server.odbcConnectionString = m_connectionString->text().trimmed();
+
+    LoginAttempt attempt;
+    {
+        ui::BusyPointer busy;
+        attempt = m_user.logIn(m_userId->text(), m_password->text(), server);
+    }
+    if (attempt.ok()) {
+        m_message->hide();
+        accept();
+        return;
+    }
+    m_message->setText(attempt.message);
+    m_message->show();
+    using Outcome = LoginAttempt::Outcome;
+    switch (attempt.outcome) {
+    case Outcome::MissingUserId:
+    case Outcome::Inactive:
+    case Outcome::NoAccess:
+        m_userId->setFocus();
+        m_userId->selectAll();
+        break;
+    case Outcome::WrongUserOrPassword:
+        m_password->clear();
+        m_password->setFocus();
+        break;
+    case Outcome::ServerProblem: {
+        QLineEdit* box = server.kind == ServerChoice::Kind::Odbc ? m_connectionString : m_file;
+        box->setFocus();
+        box->selectAll();
+        break;
+    }
+    case Outcome::LoggedIn:
+        break;
+    }
+}
+
+} // namespace suite

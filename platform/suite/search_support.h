@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace suite {
+
+// One list a search of the suite offers: a plain SELECT on one table of the server.
+struct ListingQuery {
+    QString title;      // caption of the pick list
+    QString select;     // "Select ZipCode, Town, Province From Build_File..tbcoAddress"
+    QString where;      // condition that every listed row meets; may be empty
+    QString codeColumn; // the column a typed code is compared with
+    QString orderBy;
+    QStringList headers; // captions of the first fields of the select, the columns shown
+};
+
+// The entry the user means: the row whose code equals the typed text (trimmed) when there is
+// exactly one; otherwise, with `allowList`, the row chosen in the pick list filtered by the
+// text. Nothing, and no dialog, when no row of the list matches the text at all. The result
+// holds the one row taken, positioned on it.
+std::optional<db::Recordset> searchEntry(db::Connection& connection, const ListingQuery& listing, const QString& typed,
+                                         bool allowList = true);
+
+// The text of a field, Null read as "" and surrounding blanks removed.
+QString fieldText(const db::Recordset& rs, const QString& name);
+
+} // namespace suite

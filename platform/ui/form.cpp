@@ -1,0 +1,276 @@
+#include "platform/ui/form.h"
+#include "platform/ui/windows.h"
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QShowEvent>
+#include <unordered_map>
+
+namespace ui {
+
+namespace {
+
+// The windows loaded now, in loading order.
+QList<QPointer<Form>>& loadedList()
+{
+    static QList<QPointer<Form>> list;
+    return list;
+}
+
+// The one instance per window class.
+std::unordered_map<std::type_index, QPointer<Form>>& instances()
+{
+    static std::unordered_map<std::type_index, QPointer<Form>> map;
+    return map;
+}
+
+// The window that was activated last. Activation runs a window's activate step only when
+// this changes, so a message box or another program taking the focus for a while does not
+// count as an activation when the focus comes back.
+QPointer<Form>& lastActivated()
+{
+    static QPointer<Form> f;
+    return f;
+}
+
+// Clears a flag when it leaves scope, also when a window's step throws.
+struct Flag {
+    explicit Flag(bool& b) : m_b(b) { m_b = true; }
+    ~Flag() { m_b = false; }
+    bool& m_b;
+};
+
+} // namespace
+
+QString controlName(const QString& arrayName, int index)
+{
+    return index < 0 ? arrayName : arrayName + QLatin1Char('_') + QString::number(index);
+}
+
+Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+}
+
+Form::~Form()
+{
+    loadedList().removeAll(this);
+}
+
+void Form::load()
+{
+    if (m_state == State::Unloaded)
+        throw std::logic_error(objectName().toStdString()
+                               + " was unloaded; ui::form gives the next instance");
+    if (m_state != State::Built)
+        return;
+    m_state = State::Loading;
+    loadedList().append(this);
+    try {
+        formLoad();
+    } catch (...) {
+        // A failed load step leaves the window loaded as far as it got, as the classic did.
+        if (m_state == State::Loading)
+            m_state = State::Loaded;
+        throw;
+    }
+    if (m_state == State::Loading)
+        m_state = State::Loaded;
+}
+
+void Form::showModal()
+{
+    if (m_state == State::Unloaded)
+        throw std::logic_error(objectName().toStdString()
+                               + " was unloaded; ui::form gives the next instance");
+    load();
+    if (m_state == State::Unloaded)
+        return; // the load step unloaded the window itself
+    const QPointer<Form> opener = lastActivated();
+    const QPointer<Form> self(this);
+    ui::showModal(*this);
+    // Closing a modal window gives the activation back to the window that opened it. The
+    // window system would do so a moment later; doing it here keeps the order fixed: the
+    // opener's activate step runs before the code after showModal().
+    if (opener && opener != self && opener->isVisible() && opener->m_state == State::Loaded)
+        opener->activated();
+}
+
+void Form::showModeless()
+{
+    if (m_state == State::Unloaded)
+        throw std::logic_error(objectName().toStdString()
+                               + " was unloaded; ui::form gives the next instance");
+    load();
+    if (m_state == State::Unloaded)
+        return;
+    ui::showModeless(*this);
+}
+
+bool Form::unload(UnloadMode mode)
+{
+    if (m_state == State::Unloaded)
+        return true;
+    if (m_state == State::Built) {
+        // Never loaded: no step to run, but the next use still starts afresh.
+        m_state = State::Unloaded;
+        return true;
+    }
+    if (m_unloading)
+        return false; // an unload step that unloads again
+    {
+        Flag unloading(m_unloading);
+        bool cancel = false;
+        formQueryUnload(cancel, mode);
+        if (cancel)
+            return false;
+        formUnload();
+        m_state = State::Unloaded;
+    }
+    loadedList().removeAll(this);
+    if (lastActivated() == this)
+        lastActivated() = nullptr;
+    hide();
+    emit unloaded();
+    return true;
+}
+
+int Form::controlIndex(const QObject* control)
+{
+    if (!control)
+        return -1;
+    const QString name = control->objectName();
+    const int sep = name.lastIndexOf(QLatin1Char('_'));
+    if (sep <= 0 || sep == name.size() - 1)
+        return -1;
+    bool ok = false;
+    const int index = QStringView(name).mid(sep + 1).toInt(&ok);
+    return ok && index >= 0 ? index : -1;
+}
+
+QObject* Form::findControl(const QString& name, int index) const
+{
+    const QString full = controlName(name, index);
+    if (QObject* o = findChild<QObject*>(full))
+        return o;
+    throw std::logic_error(QStringLiteral("%1 has no control %2").arg(objectName(), full).toStdString());
+}
+
+void Form::activated()
+{
+    if (lastActivated() == this)
+        return;
+    lastActivated() = this;
+    formActivate();
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && m_state == State::Loaded)
+        activated();
+    return QWidget::event(e);
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (e->spontaneous())
+        return; // restored from the task bar: not a new activation
+    if (m_state == State::Built)
+        load(); // shown directly, without showModal()/showModeless()
+    if (m_state == State::Loaded)
+        activated();
+}
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    // Shown again later, it is activated again.
+    if (!e->spontaneous() && lastActivated() == this)
+        lastActivated() = nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (isLoaded() && !unload(UnloadMode::ControlMenu)) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+// ---- registry ------------------------------------------------------------------------------
+
+namespace detail {
+
+Form* reusableForm(std::type_index type)
+{
+    auto it = instances().find(type);
+    if (it == instances().end() || !it->second)
+        return nullptr;
+    if (it->second->state() != Form::State::Unloaded)
+        return it->second;
+    // Its opener may still be reading its results: delete it once the event loop runs.
+    it->second->deleteLater();
+    instances().erase(it);
+    return nullptr;
+}
+
+void adoptForm(std::type_index type, Form* form)
+{
+    instances()[type] = form;
+}
+
+Form* currentForm(std::type_index type)
+{
+    auto it = instances().find(type);
+    return it == instances().end() ? nullptr : it->second.data();
+}
+
+} // namespace detail
+
+QList<Form*> loadedForms()
+{
+    QList<Form*> result;
+    for (const QPointer<Form>& f : loadedList())
+        if (f)
+            result << f;
+    return result;
+}
+
+Form* loadedForm(const QString& name)
+{
+    for (Form* f : loadedForms())
+        if (f->objectName() == name)
+            return f;
+    return nullptr;
+}
+
+bool unloadAll(UnloadMode mode)
+{
+    bool all = true;
+    QList<Form*> forms = loadedForms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        QPointer<Form> f(*it);
+        if (f && f->isLoaded() && !f->unload(mode))
+            all = false;
+    }
+    return all;
+}
+
+void discardForms()
+{
+    QList<QPointer<Form>> all;
+    for (auto& [type, f] : instances())
+        all << f;
+    for (const QPointer<Form>& f : loadedList())
+        all << f;
+    instances().clear();
+    loadedList().clear();
+    lastActivated() = nullptr;
+    for (const QPointer<Form>& f : all)
+        delete f.data(); // a null or already deleted one is skipped by QPointer
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace ui

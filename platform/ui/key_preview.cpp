@@ -1,0 +1,126 @@
+#include "platform/ui/key_preview.h"
+#include "platform/ui/form.h"
+#include "platform/ui/msgbox.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace ui {
+
+KeyPreview::KeyPreview(QWidget* window, KeyPreviewOptions options)
+    : QObject(window), m_window(window), m_options(options)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void KeyPreview::exclude(QWidget* control)
+{
+    m_excluded << control;
+}
+
+bool KeyPreview::isTextBoxOrButton(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+           || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPushButton*>(w)
+           || qobject_cast<const QToolButton*>(w);
+}
+
+bool KeyPreview::excluded(const QWidget* w) const
+{
+    for (const QPointer<QWidget>& x : m_excluded)
+        if (x && (x == w || x->isAncestorOf(w)))
+            return true;
+    return false;
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_delivering || event->type() != QEvent::KeyPress || !m_window || !watched->isWidgetType())
+        return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != m_window && !m_window->isAncestorOf(target))
+        return false;
+    // A key the control ignores climbs to its parents; act once, where it was aimed.
+    if (QWidget* focus = m_window->focusWidget(); focus && target != focus && target->isAncestorOf(focus))
+        return false;
+    if (excluded(target))
+        return false;
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+
+    if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
+        if (!m_options.escapeCloses)
+            return false;
+        closeWindow();
+        return true;
+    }
+    if (m_options.onlyTextBoxesAndButtons && !isTextBoxOrButton(target))
+        return false;
+
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!m_options.enterMovesNext)
+            return false;
+        QPointer<QWidget> control(target);
+        const quint64 boxesBefore = messageBoxesShown();
+        deliver(target, *key, key->text());
+        if (m_window && m_window->isVisible() && control && m_window->focusWidget() == control
+            && messageBoxesShown() == boxesBefore)
+            moveToNextControl();
+        return true;
+    }
+
+    const QString text = key->text();
+    if (text.isEmpty() || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    QString changed = text;
+    changed.remove(QLatin1Char('\''));
+    if (m_options.upperCase)
+        changed = changed.toUpper();
+    if (changed == text)
+        return false;
+    if (!changed.isEmpty())
+        deliver(target, *key, changed);
+    return true;
+}
+
+void KeyPreview::deliver(QWidget* to, QKeyEvent& original, const QString& text)
+{
+    QKeyEvent copy(original.type(), original.key(), original.modifiers(), original.nativeScanCode(),
+                   original.nativeVirtualKey(), original.nativeModifiers(), text, original.isAutoRepeat(),
+                   original.count());
+    QScopedValueRollback<bool> guard(m_delivering, true);
+    QCoreApplication::sendEvent(to, &copy);
+    original.setAccepted(copy.isAccepted());
+}
+
+void KeyPreview::moveToNextControl()
+{
+    // A Tab sent to the window itself moves along its tab order without giving the Tab to the
+    // control (a multi-line box would take it as text).
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QScopedValueRollback<bool> guard(m_delivering, true);
+    QCoreApplication::sendEvent(m_window, &tab);
+}
+
+void KeyPreview::closeWindow()
+{
+    if (auto* form = qobject_cast<Form*>(m_window.data()))
+        form->unload();
+    else
+        m_window->close();
+}
+
+} // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QKeyEvent;
+
+namespace ui {
+
+// What a window does with the keys it sees before its controls.
+struct KeyPreviewOptions {
+    // Typed characters reach the control upper-cased. Off: only the apostrophe is refused.
+    bool upperCase = true;
+    // Enter moves the focus to the next control, as Tab would. The control still receives the
+    // Enter first, so its own Enter handling runs; the focus then moves on unless that handling
+    // put the focus elsewhere or showed a message (a refusal keeps the focus where it is).
+    bool enterMovesNext = true;
+    // Escape closes the window at once (an unload, so the window's unload checks run).
+    bool escapeCloses = true;
+    // Enter, the apostrophe and upper-casing only apply while a text box or a button has the
+    // focus; other controls get their keys unchanged. Escape applies everywhere.
+    bool onlyTextBoxesAndButtons = false;
+};
+
+// Key preview: the window sees every key before the control that has the focus and refuses
+// the apostrophe, upper-cases what is typed, turns Enter into a move to the next control and
+// closes on Escape. Install one per window; it lives as long as the window.
+//
+//     new ui::KeyPreview(this);                                   // the usual entry window
+//     new ui::KeyPreview(this, {.upperCase = false});             // apostrophe only
+//
+// It watches the application's events (a filter on the window alone would not see keys sent
+// to its controls), acting only on key presses aimed at a widget inside its window.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(QWidget* window, KeyPreviewOptions options = {});
+    ~KeyPreview() override;
+
+    const KeyPreviewOptions& options() const { return m_options; }
+    void setOptions(const KeyPreviewOptions& o) { m_options = o; }
+
+    // Keys typed in this control, or in any control inside it, reach it unchanged (the grid
+    // handles its own keys).
+    void exclude(QWidget* control);
+
+    // Text boxes and buttons, as `onlyTextBoxesAndButtons` understands them.
+    static bool isTextBoxOrButton(const QWidget* w);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool excluded(const QWidget* w) const;
+    void deliver(QWidget* to, QKeyEvent& original, const QString& text);
+    void moveToNextControl();
+    void closeWindow();
+
+    QPointer<QWidget> m_window;
+    KeyPreviewOptions m_options;
+    QList<QPointer<QWidget>> m_excluded;
+    bool m_delivering = false;
+};
+
+} // namespace ui

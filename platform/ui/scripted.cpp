@@ -1,0 +1,219 @@
+#include "platform/ui/scripted.h"
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+#include <stdexcept>
+
+namespace ui {
+
+// ---- message boxes -------------------------------------------------------------------------
+
+Answer ScriptedMessageBoxes::show(const MessageBoxRequest& box)
+{
+    shown.push_back(box);
+    const QList<Answer> buttons = answersOf(box.buttons);
+    if (queue.empty())
+        return buttons.first();
+    const Answer a = queue.front();
+    queue.pop_front();
+    if (buttons.contains(a))
+        return a;
+    const QString mistake = QStringLiteral("answer %1 queued for the box \"%2\", which has no such button")
+                                .arg(answerName(a), box.text);
+    mistakes << mistake;
+    qWarning("%s", qPrintable(mistake));
+    return buttons.first();
+}
+
+QStringList ScriptedMessageBoxes::texts() const
+{
+    QStringList t;
+    for (const MessageBoxRequest& b : shown)
+        t << b.text;
+    return t;
+}
+
+// ---- windows -------------------------------------------------------------------------------
+
+void ScriptedWindows::showModal(QWidget& window)
+{
+    QPointer<QWidget> w(&window);
+    shown.push_back({window.objectName(), window.windowTitle(), true, false});
+    const std::size_t record = shown.size() - 1;
+
+    Script script;
+    for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
+        if (it->name.isEmpty() || it->name == window.objectName()) {
+            script = std::move(it->script);
+            m_scripts.erase(it);
+            break;
+        }
+    }
+
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    if (w && w->isVisible() && script)
+        script(*w);
+    if (w && w->isVisible()) {
+        w->close();
+        if (w && w->isVisible()) {
+            shown[record].closeRefused = true;
+            w->hide();
+        }
+    }
+    if (w)
+        w->setWindowModality(Qt::NonModal);
+}
+
+void ScriptedWindows::showModeless(QWidget& window)
+{
+    shown.push_back({window.objectName(), window.windowTitle(), false, false});
+    window.show();
+}
+
+QStringList ScriptedWindows::names() const
+{
+    QStringList n;
+    for (const ShownWindow& s : shown)
+        n << s.name;
+    return n;
+}
+
+// ---- file dialogs --------------------------------------------------------------------------
+
+QString ScriptedFileDialogs::choose(const FileDialogRequest& request)
+{
+    requests.push_back(request);
+    if (queue.empty())
+        return {};
+    QString path = queue.front();
+    queue.pop_front();
+    return path;
+}
+
+// ---- printer -------------------------------------------------------------------------------
+
+namespace {
+
+class ScriptedPrintJob : public PrintJob {
+public:
+    ScriptedPrintJob(std::deque<PrintedDocument>& documents, std::size_t index)
+        : m_documents(documents), m_index(index)
+    {
+        startPage();
+    }
+    ~ScriptedPrintJob() override { endPage(); }
+
+    QPainter& painter() override { return m_painter; }
+    int resolution() const override { return doc().resolution; }
+    QRectF paperRect() const override { return doc().layout.fullRectPixels(doc().resolution); }
+    QRectF pageRect() const override { return doc().layout.paintRectPixels(doc().resolution); }
+    void newPage() override
+    {
+        if (doc().finished)
+            throw std::logic_error("a page after the document was sent");
+        endPage();
+        startPage();
+    }
+    void finish() override
+    {
+        if (doc().finished)
+            return;
+        endPage();
+        doc().finished = true;
+    }
+
+private:
+    PrintedDocument& doc() const { return m_documents[m_index]; }
+    void startPage()
+    {
+        doc().pages.emplace_back();
+        m_painter.begin(&doc().pages.back());
+        // Clip to the sheet, as paper does.
+        m_painter.setClipRect(paperRect());
+    }
+    void endPage()
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    std::deque<PrintedDocument>& m_documents;
+    std::size_t m_index;
+    QPainter m_painter;
+};
+
+} // namespace
+
+QImage PrintedDocument::pageImage(int index) const
+{
+    const QRect paper = layout.fullRectPixels(resolution);
+    QImage image(paper.size(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(resolution / 0.0254));
+    image.setDotsPerMeterY(qRound(resolution / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QPicture page = pages.at(std::size_t(index)); // play() is not const; the copy is shared
+    page.play(&p);
+    return image;
+}
+
+std::unique_ptr<PrintJob> ScriptedPrinter::begin(const QString& documentName, const QPageLayout& layout)
+{
+    if (!available)
+        throw std::runtime_error("The printer could not be opened.");
+    PrintedDocument doc;
+    doc.name = documentName;
+    doc.layout = layout.isValid() ? layout : defaultLayout;
+    doc.resolution = QPicture().logicalDpiX();
+    documents.push_back(doc);
+    return std::make_unique<ScriptedPrintJob>(documents, documents.size() - 1);
+}
+
+bool ScriptedPrinter::setup(const QString& title)
+{
+    setupTitles << title;
+    if (setupAnswers.empty())
+        return true;
+    const bool ok = setupAnswers.front();
+    setupAnswers.pop_front();
+    return ok;
+}
+
+// ---- mouse pointer -------------------------------------------------------------------------
+
+void ScriptedMousePointer::set(Pointer p, QWidget* window)
+{
+    const QString name = window ? window->objectName() : QString();
+    changes.push_back({name, p});
+    m_current[name] = p;
+}
+
+Pointer ScriptedMousePointer::current(QWidget* window) const
+{
+    auto it = m_current.find(window ? window->objectName() : QString());
+    return it == m_current.end() ? Pointer::Default : it->second;
+}
+
+std::vector<Pointer> ScriptedMousePointer::screenSequence() const
+{
+    std::vector<Pointer> s;
+    for (const Change& c : changes)
+        if (c.window.isEmpty())
+            s.push_back(c.pointer);
+    return s;
+}
+
+// ---- the whole desktop ---------------------------------------------------------------------
+
+ScriptedDesktop::ScriptedDesktop() : m_previous(desktop())
+{
+    desktop() = Desktop{&boxes, &windows, &files, &printer, &clock, &pointer, &events};
+}
+
+ScriptedDesktop::~ScriptedDesktop()
+{
+    desktop() = m_previous;
+}
+
+} // namespace ui

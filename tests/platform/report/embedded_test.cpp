@@ -1,0 +1,132 @@
+#include "fixture.h"
+#include "platform/report/error.h"
+#include "platform/server/server.h"
+#include <QProcess>
+
+using namespace reporttest;
+
+namespace {
+
+const char* kLedgerReport = R"([report]
+title = Ledger
+[parameters]
+HospNum = text
+From = date
+[table Lines]
+location = Patient_Data..tbReportLedger
+query = SELECT HospNum, TransDate, RefNum, Amount FROM {table}
+    WHERE HospNum = {?HospNum} AND TransDate >= {?From} ORDER BY TransDate
+[columns]
+Date   = 1in
+Ref    = 1.5in
+Amount = 1.2in right
+[page header]
+center: {@heading1}
+headings
+[detail]
+Date: {TransDate:mm/dd/yyyy} | Ref: {RefNum} | Amount: {Amount:#,##0.00}
+[report footer]
+Ref, right: Balance | Amount: {sum Amount:#,##0.00}
+)";
+
+class EmbeddedReport : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        dbPath = dir.filePath("ledger.sqlite");
+        srv = server::Server::open(dbPath);
+        srv->execute("CREATE TABLE Billing..tbReportLedger (HospNum varchar(8), TransDate datetime, RefNum varchar(10), Amount money)");
+        srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('000123', '2024-01-10', 'OR-1', 1000)");
+        srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('000123', '2024-02-01', 'OR-2', -250.5)");
+        srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('000123', '2023-12-01', 'OLD', 99)");
+        srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('O''Hara', '2024-02-01', 'X', 5)");
+        reportPath = write("Ledger.rpt", kLedgerReport);
+    }
+
+    QString dbPath, reportPath;
+    std::shared_ptr<server::Server> srv;
+};
+
+} // namespace
+
+TEST_F(EmbeddedReport, ReadsItsTablesFromBillingOnTheSharedConnection)
+{
+    server::EmbeddedConnection c(srv);
+    auto r = report::Report::open(reportPath);
+    r->setHeadings("MERIDALE GENERAL HOSPITAL", "Address");
+    r->relocateTables();
+    r->setParameters({db::Value("000123"), db::Value(QDate(2024, 1, 1))});
+    r->setConnection(&c);
+    EXPECT_EQ(r->document()->pageText(0), QStringLiteral("MERIDALE GENERAL HOSPITAL\n"
+                                                         "Date\tRef\tAmount\n"
+                                                         "01/10/2024\tOR-1\t1,000.00\n"
+                                                         "02/01/2024\tOR-2\t-250.50\n"
+                                                         "Balance\t749.50\n"));
+    // A text with an apostrophe reaches the server quoted.
+    r->setParameters({db::Value("O'Hara"), db::Value(QDate(2024, 1, 1))});
+    EXPECT_TRUE(r->document()->pageText(0).contains("X\t5.00"));
+}
+
+TEST_F(EmbeddedReport, ConsoleToolRendersAndReportsTheEnginesErrors)
+{
+    const QString tool = qEnvironmentVariable("TALMERON_BINARY_DIR", QCoreApplication::applicationDirPath() + "/..") +
+                         "/tools/talmeron-report";
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "talmeron-report is not built";
+    srv.reset(); // the tool opens the file itself
+    auto run = [&](const QStringList& args, QString* err = nullptr) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    const QString pdf = dir.filePath("ledger.pdf");
+    EXPECT_EQ(run({"--db", dbPath, "--report", reportPath, "--out", pdf, "--heading1", "X HOSPITAL", "--heading2", "Address",
+                   "--", "000123", "01/01/2024"}),
+              0);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(60000);
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("X HOSPITAL")) << qPrintable(out);
+    EXPECT_TRUE(out.contains("749.50")) << qPrintable(out);
+
+    const QString xlsx = dir.filePath("ledger.xls");
+    EXPECT_EQ(run({"--db", dbPath, "--report", reportPath, "--out", xlsx, "--", "000123", "01/01/2024"}), 0);
+    EXPECT_TRUE(QFile::exists(xlsx + "x"));
+
+    QString err;
+    EXPECT_EQ(run({"--db", dbPath, "--report", reportPath, "--out", pdf, "--", "000123", "not a date"}, &err), 1);
+    EXPECT_TRUE(err.contains("parameter field \"From\"")) << qPrintable(err);
+    EXPECT_EQ(run({"--db", dbPath, "--report", dir.filePath("Nope.rpt"), "--out", pdf}, &err), 1);
+    EXPECT_TRUE(err.contains("Nope.rpt\" does not exist")) << qPrintable(err);
+}
+
+TEST_F(EmbeddedReport, TheDocumentedExampleRunsOnTheSchema)
+{
+    const QString source = qEnvironmentVariable("TALMERON_SOURCE_DIR", QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../..");
+    QFile doc(source + "/docs/reports.md");
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QString md = QString::fromUtf8(doc.readAll());
+    const int start = md.indexOf("# Verification.rpt");
+    ASSERT_GE(start, 0);
+    const QString example = md.mid(start, md.indexOf("```", start) - start);
+    srv->execute("INSERT INTO Billing..tbVelkTransactions (IDNum, RefNum, RevenueID, ItemID, Amount, TransDate) "
+                 "VALUES ('1001', 'CS0000123', 'LAB', 'CBC', 350, '2024-03-05 10:00:00')");
+    srv->execute("INSERT INTO Billing..tbVelkTransactions (IDNum, RefNum, RevenueID, ItemID, Amount, TransDate) "
+                 "VALUES ('1001', 'CS0000123', 'XRAY', 'CHEST PA', 600, '2024-03-05 10:05:00')");
+    srv->execute("INSERT INTO Billing..tbVelkTransactions (IDNum, RefNum, RevenueID, ItemID, Amount, TransDate) "
+                 "VALUES ('1001', 'CS0000999', 'LAB', 'OTHER', 1, '2024-03-05 10:05:00')");
+    server::EmbeddedConnection c(srv);
+    auto r = report::Report::open(write("Verification.rpt", example));
+    r->setHeadings("MERIDALE GENERAL HOSPITAL", "12 Rizal Street, Quezon City");
+    r->relocateTables();
+    r->setParameters({db::Value("CS0000123"), db::Value("12 Rizal Street, Quezon City")});
+    r->setConnection(&c);
+    const QString text = r->document()->pageText(0);
+    for (const char* expected : {"Reference #: CS0000123\tPage 1 of 1", "LAB\n03/05/2024\tLAB\tCBC\t350.00\nSubtotal:\t350.00",
+                                 "Total:\t950.00", "2 line(s)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
+}

@@ -1,0 +1,202 @@
+// The demo hospital: deterministic for a seed, consistent, and with users that can log in.
+#include "platform/db/error.h"
+#include "platform/server/demo.h"
+#include "support/db_fixture.h"
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+using testsupport::DemoDatabase;
+
+namespace {
+
+const char* const kTables[] = {
+    "Patient_Data..tbHospitalInfo", "Password..tbPasswordMain", "Password..tbPasswordDepartment",
+    "Billing..tbFinancialUserSettings", "Build_File..tbcoAddress", "Build_File..tbCoCompany",
+    "Build_File..tbCoDoctor", "Build_File..tbCoRevenueCode", "Patient_Data..tbMaster", "Patient_Data..tbPatient",
+    "Patient_Data..tbOutPatient", "Billing..tbVelkMaster", "Billing..tbVelkTransactions",
+    "Billing..tbBillChargeSlip", "Billing..tbVelkBSNum", "Billing..tbVelkLastNumber",
+};
+
+// Every row of every demo table as text; the password hashes are salted at random and left out.
+QStringList dump(server::Server& s)
+{
+    QStringList out;
+    for (const char* table : kTables) {
+        const auto results = s.execute(QStringLiteral("Select * from %1").arg(QLatin1String(table)));
+        const db::Recordset& rs = results.front();
+        for (const auto& row : rs.rows()) {
+            QStringList fields;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                if (rs.fieldName(c).compare(QLatin1String("PasswordHash"), Qt::CaseInsensitive) != 0)
+                    fields << (row[size_t(c)].isNull() ? QStringLiteral("<null>") : row[size_t(c)].text());
+            out << QLatin1String(table) + QLatin1Char('|') + fields.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QStringList demoRows(const server::DemoOptions& options)
+{
+    DemoDatabase db(DemoDatabase::Data::SchemaOnly);
+    server::fillDemo(db.server(), options);
+    return dump(db.server());
+}
+
+TEST(Demo, SameSeedSameRowsOtherSeedOtherRows)
+{
+    server::DemoOptions options;
+    options.seed = 42;
+    options.patients = 30;
+    const QStringList first = demoRows(options);
+    EXPECT_GT(first.size(), 300);
+    EXPECT_EQ(demoRows(options), first);
+    options.seed = 43;
+    EXPECT_NE(demoRows(options), first);
+}
+
+TEST(Demo, SiteCodeOption)
+{
+    DemoDatabase db(DemoDatabase::Data::SchemaOnly);
+    server::DemoOptions options;
+    options.patients = 2;
+    options.site = QStringLiteral("KTV");
+    server::fillDemo(db.server(), options);
+    EXPECT_EQ(db.scalar("Select ClientName from Patient_Data..tbHospitalInfo").toString(), "KTV");
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), 2);
+}
+
+TEST(Demo, DefaultSiteMatchesNoSiteRule)
+{
+    DemoDatabase db;
+    const QString site = db.scalar("Select ClientName from Patient_Data..tbHospitalInfo").toString();
+    EXPECT_EQ(site, "DEMO");
+    for (const char* code : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ", "TARQ", "WENFIK", "QELT", "GORV"})
+        EXPECT_NE(site, QLatin1String(code));
+}
+
+TEST(Demo, FailedFillLeavesNothingBehind)
+{
+    DemoDatabase db; // already filled: a second fill collides with the first one's keys
+    const int before = db.count("Patient_Data..tbMaster");
+    server::DemoOptions options;
+    options.seed = DemoDatabase::kSeed;
+    options.patients = 5;
+    EXPECT_THROW(server::fillDemo(db.server(), options), db::Error);
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), before);
+    EXPECT_EQ(db.count("Patient_Data..tbHospitalInfo"), 1);
+    EXPECT_FALSE(db.server().inTransaction());
+}
+
+class DemoContent : public testsupport::DbTest {};
+
+TEST_F(DemoContent, UsersLogInWithSaltedHashesOnly)
+{
+    ASSERT_GE(sodium_init(), 0);
+    const std::pair<const char*, const char*> users[] = {
+        {server::kDemoUser, server::kDemoPassword},
+        {server::kClerkUser, server::kClerkPassword},
+        {server::kCashierUser, server::kCashierPassword},
+    };
+    for (const auto& [user, password] : users) {
+        const QByteArray hash =
+            db.scalar(QStringLiteral("Select PasswordHash from Password..tbPasswordMain where EmployeeID = '%1'")
+                          .arg(QLatin1String(user)))
+                .toString()
+                .toLatin1();
+        ASSERT_TRUE(hash.startsWith("$argon2")) << user;
+        EXPECT_EQ(crypto_pwhash_str_verify(hash.constData(), password, strlen(password)), 0) << user;
+        EXPECT_NE(crypto_pwhash_str_verify(hash.constData(), "wrong", 5), 0) << user;
+    }
+    // No column holds a password in clear.
+    const auto results = db.server().execute("Select * from Password..tbPasswordMain");
+    for (const auto& row : results.front().rows())
+        for (const db::Value& v : row)
+            for (const auto& [user, password] : users)
+                EXPECT_NE(v.text(), QLatin1String(password));
+}
+
+TEST_F(DemoContent, DemoUserHoldsEveryRightOfThisProgram)
+{
+    db::Recordset rs = db.connection().open(
+        "Select * From BILLING..tbFinancialUserSettings WHERE UserID = 'DEMO' and FormType = '3'");
+    ASSERT_EQ(rs.recordCount(), 1);
+    for (int c = 0; c < rs.fieldCount(); ++c) {
+        const QString name = rs.fieldName(c);
+        if (name == QLatin1String("UserID") || name == QLatin1String("FormType"))
+            continue;
+        ASSERT_EQ(rs[name].type(), db::VarType::Boolean) << name.toStdString();
+        EXPECT_EQ(rs[name].toBool(), !name.startsWith(QLatin1String("Spare"))) << name.toStdString();
+    }
+    EXPECT_EQ(db.count("Billing..tbFinancialUserSettings", "UserID = 'CASHIER' and FormType = '3'"), 0);
+    EXPECT_EQ(db.count("Password..tbPasswordDepartment", "EmployeeID = 'DEMO' and DepartmentID = '7'"), 1);
+}
+
+TEST_F(DemoContent, HospitalSettingsReadAtLogIn)
+{
+    db::Recordset rs = db.connection().open("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo");
+    ASSERT_EQ(rs.recordCount(), 1);
+    for (const char* field : {"Company", "Address1", "MTSServerName", "ReceivablePassword", "isChargeUnusedPackageItems",
+                              "isHMOItemized", "isHMOTabular", "isLoyaltyCard", "isSOAColumnar"})
+        EXPECT_FALSE(rs[QLatin1String(field)].isNull()) << field;
+    EXPECT_EQ(rs["isLoyaltyCard"].type(), db::VarType::Boolean);
+    EXPECT_EQ(rs["GNWHCLimit"].type(), db::VarType::Double);
+    EXPECT_EQ(rs["CurDate"].toDate(), DemoDatabase::demoNow());
+}
+
+TEST_F(DemoContent, PatientsAdmissionsAndVisits)
+{
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), DemoDatabase::kPatients);
+    EXPECT_GT(db.count("Patient_Data..tbPatient"), 0);
+    EXPECT_GT(db.count("Patient_Data..tbOutPatient"), 0);
+    // Admissions are all digits, visits "P" and digits: the rule the whole program tells them by.
+    const auto admissions = db.server().execute("Select IDNum from Patient_Data..tbPatient");
+    for (const auto& row : admissions.front().rows())
+        EXPECT_TRUE(db::isNumeric(row[0].text()) && !row[0].text().contains(QLatin1Char('.'))) << row[0].text().toStdString();
+    const auto visits = db.server().execute("Select IDNum from Patient_Data..tbOutPatient");
+    for (const auto& row : visits.front().rows()) {
+        const QString id = row[0].text();
+        EXPECT_TRUE(id.startsWith(QLatin1Char('P')) && db::isNumeric(id.mid(1))) << id.toStdString();
+    }
+    // Every encounter belongs to a patient; discharge never before admission.
+    for (const char* table : {"Patient_Data..tbPatient", "Patient_Data..tbOutPatient"}) {
+        EXPECT_EQ(db.count(QLatin1String(table), "HospNum not in (Select HospNum from Patient_Data..tbMaster)"), 0);
+        EXPECT_EQ(db.count(QLatin1String(table), "DcrDate < AdmDate"), 0);
+        EXPECT_EQ(db.count(QLatin1String(table), "AdmDate > GetDate()"), 0);
+    }
+}
+
+TEST_F(DemoContent, ReceivableAccountsAndTheirLines)
+{
+    EXPECT_GT(db.count("Billing..tbVelkMaster"), 0);
+    EXPECT_EQ(db.count("Billing..tbVelkMaster", "IDNum not in (Select IDNum from Patient_Data..tbPatient) and "
+                                                "IDNum not in (Select IDNum from Patient_Data..tbOutPatient)"),
+              0);
+    // Charge lines only on receivable accounts, only with known codes, within the last 18
+    // months and never in the future.
+    EXPECT_GT(db.count("Billing..tbVelkTransactions"), db.count("Billing..tbVelkMaster"));
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions", "IDNum not in (Select IDNum from Billing..tbVelkMaster)"), 0);
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions",
+                       "RevenueID not in (Select RevenueID from Build_File..tbCoRevenueCode)"),
+              0);
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions", "TransDate > GetDate() or TransDate < '03/01/2024'"), 0);
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions", "DrCr not in ('D', 'C', 'P')"), 0);
+    EXPECT_EQ(db.count("Billing..tbVelkMaster", "AccountStatus not in (0, 1, 2)"), 0);
+    // The charge-slip counter continues after the last slip used.
+    const int last = db.scalar("Select LastChargeSlipNumber from BILLING..tbBillChargeSlip").toLong();
+    EXPECT_GT(last, 0);
+    EXPECT_GE(db.count("Billing..tbVelkTransactions", QStringLiteral("RefNum = 'C%1AR'").arg(last)), 1);
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions", QStringLiteral("RefNum = 'C%1AR'").arg(last + 1)), 0);
+}
+
+TEST_F(DemoContent, EveryLineCodeTheProgramNamesIsThere)
+{
+    for (const char* code : {"BF", "MD", "SD", "SF", "VR", "DL", "CP", "CD", "CO", "WT", "AI", "FP", "FD", "DS", "66",
+                             "AF", "RV", "99", "WD", "CA", "MT", "DX", "SP", "PK", "EP"})
+        EXPECT_EQ(db.count("Build_File..tbCoRevenueCode", QStringLiteral("RevenueID = '%1' and DrCr in ('D', 'C', 'P') "
+                                                                         "and Sign in (1, -1)")
+                                                              .arg(QLatin1String(code))),
+                  1)
+            << code;
+}
+
+} // namespace

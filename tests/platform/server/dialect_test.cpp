@@ -1,0 +1,267 @@
+// The statement dialect: each form the client writes, with the rows it gives back.
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+using db::Value;
+
+Value cur(double d) { return Value::currency(d); }
+Value str(const char* s) { return Value(QString::fromUtf8(s)); }
+Value num(int i) { return Value(i); }
+Value dbl(double d) { return Value(d); }
+Value date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return Value(at(y, mo, d, h, mi, s)); }
+const Value null = Value::null();
+
+struct Case {
+    const char* text;
+    Rows rows;
+};
+
+class DialectTest : public EngineTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DialectTest, ReturnsTheRows)
+{
+    const Case& c = GetParam();
+    Rows got;
+    try {
+        got = rows(QString::fromUtf8(c.text));
+    } catch (const db::Error& e) {
+        FAIL() << c.text << "\n  failed: " << e.description().toStdString() << "\n  as: " << srv->translate(QString::fromUtf8(c.text)).toStdString();
+    }
+    EXPECT_EQ(show(got), show(c.rows)) << c.text << "\n  as: " << srv->translate(QString::fromUtf8(c.text)).toStdString();
+}
+
+const Case kSelects[] = {
+    // names: databases in any case, "..", ".dbo.", brackets, no database at all
+    {"Select * from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("A001"), str("000123"), str("PERSONAL"), date(2024, 1, 5), cur(250.5), Value(true), num(10), dbl(1.5), str("O'Brien")}}},
+    {"select idnum, AMOUNT from BILLING..TBVELKMASTER where IDNUM = 'a002'", {{str("A002"), cur(100)}}},
+    {"Select IDNum from billing.dbo.tbVelkMaster where IDNum='A002'", {{str("A002")}}},
+    {"Select [IDNum], [Amount] from [Billing]..[tbVelkMaster] where [IDNum] = 'A002'", {{str("A002"), cur(100)}}},
+    {"Select IDNum From tbVelkMaster Where IDNum = 'A002'", {{str("A002")}}},
+    {"select Class from BUILD_FILE..tbCoCompany Where AccountNum = 'ACME'", {{str("C")}}},
+    {"Select IDNum, isPHIC, Points, Rate, Remarks From Billing..tbVelkMaster Where IDNum = 'A002'",
+     {{str("A002"), Value(false), null, null, null}}},
+    // table names as aliases, explicit aliases, joins, order
+    {"Select tbVelkMaster.IDNum, tbCoCompany.Company From Billing..tbVelkMaster Inner Join Build_File..tbCoCompany "
+     "On tbVelkMaster.AccountNum = tbCoCompany.AccountNum Where tbVelkMaster.IDNum = 'A002'",
+     {{str("A002"), str("Acme Corp")}}},
+    {"Select m.IDNum, c.Class from Billing..tbVelkMaster m, Build_File..tbCoCompany c where m.AccountNum = c.AccountNum order by m.IDNum",
+     {{str("12345"), str("C")}, {str("A001"), str("P")}, {str("A002"), str("C")}}},
+    {"select hospnum from patient_data..tbmaster tbmaster where tbmaster.lastname like 'DEL' + '%' order by lastname",
+     {{str("000123")}, {str("000124")}}},
+    {"select lastname from patient_data..tbmaster where hospnum = '000123' union all Select lastname from patient_data..tbmaster where hospnum = '000125'",
+     {{str("DELA CRUZ")}, {str("SMITH")}}},
+    // + joins texts, adds numbers, NULL wins; precedence and brackets hold
+    {"Select ISNULL( LastName, '' ) + ', ' + ISNULL( MiddleName, '' ) as Name From Patient_Data..tbMaster Where HospNum = '000124'",
+     {{str("DELGADO, ")}}},
+    {"Select LastName + MiddleName as N From Patient_Data..tbMaster Where HospNum = '000124'", {{null}}},
+    {"SELECT ( ISNULL(Points, 0 ) + 1 ) as N FROM BILLING..tbVelkMaster WHERE IDNum = 'A002'", {{num(1)}}},
+    {"Select 2 + Points * 3 as A, Points - 2 + 5 as B, (1 + 2) * 3 as C, -Points + 1 as D From Billing..tbVelkMaster Where IDNum = 'A001'",
+     {{num(32), num(13), num(9), num(-9)}}},
+    {"Select '5' + 1 as A, Rate + 1 as B, 'a' + cast(Points as varchar) + 'b' as C From Billing..tbVelkMaster Where IDNum = 'A001'",
+     {{num(6), dbl(2.5), str("a10b")}}},
+    {"select '' as dumm, isnull(LastName,'') + ', ' + isnull(FirstName,'')  + ' ' + isnull(MiddleName,'') as doctorname from Patient_Data..tbMaster order by lastname, firstname",
+     {{str(""), str("DELA CRUZ, JUAN SANTOS")}, {str(""), str("DELGADO, MARIA ")}, {str(""), str("SMITH, ANNA B")}}},
+    // GetDate and the date functions give dates
+    {"Select *, GetDate() as CurDate From Build_File..tbCoCompany Where AccountNum = 'ACME'",
+     {{str("ACME"), str("Acme Corp"), str("C"), date(2026, 3, 16, 10)}}},
+    {"select getdate() as serverdate", {{date(2026, 3, 16, 10)}}},
+    {"Select isnull(TransDate, getdate()) as TransDate from Billing..tbVelkMaster where IDNum = 'A001'", {{date(2024, 1, 5)}}},
+    // CONVERT styles and CAST
+    {"Select Convert(varchar(10), TransDate, 101) as A, Convert(Varchar(10), TransDate, 103) as B, convert(varchar(10), TransDate, 105) as C, "
+     "Convert(VarChar(10), TransDate, 108) as D, Convert(varchar(8), TransDate, 112) as E, Convert(varchar(20), TransDate, 120) as F, "
+     "convert(varchar(7), TransDate, 120) as G From Billing..tbVelkMaster Where IDNum = 'A002'",
+     {{str("01/31/2024"), str("31/01/2024"), str("31-01-2024"), str("10:00:00"), str("20240131"), str("2024-01-31 10:00:00"), str("2024-01")}}},
+    {"Select Convert(datetime, '05-01-2024', 105) as A, convert(datetime, '01/05/2024') as B, Convert(Int, '42') as C, Convert(Float, '2.5') as D",
+     {{date(2024, 1, 5), date(2024, 1, 5), num(42), dbl(2.5)}}},
+    {"Select Convert(VarChar(10), Max( Convert(Float, Replace(HospNum, '', '')) ) + 1) as DoctorID from Patient_Data..tbMaster",
+     {{str("126")}}},
+    {"Select top 1 cast(isnull(Points,0) as varchar) as A, cast(Rate as varchar) as B from Billing..tbVelkMaster where IDNum = '12345'",
+     {{str("3"), str("2")}}},
+    {"Select cast('12' as int) + 1 as A, cast(' 250.5' as money) as B, cast('02/01/2024' as datetime) as C, cast(1 as bit) as D",
+     {{num(13), dbl(250.5), date(2024, 2, 1), num(1)}}},
+    // TOP n
+    {"Select top 1 * From Build_File..tbCoCompany order by AccountNum desc", {{str("PERSONAL"), str("Personal"), str("P")}}},
+    {"select top 2 IDNum from Billing..tbVelkMaster order by IDNum", {{str("12345")}, {str("A001")}}},
+    {"Select IDNum from Billing..tbVelkMaster where IDNum in (select top 1 IDNum from Billing..tbVelkMaster order by IDNum desc)",
+     {{str("A002")}}},
+    // dates sent as mm/dd/yyyy meet date columns
+    {"Select IDNum from Billing..tbVelkMaster where TransDate = '01/05/2024'", {{str("A001")}}},
+    {"Select IDNum from Billing..tbVelkMaster where TransDate between '01/01/2024' and '01/31/2024' + ' 23:59:59' order by IDNum",
+     {{str("A001")}, {str("A002")}}},
+    {"Select IDNum from Billing..tbVelkMaster where TransDate >= '2/1/2024'", {{str("12345")}}},
+    {"Select IDNum from Billing..tbVelkMaster m where '01/31/2024' < m.TransDate order by IDNum", {{str("12345")}, {str("A002")}}},
+    {"Select IDNum from Billing..tbVelkMaster where TransDate in ('01/05/2024', '02/01/2024') order by IDNum",
+     {{str("12345")}, {str("A001")}}},
+    {"Select IDNum from Billing..tbVelkMaster where convert(varchar(10), TransDate, 101) = '01/31/2024'", {{str("A002")}}},
+    {"Select IDNum from Billing..tbVelkMaster where convert(datetime, '31-01-2024', 105) between DateAdd(day, -1, TransDate) and TransDate order by IDNum",
+     {{str("12345")}, {str("A002")}}},
+    // LIKE, aggregates, grouping
+    {"Select HospNum from Patient_Data..tbMaster where LastName like '%cruz%'", {{str("000123")}}},
+    {"Select Max(Points) as M, Min(Points) as N, Sum(Amount) as S, Count(*) as C from Billing..tbVelkMaster",
+     {{num(10), num(3), dbl(350.5), num(3)}}},
+    {"Select AccountNum, Count(*) as N from Billing..tbVelkMaster group by AccountNum order by AccountNum",
+     {{str("ACME"), num(2)}, {str("PERSONAL"), num(1)}}},
+    {"select sum(Points) Points from Billing..tbVelkMaster", {{num(13)}}},
+    // text functions
+    {"Select Replace(LastName, ' ', '_') as A, Upper('ab') as B, Lower('AB') as C, LTrim('  x') as D, RTrim('x  ') as E, "
+     "Len('abc  ') as F from Patient_Data..tbMaster where HospNum = '000123'",
+     {{str("DELA_CRUZ"), str("AB"), str("ab"), str("x"), str("x"), num(3)}}},
+    {"Select Left(LastName, 3) as A, Right(LastName, 4) as B, Substring(LastName, 6, 4) as C from Patient_Data..tbMaster where HospNum = '000123'",
+     {{str("DEL"), str("CRUZ"), str("CRUZ")}}},
+    {"select employee from (select upper(ltrim(rtrim(LastName))) as employee from patient_data..tbmaster) x where employee = 'SMITH'",
+     {{str("SMITH")}}},
+    // date functions
+    {"Select Year(TransDate) as Y, Month(TransDate) as M, Day(TransDate) as D from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{num(2024), num(1), num(31)}}},
+    {"Select DateDiff(day, '01/05/2024', TransDate) as A, DateDiff(month, TransDate, '03/01/2024') as B, DateAdd(day, 1, TransDate) as C, "
+     "DateAdd(month, 1, '01/31/2024') as D, DateAdd(year, -1, TransDate) as E from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{num(26), num(2), date(2024, 2, 1, 10), date(2024, 2, 29), date(2023, 1, 31, 10)}}},
+    // numbers
+    {"Select Str(Amount, 10, 2) as A, Round(Rate, 0) as B, Round(2.675, 2) as C, Round(1234, -2) as D from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("    250.50"), dbl(2.0), dbl(2.68), num(1200)}}},
+    {"Select IDNum from Billing..tbVelkMaster where Amount = ' 250.5' and Points = 10", {{str("A001")}}},
+    {"Select IDNum from Billing..tbVelkMaster where Amount > -1.5 and Amount < 200 order by IDNum", {{str("12345")}, {str("A002")}}},
+    // a registry function in the select list, owner written out
+    {"Select Billing.dbo.fnGetInvoiceNum( 'A001','ACME') as InvoiceNum", {{str("INV-A001-ACME-2")}}},
+    {"select BILLING.DBO.FNGETINVOICENUM('X' , 'PERSONAL') as n", {{str("INV-X-PERSONAL-1")}}},
+    // a view, and a trailing semicolon
+    {"Select IDNum, Amount, TransDate from Billing..vwAccounts where IDNum = 'A001';", {{str("A001"), cur(250.5), date(2024, 1, 5)}}},
+    {"Select Remarks From Billing..tbVelkMaster Where AccountNum = 'ACME' and Remarks is null;", {{null}}},
+    // a text with apostrophes, a comment
+    {"Select IDNum from Billing..tbVelkMaster where Remarks = 'O''Brien' -- the apostrophe doubled", {{str("A001")}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Selects, DialectTest, ::testing::ValuesIn(kSelects));
+
+const Case kCalls[] = {
+    {"Billing..sp_Test_Echo 'x', 'y', 3", {{str("x"), str("y"), num(3)}}},
+    {"BILLING..SP_TEST_ECHO 'x'", {{str("x"), null, num(5)}}},
+    {"exec Billing..sp_Test_Echo 'x' , NULL ,  -2.5", {{str("x"), null, dbl(-2.5)}}},
+    {"execute billing.dbo.sp_test_echo ' 250.5',''", {{str(" 250.5"), str(""), num(5)}}},
+    {"Billing.dbo.[sp_Test_Echo]", {{str("da"), null, num(5)}}},
+    {"Billing..sp_Test_Echo 'a','b',  '7' ;", {{str("a"), str("b"), str("7")}}},
+    {"Billing..sp_Test_Echo @c = 9, @a = 'n'", {{str("n"), null, num(9)}}},
+    {"Billing..sp_Test_Echo DEFAULT, 'b'", {{str("da"), str("b"), num(5)}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Calls, DialectTest, ::testing::ValuesIn(kCalls));
+
+// Writes: dates and numbers sent as texts take the column's type; DELETE without FROM.
+TEST_F(EngineTest, WritesStoreTypedValues)
+{
+    srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, TransDate, Amount, Points, isPHIC) VALUES ('N1', '03/16/2026', ' 250.5', '', '1')"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select TransDate, Amount, Points, isPHIC, AccountNum from Billing..tbVelkMaster where IDNum = 'N1'"))),
+              show(Rows{{date(2026, 3, 16), cur(250.5), num(0), Value(true), str("PERSONAL")}}));
+
+    srv->execute(QStringLiteral("UPDATE Billing..tbVelkMaster SET TransDate = '12/25/2025 3:30:00 PM', Amount = '', tbVelkMaster.Remarks = 'ok' WHERE IDNum = 'N1'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select TransDate, Amount, Remarks from Billing..tbVelkMaster where IDNum = 'N1'"))),
+              show(Rows{{date(2025, 12, 25, 15, 30), cur(0), str("ok")}}));
+
+    srv->execute(QStringLiteral("INSERT INTO BILLING..tbBillChargeSlip ( LastChargeSlipNumber ) Values ( 5 )"));
+    srv->execute(QStringLiteral("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = 6 "));
+    srv->execute(QStringLiteral("Insert into Billing..tbBillChargeSlip values('7')"));
+    EXPECT_EQ(show(rows(QStringLiteral("select * from BILLING..tbBillChargeSlip order by 1"))), show(Rows{{num(6)}, {num(7)}}));
+    srv->execute(QStringLiteral("delete billing..tbBillChargeSlip where LastChargeSlipNumber = 6"));
+    srv->execute(QStringLiteral("Delete From Billing..tbBillChargeSlip Where tbBillChargeSlip.LastChargeSlipNumber = 7"));
+    EXPECT_TRUE(rows(QStringLiteral("select * from BILLING..tbBillChargeSlip")).empty());
+
+    // IDENTITY numbers rows; a GetDate() default takes the server's clock.
+    srv->execute(QStringLiteral("Insert into Billing..tbLog(Remarks) values ('one'); Insert into Billing..tbLog(Remarks) values ('two')"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select LogID, Remarks, LogDate from Billing..tbLog order by LogID"))),
+              show(Rows{{num(1), str("one"), date(2026, 3, 16, 10)}, {num(2), str("two"), date(2026, 3, 16, 10)}}));
+}
+
+TEST_F(EngineTest, WritesRefuseTextsThatAreNoDateOrNumber)
+{
+    EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, TransDate) VALUES ('N2', '13/45/2026')")).description(),
+              "Conversion failed when converting date and/or time from character string.");
+    EXPECT_EQ(errorOf(QStringLiteral("UPDATE Billing..tbVelkMaster SET Amount = '12x' WHERE IDNum = 'A001'")).description(),
+              "Error converting data type varchar to numeric.");
+    EXPECT_EQ(errorOf(QStringLiteral("Select 'abc' + 1 as x")).description(),
+              "Conversion failed when converting the varchar value 'abc' to data type int.");
+}
+
+TEST_F(EngineTest, ProcedureArgumentsMeetTypedColumns)
+{
+    srv->execute(QStringLiteral("Billing..sp_Test_SaveAccount 'P1', '03/16/2026', ' 12.5', 'it''s'"));
+    srv->execute(QStringLiteral("Billing..sp_Test_SaveAccount 'P2', '', '', ''"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, TransDate, Amount, Remarks from Billing..tbVelkMaster where IDNum like 'P%' order by IDNum"))),
+              show(Rows{{str("P1"), date(2026, 3, 16), cur(12.5), str("it's")}, {str("P2"), date(1900, 1, 1), cur(0), str("")}}));
+}
+
+TEST_F(EngineTest, ProcedureReturnsEveryResultSet)
+{
+    const auto sets = srv->execute(QStringLiteral("Billing..sp_Test_TwoSets"));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(show(sets[0].rows()), show(Rows{{str("A001")}}));
+    EXPECT_EQ(show(sets[1].rows()), show(Rows{{num(3)}}));
+}
+
+TEST_F(EngineTest, ColumnNamesAsWrittenAndStarInTableOrder)
+{
+    const auto sets = srv->execute(QStringLiteral("Select *, hospNum as HOSPNUM2, Count(*) over () as n from Patient_Data..tbMaster where HospNum = '000125'"));
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].fieldNames(),
+              (QStringList{"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate", "SeqNum", "HOSPNUM2", "n"}));
+    EXPECT_EQ(srv->execute(QStringLiteral("select hospnum from patient_data..tbmaster where 1 = 0"))[0].fieldNames(), QStringList{"hospnum"});
+}
+
+struct ErrorCase {
+    const char* text;
+    const char* description; // the start of it
+    int number;
+};
+
+class DialectErrorTest : public EngineTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DialectErrorTest, FailsWithTheServersMessage)
+{
+    const ErrorCase& c = GetParam();
+    const db::Error e = errorOf(QString::fromUtf8(c.text));
+    EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(c.description))) << e.description().toStdString();
+    EXPECT_EQ(e.number(), c.number) << c.text;
+}
+
+const ErrorCase kErrors[] = {
+    {"Billing..sp_VELK_NoSuchProc 'a', 'b'", "Could not find stored procedure 'Billing..sp_VELK_NoSuchProc'.", 2812},
+    {"exec PATIENT_DATA.dbo.sp_Nope", "Could not find stored procedure 'PATIENT_DATA.dbo.sp_Nope'.", 2812},
+    {"Billing..sp_Test_Echo 'a', 'b', 'c', 'd'", "Procedure or function sp_Test_Echo has too many arguments specified.", 8144},
+    {"Billing..sp_Test_Echo @zz = 1", "@zz is not a parameter for procedure sp_Test_Echo.", 8145},
+    {"Select * from BILLING..tbNoSuchTable where x = 1", "Invalid object name 'BILLING..tbNoSuchTable'.", 208},
+    {"Select * from tbNoSuchTable", "Invalid object name 'tbNoSuchTable'.", 208},
+    {"Update Billing..tbNope set a = 1", "Invalid object name 'Billing..tbNope'.", 208},
+    {"Select NoSuchColumn from Billing..tbVelkMaster", "Invalid column name 'NoSuchColumn'.", 207},
+    {"Select tbVelkMaster.Nope from Billing..tbVelkMaster", "Invalid column name 'Nope'.", 207},
+    {"Select [Bracketed] from Billing..tbVelkMaster", "Invalid column name 'Bracketed'.", 207},
+    {"Select * from Billing..tbVelkMaster where", "Incorrect syntax near the end of the statement.", 102},
+    {"Select * from Billing..tbVelkMaster where IDNum = 'A001' order", "Incorrect syntax near the end", 102},
+    {"Select IDNum from Billing..tbVelkMaster where (IDNum = 'x'", "Incorrect syntax near", 102},
+    {"Select IDNum from Billing..tbVelkMaster where IDNum = 'x')", "Incorrect syntax near ')'.", 102},
+    {"Billing..sp_Test_Echo 'a' 'b'", "Incorrect syntax near 'b'.", 102},
+    {"Select * from Billing..tbVelkMaster where IDNum = 'O'Brien'", "Unclosed quotation mark after the character string ''.", 105},
+    {"Select Billing.dbo.fnNoSuchFunction('a') as x", "Cannot find either column \"dbo\" or the user-defined function or aggregate \"Billing.dbo.fnNoSuchFunction\"", 4121},
+    {"Select Nope('a') as x", "'Nope' is not a recognized built-in function name.", 195},
+    {"Insert into Billing..tbVelkMaster (IDNum) values ('A001')", "Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object 'Billing..tbVelkMaster'.", 2627},
+    {"Insert into Billing..tbVelkMaster (IDNum, AccountNum) values ('Z9', NULL)", "Cannot insert the value NULL into column 'AccountNum', table 'Billing..tbVelkMaster'", 515},
+    {"Insert into Build_File..tbCoCompany values ('X')", "Column name or number of supplied values does not match table definition.", 213},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, DialectErrorTest, ::testing::ValuesIn(kErrors));
+
+// The translation cache answers a repeated text with the same rows, also after the schema
+// changed under it.
+TEST_F(EngineTest, RepeatedTextsAndSchemaChanges)
+{
+    const QString q = QStringLiteral("Select * from Build_File..tbCoCompany where AccountNum = 'ACME'");
+    EXPECT_EQ(rows(q).front().size(), 3u);
+    EXPECT_EQ(rows(q).front().size(), 3u);
+    srv->execute(QStringLiteral("ALTER TABLE Build_File..tbCoCompany ADD TinNo varchar(20), CreditLimit money"));
+    srv->execute(QStringLiteral("UPDATE Build_File..tbCoCompany SET CreditLimit = '1000' WHERE AccountNum = 'ACME'"));
+    EXPECT_EQ(show(rows(q)), show(Rows{{str("ACME"), str("Acme Corp"), str("C"), null, cur(1000)}}));
+}
+
+} // namespace
+} // namespace enginetest

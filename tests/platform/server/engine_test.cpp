@@ -1,0 +1,253 @@
+// The engine around the dialect: the client's connection, transactions (also across a killed
+// process), the output-parameter command, the time limit, the trace and the schema runner.
+#include "engine_fixture.h"
+#include "platform/db/quote.h"
+#include "platform/db/trace.h"
+#include "platform/server/migrations.h"
+#include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace enginetest {
+namespace {
+
+using db::Value;
+
+class ConnectionTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        conn = std::make_unique<server::EmbeddedConnection>(srv);
+    }
+    int count(const QString& table, const QString& where)
+    {
+        return srv->execute(QStringLiteral("Select Count(*) as n from %1 where %2").arg(table, where))[0].rows()[0][0].toLong();
+    }
+    std::unique_ptr<server::EmbeddedConnection> conn;
+};
+
+TEST_F(ConnectionTest, ConnectionStringNamesTheFile)
+{
+    EXPECT_EQ(conn->connectionString(), "Provider=TALMERON.Embedded;Data Source=:memory:");
+}
+
+TEST_F(ConnectionTest, TransactionCommitsAndRollsBackAcrossDatabases)
+{
+    conn->beginTrans();
+    conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum) values ('T1', '000900')"));
+    conn->execute(QStringLiteral("Insert into Patient_Data..tbMaster (HospNum, LastName) values ('000900', 'NEW')"));
+    conn->commitTrans();
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum = 'T1'"), 1);
+    EXPECT_EQ(count("Patient_Data..tbMaster", "HospNum = '000900'"), 1);
+
+    conn->beginTrans();
+    conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum) values ('T2', '000901')"));
+    conn->execute(QStringLiteral("Billing..sp_Test_SaveAccount 'T3', '03/16/2026', '1'"));
+    conn->execute(QStringLiteral("Update Patient_Data..tbMaster set LastName = 'CHANGED' where HospNum = '000900'"));
+    // what the open transaction wrote is visible inside it
+    EXPECT_EQ(conn->open(QStringLiteral("Select LastName from Patient_Data..tbMaster where HospNum = '000900'"))["LastName"].toString(), "CHANGED");
+    conn->rollbackTrans();
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum in ('T2', 'T3')"), 0);
+    EXPECT_EQ(count("Patient_Data..tbMaster", "LastName = 'CHANGED'"), 0);
+}
+
+TEST_F(ConnectionTest, FailingProcedureLeavesNothingOfItself)
+{
+    EXPECT_THROW(conn->execute(QStringLiteral("Billing..sp_Test_FailHalfway")), db::Error);
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum = 'HALF'"), 0);
+    // inside a transaction the transaction stays open and keeps what came before
+    conn->beginTrans();
+    conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('T4')"));
+    EXPECT_THROW(conn->execute(QStringLiteral("Billing..sp_Test_FailHalfway")), db::Error);
+    EXPECT_TRUE(srv->inTransaction());
+    conn->commitTrans();
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum in ('T4', 'HALF')"), 1);
+}
+
+TEST_F(ConnectionTest, OutputParameterCommand)
+{
+    for (const char* expected : {"000001", "000002"}) {
+        db::Command cmd;
+        cmd.setActiveConnection(conn.get());
+        cmd.commandType = db::CommandType::StoredProcedure;
+        cmd.commandText = QStringLiteral("Patient_Data..sp_Test_GetNewHospNum");
+        cmd.parameters.push_back({QStringLiteral("@HospNum"), db::DataType::VarChar, db::ParameterDirection::Output, 8, Value(QString())});
+        cmd.execute();
+        EXPECT_EQ(cmd.parameters[0].value.toString(), expected);
+    }
+    db::Command unknown;
+    unknown.setActiveConnection(conn.get());
+    unknown.commandType = db::CommandType::StoredProcedure;
+    unknown.commandText = QStringLiteral("Patient_Data..sp_Nope");
+    try {
+        unknown.execute();
+        FAIL();
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), "Could not find stored procedure 'Patient_Data..sp_Nope'.");
+    }
+}
+
+TEST_F(ConnectionTest, StatementPastTheTimeLimitIsInterrupted)
+{
+    conn->setCommandTimeout(1);
+    const QString longRun = QStringLiteral(
+        "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT Count(*) as n FROM c OPTION (MAXRECURSION 0)");
+    for (const QString& text : {longRun, QStringLiteral("Billing..sp_Test_Slow")}) {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            conn->execute(text);
+            FAIL() << "no time-out";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), "Query timeout expired");
+            EXPECT_EQ(e.number(), db::kTimeout);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // the connection goes on working
+        EXPECT_EQ(conn->open(QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum = 'A001'")).recordCount(), 1);
+    }
+    // a write interrupted inside a transaction: the rollback that follows succeeds, the
+    // commit would not pretend to.
+    conn->beginTrans();
+    conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('T5')"));
+    EXPECT_THROW(conn->execute(QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+                                              "INSERT INTO Billing..tbLog (Remarks) SELECT max(x) FROM c")),
+                 db::Error);
+    conn->rollbackTrans();
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum = 'T5'"), 0);
+}
+
+TEST_F(ConnectionTest, QuotedTextComesBackIntact)
+{
+    const QString text = QStringLiteral("O'Brien's \"desk\" -- 'x'; DROP TABLE tbMaster; ''");
+    conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Remarks) values ('Q1', %1)").arg(db::quoted(text)));
+    EXPECT_EQ(conn->open(QStringLiteral("Select Remarks from Billing..tbVelkMaster where Remarks = %1").arg(db::quoted(text)))["Remarks"].toString(), text);
+    conn->execute(QStringLiteral("Billing..sp_Test_SaveAccount 'Q2', '', '', %1").arg(db::quoted(text)));
+    EXPECT_EQ(conn->open(QStringLiteral("Select Remarks from Billing..tbVelkMaster where IDNum = 'Q2'"))["Remarks"].toString(), text);
+    EXPECT_EQ(count("Patient_Data..tbMaster", "1 = 1"), 3);
+}
+
+TEST_F(ConnectionTest, TraceRecordsEveryText)
+{
+    db::TraceRecorder trace(conn->trace());
+    conn->execute(QStringLiteral("Billing..sp_Test_Echo 'a'"));
+    EXPECT_THROW(conn->open(QStringLiteral("Select * from Billing..tbNope")), db::Error);
+    conn->beginTrans();
+    conn->rollbackTrans();
+    ASSERT_EQ(trace.entries().size(), 4u);
+    EXPECT_EQ(trace.entries()[0].text, "Billing..sp_Test_Echo 'a'");
+    EXPECT_FALSE(trace.entries()[0].failed);
+    EXPECT_EQ(trace.entries()[1].text, "Select * from Billing..tbNope");
+    EXPECT_TRUE(trace.entries()[1].failed);
+    EXPECT_EQ(trace.entries()[1].error, "Invalid object name 'Billing..tbNope'.");
+}
+
+TEST_F(ConnectionTest, ResultSetsOfTheConnection)
+{
+    // a write gives a closed set; a read with no rows an open empty one
+    EXPECT_EQ(conn->execute(QStringLiteral("Update Billing..tbVelkMaster set Points = 1 where IDNum = 'none'")).state(), 0);
+    db::Recordset rs = conn->open(QStringLiteral("Select * from Billing..tbVelkMaster where IDNum = 'none'"));
+    EXPECT_EQ(rs.state(), 1);
+    EXPECT_TRUE(rs.eof());
+    // a procedure's first set comes back from execute
+    EXPECT_EQ(conn->execute(QStringLiteral("Billing..sp_Test_TwoSets"))["IDNum"].toString(), "A001");
+}
+
+// ---- the file ---------------------------------------------------------------------------------
+
+class FileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("talmeron.db")); }
+    QTemporaryDir dir;
+};
+
+// A process that dies between the writes of a transaction and its commit leaves neither write.
+TEST_F(FileTest, KilledProcessLeavesNoPartialSave)
+{
+    {
+        auto s = server::Server::open(path(), schemaFiles());
+        s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('BEFORE')"));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            auto s = server::Server::open(path(), schemaFiles());
+            s->begin();
+            s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('HALF')"));
+            s->execute(QStringLiteral("Insert into Patient_Data..tbMaster (HospNum) values ('HALF')"));
+            s->execute(QStringLiteral("Update Billing..tbVelkMaster set Remarks = 'changed' where IDNum = 'BEFORE'"));
+            const char c = 'w';
+            if (write(ready[1], &c, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto s = server::Server::open(path(), schemaFiles());
+    auto n = [&](const char* sql) { return s->execute(QString::fromLatin1(sql))[0].rows()[0][0].toLong(); };
+    EXPECT_EQ(n("Select Count(*) from Billing..tbVelkMaster where IDNum = 'HALF'"), 0);
+    EXPECT_EQ(n("Select Count(*) from Patient_Data..tbMaster where HospNum = 'HALF'"), 0);
+    EXPECT_EQ(n("Select Count(*) from Billing..tbVelkMaster where IDNum = 'BEFORE' and Remarks is null"), 1);
+    // and the file takes a new transaction
+    s->begin();
+    s->execute(QStringLiteral("Insert into Patient_Data..tbMaster (HospNum) values ('AFTER')"));
+    s->commit();
+    EXPECT_EQ(n("Select Count(*) from Patient_Data..tbMaster where HospNum = 'AFTER'"), 1);
+}
+
+TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
+{
+    auto files = schemaFiles();
+    {
+        auto s = server::Server::open(path(), files);
+        s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('KEEP')"));
+        EXPECT_EQ(server::migrations::applied(*s), (QStringList{"0001_test_core.sql", "0002_test_counters.sql"}));
+    }
+    files.push_back({QStringLiteral("0003_test_more.sql"), QStringLiteral(
+        "ALTER TABLE Billing..tbVelkMaster ADD Collector varchar(10), Balance money;\n"
+        "GO\n"
+        "CREATE TABLE Station..tbNurseDischargeNotice (IDNum varchar(10), NoticeDate datetime)\n")});
+    {
+        auto s = server::Server::open(path(), files);
+        const auto rows = s->execute(QStringLiteral("Select IDNum, Collector, Balance from Billing..tbVelkMaster"))[0].rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0].toString(), "KEEP");
+        EXPECT_TRUE(rows[0][1].isNull());
+        s->execute(QStringLiteral("insert into Station..tbNurseDischargeNotice values ('1', '03/16/2026')"));
+        // the counter seeded by 0002 was not seeded twice
+        EXPECT_EQ(s->execute(QStringLiteral("Select Count(*) from Patient_Data..tbHospNumCounter"))[0].rows()[0][0].toLong(), 1);
+        EXPECT_EQ(server::migrations::applied(*s).size(), 3);
+    }
+    // A file that fails leaves nothing of itself and is not recorded; the file stays usable.
+    files.push_back({QStringLiteral("0004_test_broken.sql"), QStringLiteral(
+        "CREATE TABLE Billing..tbHalfMade (a int);\nINSERT INTO Billing..tbNoSuchTable VALUES (1)")});
+    try {
+        server::Server::open(path(), files);
+        FAIL() << "the broken file was applied";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), "Schema file 0004_test_broken.sql: Invalid object name 'Billing..tbNoSuchTable'.");
+    }
+    files.pop_back();
+    auto s = server::Server::open(path(), files);
+    EXPECT_EQ(server::migrations::applied(*s).size(), 3);
+    EXPECT_THROW(s->execute(QStringLiteral("Select * from Billing..tbHalfMade")), db::Error);
+}
+
+} // namespace
+} // namespace enginetest

@@ -1,0 +1,212 @@
+// The shell's procedures: log-in and log-out rows, and the charge-line writer.
+#include "platform/db/error.h"
+#include "support/db_fixture.h"
+#include <gtest/gtest.h>
+
+using testsupport::DemoDatabase;
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+
+class LogInTest : public testsupport::DbTest {
+protected:
+    LogInTest() : DbTest(DemoDatabase::Data::SchemaOnly) {}
+
+    void logIn(const QString& sequenceArgument, const QString& employee = QStringLiteral("DEMO"),
+               const QString& date = QStringLiteral("12/12/2026 9:00:00 AM"))
+    {
+        db.connection().execute(QStringLiteral("Billing..SP_Billing_UserLogin %1,'%2', 'LogIn (VELK):', '%3', ''")
+                                    .arg(sequenceArgument, employee, date));
+    }
+    db::Recordset rows()
+    {
+        return db.connection().open(QStringLiteral("Select * from Billing..tbBilling_UserLogin order by logsequence"));
+    }
+};
+
+TEST_F(LogInTest, FirstLogInOnAnEmptyTableIsNumberedOne)
+{
+    // The client sends '' when the table is empty (its Max(logsequence) + 1 is NULL).
+    logIn(QStringLiteral("''"));
+    db::Recordset rs = rows();
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["logsequence"].toLong(), 1);
+    EXPECT_EQ(rs["EmployeeID"].toString(), "DEMO");
+    EXPECT_EQ(rs["LogAction"].toString(), "LogIn (VELK):");
+    EXPECT_EQ(rs["LogInDate"].toDate(), at(2026, 12, 12, 9));
+    EXPECT_TRUE(rs["LogOutDate"].isNull());
+    EXPECT_EQ(rs["Remarks"].toString(), "");
+}
+
+TEST_F(LogInTest, EveryRowGetsASequenceOfItsOwn)
+{
+    struct Case {
+        const char* argument;
+        int stored;
+    };
+    const Case cases[] = {
+        {"''", 1},
+        {"'2'", 2},    // what the client computes
+        {"'2'", 3},    // a second workstation computed the same number: the next free one instead
+        {"NULL", 4},   // NULL written out
+        {"'abc'", 5},  // not a number
+        {"'10'", 10},  // a gap the caller chose is kept
+        {"' '", 11},
+    };
+    for (const Case& c : cases)
+        logIn(QString::fromLatin1(c.argument));
+    db::Recordset rs = rows();
+    ASSERT_EQ(rs.recordCount(), int(std::size(cases)));
+    for (const Case& c : cases) {
+        EXPECT_EQ(rs["logsequence"].toLong(), c.stored) << c.argument;
+        rs.moveNext();
+    }
+}
+
+TEST_F(LogInTest, LogDateIsTheWorkstationsTextReadAsADate)
+{
+    logIn(QStringLiteral("''"), QStringLiteral("A"), QStringLiteral("12/12/2026 9:05:07 PM"));
+    logIn(QStringLiteral("''"), QStringLiteral("B"), QStringLiteral("01/02/2026"));
+    logIn(QStringLiteral("''"), QStringLiteral("C"), QString()); // no date: the server's clock
+    db::Recordset rs = rows();
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs["LogInDate"].toDate(), at(2026, 12, 12, 21, 5, 7));
+    rs.moveNext();
+    EXPECT_EQ(rs["LogInDate"].toDate(), at(2026, 1, 2));
+    rs.moveNext();
+    EXPECT_EQ(rs["LogInDate"].toDate(), DemoDatabase::demoNow());
+}
+
+TEST_F(LogInTest, RefusesARowThatCouldNotBeFoundAgain)
+{
+    EXPECT_THROW(logIn(QStringLiteral("''"), QStringLiteral("DEMO"), QStringLiteral("13/45/2026")), db::Error);
+    EXPECT_THROW(logIn(QStringLiteral("''"), QString()), db::Error);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin")), 0);
+}
+
+TEST_F(LogInTest, LogOutClosesOnlyTheEmployeesOpenRows)
+{
+    db.setNow(at(2026, 3, 1, 8));
+    logIn(QStringLiteral("''"), QStringLiteral("DEMO"), QStringLiteral("03/01/2026 8:00:00 AM"));
+    db.connection().execute(QStringLiteral("Billing..SP_Billing_UserLogin_Update 'DEMO'"));
+    db.setNow(at(2026, 3, 2, 8));
+    logIn(QStringLiteral("''"), QStringLiteral("DEMO"), QStringLiteral("03/02/2026 8:00:00 AM")); // left open by a crash
+    logIn(QStringLiteral("''"), QStringLiteral("CLERK"), QStringLiteral("03/02/2026 8:10:00 AM"));
+    logIn(QStringLiteral("''"), QStringLiteral("DEMO"), QStringLiteral("03/02/2026 9:00:00 AM"));
+    logIn(QStringLiteral("''"), QStringLiteral("DEMO2"), QStringLiteral("03/02/2026 9:00:00 AM"));
+
+    db.setNow(at(2026, 3, 2, 17, 30));
+    db.connection().execute(QStringLiteral("Billing..SP_Billing_UserLogin_Update 'DEMO'"));
+
+    const std::pair<const char*, QDateTime> expected[] = {
+        {"DEMO", at(2026, 3, 1, 8)},      // closed before: unchanged
+        {"DEMO", at(2026, 3, 2, 17, 30)}, // both open rows of DEMO closed now
+        {"CLERK", QDateTime()},
+        {"DEMO", at(2026, 3, 2, 17, 30)},
+        {"DEMO2", QDateTime()},
+    };
+    db::Recordset rs = rows();
+    ASSERT_EQ(rs.recordCount(), int(std::size(expected)));
+    for (const auto& [employee, logout] : expected) {
+        EXPECT_EQ(rs["EmployeeID"].toString(), QLatin1String(employee));
+        if (logout.isValid())
+            EXPECT_EQ(rs["LogOutDate"].toDate(), logout) << employee;
+        else
+            EXPECT_TRUE(rs["LogOutDate"].isNull()) << employee;
+        rs.moveNext();
+    }
+}
+
+// --- charge lines -------------------------------------------------------------------------
+
+class SaveChargesTest : public testsupport::DbTest {
+protected:
+    SaveChargesTest() : DbTest(DemoDatabase::Data::SchemaOnly) {}
+    db::Recordset lines()
+    {
+        return db.connection().open(QStringLiteral("Select * from Billing..tbVelkTransactions order by LineID"));
+    }
+};
+
+TEST_F(SaveChargesTest, StoresEachWritersValuesAndDefaultsTheRest)
+{
+    // The statements as the writers send them: 12 (beginning balance), 13 (loyalty points),
+    // 14 (refund voucher, amount bare) and 19 values (charge entry).
+    const QString statements[] = {
+        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'BF', '', '1', '15000.50', 'DEMO', 'OPD', 'D', ''",
+        "BILLING..sp_VELK_SaveCharges 'O', 'P500002', '00100002', '', 'DL', '1005', '1', '25.00', 'DEMO', '201', 'C', '', ''",
+        "BILLING..sp_VELK_SaveCharges 'O', 'P500003' ,  '00100003', 'R00000007', 'RV' ,  '', '1', 1250.5,  'CLERK', '',  'D', '', '', 'H001'",
+        "BILLING..sp_VELK_SaveCharges 'I', '300004', '00100004', 'C15AR', 'LB', 'LB0012', '2', '-300.75', 'CLERK', '201', "
+        "'D', 'HA102', '', 'C003', 'PK', 'PKG01', 'AR', '03/01/2026', '03/02/2026'",
+    };
+    for (const QString& s : statements)
+        db.connection().execute(s);
+
+    const QStringList columns = {"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity",
+                                 "Amount", "UserID", "RoomID", "DrCr", "ARCode", "Slot13", "AccountNum",
+                                 "PackageMark", "PackageValue", "DisbursementType", "ARTransDate", "ORDate", "TransDate"};
+    const db::Value null = db::Value::null();
+    const QDateTime now = DemoDatabase::demoNow();
+    const std::vector<std::vector<db::Value>> expected = {
+        {"I", "300001", "00100001", "", "BF", "", 1.0, db::Value::currency(15000.5), "DEMO", "OPD", "D", "", "", "",
+         "", "", "", null, null, now},
+        {"O", "P500002", "00100002", "", "DL", "1005", 1.0, db::Value::currency(25), "DEMO", "201", "C", "", "", "",
+         "", "", "", null, null, now},
+        {"O", "P500003", "00100003", "R00000007", "RV", "", 1.0, db::Value::currency(1250.5), "CLERK", "", "D", "", "",
+         "H001", "", "", "", null, null, now},
+        {"I", "300004", "00100004", "C15AR", "LB", "LB0012", 2.0, db::Value::currency(-300.75), "CLERK", "201", "D",
+         "HA102", "", "C003", "PK", "PKG01", "AR", at(2026, 3, 1), at(2026, 3, 2), now},
+    };
+    db::Recordset rs = lines();
+    ASSERT_EQ(rs.recordCount(), int(expected.size()));
+    for (size_t row = 0; row < expected.size(); ++row) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const db::Value& want = expected[row][size_t(c)];
+            const db::Value& got = rs[columns[c]];
+            if (want.isDate())
+                EXPECT_EQ(got.isDate() ? got.toDate() : QDateTime(), want.toDate()) << "line " << row + 1 << " " << columns[c].toStdString();
+            else
+                EXPECT_EQ(got, want) << "line " << row + 1 << " " << columns[c].toStdString() << ": "
+                                     << got.text().toStdString();
+        }
+        EXPECT_GT(rs["LineID"].toLong(), 0);
+        rs.moveNext();
+    }
+}
+
+TEST_F(SaveChargesTest, KeysAreStoredTrimmedSoThatLookUpsFindThem)
+{
+    db.connection().execute(
+        "BILLING..sp_VELK_SaveCharges 'I ', ' 300001 ', '00100001 ', ' C1AR', 'LB ', ' LB0001', ' 1 ', ' 100 ', 'DEMO', '', 'D', ''");
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions",
+                       "IDNum = '300001' and RevenueID = 'LB' and RefNum = 'C1AR' and ItemID = 'LB0001' and PatientType = 'I'"),
+              1);
+}
+
+TEST_F(SaveChargesTest, RefusesALineItCannotStoreFaithfully)
+{
+    const char* const statements[] = {
+        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '1', '12345B', 'DEMO', '', 'D', ''",
+        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', 'two', '100', 'DEMO', '', 'D', ''",
+        "BILLING..sp_VELK_SaveCharges 'I', '', '00100001', '', 'LB', '', '1', '100', 'DEMO', '', 'D', ''",
+        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', '', '', '1', '100', 'DEMO', '', 'D', ''",
+        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '1', '100', 'DEMO', '', 'D', '', '', "
+        "'', '', '', 'AR', '02/30/2026', ''",
+    };
+    for (const char* s : statements)
+        EXPECT_THROW(db.connection().execute(QString::fromLatin1(s)), db::Error) << s;
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions"), 0);
+}
+
+TEST_F(SaveChargesTest, EmptyQuantityAndAmountReadAsZero)
+{
+    db.connection().execute("BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '', '', 'DEMO'");
+    db::Recordset rs = lines();
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["Quantity"], db::Value(0.0));
+    EXPECT_EQ(rs["Amount"], db::Value::currency(0));
+    EXPECT_EQ(rs["DrCr"], db::Value(""));
+}
+
+} // namespace

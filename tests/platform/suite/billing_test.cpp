@@ -1,0 +1,225 @@
+#include "platform/db/error.h"
+#include "platform/suite/billing.h"
+#include "suite_fixture.h"
+#include <QLineEdit>
+
+using suitetest::SuiteTest;
+
+namespace {
+
+class BillingTest : public SuiteTest {
+protected:
+    BillingTest() { billing.InitConnection(connectionString()); }
+    suite::clsBilling billing;
+};
+
+TEST_F(BillingTest, InitConnectionWithAStringNoOneOpenedIsAnError)
+{
+    suite::clsBilling other;
+    EXPECT_THROW(other.InitConnection(QStringLiteral("Provider=Nothing")), db::Error);
+    EXPECT_THROW(other.clsSearch.SearchCompany(QStringLiteral("H001")), db::Error);
+}
+
+// Every search with an exact code: found without a list, result members from the tables.
+TEST_F(BillingTest, EverySearchFindsAnExactCode)
+{
+    auto& s = billing.clsSearch;
+    ASSERT_TRUE(s.SearchCompany(QStringLiteral("H001")));
+    EXPECT_EQ(s.CompanyCode, "H001");
+    EXPECT_EQ(s.CompanyName, text("Select Company from Build_File..tbCoCompany where AccountNum = 'H001'"));
+
+    ASSERT_TRUE(s.SearchBusinessClass(QStringLiteral("HMO")));
+    EXPECT_EQ(s.BusinessClassCode, "HMO");
+    EXPECT_EQ(s.BusinessClass, "HEALTH MAINTENANCE ORGANIZATION");
+
+    ASSERT_TRUE(s.SearchSectionHead(QStringLiteral("SH01")));
+    EXPECT_EQ(s.ResultCode, "SH01");
+    EXPECT_EQ(s.SectionHead, text("Select SectionHead from Build_File..tbCoSectionHead where Code = 'SH01'"));
+    EXPECT_EQ(s.SectionHeadTitle, "CREDIT AND COLLECTION HEAD");
+
+    ASSERT_TRUE(s.SearchCollector(QStringLiteral("COL02")));
+    EXPECT_EQ(s.CollectorID, "COL02");
+    EXPECT_EQ(s.CollectorName, text("Select CollectorName from Billing..tbCashCollector where CollectorID = 'COL02'"));
+
+    const QString barangay = text("Select top 1 Barangay from Billing..tbVelkBarangay order by Barangay");
+    ASSERT_TRUE(s.SearchBarangay(barangay));
+    EXPECT_EQ(s.Barangay, barangay);
+    EXPECT_EQ(s.Zone, text("Select Zone from Billing..tbVelkBarangay where Barangay = '" + barangay + "'"));
+    EXPECT_EQ(s.CollectorID, text("Select CollectorID from Billing..tbVelkBarangay where Barangay = '" + barangay + "'"));
+
+    ASSERT_TRUE(s.SearchCoMaker(QStringLiteral("CM0001")));
+    EXPECT_EQ(s.CoMakerCode, "CM0001");
+    EXPECT_TRUE(s.CoMakerDesc.startsWith(text("Select LastName from Billing..tbVelkCoMaker where CoMakerCode = 'CM0001'") + ", "));
+
+    ASSERT_TRUE(s.SearchApprovedBy(QStringLiteral("DEMO")));
+    EXPECT_EQ(s.ApprovedBy, "DEMO");
+    EXPECT_EQ(s.ApproveByName, "ADMIN D. DEMO");
+
+    ASSERT_TRUE(s.SearchGuarantor(QStringLiteral("G0003")));
+    EXPECT_EQ(s.ResultCode, "G0003");
+    EXPECT_EQ(pickListsShown(), 0);
+}
+
+TEST_F(BillingTest, InactiveEntriesAreNotOffered)
+{
+    EXPECT_FALSE(billing.clsSearch.SearchSectionHead(QStringLiteral("SH04")));
+    EXPECT_FALSE(billing.clsSearch.SearchCollector(QStringLiteral("COL05")));
+    EXPECT_FALSE(billing.clsSearch.SearchApprovedBy(QStringLiteral("APR02")));
+}
+
+TEST_F(BillingTest, GuarantorSearchWithABlankListsThemAll)
+{
+    int listed = 0;
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        EXPECT_TRUE(d.pick(QStringLiteral("G0005")));
+    });
+    ASSERT_TRUE(billing.clsSearch.SearchGuarantor(QStringLiteral(" ")));
+    EXPECT_EQ(listed, db.count("Patient_Data..tbPatientGuarantor"));
+    EXPECT_EQ(billing.clsSearch.ResultCode, "G0005");
+}
+
+TEST_F(BillingTest, CompanyByPartOfItsNameAndCancel)
+{
+    const QString name = text("Select Company from Build_File..tbCoCompany where AccountNum = 'C003'");
+    pickInList(QStringLiteral("C003"));
+    ASSERT_TRUE(billing.clsSearch.SearchCompany(name.left(4)));
+    EXPECT_EQ(billing.clsSearch.CompanyCode, "C003");
+    EXPECT_EQ(billing.clsSearch.CompanyName, name);
+
+    whilePickList([](suite::PickListDialog& d) { d.cancelButton()->click(); });
+    EXPECT_FALSE(billing.clsSearch.SearchCompany(QString()));
+    EXPECT_EQ(billing.clsSearch.CompanyCode, "C003");
+}
+
+TEST_F(BillingTest, OutPatientVisitsForConsolidation)
+{
+    const QString hosp = text("Select top 1 HospNum from Patient_Data..tbOutPatient order by HospNum");
+    const QString visit = text("Select top 1 IDNum from Patient_Data..tbOutPatient where HospNum = '" + hosp + "' order by IDNum");
+    int listed = 0;
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        EXPECT_TRUE(d.pick(visit));
+    });
+    ASSERT_TRUE(billing.clsSearch.SearchOPDForConsolidation(hosp));
+    EXPECT_EQ(billing.clsSearch.IDNum, visit);
+    EXPECT_EQ(listed, db.count("Patient_Data..tbOutPatient", "HospNum = '" + hosp + "'"));
+
+    // A visit already carried into an admission is not offered again.
+    db.server().execute("Update Patient_Data..tbPatient set OPDIdnum = '" + visit + "' where IDNum = "
+                        "(Select min(IDNum) from Patient_Data..tbPatient)");
+    const int shownBefore = pickListsShown();
+    int listedAfter = -1;
+    whilePickList([&](suite::PickListDialog& d) {
+        listedAfter = int(d.listedRows().size());
+        EXPECT_FALSE(d.pick(visit));
+        d.cancelButton()->click();
+    });
+    EXPECT_FALSE(billing.clsSearch.SearchOPDForConsolidation(hosp));
+    if (listed > 1)
+        EXPECT_EQ(listedAfter, listed - 1);
+    else
+        EXPECT_EQ(pickListsShown(), shownBefore) << "no visit left: no list";
+
+    EXPECT_FALSE(billing.clsSearch.SearchOPDForConsolidation(QStringLiteral("NOBODY")));
+}
+
+TEST_F(BillingTest, RevenueCodeValidationKeepsTheLastSuccessfulValues)
+{
+    auto& r = billing.clsRevenueCode;
+    ASSERT_TRUE(r.ValidateVELKRevenue(QStringLiteral("PH")));
+    EXPECT_EQ(r.RevenueID, "PH");
+    EXPECT_EQ(r.Revenue, "PHARMACY");
+    EXPECT_EQ(r.WithItems, "Y");
+    EXPECT_TRUE(r.SearchInventory);
+    EXPECT_EQ(r.LocationID, "PHARM");
+    EXPECT_EQ(r.DrCr, "D");
+    EXPECT_EQ(r.LGRP, text("Select LGRP from Build_File..tbCoRevenueCode where RevenueID = 'PH'"));
+    EXPECT_EQ(r.ARCode, "HR106");
+    EXPECT_EQ(r.ARAdjustCode, "HA106");
+
+    EXPECT_FALSE(r.ValidateVELKRevenue(QStringLiteral("ZZ")));
+    EXPECT_EQ(r.RevenueID, "PH");
+    EXPECT_EQ(r.WithItems, "Y");
+
+    ASSERT_TRUE(r.ValidateVELKRevenue(QStringLiteral("MD")));
+    EXPECT_EQ(r.WithItems, "N");
+    EXPECT_FALSE(r.SearchInventory);
+    EXPECT_EQ(r.DrCr, "P");
+
+    QLineEdit box(QStringLiteral("XR"));
+    ASSERT_TRUE(r.ValidateRevenue(&box));
+    EXPECT_EQ(r.RevenueID, "XR");
+    EXPECT_EQ(r.Revenue, "X-RAY");
+    ASSERT_TRUE(r.ValidateBillingRevenue(QStringLiteral(" LB ")));
+    EXPECT_EQ(r.RevenueID, "LB");
+    EXPECT_FALSE(r.ValidateRevenue(QString()));
+    EXPECT_EQ(r.RevenueID, "LB");
+}
+
+TEST_F(BillingTest, PostedTransactionOfACode)
+{
+    auto& r = billing.clsRevenueCode;
+    // An admission with exactly one room-and-board line: taken without a list.
+    const QString id = text("Select top 1 IDNum from Billing..tbVelkTransactions where RevenueID = 'RB' and PatientType = 'I' "
+                            "group by IDNum having count(*) = 1 order by IDNum");
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_TRUE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("RB"), id));
+    EXPECT_DOUBLE_EQ(r.Amount, db.scalar("Select Amount from Billing..tbVelkTransactions where IDNum = '" + id +
+                                         "' and RevenueID = 'RB'").toDouble());
+    EXPECT_DOUBLE_EQ(r.Quantity, db.scalar("Select Quantity from Billing..tbVelkTransactions where IDNum = '" + id +
+                                           "' and RevenueID = 'RB'").toDouble());
+    EXPECT_EQ(r.RefNum, text("Select RefNum from Billing..tbVelkTransactions where IDNum = '" + id + "' and RevenueID = 'RB'"));
+    EXPECT_EQ(r.AccountNum, text("Select AccountNum from Billing..tbVelkTransactions where IDNum = '" + id + "' and RevenueID = 'RB'"));
+    EXPECT_EQ(pickListsShown(), 0);
+
+    // The wrong patient type or a code never posted: nothing.
+    EXPECT_FALSE(r.ValidatePostedTransactions(QStringLiteral("O"), QStringLiteral("RB"), id));
+    EXPECT_FALSE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("NU"), id));
+    EXPECT_EQ(pickListsShown(), 0);
+
+    // Several lines of the code: the user picks one. An empty code lists every line.
+    const QString several = text("Select top 1 IDNum from Billing..tbVelkTransactions where RevenueID = 'MD' "
+                                 "group by IDNum having count(*) > 1 order by IDNum");
+    ASSERT_FALSE(several.isEmpty());
+    const QString type = db::isNumeric(several) ? QStringLiteral("I") : QStringLiteral("O");
+    int listed = 0;
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        d.list()->setCurrentItem(d.list()->topLevelItem(1));
+        d.okButton()->click();
+    });
+    ASSERT_TRUE(r.ValidatePostedTransactions(type, QStringLiteral("MD"), several));
+    EXPECT_EQ(listed, db.count("Billing..tbVelkTransactions", "IDNum = '" + several + "' and RevenueID = 'MD'"));
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        d.cancelButton()->click();
+    });
+    EXPECT_FALSE(r.ValidatePostedTransactions(type, QString(), several));
+    EXPECT_EQ(listed, db.count("Billing..tbVelkTransactions", "IDNum = '" + several + "'"));
+}
+
+TEST_F(BillingTest, BillTotalsFromTheChargeLines)
+{
+    // A receivable account with payments: charged amounts and what is still owed differ.
+    const QString id = text("Select top 1 IDNum from Billing..tbVelkTransactions where RevenueID in ('PY', 'CP') order by IDNum");
+    ASSERT_FALSE(id.isEmpty());
+    auto sum = [&](const QString& where) {
+        return db.scalar("Select isnull(sum(T.Amount), 0) from Billing..tbVelkTransactions T join Build_File..tbCoRevenueCode C "
+                         "on C.RevenueID = T.RevenueID where T.IDNum = '" + id + "' and " + where)
+            .toDouble();
+    };
+    const double debits = sum("T.DrCr = 'D'");
+    const double credits = sum("T.DrCr = 'C'");
+    const double fees = sum("T.DrCr = 'P' and C.Sign = 1");
+    const double feeCredits = sum("T.DrCr = 'P' and C.Sign = -1");
+    EXPECT_NEAR(billing.HospitalBill(id), debits, 0.005);
+    EXPECT_NEAR(billing.MedicalFee(id), fees, 0.005);
+    EXPECT_NEAR(billing.clsAR.HospitalBill(id), debits - credits, 0.005);
+    EXPECT_NEAR(billing.clsAR.MedicalFee(id), fees - feeCredits, 0.005);
+    EXPECT_GT(credits, 0);
+    EXPECT_DOUBLE_EQ(billing.HospitalBill(QStringLiteral("NONE")), 0.0);
+    EXPECT_DOUBLE_EQ(billing.clsAR.MedicalFee(QStringLiteral("NONE")), 0.0);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include "remark_save.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+
+QString RemarkSave::statement() const
+{
+    return QStringLiteral("Billing..sp_Example_SaveRemark %1, %2, %3, %4")
+        .arg(db::quoted(hospNum.trimmed()), db::quoted(remark.trimmed()), db::quoted(collector),
+             db::quoted(user));
+}
+
+QString RemarkSave::save(db::Connection& connection) const
+{
+    connection.beginTrans();
+    try {
+        connection.execute(statement());
+        connection.commitTrans();
+    } catch (const db::Error& e) {
+        if (connection.inTransaction())
+            connection.rollbackTrans();
+        return e.description();
+    }
+    return {};
+}

@@ -1,0 +1,171 @@
+// talmeron-sql, run as the support engineer runs it.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out, err;
+};
+
+QString program()
+{
+    QStringList candidates;
+    const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");
+    if (!binary.isEmpty())
+        candidates << binary + "/talmeron-sql" << binary + "/tools/talmeron-sql";
+    const QString here = QCoreApplication::applicationDirPath();
+    candidates << here + "/../tools/talmeron-sql" << here + "/talmeron-sql";
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isExecutable())
+            return QFileInfo(c).absoluteFilePath();
+    return QString();
+}
+
+Result run(const QStringList& args, const QByteArray& input = QByteArray())
+{
+    Result r;
+    QProcess p;
+    p.start(program(), args);
+    if (!p.waitForStarted(10000))
+        return r;
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+class TalmeronSql : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(program().isEmpty()) << "talmeron-sql not built (TALMERON_BINARY_DIR)";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString file(const char* name = "db.sqlite") const { return dir.filePath(QLatin1String(name)); }
+    // A small demo database, created once per test.
+    QString demo(const QStringList& extra = {})
+    {
+        const Result r = run(QStringList{"--create", file(), "--demo=15"} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return file();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
+{
+    const Result created = run({"--create", file(), "--demo"});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.err.isEmpty());
+
+    const Result r = run({file(), "Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("KORVANE MEDICAL CENTER")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("CurDate"));
+    EXPECT_TRUE(r.out.contains("DEMO"));
+    EXPECT_TRUE(r.out.endsWith("(1 row affected)\n")) << r.out.toStdString();
+
+    const Result count = run({"--tsv", file(), "Select count(*) as n from Patient_Data..tbMaster"});
+    EXPECT_EQ(count.out, "n\n200\n");
+}
+
+TEST_F(TalmeronSql, LogInRowWrittenAndShown)
+{
+    demo();
+    const Result login = run({file(), "Billing..SP_Billing_UserLogin '1','DEMO', 'LogIn (VELK):', '12/12/2026 9:00:00 AM', ''"});
+    ASSERT_EQ(login.exitCode, 0) << login.err.toStdString();
+    EXPECT_TRUE(login.out.isEmpty()) << login.out.toStdString();
+
+    const Result r = run({"--tsv", file(), "Select logsequence, EmployeeID, LogAction, LogInDate, LogOutDate From "
+                                           "Billing..tbBilling_UserLogin"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "logsequence\tEmployeeID\tLogAction\tLogInDate\tLogOutDate\n"
+                     "1\tDEMO\tLogIn (VELK):\t2026-12-12 09:00:00.000\tNULL\n");
+}
+
+TEST_F(TalmeronSql, AlignedColumns)
+{
+    demo();
+    const Result r = run({file(), "Select ClientName, GNWHCLimit, isLoyaltyCard From Patient_Data..tbHospitalInfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "ClientName GNWHCLimit isLoyaltyCard\n"
+                     "---------- ---------- -------------\n"
+                     "DEMO             5000             1\n"
+                     "\n"
+                     "(1 row affected)\n");
+}
+
+TEST_F(TalmeronSql, SiteAndSeedOptions)
+{
+    demo({"--site", "KTV", "--seed", "9"});
+    const Result r = run({"--tsv", file(), "Select ClientName From Patient_Data..tbHospitalInfo",
+                          "Select count(*) as n From Patient_Data..tbMaster"});
+    EXPECT_EQ(r.out, "ClientName\nKTV\nn\n15\n");
+
+    // The same seed gives the same patients.
+    QTemporaryDir other;
+    const QString again = other.filePath("again.sqlite");
+    ASSERT_EQ(run({"--create", again, "--demo=15", "--seed", "9"}).exitCode, 0);
+    const char* names = "Select HospNum, LastName, FirstName From Patient_Data..tbMaster order by HospNum";
+    EXPECT_EQ(run({"--tsv", again, names}).out, run({"--tsv", file(), names}).out);
+}
+
+TEST_F(TalmeronSql, StatementsFromStandardInput)
+{
+    demo();
+    const Result r = run({"--tsv", file()}, "Billing..SP_Billing_UserLogin '','CLERK', 'LogIn (VELK):', '03/01/2026 8:00:00 AM', ''\n"
+                                            "\n"
+                                            "Select logsequence, EmployeeID From Billing..tbBilling_UserLogin\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "logsequence\tEmployeeID\n1\tCLERK\n");
+}
+
+TEST_F(TalmeronSql, CreateWithoutDemoHasTheSchemaOnly)
+{
+    ASSERT_EQ(run({"--create", file()}).exitCode, 0);
+    const Result r = run({"--tsv", file(), "Select count(*) as n From Patient_Data..tbHospitalInfo"});
+    EXPECT_EQ(r.out, "n\n0\n");
+}
+
+TEST_F(TalmeronSql, ErrorsStopTheRunWithTheServersMessage)
+{
+    demo();
+    const Result r = run({"--tsv", file(), "Select count(*) as n From Patient_Data..tbHospitalInfo",
+                          "Select Nonsense From Patient_Data..tbNoSuchTable", "Select 1 as after"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "n\n1\n"); // what ran before the error, nothing after it
+    EXPECT_FALSE(r.err.trimmed().isEmpty());
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{file("missing.sqlite"), "Select 1"}, 1}, // an existing file is needed: no silent new database
+        {{"--create", file()}, 1},                 // an existing file is never overwritten
+        {{"--bogus", file()}, 2},
+        {{file(), "--demo"}, 2},                   // --demo only with --create
+        {{"--create"}, 2},
+        {{}, 2},
+    };
+    for (const Case& c : cases) {
+        const Result e = run(c.args);
+        EXPECT_EQ(e.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(e.err.isEmpty()) << c.args.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file("missing.sqlite")));
+    // The refused --create left the database as it was.
+    EXPECT_EQ(run({"--tsv", file(), "Select count(*) as n From Patient_Data..tbMaster"}).out, "n\n15\n");
+}
+
+} // namespace

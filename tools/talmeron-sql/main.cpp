@@ -1,0 +1,271 @@
+// talmeron-sql: the console of the embedded hospital database server, for support engineers
+// and report authors.
+//
+//   talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]
+//   talmeron-sql [--tsv] FILE [STATEMENT...]
+//
+// Statements are texts of the server's dialect, exactly as the client sends them; without
+// statements on the command line they are read from standard input, one per line. Result
+// sets are printed as aligned columns, or tab-separated with --tsv. The first failing
+// statement stops the run: its message goes to standard error and the exit status is 1.
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* const kUsage =
+    "usage: talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]\n"
+    "       talmeron-sql [--tsv] FILE [STATEMENT...]\n"
+    "\n"
+    "  --create FILE  create a new database file with the current schema\n"
+    "  --demo[=N]     fill it with the demo hospital, N patients (default 200)\n"
+    "  --site CODE    site code of the demo hospital (default DEMO)\n"
+    "  --seed S       seed of the demo data (default 1)\n"
+    "  --tsv          print result sets tab-separated\n"
+    "\n"
+    "Statements are read from standard input, one per line, when none is given.\n";
+
+struct Options {
+    QString file;
+    bool create = false;
+    bool demo = false;
+    bool tsv = false;
+    server::DemoOptions demoOptions;
+    QStringList statements;
+};
+
+void say(FILE* to, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+}
+
+[[noreturn]] void usageError(const QString& message)
+{
+    say(stderr, QStringLiteral("talmeron-sql: %1\n\n").arg(message));
+    say(stderr, QString::fromLatin1(kUsage));
+    std::exit(2);
+}
+
+quint32 positiveNumber(const QString& option, const QString& text)
+{
+    bool ok = false;
+    const qulonglong n = text.toULongLong(&ok);
+    if (!ok || n > 0xFFFFFFFFull)
+        usageError(QStringLiteral("%1 needs a whole number, not \"%2\"").arg(option, text));
+    return quint32(n);
+}
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    bool onlyStatements = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](const QString& option) -> QString {
+            if (i + 1 >= args.size())
+                usageError(QStringLiteral("%1 needs a value").arg(option));
+            return args[++i];
+        };
+        if (onlyStatements || !a.startsWith(QLatin1String("--"))) {
+            if (o.file.isEmpty() && !o.create)
+                o.file = a;
+            else
+                o.statements << a;
+        } else if (a == QLatin1String("--")) {
+            onlyStatements = true;
+        } else if (a == QLatin1String("--create")) {
+            o.create = true;
+            o.file = value(a);
+        } else if (a == QLatin1String("--demo")) {
+            o.demo = true;
+        } else if (a.startsWith(QLatin1String("--demo="))) {
+            o.demo = true;
+            const quint32 n = positiveNumber(QStringLiteral("--demo"), a.mid(7));
+            if (n > 10'000'000)
+                usageError(QStringLiteral("--demo takes at most 10000000 patients"));
+            o.demoOptions.patients = int(n);
+        } else if (a == QLatin1String("--site")) {
+            o.demoOptions.site = value(a);
+        } else if (a == QLatin1String("--seed")) {
+            o.demoOptions.seed = positiveNumber(a, value(a));
+        } else if (a == QLatin1String("--tsv")) {
+            o.tsv = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            say(stdout, QString::fromLatin1(kUsage));
+            std::exit(0);
+        } else {
+            usageError(QStringLiteral("unknown option %1").arg(a));
+        }
+    }
+    if (o.file.isEmpty())
+        usageError(QStringLiteral("no database file given"));
+    if (o.demo && !o.create)
+        usageError(QStringLiteral("--demo goes with --create"));
+    return o;
+}
+
+// A field as the hospital server's own console shows it.
+QString cellText(const db::Value& v)
+{
+    switch (v.type()) {
+    case db::VarType::Empty:
+        return QString();
+    case db::VarType::Null:
+        return QStringLiteral("NULL");
+    case db::VarType::Boolean:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case db::VarType::Currency: {
+        const std::int64_t scaled = v.toCurrency().scaled;
+        const std::uint64_t magnitude = scaled < 0 ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+        return QStringLiteral("%1%2.%3")
+            .arg(scaled < 0 ? QStringLiteral("-") : QString())
+            .arg(magnitude / 10000)
+            .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
+    }
+    case db::VarType::Date:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    default:
+        return v.toString();
+    }
+}
+
+bool rightAligned(const db::Value& v) { return v.isNumber() || v.type() == db::VarType::Boolean; }
+
+QString tsvText(QString s)
+{
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    return s;
+}
+
+void printTsv(const db::Recordset& rs)
+{
+    QStringList line;
+    for (const QString& name : rs.fieldNames())
+        line << tsvText(name);
+    say(stdout, line.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    for (const auto& row : rs.rows()) {
+        line.clear();
+        for (const db::Value& v : row)
+            line << tsvText(cellText(v));
+        say(stdout, line.join(QLatin1Char('\t')) + QLatin1Char('\n'));
+    }
+}
+
+void printAligned(const db::Recordset& rs)
+{
+    const int n = rs.fieldCount();
+    std::vector<int> width(size_t(n), 0);
+    std::vector<bool> right(size_t(n), false);
+    std::vector<std::vector<QString>> cells;
+    for (int c = 0; c < n; ++c)
+        width[size_t(c)] = int(rs.fieldName(c).size());
+    for (const auto& row : rs.rows()) {
+        std::vector<QString> texts;
+        for (int c = 0; c < n; ++c) {
+            const db::Value& v = row[size_t(c)];
+            QString t = cellText(v);
+            t.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+            width[size_t(c)] = std::max(width[size_t(c)], int(t.size()));
+            if (rightAligned(v))
+                right[size_t(c)] = true;
+            texts.push_back(t);
+        }
+        cells.push_back(std::move(texts));
+    }
+    auto lineOf = [&](auto&& text) {
+        QString line;
+        for (int c = 0; c < n; ++c) {
+            const QString t = text(c);
+            if (c > 0)
+                line += QLatin1Char(' ');
+            line += right[size_t(c)] ? t.rightJustified(width[size_t(c)]) : t.leftJustified(width[size_t(c)]);
+        }
+        // No trailing blanks: the last column is not padded.
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        return line + QLatin1Char('\n');
+    };
+    QString out = lineOf([&](int c) { return rs.fieldName(c); });
+    out += lineOf([&](int c) { return QString(width[size_t(c)], QLatin1Char('-')); });
+    for (const auto& texts : cells)
+        out += lineOf([&](int c) { return texts[size_t(c)]; });
+    const auto rows = rs.rows().size();
+    out += rows == 1 ? QStringLiteral("\n(1 row affected)\n") : QStringLiteral("\n(%1 rows affected)\n").arg(rows);
+    say(stdout, out);
+}
+
+bool run(server::Server& s, const QString& statement, bool tsv, bool& printedBefore)
+{
+    try {
+        const std::vector<db::Recordset> results = s.execute(statement);
+        for (const db::Recordset& rs : results) {
+            if (rs.fieldCount() == 0)
+                continue;
+            if (printedBefore && !tsv)
+                say(stdout, QStringLiteral("\n"));
+            tsv ? printTsv(rs) : printAligned(rs);
+            printedBefore = true;
+        }
+        std::fflush(stdout);
+        return true;
+    } catch (const db::Error& e) {
+        std::fflush(stdout);
+        say(stderr, e.description() + QLatin1Char('\n'));
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const Options o = parse(QCoreApplication::arguments());
+
+    if (o.create && o.file != QLatin1String(":memory:") && QFileInfo::exists(o.file)) {
+        say(stderr, QStringLiteral("talmeron-sql: %1 already exists\n").arg(o.file));
+        return 1;
+    }
+    if (!o.create && !QFileInfo::exists(o.file)) {
+        say(stderr, QStringLiteral("talmeron-sql: %1 does not exist (create it with --create)\n").arg(o.file));
+        return 1;
+    }
+
+    std::unique_ptr<server::Server> s;
+    try {
+        s = server::Server::open(o.file);
+        if (o.demo)
+            server::fillDemo(*s, o.demoOptions);
+    } catch (const db::Error& e) {
+        say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
+        return 1;
+    }
+
+    bool printed = false;
+    if (!o.statements.isEmpty()) {
+        for (const QString& statement : o.statements)
+            if (!run(*s, statement, o.tsv, printed))
+                return 1;
+    } else if (!o.create) {
+        QTextStream in(stdin);
+        QString line;
+        while (in.readLineInto(&line)) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!run(*s, line, o.tsv, printed))
+                return 1;
+        }
+    }
+    return 0;
+}
