@@ -896,6 +896,74 @@ QString formatDate(const DateTimeParts& d, int style)
     return QString::fromLatin1(buf);
 }
 
+// SUM over money. Amounts are stored as binary floating point, so adding them up the
+// ordinary way leaves noise in the last digits (a paid-up account summing to -1.8E-12
+// instead of 0), and balances are compared with 0. Values that have at most four decimals
+// (every amount the office enters) are added exactly in ten-thousandths; as soon as one value
+// has more, the sum falls back to compensated floating-point addition.
+struct MoneySum {
+    // SQLite hands the step a zero-filled block (no constructor runs), so every member's
+    // starting state is its zero.
+    long long scaled;      // exact sum in 1/10000 while !inexact
+    double fsum, comp;     // Neumaier sum of everything, for the inexact case
+    bool any, fraction, inexact;
+};
+
+static void fnSumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, sizeof(MoneySum)));
+    if (!s)
+        return;
+    sqlite3_value* v = argv[0];
+    const int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    s->any = true;
+    double d;
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        d = static_cast<double>(i);
+        long long part;
+        if (!s->inexact && (__builtin_mul_overflow(static_cast<long long>(i), 10000LL, &part)
+                         || __builtin_add_overflow(s->scaled, part, &s->scaled)))
+            s->inexact = true;
+    } else {
+        d = sqlite3_value_double(v); // text that is not a number reads as 0, as SQLite's own sum
+        s->fraction = true;
+        if (!s->inexact) {
+            const double x = d * 10000.0;
+            const double r = std::nearbyint(x);
+            if (!(std::isfinite(x) && std::fabs(x) < 9e15 && std::fabs(x - r) <= 1e-6 * std::max(1.0, std::fabs(r))
+                  && !__builtin_add_overflow(s->scaled, static_cast<long long>(r), &s->scaled)))
+                s->inexact = true;
+        }
+    }
+    const double t = s->fsum + d;
+    s->comp += std::fabs(s->fsum) >= std::fabs(d) ? (s->fsum - t) + d : (d - t) + s->fsum;
+    s->fsum = t;
+}
+
+static void fnSumFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (!s->fraction && !s->inexact) {
+        sqlite3_result_int64(ctx, s->scaled / 10000);
+        return;
+    }
+    if (!s->fraction) { // integers too large for the exact sum: add them as SQLite does
+        sqlite3_result_double(ctx, s->fsum + s->comp);
+        return;
+    }
+    if (!s->inexact)
+        sqlite3_result_double(ctx, static_cast<double>(s->scaled / 10000) + static_cast<double>(s->scaled % 10000) / 10000.0);
+    else
+        sqlite3_result_double(ctx, s->fsum + s->comp);
+}
+
 void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
 {
     struct Fn {
@@ -925,6 +993,8 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    f.name == std::string_view("getdate") ? static_cast<void*>(now) : nullptr, f.fn,
                                    nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, fnSumStep,
+                               fnSumFinal, nullptr);
 }
 
 } // namespace server::tsql

@@ -174,6 +174,28 @@ TEST_F(EngineTest, WritesStoreTypedValues)
               show(Rows{{num(1), str("one"), date(2026, 3, 16, 10)}, {num(2), str("two"), date(2026, 3, 16, 10)}}));
 }
 
+// Balances are compared with 0: amounts with four decimals or fewer must add up exactly.
+TEST_F(EngineTest, SumOfAmountsIsExact)
+{
+    srv->execute(QStringLiteral("DELETE FROM Billing..tbVelkMaster"));
+    const char* amounts[] = {"0.1", "0.2", "-0.3", "1234.5678", "-1234.5678", "0.7", "-0.7"};
+    int n = 0;
+    for (const char* a : amounts) {
+        ++n;
+        srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, Amount, Points, Rate) VALUES ('S%1', %2, %1, %2)")
+                         .arg(n).arg(QLatin1String(a)));
+    }
+    const auto r = rows(QStringLiteral("Select Sum(Amount) as a, Sum(Points) as p, Sum(Rate) as r from Billing..tbVelkMaster"));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0][0].toDouble(), 0.0);
+    EXPECT_EQ(show(r[0][1]), show(num(28)));
+    EXPECT_EQ(r[0][2].toDouble(), 0.0);
+    // More than four decimals: an ordinary (compensated) floating-point sum.
+    srv->execute(QStringLiteral("UPDATE Billing..tbVelkMaster SET Rate = 0.123456 WHERE IDNum = 'S1'"));
+    EXPECT_NEAR(rows(QStringLiteral("Select Sum(Rate) as r from Billing..tbVelkMaster"))[0][0].toDouble(), 0.123456 - 0.1, 1e-12);
+    EXPECT_TRUE(rows(QStringLiteral("Select Sum(Amount) as a from Billing..tbVelkMaster where IDNum = 'none'"))[0][0].isNull());
+}
+
 TEST_F(EngineTest, WritesRefuseTextsThatAreNoDateOrNumber)
 {
     EXPECT_EQ(errorOf(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, TransDate) VALUES ('N2', '13/45/2026')")).description(),
