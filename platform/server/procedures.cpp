@@ -7,6 +7,7 @@ void registerAllProcedures(Registry& r)
 {
     registerShellProcedures(r);
     registerSuiteProcedures(r);
+    registerReportShellProcedures(r);
 }
 
 } // namespace server

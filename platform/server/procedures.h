@@ -84,5 +84,6 @@ private:
 void registerAllProcedures(Registry& r);
 void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
 void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)
+void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
 
 } // namespace server

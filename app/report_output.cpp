@@ -1,0 +1,90 @@
+#include "app/report_output.h"
+#include "app/modar.h"
+#include "app/modvelk.h"
+#include "app/report_viewers.h"
+#include "platform/db/error.h"
+#include "platform/report/report.h"
+#include "platform/ui/printer.h"
+#include <QDir>
+
+namespace ModVELK {
+
+namespace {
+
+// The program's one report object. Viewers hold shares of it, so releasing it here never
+// takes a report away from a window that shows it.
+std::shared_ptr<report::Report>& current()
+{
+    static std::shared_ptr<report::Report> r;
+    return r;
+}
+
+[[noreturn]] void noReport()
+{
+    // What the classic program met when it used the report object after it was released.
+    throw db::Error(QStringLiteral("Object variable or With block variable not set"), 91);
+}
+
+db::Connection* programConnection() { return CurrentUser ? CurrentUser->SQLCONNECTION() : nullptr; }
+
+} // namespace
+
+QString ReportFile(const QString& name)
+{
+    QString folder = ReportPath;
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+        folder += QDir::separator();
+    return folder + name;
+}
+
+void LoadReport(const QString& path, const std::vector<db::Value>& values)
+{
+    current().reset();
+    std::shared_ptr<report::Report> r = report::Report::open(path);
+    r->setHeadings(HospitalInfo.Company.toUpper(), ModAR::ProperCase(HospitalInfo.Address1));
+    r->relocateTables(QStringLiteral("Billing"));
+    r->setConnection(programConnection());
+    r->setParameters(values);
+    current() = std::move(r);
+}
+
+void LoadSubreport(const QString& name, const std::vector<db::Value>& values)
+{
+    if (!current())
+        noReport();
+    report::Report& sub = current()->openSubreport(name);
+    sub.relocateTables(QStringLiteral("Billing"));
+    sub.setParameters(values);
+}
+
+void ShowReport(bool ShowGroupTree, const QString& caption, bool DirectPrint, bool Modal)
+{
+    if (!current())
+        noReport();
+    if (DirectPrint) {
+        // Released whether or not the printer took the report: a direct print ends its life.
+        const std::shared_ptr<report::Report> r = std::move(current());
+        r->print(ui::printer());
+        return;
+    }
+    // The data run before a window opens, so that a failing statement reaches the caller's
+    // error handling instead of leaving a half-loaded viewer behind.
+    current()->document();
+    if (Modal) {
+        auto* viewer = new frmReportViewervbModal;
+        viewer->ShowGroupTree = ShowGroupTree;
+        viewer->setWindowTitle(caption);
+        viewer->showModal();
+    } else {
+        auto* viewer = new frmReportViewer;
+        viewer->ShowGroupTree = ShowGroupTree;
+        viewer->setWindowTitle(caption);
+        viewer->showModeless();
+    }
+}
+
+std::shared_ptr<report::Report> CurrentReport() { return current(); }
+
+void ReleaseReport() { current().reset(); }
+
+} // namespace ModVELK

@@ -1,0 +1,194 @@
+#include "app/report_viewers.h"
+#include "app/report_output.h"
+#include "platform/db/error.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/printer.h"
+#include "platform/ui/twips.h"
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ReportViewerWindow::ReportViewerWindow(const QString& name) : ui::Form(name)
+{
+    resize(ui::twipsToPixels(13500), ui::twipsToPixels(10500));
+    CRViewer1 = new report::PreviewWidget(this);
+    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
+    // A viewer is made anew for every report; once closed nothing refers to it any more.
+    connect(this, &ui::Form::unloaded, this, &QObject::deleteLater);
+}
+
+void ReportViewerWindow::formLoad()
+{
+    m_report = ModVELK::CurrentReport();
+    if (m_report)
+        CRViewer1->setDocument(m_report->document());
+    CRViewer1->setZoomMode(report::PreviewWidget::ZoomMode::PageWidth);
+    CRViewer1->setGroupTreeVisible(ShowGroupTree);
+}
+
+void ReportViewerWindow::formUnload()
+{
+    ModVELK::ReleaseReport();
+}
+
+bool ReportViewerWindow::printReport()
+{
+    if (!m_report)
+        return false;
+    try {
+        m_report->print(ui::printer());
+        return true;
+    } catch (const db::Error& e) {
+        ui::msgBox(e.description(), ui::Critical);
+    } catch (const std::exception& e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);
+    }
+    return false;
+}
+
+// ---- frmReportViewervbModal ------------------------------------------------------------------
+
+namespace {
+
+QToolButton* imageButton(QWidget* parent, const QString& name, const QIcon& icon, const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    b->setIconSize(QSize(32, 32));
+    b->setAutoRaise(true);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QLabel* imageLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setMinimumWidth(ui::twipsToPixels(2400));
+    return l;
+}
+
+} // namespace
+
+frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"))
+{
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdMore = new QPushButton(QStringLiteral("&More"), this);
+    cmdMore->setObjectName(QStringLiteral("cmdMore"));
+
+    pctMore = new QFrame(this);
+    pctMore->setObjectName(QStringLiteral("pctMore"));
+    pctMore->setFrameShape(QFrame::StyledPanel);
+    const QStyle* s = style();
+    imgPrint = imageButton(pctMore, QStringLiteral("imgPrint"),
+                           QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileDialogDetailedView)),
+                           QStringLiteral("Print"));
+    imgExcel = imageButton(pctMore, QStringLiteral("imgExcel"),
+                           QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"), s->standardIcon(QStyle::SP_FileDialogListView)),
+                           QStringLiteral("Excel"));
+    imgRTF = imageButton(pctMore, QStringLiteral("imgRTF"),
+                         QIcon::fromTheme(QStringLiteral("x-office-document"), s->standardIcon(QStyle::SP_FileIcon)),
+                         QStringLiteral("Rich Text"));
+    lblPrint = imageLabel(pctMore, QStringLiteral("lblPrint"), QStringLiteral("Print report without closing the report window"));
+    lblExcel = imageLabel(pctMore, QStringLiteral("lblExcel"), QStringLiteral("Export Report to Microsoft Excel Document"));
+    lblRTF = imageLabel(pctMore, QStringLiteral("lblRTF"), QStringLiteral("Export Report to Rich Text Format"));
+    auto* more = new QGridLayout(pctMore);
+    more->addWidget(imgPrint, 0, 0);
+    more->addWidget(lblPrint, 0, 1);
+    more->addWidget(imgExcel, 1, 0);
+    more->addWidget(lblExcel, 1, 1);
+    more->addWidget(imgRTF, 2, 0);
+    more->addWidget(lblRTF, 2, 1);
+    more->setColumnStretch(1, 1);
+    pctMore->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdMore);
+    buttons->addStretch();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(pctMore);
+    side->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(CRViewer1, 1);
+    body->addLayout(side);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(buttons);
+    page->addLayout(body, 1);
+
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
+    connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
+    connect(imgExcel, &QToolButton::clicked, this, [this] { imgExcel_Click(); });
+    connect(imgRTF, &QToolButton::clicked, this, [this] { imgRTF_Click(); });
+}
+
+void frmReportViewervbModal::cmdPrint_Click()
+{
+    if (printReport())
+        unload();
+}
+
+void frmReportViewervbModal::cmdMore_Click()
+{
+    pctMore->setVisible(pctMore->isHidden());
+}
+
+void frmReportViewervbModal::imgPrint_Click()
+{
+    printReport();
+}
+
+// The exports end silently: a cancelled dialog or a file that cannot be written shows
+// nothing, and the window stays open. The engine writes a finished file or none at all.
+void frmReportViewervbModal::imgExcel_Click()
+{
+    if (!m_report)
+        return;
+    try {
+        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Microsof Excel (*.xls)|*.xls"));
+        if (path.isEmpty())
+            return;
+        m_report->exportExcel(path); // a ".xls" name is written as ".xlsx"
+    } catch (const std::exception&) {
+    }
+}
+
+void frmReportViewervbModal::imgRTF_Click()
+{
+    if (!m_report)
+        return;
+    try {
+        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
+        if (path.isEmpty())
+            return;
+        m_report->exportRichText(path);
+    } catch (const std::exception&) {
+    }
+}
+
+// ---- frmReportViewer -------------------------------------------------------------------------
+
+frmReportViewer::frmReportViewer() : ReportViewerWindow(QStringLiteral("frmReportViewer"))
+{
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(CRViewer1);
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/ui/form.h"
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace report {
+class PreviewWidget;
+class Report;
+} // namespace report
+
+// The base of the two report viewers: the preview fills the window and shows the report that
+// was the program's report object when the viewer loaded. The viewer holds its own share of
+// that report, so it keeps showing it after another report has been loaded; unloading any
+// viewer releases the program's report object. Viewers are new instances each time and
+// delete themselves once unloaded.
+class ReportViewerWindow : public ui::Form {
+    Q_OBJECT
+public:
+    // Set before the window is shown: the group tree beside the pages, and its toggle.
+    bool ShowGroupTree = false;
+
+    // The report this viewer shows; null before it loaded (or when none was loaded).
+    std::shared_ptr<report::Report> shownReport() const { return m_report; }
+    report::PreviewWidget* preview() const { return CRViewer1; }
+
+protected:
+    explicit ReportViewerWindow(const QString& name);
+    void formLoad() override;
+    void formUnload() override;
+
+    // Prints the whole report on the program's printer; false when it could not be printed
+    // (the reason was shown).
+    bool printReport();
+
+    std::shared_ptr<report::Report> m_report;
+    report::PreviewWidget* CRViewer1;
+};
+
+// The modal viewer: printing, and export to Excel and Rich Text files.
+class frmReportViewervbModal : public ReportViewerWindow {
+    Q_OBJECT
+public:
+    frmReportViewervbModal();
+
+private:
+    void cmdPrint_Click();
+    void cmdMore_Click();
+    void imgPrint_Click();
+    void imgExcel_Click();
+    void imgRTF_Click();
+
+    QPushButton* cmdPrint;
+    QPushButton* cmdMore;
+    QFrame* pctMore;
+    QToolButton* imgPrint;
+    QToolButton* imgExcel;
+    QToolButton* imgRTF;
+    QLabel* lblPrint;
+    QLabel* lblExcel;
+    QLabel* lblRTF;
+};
+
+// The modeless viewer; several may be open at once.
+class frmReportViewer : public ReportViewerWindow {
+    Q_OBJECT
+public:
+    frmReportViewer();
+};

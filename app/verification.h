@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/ui/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Prints the verification report of one document: the user types its reference number, the
+// server is asked whether the document exists, and the report of the window's ReportType is
+// shown in the modal report viewer. The window stays open for the next number.
+class frmVerification : public ui::Form {
+    Q_OBJECT
+public:
+    frmVerification();
+
+    // Set by the opener: "OR Verification" (charge slips) or "Allocation Verification",
+    // compared without regard to case.
+    QString ReportType;
+
+    void cmdOK_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* lblRefNum;
+    QLineEdit* txtRefNum;
+    QLabel* lblInstruction;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};

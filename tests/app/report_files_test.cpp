@@ -1,0 +1,148 @@
+// The report files shipped with the program: each parses, points only at locations that can be
+// relocated, runs on the demo hospital, and is laid beside the program for the demo site.
+#include "app/consolidated_ar.h"
+#include "report_fixture.h"
+#include "platform/db/error.h"
+#include <QDirIterator>
+
+using namespace reporttest;
+
+namespace {
+
+QStringList shippedReports()
+{
+    QStringList files;
+    QDirIterator it(sourceReportFiles(), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// A value of a parameter field's type, for reports that the table below does not name.
+db::Value typical(report::ParamType t)
+{
+    switch (t) {
+    case report::ParamType::Int16: return db::Value(1);
+    case report::ParamType::Double: return db::Value(1.0);
+    case report::ParamType::Date: return db::Value(testsupport::DemoDatabase::demoNow());
+    case report::ParamType::Boolean: return db::Value(true);
+    case report::ParamType::Text: break;
+    }
+    return db::Value(QString());
+}
+
+class ReportFilesTest : public ReportOutputTest {};
+
+TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
+{
+    const QStringList files = shippedReports();
+    ASSERT_GE(files.size(), 4) << sourceReportFiles().toStdString();
+
+    const QString slip = someSlip();
+    const QString receipt = db.scalar(QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where RevenueID = 'CP'"))
+                                .toString();
+    const QString patient = db.scalar(QStringLiteral("Select top 1 HospNum From Billing..tbVelkMaster Order By HospNum")).toString();
+    const QString address = ModVELK::HospitalInfo.Address1;
+    // The values the program gives each report, and what it must then print.
+    struct Typical {
+        std::vector<db::Value> values;
+        QString prints;
+    };
+    const std::map<QString, Typical> known = {
+        {QStringLiteral("verification.rpt"), {{db::Value(slip), db::Value(address)}, slip}},
+        {QStringLiteral("allocationverification.rpt"), {{db::Value(receipt), db::Value(address)}, receipt}},
+        {QStringLiteral("listcompany.rpt"), {{db::Value(address), db::Value("MERIDALE"), db::Value(""), db::Value("1")}, "H001"}},
+        {QStringLiteral("consolidatedarpatients.rpt"), {{db::Value(address)}, patient}},
+    };
+    db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
+
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        std::unique_ptr<report::Report> parsed;
+        ASSERT_NO_THROW(parsed = report::Report::open(file));
+        for (const QString& location : parsed->tableLocations())
+            EXPECT_TRUE(location.contains('.')) << location.toStdString();
+        for (const auto& sub : parsed->definition().subreports)
+            for (const auto& t : sub->tables)
+                EXPECT_TRUE(t.location.contains('.')) << sub->name.toStdString() << " " << t.location.toStdString();
+
+        const auto k = known.find(QFileInfo(file).fileName().toLower());
+        std::vector<db::Value> values;
+        if (k != known.end())
+            values = k->second.values;
+        else
+            for (const auto& p : parsed->definition().params)
+                values.push_back(typical(p.type));
+        try {
+            ModVELK::LoadReport(file, values);
+            for (const auto& sub : parsed->definition().subreports) {
+                std::vector<db::Value> subValues;
+                for (const auto& p : sub->params)
+                    subValues.push_back(typical(p.type));
+                ModVELK::LoadSubreport(sub->name, subValues);
+            }
+            const auto doc = ModVELK::CurrentReport()->document();
+            ASSERT_GE(doc->pageCount(), 1);
+            if (k != known.end()) {
+                const QString text = allText(*doc);
+                EXPECT_TRUE(text.contains(k->second.prints)) << text.toStdString();
+                EXPECT_TRUE(text.contains("KORVANE MEDICAL CENTER"));
+                EXPECT_GE(ModVELK::CurrentReport()->detailGrid().rows.size(), 1u) << "detail lines";
+            }
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+}
+
+TEST_F(ReportFilesTest, TheDemoSiteFolderBesideTheProgramHoldsEveryCommonReport)
+{
+    const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");
+    if (binary.isEmpty())
+        GTEST_SKIP() << "run through ctest, which names the build folder";
+    const QDir site(binary + QStringLiteral("/REPORTS_DEMO"));
+    ASSERT_TRUE(site.exists()) << site.path().toStdString();
+    for (const QString& file : QDir(sourceReportFiles() + QStringLiteral("/common")).entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        QFile shipped(sourceReportFiles() + QStringLiteral("/common/") + file);
+        QFile installed(site.filePath(file));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(shipped.readAll(), installed.readAll()) << file.toStdString();
+    }
+}
+
+TEST_F(ReportFilesTest, ConsolidatedARPreparesThePatientsAccountsAndShowsThem)
+{
+    const QString patient = db.scalar(QStringLiteral("Select top 1 HospNum From Billing..tbVelkMaster Group By HospNum "
+                                                     "Order By count(*) Desc, HospNum")).toString();
+    const int accounts = db.count(QStringLiteral("Billing..tbVelkMaster"), QStringLiteral("HospNum = '%1'").arg(patient));
+    QString caption, text;
+    QStringList shownValues;
+    std::size_t lines = 0;
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        auto& v = static_cast<frmReportViewervbModal&>(w);
+        caption = v.windowTitle();
+        shownValues = values(*v.shownReport());
+        text = allText(*v.preview()->document());
+        lines = v.shownReport()->detailGrid().rows.size();
+        EXPECT_FALSE(v.preview()->isGroupTreeVisible());
+    });
+    app::ShowConsolidatedPatientsAR(patient);
+
+    const QStringList texts = sent();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.front(), QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
+    EXPECT_EQ(caption, "Consolidated AR Patients");
+    EXPECT_EQ(shownValues, QStringList({"12 rIZAL STREET, quezon-city"}));
+    EXPECT_EQ(lines, std::size_t(accounts));
+    EXPECT_TRUE(text.contains("Hospital #: " + patient)) << text.toStdString();
+    db::Recordset ids = db.connection().open(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where HospNum = '%1'").arg(patient));
+    for (; !ids.eof(); ids.moveNext())
+        EXPECT_TRUE(text.contains(ids["IDNum"].toString())) << ids["IDNum"].toString().toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 account(s)").arg(accounts)));
+    EXPECT_FALSE(ModVELK::CurrentReport());
+    EXPECT_EQ(desktop.pointer.screenSequence().back(), ui::Pointer::Default);
+}
+
+} // namespace

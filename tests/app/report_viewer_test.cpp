@@ -1,0 +1,165 @@
+// The modal viewer's own commands: printing, the export panel and the two exports, each read
+// back by an independent program.
+#include "report_fixture.h"
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace reporttest;
+
+namespace {
+
+class ModalViewerTest : public ReportOutputTest {
+protected:
+    // The charge slip's verification report, shown in the modal viewer while `script` runs.
+    void withViewer(const std::function<void(frmReportViewervbModal&)>& script)
+    {
+        slip = someSlip();
+        ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("Verification.rpt")),
+                            {db::Value(slip), db::Value(ModVELK::HospitalInfo.Address1)});
+        bool ran = false;
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+            ran = true;
+            script(static_cast<frmReportViewervbModal&>(w));
+        });
+        ModVELK::ShowReport(false, QStringLiteral("Charge Slip Verification"), false, true);
+        EXPECT_TRUE(ran);
+    }
+    static void click(frmReportViewervbModal& v, const char* name)
+    {
+        v.control<QAbstractButton>(QString::fromLatin1(name))->click();
+    }
+    QStringList filesIn(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QString slip;
+};
+
+TEST_F(ModalViewerTest, MoreShowsAndHidesTheExportPanel)
+{
+    withViewer([](frmReportViewervbModal& v) {
+        auto* panel = v.control<QFrame>(QStringLiteral("pctMore"));
+        EXPECT_EQ(v.control<QPushButton>(QStringLiteral("cmdPrint"))->text(), "&Print");
+        EXPECT_EQ(v.control<QPushButton>(QStringLiteral("cmdMore"))->text(), "&More");
+        EXPECT_EQ(v.control<QLabel>(QStringLiteral("lblPrint"))->text(), "Print report without closing the report window");
+        EXPECT_EQ(v.control<QLabel>(QStringLiteral("lblExcel"))->text(), "Export Report to Microsoft Excel Document");
+        EXPECT_EQ(v.control<QLabel>(QStringLiteral("lblRTF"))->text(), "Export Report to Rich Text Format");
+        EXPECT_TRUE(panel->isHidden());
+        click(v, "cmdMore");
+        EXPECT_FALSE(panel->isHidden());
+        EXPECT_TRUE(v.control<QWidget>(QStringLiteral("imgExcel"))->isVisible());
+        click(v, "cmdMore");
+        EXPECT_TRUE(panel->isHidden());
+    });
+}
+
+TEST_F(ModalViewerTest, ThePrintImagePrintsAndKeepsTheWindowPrintPrintsAndClosesIt)
+{
+    withViewer([&](frmReportViewervbModal& v) {
+        click(v, "cmdMore");
+        click(v, "imgPrint");
+        ASSERT_EQ(desktop.printer.documents.size(), 1u);
+        EXPECT_TRUE(desktop.printer.documents[0].finished);
+        EXPECT_EQ(desktop.printer.documents[0].name, "Charge Slip Verification");
+        EXPECT_TRUE(v.isLoaded());
+        EXPECT_TRUE(v.isVisible());
+
+        click(v, "cmdPrint");
+        EXPECT_EQ(desktop.printer.documents.size(), 2u);
+        EXPECT_FALSE(v.isLoaded());
+        EXPECT_FALSE(v.isVisible());
+    });
+    EXPECT_FALSE(ModVELK::CurrentReport());
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
+TEST_F(ModalViewerTest, APrinterThatFailsIsReportedAndTheWindowStays)
+{
+    desktop.printer.available = false;
+    withViewer([&](frmReportViewervbModal& v) {
+        click(v, "cmdPrint");
+        EXPECT_TRUE(v.isLoaded()) << "nothing was printed: the window stays";
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical);
+        EXPECT_TRUE(desktop.boxes.last().text.contains("cannot be printed")) << desktop.boxes.last().text.toStdString();
+    });
+}
+
+TEST_F(ModalViewerTest, ExportsToExcelUnderTheXlsxEnding)
+{
+    const QString asked = dir.filePath(QStringLiteral("slip.xls"));
+    desktop.files.answer(asked);
+    withViewer([&](frmReportViewervbModal& v) {
+        click(v, "cmdMore");
+        click(v, "imgExcel");
+        EXPECT_TRUE(v.isLoaded()) << "the window stays open after an export";
+    });
+    ASSERT_EQ(desktop.files.requests.size(), 1u);
+    EXPECT_EQ(desktop.files.requests[0].kind, ui::FileDialogRequest::Save);
+    EXPECT_EQ(desktop.files.requests[0].filter, "Microsof Excel (*.xls)|*.xls");
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"slip.xlsx"}));
+
+    // The workbook, read by another program: the headings, then one row per line of the slip.
+    const QString csv = readBack(QStringLiteral("xlsx2csv"), {QStringLiteral("-f"), QStringLiteral("%m/%d/%Y"), asked + "x"});
+    const QStringList rows = csv.trimmed().split('\n');
+    ASSERT_GE(rows.size(), 2) << csv.toStdString();
+    EXPECT_EQ(rows[0].trimmed(), "Date,Code,Item #,Description,Qty,Amount,User");
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = '%1'").arg(slip));
+    EXPECT_EQ(rows.size(), lines + 1) << csv.toStdString();
+    db::Recordset first = db.connection().open(
+        QStringLiteral("Select RevenueID, UserID, TransDate From Billing..tbVelkTransactions Where RefNum = '%1' Order By LineID")
+            .arg(slip));
+    EXPECT_TRUE(rows[1].startsWith(first["TransDate"].toDate().toString("MM/dd/yyyy") + "," + first["RevenueID"].toString()))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].trimmed().endsWith("," + first["UserID"].toString())) << rows[1].toStdString();
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
+TEST_F(ModalViewerTest, ExportsToRichText)
+{
+    const QString path = dir.filePath(QStringLiteral("slip.rtf"));
+    desktop.files.answer(path);
+    withViewer([&](frmReportViewervbModal& v) { click(v, "imgRTF"); });
+    ASSERT_EQ(desktop.files.requests.size(), 1u);
+    EXPECT_EQ(desktop.files.requests[0].filter, "Rich Text Format (*.rtf)|*.rtf");
+    const QString text = readBack(QStringLiteral("unrtf"), {QStringLiteral("--text"), QStringLiteral("--nopict"), path});
+    for (const QString& expected : {QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street, Quezon-City"),
+                                    QStringLiteral("Charge Slip Verification"), QStringLiteral("Reference #: ") + slip,
+                                    QStringLiteral("Total:")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(ModalViewerTest, ExportsEndSilentlyOnCancelAndOnAFolderThatCannotBeWritten)
+{
+    // A folder that does not exist, and a "folder" that is a file: no file, no temporary one,
+    // no message, the window stays open. Then a cancelled dialog.
+    const QString plainFile = write(QStringLiteral("plain"), QStringLiteral("x"));
+    desktop.files.answer(dir.filePath(QStringLiteral("missing/slip.xls")));
+    desktop.files.answer(plainFile + QStringLiteral("/slip.rtf"));
+    withViewer([&](frmReportViewervbModal& v) {
+        click(v, "imgExcel");
+        click(v, "imgRTF");
+        click(v, "imgExcel"); // nothing queued: the dialog is cancelled
+        click(v, "imgRTF");
+        EXPECT_TRUE(v.isLoaded());
+    });
+    EXPECT_EQ(desktop.files.requests.size(), 4u);
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"plain"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    // A folder without write permission (meaningful when the tests do not run as root).
+    QTemporaryDir locked;
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+    if (!QFileInfo(locked.path()).isWritable()) {
+        desktop.files.answer(locked.filePath(QStringLiteral("slip.xls")));
+        withViewer([&](frmReportViewervbModal& v) { click(v, "imgExcel"); });
+        EXPECT_TRUE(filesIn(locked.path()).isEmpty());
+    }
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
