@@ -1,8 +1,6 @@
 # A folder of the source tree becomes one static library: every .cpp/.h directly in it
 # (no recursion; subfolders are libraries of their own). Folders that hold no source yet
 # define no target, so later subsystems can be added by creating files only.
-set(TALMERON_PCH ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-
 function(talmeron_library target folder)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h
@@ -24,19 +22,15 @@ function(talmeron_library target folder)
   if(NOT has_cpp)
     # header-only or empty folder: an interface target keeps dependants linking.
     add_library(${target} INTERFACE)
-    target_link_libraries(${target} INTERFACE ${live_deps} talmeron_pch)
+    target_link_libraries(${target} INTERFACE ${live_deps})
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     return()
   endif()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  # Every library links the same Qt modules so that the shared precompiled header,
-  # built with those flags, is valid for all of them.
-  target_link_libraries(${target} PUBLIC ${live_deps} talmeron_pch)
-  target_precompile_headers(${target} REUSE_FROM talmeron_pch)
+  target_link_libraries(${target} PUBLIC ${live_deps})
 endfunction()
 
-# The precompiled header is built once and reused by every library and test.
-add_library(talmeron_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(talmeron_pch PUBLIC Qt6::Widgets Qt6::PrintSupport)
-target_precompile_headers(talmeron_pch PRIVATE ${TALMERON_PCH})
+# No precompiled header: measured on this code, a header of Qt's widgets precompiled is well over
+# a hundred megabytes that every compile maps in, and the build took twice the processor time
+# with it as without. Each file includes what it uses.

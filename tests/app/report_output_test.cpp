@@ -1,5 +1,7 @@
 // Report output: the program's one report object, its preparation (headings, relocation to
 // Billing, parameters by position, subreports), direct printing and the two viewers.
+#include <QCoreApplication>
+#include <QEvent>
 #include "app/modar.h"
 #include "report_fixture.h"
 #include "platform/db/error.h"

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include "fixture.h"
 #include "platform/report/error.h"
 #include "platform/server/server.h"

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include "fixture.h"
 #include "platform/report/preview.h"
 #include <QAction>

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include "platform/db/error.h"
 #include "platform/suite/billing.h"
 #include "suite_fixture.h"

@@ -1,3 +1,4 @@
+#include <QPushButton>
 #include "platform/db/error.h"
 #include "platform/suite/code_search.h"
 #include "suite_fixture.h"
