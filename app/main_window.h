@@ -1,14 +1,20 @@
 #pragma once
 #include "platform/ui/form.h"
 
+class QAction;
+
 namespace app {
 
-// The main window until the program's own is built: an empty window captioned "TALMERON"
-// whose unloading runs the log-out.
+// The main window until the program's own is built: a window captioned "TALMERON" with the
+// commands whose windows exist so far ("&File" > "Exit", "&Verification"); its unloading runs
+// the log-out.
 class frmMainPlaceholder : public ui::Form {
     Q_OBJECT
 public:
     frmMainPlaceholder();
+
+    QAction* mnuExit = nullptr;
+    QAction* mnuVerification = nullptr;
 
 protected:
     void formUnload() override;

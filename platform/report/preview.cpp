@@ -80,6 +80,11 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
     m_canvas->setContentsMargins(kGap, kGap, kGap, kGap);
     m_area->setWidget(m_canvas);
     m_area->setWidgetResizable(false);
+    // The fitted zooms follow the viewport, whose size is settled only after the widget's own
+    // resize; a vertical bar that is always there keeps a fitted page from making it come and
+    // go, which would change the width to fit again.
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_area->viewport()->installEventFilter(this);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({180, 600});
@@ -220,11 +225,11 @@ void PreviewWidget::jumpToGroup(const QTreeWidgetItem* item)
     m_area->verticalScrollBar()->setValue(qRound(y));
 }
 
-void PreviewWidget::resizeEvent(QResizeEvent* e)
+bool PreviewWidget::eventFilter(QObject* watched, QEvent* e)
 {
-    QWidget::resizeEvent(e);
-    if (m_zoomMode != ZoomMode::Percent)
+    if (watched == m_area->viewport() && e->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
         render();
+    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace report

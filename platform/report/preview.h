@@ -57,7 +57,7 @@ signals:
     void pageChanged(int page);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void render();

@@ -1,4 +1,5 @@
 // frmVerification: the look-up of a reference number and the two verification reports.
+#include "app/main_window.h"
 #include "app/verification.h"
 #include "report_fixture.h"
 #include <QLabel>
@@ -179,6 +180,26 @@ TEST_F(VerificationTest, TypedTextIsUpperCasedAndEnterLooksItUp)
     QCoreApplication::sendEvent(txt, &entering);
     QCoreApplication::processEvents();
     EXPECT_EQ(txt->selectedText(), slip);
+}
+
+} // namespace
+
+namespace {
+
+// Until the program's main window is built, its placeholder carries the Verification command.
+TEST_F(VerificationTest, TheMainWindowsVerificationCommandOpensItModally)
+{
+    auto& main = ui::form<app::frmMainPlaceholder>();
+    QString reportType;
+    bool modal = false;
+    desktop.windows.whileModal(QStringLiteral("frmVerification"), [&](QWidget& w) {
+        reportType = static_cast<frmVerification&>(w).ReportType;
+        modal = true;
+    });
+    main.mnuVerification->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(reportType, "OR Verification");
+    ui::discardForms();
 }
 
 } // namespace
