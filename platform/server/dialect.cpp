@@ -307,8 +307,6 @@ void rewriteFunctions(Level& l, Ctx& c)
                 args.kids[0].t.kind = TokKind::String;
                 args.kids[0].t.quoted = false;
             }
-            if (name == u"DATENAME")
-                fn.t.text = QStringLiteral("datepart");
         }
     }
 }
@@ -501,8 +499,10 @@ size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t
 
 // The server's `+` joins two texts and adds two numbers; SQLite's only adds. Each additive
 // chain is folded left to right into tsql_add(a, b), which decides at run time by the values'
-// types; `-` keeps its own meaning. Two quoted texts side by side are joined right here, so
-// that '01/05/2024' + ' 23:59:59' is one literal that the date pass can read.
+// types. `-` goes the same way into tsql_sub(a, b), because on the server a date less a number
+// is a date (GetDate() - 1 is yesterday) where SQLite would read the date's text as its year.
+// Two quoted texts side by side are joined right here, so that '01/05/2024' + ' 23:59:59' is
+// one literal that the date pass can read; two plain numbers keep SQLite's own operator.
 void rewritePlus(Level& l)
 {
     for (size_t i = 0; i < l.size();) {
@@ -512,11 +512,7 @@ void rewritePlus(Level& l)
             ++i;
             continue;
         }
-        bool hasPlus = false;
-        for (size_t t = 1; t < terms.size(); ++t)
-            if (l[terms[t].first - 1].op("+"))
-                hasPlus = true;
-        if (!hasPlus) {
+        if (terms.size() < 2) {
             i = e;
             continue;
         }
@@ -528,22 +524,60 @@ void rewritePlus(Level& l)
             const bool termString = term.size() == 1 && term[0].is(TokKind::String);
             const bool accNumber = acc.size() == 1 && acc[0].is(TokKind::Number);
             const bool termNumber = term.size() == 1 && term[0].is(TokKind::Number);
-            if (op.op("-") || (accNumber && termNumber)) {
+            if (accNumber && termNumber) {
                 acc.push_back(op);
                 acc.insert(acc.end(), term.begin(), term.end());
-            } else if (accString && termString) {
+            } else if (op.op("+") && accString && termString) {
                 acc[0].t.text += term[0].t.text;
             } else {
                 Level args = std::move(acc);
                 args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
                 args.insert(args.end(), term.begin(), term.end());
-                acc = {Node::ident(QStringLiteral("tsql_add")), Node::paren(std::move(args))};
+                acc = {Node::ident(op.op("+") ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub")), Node::paren(std::move(args))};
             }
         }
         const size_t start = terms[0].first;
         l.erase(l.begin() + static_cast<long>(start), l.begin() + static_cast<long>(e));
         l.insert(l.begin() + static_cast<long>(start), acc.begin(), acc.end());
         i = start + acc.size();
+    }
+}
+
+// ---- pass: LIKE with sets ------------------------------------------------------------------
+
+// The server's LIKE knows sets ('[A-C]%', '[^0-9]%'), SQLite's takes a bracket for itself. A
+// quoted pattern with a bracket goes to tsql_like; every other LIKE stays SQLite's own, which
+// an index on the column can serve.
+void rewriteLike(Level& l)
+{
+    for (size_t i = 0; i < l.size();) {
+        const size_t a = i;
+        const size_t ae = parseChain(l, i);
+        if (ae == SIZE_MAX) {
+            ++i;
+            continue;
+        }
+        size_t k = ae;
+        const bool negated = k < l.size() && l[k].word("NOT");
+        if (negated)
+            ++k;
+        const bool sets = k + 1 < l.size() && l[k].word("LIKE") && l[k + 1].is(TokKind::String) && l[k + 1].t.text.contains(u'[')
+                          && !(k + 2 < l.size() && l[k + 2].word("ESCAPE"));
+        if (!sets) {
+            i = ae;
+            continue;
+        }
+        Level args = slice(l, a, ae);
+        args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+        args.push_back(l[k + 1]);
+        Level call;
+        if (negated)
+            call.push_back(Node::ident(QStringLiteral("NOT")));
+        call.push_back(Node::ident(QStringLiteral("tsql_like")));
+        call.push_back(Node::paren(std::move(args)));
+        l.erase(l.begin() + static_cast<long>(a), l.begin() + static_cast<long>(k + 2));
+        l.insert(l.begin() + static_cast<long>(a), call.begin(), call.end());
+        i = a + call.size();
     }
 }
 
@@ -573,7 +607,7 @@ bool dateTyped(const Level& l, size_t b, size_t e, Ctx& c)
             return typeArgIsDate(0);
         if (f == u"tsql_cast")
             return !args.empty() && typeArgIsDate(args.size() - 1);
-        if (f == u"ifnull" || f == u"coalesce") {
+        if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub") {
             const auto parts = commaRanges(args);
             return !parts.empty() && dateTyped(args, parts[0].first, parts[0].second, c);
         }
@@ -652,7 +686,19 @@ bool isComparison(const Node& n)
            || o == u"!>";
 }
 
+// An operand that is neither a column nor a single value: a call, a CASE, a bracket, a sum.
+bool isExpression(const Level& l, size_t b, size_t e)
+{
+    if (e == b + 1)
+        return l[b].kind != Node::Kind::Leaf;
+    const bool qualifiedColumn = e == b + 3 && l[b].is(TokKind::Ident) && l[b + 1].is(TokKind::Dot) && l[b + 2].is(TokKind::Ident);
+    return !qualifiedColumn && !(e == b + 2 && (l[b].op("-") || l[b].op("+")));
+}
+
 // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN.
+// A quoted text that meets an expression rather than a column compares as the server's texts
+// do, without regard to case or trailing blanks (COLLATE NOCASE, see functions.h); beside a
+// column the column's own collation does that and keeps its index usable.
 void coerceComparisons(Level& l, Ctx& c)
 {
     for (Node& n : l)
@@ -683,6 +729,12 @@ void coerceComparisons(Level& l, Ctx& c)
                 be += shift;
             } else if (dateTyped(l, a, ae, c)) {
                 coerceDate(l, k + 1, be, c);
+            } else if (be == b + 1 && l[b].is(TokKind::String) && isExpression(l, a, ae)) {
+                l.insert(l.begin() + static_cast<long>(be), {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
+                be += 2;
+            } else if (ae == a + 1 && l[a].is(TokKind::String) && isExpression(l, b, be)) {
+                l.insert(l.begin() + static_cast<long>(ae), {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
+                be += 2;
             }
             i = be;
         } else if (k < l.size() && l[k].word("BETWEEN")) {
@@ -821,6 +873,139 @@ void aliasBareColumns(Level& l)
     }
 }
 
+// ---- pass: UPDATE / DELETE with a FROM clause ----------------------------------------------
+
+// A table reference of a FROM clause: where its name stands and its alias (empty: none).
+struct FromRef {
+    size_t at;
+    QString alias;
+};
+
+std::vector<FromRef> fromRefs(const Level& l, size_t from, size_t end)
+{
+    std::vector<FromRef> refs;
+    for (size_t i = from; i < end; ++i) {
+        const bool tablePosition = l[i].word("FROM") || l[i].word("JOIN") || l[i].is(TokKind::Comma);
+        if (!tablePosition || i + 1 >= end)
+            continue;
+        const Node& ref = l[i + 1];
+        if (!ref.is(TokKind::Object) && !(ref.is(TokKind::Ident) && !isKeyword(ref)))
+            continue;
+        QString alias;
+        if (i + 3 < end && l[i + 2].word("AS"))
+            alias = l[i + 3].t.text;
+        else if (i + 2 < end && l[i + 2].is(TokKind::Ident) && !isKeyword(l[i + 2]))
+            alias = l[i + 2].t.text;
+        refs.push_back({i + 1, alias});
+    }
+    return refs;
+}
+
+// Does the UPDATE's or DELETE's target name this reference of its FROM clause?
+bool namesRef(const Node& target, const Node& ref, const QString& alias)
+{
+    if (target.is(TokKind::Object))
+        return ref.is(TokKind::Object) && ref.t.db == target.t.db && ref.t.text.compare(target.t.text, Qt::CaseInsensitive) == 0;
+    if (!alias.isEmpty())
+        return alias.compare(target.t.text, Qt::CaseInsensitive) == 0;
+    return ref.t.text.compare(target.t.text, Qt::CaseInsensitive) == 0;
+}
+
+size_t topWord(const Level& l, const char* word, size_t from, size_t end)
+{
+    for (size_t i = from; i < end; ++i)
+        if (l[i].word(word))
+            return i;
+    return end;
+}
+
+// The server's "UPDATE x SET ... FROM tbA x JOIN tbB y ON ..." updates the rows of tbA that
+// the FROM clause finds, x being one of its tables (by alias or by name). SQLite's UPDATE ...
+// FROM would join tbA once more to the FROM clause and update every row of tbA from any row
+// of the join. So the FROM clause becomes a derived table that gives the target's rowid and
+// the new values, and the update takes them by rowid. A target that the FROM clause does not
+// name is joined to it, as SQLite does already. "DELETE x FROM ..." deletes by rowid likewise.
+void rewriteUpdateDeleteFrom(Level& l)
+{
+    const bool update = l.size() > 3 && l[0].word("UPDATE");
+    const bool del = l.size() > 3 && l[0].word("DELETE");
+    if (!update && !del)
+        return;
+    size_t t = 1;
+    if (del && l[t].word("FROM"))
+        ++t;
+    const Node target = l[t];
+    if (!target.is(TokKind::Object) && !target.is(TokKind::Ident))
+        return;
+    const size_t set = update ? t + 1 : SIZE_MAX;
+    if (update && !(set < l.size() && l[set].word("SET")))
+        return;
+    const size_t from = topWord(l, "FROM", update ? set + 1 : t + 1, l.size());
+    if (from == l.size() || (del && from != t + 1))
+        return;
+    const size_t where = topWord(l, "WHERE", from + 1, l.size());
+
+    Level fromClause = slice(l, from, where); // FROM ... joins
+    Level condition = where < l.size() ? slice(l, where, l.size()) : Level{};
+    QString qualifier;
+    Node table = target;
+    for (const FromRef& r : fromRefs(l, from, where))
+        if (namesRef(target, l[r.at], r.alias)) {
+            table = l[r.at];
+            qualifier = r.alias.isEmpty() ? l[r.at].t.text : r.alias;
+            break;
+        }
+    if (qualifier.isEmpty()) {
+        if (update)
+            return;
+        // DELETE tbA FROM tbB WHERE tbA.x = tbB.x: tbA takes part in the join under its name.
+        qualifier = target.t.text;
+        fromClause.insert(fromClause.begin() + 1, {target, Node::leaf(TokKind::Comma, QStringLiteral(","))});
+    }
+    const Node rowid = Node::ident(QStringLiteral("rowid"));
+    const Node dot = Node::leaf(TokKind::Dot, QStringLiteral("."));
+    const Node comma = Node::leaf(TokKind::Comma, QStringLiteral(","));
+    Level select = {Node::ident(QStringLiteral("SELECT")), Node::ident(qualifier), dot, rowid};
+    Level out;
+    if (update) {
+        select.insert(select.end(), {Node::ident(QStringLiteral("AS")), Node::ident(QStringLiteral("tsql_rowid"))});
+        out = {l[0], table, l[set]};
+        int n = 0;
+        for (auto [b, e] : commaRanges(l, set + 1, from)) {
+            // "x.col = value" and "col = value": the column, then the value
+            if (e - b >= 4 && l[b].is(TokKind::Ident) && l[b + 1].is(TokKind::Dot) && l[b + 3].op("="))
+                b += 2;
+            if (e - b < 3 || !l[b].is(TokKind::Ident) || !l[b + 1].op("="))
+                return;
+            if (out.size() > 3)
+                out.push_back(comma);
+            // A constant stays in place, where the column's type reads it as the server would.
+            const Node& v = l[b + 2];
+            if (e == b + 3 && (v.is(TokKind::String) || v.is(TokKind::Number) || v.is(TokKind::Param) || v.word("NULL"))) {
+                out.insert(out.end(), {l[b], l[b + 1], v});
+                continue;
+            }
+            const QString value = QStringLiteral("tsql_v%1").arg(++n);
+            select.push_back(comma);
+            select.insert(select.end(), l.begin() + static_cast<long>(b + 2), l.begin() + static_cast<long>(e));
+            select.insert(select.end(), {Node::ident(QStringLiteral("AS")), Node::ident(value)});
+            out.insert(out.end(), {l[b], l[b + 1], Node::ident(QStringLiteral("tsql_src")), dot, Node::ident(value)});
+        }
+        select.insert(select.end(), fromClause.begin(), fromClause.end());
+        select.insert(select.end(), condition.begin(), condition.end());
+        out.insert(out.end(), {Node::ident(QStringLiteral("FROM")), Node::paren(std::move(select)), Node::ident(QStringLiteral("AS")),
+                               Node::ident(QStringLiteral("tsql_src")), Node::ident(QStringLiteral("WHERE")),
+                               Node::ident(table.t.text), dot, rowid, Node::leaf(TokKind::Op, QStringLiteral("=")),
+                               Node::ident(QStringLiteral("tsql_src")), dot, Node::ident(QStringLiteral("tsql_rowid"))});
+    } else {
+        select.insert(select.end(), fromClause.begin(), fromClause.end());
+        select.insert(select.end(), condition.begin(), condition.end());
+        out = {l[0], Node::ident(QStringLiteral("FROM")), table, Node::ident(QStringLiteral("WHERE")), rowid,
+               Node::ident(QStringLiteral("IN")), Node::paren(std::move(select))};
+    }
+    l = std::move(out);
+}
+
 // ---- one level, all passes -------------------------------------------------------------
 
 void rewriteLevel(Level& l, Ctx& c)
@@ -833,6 +1018,7 @@ void rewriteLevel(Level& l, Ctx& c)
         if (n.kind != Node::Kind::Leaf)
             rewriteLevel(n.kids, c);
     rewritePlus(l);
+    rewriteLike(l);
 }
 
 // ---- DDL -------------------------------------------------------------------------------
@@ -1392,6 +1578,7 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
             top.erase(top.begin() + static_cast<long>(i), top.begin() + static_cast<long>(i) + 2);
             break;
         }
+    rewriteUpdateDeleteFrom(top);
 
     if (!translateDdl(top, c, piece)) {
         rewriteLevel(top, c);

@@ -1,5 +1,6 @@
 #include "platform/server/functions.h"
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -232,6 +233,64 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const double r = *v + sqlite3_value_double(num);
     resultNumber(ctx, r, integral && sqlite3_value_type(num) == SQLITE_INTEGER);
+}
+
+// Days since the zero date 1900-01-01, the server's reading of a date as a number.
+double daysOf(const DateTimeParts& d)
+{
+    const qint64 day = QDate(d.year, d.month, d.day).toJulianDay() - QDate(1900, 1, 1).toJulianDay();
+    return static_cast<double>(day) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+}
+
+// `-` of the hospital server: numbers subtract, and as soon as one side is a date the result
+// is the date that many days earlier (a date less a date counts from the zero date), so that
+// GetDate() - 1 is this time yesterday. A text beside a number is read as a number.
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+        sqlite3_int64 r;
+        if (!__builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)) {
+            sqlite3_result_int64(ctx, r);
+            return;
+        }
+    }
+    auto isoDate = [](sqlite3_value* v) -> std::optional<DateTimeParts> {
+        if (sqlite3_value_type(v) != SQLITE_TEXT)
+            return std::nullopt;
+        return parseIso(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), false);
+    };
+    const auto da = isoDate(a);
+    const auto db = isoDate(b);
+    bool integralA = ta == SQLITE_INTEGER, integralB = tb == SQLITE_INTEGER;
+    auto numberSide = [&](sqlite3_value* v, const std::optional<DateTimeParts>& d, bool& integral) -> std::optional<double> {
+        if (d)
+            return daysOf(*d);
+        const int t = sqlite3_value_type(v);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return sqlite3_value_double(v);
+        return numberOf(textOf(v), &integral);
+    };
+    const auto x = numberSide(a, da, integralA);
+    const auto y = numberSide(b, db, integralB);
+    if (!x || !y) {
+        const bool textA = !x;
+        resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                             .arg(textOf(textA ? a : b), sqlite3_value_type(textA ? b : a) == SQLITE_INTEGER ? u"int" : u"float"));
+        return;
+    }
+    if (da || db) {
+        const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+        resultText(ctx, isoText(fromQDateTime(base.addMSecs(std::llround((*x - *y) * 86400000.0)))));
+        return;
+    }
+    resultNumber(ctx, *x - *y, integralA && integralB);
 }
 
 struct TypeName {
@@ -691,6 +750,178 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, ok ? 1 : 0);
 }
 
+// ---- LIKE patterns of the server --------------------------------------------------------
+
+// One element of a pattern at `p`: `_`, a set `[...]` / `[^...]` or a character. Sets a
+// one-past-the-end and whether `c` is matched; false when `p` is `%`.
+bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
+{
+    const QChar folded = c.toCaseFolded();
+    if (pat[p] == u'_') {
+        next = p + 1;
+        return true;
+    }
+    if (pat[p] == u'[') {
+        const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+        if (close > p) {
+            qsizetype k = p + 1;
+            const bool negate = pat[k] == u'^' && close > k + 1;
+            if (negate)
+                ++k;
+            bool in = false;
+            for (; k < close; ++k) {
+                if (k + 2 < close && pat[k + 1] == u'-') {
+                    const QChar lo = pat[k].toCaseFolded(), hi = pat[k + 2].toCaseFolded();
+                    in = in || (folded >= lo && folded <= hi);
+                    k += 2;
+                } else {
+                    in = in || pat[k].toCaseFolded() == folded;
+                }
+            }
+            next = close + 1;
+            return in != negate;
+        }
+        // a bracket that never closes stands for itself
+    }
+    next = p + 1;
+    return pat[p].toCaseFolded() == folded;
+}
+
+// Does `s` match the pattern whole? Every element but `%` takes one character, so on a
+// mismatch it is enough to let the last `%` take one character more.
+bool likeMatch(QStringView s, QStringView pat)
+{
+    qsizetype i = 0, p = 0;
+    qsizetype starP = -1, starI = 0;
+    while (i < s.size()) {
+        qsizetype next = 0;
+        if (p < pat.size() && pat[p] == u'%') {
+            starP = ++p;
+            starI = i;
+        } else if (p < pat.size() && elementMatches(pat, p, s[i], next)) {
+            p = next;
+            ++i;
+        } else if (starP >= 0) {
+            p = starP;
+            i = ++starI;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == u'%')
+        ++p;
+    return p == pat.size();
+}
+
+// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case.
+void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, likeMatch(asText(argv[0]), asText(argv[1])) ? 1 : 0);
+}
+
+// PATINDEX('%pattern%', text): where the pattern first matches, 0 when nowhere.
+void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pat = asText(argv[0]);
+    const QString s = asText(argv[1]);
+    if (!pat.startsWith(u'%')) {
+        sqlite3_result_int(ctx, likeMatch(s, pat) ? 1 : 0);
+        return;
+    }
+    const QStringView rest = QStringView(pat).mid(1);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (likeMatch(QStringView(s).mid(i), rest)) {
+            sqlite3_result_int64(ctx, i + 1);
+            return;
+        }
+    sqlite3_result_int(ctx, 0);
+}
+
+// DATENAME: the month's and the weekday's names, every other part as its number in text.
+void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    if (p == Part::Unknown) {
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datename option.").arg(textOf(argv[0])));
+        return;
+    }
+    const auto d = dateOf(argv[1]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                         "August", "September", "October", "November", "December"};
+    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const QDate date(d->year, d->month, d->day);
+    QString name;
+    switch (p) {
+    case Part::Month: name = QLatin1String(months[d->month - 1]); break;
+    case Part::Weekday: name = QLatin1String(days[date.dayOfWeek() % 7]); break;
+    case Part::Year: name = QString::number(d->year); break;
+    case Part::Quarter: name = QString::number((d->month - 1) / 3 + 1); break;
+    case Part::DayOfYear: name = QString::number(date.dayOfYear()); break;
+    case Part::Day: name = QString::number(d->day); break;
+    case Part::Week: name = QString::number((date.dayOfYear() - 1 + QDate(d->year, 1, 1).dayOfWeek() % 7) / 7 + 1); break;
+    case Part::Hour: name = QString::number(d->hour); break;
+    case Part::Minute: name = QString::number(d->minute); break;
+    case Part::Second: name = QString::number(d->second); break;
+    case Part::Unknown: break;
+    }
+    resultText(ctx, name);
+}
+
+// STUFF(text, start, length, insert): `length` characters from `start` replaced.
+void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (start < 1 || start > s.size() || length < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : asText(argv[3]);
+    resultText(ctx, s.left(start - 1) + insert + s.mid(std::min<qint64>(start - 1 + length, s.size())));
+}
+
+void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    std::reverse(s.begin(), s.end());
+    resultText(ctx, s);
+}
+
+void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString s = anyNull(1, argv) ? QString() : asText(argv[0]);
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, s[0].unicode());
+}
+
 void roundingFn(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double))
 {
     switch (sqlite3_value_type(v)) {
@@ -964,8 +1195,32 @@ static void fnSumFinal(sqlite3_context* ctx)
         sqlite3_result_double(ctx, s->fsum + s->comp);
 }
 
+// Texts compare as on the hospital server: without regard to ASCII case (as SQLite's own
+// NOCASE) and without the trailing blanks, so that 'ABC' = 'abc  '. Every text column is
+// declared COLLATE NOCASE, so replacing NOCASE gives its comparisons, indexes and keys this
+// rule; the order it gives is SQLite's NOCASE order but for texts that end in blanks, which
+// keeps indexes built before in order.
+static int compareTexts(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    while (n1 > 0 && a[n1 - 1] == ' ')
+        --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ')
+        --n2;
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
+        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
+        if (x != y)
+            return x - y;
+    }
+    return n1 - n2;
+}
+
 void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
 {
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareTexts, nullptr);
     struct Fn {
         const char* name;
         int args;
@@ -987,7 +1242,10 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
         {"replicate", 2, fnReplicate, true},  {"isnumeric", 1, fnIsNumeric, true},
         {"ceiling", 1, fnCeiling, true},      {"floor", 1, fnFloor, true},
         {"round", 1, fnRound, true},          {"round", 2, fnRound, true},
-        {"round", 3, fnRound, true},
+        {"round", 3, fnRound, true},          {"tsql_sub", 2, fnSub, true},
+        {"tsql_like", 2, fnLike, true},       {"patindex", 2, fnPatIndex, true},
+        {"datename", 2, fnDateName, true},    {"stuff", 4, fnStuff, true},
+        {"reverse", 1, fnReverse, true},      {"ascii", 1, fnAscii, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

@@ -32,10 +32,12 @@ DateTimeParts fromQDateTime(const QDateTime& d);
 // The text CONVERT(varchar, date, style) gives.
 QString formatDate(const DateTimeParts& d, int style);
 
-// Registers the functions the translated statements call: tsql_add, tsql_cast, tsql_convert,
-// tsql_todate, tsql_num, tsql_left, tsql_right, and under their own names getdate, len, year,
-// month, day, datediff, dateadd, datepart, str, charindex, space, replicate, isnumeric,
-// ceiling, floor and round. `now` is the server's clock.
+// Registers the functions the translated statements call: tsql_add, tsql_sub, tsql_cast,
+// tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, and under their own
+// names getdate, len, year, month, day, datediff, dateadd, datepart, datename, str, charindex,
+// patindex, space, replicate, stuff, reverse, ascii, isnumeric, ceiling, floor and round; and
+// the collation NOCASE of the text columns, which also disregards trailing blanks as the
+// server's comparisons do. `now` is the server's clock.
 void registerFunctions(sqlite3* db, std::function<QDateTime()>* now);
 
 // The subtype CONVERT/CAST to a character type gives its result.

@@ -124,6 +124,23 @@ const Case kSelects[] = {
      {{str("    250.50"), dbl(2.0), dbl(2.68), num(1200)}}},
     {"Select IDNum from Billing..tbVelkMaster where Amount = ' 250.5' and Points = 10", {{str("A001")}}},
     {"Select IDNum from Billing..tbVelkMaster where Amount > -1.5 and Amount < 200 order by IDNum", {{str("12345")}, {str("A002")}}},
+    // `-` on a date moves it back by days, as `+` moves it on; numbers still subtract
+    {"Select GetDate() - 1 as A, TransDate - 0.5 as B, '5' - 2 as C, TransDate - TransDate as D, Amount - 0.25 as E "
+     "from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{date(2026, 3, 15, 10), date(2024, 1, 30, 22), num(3), date(1900, 1, 1), dbl(99.75)}}},
+    {"Select IDNum from Billing..tbVelkMaster where TransDate < getdate() - 800", {{str("A001")}}},
+    // LIKE with the server's sets; other functions of the server
+    {"Select HospNum from Patient_Data..tbMaster where LastName like '[c-e]%' order by HospNum", {{str("000123")}, {str("000124")}}},
+    {"Select HospNum from Patient_Data..tbMaster where LastName like 'DEL[^G]%' or LastName not like '[^s]%' order by HospNum",
+     {{str("000123")}, {str("000125")}}},
+    {"Select patindex('%[0-9]%', IDNum) as A, datename(month, TransDate) as B, datename(weekday, TransDate) as C, datename(dd, TransDate) as D, "
+     "stuff(IDNum, 1, 1, 'X') as E, reverse(IDNum) as F, ascii(IDNum) as G from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{num(2), str("January"), str("Wednesday"), str("31"), str("X002"), str("200A"), num(65)}}},
+    // texts compare without regard to case or trailing blanks, beside a column or an expression
+    {"Select IDNum from Billing..tbVelkMaster where IDNum = 'a001  '", {{str("A001")}}},
+    {"Select IDNum from Billing..tbVelkMaster where AccountNum in ('acme ', 'none') order by IDNum", {{str("12345")}, {str("A002")}}},
+    {"Select IDNum from Billing..tbVelkMaster where isnull(Remarks, '') = 'o''brien ' or upper(AccountNum) = 'acme' order by IDNum",
+     {{str("12345")}, {str("A001")}, {str("A002")}}},
     // a registry function in the select list, owner written out
     {"Select Billing.dbo.fnGetInvoiceNum( 'A001','ACME') as InvoiceNum", {{str("INV-A001-ACME-2")}}},
     {"select BILLING.DBO.FNGETINVOICENUM('X' , 'PERSONAL') as n", {{str("INV-X-PERSONAL-1")}}},
@@ -174,6 +191,36 @@ TEST_F(EngineTest, WritesStoreTypedValues)
               show(Rows{{num(1), str("one"), date(2026, 3, 16, 10)}, {num(2), str("two"), date(2026, 3, 16, 10)}}));
 }
 
+// UPDATE and DELETE with a FROM clause change the rows of the target that the FROM clause
+// finds, the target named by its alias or by its name, and no others.
+TEST_F(EngineTest, UpdateAndDeleteFromAJoin)
+{
+    auto accounts = [&] {
+        return show(rows(QStringLiteral("Select IDNum, Points, Rate, Remarks, TransDate from Billing..tbVelkMaster order by IDNum")));
+    };
+    srv->execute(QStringLiteral("UPDATE m SET Remarks = c.Company, Points = isnull(m.Points, 0) + 1 FROM Billing..tbVelkMaster m "
+                                "INNER JOIN Build_File..tbCoCompany c ON c.AccountNum = m.AccountNum WHERE c.Class = 'C'"));
+    srv->execute(QStringLiteral("Update Billing..tbVelkMaster set Rate = 9 from Billing..tbVelkMaster inner join Patient_Data..tbMaster p "
+                                "on p.HospNum = tbVelkMaster.HospNum where p.LastName = 'DELGADO'"));
+    srv->execute(QStringLiteral("UPDATE m SET TransDate = '03/01/2026', m.Rate = '' FROM Billing..tbVelkMaster m WHERE m.IDNum = '12345'"));
+    EXPECT_EQ(accounts(), show(Rows{{str("12345"), num(4), dbl(0), str("Acme Corp"), date(2026, 3, 1)},
+                                    {str("A001"), num(10), dbl(1.5), str("O'Brien"), date(2024, 1, 5)},
+                                    {str("A002"), num(1), dbl(9), str("Acme Corp"), date(2024, 1, 31, 10)}}));
+
+    // A target that the FROM clause does not name is joined to it.
+    srv->execute(QStringLiteral("Update Billing..tbVelkMaster set Remarks = p.FirstName from Patient_Data..tbMaster p "
+                                "where p.HospNum = tbVelkMaster.HospNum and p.LastName = 'DELA CRUZ'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, Remarks from Billing..tbVelkMaster order by IDNum"))),
+              show(Rows{{str("12345"), str("JUAN")}, {str("A001"), str("JUAN")}, {str("A002"), str("Acme Corp")}}));
+
+    srv->execute(QStringLiteral("DELETE m FROM Billing..tbVelkMaster m INNER JOIN Patient_Data..tbMaster p ON p.HospNum = m.HospNum "
+                                "WHERE p.LastName = 'DELGADO'"));
+    srv->execute(QStringLiteral("Delete Build_File..tbCoCompany from Billing..tbVelkMaster where tbVelkMaster.AccountNum = tbCoCompany.AccountNum "
+                                "and tbVelkMaster.IDNum = 'A001'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster order by IDNum"))), show(Rows{{str("12345")}, {str("A001")}}));
+    EXPECT_EQ(show(rows(QStringLiteral("Select AccountNum from Build_File..tbCoCompany"))), show(Rows{{str("ACME")}}));
+}
+
 // Balances are compared with 0: amounts with four decimals or fewer must add up exactly.
 TEST_F(EngineTest, SumOfAmountsIsExact)
 {
@@ -203,6 +250,8 @@ TEST_F(EngineTest, WritesRefuseTextsThatAreNoDateOrNumber)
     EXPECT_EQ(errorOf(QStringLiteral("UPDATE Billing..tbVelkMaster SET Amount = '12x' WHERE IDNum = 'A001'")).description(),
               "Error converting data type varchar to numeric.");
     EXPECT_EQ(errorOf(QStringLiteral("Select 'abc' + 1 as x")).description(),
+              "Conversion failed when converting the varchar value 'abc' to data type int.");
+    EXPECT_EQ(errorOf(QStringLiteral("Select 'abc' - 1 as x")).description(),
               "Conversion failed when converting the varchar value 'abc' to data type int.");
 }
 
@@ -269,6 +318,8 @@ const ErrorCase kErrors[] = {
     {"Insert into Billing..tbVelkMaster (IDNum) values ('A001')", "Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object 'Billing..tbVelkMaster'.", 2627},
     {"Insert into Billing..tbVelkMaster (IDNum, AccountNum) values ('Z9', NULL)", "Cannot insert the value NULL into column 'AccountNum', table 'Billing..tbVelkMaster'", 515},
     {"Insert into Build_File..tbCoCompany values ('X')", "Column name or number of supplied values does not match table definition.", 213},
+    // keys that differ only in case or trailing blanks are the same key, as on the server
+    {"Insert into Build_File..tbCoCompany values ('acme  ', 'Twice', 'C')", "Violation of PRIMARY KEY constraint.", 2627},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, DialectErrorTest, ::testing::ValuesIn(kErrors));
