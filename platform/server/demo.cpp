@@ -378,7 +378,7 @@ private:
                               "isAdjust"});
         DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
                          {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
-                          "isPHIC", "BadDebt", "isAdjust"});
+                          "isPHIC", "BadDebt", "isAdjust", "AdmittingClerk", "BillingClerk", "DischargeClerk"});
         DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
                            {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
                             "GuarantorName", "GuarantorAddress", "GuarantorEmployer", "GuarantorTelNum", "EmployerAddress",
@@ -451,7 +451,8 @@ private:
                                        guarantor ? fullName() : QString(), guarantor ? street() : QString(),
                                        guarantor ? phone() : QString(), false, m_dice.percent(60), false, false});
                 else
-                    visits.insert({a.idnum, hospNum, a.admitted, dcr, dcr, a.account, a.doctor, false, false, false, false});
+                    visits.insert({a.idnum, hospNum, a.admitted, dcr, dcr, a.account, a.doctor, false, false, false, false,
+                                   kClerkUser, kClerkUser, kClerkUser});
 
                 // Most discharged encounters with something left to collect are registered as
                 // receivable accounts, some of them from a beginning balance.

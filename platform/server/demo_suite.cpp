@@ -188,8 +188,12 @@ void fillSuiteDemo(Server& server, quint32 seed)
             if (seen.contains(barangay))
                 continue;
             seen << barangay;
+            // The zone code names the barangay within its collection zone: "Z2-03" is the third
+            // barangay of zone 2. The windows keep it as the barangay's code.
             const int zone = (int(seen.size()) - 1) / 4;
-            t.insert({barangay, QStringLiteral("ZONE %1").arg(zone + 1), collectors[zone % 4], QString()});
+            const int place = (int(seen.size()) - 1) % 4 + 1;
+            t.insert({barangay, QStringLiteral("Z%1-%2").arg(zone + 1).arg(place, 2, 10, QLatin1Char('0')),
+                      collectors[zone % 4], QString()});
         }
     }
     {

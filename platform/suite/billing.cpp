@@ -92,12 +92,17 @@ bool clsBillingSearch::SearchCollector(const QString& text)
 
 bool clsBillingSearch::SearchBarangay(const QString& text)
 {
-    const auto row = searchEntry(need(m_connection),
-                                 {QStringLiteral("Barangays"),
-                                  QStringLiteral("Select Barangay, Zone, CollectorID From Billing..tbVelkBarangay"),
-                                  QString(), QStringLiteral("Barangay"), QStringLiteral("Barangay"),
-                                  {QStringLiteral("Barangay"), QStringLiteral("Zone"), QStringLiteral("Collector")}},
-                                 text);
+    // The zone is the barangay's code: the windows keep it in their code box and check that
+    // box again each time the focus leaves it, so the zone must find its barangay by itself.
+    // A barangay's name typed in full is taken too.
+    ListingQuery listing{QStringLiteral("Barangays"),
+                         QStringLiteral("Select Zone, Barangay, CollectorID From Billing..tbVelkBarangay"),
+                         QString(),
+                         QStringLiteral("Zone"),
+                         QStringLiteral("Barangay, Zone"),
+                         {QStringLiteral("Zone"), QStringLiteral("Barangay"), QStringLiteral("Collector")}};
+    listing.nameColumn = QStringLiteral("Barangay");
+    const auto row = searchEntry(need(m_connection), listing, text);
     if (!row)
         return false;
     Barangay = fieldText(*row, "Barangay");

@@ -15,7 +15,7 @@ public:
     bool SearchBusinessClass(const QString& text); // BusinessClassCode, BusinessClass
     bool SearchSectionHead(const QString& text);   // ResultCode, SectionHead, SectionHeadTitle
     bool SearchCollector(const QString& text);     // CollectorID, CollectorName
-    bool SearchBarangay(const QString& text);      // Barangay, Zone, CollectorID
+    bool SearchBarangay(const QString& text);      // Zone (its code), Barangay, CollectorID
     bool SearchCoMaker(const QString& text);       // CoMakerCode, CoMakerDesc
     bool SearchGuarantor(const QString& text);     // ResultCode
     bool SearchApprovedBy(const QString& text);    // ApprovedBy, ApproveByName

@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/suite/search_support.h"
+#include <QLineEdit>
 
 namespace suite {
 
@@ -171,6 +172,11 @@ bool clsCodeSearch::SearchListing(const QString& text, long kind)
     }
     }
     return true;
+}
+
+bool clsCodeSearch::SearchListing(const QLineEdit* box, long kind)
+{
+    return box && SearchListing(box->text(), kind);
 }
 
 } // namespace suite

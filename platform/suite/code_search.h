@@ -3,6 +3,8 @@
 #include "platform/db/value.h"
 #include <QString>
 
+class QLineEdit;
+
 namespace suite {
 
 // Records the code search fills; `ResultCode` is always the chosen entry's code.
@@ -80,6 +82,9 @@ public:
     // entry was found or chosen; the kind's record then holds it. False leaves the record as
     // it was. An unknown kind, or no connection, raises db::Error.
     virtual bool SearchListing(const QString& text, long kind);
+    // The same with the code box itself, as the doctor-code boxes hand it over: its text is
+    // the search text; the box is not changed. No box: false.
+    bool SearchListing(const QLineEdit* box, long kind);
 
     clsAddressRecord AddressRecord;
     clsDoctorRecord DoctorRecord;

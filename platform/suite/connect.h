@@ -21,8 +21,13 @@ QString defaultDatabaseFile();
 // Opens the connection the choice names. Every failure is a db::Error whose description says
 // in plain words what is wrong, for the log-in dialog to show.
 std::unique_ptr<db::Connection> openConnection(const ServerChoice& choice);
-// The ODBC road on its own (an error when the program was built without ODBC).
+// The ODBC road on its own (an error when the program was built without ODBC). A string that
+// is not written as NAME=value settings, or names no driver and no data source, is refused
+// with connectionStringProblem's words before the driver manager sees it.
 std::unique_ptr<db::Connection> openOdbcConnection(const QString& connectionString);
+// What is wrong with how an ODBC connection string is written, in plain words; empty when
+// nothing is.
+QString connectionStringProblem(const QString& connectionString);
 
 // The value of one key of an ODBC connection string ("SERVER", "UID", "PWD"), without regard
 // to case; braces around a value are removed.

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +109,7 @@ LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent
     setTabOrder(m_browse, m_optOdbc);
     setTabOrder(m_optOdbc, m_connectionString);
     serverKindChanged();
+    m_userId->installEventFilter(this);
     m_userId->setFocus();
     resize(460, sizeHint().height());
 }
@@ -116,6 +118,21 @@ void LoginDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     m_userId->setFocus();
+}
+
+bool LoginDialog::eventFilter(QObject* watched, QEvent* e)
+{
+    // Enter after the user ID goes on to the password while none is typed yet, instead of
+    // trying a log-in that can only be refused.
+    if (watched == m_userId && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_password->text().isEmpty() &&
+            !m_userId->text().trimmed().isEmpty()) {
+            m_password->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void LoginDialog::serverKindChanged()

@@ -14,7 +14,9 @@ class clsCurrentUser;
 // The suite's log-in dialog: user ID, password and the server (a database file of the
 // embedded server, by default the per-user demo database, or the hospital's server through
 // ODBC). OK tries the log-in; a refusal is shown in the dialog, which stays open so that the
-// user can correct the entry. Cancel closes it and leaves the user logged out.
+// user can correct the entry. Cancel closes it and leaves the user logged out. The focus starts
+// on the user ID; Tab, or Enter while no password is typed, goes on to the password; Enter
+// there logs in.
 //
 // Object names, for tests and scripts: txtUserId, txtPassword, optDatabaseFile,
 // txtDatabaseFile, cmdBrowse, optOdbc, txtConnectionString, lblMessage, cmdOK, cmdCancel.
@@ -38,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void tryLogIn();

@@ -40,6 +40,26 @@ QString civilStatusDescription(const QString& code)
     return ok && i >= 0 && i < 6 ? QString::fromLatin1(kNames[i]) : QString();
 }
 
+// The patient's age today in whole years, from the birth date and the server's clock. The age
+// the master file keeps was true when it was written and grows stale; it is used only for a
+// patient without a birth date.
+QString currentAge(const db::Value& birthDate, const db::Value& today, const QString& stored)
+{
+    auto dayOf = [](const db::Value& v) {
+        if (v.isDate())
+            return v.toDate().date();
+        return v.isString() ? db::parseDate(v.text().trimmed()).date() : QDate();
+    };
+    const QDate born = dayOf(birthDate);
+    const QDate now = dayOf(today);
+    if (!born.isValid() || !now.isValid() || born > now)
+        return stored;
+    int years = now.year() - born.year();
+    if (now.month() < born.month() || (now.month() == born.month() && now.day() < born.day()))
+        --years;
+    return QString::number(years);
+}
+
 // The birth date as the statement takes it: 'mm/dd/yyyy', or NULL when there is none.
 QString birthDateLiteral(const db::Value& v)
 {
@@ -108,7 +128,7 @@ bool clsPatientRecord::LoadPatient(const QString& hospNum)
         c, QStringLiteral("Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, M.BirthDate, M.BirthPlace, "
                           "M.SSSGSISNum, M.CivilStatus, M.Nationality, N.Nationality as NationalityName, M.Religion, "
                           "R.Religion as ReligionName, M.Housestreet, M.Barangay, M.ZipCode, A.Town, A.Province, "
-                          "M.AccountNum, M.Father, M.Mother, M.Spouse, M.Age, M.TelNumber "
+                          "M.AccountNum, M.Father, M.Mother, M.Spouse, M.Age, M.TelNumber, GetDate() as Today "
                           "From Patient_Data..tbMaster M "
                           "Left Join Build_File..tbCoNationality N On N.NationalityID = M.Nationality "
                           "Left Join Build_File..tbCoReligion R On R.ReligionID = M.Religion "
@@ -135,7 +155,7 @@ bool clsPatientRecord::LoadPatient(const QString& hospNum)
     Father.FatherName = rs.field("Father").text();
     Mother.MotherName = rs.field("Mother").text();
     Spouse.SpouseName = rs.field("Spouse").text();
-    Age = fieldText(rs, "Age");
+    Age = currentAge(BirthDate, rs.field("Today"), fieldText(rs, "Age"));
     TelNumber = fieldText(rs, "TelNumber");
     return true;
 }
@@ -189,7 +209,8 @@ bool clsOutPatient::OpenOutPatient(const QString& idNum)
     const QString key = idNum.trimmed();
     if (key.isEmpty())
         return false;
-    db::Recordset rs = read(c, QStringLiteral("Select IDNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum, Doctor1 "
+    db::Recordset rs = read(c, QStringLiteral("Select IDNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum, Doctor1, "
+                                              "AdmittingClerk, BillingClerk, DischargeClerk "
                                               "From Patient_Data..tbOutPatient Where IDNum = %1")
                                    .arg(db::quoted(key)));
     if (rs.eof())
@@ -202,6 +223,9 @@ bool clsOutPatient::OpenOutPatient(const QString& idNum)
     Account.AccountNumber = fieldText(rs, "AccountNum");
     Account.Company = accountCompanyName(c, Account.AccountNumber);
     Doctor1.CompleteName = doctorCompleteName(c, fieldText(rs, "Doctor1"));
+    AdmittingClerk = fieldText(rs, "AdmittingClerk");
+    BillingClerk = fieldText(rs, "BillingClerk");
+    DischargeClerk = fieldText(rs, "DischargeClerk");
     return true;
 }
 

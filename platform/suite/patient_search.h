@@ -56,7 +56,7 @@ public:
     clsFatherInfo Father;
     clsMotherInfo Mother;
     clsSpouseInfo Spouse;
-    QString Age;       // read only
+    QString Age;       // read only: whole years today, from the birth date
     QString TelNumber; // read only
 
     void setConnection(db::Connection* c) { m_connection = c; }

@@ -16,12 +16,12 @@ QString listText(const ListingQuery& l)
     return sql;
 }
 
-QString exactText(const ListingQuery& l, const QString& code)
+QString exactText(const ListingQuery& l, const QString& column, const QString& code)
 {
     QString sql = l.select + QStringLiteral(" Where ");
     if (!l.where.isEmpty())
         sql += l.where + QStringLiteral(" and ");
-    return sql + l.codeColumn + QStringLiteral(" = ") + db::quoted(code);
+    return sql + column + QStringLiteral(" = ") + db::quoted(code);
 }
 
 db::Recordset rowOf(const db::Recordset& rs, int index)
@@ -40,9 +40,14 @@ std::optional<db::Recordset> searchEntry(db::Connection& connection, const Listi
 {
     const QString text = typed.trimmed();
     if (!text.isEmpty()) {
-        db::Recordset exact = connection.open(exactText(listing, text), db::CursorType::Dynamic, db::LockType::ReadOnly);
-        if (exact.recordCount() == 1)
-            return rowOf(exact, 0);
+        for (const QString& column : {listing.codeColumn, listing.nameColumn}) {
+            if (column.isEmpty())
+                continue;
+            db::Recordset exact =
+                connection.open(exactText(listing, column, text), db::CursorType::Dynamic, db::LockType::ReadOnly);
+            if (exact.recordCount() == 1)
+                return rowOf(exact, 0);
+        }
     }
     if (!allowList)
         return std::nullopt;

@@ -15,12 +15,15 @@ struct ListingQuery {
     QString codeColumn; // the column a typed code is compared with
     QString orderBy;
     QStringList headers; // captions of the first fields of the select, the columns shown
+    // Where no code equals the typed text: a second column (a name typed in full) whose value,
+    // when exactly one row has it, is taken the same way. Empty: codes only.
+    QString nameColumn{};
 };
 
 // The entry the user means: the row whose code equals the typed text (trimmed) when there is
-// exactly one; otherwise, with `allowList`, the row chosen in the pick list filtered by the
-// text. Nothing, and no dialog, when no row of the list matches the text at all. The result
-// holds the one row taken, positioned on it.
+// exactly one, else the one row whose `nameColumn` equals it; otherwise, with `allowList`, the
+// row chosen in the pick list filtered by the text. Nothing, and no dialog, when no row of the
+// list matches the text at all. The result holds the one row taken, positioned on it.
 std::optional<db::Recordset> searchEntry(db::Connection& connection, const ListingQuery& listing, const QString& typed,
                                          bool allowList = true);
 

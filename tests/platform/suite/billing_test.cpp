@@ -68,6 +68,40 @@ TEST_F(BillingTest, InactiveEntriesAreNotOffered)
     EXPECT_FALSE(billing.clsSearch.SearchApprovedBy(QStringLiteral("APR02")));
 }
 
+// The zone is the barangay's code: the windows put it into their code box and check the box
+// again each time the focus leaves it, so it must find its barangay again without a list.
+TEST_F(BillingTest, ABarangayIsFoundByItsZoneAgainAndAgain)
+{
+    auto& s = billing.clsSearch;
+    const QString name = text("Select top 1 Barangay from Billing..tbVelkBarangay order by Barangay desc");
+    const QString zone = text("Select Zone from Billing..tbVelkBarangay where Barangay = '" + name + "'");
+    ASSERT_FALSE(zone.isEmpty());
+    EXPECT_EQ(db.count("Billing..tbVelkBarangay", "Zone = '" + zone + "'"), 1) << "one barangay per zone code";
+
+    ASSERT_TRUE(s.SearchBarangay(name)) << "its name typed in full";
+    EXPECT_EQ(s.Zone, zone);
+    ASSERT_TRUE(s.SearchBarangay(s.Zone)) << "the code the box now holds";
+    EXPECT_EQ(s.Barangay, name);
+    ASSERT_TRUE(s.SearchBarangay(zone.toLower() + QStringLiteral("  ")));
+    EXPECT_EQ(s.Barangay, name);
+    EXPECT_EQ(s.CollectorID, text("Select CollectorID from Billing..tbVelkBarangay where Zone = '" + zone + "'"));
+    EXPECT_EQ(pickListsShown(), 0);
+
+    // A zone several barangays share (as older files have it) is settled in the list.
+    const QString first = text("Select min(Barangay) from Billing..tbVelkBarangay");
+    const QString second = text("Select min(Barangay) from Billing..tbVelkBarangay where Barangay > '" + first + "'");
+    db.server().execute("Update Billing..tbVelkBarangay set Zone = 'ZONE 9' where Barangay in ('" + first + "', '" +
+                        second + "')");
+    int listed = 0;
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        EXPECT_TRUE(d.pick(second, 1));
+    });
+    ASSERT_TRUE(s.SearchBarangay(QStringLiteral("ZONE 9")));
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(s.Barangay, second);
+}
+
 TEST_F(BillingTest, GuarantorSearchWithABlankListsThemAll)
 {
     int listed = 0;

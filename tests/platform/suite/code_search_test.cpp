@@ -190,6 +190,20 @@ TEST_F(CodeSearchTest, ADoctorWhoNoLongerPractisesIsNotFound)
     EXPECT_EQ(pickListsShown(), 0);
 }
 
+// The doctor-code boxes hand over the box itself: its text is searched, the box is left alone.
+TEST_F(CodeSearchTest, TheCodeBoxItselfIsSearchedByItsText)
+{
+    QLineEdit box(QStringLiteral(" 1005 "));
+    ASSERT_TRUE(cs.SearchListing(&box, clsCodeSearch::Doctor));
+    EXPECT_EQ(cs.DoctorRecord.ResultCode, "1005");
+    EXPECT_EQ(box.text(), " 1005 ");
+    box.setText(QStringLiteral("1002"));
+    EXPECT_FALSE(cs.SearchListing(&box, clsCodeSearch::Doctor));
+    EXPECT_EQ(cs.DoctorRecord.ResultCode, "1005");
+    EXPECT_FALSE(cs.SearchListing(static_cast<const QLineEdit*>(nullptr), clsCodeSearch::Doctor));
+    EXPECT_EQ(pickListsShown(), 0);
+}
+
 TEST_F(CodeSearchTest, UnknownKindAndMissingConnectionAreErrors)
 {
     EXPECT_THROW(cs.SearchListing(QStringLiteral("X"), 5), db::Error);

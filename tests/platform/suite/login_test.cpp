@@ -1,3 +1,4 @@
+#include "platform/db/error.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connections.h"
@@ -160,6 +161,29 @@ TEST_F(LoginTest, DialogOpensOnTheUserIdTabGoesToThePasswordEnterLogsIn)
     EXPECT_EQ(desktop.windows.pendingScripts(), 0);
 }
 
+// Enter after the user ID with no password yet goes on to the password rather than trying a
+// log-in that can only be refused; with both typed it logs in.
+TEST_F(LoginTest, EnterAfterTheUserIdGoesOnToThePassword)
+{
+    whileLogin([&](LoginDialog& d) {
+        d.activateWindow();
+        QApplication::processEvents();
+        QTest::keyClicks(d.userIdBox(), QStringLiteral("clerk"));
+        QTest::keyClick(d.userIdBox(), Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.passwordBox());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.messageLabel()->isVisible()) << "no attempt was made";
+        QTest::keyClicks(d.passwordBox(), QStringLiteral("clerk"));
+        d.userIdBox()->setFocus();
+        QTest::keyClick(d.userIdBox(), Qt::Key_Enter);
+        EXPECT_FALSE(d.isVisible());
+    });
+    user.ShowMain();
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(user.employeecode(), "CLERK");
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(LoginTest, AWrongPasswordSaysSoAndTheUserTriesAgain)
 {
     whileLogin([&](LoginDialog& d) {
@@ -235,6 +259,65 @@ TEST(LoginServers, UnreachableServersAreToldInPlainWords)
         d.submit(QStringLiteral("DEMO"), QStringLiteral("demo"));
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(d.messageLabel()->text().startsWith(QStringLiteral("The hospital's server cannot be reached")));
+        d.cancelButton()->click();
+    });
+    user.ShowMain();
+    EXPECT_FALSE(user.Connected());
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
+// A connection string that is not written right is told as such, before any driver is asked.
+TEST(LoginServers, ABrokenConnectionStringIsToldInPlainWords)
+{
+    struct Case {
+        const char* connectionString;
+        const char* says; // empty: nothing wrong with how it is written
+    };
+    const Case cases[] = {
+        {"DSN=HOSPITAL;UID=sa;PWD=x", ""},
+        {"Driver={ODBC Driver 18 for SQL Server};Server=db1;UID=sa;PWD={a;b}}c};", ""},
+        {" dsn = HOSPITAL ", ""},
+        {"FILEDSN=/etc/hospital.dsn", ""},
+        {"", "Please give the connection string of the hospital's server."},
+        {"hospital server", "\"hospital server\" is not a setting. Each setting is written NAME=value"},
+        {"DSN=HOSPITAL;sa", "\"sa\" is not a setting."},
+        {"=HOSPITAL", "a setting has a value but no name"},
+        {"DRIVER={ODBC Driver 18;SERVER=db1", "the value of DRIVER opens with \"{\" but is never closed"},
+        {"DRIVER={ODBC Driver 18}x;SERVER=db1", "the value of DRIVER goes on after its closing \"}\""},
+        {"SERVER=db1;UID=sa;PWD=x", "it names neither an ODBC driver (DRIVER={...}) nor a data source (DSN=...)"},
+        {"DSN=;UID=sa", "it names neither an ODBC driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connectionString);
+        const QString problem = suite::connectionStringProblem(QLatin1String(c.connectionString));
+        if (!*c.says) {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(problem.contains(QLatin1String(c.says))) << problem.toStdString();
+        if (*c.connectionString) {
+            EXPECT_TRUE(problem.startsWith(QStringLiteral("The connection string is not written correctly: ")));
+        }
+        try {
+            suite::openOdbcConnection(QLatin1String(c.connectionString));
+            ADD_FAILURE() << "opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), problem) << "refused before the driver manager";
+        }
+    }
+
+    // In the dialog: the words under the boxes, the connection string selected for the fix.
+    ui::ScriptedDesktop desktop;
+    suite::clsCurrentUser user;
+    desktop.windows.whileModal(QStringLiteral("frmLogin"), [&](QWidget& w) {
+        auto& d = static_cast<LoginDialog&>(w);
+        d.odbcOption()->setChecked(true);
+        d.connectionStringBox()->setText(QStringLiteral("SERVER=db1;UID=sa"));
+        d.submit(QStringLiteral("DEMO"), QStringLiteral("demo"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.messageLabel()->text().contains(QStringLiteral("names neither an ODBC driver")));
+        EXPECT_EQ(d.focusWidget(), d.connectionStringBox());
+        EXPECT_EQ(d.connectionStringBox()->selectedText(), "SERVER=db1;UID=sa");
         d.cancelButton()->click();
     });
     user.ShowMain();

@@ -88,8 +88,15 @@ TEST_F(PatientSearchTest, OutPatientVisit)
     const QString company = col("Build_File..tbCoCompany", "AccountNum", account, "Company");
     EXPECT_EQ(v.Account.Company, company.isEmpty() ? QStringLiteral("PERSONAL") : company);
     EXPECT_FALSE(v.Doctor1.CompleteName.isEmpty());
+    db.server().execute("Update Patient_Data..tbOutPatient set AdmittingClerk = 'DEMO', DischargeClerk = NULL "
+                        "where IDNum = '" + id + "'");
+    ASSERT_TRUE(v.OpenOutPatient(id));
+    EXPECT_EQ(v.AdmittingClerk, "DEMO");
+    EXPECT_EQ(v.BillingClerk, "CLERK");
+    EXPECT_EQ(v.DischargeClerk, "");
     EXPECT_FALSE(v.OpenOutPatient(QStringLiteral("P999999")));
     EXPECT_TRUE(v.Account.AccountNumber.isEmpty());
+    EXPECT_TRUE(v.AdmittingClerk.isEmpty());
 }
 
 TEST_F(PatientSearchTest, PatientMasterWithItsDescriptions)
@@ -154,6 +161,39 @@ TEST_F(PatientSearchTest, UpdateChangesTheRowOrAddsANewOne)
     p.HospitalNumber = QStringLiteral("00999999");
     p.BirthDate = QStringLiteral("13/45/1980");
     EXPECT_FALSE(p.Update());
+}
+
+// The master file keeps the age the patient had when the row was written; the record gives the
+// age on the server's date.
+TEST_F(PatientSearchTest, ThePatientsAgeIsCountedToday)
+{
+    const QString hosp = QStringLiteral("00100004");
+    db.server().execute("Update Patient_Data..tbMaster set BirthDate = '06/15/1990', Age = '12' where HospNum = '" +
+                        hosp + "'");
+    suite::clsPatientRecord& p = ps.Patientmaster();
+    struct Case {
+        QDateTime now;
+        const char* age;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 3, 16), QTime(10, 0)), "35"},
+        {QDateTime(QDate(2026, 6, 14), QTime(23, 59)), "35"},
+        {QDateTime(QDate(2026, 6, 15), QTime(0, 0)), "36"},
+        {QDateTime(QDate(2031, 1, 2), QTime(8, 0)), "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        db.setNow(c.now);
+        ASSERT_TRUE(p.LoadPatient(hosp));
+        EXPECT_EQ(p.Age, QLatin1String(c.age));
+        ASSERT_TRUE(ps.Admission().Patient.LoadPatient(hosp));
+        EXPECT_EQ(ps.Admission().Patient.Age, QLatin1String(c.age));
+    }
+
+    // Without a birth date the kept age is all there is.
+    db.server().execute("Update Patient_Data..tbMaster set BirthDate = NULL where HospNum = '" + hosp + "'");
+    ASSERT_TRUE(p.LoadPatient(hosp));
+    EXPECT_EQ(p.Age, "12");
 }
 
 TEST_F(PatientSearchTest, ValidateRoomAndExecuteCommand)
