@@ -1335,6 +1335,24 @@ std::vector<Token> tokenize(const QString& text)
         t.quoted = quoted;
         out.push_back(std::move(t));
     };
+    // Texts in quotes and names in brackets alike end at their closing character, which is
+    // written twice to stand for itself.
+    auto readQuoted = [&](QChar close) {
+        QString value;
+        while (i < n) {
+            if (text[i] == close) {
+                if (i + 1 < n && text[i + 1] == close) {
+                    value += close;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return value;
+            }
+            value += text[i++];
+        }
+        throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value), 105);
+    };
     while (i < n) {
         const QChar c = text[i];
         if (c.isSpace()) {
@@ -1355,47 +1373,14 @@ std::vector<Token> tokenize(const QString& text)
         if (c == u'\'' || national) {
             const qsizetype start = i;
             i += national ? 2 : 1;
-            QString value;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == u'\'') {
-                    if (i + 1 < n && text[i + 1] == u'\'') {
-                        value += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
-                throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value), 105);
-            push(TokKind::String, value, start, i);
+            QString value = readQuoted(u'\'');
+            push(TokKind::String, std::move(value), start, i);
             continue;
         }
         if (c == u'[' || c == u'"') {
-            const QChar close = c == u'[' ? u']' : u'"';
             const qsizetype start = i++;
-            QString name;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == close) {
-                    if (i + 1 < n && text[i + 1] == close) {
-                        name += close;
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                name += text[i++];
-            }
-            if (!closed)
-                throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(name), 105);
-            push(TokKind::Ident, name, start, i, true);
+            QString name = readQuoted(c == u'[' ? u']' : u'"');
+            push(TokKind::Ident, std::move(name), start, i, true);
             continue;
         }
         const bool prevIsName = !out.empty()
