@@ -70,17 +70,26 @@ void viaDialect(benchmark::State& state, const char* text)
     }
 }
 
+// The statement's SQLite text prepared once, as the direct baselines use it; null (and the
+// benchmark skipped) when it does not prepare.
+sqlite3_stmt* prepared(benchmark::State& state, const char* text)
+{
+    server::Server& s = database();
+    const QByteArray sql = s.translate(QString::fromLatin1(text)).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(s.handle(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(s.handle()));
+        return nullptr;
+    }
+    return st;
+}
+
 // The same statement as SQLite text, prepared once; every value of every row is read.
 void viaSqlite(benchmark::State& state, const char* text)
 {
-    server::Server& s = database();
-    sqlite3* db = s.handle();
-    const QByteArray sql = s.translate(QString::fromLatin1(text)).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_stmt* st = prepared(state, text);
+    if (!st)
         return;
-    }
     for (auto _ : state) {
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -108,14 +117,9 @@ void viaSqlite(benchmark::State& state, const char* text)
 // the windows. The dialect layer's own cost is its distance from this one.
 void viaSqliteToValues(benchmark::State& state, const char* text)
 {
-    server::Server& s = database();
-    sqlite3* db = s.handle();
-    const QByteArray sql = s.translate(QString::fromLatin1(text)).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_stmt* st = prepared(state, text);
+    if (!st)
         return;
-    }
     QStringList columns;
     for (int i = 0; i < sqlite3_column_count(st); ++i)
         columns << QString::fromUtf8(sqlite3_column_name(st, i));

@@ -1,4 +1,5 @@
 #include "platform/suite/login_dialog.h"
+#include "platform/suite/dialog_buttons.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/workstation.h"
@@ -81,12 +82,7 @@ LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent
     m_message->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_message->hide();
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = okCancelButtons(this, m_ok, m_cancel);
     // OK decides itself whether the dialog closes; Cancel always does.
     connect(m_ok, &QPushButton::clicked, this, &LoginDialog::tryLogIn);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,5 @@
 #include "platform/suite/pick_list.h"
+#include "platform/suite/dialog_buttons.h"
 #include "platform/ui/windows.h"
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -34,12 +35,7 @@ PickListDialog::PickListDialog(const QString& title, const QStringList& headers,
     m_list->setHeaderLabels(headers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = okCancelButtons(this, m_ok, m_cancel);
 
     connect(m_filter, &QLineEdit::textChanged, this, &PickListDialog::applyFilter);
     connect(m_ok, &QPushButton::clicked, this, &PickListDialog::take);
