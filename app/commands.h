@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The program's command table. Every menu item, toolbar key and cross-folder opener
+// (`OpenSelectedLedger`, `OpenSelectedManualPosting`, the choices of the patient list) runs
+// through here by name, so that `app/` never includes the subsystem folders above it: each
+// subsystem folder registers the openers of its own windows in its `registerCommands()`, and
+// the program's `main` calls them all once, before the main window loads.
+//
+// A command nobody registered answers "This function is not available yet." under the title
+// "Information": the command stays in the menu until the issue that builds its window
+// registers it.
+namespace app::commands {
+
+using Handler = std::function<void()>;
+
+// Registers a command. A name is registered once; a second registration of the same name
+// (compared without regard to case) throws std::logic_error, since two homes for one command
+// would leave it to the order of start-up which one runs.
+void add(const QString& name, Handler handler);
+
+// Runs the command, or shows the "not available" message when none is registered.
+void run(const QString& name);
+
+// Whether a command of that name is registered.
+bool has(const QString& name);
+
+// The registered names, sorted; for the tests that walk every menu item.
+QStringList names();
+
+// Forgets every registration; for tests.
+void clear();
+
+// The message of an unregistered command.
+inline constexpr const char* notAvailableText = "This function is not available yet.";
+inline constexpr const char* notAvailableTitle = "Information";
+
+} // namespace app::commands

@@ -1,0 +1,38 @@
+// The command table: registered commands run, unregistered ones say so, a name has one home.
+#include "app/commands.h"
+#include "platform/ui/scripted.h"
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { app::commands::clear(); }
+    void TearDown() override { app::commands::clear(); }
+    ui::ScriptedDesktop desktop;
+};
+
+TEST_F(CommandsTest, RunsTheRegisteredHandlerAndAnswersForAMissingOne)
+{
+    int runs = 0;
+    app::commands::add(QStringLiteral("mnuVerification"), [&runs] { ++runs; });
+    app::commands::run(QStringLiteral("MNUVERIFICATION")); // names compare without regard to case
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    app::commands::run(QStringLiteral("mnuPartition"));
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_EQ(desktop.boxes.shown[0].text, QStringLiteral("This function is not available yet."));
+    EXPECT_EQ(desktop.boxes.shown[0].title, QStringLiteral("Information"));
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(CommandsTest, ASecondRegistrationOfOneNameIsRefused)
+{
+    app::commands::add(QStringLiteral("OpenSelectedLedger"), [] {});
+    EXPECT_THROW(app::commands::add(QStringLiteral("openselectedledger"), [] {}), std::logic_error);
+    EXPECT_EQ(app::commands::names(), QStringList{QStringLiteral("OpenSelectedLedger")});
+}
+
+} // namespace
