@@ -1,4 +1,12 @@
 #include "app/modar.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
+#include <QRegularExpression>
+#include <QStringList>
+#include <initializer_list>
 
 namespace ModAR {
 
@@ -11,6 +19,89 @@ QString ProperCase(const QString& text)
         out[i] = wordStart ? text[i].toUpper() : text[i].toLower();
     }
     return out;
+}
+
+QString PatientType(const QString& idNum)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(idNum.trimmed()).hasMatch() ? QStringLiteral("I") : QStringLiteral("O");
+}
+
+namespace {
+
+// The values quoted and joined with ", ".
+QString quotedList(std::initializer_list<QString> values)
+{
+    QStringList parts;
+    for (const QString& v : values)
+        parts << db::quoted(v);
+    return parts.join(QStringLiteral(", "));
+}
+
+// Sends one statement of a shared writer: an error is the caller's to handle, after its
+// description was shown.
+bool send(db::Connection& connection, const QString& statement)
+{
+    try {
+        connection.execute(statement);
+        return true;
+    } catch (const db::Error& e) {
+        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error!"));
+        return false;
+    }
+}
+
+} // namespace
+
+QString SaveChargesStatement(const ChargeLine& l)
+{
+    return QStringLiteral("BILLING..sp_VELK_SaveCharges ") +
+           quotedList({l.PatientType, l.IDNum, l.HospNum, l.RefNum, l.RevenueID, l.ItemID, l.Quantity, l.Amount,
+                       l.UserID, l.RoomID, l.DrCr, l.ARCode});
+}
+
+bool SaveCharges(db::Connection& connection, const ChargeLine& line)
+{
+    return send(connection, SaveChargesStatement(line));
+}
+
+QString SaveManualPostingStatement(const ManualPostingRecord& r)
+{
+    return QStringLiteral("Billing..sp_Velk_ManualPosting  ") + db::quoted(r.HospNum.trimmed()) + QStringLiteral(" , ") +
+           quotedList({r.IDNum, r.DischargeDate, r.BillingDate, r.AccountNum.trimmed()}) + QStringLiteral(",  ") +
+           quotedList({r.DueDate, r.GuarantorName, r.GuarantorAddress, r.GuarantorEmployer, r.GuarantorTelNum,
+                       r.EmployerAddress, r.UserID, r.AdmissionDate, r.Age});
+}
+
+bool SaveManualPosting(db::Connection& connection, const ManualPostingRecord& record)
+{
+    if (!send(connection, SaveManualPostingStatement(record)))
+        return false;
+    ui::setMousePointer(ui::Pointer::Default);
+    return true;
+}
+
+QString UpdateMasterFileStatement(const MasterRecord& r)
+{
+    return QStringLiteral("Billing..sp_VELK_UpdateMasterFile ") +
+           quotedList({r.HospNum, r.LastName, r.FirstName, r.MiddleName, r.HouseStreet, r.Barangay, r.ZipCode, r.Sex,
+                       r.BirthDate, r.Age, r.CivilStatus, r.SSSNum});
+}
+
+bool UpdateMasterFile(db::Connection& connection, const MasterRecord& record)
+{
+    if (!send(connection, UpdateMasterFileStatement(record)))
+        return false;
+    ui::setMousePointer(ui::Pointer::Default);
+    return true;
+}
+
+QString UpdateReceivableInfoStatement(const QString& idNum, const QString& status, const QString& user)
+{
+    const QString head = QStringLiteral("Billing..spVelk_UpdateReceivableInfo ") + db::quoted(idNum);
+    if (status.trimmed().isEmpty())
+        return head + QStringLiteral(", NULL ,") + db::quoted(user);
+    return head + QLatin1Char(',') + db::quoted(status) + QLatin1Char(',') + db::quoted(user);
 }
 
 } // namespace ModAR

@@ -8,6 +8,7 @@ void registerAllProcedures(Registry& r)
     registerShellProcedures(r);
     registerSuiteProcedures(r);
     registerReportShellProcedures(r);
+    registerPatientsProcedures(r);
 }
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace server {
@@ -80,10 +81,23 @@ private:
     QHash<QString, size_t> m_procIndex, m_funcIndex; // "database.name" in lower case
 };
 
+// Reading a procedure's arguments. Every procs_*.cpp uses these instead of its own.
+
+// Parameters that all default to '' (what an omitted argument of the client's texts is).
+std::vector<ProcParam> textParams(std::initializer_list<const char*> names);
+// A date argument as the workstations send it ("12/12/2026 9:00:00 AM", "mm/dd/yyyy"): Null
+// for an empty text, a db::Error naming the procedure and the value's position for a text that
+// is not a date, since a wrong date stored silently is worse than a refused line.
+db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure);
+// A number argument: empty reads as 0, as the hospital server converts '' to a number;
+// anything else must be numeric. `money` gives a Currency, otherwise a Double.
+db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money);
+
 // Each group of procedures registers itself from one function; procedures.cpp calls them all.
 void registerAllProcedures(Registry& r);
 void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
 void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)
 void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
+void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
 
 } // namespace server

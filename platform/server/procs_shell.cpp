@@ -2,44 +2,10 @@
 // lines that every posting window shares.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/functions.h"
 #include "platform/server/procedures.h"
 
 namespace server {
 namespace {
-
-const db::Value kNone = db::Value(QString());
-
-// A date argument as the workstations send it ("12/12/2026 9:00:00 AM", "mm/dd/yyyy"):
-// Null for an empty text, an error for a text that is not a date, since a wrong date stored
-// silently is worse than a refused line.
-db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure)
-{
-    const QString text = call.trimmed(slot);
-    if (text.isEmpty())
-        return db::Value::null();
-    const auto parts = tsql::parseDate(text);
-    if (!parts)
-        throw db::Error(QStringLiteral("%1: '%2' is not a date (value %3).")
-                            .arg(QLatin1String(procedure), text)
-                            .arg(slot + 1));
-    return db::Value(tsql::toQDateTime(*parts));
-}
-
-// A number argument: empty reads as 0, as the hospital server converts '' to a number;
-// anything else must be numeric.
-db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money)
-{
-    const QString text = call.trimmed(slot);
-    if (text.isEmpty())
-        return money ? db::Value(db::Currency{}) : db::Value(0.0);
-    if (!db::isNumeric(text))
-        throw db::Error(QStringLiteral("%1: '%2' is not a number (value %3).")
-                            .arg(QLatin1String(procedure), text)
-                            .arg(slot + 1));
-    const db::Value v(text);
-    return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
-}
 
 // Billing..SP_Billing_UserLogin: @LogSequence, @EmployeeID, @LogAction, @LogDate, @Remarks.
 // The client computes the sequence as the largest one plus 1, which is NULL on an empty
@@ -108,14 +74,6 @@ void saveCharges(ProcCall& call)
                    amount, call.trimmed(8), call.trimmed(9), call.trimmed(10), call.trimmed(11), call.text(12),
                    call.trimmed(13), call.trimmed(14), call.trimmed(15), call.trimmed(16), arDate, orDate,
                    call.ctx.now()});
-}
-
-std::vector<ProcParam> textParams(std::initializer_list<const char*> names)
-{
-    std::vector<ProcParam> params;
-    for (const char* n : names)
-        params.push_back(ProcParam{QString::fromLatin1(n), kNone, false});
-    return params;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/server/dialect.h"
+#include "platform/server/functions.h"
 #include "platform/server/procedures.h"
 #include "platform/server/server.h"
 
@@ -100,5 +101,41 @@ int ProcContext::exec(const QString& sql, const std::vector<db::Value>& binds)
 }
 
 QDateTime ProcContext::now() const { return m_server.now(); }
+
+// ---- Reading arguments ------------------------------------------------------------------
+
+std::vector<ProcParam> textParams(std::initializer_list<const char*> names)
+{
+    std::vector<ProcParam> params;
+    for (const char* n : names)
+        params.push_back(ProcParam{QString::fromLatin1(n), db::Value(QString()), false});
+    return params;
+}
+
+db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure)
+{
+    const QString text = call.trimmed(slot);
+    if (text.isEmpty())
+        return db::Value::null();
+    const auto parts = tsql::parseDate(text);
+    if (!parts)
+        throw db::Error(QStringLiteral("%1: '%2' is not a date (value %3).")
+                            .arg(QLatin1String(procedure), text)
+                            .arg(slot + 1));
+    return db::Value(tsql::toQDateTime(*parts));
+}
+
+db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money)
+{
+    const QString text = call.trimmed(slot);
+    if (text.isEmpty())
+        return money ? db::Value(db::Currency{}) : db::Value(0.0);
+    if (!db::isNumeric(text))
+        throw db::Error(QStringLiteral("%1: '%2' is not a number (value %3).")
+                            .arg(QLatin1String(procedure), text)
+                            .arg(slot + 1));
+    const db::Value v(text);
+    return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
+}
 
 } // namespace server

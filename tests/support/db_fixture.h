@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/error.h"
 #include "platform/db/trace.h"
 #include "platform/db/value.h"
 #include "platform/server/server.h"
@@ -39,6 +40,37 @@ private:
     std::unique_ptr<server::EmbeddedConnection> m_connection;
     std::unique_ptr<db::TraceRecorder> m_trace;
     std::shared_ptr<QDateTime> m_now;
+};
+
+// A connection to the same server that fails the statement numbered `failAt` (1 = the first
+// statement sent through it, begin, commit and rollback not counted) as the server would,
+// before it reaches the server: for the saves that must leave nothing behind when a statement
+// part-way fails. 0 fails nothing.
+class FailingConnection : public server::EmbeddedConnection {
+public:
+    explicit FailingConnection(std::shared_ptr<server::Server> s, int failAt = 0)
+        : EmbeddedConnection(std::move(s)), failAt(failAt) {}
+    int failAt;
+    int sent = 0;
+
+protected:
+    std::vector<db::Recordset> run(const QString& text) override
+    {
+        countOne();
+        return EmbeddedConnection::run(text);
+    }
+    void runCommand(db::Command& command) override
+    {
+        countOne();
+        EmbeddedConnection::runCommand(command);
+    }
+
+private:
+    void countOne()
+    {
+        if (++sent == failAt)
+            throw db::Error(QStringLiteral("The statement failed on purpose (statement %1).").arg(sent));
+    }
 };
 
 // A test with its own DemoDatabase.

@@ -1,0 +1,7 @@
+-- The credit and collection head, whose name and title the certifications, statements of
+-- account, transmittals and some reports print as their signatory. One row.
+CREATE TABLE Billing..tbVelkInfo (
+    CollectionHead  varchar(60) NULL,
+    Title           varchar(60) NULL
+);
+INSERT INTO Billing..tbVelkInfo (CollectionHead, Title) VALUES ('', '');
