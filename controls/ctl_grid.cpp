@@ -413,6 +413,19 @@ void ctlGrid::SetColumnFilter(int intCol, int intFilter)
     arrColumnFilter[intCol] = intFilter;
 }
 
+void ctlGrid::SetColumnAlignment(int intCol, Qt::Alignment alignment)
+{
+    CheckCol(intCol);
+    m_colAlign[intCol] = alignment;
+    if (intCol == 0)
+        return;
+    if (QTableWidgetItem* h = grdGrid->horizontalHeaderItem(intCol - 1))
+        h->setTextAlignment(alignment | Qt::AlignVCenter);
+    for (int r = 0; r < grdGrid->rowCount(); ++r)
+        if (QTableWidgetItem* item = grdGrid->item(r, intCol - 1))
+            item->setTextAlignment(alignment | Qt::AlignVCenter);
+}
+
 int ctlGrid::Rows() const
 {
     return grdGrid->rowCount() + 1;

@@ -46,6 +46,8 @@ public:
     void SetColumnBrowse(int intCol, bool blnBrowse);
     void SetColumnLock(int intCol, bool blnLock);
     void SetColumnFilter(int intCol, int intFilter);
+    // The horizontal alignment of a column's cells and heading (FormatString's '<', '^', '>').
+    void SetColumnAlignment(int intCol, Qt::Alignment alignment);
     int Rows() const;
     void SetRows(int intRows);
     void Refresh();
