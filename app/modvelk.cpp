@@ -177,6 +177,7 @@ void reset()
     Billing = nullptr;
     FileSystem = nullptr;
     EmployeeCode.clear();
+    BrowseRequested = false;
     ConnectionString.clear();
     ReportPath.clear();
     LogDate.clear();

@@ -32,6 +32,10 @@ inline QString LogDate;      // the workstation's date and time when start-up be
 inline QString LogAction;    // "LogIn (VELK):"
 inline app::HospitalInfoRecord HospitalInfo;
 
+// A "..." look-up button asks the code box's leave check to open its list even for an empty
+// code. Every check that reads it clears it, on every path.
+inline bool BrowseRequested = false;
+
 // The entry point: log-in, settings, components, the log-in row, the main window. Returns
 // once the main window is shown, or at once when start-up ends (a cancelled log-in, a patient
 // search that cannot connect, or an error, whose text was shown in a message box).

@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/ui/form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+
+// The save of the collection head's name and title, beside its window.
+struct ARInfoSave {
+    QString head;
+    QString title;
+    // "Billing..sp_VELK_UpdateVELKInfo '<head>', '<title>'", both trimmed.
+    QString statement() const;
+    // Sends it (no transaction). Returns the error's text, empty when it went through.
+    QString save(db::Connection& connection) const;
+};
+
+// Keeps the name and title of the credit and collection head. Opened modally from the main
+// window; takes nothing and returns nothing.
+class frmARInfo : public ui::Form {
+    Q_OBJECT
+public:
+    frmARInfo();
+
+protected:
+    void formLoad() override;
+
+private:
+    void cmdOptions_Click(int index);
+
+    QLineEdit* txtHead;
+    QLineEdit* txtTitle;
+    QPushButton* cmdOptions[2];
+};
+
+namespace patients {
+// Opens the window modally on the program's connection (the "AR Info" command).
+void OpenARInfo();
+} // namespace patients
