@@ -522,8 +522,9 @@ bool frmManualPosting::ValidatePosting()
                                       db::quoted(hospNum))
                                 .eof();
         if (!known) {
-            ui::msgBox(QStringLiteral("Hospital Number '%1' does not exist in the masterfile.").arg(hospNum), ui::Critical,
-                       kWarning);
+            ui::msgBox(QStringLiteral("Hospital Number '%1' does not exist in the masterfile.")
+                           .arg(hospNum.isEmpty() ? HospNum.trimmed() : hospNum),
+                       ui::Critical, kWarning);
             refused = txtDueDate;
         }
     }

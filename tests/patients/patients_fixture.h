@@ -16,6 +16,20 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{";
+    for (const QString& s : list)
+        *os << "\n  \"" << s.toStdString() << "\"";
+    *os << " }";
+}
 
 namespace patientstest {
 
@@ -66,6 +80,13 @@ protected:
             if (t.startsWith(head))
                 out << t;
         return out;
+    }
+    // Shows the window as the active one, so that the focus moves inside it as a user's would.
+    static void showActive(QWidget& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     // Moves the focus from `box` to `next`, as Tab or a click would, so that leave checks run.
     static void leave(QWidget* box, QWidget* next)
