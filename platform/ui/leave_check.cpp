@@ -1,6 +1,7 @@
 #include "platform/ui/leave_check.h"
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMetaObject>
 
 namespace ui {
 
@@ -18,26 +19,32 @@ bool LeaveCheck::run()
     m_running = true;
     const bool ok = m_check();
     m_running = false;
-    if (!ok && m_box)
+    if (!ok && m_box) {
+        // Back once the focus change under way has finished: taking the focus in the middle of
+        // it would leave it with the control it was going to.
         m_box->setFocus(Qt::OtherFocusReason);
+        QMetaObject::invokeMethod(
+            m_box, [box = m_box] { if (box) box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    }
     return ok;
 }
 
 bool LeaveCheck::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == qApp) {
-        // The release of the click refused by the check: swallowed, the button does not act.
-        if (event->type() == QEvent::MouseButtonRelease && m_swallowRelease) {
-            m_swallowRelease = false;
-            qApp->removeEventFilter(this);
-            return true;
-        }
-        return false;
+    // The release of the click refused by the check (seen by the filter on the application):
+    // swallowed, the button does not act.
+    if (event->type() == QEvent::MouseButtonRelease && m_swallowRelease) {
+        m_swallowRelease = false;
+        qApp->removeEventFilter(this);
+        return true;
     }
     if (watched != m_box || event->type() != QEvent::FocusOut || m_running)
         return false;
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+    // Only the user's moves (Tab, Enter, a click) leave a box; a move the program makes itself
+    // (a save check putting the focus on the box it refused) does not.
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::MouseFocusReason &&
+        reason != Qt::ShortcutFocusReason)
         return false;
     QWidget* next = QApplication::focusWidget();
     if (!next || next->window() != m_box->window() || !m_box->window()->isVisible())
@@ -45,9 +52,15 @@ bool LeaveCheck::eventFilter(QObject* watched, QEvent* event)
     for (const auto& s : m_skip)
         if (s && (next == s || s->isAncestorOf(next)))
             return false;
-    if (!run() && reason == Qt::MouseFocusReason && !m_swallowRelease) {
+    const bool mouse = reason == Qt::MouseFocusReason;
+    if (mouse && !m_swallowRelease) {
+        // Set before the check runs: its message may take its time, the release must not act.
         m_swallowRelease = true;
         qApp->installEventFilter(this);
+    }
+    if (run() && mouse && m_swallowRelease) {
+        m_swallowRelease = false;
+        qApp->removeEventFilter(this);
     }
     return false;
 }

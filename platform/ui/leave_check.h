@@ -11,7 +11,8 @@ namespace ui {
 // keeps the focus in the box, and a click that took the focus away is cancelled: the button
 // pressed never sees its release, so it does not act. The check is skipped when the focus
 // goes to one of the `skip` controls (a Cancel button), when it leaves the window (Escape,
-// another window, a message box) and while the window is not shown.
+// another window, a message box), while the window is not shown, and when the program moves
+// the focus itself (only Tab, Enter, a click or a mnemonic leave a box).
 class LeaveCheck : public QObject {
 public:
     using Check = std::function<bool()>; // true accepts the leave

@@ -5,6 +5,7 @@
 #include "app/modvelk.h"
 #include "platform/db/trace.h"
 #include "platform/suite/billing.h"
+#include "platform/suite/code_search.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/patient_search.h"
@@ -56,6 +57,9 @@ protected:
         ModVELK::PatientSearch = &patientSearch;
         ModVELK::PatientClass = &patientSearch.PatientClass();
         ModVELK::Admission = &patientSearch.Admission();
+        codeSearch.setConnection(user.SQLCONNECTION());
+        codeSearch.setSearchMode(true);
+        ModVELK::CodeSearch = &codeSearch;
         recorder->clear();
         failing->sent = 0;
     }
@@ -93,6 +97,7 @@ protected:
     {
         box->setFocus(Qt::TabFocusReason);
         next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
     }
 
     ui::ScriptedDesktop desktop;
@@ -102,6 +107,7 @@ protected:
     suite::clsCurrentUser user;
     suite::clsBilling billing;
     suite::clsPatientSearch patientSearch;
+    suite::clsCodeSearch codeSearch;
 };
 
 } // namespace patientstest

@@ -1,0 +1,166 @@
+// The patient and company profile: load, the unique hospital number, checks, the save.
+#include "patients/patient_profile.h"
+#include "patients_fixture.h"
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace {
+
+class PatientProfileTest : public patientstest::WindowTest {
+protected:
+    frmPatientProfile& open(const QString& hospNum)
+    {
+        auto& f = ui::form<frmPatientProfile>();
+        f.HospNum = hospNum;
+        f.load();
+        showActive(f);
+        return f;
+    }
+    static QLineEdit* box(frmPatientProfile& f, const QString& name, int index = -1)
+    {
+        return f.control<QLineEdit>(name, index);
+    }
+    static void save(frmPatientProfile& f) { f.control<QPushButton>("optOptions", 0)->click(); }
+    QString stored(const QString& column, const QString& hospNum)
+    {
+        return db.scalar(QStringLiteral("Select %1 from Patient_Data..tbMaster where HospNum = '%2'").arg(column, hospNum)).text();
+    }
+};
+
+TEST_F(PatientProfileTest, AnExistingRecordIsShownAndSavedWithItsLinkedNumber)
+{
+    const QString hosp = db.scalar("Select min(HospNum) from Patient_Data..tbMaster where Father <> ''").text();
+    db.server().execute("Update Patient_Data..tbMaster set SeqNum = 'L0001' where HospNum = '" + hosp + "'");
+    frmPatientProfile& f = open(hosp);
+    EXPECT_EQ(box(f, "txtHospNum")->text(), hosp);
+    EXPECT_FALSE(box(f, "txtHospNum")->isEnabled());
+    EXPECT_EQ(box(f, "txtLinkNum")->text(), "L0001");
+    EXPECT_EQ(box(f, "txtPatientName", 0)->text(), stored("LastName", hosp).trimmed());
+    EXPECT_EQ(box(f, "txtFathersName")->text(), stored("Father", hosp).trimmed());
+    EXPECT_EQ(f.control<QRadioButton>("optSex", 1)->isChecked(), stored("Sex", hosp) == "F");
+
+    box(f, "txtAddress", 0)->setText("7 RIZAL AVE");
+    box(f, "txtLinkNum")->setText(" L0002 ");
+    recorder->clear();
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Patient/Company profile was successfully saved!"});
+    EXPECT_EQ(desktop.boxes.last().title, "Notification");
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_EQ(stored("Housestreet", hosp), "7 RIZAL AVE");
+    EXPECT_EQ(stored("SeqNum", hosp), "L0002");
+    EXPECT_EQ(sent("Update Patient_Data..tbMaster Set SeqNum"),
+              QStringList{"Update Patient_Data..tbMaster Set SeqNum = 'L0002' where HospNum = '" + hosp + "'"});
+}
+
+TEST_F(PatientProfileTest, ANewRecordNeedsAnUnusedNumberAndPaysForItselfWithoutACompany)
+{
+    const QString taken = db.scalar("Select min(HospNum) from Patient_Data..tbMaster").text();
+    // A record loaded before must not lend its values to the new one.
+    open(taken);
+    ui::discardForms();
+    frmPatientProfile& f = open(QString());
+    EXPECT_TRUE(box(f, "txtHospNum")->isEnabled());
+    EXPECT_EQ(box(f, "txtFathersName")->text(), "");
+
+    desktop.boxes.answer(ui::Answer::OK);
+    box(f, "txtHospNum")->setText(taken);
+    leave(box(f, "txtHospNum"), box(f, "txtPatientName", 0));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Hospital Number already exist in the masterfile.\nPlease type another Hosp. Number"});
+    EXPECT_EQ(desktop.boxes.last().buttons, ui::Buttons::OKCancel);
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtHospNum"));
+    EXPECT_EQ(box(f, "txtHospNum")->text(), taken);
+    desktop.boxes.answer(ui::Answer::Cancel);
+    leave(box(f, "txtHospNum"), box(f, "txtPatientName", 0));
+    EXPECT_EQ(box(f, "txtHospNum")->text(), "");
+
+    box(f, "txtHospNum")->setText("00900001");
+    box(f, "txtPatientName", 0)->setText("REYES");
+    box(f, "txtPatientName", 1)->setText("JOSE");
+    box(f, "txtAddress", 0)->setText("1 LUNA ST");
+    box(f, "txtBirthDate")->setText("05/06/1970");
+    f.control<QComboBox>("cboCivilStatus")->setCurrentText("Widow");
+    desktop.boxes.shown.clear();
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Patient/Company profile was successfully saved!"});
+    EXPECT_EQ(stored("AccountNum", "00900001"), "00900001");
+    EXPECT_EQ(stored("CivilStatus", "00900001"), "3");
+    EXPECT_EQ(stored("Father", "00900001"), "");
+    EXPECT_EQ(db.scalar("Select BirthDate from Patient_Data..tbMaster where HospNum = '00900001'").toDate().date(),
+              QDate(1970, 5, 6));
+}
+
+TEST_F(PatientProfileTest, SaveChecksShowEachMessageAndLeaveTheFocusInTheLastBox)
+{
+    const int before = db.count("Patient_Data..tbMaster");
+    frmPatientProfile& f = open(QString());
+    box(f, "txtHospNum")->setText("00900002");
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), (QStringList{"Please enter the patient's birthday!", "Please enter the patient's last name!",
+                                                  "Please enter the patient's first name!", "Please enter the patient's Address!"}));
+    EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Information);
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtAddress", 0));
+
+    // A blank is not empty; an impossible birth date is no date; no number, no save.
+    desktop.boxes.shown.clear();
+    box(f, "txtPatientName", 0)->setText(" ");
+    box(f, "txtPatientName", 1)->setText("X");
+    box(f, "txtAddress", 0)->setText("Y");
+    box(f, "txtBirthDate")->setText("02/30/1990");
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter the patient's birthday!"});
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtBirthDate"));
+    desktop.boxes.shown.clear();
+    box(f, "txtBirthDate")->setText("02/28/1990");
+    box(f, "txtHospNum")->clear();
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter the patient's hospital number!"});
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtHospNum"));
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), before);
+    EXPECT_TRUE(f.isLoaded());
+}
+
+TEST_F(PatientProfileTest, BirthDateIsCheckedWhenLeft)
+{
+    frmPatientProfile& f = open(QString());
+    QWidget* next = box(f, "txtBirthPlace");
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {{"", "Invalid Date!"}, {"13/13/1990", "Invalid Date!"}, {"03/17/2026", "Please enter a date not later than today!"},
+                 {"03/16/2026", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        desktop.boxes.shown.clear();
+        box(f, "txtBirthDate")->setText(QString::fromLatin1(c.text));
+        leave(box(f, "txtBirthDate"), next);
+        if (c.message) {
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(QApplication::focusWidget(), box(f, "txtBirthDate"));
+        } else {
+            EXPECT_TRUE(desktop.boxes.shown.empty());
+        }
+    }
+}
+
+TEST_F(PatientProfileTest, APickFromTheMasterSearchShowsThatRecordLocked)
+{
+    const QString hosp = db.scalar("Select max(HospNum) from Patient_Data..tbMaster").text();
+    db.server().execute("Update Patient_Data..tbMaster set SeqNum = 'L0009' where HospNum = '" + hosp + "'");
+    QStringList asked;
+    patients::MasterSearch = [&](const QString& last, const QString& first, const QString& middle) {
+        asked << last << first << middle;
+        return hosp;
+    };
+    frmPatientProfile& f = open(QString());
+    box(f, "txtPatientName", 0)->setText("SAN");
+    f.control<QPushButton>("cmdBuild", 4)->click();
+    patients::MasterSearch = nullptr;
+    EXPECT_EQ(asked, (QStringList{"SAN", "", ""}));
+    EXPECT_EQ(box(f, "txtHospNum")->text(), hosp);
+    EXPECT_FALSE(box(f, "txtHospNum")->isEnabled());
+    EXPECT_FALSE(box(f, "txtPatientName", 0)->isEnabled());
+    EXPECT_EQ(box(f, "txtLinkNum")->text(), "L0009");
+    EXPECT_EQ(box(f, "txtSpouseName")->text(), stored("Spouse", hosp).trimmed());
+}
+
+} // namespace
