@@ -1,6 +1,7 @@
 #include "patients/manual_posting.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
+#include "patients/code_checks.h"
 #include "patients/manual_posting_save.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -435,27 +436,7 @@ void frmManualPosting::UpdateCreditLimit()
 
 bool frmManualPosting::txtAccount_Validate()
 {
-    struct ClearBrowse {
-        ~ClearBrowse() { ModVELK::BrowseRequested = false; }
-    } clear;
-    const QString code = txtAccount[0]->text();
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}"));
-    if (code.size() > 4 && sixDigits.match(code).hasMatch())
-        return true;
-    if (!code.trimmed().isEmpty() || ModVELK::BrowseRequested) {
-        suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-        if (search.SearchCompany(code.trimmed())) {
-            txtAccount[0]->setText(search.CompanyCode);
-            txtAccount[1]->setText(search.CompanyName);
-            return true;
-        }
-        txtAccount[0]->clear();
-        txtAccount[1]->clear();
-        ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-        return false;
-    }
-    txtAccount[1]->clear();
-    return true;
+    return patients::CheckCompanyCode(txtAccount[0], txtAccount[1]);
 }
 
 bool frmManualPosting::txtDcrDate_Validate()

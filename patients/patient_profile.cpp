@@ -1,6 +1,7 @@
 #include "patients/patient_profile.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
+#include "patients/code_checks.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -311,54 +312,14 @@ bool frmPatientProfile::txtHospNum_Validate()
 
 bool frmPatientProfile::txtAccount_Validate()
 {
-    struct ClearBrowse {
-        ~ClearBrowse() { ModVELK::BrowseRequested = false; }
-    } clear;
-    const QString code = txtAccount[0]->text();
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}"));
-    if (code.size() > 4 && sixDigits.match(code).hasMatch())
-        return true;
-    if (!code.trimmed().isEmpty() || ModVELK::BrowseRequested) {
-        suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-        if (search.SearchCompany(code.trimmed())) {
-            txtAccount[0]->setText(search.CompanyCode);
-            txtAccount[1]->setText(search.CompanyName);
-            return true;
-        }
-        txtAccount[0]->clear();
-        txtAccount[1]->clear();
-        ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-        return false;
-    }
-    txtAccount[1]->clear();
-    return true;
+    return patients::CheckCompanyCode(txtAccount[0], txtAccount[1]);
 }
 
 bool frmPatientProfile::codeBox_Validate(int kind)
 {
-    struct ClearBrowse {
-        ~ClearBrowse() { ModVELK::BrowseRequested = false; }
-    } clear;
     QLineEdit* code = kind == 0 ? txtZipCode : kind == 2 ? txtReligion[0] : txtNationality[0];
     QLineEdit* description = kind == 0 ? txtAddress[3] : kind == 2 ? txtReligion[1] : txtNationality[1];
-    if (code->text().trimmed().isEmpty() && !ModVELK::BrowseRequested) {
-        description->clear();
-        return true;
-    }
-    suite::clsCodeSearch& search = *ModVELK::CodeSearch;
-    if (!search.SearchListing(ModVELK::BrowseRequested ? QString() : code->text(), kind))
-        return false;
-    if (kind == 0) {
-        code->setText(search.AddressRecord.ResultCode);
-        description->setText(search.AddressRecord.Town.trimmed() + QStringLiteral(", ") + search.AddressRecord.Province);
-    } else if (kind == 2) {
-        code->setText(search.ReligionRecord.ResultCode);
-        description->setText(search.ReligionRecord.Religion);
-    } else {
-        code->setText(search.NationalityRecord.ResultCode);
-        description->setText(search.NationalityRecord.Nationality);
-    }
-    return true;
+    return patients::CheckListCode(code, description, kind);
 }
 
 bool frmPatientProfile::txtBirthDate_Validate()

@@ -260,4 +260,36 @@ TEST_F(ManualPostingTest, AVisitWithACreditRowHidesCardCheckAndLOAAndSendsThemAs
     EXPECT_TRUE(sent("Billing..sp_Velk_ManualPosting").front().endsWith(", 1500.50, 0.00, 0.00, 0.00"));
 }
 
+TEST_F(ManualPostingTest, CompanyCodeIsLookedUpUnlessItIsAnEmployeeNumber)
+{
+    frmManualPosting& f = open(unregisteredVisit());
+    showActive(f);
+    QLineEdit* code = box(f, "txtAccount", 0);
+    QLineEdit* name = box(f, "txtAccount", 1);
+    QWidget* next = box(f, "txtCreditLimit");
+    const QString h001 = db.scalar("Select Company from Build_File..tbCoCompany where AccountNum = 'H001'").text();
+    const struct {
+        const char* typed;
+        const char* code;
+        QString name;
+        const char* message;
+    } cases[] = {
+        {"h001", "H001", h001, nullptr},
+        {"123456", "123456", h001, nullptr}, // six digits: taken as typed, the name untouched
+        {"ZZZ", "", "", "Account Code does not exist..."},
+        {"", "", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        desktop.boxes.shown.clear();
+        code->setText(QString::fromLatin1(c.typed));
+        leave(code, next);
+        EXPECT_EQ(code->text(), QString::fromLatin1(c.code));
+        EXPECT_EQ(name->text(), c.name);
+        EXPECT_EQ(desktop.boxes.texts(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+        EXPECT_EQ(QApplication::focusWidget(), c.message ? static_cast<QWidget*>(code) : next);
+    }
+    EXPECT_FALSE(ModVELK::BrowseRequested);
+}
+
 } // namespace
