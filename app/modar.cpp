@@ -1,4 +1,5 @@
 #include "app/modar.h"
+#include "app/modvelk.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -19,6 +20,29 @@ QString ProperCase(const QString& text)
         out[i] = wordStart ? text[i].toUpper() : text[i].toLower();
     }
     return out;
+}
+
+bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return blankResult;
+    const QString padded = QLatin1Char(' ') + name + QLatin1Char(' ');
+    for (const char* label : {" SR ", " JR ", " II", " IV"}) {
+        if (padded.contains(QLatin1String(label))) {
+            ui::msgBox(QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname..."),
+                       ui::Critical);
+            return false;
+        }
+    }
+    db::Recordset rs = ModVELK::PatientClass->ExecuteCommand(QStringLiteral("Patient_Data..sp_Adm_ValidateLastName ") +
+                                                             db::quoted(trimmed));
+    if (!rs.eof())
+        return true;
+    return ui::msgBox(QStringLiteral("The %1 '%2' may not be spelled correctly. Select the 'Yes' botton if correct or "
+                                     "'No' botton if not...")
+                          .arg(isLastName ? QStringLiteral("last name") : QStringLiteral("middle name"), padded),
+                      ui::YesNo | ui::Critical) == ui::Answer::Yes;
 }
 
 QString PatientType(const QString& idNum)

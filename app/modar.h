@@ -14,6 +14,15 @@ namespace ModAR {
 // "abc-Def Ghi,Jkl". The hospital's address on every report is printed so.
 QString ProperCase(const QString& text);
 
+// The check of a name typed for a new patient (last or middle name), on leaving its box. An
+// empty name gives `blankResult`. A name holding " SR ", " JR ", " II" or " IV" (once padded
+// with a blank at each end) is refused with "Please enter labels like Jr, Sr, II, VI or the like
+// in the patient's firstname..."; a name the master file does not know
+// ("Patient_Data..sp_Adm_ValidateLastName '<name>'" gives no row) is accepted only when the user
+// answers Yes to "The last name '<name>' may not be spelled correctly. ..." ("middle name" when
+// `isLastName` is false).
+bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName);
+
 // 'I' for an admission number (all digits), 'O' for anything else (a visit "P" and digits).
 QString PatientType(const QString& idNum);
 

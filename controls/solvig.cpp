@@ -1,12 +1,15 @@
 #include "controls/solvig.h"
 #include "controls/ctl_grid.h"
 #include <QKeyEvent>
+#include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 Solvig::Solvig(QWidget* parent) : QWidget(parent), m_grid(new ctlGrid(this))
 {
     setObjectName(QStringLiteral("Solvig"));
+    // Amounts are written back "0.00": no grouping, a point whatever the workstation's settings.
+    m_grid->setLocale(QLocale::c());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);

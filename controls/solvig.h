@@ -12,7 +12,7 @@ class ctlGrid;
 //
 // The two per-column settings are this control's own:
 //  - the entry kind: 0 any text, 1 upper-cased text, 2 an amount (only digits, one point and
-//    a sign can be typed; the cell shows it with two decimals);
+//    a sign can be typed; the cell shows it "0.00", without grouping);
 //  - the alignment: 0 or 1 left, 2 right, 3 centred.
 // Widths are in twips; a width of 0 hides the column. Row and column numbers outside the grid
 // throw std::out_of_range.

@@ -317,6 +317,16 @@ void updateVELKInfo(ProcCall& call)
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkInfo (CollectionHead, Title) values (?, ?)"), values);
 }
 
+// Patient_Data..sp_Adm_ValidateLastName @Name: a row when some patient of the master file
+// carries the name as a last or a middle name, so that a new patient's name spelt as the
+// office always spells it passes without a question.
+void validateLastName(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(QStringLiteral("Select top 1 LastName from Patient_Data..tbMaster "
+                                                         "where LastName = ? or MiddleName = ?"),
+                                          {call.trimmed(0), call.trimmed(0)}));
+}
+
 std::vector<ProcParam> outputParam(const char* name)
 {
     return {ProcParam{QString::fromLatin1(name), db::Value(QString()), true}};
@@ -331,6 +341,7 @@ void registerPatientsProcedures(Registry& r)
     r.addProcedure(patients, QStringLiteral("sp_adm_GetNewHospNum"), outputParam("@HospNum"), newHospNum);
     r.addProcedure(patients, QStringLiteral("sp_aopd_GetNewOPDID"), outputParam("@IdNum"), newOPDNum);
     r.addProcedure(patients, QStringLiteral("sp_adm_GetTempIDNum"), outputParam("@IdNum"), newAdmissionNum);
+    r.addProcedure(patients, QStringLiteral("sp_Adm_ValidateLastName"), textParams({"@Name"}), validateLastName);
     r.addProcedure(billing, QStringLiteral("sp_VELK_GetNewBSNum"), textParams({"@Type"}), newBSNum);
     r.addProcedure(billing, QStringLiteral("sp_VELK_GetNewOBShareNum"), {}, newOBShareNum);
     r.addProcedure(billing, QStringLiteral("sp_VELK_GetNewERShareNum"), {}, newERShareNum);

@@ -92,7 +92,7 @@ TEST_F(SolvigTest, EnterEndsTheEditMovesToTheNextEditableColumnAndAmountsRefuseL
     type(QStringLiteral("2x5y00.5"));
     EXPECT_EQ(grid->Text(), "2500.5");
     enter();
-    EXPECT_EQ(grid->TextMatrix(1, 4), "2,500.50");
+    EXPECT_EQ(grid->TextMatrix(1, 4), "2500.50");
     EXPECT_EQ(keys.front(), short('1'));
     EXPECT_EQ(std::count(keys.begin(), keys.end(), short(13)), 2);
     EXPECT_EQ(grid->Row(), 2);
