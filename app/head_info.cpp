@@ -1,4 +1,5 @@
 #include "app/head_info.h"
+#include "app/modvelk.h"
 #include "platform/db/connection.h"
 
 namespace ModVELK {
@@ -9,10 +10,13 @@ void LoadHeadInfo(db::Connection& connection)
                                        db::LockType::ReadOnly);
     CollectionHead.clear();
     HeadTitle.clear();
+    HeadName.clear();
     if (rs.eof())
         return;
     CollectionHead = rs.field(QStringLiteral("CollectionHead")).text();
     HeadTitle = rs.field(QStringLiteral("Title")).text();
+    if (HospitalInfo.ClientName.trimmed().toUpper() == QLatin1String("ZEKPO"))
+        HeadName = rs.field(QStringLiteral("HeadName")).text();
 }
 
 } // namespace ModVELK

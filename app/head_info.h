@@ -12,9 +12,10 @@ namespace ModVELK {
 
 inline QString CollectionHead;
 inline QString HeadTitle;
+inline QString HeadName; // read at site ZEKPO only
 
-// Runs "Billing..sp_VELK_GetHeadInfo" and keeps the first row's CollectionHead and Title (both
-// empty when there is no row). A server error reaches the caller.
+// Runs "Billing..sp_VELK_GetHeadInfo" and keeps the first row's CollectionHead and Title, and at
+// site ZEKPO its HeadName (all empty when there is no row). A server error reaches the caller.
 void LoadHeadInfo(db::Connection& connection);
 
 } // namespace ModVELK

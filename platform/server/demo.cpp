@@ -222,6 +222,9 @@ private:
         t.insert({kHospital, QStringLiteral("118 PELINDRA AVENUE, SORVADA CITY"), QStringLiteral("000-123-456-000"),
                   QStringLiteral("(099) 555-0142"), QStringLiteral("ALIRA M. DENSOTA"), QStringLiteral("DEMOMTS"),
                   QStringLiteral("demo"), 5000.0, m_options.site, false, false, false, true, false, false});
+        // The signatory of certifications and statements; no random draw, so no row moves.
+        m_server.execute(QStringLiteral("Update Billing..tbVelkInfo set CollectionHead = 'TERESITA V. OLVANDO', "
+                                        "Title = 'CREDIT AND COLLECTION HEAD', HeadName = 'TERESITA V. OLVANDO'"));
     }
 
     void users()

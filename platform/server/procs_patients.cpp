@@ -298,13 +298,16 @@ void loadOutPatientGuarantor(ProcCall& call)
     call.results.push_back(std::move(posted));
 }
 
-// Billing..sp_VELK_GetHeadInfo: the credit and collection head's name and title, one row.
+// Billing..sp_VELK_GetHeadInfo: the credit and collection head's name and title, and the name
+// one site prints instead (HeadName), one row.
 void getHeadInfo(ProcCall& call)
 {
     db::Recordset rs = call.ctx.query(QStringLiteral(
-        "Select top 1 isnull(CollectionHead, '') as CollectionHead, isnull(Title, '') as Title from Billing..tbVelkInfo"));
+        "Select top 1 isnull(CollectionHead, '') as CollectionHead, isnull(Title, '') as Title, "
+        "isnull(HeadName, '') as HeadName from Billing..tbVelkInfo"));
     if (rs.eof())
-        rs = db::Recordset({QStringLiteral("CollectionHead"), QStringLiteral("Title")}, {{QString(), QString()}});
+        rs = db::Recordset({QStringLiteral("CollectionHead"), QStringLiteral("Title"), QStringLiteral("HeadName")},
+                           {{QString(), QString(), QString()}});
     call.results.push_back(std::move(rs));
 }
 

@@ -51,7 +51,19 @@ TEST_F(ARInfoTest, CancelClosesWithoutAQuestionAndAFailedSaveKeepsTheEntries)
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
     EXPECT_TRUE(desktop.boxes.last().text.contains("on purpose"));
     EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::None);
-    EXPECT_EQ(db.scalar("Select CollectionHead from Billing..tbVelkInfo").text(), "");
+    EXPECT_EQ(db.scalar("Select CollectionHead from Billing..tbVelkInfo").text(), "TERESITA V. OLVANDO"); // unchanged
+}
+
+TEST_F(ARInfoTest, OneSiteAlsoReadsTheHeadsPrintedName)
+{
+    ModVELK::LoadHeadInfo(*user.SQLCONNECTION());
+    EXPECT_EQ(ModVELK::CollectionHead, "TERESITA V. OLVANDO");
+    EXPECT_EQ(ModVELK::HeadTitle, "CREDIT AND COLLECTION HEAD");
+    EXPECT_EQ(ModVELK::HeadName, "");
+    ModVELK::HospitalInfo.ClientName = "ZEKPO";
+    ModVELK::LoadHeadInfo(*user.SQLCONNECTION());
+    EXPECT_EQ(ModVELK::HeadName, "TERESITA V. OLVANDO");
+    EXPECT_EQ(sent("Billing..sp_VELK_GetHeadInfo").size(), 2);
 }
 
 } // namespace
