@@ -1,4 +1,5 @@
 #include "app/modvelk.h"
+#include "app/head_info.h"
 #include "app/main_window.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -178,6 +179,9 @@ void reset()
     FileSystem = nullptr;
     EmployeeCode.clear();
     BrowseRequested = false;
+    CollectionHead.clear();
+    HeadTitle.clear();
+    HeadName.clear();
     ConnectionString.clear();
     ReportPath.clear();
     LogDate.clear();
