@@ -5,7 +5,10 @@
 #include "app/number_series.h"
 #include "platform/ui/scripted.h"
 #include "support/db_fixture.h"
+#include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using testsupport::DemoDatabase;
 
@@ -162,6 +165,39 @@ TEST_F(AccountWritesTest, NewPatientNumbersComeThroughTheOutputParameter)
                                                   "Unable to assign a new Admission Number"}));
     EXPECT_EQ(desktop.boxes.last().title, "Error");
     EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical);
+}
+
+// Two workstations drawing at the same moment, each on its own connection to one database file:
+// every draw takes the write lock for its read and its update, so no number is given twice.
+TEST(NumberSeriesAcrossWorkstations, NoNumberIsDrawnTwice)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("shared.db");
+    server::Server::open(file); // the schema, once
+    constexpr int kDraws = 40;
+    std::vector<QString> drawn[2];
+    auto workstation = [&](int w) {
+        auto s = std::shared_ptr<server::Server>(server::Server::open(file));
+        server::EmbeddedConnection c(s);
+        for (int i = 0; i < kDraws; ++i) {
+            drawn[w].push_back(ModAR::GetNewChargeSlipNum(c, false));
+            drawn[w].push_back(ModVELK::GetNewBSNum(c));
+            drawn[w].push_back(ModVELK::GetNewOBShareNum(c));
+        }
+    };
+    std::thread first(workstation, 0), second(workstation, 1);
+    first.join();
+    second.join();
+    // Each series apart (the invoice and share series share their digits).
+    QSet<QString> slips, invoices, shares;
+    for (const auto& list : drawn)
+        for (size_t i = 0; i < list.size(); ++i)
+            (i % 3 == 0 ? slips : i % 3 == 1 ? invoices : shares).insert(list[i]);
+    EXPECT_EQ(slips.size(), 2 * kDraws);
+    EXPECT_EQ(invoices.size(), 2 * kDraws);
+    EXPECT_EQ(shares.size(), 2 * kDraws);
+    EXPECT_TRUE(slips.contains(QStringLiteral("C%1AR").arg(2 * kDraws)));
+    EXPECT_TRUE(invoices.contains(QStringLiteral("%1").arg(2 * kDraws, 8, 10, QLatin1Char('0'))));
 }
 
 } // namespace
