@@ -163,4 +163,34 @@ TEST_F(PatientProfileTest, APickFromTheMasterSearchShowsThatRecordLocked)
     EXPECT_EQ(box(f, "txtSpouseName")->text(), stored("Spouse", hosp).trimmed());
 }
 
+TEST_F(PatientProfileTest, ASaveNeverOverwritesAnotherPatientNorHalfStoresAFailedOne)
+{
+    // A new record saved straight away under a number in use: refused, that patient untouched.
+    const QString taken = db.scalar("Select min(HospNum) from Patient_Data..tbMaster").text();
+    const QString lastName = stored("LastName", taken);
+    frmPatientProfile& f = open(QString());
+    box(f, "txtHospNum")->setText(taken);
+    box(f, "txtPatientName", 0)->setText("OTHER");
+    box(f, "txtPatientName", 1)->setText("X");
+    box(f, "txtAddress", 0)->setText("Y");
+    box(f, "txtBirthDate")->setText("01/01/1990");
+    desktop.boxes.answer(ui::Answer::OK);
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Hospital Number already exist in the masterfile.\nPlease type another Hosp. Number"});
+    EXPECT_EQ(stored("LastName", taken), lastName);
+    EXPECT_TRUE(f.isLoaded());
+
+    // The record's own write fails: the linked number is not stored either.
+    ui::discardForms();
+    desktop.boxes.shown.clear();
+    frmPatientProfile& g = open(taken);
+    box(g, "txtLinkNum")->setText("L7777");
+    failing->failAt = failing->sent + 2; // the record's look-up, then its update
+    save(g);
+    EXPECT_EQ(desktop.boxes.texts(),
+              QStringList{"An Error occured while saving the data!\nPlease check the data entered and try saving it again"});
+    EXPECT_NE(stored("SeqNum", taken), "L7777");
+    EXPECT_TRUE(g.isLoaded());
+}
+
 } // namespace
