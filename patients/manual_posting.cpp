@@ -131,12 +131,13 @@ frmManualPosting::frmManualPosting() : ui::Form(QStringLiteral("frmManualPosting
     numbers->addWidget(label(QStringLiteral("Room #"), this), 0, 4);
     numbers->addWidget(txtRoom, 0, 5);
 
-    for (int i = 0; i < 3; ++i) {
+    // The address and company look-ups; the window has no third.
+    cmdBuild[1] = nullptr;
+    for (int i : {0, 2}) {
         cmdBuild[i] = new QPushButton(QStringLiteral("..."), this);
         cmdBuild[i]->setObjectName(ui::controlName(QStringLiteral("cmdBuild"), i));
         cmdBuild[i]->setFixedWidth(ui::twipsToPixels(375));
     }
-    cmdBuild[1]->hide(); // the form has no master-search button here
 
     // Patient's name.
     auto* fraName = new QGroupBox(QStringLiteral("Patient's Name"), this);

@@ -292,4 +292,17 @@ TEST_F(ManualPostingTest, CompanyCodeIsLookedUpUnlessItIsAnEmployeeNumber)
     EXPECT_FALSE(ModVELK::BrowseRequested);
 }
 
+TEST_F(ManualPostingTest, EscapeClosesWithoutTheQuestionEvenOverABadDate)
+{
+    frmManualPosting& f = open(unregisteredVisit());
+    showActive(f);
+    box(f, "txtDueDate")->setText("99/99/9999");
+    box(f, "txtDueDate")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box(f, "txtDueDate"), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+    EXPECT_TRUE(sent("Billing..sp_Velk_ManualPosting").isEmpty());
+}
+
 } // namespace
