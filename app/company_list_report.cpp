@@ -1,4 +1,5 @@
 #include "app/company_list_report.h"
+#include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "platform/db/error.h"
@@ -79,3 +80,7 @@ void frmReports::cmdPrint_Click()
         ui::msgBox(e.description(), ui::Critical);
     }
 }
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmReports"), [] { return std::make_unique<frmReports>(); });
+} // namespace

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "app/verification.h"
 #include <QAction>
@@ -44,3 +45,7 @@ QWidget* showMainWindow()
 }
 
 } // namespace app
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmMain"), [] { return std::make_unique<app::frmMainPlaceholder>(); });
+} // namespace

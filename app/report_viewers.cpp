@@ -1,4 +1,5 @@
 #include "app/report_viewers.h"
+#include "platform/ui/window_catalog.h"
 #include "app/report_output.h"
 #include "platform/db/error.h"
 #include "platform/report/preview.h"
@@ -192,3 +193,8 @@ frmReportViewer::frmReportViewer() : ReportViewerWindow(QStringLiteral("frmRepor
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(CRViewer1);
 }
+
+namespace {
+const ui::CatalogEntry modal(QStringLiteral("frmReportViewervbModal"), [] { return std::make_unique<frmReportViewervbModal>(); });
+const ui::CatalogEntry modeless(QStringLiteral("frmReportViewer"), [] { return std::make_unique<frmReportViewer>(); });
+} // namespace

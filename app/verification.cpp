@@ -1,4 +1,5 @@
 #include "app/verification.h"
+#include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "platform/db/error.h"
@@ -101,3 +102,7 @@ void frmVerification::cmdOK_Click()
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical, QStringLiteral("Error"));
     }
 }
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmVerification"), [] { return std::make_unique<frmVerification>(); });
+} // namespace

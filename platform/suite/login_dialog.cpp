@@ -1,4 +1,5 @@
 #include "platform/suite/login_dialog.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/suite/dialog_buttons.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/file_dialogs.h"
@@ -60,7 +61,7 @@ LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent
     m_browse = new QToolButton(server);
     m_browse->setObjectName(QStringLiteral("cmdBrowse"));
     m_browse->setText(QStringLiteral("..."));
-    m_optOdbc = new QRadioButton(QStringLiteral("Hospital's server (&ODBC connection string)"), server);
+    m_optOdbc = new QRadioButton(QStringLiteral("&Hospital's server (ODBC connection string)"), server);
     m_optOdbc->setObjectName(QStringLiteral("optOdbc"));
     m_connectionString = new QLineEdit(server);
     m_connectionString->setObjectName(QStringLiteral("txtConnectionString"));
@@ -87,8 +88,20 @@ LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent
     connect(m_ok, &QPushButton::clicked, this, &LoginDialog::tryLogIn);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_browse, &QToolButton::clicked, this, &LoginDialog::browse);
-    connect(m_optFile, &QRadioButton::toggled, this, &LoginDialog::serverKindChanged);
-    connect(m_optOdbc, &QRadioButton::toggled, this, &LoginDialog::serverKindChanged);
+    // Each option is a stop of its own in the Tab cycle, so the two are not an exclusive group
+    // (whose unchecked member Tab would skip); choosing one clears the other here instead.
+    m_optFile->setAutoExclusive(false);
+    m_optOdbc->setAutoExclusive(false);
+    auto choose = [this](QRadioButton* chosen, QRadioButton* other) {
+        connect(chosen, &QRadioButton::clicked, this, [chosen] { chosen->setChecked(true); });
+        connect(chosen, &QRadioButton::toggled, this, [this, other](bool on) {
+            if (on)
+                other->setChecked(false);
+            serverKindChanged();
+        });
+    };
+    choose(m_optFile, m_optOdbc);
+    choose(m_optOdbc, m_optFile);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -96,14 +109,11 @@ LoginDialog::LoginDialog(clsCurrentUser& user, QWidget* parent) : QDialog(parent
     layout->addWidget(m_message);
     layout->addWidget(buttons);
 
-    setTabOrder(m_userId, m_password);
-    setTabOrder(m_password, m_ok);
-    setTabOrder(m_ok, m_cancel);
-    setTabOrder(m_cancel, m_optFile);
-    setTabOrder(m_optFile, m_file);
-    setTabOrder(m_file, m_browse);
-    setTabOrder(m_browse, m_optOdbc);
-    setTabOrder(m_optOdbc, m_connectionString);
+    // One Tab cycle in reading order, from the user ID through the server to the buttons and
+    // back to the user ID.
+    const QList<QWidget*> order{m_userId, m_password, m_optFile, m_file, m_browse, m_optOdbc, m_connectionString, m_ok, m_cancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     serverKindChanged();
     m_userId->installEventFilter(this);
     m_userId->setFocus();
@@ -198,3 +208,13 @@ void LoginDialog::tryLogIn()
 }
 
 } // namespace suite
+
+namespace {
+// The dialog needs a log-in component; the catalogued one owns its own.
+const ui::CatalogEntry catalogued(QStringLiteral("frmLogin"), [] {
+    auto* user = new suite::clsCurrentUser;
+    auto dialog = std::make_unique<suite::LoginDialog>(*user);
+    QObject::connect(dialog.get(), &QObject::destroyed, [user] { delete user; });
+    return std::unique_ptr<QWidget>(std::move(dialog));
+});
+} // namespace

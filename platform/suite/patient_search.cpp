@@ -305,15 +305,9 @@ bool clsAdmission::OpenAdmission(const QString& idNum, const QString& hospNum)
 bool clsPatientSearch::InitConnection(const QString& connectionString, const QString& mtsServer)
 {
     m_mtsServer = mtsServer;
+    // The connection of that string is known to answer: the log-in and the reads before this
+    // one went through it. Asking the server again would add a statement to every start-up.
     db::Connection* c = connectionFor(connectionString);
-    if (c) {
-        try {
-            // The patient files must answer, or nothing of this component can work.
-            read(*c, QStringLiteral("Select count(*) as Patients From Patient_Data..tbMaster"));
-        } catch (const db::Error&) {
-            c = nullptr;
-        }
-    }
     m_connection = c;
     m_patientClass.setConnection(c);
     m_admission.setConnection(c);

@@ -128,8 +128,9 @@ class clsPatientSearch {
 public:
     virtual ~clsPatientSearch() = default;
 
-    // Reaches the database through the open connection with this connection string. False
-    // when there is none or it does not answer; the transaction-server name is kept.
+    // Reaches the database through the open connection with this connection string, without
+    // a statement of its own. False when no connection has that string; the transaction-server
+    // name is kept.
     virtual bool InitConnection(const QString& connectionString, const QString& mtsServer);
 
     clsPatientClass& PatientClass() { return m_patientClass; }

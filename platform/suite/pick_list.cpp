@@ -1,4 +1,5 @@
 #include "platform/suite/pick_list.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/suite/dialog_buttons.h"
 #include "platform/ui/windows.h"
 #include <QDialogButtonBox>
@@ -131,3 +132,10 @@ int pickEntry(const QString& title, const QStringList& headers, const std::vecto
 }
 
 } // namespace suite
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmPickList"), [] {
+    return std::make_unique<suite::PickListDialog>(QStringLiteral("Companies"), QStringList{QStringLiteral("Code")},
+                                                   std::vector<QStringList>{}, QString());
+});
+} // namespace

@@ -255,6 +255,17 @@ bool unloadAll(UnloadMode mode)
         if (f && f->isLoaded() && !f->unload(mode))
             all = false;
     }
+    // Nobody is left to read an unloaded window's results: finish every instance that is not
+    // loaded now, so that no hidden window outlives the program's windows.
+    for (auto it = instances().begin(); it != instances().end();) {
+        if (it->second && it->second->isLoaded()) {
+            ++it;
+            continue;
+        }
+        if (it->second)
+            it->second->deleteLater();
+        it = instances().erase(it);
+    }
     return all;
 }
 

@@ -164,7 +164,9 @@ template <class T> T* loadedForm()
 QList<Form*> loadedForms();
 // A loaded window by its name ("frmPatientsLedger"), or null.
 Form* loadedForm(const QString& name);
-// Unloads every loaded window, the last loaded first. False when one of them refused.
+// Unloads every loaded window, the last loaded first, and deletes (once the event loop runs,
+// or posted deletions are sent) every window instance left unloaded. False when one of them
+// refused; that one stays loaded.
 bool unloadAll(UnloadMode mode = UnloadMode::AppWindows);
 // Deletes every window instance at once, loaded or not, without running its unload steps.
 // For tests, between cases.

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace ui {
 
@@ -82,9 +83,18 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
 
+    // The rules hold for every key that carries text, whatever is held with it: a box must not
+    // get through Alt or Ctrl what it refuses when typed plainly.
     const QString text = key->text();
-    if (text.isEmpty() || (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (text.isEmpty())
         return false;
+    // Alt (without Ctrl: Ctrl+Alt is many keyboards' AltGr, which types) on a printable key is a
+    // command, not typing. A mnemonic or menu of the window takes it before it gets here; one
+    // that nothing took types nothing, as on the classic desktop. Otherwise a key meant for the
+    // window under a modal one (Alt+F for its File menu) would land in the modal window's box.
+    const bool commandKey = (mods & (Qt::AltModifier | Qt::MetaModifier)) && !(mods & Qt::ControlModifier);
+    if (commandKey && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+        return true;
     QString changed = text;
     changed.remove(QLatin1Char('\''));
     if (m_options.upperCase)

@@ -1,5 +1,7 @@
 #include "app/hospital_info.h"
 #include "app/modvelk.h"
+#include "app/program.h"
+#include "app/verification.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
@@ -7,7 +9,11 @@
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "support/db_fixture.h"
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QPushButton>
 
@@ -116,15 +122,18 @@ TEST_F(StartupTest, StartsUpReadsTheSettingsWritesTheLogInRowAndShowsTheMainWind
     EXPECT_TRUE(ModVELK::PatientClass->Patientmaster.LoadPatient(QStringLiteral("00100001")));
     ASSERT_NE(ModVELK::FileSystem, nullptr);
 
-    // The statements, exactly.
-    ASSERT_GE(texts.size(), 3);
-    EXPECT_TRUE(texts.contains(kHospitalInfoSql));
-    EXPECT_EQ(texts[texts.size() - 2], kNextSequenceSql);
-    EXPECT_EQ(texts.back().toStdString(), QStringLiteral("Billing..SP_Billing_UserLogin '%1','DEMO', 'LogIn (VELK):', "
-                                           "'3/15/2024 9:30:00 AM', ''")
-                                .arg(next)
-                                .toStdString());
-    EXPECT_LT(texts.indexOf(kHospitalInfoSql), texts.indexOf(kNextSequenceSql));
+    // The statements, exactly: the log-in component's check of the user, then start-up's own,
+    // with nothing of the other components in between (their connection is already proven).
+    const QStringList expected{
+        QStringLiteral("Select EmployeeID, LastName, FirstName, MiddleName, Position, UserID, PasswordHash, "
+                       "CanEditRights, isActive From Password..tbPasswordMain Where EmployeeID = 'DEMO'"),
+        QStringLiteral("Select DepartmentID From Password..tbPasswordDepartment Where EmployeeID = 'DEMO' and "
+                       "DepartmentID = '7'"),
+        kHospitalInfoSql,
+        kNextSequenceSql,
+        QStringLiteral("Billing..SP_Billing_UserLogin '%1','DEMO', 'LogIn (VELK):', '3/15/2024 9:30:00 AM', ''").arg(next),
+    };
+    EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 
     // The row.
     EXPECT_EQ(logins(), before + 1);
@@ -167,6 +176,59 @@ TEST_F(StartupTest, ClosingTheMainWindowLogsOut)
     EXPECT_EQ(sent().back(), "Billing..SP_Billing_UserLogin_Update 'CLERK'");
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("EmployeeID = 'CLERK' and LogOutDate is null")), 0);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("EmployeeID = 'CLERK'")), 1);
+}
+
+// The whole run, event loop included: the main window's Exit or close box logs out and the
+// program's run returns 0, leaving no window behind (not even a hidden one).
+TEST_F(StartupTest, ExitOrTheCloseBoxEndsTheRun)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QWidget& mainWindow)> leave;
+    };
+    const Case cases[] = {
+        {"File > Exit", [](QWidget& w) { w.findChild<QAction*>(QStringLiteral("mnuExit"))->trigger(); }},
+        {"close box", [](QWidget& w) { w.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        logInAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+        QPointer<ui::Form> leftOpen;
+        QTimer::singleShot(0, [&] {
+            QWidget* main = ModVELK::MainWindow();
+            ASSERT_NE(main, nullptr);
+            // A window the user left open, and one unloaded earlier whose instance stays for
+            // its opener: neither may outlive the program.
+            leftOpen = new ui::Form(QStringLiteral("frmLeftOpen"));
+            leftOpen->showModeless();
+            ui::form<frmVerification>().load();
+            ui::form<frmVerification>().unload();
+            c.leave(*main);
+        });
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        stuck.start(20000);
+        EXPECT_EQ(app::run(), 0);
+        stuck.stop();
+
+        EXPECT_EQ(sent().back(), "Billing..SP_Billing_UserLogin_Update 'DEMO'");
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("EmployeeID = 'DEMO' and LogOutDate is null")), 0);
+        EXPECT_TRUE(ui::loadedForms().isEmpty());
+        EXPECT_EQ(ModVELK::MainWindow(), nullptr);
+        EXPECT_TRUE(leftOpen.isNull());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_EQ(qobject_cast<ui::Form*>(w), nullptr) << w->objectName().toStdString() << " is still alive";
+    }
+}
+
+TEST_F(StartupTest, ACancelledLogInEndsTheRunAtOnce)
+{
+    desktop.windows.whileModal(QStringLiteral("frmLogin"), [](QWidget& w) {
+        static_cast<suite::LoginDialog&>(w).cancelButton()->click();
+    });
+    EXPECT_EQ(app::run(), 0);
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(StartupTest, AFailingLogOutStepSkipsTheRest)

@@ -161,6 +161,54 @@ TEST_F(LoginTest, DialogOpensOnTheUserIdTabGoesToThePasswordEnterLogsIn)
     EXPECT_EQ(desktop.windows.pendingScripts(), 0);
 }
 
+// The keyboard alone reaches every control: one Tab cycle from the user ID over every enabled
+// control and back, for either kind of server; Alt with a control's letter reaches that control.
+TEST_F(LoginTest, OneTabCycleFromTheUserIdReachesEveryControl)
+{
+    whileLogin([&](LoginDialog& d) {
+        d.activateWindow();
+        QApplication::processEvents();
+        auto cycle = [&] {
+            QStringList names;
+            d.userIdBox()->setFocus();
+            for (int i = 0; i < 20; ++i) {
+                names << d.focusWidget()->objectName();
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                if (d.focusWidget() == d.userIdBox())
+                    return names;
+            }
+            names << QStringLiteral("(never back at the user ID)");
+            return names;
+        };
+        EXPECT_EQ(cycle(), (QStringList{"txtUserId", "txtPassword", "optDatabaseFile", "txtDatabaseFile", "cmdBrowse",
+                                        "optOdbc", "cmdOK", "cmdCancel"}));
+        d.odbcOption()->setChecked(true);
+        EXPECT_EQ(cycle(), (QStringList{"txtUserId", "txtPassword", "optDatabaseFile", "optOdbc", "txtConnectionString",
+                                        "cmdOK", "cmdCancel"}));
+
+        // Alt+D chooses the database file again; Alt+H the hospital's server; Alt+P goes to
+        // the password box.
+        // (a button reached by Alt clicks itself a moment later, as it shows the press).
+        const auto eventually = [](const std::function<bool()>& holds) {
+            for (int i = 0; i < 50 && !holds(); ++i)
+                QTest::qWait(20);
+            return holds();
+        };
+        QTest::keyClick(d.focusWidget(), Qt::Key_D, Qt::AltModifier);
+        EXPECT_TRUE(eventually([&] { return d.databaseFileOption()->isChecked(); }));
+        EXPECT_FALSE(d.odbcOption()->isChecked());
+        QTest::keyClick(d.focusWidget(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_TRUE(eventually([&] { return d.odbcOption()->isChecked(); }));
+        EXPECT_FALSE(d.databaseFileOption()->isChecked());
+        EXPECT_TRUE(d.connectionStringBox()->isEnabled());
+        QTest::keyClick(d.focusWidget(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(d.focusWidget(), d.passwordBox());
+        d.cancelButton()->click();
+    });
+    user.ShowMain();
+    EXPECT_FALSE(user.Connected());
+}
+
 // Enter after the user ID with no password yet goes on to the password rather than trying a
 // log-in that can only be refused; with both typed it logs in.
 TEST_F(LoginTest, EnterAfterTheUserIdGoesOnToThePassword)

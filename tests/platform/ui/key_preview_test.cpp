@@ -2,6 +2,7 @@
 #include "platform/ui/key_preview.h"
 #include "platform/ui/scripted.h"
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -90,6 +91,35 @@ TEST_F(KeyPreviewTest, TypedTextLosesItsApostrophesAndIsUpperCased)
         focus(f, f.txtRemarks);
         QTest::keyClicks(f.txtRemarks, QString::fromUtf8(c.typed));
         EXPECT_EQ(f.txtRemarks->toPlainText(), QString::fromUtf8(c.expected)) << c.typed;
+    }
+}
+
+TEST_F(KeyPreviewTest, HeldModifiersDoNotGetPastTheRules)
+{
+    // Keys as the window system delivers them when no mnemonic took them: the character comes
+    // with the modifiers held.
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_F, Qt::AltModifier, "f", ""},                           // a command nobody took
+        {Qt::Key_F, Qt::AltModifier | Qt::ShiftModifier, "F", ""},
+        {Qt::Key_Apostrophe, Qt::AltModifier, "'", ""},
+        {Qt::Key_F, Qt::MetaModifier, "f", ""},
+        {Qt::Key_Apostrophe, Qt::ControlModifier | Qt::AltModifier, "'", ""}, // AltGr types, but no apostrophe
+        {Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "a", "A"},
+        {Qt::Key_A, Qt::ShiftModifier, "a", "A"},
+        {Qt::Key_A, Qt::KeypadModifier, "a", "A"},
+    };
+    for (const Case& c : cases) {
+        frmKeys f;
+        focus(f, f.txtCode);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
+        QCoreApplication::sendEvent(f.txtCode, &press);
+        EXPECT_EQ(f.txtCode->text(), QString::fromUtf8(c.expected)) << c.text << " with " << int(c.mods);
     }
 }
 

@@ -1,0 +1,163 @@
+// Checks over every window of the program: this test program links every folder whole, so each
+// window catalogued beside its class (ui::CatalogEntry) is built here as designed and checked.
+#include "platform/ui/form.h"
+#include "platform/ui/window_catalog.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Clashes the office's own captions make, kept as they are: Alt with the letter goes to the
+// first of the two controls.
+struct AllowedClash {
+    const char* first;
+    const char* second;
+};
+const AllowedClash kAllowedClashes[] = {
+    {"&Save ", "&Special Procedures"},      // transaction entry
+    {"&Cancel", "Sorted by &Chargeslip"},   // statement window
+    {"&Close", "&Consolidate"},             // consolidation
+};
+
+bool allowed(const QString& a, const QString& b)
+{
+    for (const AllowedClash& c : kAllowedClashes) {
+        const QString first = QString::fromUtf8(c.first), second = QString::fromUtf8(c.second);
+        if ((a == first && b == second) || (a == second && b == first))
+            return true;
+    }
+    return false;
+}
+
+// One set of captions that Alt chooses among: the window's controls and its menu bar's titles
+// share one; each drop-down menu has its own.
+using Captions = std::vector<QString>;
+
+void addCaption(Captions& set, const QString& caption)
+{
+    if (!ui::mnemonicOf(caption).isNull())
+        set.push_back(caption);
+}
+
+void collectMenu(QMenu* menu, std::vector<std::pair<QString, Captions>>& sets, const QString& where)
+{
+    Captions items;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        addCaption(items, a->text());
+        if (a->menu())
+            collectMenu(a->menu(), sets, where + QStringLiteral(" > ") + a->text());
+    }
+    sets.push_back({where, items});
+}
+
+std::vector<std::pair<QString, Captions>> captionSets(QWidget& window)
+{
+    std::vector<std::pair<QString, Captions>> sets;
+    Captions controls;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        // A control the window hides (or one inside a hidden panel) takes no Alt key.
+        if (w->window() != &window || !w->isVisibleTo(&window))
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            addCaption(controls, b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            addCaption(controls, l->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            addCaption(controls, g->title());
+        else if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                addCaption(controls, t->tabText(i));
+        else if (auto* bar = qobject_cast<QMenuBar*>(w); bar)
+            for (QAction* a : bar->actions()) {
+                if (!a->isVisible())
+                    continue;
+                addCaption(controls, a->text());
+                if (a->menu())
+                    collectMenu(a->menu(), sets, a->text());
+            }
+    }
+    sets.insert(sets.begin(), {QString(), controls});
+    return sets;
+}
+
+// "window: Alt+O: "&OK" and "Hospital's server (&ODBC ...)"", one line per clash not allowed.
+QStringList clashes(QWidget& window)
+{
+    QStringList out;
+    for (const auto& [where, captions] : captionSets(window)) {
+        std::map<QChar, QString> first;
+        for (const QString& caption : captions) {
+            const QChar key = ui::mnemonicOf(caption);
+            auto [it, isNew] = first.emplace(key, caption);
+            if (!isNew && !allowed(it->second, caption))
+                out << QStringLiteral("%1%2: Alt+%3: \"%4\" and \"%5\"")
+                           .arg(window.objectName(), where.isEmpty() ? QString() : QStringLiteral(" (menu ") + where + QLatin1Char(')'),
+                                QString(key), it->second, caption);
+        }
+    }
+    return out;
+}
+
+class WindowsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ui::discardForms(); }
+};
+
+} // namespace
+
+TEST_F(WindowsTest, EveryControlOfAWindowHasItsOwnMnemonic)
+{
+    QStringList names;
+    QStringList found;
+    for (const ui::CatalogedWindow& entry : ui::windowCatalog()) {
+        std::unique_ptr<QWidget> w = entry.make();
+        ASSERT_NE(w, nullptr) << entry.name.toStdString();
+        names << entry.name;
+        found << clashes(*w);
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The windows built so far are all in the catalog (this program links every folder whole).
+    for (const char* name : {"frmLogin", "frmPickList", "frmMain", "frmVerification", "frmReportViewervbModal",
+                             "frmReportViewer", "frmReports"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(WindowsTest, TheCheckFindsAClashAndAllowsOnlyTheTabledOnes)
+{
+    QWidget w;
+    w.setObjectName(QStringLiteral("frmProbe"));
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(new QPushButton(QStringLiteral("&OK")));
+    layout->addWidget(new QPushButton(QStringLiteral("Hospital's server (&ODBC)")));
+    layout->addWidget(new QPushButton(QStringLiteral("&Close")));
+    layout->addWidget(new QPushButton(QStringLiteral("&Consolidate")));
+    layout->addWidget(new QPushButton(QStringLiteral("Fish && &Chips")));
+    auto* hidden = new QPushButton(QStringLiteral("&Hidden"));
+    auto* other = new QPushButton(QStringLiteral("&Help"));
+    layout->addWidget(hidden);
+    layout->addWidget(other);
+    hidden->hide(); // a control the window hides never takes Alt
+    auto* bar = new QMenuBar(&w);
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open"));  // its own menu: no clash with "&OK"
+    file->addAction(QStringLiteral("E&xit"));
+    file->addAction(QStringLiteral("E&xport"));
+    layout->setMenuBar(bar);
+
+    EXPECT_EQ(clashes(w), (QStringList{"frmProbe: Alt+O: \"&OK\" and \"Hospital's server (&ODBC)\"",
+                                       "frmProbe: Alt+C: \"&Close\" and \"Fish && &Chips\"",
+                                       "frmProbe (menu &File): Alt+X: \"E&xit\" and \"E&xport\""}));
+    EXPECT_EQ(ui::mnemonicOf(QStringLiteral("Fish && &Chips")), QLatin1Char('C'));
+    EXPECT_TRUE(ui::mnemonicOf(QStringLiteral("R&&D")).isNull());
+}
