@@ -229,6 +229,8 @@ Form* currentForm(std::type_index type)
 
 } // namespace detail
 
+Form* activeForm() { return lastActivated(); }
+
 QList<Form*> loadedForms()
 {
     QList<Form*> result;

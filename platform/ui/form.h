@@ -160,6 +160,8 @@ template <class T> T* loadedForm()
     return f && f->isLoaded() ? static_cast<T*>(f) : nullptr;
 }
 
+// The program's window activated last, null when it has since been hidden or unloaded.
+Form* activeForm();
 // Every loaded window, in the order they loaded (windows made without ui::form too).
 QList<Form*> loadedForms();
 // A loaded window by its name ("frmPatientsLedger"), or null.

@@ -51,6 +51,8 @@ void ScriptedWindows::showModal(QWidget& window)
     }
 
     window.setWindowModality(Qt::ApplicationModal);
+    if (QWidget* opener = placeOverOpener(window))
+        shown[record].opener = opener->objectName();
     window.show();
     if (w && w->isVisible() && script)
         script(*w);
@@ -68,6 +70,8 @@ void ScriptedWindows::showModal(QWidget& window)
 void ScriptedWindows::showModeless(QWidget& window)
 {
     shown.push_back({window.objectName(), window.windowTitle(), false, false});
+    if (QWidget* opener = placeOverOpener(window))
+        shown.back().opener = opener->objectName();
     window.show();
 }
 

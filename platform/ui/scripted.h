@@ -38,6 +38,7 @@ struct ShownWindow {
     QString caption; // its title when it was shown
     bool modal = false;
     bool closeRefused = false; // the script closed it and the window refused (it was hidden)
+    QString opener;            // the object name of the window it was tied to; empty: none
 };
 
 class ScriptedWindows : public WindowShower {

@@ -1,5 +1,9 @@
 #include "platform/ui/windows.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/form.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -28,19 +32,49 @@ private:
     QEventLoop& m_loop;
 };
 
-void giveOwner(QWidget& window)
+QWidget* openerOf(const QWidget& window)
 {
-    if (window.parentWidget())
-        return;
-    QWidget* owner = QApplication::activeWindow();
-    if (!owner || owner == &window)
-        return;
-    window.winId(); // creates the native window so that it can be given an owner
-    if (window.windowHandle() && owner->windowHandle())
-        window.windowHandle()->setTransientParent(owner->windowHandle());
+    for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                               static_cast<QWidget*>(activeForm())}) {
+        if (!candidate)
+            continue;
+        candidate = candidate->window();
+        if (candidate != &window && candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
 }
 
 } // namespace
+
+QWidget* placeOverOpener(QWidget& window)
+{
+    QWidget* opener = window.parentWidget() ? window.parentWidget()->window() : openerOf(window);
+    if (opener && !window.parentWidget()) {
+        window.winId(); // creates the native window so that it can be given an owner
+        if (window.windowHandle() && opener->windowHandle())
+            window.windowHandle()->setTransientParent(opener->windowHandle());
+    }
+    if (window.testAttribute(Qt::WA_Moved))
+        return opener; // placed by its design, or by an earlier showing
+    window.ensurePolished();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect over = opener ? opener->frameGeometry() : area;
+    QRect r(QPoint(), window.frameGeometry().size().expandedTo(window.size()));
+    r.moveCenter(over.center());
+    if (area.isValid()) {
+        // Inside the screen, the title bar first when the window is larger than the screen.
+        r.moveRight(std::min(r.right(), area.right()));
+        r.moveBottom(std::min(r.bottom(), area.bottom()));
+        r.moveLeft(std::max(r.left(), area.left()));
+        r.moveTop(std::max(r.top(), area.top()));
+    }
+    window.move(r.topLeft());
+    return opener;
+}
 
 void QtWindowShower::showModal(QWidget& window)
 {
@@ -50,7 +84,7 @@ void QtWindowShower::showModal(QWidget& window)
     if (wasVisible)
         window.hide(); // modality changes only take effect on a hidden window
     window.setWindowModality(Qt::ApplicationModal);
-    giveOwner(window);
+    placeOverOpener(window);
     QEventLoop loop;
     ModalWatch watch(window, loop);
     QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -63,7 +97,7 @@ void QtWindowShower::showModal(QWidget& window)
 
 void QtWindowShower::showModeless(QWidget& window)
 {
-    giveOwner(window);
+    placeOverOpener(window);
     window.show();
     window.raise();
     window.activateWindow();

@@ -21,6 +21,15 @@ public:
     void showModeless(QWidget& window) override;
 };
 
+// Ties a window about to be shown to the window that opens it: the open modal window, else the
+// active one, else the program's window activated last. The window becomes transient for its
+// opener (it stays in front of it and goes with it) and, the first time it is shown, is centred
+// over it, inside the opener's screen. A window without an opener (the log-in dialog, the main
+// window) is centred on the screen. A window that placed itself (moved in its constructor, as
+// its design gives a position) keeps its place. Both desktops, the real and the scripted one,
+// call this before showing. Returns the opener, null when there is none.
+QWidget* placeOverOpener(QWidget& window);
+
 // Through the current desktop.
 void showModal(QWidget& window);
 void showModeless(QWidget& window);

@@ -2,7 +2,10 @@
 #include "app/main_window.h"
 #include "app/verification.h"
 #include "report_fixture.h"
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFocusEvent>
@@ -85,6 +88,8 @@ TEST_F(VerificationTest, AFoundSlipOpensItsReportWithTheTrimmedReference)
     EXPECT_TRUE(seen.text.contains(lines["TransDate"].toDate().toString("MM/dd/yyyy")));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("Reference #: ") + slip));
     EXPECT_TRUE(seen.text.contains("KORVANE MEDICAL CENTER"));
+    ASSERT_EQ(desktop.windows.names(), QStringList({"frmVerification", "frmReportViewervbModal"}));
+    EXPECT_EQ(desktop.windows.shown.back().opener, "frmVerification") << "the viewer belongs to its opener";
 
     // The window stays for the next number; the report object went with the viewer.
     EXPECT_TRUE(f.isLoaded());
@@ -199,6 +204,47 @@ TEST_F(VerificationTest, TheMainWindowsVerificationCommandOpensItModally)
     main.mnuVerification->trigger();
     EXPECT_TRUE(modal);
     EXPECT_EQ(reportType, "OR Verification");
+    ui::discardForms();
+}
+
+// Opened from the main window, Verification belongs to it: transient for it, centred over it,
+// application-modal; keys meant for the main window (Alt+F for its File menu) reach neither
+// the main window nor Verification's box.
+TEST_F(VerificationTest, ItOpensOverTheMainWindowAndKeepsItsKeysToItself)
+{
+    auto& main = ui::form<app::frmMainPlaceholder>();
+    main.setGeometry(120, 60, 600, 450); // inside the test screen
+    main.showModeless();
+    QMenu* file = main.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    ASSERT_NE(file, nullptr);
+    bool checked = false;
+    desktop.windows.whileModal(QStringLiteral("frmVerification"), [&](QWidget& w) {
+        checked = true;
+        ASSERT_NE(w.windowHandle(), nullptr);
+        EXPECT_EQ(w.windowHandle()->transientParent(), main.windowHandle());
+        EXPECT_EQ(w.windowModality(), Qt::ApplicationModal);
+        EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2)
+            << "centred over the main window";
+        EXPECT_TRUE(main.frameGeometry().contains(w.frameGeometry()));
+
+        auto* txt = w.findChild<QLineEdit*>(QStringLiteral("txtRefNum"));
+        txt->setFocus();
+        // The keyboard's focus is the box, wherever the pointer is: Alt+F and Alt+' arrive there.
+        QTest::keyClick(txt, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(txt, Qt::Key_Apostrophe, Qt::AltModifier);
+        EXPECT_EQ(txt->text(), "");
+        // Sent to the main window itself, they are held back while Verification is open.
+        QTest::keyClick(main.windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(file->isVisible());
+        EXPECT_EQ(txt->text(), "");
+        QTest::keyClicks(txt, QStringLiteral("c4ar"));
+        EXPECT_EQ(txt->text(), "C4AR");
+    });
+    main.mnuVerification->trigger();
+    EXPECT_TRUE(checked);
+    ASSERT_FALSE(desktop.windows.shown.empty());
+    EXPECT_EQ(desktop.windows.shown.back().opener, "frmMain");
     ui::discardForms();
 }
 
