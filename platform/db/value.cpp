@@ -1004,6 +1004,11 @@ double val(const QString& text)
     return d;
 }
 
+QString countText(qint64 n, const QString& singular, const QString& plural)
+{
+    return QString::number(n) + QLatin1Char(' ') + (n == 1 ? singular : plural);
+}
+
 QString numberText(double d)
 {
     if (d == 0.0)

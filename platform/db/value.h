@@ -113,5 +113,8 @@ double val(const QString& s);       // Val: the leading number of a text, 0 when
 QString numberText(double d);       // CStr of a number: no leading blank, up to 15 significant digits
 QDateTime parseDate(const QString& s, bool* ok = nullptr); // "mm/dd/yyyy[ hh:mm:ss[ AM|PM]]", ISO, ...
 double roundHalfEven(double d, int decimals = 0);
+// A count with its noun: "0 companies", "1 account", "2 accounts". The singular is used for
+// exactly one.
+QString countText(qint64 n, const QString& singular, const QString& plural);
 
 } // namespace db

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/value.h"
 #include "platform/report/definition.h"
 #include <QImage>
 #include <QLineF>
@@ -20,13 +21,21 @@ struct OutCell {
     int style = 0; // index into Document::styles
     Qt::Alignment align = Qt::AlignLeft;
     bool pageNumbers = false;
+    // A cell that shows one field keeps the field's value (number, date) and format, for the
+    // spreadsheet export; Empty for texts.
+    db::Value value;
+    QString format;
+    int column = -1; // the first column of the layout it sits in; -1: placed across the page
 };
 
 struct OutRow {
     double y = 0, height = 0;
     std::vector<OutCell> cells;
     std::vector<QLineF> rules;
-    bool detail = false; // one line of the detail band (exports count them)
+    bool detail = false;   // one line of the detail band (exports count them)
+    BandKind band = BandKind::Detail;
+    bool headings = false; // the column headings
+    bool continued = false; // a group's header repeated at the top of a following page
 };
 
 struct OutPage {
@@ -42,9 +51,17 @@ struct GroupNode {
     std::vector<GroupNode> children;
 };
 
+// A column of the layout, in points from the page's left edge.
+struct OutColumn {
+    double x = 0, width = 0;
+    QString heading;
+};
+
 struct Document {
     QString title;
     QString fontFamily;
+    double fontSize = 9;
+    std::vector<OutColumn> columns;
     QSizeF pageSize;          // points, orientation applied
     QString paperName;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;

@@ -142,66 +142,170 @@ QString sheetName(const QString& title)
     return s.isEmpty() ? QStringLiteral("Report") : s;
 }
 
-void writeWorkbook(const Grid& grid, const QString& file, const QString& title, const QString& tmpDir)
-{
-    QByteArray tmpDirBytes = QFile::encodeName(tmpDir);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpDirBytes.data();
-    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(file).constData(), &options);
-    if (!wb)
-        cannotWrite(file, QStringLiteral("the workbook could not be created."));
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(title).toUtf8().constData());
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
-    std::map<QString, lxw_format*> formats;
-    auto fmt = [&](const QString& code) {
-        auto it = formats.find(code);
-        if (it == formats.end()) {
-            lxw_format* f = workbook_add_format(wb);
-            format_set_num_format(f, code.toUtf8().constData());
-            it = formats.emplace(code, f).first;
+// The workbook holds what the pages show, in reading order: the title block of the first page,
+// the column headings (frozen), group lines, detail lines and the subtotal and total lines in
+// bold. Page headers of later pages, page footers, page numbers and a group's header repeated
+// on a following page are print furniture and stay out. A cell that shows one number or date
+// keeps it as a number or date in the report's format.
+class SheetWriter {
+public:
+    SheetWriter(const Document& doc, const QString& file, const QString& tmpDir) : m_doc(doc)
+    {
+        QByteArray tmpDirBytes = QFile::encodeName(tmpDir);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = tmpDirBytes.data();
+        m_wb = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+        if (!m_wb)
+            cannotWrite(file, QStringLiteral("the workbook could not be created."));
+        m_ws = workbook_add_worksheet(m_wb, sheetName(doc.title).toUtf8().constData());
+        m_columns = std::max<int>(1, static_cast<int>(doc.columns.size()));
+        for (size_t c = 0; c < doc.columns.size(); ++c)
+            worksheet_set_column(m_ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                 std::max(4.0, doc.columns[c].width / 72.0 * 13.0), nullptr);
+    }
+
+    void write(const QString& file)
+    {
+        for (int p = 0; p < m_doc.pageCount(); ++p)
+            for (const OutRow& r : m_doc.pages[static_cast<size_t>(p)].rows) {
+                if (r.band == BandKind::PageFooter || r.continued || (r.band == BandKind::PageHeader && p > 0))
+                    continue;
+                if (r.cells.empty())
+                    continue; // blank lines and rules
+                writeRow(r, p);
+            }
+        if (m_headingRow >= 0)
+            worksheet_freeze_panes(m_ws, static_cast<lxw_row_t>(m_headingRow + 1), 0);
+        const lxw_error err = workbook_close(m_wb);
+        m_wb = nullptr;
+        if (err != LXW_NO_ERROR)
+            cannotWrite(file, QString::fromUtf8(lxw_strerror(err)));
+    }
+
+    ~SheetWriter()
+    {
+        if (m_wb)
+            workbook_close(m_wb);
+    }
+
+private:
+    struct Look {
+        bool bold = false, italic = false, underline = false;
+        double size = 0; // 0: the sheet's default
+        Qt::Alignment align = Qt::AlignLeft;
+        QString numberFormat;
+        QString key() const
+        {
+            return QStringLiteral("%1%2%3|%4|%5|%6").arg(bold).arg(italic).arg(underline).arg(size).arg(int(align)).arg(numberFormat);
         }
-        return it->second;
     };
-    for (size_t c = 0; c < grid.widths.size(); ++c)
-        worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                             std::max(8.0, grid.widths[c] / 72.0 * 13.0), nullptr);
-    for (int c = 0; c < grid.headings.size(); ++c)
-        worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), grid.headings[c].toUtf8().constData(), bold);
-    lxw_row_t row = 1;
-    for (const auto& cells : grid.rows) {
-        for (size_t c = 0; c < cells.size(); ++c) {
-            const GridCell& cell = cells[c];
-            const auto col = static_cast<lxw_col_t>(c);
-            const db::Value& v = cell.value;
-            switch (v.type()) {
-            case db::VarType::Empty:
-            case db::VarType::Null: break;
-            case db::VarType::Boolean: worksheet_write_boolean(ws, row, col, v.toBool(), nullptr); break;
-            case db::VarType::Integer:
-            case db::VarType::Long:
-                worksheet_write_number(ws, row, col, v.toDouble(), cell.format.isEmpty() ? nullptr : fmt(spreadsheetFormat(cell.format, false)));
-                break;
-            case db::VarType::Double:
-            case db::VarType::Currency:
-                worksheet_write_number(ws, row, col, v.toDouble(), fmt(spreadsheetFormat(cell.format, false)));
-                break;
-            case db::VarType::Date:
-                worksheet_write_number(ws, row, col, excelDate(v.toDate()), fmt(spreadsheetFormat(cell.format, true)));
-                break;
-            case db::VarType::String:
-                if (!v.text().isEmpty())
-                    worksheet_write_string(ws, row, col, v.text().toUtf8().constData(), nullptr);
-                break;
+
+    lxw_format* format(const Look& look)
+    {
+        const QString key = look.key();
+        auto it = m_formats.find(key);
+        if (it != m_formats.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(m_wb);
+        if (look.bold)
+            format_set_bold(f);
+        if (look.italic)
+            format_set_italic(f);
+        if (look.underline)
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (look.size > 0)
+            format_set_font_size(f, look.size);
+        if (look.align & Qt::AlignHCenter)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        else if (look.align & Qt::AlignRight)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        if (!look.numberFormat.isEmpty())
+            format_set_num_format(f, look.numberFormat.toUtf8().constData());
+        m_formats.emplace(key, f);
+        return f;
+    }
+
+    // The column a cell goes to: its own, or the one under its anchor (its left edge, right
+    // edge or centre, by its alignment).
+    int columnOf(const OutCell& c) const
+    {
+        if (c.column >= 0)
+            return std::min(c.column, m_columns - 1);
+        if (m_doc.columns.empty())
+            return 0;
+        const double anchor = (c.align & Qt::AlignRight)     ? c.rect.right()
+                              : (c.align & Qt::AlignHCenter) ? c.rect.center().x()
+                                                             : c.rect.left();
+        for (size_t i = 0; i < m_doc.columns.size(); ++i)
+            if (anchor < m_doc.columns[i].x + m_doc.columns[i].width + 0.01)
+                return static_cast<int>(i);
+        return m_columns - 1;
+    }
+
+    void writeRow(const OutRow& r, int page)
+    {
+        const auto row = m_row++;
+        const bool total = r.band == BandKind::GroupFooter || r.band == BandKind::ReportFooter;
+        if (r.headings && m_headingRow < 0)
+            m_headingRow = static_cast<int>(row);
+        // A single text across the page, centred (the hospital's name, the title): centred over
+        // all the columns.
+        const bool banner = r.cells.size() == 1 && r.cells.front().column < 0 && (r.cells.front().align & Qt::AlignHCenter) &&
+                            m_columns > 1;
+        std::map<int, std::pair<const OutCell*, QString>> byColumn;
+        for (const OutCell& c : r.cells) {
+            if (c.pageNumbers)
+                continue; // "Page 1 of 3" means nothing in a workbook
+            const QString text = m_doc.cellText(c, page).trimmed();
+            if (text.isEmpty() && c.value.isEmpty())
+                continue;
+            auto& slot = byColumn[banner ? 0 : columnOf(c)];
+            if (slot.first) {
+                slot.second += QLatin1Char(' ') + text; // two texts in one column: side by side
+                slot.first = slot.first->value.isEmpty() ? slot.first : &c;
+            } else {
+                slot = {&c, text};
             }
         }
-        ++row;
+        for (const auto& [col, cellText] : byColumn) {
+            const OutCell& c = *cellText.first;
+            const Style& st = m_doc.styles[static_cast<size_t>(c.style)];
+            Look look;
+            look.bold = st.bold || total || r.headings;
+            look.italic = st.italic;
+            look.underline = st.underline;
+            look.size = qFuzzyCompare(st.size, m_doc.fontSize) ? 0 : st.size;
+            look.align = c.align;
+            const auto column = static_cast<lxw_col_t>(col);
+            const bool single = !c.value.isEmpty() && cellText.second == m_doc.cellText(c, page).trimmed();
+            if (single && c.value.isDate()) {
+                look.numberFormat = spreadsheetFormat(c.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : c.format, true);
+                worksheet_write_number(m_ws, row, column, excelDate(c.value.toDate()), format(look));
+            } else if (single && c.value.isNumber()) {
+                if (!c.format.isEmpty())
+                    look.numberFormat = spreadsheetFormat(c.format, false);
+                else if (c.value.type() == db::VarType::Double || c.value.type() == db::VarType::Currency)
+                    look.numberFormat = QStringLiteral("#,##0.00");
+                worksheet_write_number(m_ws, row, column, c.value.toDouble(), format(look));
+            } else if (banner) {
+                look.align = Qt::AlignHCenter;
+                worksheet_merge_range(m_ws, row, 0, row, static_cast<lxw_col_t>(m_columns - 1), cellText.second.toUtf8().constData(),
+                                      format(look));
+            } else {
+                worksheet_write_string(m_ws, row, column, cellText.second.toUtf8().constData(), format(look));
+            }
+        }
     }
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR)
-        cannotWrite(file, QString::fromUtf8(lxw_strerror(err)));
-}
+
+    const Document& m_doc;
+    lxw_workbook* m_wb = nullptr;
+    lxw_worksheet* m_ws = nullptr;
+    int m_columns = 1;
+    lxw_row_t m_row = 0;
+    int m_headingRow = -1;
+    std::map<QString, lxw_format*> m_formats;
+};
 
 void writeWithSaveFile(const QString& path, const std::function<void(QIODevice&)>& write)
 {
@@ -248,7 +352,7 @@ QString Report::exportExcel(const QString& path)
     QString target = path;
     if (target.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         target += QLatin1Char('x');
-    const Grid grid = detailGrid();
+    const std::shared_ptr<const Document> doc = document();
     const QFileInfo info(target);
     const QString dir = info.absolutePath();
     // The workbook library writes by name: reserve a temporary name in the same folder, so
@@ -259,8 +363,7 @@ QString Report::exportExcel(const QString& path)
         cannotWrite(target, tmp.errorString());
     const QString tmpName = tmp.fileName();
     tmp.close();
-    writeWorkbook(grid, tmpName, definition().title.isEmpty() ? QFileInfo(definition().name).completeBaseName() : definition().title,
-                  dir);
+    SheetWriter(*doc, tmpName, dir).write(tmpName);
     QFile::setPermissions(tmpName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target).constData()) != 0)
         cannotWrite(target, QString::fromLocal8Bit(strerror(errno)));

@@ -267,6 +267,14 @@ QString formatDate(const QDateTime& dt, const QString& pattern)
 QString formatValue(const db::Value& v, const QString& pattern)
 {
     using db::VarType;
+    if (pattern.startsWith(QLatin1String("plural "), Qt::CaseInsensitive)) {
+        if (v.isNull() || v.isEmpty())
+            return {};
+        const QStringList words = pattern.mid(7).split(QLatin1Char('/'));
+        const QString singular = words.value(0).trimmed();
+        const QString plural = words.size() > 1 ? words.value(1).trimmed() : singular + QLatin1Char('s');
+        return db::countText(qRound64(v.toDouble()), singular, plural);
+    }
     switch (v.type()) {
     case VarType::Empty:
     case VarType::Null:

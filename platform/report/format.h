@@ -10,6 +10,7 @@ namespace report {
 // decimals and digit grouping (whole numbers of integer columns without decimals), dates
 // as "mm/dd/yyyy" (with the time when it is not midnight), Booleans "True"/"False".
 // Null and Empty print as "". A text is printed as it is.
+// The pattern "plural line/lines" prints a count with its noun: "1 line", "0 lines".
 QString formatValue(const db::Value& v, const QString& pattern);
 QString formatNumber(double d, const QString& pattern);
 QString formatDate(const QDateTime& d, const QString& pattern);

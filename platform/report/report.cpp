@@ -334,6 +334,9 @@ public:
     {
         m_doc->title = m_def.title.isEmpty() ? m_def.name : m_def.title;
         m_doc->fontFamily = m_def.fontFamily;
+        m_doc->fontSize = m_def.fontSize;
+        for (const auto& c : m_def.columns)
+            m_doc->columns.push_back({m_def.marginLeft + c.x, c.width, c.heading});
         m_doc->pageSize = m_def.pageSize();
         m_doc->paperName = m_def.paperName;
         m_doc->orientation = m_def.orientation;
@@ -545,6 +548,19 @@ public:
                 oc.text = text(r, c.text, ctx, &oc.pageNumbers);
                 oc.style = styleIndex(c.style);
                 oc.align = c.align;
+                // A subreport's columns are its own: its cells find the main report's column by place.
+                oc.column = c.place == CellDef::Place::Columns && &r == &m_main ? c.firstColumn : -1;
+                if (const Piece* p = c.text.singleField(); p && p->kind != Piece::Kind::Page && p->kind != Piece::Kind::Pages &&
+                                                           !p->format.startsWith(QLatin1String("plural "), Qt::CaseInsensitive)) {
+                    std::optional<db::Value> v = value(r, *p, ctx);
+                    if (v && (v->isNumber() || v->isDate())) {
+                        oc.value = *v;
+                        oc.format = p->format.isEmpty() && p->kind == Piece::Kind::Aggregate && p->agg != Piece::Agg::Count &&
+                                            p->agg != Piece::Agg::Min && p->agg != Piece::Agg::Max
+                                        ? QStringLiteral("#,##0.00")
+                                        : p->format;
+                    }
+                }
                 if (c.ruleAbove)
                     out.rules.emplace_back(x + 1.5, y + 0.5, x + w - 1.5, y + 0.5);
                 if (c.ruleBelow)
@@ -557,12 +573,15 @@ public:
             s.size = d.fontSize;
             s.bold = true;
             const int si = styleIndex(s);
-            for (const auto& c : d.columns) {
+            out.headings = true;
+            for (size_t ci = 0; ci < d.columns.size(); ++ci) {
+                const ColumnDef& c = d.columns[ci];
                 OutCell oc;
                 oc.rect = QRectF(left + c.x + 1.5, y, std::max(0.0, c.width - 3), row.height - 2);
                 oc.text = c.heading;
                 oc.style = si;
                 oc.align = c.align;
+                oc.column = static_cast<int>(ci);
                 out.cells.push_back(std::move(oc));
             }
             const double right = d.columns.empty() ? d.contentWidth() : d.columns.back().x + d.columns.back().width;
@@ -596,12 +615,41 @@ public:
             for (const auto& b : m_def.bands)
                 if (b.kind == BandKind::ReportHeader && visible(m_main, b, ctx))
                     for (const auto& row : b.rows)
-                        place(m_main, row, ctx);
+                        place(m_main, row, ctx, b.kind);
         for (const auto& b : m_def.bands)
             if (b.kind == BandKind::PageHeader && visible(m_main, b, ctx))
                 for (const auto& row : b.rows)
-                    place(m_main, row, ctx);
+                    place(m_main, row, ctx, b.kind);
         m_bodyEmpty = true;
+    }
+
+    // The headers of the groups still open at a page break, repeated at the top of the new
+    // page so that a reader knows whose lines go on; the first line of each says "(continued)".
+    void repeatOpenGroups()
+    {
+        for (const OpenGroup& g : m_open)
+            for (const auto& b : g.report->m_def->bands) {
+                if (b.kind != BandKind::GroupHeader || b.group != g.level || !visible(*g.report, b, g.ctx))
+                    continue;
+                bool marked = false;
+                for (const auto& row : b.rows) {
+                    if (row.kind == RowDef::Kind::Subreport)
+                        continue;
+                    OutRow out = makeRow(*g.report, row, g.ctx, m_y);
+                    out.band = BandKind::GroupHeader;
+                    out.continued = true;
+                    if (!marked)
+                        for (auto it = out.cells.rbegin(); it != out.cells.rend(); ++it)
+                            if (!it->text.trimmed().isEmpty()) {
+                                it->text += QStringLiteral(" (continued)");
+                                it->value = db::Value();
+                                marked = true;
+                                break;
+                            }
+                    m_y += row.height;
+                    m_doc->pages.back().rows.push_back(std::move(out));
+                }
+            }
     }
 
     void finishPage(const Ctx& ctx)
@@ -609,7 +657,9 @@ public:
         double y = m_bottom;
         for (const BandDef* b : m_footers)
             for (const auto& row : b->rows) {
-                m_doc->pages.back().rows.push_back(makeRow(m_main, row, ctx, y));
+                OutRow out = makeRow(m_main, row, ctx, y);
+                out.band = BandKind::PageFooter;
+                m_doc->pages.back().rows.push_back(std::move(out));
                 y += row.height;
             }
     }
@@ -618,6 +668,7 @@ public:
     {
         finishPage(m_lastCtx);
         startPage(ctx, false);
+        repeatOpenGroups();
     }
 
     // Room for `h` more points on this page, or a new page (unless the page holds nothing
@@ -628,10 +679,11 @@ public:
             newPage(ctx);
     }
 
-    void place(const Report& r, const RowDef& row, const Ctx& ctx, bool detail = false)
+    void place(const Report& r, const RowDef& row, const Ctx& ctx, BandKind band, bool detail = false)
     {
         OutRow out = makeRow(r, row, ctx, m_y);
         out.detail = detail;
+        out.band = band;
         m_y += row.height;
         m_doc->pages.back().rows.push_back(std::move(out));
     }
@@ -650,7 +702,8 @@ public:
             }
             ensure(row.height, ctx);
             m_lastCtx = ctx;
-            place(r, row, ctx, detail);
+            // A subreport's page header prints once, where it stands: part of the body.
+            place(r, row, ctx, &r != &m_main && b.kind == BandKind::PageHeader ? BandKind::ReportHeader : b.kind, detail);
             m_bodyEmpty = false;
         }
     }
@@ -691,6 +744,8 @@ public:
             for (int g = levels - 1; g >= from; --g) {
                 Ctx c{endPos - 1, start[static_cast<size_t>(g)], endPos};
                 bands(r, BandKind::GroupFooter, g, c);
+                if (isMain && static_cast<int>(m_open.size()) > g)
+                    m_open.resize(static_cast<size_t>(g));
             }
         };
         for (int pos = 0; pos < n; ++pos) {
@@ -742,6 +797,10 @@ public:
                         nodes[static_cast<size_t>(g)] = &container.back();
                     }
                     bands(r, BandKind::GroupHeader, g, c);
+                    if (isMain) {
+                        m_open.resize(static_cast<size_t>(g));
+                        m_open.push_back({&r, g, c});
+                    }
                 }
             }
             bands(r, BandKind::Detail, -1, Ctx{pos, 0, pos + 1}, isMain);
@@ -767,6 +826,12 @@ private:
     double m_y = 0, m_bottom = 0;
     bool m_bodyEmpty = true;
     Ctx m_lastCtx;
+    struct OpenGroup {
+        Report* report;
+        int level;
+        Ctx ctx;
+    };
+    std::vector<OpenGroup> m_open; // the main report's groups whose lines are being laid out
     std::vector<const BandDef*> m_footers;
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
     mutable std::unordered_map<std::pair<const Report*, int>, std::vector<double>, PairHash> m_running;

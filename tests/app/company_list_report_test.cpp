@@ -108,7 +108,7 @@ TEST_F(CompanyListTest, PrintShowsTheListOfTheChosenCompanies)
                                       companies["Class"].toString()))
                 << companies["AccountNum"].toString().toStdString() << "\n" << text.toStdString();
         }
-        EXPECT_TRUE(text.contains(QStringLiteral("%1 compan(ies)").arg(chosen))) << text.toStdString();
+        EXPECT_TRUE(text.contains(db::countText(chosen, QStringLiteral("company"), QStringLiteral("companies")))) << text.toStdString();
         if (QLatin1String(c.code) == QLatin1String("8")) {
             EXPECT_FALSE(text.contains("INACTIVE"));
         }

@@ -129,6 +129,6 @@ TEST_F(EmbeddedReport, TheDocumentedExampleRunsOnTheSchema)
     r->setConnection(&c);
     const QString text = r->document()->pageText(0);
     for (const char* expected : {"Reference #: CS0000123\tPage 1 of 1", "LAB\n03/05/2024\tLAB\tCBC\t350.00\nSubtotal:\t350.00",
-                                 "Total:\t950.00", "2 line(s)"})
+                                 "Total:\t950.00", "2 lines"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
 }

@@ -26,25 +26,68 @@ QStringList filesIn(const QString& path)
 
 using ReportExport = ReportFixture;
 
-TEST_F(ReportExport, ExcelHasHeadingsThenOneRowPerDetailLineWithNumbersAndDates)
+// The workbook holds what the pages show, in reading order, with numbers and dates as such.
+TEST_F(ReportExport, ExcelHoldsThePageInReadingOrderWithNumbersAndDates)
 {
     auto r = chargesReport();
     const QString written = r->exportExcel(dir.filePath("Charges.2024.01.15.10.30.00.xls"));
     EXPECT_EQ(written, dir.filePath("Charges.2024.01.15.10.30.00.xlsx"));
     EXPECT_FALSE(QFile::exists(dir.filePath("Charges.2024.01.15.10.30.00.xls")));
     const QString csv = readBack("xlsx2csv", {"-f", "%m/%d/%Y", written});
-    const QStringList lines = csv.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 7) << qPrintable(csv);
-    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("Date,Description,Amount"));
-    // Grouped order; the date is a date cell, the amount a number.
-    EXPECT_EQ(lines[1].trimmed(), QStringLiteral("01/03/2024,LABORATORY item 1,100.5"));
-    EXPECT_EQ(lines[6].trimmed(), QStringLiteral("01/02/2024,X-RAY item 2,200.5"));
+    QStringList lines = csv.trimmed().split('\n');
+    for (QString& l : lines)
+        l = l.trimmed();
+    const QStringList expected{
+        // The title block, without the page numbers.
+        "MERIDALE GENERAL HOSPITAL,,",
+        "\"12 Rizal Street, Quezon City\",,",
+        "Charges by Department,,",
+        "\"Admission: 1001 DELA CRUZ, JUAN\",,",
+        "Date,Description,Amount",
+        // A group line, its lines (the date a date cell, the amount a number), its subtotal.
+        "LABORATORY,,",
+        "01/03/2024,LABORATORY item 1,100.5",
+        "01/04/2024,LABORATORY item 2,200.5",
+        ",Subtotal LABORATORY:,301",
+    };
+    ASSERT_GE(lines.size(), expected.size()) << qPrintable(csv);
+    EXPECT_EQ(lines.mid(0, expected.size()), expected) << qPrintable(csv);
+    EXPECT_TRUE(lines.contains(",Total:,903")) << qPrintable(csv);
+    EXPECT_TRUE(lines.contains("HOSPITAL BILL,,")) << "the subreport, where it stands";
+    EXPECT_FALSE(csv.contains("Page 1")) << "page numbers are print furniture";
 
     // Read with the formats ignored, the cells keep their numeric values.
     const QString raw = readBack("xlsx2csv", {"--ignore-formats", "float", "date", "--", written});
     EXPECT_TRUE(raw.contains(QStringLiteral("LABORATORY item 1,100.5"))) << qPrintable(raw);
     EXPECT_TRUE(raw.contains(QStringLiteral("45294,LABORATORY item 1"))) << qPrintable(raw); // 01/03/2024 as a day number
     EXPECT_EQ(filesIn(dir.path()).filter(".xlsx").size(), 1) << filesIn(dir.path()).join(", ").toStdString();
+
+    // The heading row is frozen, the columns take the layout's widths, the totals are bold.
+    const QString sheet = readBack("unzip", {"-p", written, "xl/worksheets/sheet1.xml"});
+    EXPECT_TRUE(sheet.contains(QStringLiteral("ySplit=\"5\""))) << qPrintable(sheet.left(800));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"13"))) << qPrintable(sheet.left(800));
+    const QString styles = readBack("unzip", {"-p", written, "xl/styles.xml"});
+    const QRegularExpression totalCell(QStringLiteral("<c r=\"C18\" s=\"(\\d+)\""));
+    const auto m = totalCell.match(sheet);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(sheet);
+    // The cell's style names a font; the fonts that are bold carry <b/>.
+    const QStringList xfs = styles.section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0).split(QStringLiteral("<xf "));
+    const QString xf = xfs.value(m.captured(1).toInt() + 1);
+    const int font = QRegularExpression(QStringLiteral("fontId=\"(\\d+)\"")).match(xf).captured(1).toInt();
+    const QStringList fonts = styles.section(QStringLiteral("<fonts"), 1).section(QStringLiteral("</fonts>"), 0, 0).split(QStringLiteral("<font>"));
+    EXPECT_TRUE(fonts.value(font + 1).contains(QStringLiteral("<b/>"))) << "the total row is bold: " << qPrintable(fonts.value(font + 1));
+}
+
+// Over many pages: the title block and the headings once, no repeated group header.
+TEST_F(ReportExport, ExcelOfManyPagesHoldsTheirLinesOnce)
+{
+    auto longer = chargesReport(100);
+    ASSERT_GT(longer->document()->pageCount(), 3);
+    const QString many = readBack("xlsx2csv", {longer->exportExcel(dir.filePath("Long.xlsx"))});
+    EXPECT_EQ(many.count(QStringLiteral("MERIDALE GENERAL HOSPITAL")), 1);
+    EXPECT_EQ(many.count(QStringLiteral("Date,Description,Amount")), 1);
+    EXPECT_FALSE(many.contains(QStringLiteral("(continued)")));
+    EXPECT_EQ(many.count(QStringLiteral("LABORATORY item ")), 100);
 }
 
 TEST_F(ReportExport, RichTextOpensInAWordProcessorReader)

@@ -38,6 +38,12 @@ TEST(ReportFormat, NumbersDatesAndTextsByPattern)
         {db::Value(true), "", "True"},
         {db::Value::null(), "#,##0.00", ""},
         {db::Value(), "mm/dd/yyyy", ""},
+        // Counts with their noun.
+        {db::Value(0), "plural company/companies", "0 companies"},
+        {db::Value(1), "plural company/companies", "1 company"},
+        {db::Value(2), "plural account/accounts", "2 accounts"},
+        {db::Value(1), "plural line", "1 line"},
+        {db::Value(3), "plural line", "3 lines"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.pattern)).toStdString(), c.expected)

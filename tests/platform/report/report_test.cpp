@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include <QRegularExpression>
 #include "platform/db/trace.h"
 #include "platform/report/error.h"
 #include "platform/ui/scripted.h"
@@ -334,6 +335,33 @@ TEST_F(ReportLayout, LongReportFlowsOverPagesWithinTheMargins)
     EXPECT_GT(doc->groups[1].page, 5);
     EXPECT_TRUE(doc->pageText(doc->groups[1].page).contains("\nPHARMACY\n"));
     EXPECT_TRUE(allText(*doc).contains("Subtotal X-RAY:\t8,020,200.00\nTotal:\t24,060,600.00\n"));
+}
+
+TEST_F(ReportLayout, AGroupGoingOnOverAPageRepeatsItsHeaderMarkedContinued)
+{
+    auto r = chargesReport(400);
+    const auto doc = r->document();
+    ASSERT_GT(doc->pageCount(), 20);
+    int continued = 0;
+    for (int p = 1; p < doc->pageCount(); ++p) {
+        const QString text = doc->pageText(p);
+        const QString body = text.section(QStringLiteral("Date\tDescription\tAmount\n"), 1);
+        // Each page goes on with the group whose lines it carries, unless a new group starts it.
+        const bool startsGroup = body.startsWith(QStringLiteral("LABORATORY\n")) || body.startsWith(QStringLiteral("PHARMACY\n")) ||
+                                 body.startsWith(QStringLiteral("X-RAY\n"));
+        const bool goesOn = QRegularExpression(QStringLiteral("^(LABORATORY|PHARMACY|X-RAY) \\(continued\\)\n")).match(body).hasMatch();
+        EXPECT_TRUE(startsGroup || goesOn) << "page " << p + 1 << ":\n" << qPrintable(body.left(200));
+        continued += goesOn ? 1 : 0;
+    }
+    EXPECT_GT(continued, 15);
+    EXPECT_TRUE(doc->pageText(1).contains(QStringLiteral("Date\tDescription\tAmount\nLABORATORY (continued)\n")));
+    // A repeat is no new group and no detail line.
+    EXPECT_EQ(doc->groups.size(), 3u);
+    int details = 0;
+    for (const auto& page : doc->pages)
+        for (const auto& row : page.rows)
+            details += row.detail ? 1 : 0;
+    EXPECT_EQ(details, 1200);
 }
 
 TEST_F(ReportLayout, GroupHeaderIsNotLeftAloneAtThePageFoot)
