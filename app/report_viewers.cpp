@@ -5,6 +5,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/key_preview.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/twips.h"
@@ -12,6 +13,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -34,6 +36,15 @@ void ReportViewerWindow::formLoad()
         CRViewer1->setDocument(m_report->document());
     CRViewer1->setZoomMode(report::PreviewWidget::ZoomMode::PageWidth);
     CRViewer1->setGroupTreeVisible(ShowGroupTree);
+    // The pages take the keys from the start: Page Down reads on at once.
+    CRViewer1->setFocus();
+}
+
+void ReportViewerWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (CRViewer1->pageKey(*e))
+        return;
+    ui::Form::keyPressEvent(e);
 }
 
 void ReportViewerWindow::formUnload()
@@ -134,6 +145,9 @@ frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLit
     page->addLayout(buttons);
     page->addLayout(body, 1);
 
+    // Escape closes it: the modal viewer has no other way out by the keyboard.
+    new ui::KeyPreview(this, {.upperCase = false, .enterMovesNext = false, .onlyTextBoxesAndButtons = true});
+
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
@@ -164,10 +178,12 @@ void frmReportViewervbModal::imgExcel_Click()
     if (!m_report)
         return;
     try {
-        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Microsof Excel (*.xls)|*.xls"));
+        // The workbook is written as ".xlsx": the filter offers (and a name without an ending
+        // gets) that ending; a ".xls" name is written as ".xlsx".
+        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Microsof Excel (*.xls)|*.xlsx;*.xls"));
         if (path.isEmpty())
             return;
-        m_report->exportExcel(path); // a ".xls" name is written as ".xlsx"
+        m_report->exportExcel(path);
     } catch (const std::exception&) {
     }
 }

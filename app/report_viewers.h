@@ -36,6 +36,9 @@ protected:
     // (the reason was shown).
     bool printReport();
 
+    // The reading keys pressed on the viewer's buttons go to the pages too.
+    void keyPressEvent(QKeyEvent* e) override;
+
     std::shared_ptr<report::Report> m_report;
     report::PreviewWidget* CRViewer1;
 };

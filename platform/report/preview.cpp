@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -85,6 +86,9 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
     // go, which would change the width to fit again.
     m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_area->viewport()->installEventFilter(this);
+    m_area->installEventFilter(this);
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_area);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({180, 600});
@@ -225,8 +229,45 @@ void PreviewWidget::jumpToGroup(const QTreeWidgetItem* item)
     m_area->verticalScrollBar()->setValue(qRound(y));
 }
 
+bool PreviewWidget::pageKey(const QKeyEvent& key)
+{
+    QScrollBar* bar = m_area->verticalScrollBar();
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier && (key.key() == Qt::Key_Home || key.key() == Qt::Key_End)) {
+        if (key.key() == Qt::Key_Home)
+            firstPage();
+        else
+            lastPage();
+        bar->setValue(bar->minimum());
+        return true;
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    if (key.key() == Qt::Key_PageDown) {
+        if (bar->value() >= bar->maximum() && m_page >= 0 && m_page < pageCount() - 1) {
+            nextPage();
+            bar->setValue(bar->minimum());
+        } else {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+        return true;
+    }
+    if (key.key() == Qt::Key_PageUp) {
+        if (bar->value() <= bar->minimum() && m_page > 0) {
+            previousPage();
+            bar->setValue(bar->maximum());
+        } else {
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        }
+        return true;
+    }
+    return false;
+}
+
 bool PreviewWidget::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == m_area && e->type() == QEvent::KeyPress && pageKey(*static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == m_area->viewport() && e->type() == QEvent::Resize && m_zoomMode != ZoomMode::Percent)
         render();
     return QWidget::eventFilter(watched, e);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QScrollArea;
@@ -52,6 +53,12 @@ public slots:
     void lastPage();
     // Shows the page a group starts on, scrolled to the group's header.
     void jumpToGroup(const QTreeWidgetItem* item);
+
+public:
+    // The reading keys, wherever they were pressed in the viewer: Page Down / Page Up scroll the
+    // page and, at its end or start, go on to the next or previous page; Ctrl+Home and Ctrl+End
+    // go to the first and the last page. False for any other key.
+    bool pageKey(const QKeyEvent& key);
 
 signals:
     void pageChanged(int page);

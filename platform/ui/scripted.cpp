@@ -88,10 +88,12 @@ QStringList ScriptedWindows::names() const
 QString ScriptedFileDialogs::choose(const FileDialogRequest& request)
 {
     requests.push_back(request);
+    m_filter = 0;
     if (queue.empty())
         return {};
-    QString path = queue.front();
+    auto [path, filter] = queue.front();
     queue.pop_front();
+    m_filter = filter;
     return path;
 }
 

@@ -75,12 +75,17 @@ private:
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    // The next dialogs' choices, in order; with none queued a dialog is cancelled (empty path).
-    void answer(const QString& path) { queue.push_back(path); }
+    // The next dialogs' choices, in order, each with the filter it ends on (0 the first); with
+    // none queued a dialog is cancelled (empty path).
+    void answer(const QString& path, int filter = 0) { queue.push_back({path, filter}); }
     QString choose(const FileDialogRequest& request) override;
+    int chosenFilter() const override { return m_filter; }
 
     std::vector<FileDialogRequest> requests;
-    std::deque<QString> queue;
+    std::deque<std::pair<QString, int>> queue;
+
+private:
+    int m_filter = 0;
 };
 
 // One document the program printed.

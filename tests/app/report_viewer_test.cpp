@@ -4,7 +4,11 @@
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QRegularExpression>
 
 using namespace reporttest;
 
@@ -56,6 +60,26 @@ TEST_F(ModalViewerTest, MoreShowsAndHidesTheExportPanel)
     });
 }
 
+// The keyboard reads the pages from the start and Escape closes the modal viewer, its only
+// keyboard way out.
+TEST_F(ModalViewerTest, ThePagesHaveTheKeysAndEscapeCloses)
+{
+    bool closed = false;
+    withViewer([&](frmReportViewervbModal& v) {
+        QApplication::processEvents();
+        EXPECT_TRUE(v.preview()->pageArea()->hasFocus() || v.focusWidget() == v.preview()->pageArea());
+        // Pressed on a button, Ctrl+End still goes to the last page.
+        auto* print = v.control<QPushButton>(QStringLiteral("cmdPrint"));
+        print->setFocus();
+        QTest::keyClick(print, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(v.preview()->currentPage(), v.preview()->pageCount() - 1);
+        QTest::keyClick(v.preview()->pageArea(), Qt::Key_Escape);
+        closed = !v.isLoaded();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(desktop.printer.documents.empty());
+}
+
 TEST_F(ModalViewerTest, ThePrintImagePrintsAndKeepsTheWindowPrintPrintsAndClosesIt)
 {
     withViewer([&](frmReportViewervbModal& v) {
@@ -90,31 +114,49 @@ TEST_F(ModalViewerTest, APrinterThatFailsIsReportedAndTheWindowStays)
 
 TEST_F(ModalViewerTest, ExportsToExcelUnderTheXlsxEnding)
 {
-    const QString asked = dir.filePath(QStringLiteral("slip.xls"));
-    desktop.files.answer(asked);
+    // Typed with the old ending, and without any: both are workbooks ending in ".xlsx".
+    desktop.files.answer(dir.filePath(QStringLiteral("slip.xls")));
+    desktop.files.answer(dir.filePath(QStringLiteral("again")));
     withViewer([&](frmReportViewervbModal& v) {
         click(v, "cmdMore");
         click(v, "imgExcel");
         EXPECT_TRUE(v.isLoaded()) << "the window stays open after an export";
+        click(v, "imgExcel");
     });
-    ASSERT_EQ(desktop.files.requests.size(), 1u);
+    ASSERT_EQ(desktop.files.requests.size(), 2u);
     EXPECT_EQ(desktop.files.requests[0].kind, ui::FileDialogRequest::Save);
-    EXPECT_EQ(desktop.files.requests[0].filter, "Microsof Excel (*.xls)|*.xls");
-    EXPECT_EQ(filesIn(dir.path()), QStringList({"slip.xlsx"}));
+    EXPECT_EQ(desktop.files.requests[0].filter, "Microsof Excel (*.xls)|*.xlsx;*.xls");
+    EXPECT_EQ(desktop.files.requests[1].folder, dir.path()) << "the next export starts where the last went";
+    EXPECT_EQ(filesIn(dir.path()), QStringList({"again.xlsx", "slip.xlsx"}));
 
-    // The workbook, read by another program: the headings, then one row per line of the slip.
-    const QString csv = readBack(QStringLiteral("xlsx2csv"), {QStringLiteral("-f"), QStringLiteral("%m/%d/%Y"), asked + "x"});
-    const QStringList rows = csv.trimmed().split('\n');
-    ASSERT_GE(rows.size(), 2) << csv.toStdString();
-    EXPECT_EQ(rows[0].trimmed(), "Date,Code,Item #,Description,Qty,Amount,User");
-    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = '%1'").arg(slip));
-    EXPECT_EQ(rows.size(), lines + 1) << csv.toStdString();
+    // The workbook, read by another program: the title block, the headings, the admission's
+    // group lines, one row per line of the slip, the total.
+    const QString csv = readBack(QStringLiteral("xlsx2csv"), {QStringLiteral("-f"), QStringLiteral("%m/%d/%Y"), dir.filePath("slip.xlsx")});
+    QStringList rows = csv.trimmed().split('\n');
+    for (QString& r : rows)
+        r = r.trimmed();
+    ASSERT_GE(rows.size(), 8) << csv.toStdString();
+    EXPECT_TRUE(rows[0].startsWith("KORVANE MEDICAL CENTER")) << csv.toStdString();
+    EXPECT_TRUE(rows.contains("Charge Slip Verification,,,,,,")) << csv.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Reference #: %1,,,,,,").arg(slip))) << csv.toStdString();
+    const int heading = rows.indexOf("Date,Code,Item #,Description,Qty,Amount,User");
+    ASSERT_GE(heading, 0) << csv.toStdString();
     db::Recordset first = db.connection().open(
-        QStringLiteral("Select RevenueID, UserID, TransDate From Billing..tbVelkTransactions Where RefNum = '%1' Order By LineID")
+        QStringLiteral("Select IDNum, PatientName, RevenueID, UserID, TransDate, AccountName From Billing..vwVelkReportLines "
+                       "Where RefNum = '%1' Order By LineID")
             .arg(slip));
-    EXPECT_TRUE(rows[1].startsWith(first["TransDate"].toDate().toString("MM/dd/yyyy") + "," + first["RevenueID"].toString()))
-        << rows[1].toStdString();
-    EXPECT_TRUE(rows[1].trimmed().endsWith("," + first["UserID"].toString())) << rows[1].toStdString();
+    EXPECT_TRUE(rows[heading + 1].contains(first["IDNum"].toString() + "  " + first["PatientName"].toString()))
+        << "the admission's group line: " << rows[heading + 1].toStdString();
+    EXPECT_EQ(rows[heading + 2], QStringLiteral(",Account: %1,,,,,").arg(first["AccountName"].toString()));
+    EXPECT_TRUE(rows[heading + 3].startsWith(first["TransDate"].toDate().toString("MM/dd/yyyy") + "," + first["RevenueID"].toString()))
+        << rows[heading + 3].toStdString();
+    EXPECT_TRUE(rows[heading + 3].endsWith("," + first["UserID"].toString())) << rows[heading + 3].toStdString();
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = '%1'").arg(slip));
+    const double total = db.scalar(QStringLiteral("Select Sum(Amount) From Billing..tbVelkTransactions Where RefNum = '%1'").arg(slip)).toDouble();
+    const QStringList totals = rows.filter(QRegularExpression(QStringLiteral("^,,,Total:,,")));
+    ASSERT_EQ(totals.size(), 1) << csv.toStdString();
+    EXPECT_NEAR(totals[0].section(',', 5, 5).remove('"').remove(',').toDouble(), total, 0.005) << totals[0].toStdString();
+    EXPECT_TRUE(csv.contains(db::countText(lines, QStringLiteral("line"), QStringLiteral("lines"))));
     EXPECT_TRUE(desktop.boxes.shown.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace reporttest;
@@ -38,6 +39,47 @@ TEST_F(ReportPreview, PagesThroughTheDocument)
     action(w, "firstPage")->trigger();
     EXPECT_EQ(w.currentPage(), 0);
     EXPECT_EQ(w.findChild<QLabel*>("pageLabel")->text(), QStringLiteral("Page 1 of %1").arg(n));
+}
+
+// Reading by the keyboard: Page Down scrolls the page and goes on to the next one at its end,
+// Page Up goes back to the end of the previous one, Ctrl+Home and Ctrl+End to the first and last.
+TEST_F(ReportPreview, PageKeysReadOnAcrossThePages)
+{
+    auto r = chargesReport(200);
+    report::PreviewWidget w;
+    w.resize(900, 700);
+    w.show();
+    w.setDocument(r->document());
+    const int n = w.pageCount();
+    ASSERT_GT(n, 3);
+    QScrollArea* area = w.pageArea();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "a page taller than the window";
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(area, key, mods); };
+
+    int downs = 0;
+    while (w.currentPage() == 0 && downs < 50) {
+        press(Qt::Key_PageDown);
+        ++downs;
+    }
+    EXPECT_GT(downs, 1) << "the first presses scroll the page";
+    EXPECT_EQ(w.currentPage(), 1);
+    EXPECT_EQ(bar->value(), bar->minimum()) << "the next page from its top";
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "back at the end of the previous page";
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.currentPage(), n - 1);
+    for (int i = 0; i < 50; ++i)
+        press(Qt::Key_PageDown);
+    EXPECT_EQ(w.currentPage(), n - 1) << "no page after the last";
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.currentPage(), 0);
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(ReportPreview, ZoomScalesThePage)

@@ -2,6 +2,7 @@
 #include "platform/ui/twips.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -216,6 +217,50 @@ TEST(FileDialogs, ScriptedRecordsRequestsAndCancelsWhenNothingIsQueued)
     EXPECT_EQ(d.files.requests[0].folder, QStringLiteral("/home/user"));
     EXPECT_EQ(d.files.requests[1].kind, FileDialogRequest::Open);
     EXPECT_EQ(d.files.requests[1].title, QStringLiteral("Open"));
+}
+
+TEST(FileDialogs, ASavedNameGetsTheChosenFiltersEnding)
+{
+    struct Case {
+        const char* typed;
+        const char* filter;
+        int chosen;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/docs/report", "Microsof Excel (*.xls)|*.xlsx;*.xls", 0, "/docs/report.xlsx"},
+        {"/docs/report.xls", "Microsof Excel (*.xls)|*.xlsx;*.xls", 0, "/docs/report.xls"},
+        {"/docs/report.XLSX", "Microsof Excel (*.xls)|*.xlsx;*.xls", 0, "/docs/report.XLSX"},
+        {"/docs/report", "Rich Text Format (*.rtf)|*.rtf", 0, "/docs/report.rtf"},
+        {"/docs/smith.j", "Rich Text Format (*.rtf)|*.rtf", 0, "/docs/smith.j.rtf"},
+        {"/docs/report", "Text (*.txt)|*.txt|PDF (*.pdf)|*.pdf", 1, "/docs/report.pdf"},
+        {"/docs/report", "All files (*.*)|*.*", 0, "/docs/report"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDesktop d;
+        d.files.answer(QString::fromUtf8(c.typed), c.chosen);
+        EXPECT_EQ(saveFileDialog(QStringLiteral("Save As"), QString::fromUtf8(c.filter)), QString::fromUtf8(c.saved)) << c.typed;
+    }
+}
+
+TEST(FileDialogs, ASaveStartsWhereTheLastOfItsKindWentElseInTheDocuments)
+{
+    QTemporaryDir a, b;
+    const QString excel = QStringLiteral("Excel (*.xlsx)|*.xlsx|Workbook (*.xlsm)|*.xlsm");
+    const QString rtf = QStringLiteral("Rich Text (*.rtf)|*.rtf|Text (*.txt)|*.txt");
+    ScriptedDesktop d;
+    d.files.answer(a.filePath(QStringLiteral("one")));
+    saveFileDialog(QStringLiteral("Save As"), excel);
+    d.files.answer(b.filePath(QStringLiteral("two")));
+    saveFileDialog(QStringLiteral("Save As"), excel);
+    saveFileDialog(QStringLiteral("Save As"), rtf); // cancelled: remembers nothing
+    saveFileDialog(QStringLiteral("Save As"), excel);
+    ASSERT_EQ(d.files.requests.size(), 4u);
+    EXPECT_EQ(d.files.requests[0].folder, documentsFolder());
+    EXPECT_EQ(d.files.requests[1].folder, a.path());
+    EXPECT_EQ(d.files.requests[2].folder, documentsFolder()) << "another kind of file";
+    EXPECT_EQ(d.files.requests[3].folder, b.path());
+    EXPECT_TRUE(QFileInfo(documentsFolder()).isDir());
 }
 
 // ---- printer -------------------------------------------------------------------------------
