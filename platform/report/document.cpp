@@ -36,6 +36,25 @@ QPageLayout Document::pageLayout() const
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+QString printingFamily(const QString& family)
+{
+    // Report files name the office's fonts. The metric-compatible Liberation fonts have the same
+    // width for every letter, so a page lays out alike on every machine; a fallback chosen by
+    // the system (DejaVu Sans is wider) would change every layout.
+    static const std::pair<const char*, const char*> same[] = {
+        {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Times", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+    };
+    for (const auto& [office, metric] : same)
+        if (family.trimmed().compare(QLatin1String(office), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(metric);
+    return family;
+}
+
 void Document::paintPage(QPainter& p, int page, double scale) const
 {
     if (page < 0 || page >= pageCount())
@@ -48,8 +67,9 @@ void Document::paintPage(QPainter& p, int page, double scale) const
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     std::vector<QFont> fonts;
     fonts.reserve(styles.size());
+    const QString family = printingFamily(fontFamily);
     for (const auto& s : styles) {
-        QFont f(fontFamily);
+        QFont f(family);
         f.setPointSizeF(s.size * 72.0 / dpi);
         f.setBold(s.bold);
         f.setItalic(s.italic);

@@ -86,6 +86,11 @@ struct Document {
     void paintAll(QPagedPaintDevice& device) const;
 };
 
+// The font a report's font is printed in: Arial, Times New Roman and Courier New (and their
+// older names) as Liberation Sans, Serif and Mono, which have the same letter widths; any
+// other family as it is.
+QString printingFamily(const QString& family);
+
 // Markers for page numbers inside OutCell::text.
 inline constexpr QChar kPageMarker = QChar(0xE000);
 inline constexpr QChar kPagesMarker = QChar(0xE001);

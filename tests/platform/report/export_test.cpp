@@ -120,6 +120,35 @@ TEST_F(ReportExport, PdfHasEveryPageAndItsText)
     EXPECT_TRUE(last.contains("1,750.25")) << qPrintable(last);
 }
 
+// The office's fonts print in their metric twins, so a page lays out alike everywhere: the PDF
+// embeds Liberation Sans for a report in Arial, Serif for Times New Roman, Mono for Courier New.
+TEST_F(ReportExport, PdfEmbedsTheMetricTwinOfTheReportsFont)
+{
+    struct Case {
+        const char* font;
+        const char* embedded;
+    };
+    const Case cases[] = {{"Arial", "LiberationSans"}, {"Times New Roman", "LiberationSerif"}, {"Courier New", "LiberationMono"}};
+    chargesReport(); // the tables' answers
+    for (const Case& c : cases) {
+        QString text = QString::fromUtf8(kChargesReport);
+        text.replace(QStringLiteral("font = Arial 9"), QStringLiteral("font = %1 9").arg(QLatin1String(c.font)));
+        auto r = report::Report::open(write(QStringLiteral("Fonts.rpt"), text));
+        r->setHeadings(QStringLiteral("MERIDALE GENERAL HOSPITAL"), QStringLiteral("12 Rizal Street"));
+        r->relocateTables();
+        r->setParameters({db::Value("1001"), db::Value("12 Rizal Street"), db::Value(5000.0)});
+        r->openSubreport(QStringLiteral("HospitalBill")).relocateTables();
+        r->setConnection(&conn);
+        const QString path = dir.filePath(QStringLiteral("Fonts.pdf"));
+        r->exportPdf(path);
+        const QString fonts = readBack("pdffonts", {path});
+        EXPECT_TRUE(fonts.contains(QLatin1String(c.embedded))) << c.font << "\n" << qPrintable(fonts);
+        EXPECT_FALSE(fonts.contains(QStringLiteral("DejaVu"))) << qPrintable(fonts);
+    }
+    EXPECT_EQ(report::printingFamily(QStringLiteral("arial")), "Liberation Sans");
+    EXPECT_EQ(report::printingFamily(QStringLiteral("Tahoma")), "Tahoma");
+}
+
 TEST_F(ReportExport, FolderThatCannotBeWrittenFailsAndLeavesNoFile)
 {
     auto r = chargesReport();
