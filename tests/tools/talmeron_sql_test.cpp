@@ -67,6 +67,11 @@ TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
     const Result created = run({"--create", file(), "--demo"});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_TRUE(created.err.isEmpty());
+    // One line: the file, the site and what was made.
+    const auto number = [&](const char* sql) { return run({"--tsv", file(), sql}).out.section('\n', 1, 1); };
+    EXPECT_EQ(created.out, QStringLiteral("Created %1: site DEMO, 200 patients, %2 admissions, %3 charge lines.\n")
+                               .arg(file(), number("Select count(*) as n from Patient_Data..tbPatient"),
+                                    number("Select count(*) as n from Billing..tbVelkTransactions")));
 
     const Result r = run({file(), "Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -108,6 +113,7 @@ TEST_F(TalmeronSql, AlignedColumns)
 TEST_F(TalmeronSql, SiteAndSeedOptions)
 {
     demo({"--site", "KTV", "--seed", "9"});
+    EXPECT_TRUE(run({"--create", file("one.sqlite"), "--demo=1", "--site", "KTV"}).out.contains(": site KTV, 1 patient, "));
     const Result r = run({"--tsv", file(), "Select ClientName From Patient_Data..tbHospitalInfo",
                           "Select count(*) as n From Patient_Data..tbMaster"});
     EXPECT_EQ(r.out, "ClientName\nKTV\nn\n15\n");
@@ -132,7 +138,9 @@ TEST_F(TalmeronSql, StatementsFromStandardInput)
 
 TEST_F(TalmeronSql, CreateWithoutDemoHasTheSchemaOnly)
 {
-    ASSERT_EQ(run({"--create", file()}).exitCode, 0);
+    const Result created = run({"--create", file()});
+    ASSERT_EQ(created.exitCode, 0);
+    EXPECT_EQ(created.out, QStringLiteral("Created %1: no site, 0 patients, 0 admissions, 0 charge lines.\n").arg(file()));
     const Result r = run({"--tsv", file(), "Select count(*) as n From Patient_Data..tbHospitalInfo"});
     EXPECT_EQ(r.out, "n\n0\n");
 }

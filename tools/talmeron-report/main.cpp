@@ -1,16 +1,19 @@
 // talmeron-report: renders a report file against an embedded database file, for report
 // authors and support engineers.
 //
-//   talmeron-report --db demo.sqlite --report reports/Verification.rpt --out x.pdf
-//       --heading1 "MERIDALE GENERAL HOSPITAL" --heading2 "12 Rizal Street"
+//   talmeron-report --db demo.sqlite --report build/REPORTS_DEMO/Verification.rpt --out x.pdf
+//       [--heading1 "MERIDALE GENERAL HOSPITAL"] [--heading2 "12 Rizal Street"]
 //       [--subreport "HospitalBill=1001|A1"]... -- value1 value2 ...
+//   talmeron-report --describe build/REPORTS_DEMO/Verification.rpt
 //
 // The values after "--" go to the report's parameter fields in order, each read as the
-// field's type (text, 16-bit integer, double, date "mm/dd/yyyy", Boolean true/false). The
-// output's ending chooses the format: .pdf, .xlsx (.xls is written as .xlsx) or .rtf. Every
-// table is pointed at database Billing first, as the program does. An error prints the
-// description the program would show and ends with status 1.
+// field's type (text, 16-bit integer, double, date "mm/dd/yyyy", Boolean true/false); every
+// field needs its value. The output's ending chooses the format: .pdf, .xlsx (.xls is written
+// as .xlsx) or .rtf. Every table is pointed at database Billing first, and the headings are
+// the hospital's name and address from its settings, as the program does. A usage error ends
+// with status 2, an error of the engine with its description and status 1.
 
+#include "app/modar.h"
 #include "platform/db/error.h"
 #include "platform/report/report.h"
 #include "platform/server/server.h"
@@ -20,12 +23,59 @@
 
 namespace {
 
-void usage()
+const char* const kUsage =
+    "usage: talmeron-report --db FILE --report FILE --out FILE.pdf|.xlsx|.xls|.rtf\n"
+    "                       [--heading1 TEXT] [--heading2 TEXT]\n"
+    "                       [--subreport \"NAME=value|value|...\"]... [-- value...]\n"
+    "       talmeron-report --describe FILE\n"
+    "\n"
+    "  --db FILE        the embedded database file (talmeron-sql --create makes one)\n"
+    "  --report FILE    the report file (.rpt)\n"
+    "  --out FILE       the output; its ending chooses PDF, Excel or Rich Text\n"
+    "  --heading1 TEXT  the first heading; without it, the hospital's name from the database\n"
+    "  --heading2 TEXT  the second heading; without it, the hospital's address\n"
+    "  --subreport S    a subreport's values: its name, \"=\", the values separated by \"|\"\n"
+    "  --describe FILE  print the file's title and its parameters in order, with their types\n"
+    "  -- value...      the report's parameter values, in order: one for every parameter\n"
+    "\n"
+    "The report files live in the build's report folders, one per site: build/REPORTS_<SITE>\n"
+    "(for instance build/REPORTS_DEMO), made from reports/files/common and reports/files/<SITE>.\n"
+    "Run --describe on a file to list the values it takes.\n";
+
+void usage(FILE* to = stderr)
 {
-    std::fputs("usage: talmeron-report --db FILE --report FILE --out FILE.pdf|.xlsx|.xls|.rtf\n"
-               "                       [--heading1 TEXT] [--heading2 TEXT]\n"
-               "                       [--subreport \"NAME=value|value|...\"]... [-- value...]\n",
-               stderr);
+    std::fputs(kUsage, to);
+}
+
+// The title and the parameter fields, in order, of a report and each subreport.
+void describe(const report::Definition& d, const QString& indent = QString())
+{
+    const QString title = d.title.isEmpty() ? QStringLiteral("(no title)") : d.title;
+    std::fprintf(stdout, "%s%s: %s\n", qPrintable(indent), qPrintable(QFileInfo(d.name).fileName()), qPrintable(title));
+    if (d.params.empty())
+        std::fprintf(stdout, "%s  no parameters\n", qPrintable(indent));
+    for (size_t i = 0; i < d.params.size(); ++i)
+        std::fprintf(stdout, "%s  %zu. %s (%s)\n", qPrintable(indent), i + 1, qPrintable(d.params[i].name),
+                     qPrintable(report::paramTypeName(d.params[i].type)));
+    for (const auto& sub : d.subreports) {
+        std::fprintf(stdout, "%ssubreport ", qPrintable(indent));
+        describe(*sub, indent);
+    }
+}
+
+// Every parameter field needs a value: an empty report for a forgotten one would look like a
+// report without data.
+void needEveryValue(const report::Report& r, int given)
+{
+    const auto& params = r.definition().params;
+    if (given >= static_cast<int>(params.size()))
+        return;
+    const report::ParamDef& p = params[static_cast<size_t>(given)];
+    std::fprintf(stderr, "talmeron-report: no value for parameter %d, \"%s\" (%s), of %s%s; it takes %s\n", given + 1,
+                 qPrintable(p.name), qPrintable(report::paramTypeName(p.type)),
+                 r.isSubreport() ? "subreport " : "", qPrintable(r.name()),
+                 qPrintable(db::countText(static_cast<qint64>(params.size()), QStringLiteral("value"), QStringLiteral("values"))));
+    std::exit(2);
 }
 
 // A command-line text as the value a caller would pass for a field of this type. A text
@@ -82,7 +132,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
 
-    QString dbPath, reportPath, outPath, heading1, heading2;
+    QString dbPath, reportPath, outPath, heading1, heading2, describePath;
+    bool heading1Given = false, heading2Given = false;
     QStringList subreports, mainValues;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -103,20 +154,36 @@ int main(int argc, char** argv)
             reportPath = next();
         else if (a == QLatin1String("--out"))
             outPath = next();
-        else if (a == QLatin1String("--heading1"))
+        else if (a == QLatin1String("--heading1")) {
             heading1 = next();
-        else if (a == QLatin1String("--heading2"))
+            heading1Given = true;
+        } else if (a == QLatin1String("--heading2")) {
             heading2 = next();
+            heading2Given = true;
+        } else if (a == QLatin1String("--describe"))
+            describePath = next();
         else if (a == QLatin1String("--subreport"))
             subreports << next();
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            usage();
+            usage(stdout);
             return 0;
         } else {
             std::fprintf(stderr, "talmeron-report: unknown option %s\n", qPrintable(a));
             usage();
             return 2;
         }
+    }
+    if (!describePath.isEmpty()) {
+        try {
+            describe(*report::loadDefinition(describePath));
+        } catch (const db::Error& e) {
+            std::fprintf(stderr, "talmeron-report: %s\n", qPrintable(e.description()));
+            return 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "talmeron-report: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     if (dbPath.isEmpty() || reportPath.isEmpty() || outPath.isEmpty()) {
         usage();
@@ -136,6 +203,17 @@ int main(int argc, char** argv)
         server::EmbeddedConnection connection(srv);
 
         auto r = report::Report::open(reportPath);
+        needEveryValue(*r, static_cast<int>(mainValues.size()));
+        if (!heading1Given || !heading2Given) {
+            // The program's headings: the hospital's name in capitals, its address in proper case.
+            db::Recordset settings = connection.open(QStringLiteral("Select Company, Address1 From Patient_Data..tbHospitalInfo"));
+            if (!settings.eof()) {
+                if (!heading1Given)
+                    heading1 = settings.field(QStringLiteral("Company")).text().toUpper();
+                if (!heading2Given)
+                    heading2 = ModAR::ProperCase(settings.field(QStringLiteral("Address1")).text());
+            }
+        }
         r->setHeadings(heading1, heading2);
         r->relocateTables(QStringLiteral("Billing"));
         r->setParameters(values(*r, mainValues));
@@ -144,8 +222,9 @@ int main(int argc, char** argv)
             const QString name = eq < 0 ? s : s.left(eq);
             report::Report& sub = r->openSubreport(name);
             sub.relocateTables(QStringLiteral("Billing"));
-            if (eq >= 0)
-                sub.setParameters(values(sub, s.mid(eq + 1).split(QLatin1Char('|'))));
+            const QStringList subValues = eq >= 0 ? s.mid(eq + 1).split(QLatin1Char('|')) : QStringList();
+            needEveryValue(sub, static_cast<int>(subValues.size()));
+            sub.setParameters(values(sub, subValues));
         }
         r->setConnection(&connection);
         QString written = outPath;
@@ -155,7 +234,8 @@ int main(int argc, char** argv)
             r->exportRichText(outPath);
         else
             written = r->exportExcel(outPath);
-        std::fprintf(stdout, "%s: %d page(s)\n", qPrintable(written), r->document()->pageCount());
+        std::fprintf(stdout, "%s: %s\n", qPrintable(written),
+                     qPrintable(db::countText(r->document()->pageCount(), QStringLiteral("page"), QStringLiteral("pages"))));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "talmeron-report: %s\n", qPrintable(e.description()));
         return 1;

@@ -252,6 +252,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    if (o.create) {
+        // One line on what was made, so that a script's log says which database it got.
+        try {
+            auto count = [&](const char* table) {
+                const auto sets = s->execute(QStringLiteral("Select count(*) as n From %1").arg(QLatin1String(table)));
+                return sets.empty() || sets.front().eof() ? qint64(0) : qint64(sets.front().field(0).toDouble());
+            };
+            const auto settings = s->execute(QStringLiteral("Select ClientName From Patient_Data..tbHospitalInfo"));
+            const QString site = settings.empty() || settings.front().eof() ? QString() : settings.front().field(0).text().trimmed();
+            say(stdout, QStringLiteral("Created %1: %2, %3, %4, %5.\n")
+                            .arg(o.file, site.isEmpty() ? QStringLiteral("no site") : QStringLiteral("site ") + site,
+                                 db::countText(count("Patient_Data..tbMaster"), QStringLiteral("patient"), QStringLiteral("patients")),
+                                 db::countText(count("Patient_Data..tbPatient"), QStringLiteral("admission"), QStringLiteral("admissions")),
+                                 db::countText(count("Billing..tbVelkTransactions"), QStringLiteral("charge line"),
+                                               QStringLiteral("charge lines"))));
+        } catch (const db::Error& e) {
+            say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
+            return 1;
+        }
+    }
+
     bool printed = false;
     if (!o.statements.isEmpty()) {
         for (const QString& statement : o.statements)

@@ -106,6 +106,57 @@ TEST_F(EmbeddedReport, ConsoleToolRendersAndReportsTheEnginesErrors)
     EXPECT_TRUE(err.contains("Nope.rpt\" does not exist")) << qPrintable(err);
 }
 
+// What a report author needs from the tool: where the files are, what a file takes, a clear
+// refusal of a forgotten value, and the program's headings without being told them.
+TEST_F(EmbeddedReport, ConsoleToolDescribesFilesAndNeedsEveryValue)
+{
+    const QString tool = qEnvironmentVariable("TALMERON_BINARY_DIR", QCoreApplication::applicationDirPath() + "/..") +
+                         "/tools/talmeron-report";
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "talmeron-report is not built";
+    srv->execute("INSERT INTO Patient_Data..tbHospitalInfo (Company, Address1, ClientName) VALUES "
+                 "('Meridale General Hospital', '12 RIZAL STREET, QUEZON CITY', 'DEMO')");
+    srv.reset();
+    struct Out {
+        int status;
+        QString out, err;
+    };
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        return Out{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const Out help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("build/REPORTS_<SITE>")) << qPrintable(help.out);
+    EXPECT_TRUE(help.out.contains("--describe FILE"));
+
+    const Out described = run({"--describe", write("Charges.rpt", QString::fromUtf8(kChargesReport))});
+    EXPECT_EQ(described.status, 0) << qPrintable(described.err);
+    EXPECT_EQ(described.out, "Charges.rpt: Charges by Department\n"
+                             "  1. IDNum (text)\n"
+                             "  2. Address (text)\n"
+                             "  3. CreditLine (double)\n"
+                             "subreport HospitalBill: (no title)\n"
+                             "  1. IDNum (text)\n"
+                             "  2. Account (text)\n");
+
+    const QString pdf = dir.filePath("ledger.pdf");
+    const Out missing = run({"--db", dbPath, "--report", reportPath, "--out", pdf, "--", "000123"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("no value for parameter 2, \"From\" (date), of Ledger.rpt")) << qPrintable(missing.err);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    const Out made = run({"--db", dbPath, "--report", reportPath, "--out", pdf, "--", "000123", "01/01/2024"});
+    EXPECT_EQ(made.status, 0) << qPrintable(made.err);
+    EXPECT_EQ(made.out, pdf + ": 1 page\n");
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("MERIDALE GENERAL HOSPITAL")) << "the settings' name";
+}
+
 TEST_F(EmbeddedReport, TheDocumentedExampleRunsOnTheSchema)
 {
     const QString source = qEnvironmentVariable("TALMERON_SOURCE_DIR", QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../..");
