@@ -80,6 +80,10 @@ QToolButton* imageButton(QWidget* parent, const QString& name, const QIcon& icon
     b->setAutoRaise(true);
     b->setToolTip(tip);
     b->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab too: the focus must show on an image without a frame of its own.
+    b->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 2px; }"
+                                    "QToolButton:hover { border-color: palette(mid); }"
+                                    "QToolButton:focus { border-color: palette(highlight); }"));
     return b;
 }
 

@@ -84,7 +84,7 @@ void QtWindowShower::showModal(QWidget& window)
     if (wasVisible)
         window.hide(); // modality changes only take effect on a hidden window
     window.setWindowModality(Qt::ApplicationModal);
-    placeOverOpener(window);
+    const QPointer<QWidget> opener = placeOverOpener(window);
     QEventLoop loop;
     ModalWatch watch(window, loop);
     QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -93,6 +93,10 @@ void QtWindowShower::showModal(QWidget& window)
         loop.exec(QEventLoop::DialogExec);
     if (guard)
         guard->setWindowModality(before);
+    // The keyboard goes back to the window that opened it (a window manager would do so; without
+    // one, or with one that gives the focus elsewhere, the opener would stay deaf to its keys).
+    if (opener && opener->isVisible())
+        opener->activateWindow();
 }
 
 void QtWindowShower::showModeless(QWidget& window)

@@ -80,6 +80,25 @@ TEST_F(ModalViewerTest, ThePagesHaveTheKeysAndEscapeCloses)
     EXPECT_TRUE(desktop.printer.documents.empty());
 }
 
+// By the keyboard alone: with the export panel shown, one Tab cycle reaches every command.
+TEST_F(ModalViewerTest, TabReachesEveryCommand)
+{
+    withViewer([&](frmReportViewervbModal& v) {
+        click(v, "cmdMore");
+        QStringList chain;
+        QWidget* w = v.control<QPushButton>(QStringLiteral("cmdPrint"));
+        for (int i = 0; i < 20; ++i) {
+            chain << w->objectName();
+            do
+                w = w->nextInFocusChain();
+            while (!(w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) || w == &v);
+            if (w->objectName() == "cmdPrint")
+                break;
+        }
+        EXPECT_EQ(chain, QStringList({"cmdPrint", "cmdMore", "imgPrint", "imgExcel", "imgRTF", "zoom", "pageArea"}));
+    });
+}
+
 TEST_F(ModalViewerTest, ThePrintImagePrintsAndKeepsTheWindowPrintPrintsAndClosesIt)
 {
     withViewer([&](frmReportViewervbModal& v) {
