@@ -19,8 +19,8 @@ class Printer;
 
 namespace report {
 
-// The detail lines as a table, for the spreadsheet export: one row per detail line, one
-// cell per column. A cell that shows a single field keeps the field's value (number, date,
+// The detail lines as a table: one row per detail line, one cell per column (what a caller
+// counts or reads line by line; the spreadsheet export writes the whole page instead). A cell that shows a single field keeps the field's value (number, date,
 // text) and format; any other cell holds the printed text.
 struct GridCell {
     db::Value value;
@@ -95,7 +95,8 @@ public:
     // is complete: a failure leaves no file behind and raises an error naming the path.
     void print(ui::Printer& printer); // the program's printer, the report's own paper
     void print(QPagedPaintDevice& device);
-    // Returns the path written: a path ending in ".xls" is written as ".xlsx".
+    // The workbook holds what the pages show, in reading order (docs/reports.md). Returns the
+    // path written: a path ending in ".xls" is written as ".xlsx".
     QString exportExcel(const QString& path);
     void exportRichText(const QString& path);
     void exportPdf(const QString& path);
