@@ -1,3 +1,4 @@
+#include "platform/ui/window_catalog.h"
 #include "patients/ar_info.h"
 #include "app/head_info.h"
 #include "app/modvelk.h"
@@ -117,3 +118,7 @@ void OpenARInfo()
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmARInfo"), [] { return std::make_unique<frmARInfo>(); });
+} // namespace

@@ -1,3 +1,4 @@
+#include "platform/ui/window_catalog.h"
 #include "patients/ar_registration.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
@@ -537,3 +538,7 @@ void OpenARRegistration()
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmARRegistration"), [] { return std::make_unique<frmARRegistration>(); });
+} // namespace

@@ -1,3 +1,4 @@
+#include "platform/ui/window_catalog.h"
 #include "patients/manual_posting.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
@@ -591,3 +592,7 @@ void OpenManualPosting(const QString& hospNum, const QString& admissionNumber)
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmManualPosting"), [] { return std::make_unique<frmManualPosting>(); });
+} // namespace

@@ -1,3 +1,4 @@
+#include "platform/ui/window_catalog.h"
 #include "patients/patient_profile.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
@@ -480,3 +481,7 @@ void OpenPatientProfile(const QString& hospNum)
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmPatientProfile"), [] { return std::make_unique<frmPatientProfile>(); });
+} // namespace
