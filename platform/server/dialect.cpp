@@ -31,6 +31,11 @@ struct Node {
     enum class Kind { Leaf, Paren, Case } kind = Kind::Leaf;
     Token t;
     std::vector<Node> kids;
+    // A quoted text of the statement (String, or the Number it became): the texts it stands
+    // for, how it meets its column, and whether it must stay written in the SQL.
+    std::vector<int> lits;
+    Bind::As as = Bind::As::Text;
+    bool fixedLit = false;
 
     static Node leaf(TokKind k, const QString& text)
     {
@@ -74,10 +79,15 @@ bool isKeyword(const Node& n)
            && keywords().contains(n.t.text.toUpper());
 }
 
-Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text, int closer /*0 none,1 paren,2 case*/)
+// Brackets and CASE nest at most kMaxNesting deep: a deeper text is refused as the server
+// refuses it, rather than running the process out of stack here or in SQLite.
+Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text, int closer /*0 none,1 paren,2 case*/,
+                 int depth, tsql::TimeLimit* limit)
 {
     Level level;
     while (i < toks.size()) {
+        if (limit && i % 4096 == 0 && limit->passed())
+            throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
         const Token& t = toks[i];
         if (t.kind == TokKind::RParen) {
             if (closer != 1)
@@ -89,26 +99,27 @@ Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text,
             ++i;
             return level;
         }
-        if (t.kind == TokKind::LParen) {
+        const bool paren = t.kind == TokKind::LParen;
+        if (paren || isWord(t, "CASE")) {
+            if (depth >= kMaxNesting)
+                throw syntaxError(t.text, text);
             Node n;
-            n.kind = Node::Kind::Paren;
+            n.kind = paren ? Node::Kind::Paren : Node::Kind::Case;
             n.t = t;
             ++i;
-            n.kids = buildLevel(toks, i, text, 1);
-            level.push_back(std::move(n));
-            continue;
-        }
-        if (isWord(t, "CASE")) {
-            Node n;
-            n.kind = Node::Kind::Case;
-            n.t = t;
-            ++i;
-            n.kids = buildLevel(toks, i, text, 2);
+            n.kids = buildLevel(toks, i, text, paren ? 1 : 2, depth + 1, limit);
+            // ((x)) is (x): SQLite's parser has a shallow stack of its own.
+            if (paren && n.kids.size() == 1 && n.kids[0].kind == Node::Kind::Paren) {
+                Node inner = std::move(n.kids[0]);
+                n = std::move(inner);
+            }
             level.push_back(std::move(n));
             continue;
         }
         Node n;
         n.t = t;
+        if (t.kind == TokKind::String && t.lit >= 0)
+            n.lits.push_back(t.lit);
         level.push_back(std::move(n));
         ++i;
     }
@@ -140,9 +151,37 @@ bool simpleNameOrWord(const QString& s)
     return true;
 }
 
-QString quoteIdent(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+// Where the quoted texts of the statement go: parameters numbered after `base`, or (no
+// Emit) written into the SQL.
+struct Emit {
+    int base = 0;
+    std::vector<Bind>* binds = nullptr;
+    std::vector<std::pair<int, QString>>* fixed = nullptr;
+    const QHash<int, QString>* values = nullptr; // each quoted text's value
+};
 
-void emitSql(const Level& level, QString& out)
+// A quoted text in SQLite's words. A NUL would end SQLite's reading of the statement, so it
+// is joined in as char(0).
+void emitText(const QString& value, QString& out)
+{
+    const bool nul = value.contains(QChar(0));
+    if (nul)
+        out += u'(';
+    out += u'\'';
+    for (QChar ch : value) {
+        if (ch == u'\'')
+            out += QLatin1String("''");
+        else if (ch.unicode() == 0)
+            out += QLatin1String("'||char(0)||'");
+        else
+            out += ch;
+    }
+    out += u'\'';
+    if (nul)
+        out += u')';
+}
+
+void emitSql(const Level& level, QString& out, Emit* sink = nullptr)
 {
     const Node* prev = nullptr;
     for (const Node& n : level) {
@@ -155,28 +194,34 @@ void emitSql(const Level& level, QString& out)
         switch (n.kind) {
         case Node::Kind::Paren:
             out += u'(';
-            emitSql(n.kids, out);
+            emitSql(n.kids, out, sink);
             out += u')';
             break;
         case Node::Kind::Case:
             out += QLatin1String("CASE ");
-            emitSql(n.kids, out);
+            emitSql(n.kids, out, sink);
             out += QLatin1String(" END");
             break;
         case Node::Kind::Leaf:
+            if (!n.lits.empty() && sink) {
+                if (!n.fixedLit) {
+                    sink->binds->push_back(Bind{n.as, n.lits});
+                    out += u'?';
+                    out += QString::number(sink->base + static_cast<int>(sink->binds->size()));
+                    break;
+                }
+                for (int lit : n.lits)
+                    sink->fixed->push_back({lit, sink->values->value(lit)});
+            }
             switch (n.t.kind) {
             case TokKind::Ident:
                 // Generated words (AS, LIMIT, COLLATE, ...) are never quoted; names only when SQLite needs it.
-                out += n.t.quoted && !simpleName(n.t.text) ? quoteIdent(n.t.text)
-                       : !n.t.quoted && !n.t.text.startsWith(u'@') && !simpleNameOrWord(n.t.text) ? quoteIdent(n.t.text)
+                out += n.t.quoted && !simpleName(n.t.text) ? quoteName(n.t.text)
+                       : !n.t.quoted && !n.t.text.startsWith(u'@') && !simpleNameOrWord(n.t.text) ? quoteName(n.t.text)
                                                                                                    : n.t.text;
                 break;
-            case TokKind::Object: out += quoteIdent(internalName(n.t.db, n.t.text)); break;
-            case TokKind::String:
-                out += u'\'';
-                out += QString(n.t.text).replace(u'\'', QLatin1String("''"));
-                out += u'\'';
-                break;
+            case TokKind::Object: out += quoteName(internalName(n.t.db, n.t.text)); break;
+            case TokKind::String: emitText(n.t.text, out); break;
             case TokKind::Comma: out += u','; break;
             case TokKind::Dot: out += u'.'; break;
             case TokKind::Semicolon: out += u';'; break;
@@ -270,6 +315,8 @@ void rewriteFunctions(Level& l, Ctx& c)
             fn.t.quoted = false;
             continue;
         }
+        if (fn.is(TokKind::Ident) && fn.t.text.compare(QLatin1String("load_extension"), Qt::CaseInsensitive) == 0)
+            throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(fn.t.text), 195);
         if (!fn.is(TokKind::Ident) || fn.t.quoted || tablePosition)
             continue;
         const QString name = fn.t.text.toUpper();
@@ -364,7 +411,9 @@ void rewriteTableRefs(Level& l, Ctx& c)
                     ++j;
                 } else if (!into && internal != shortName) {
                     alias = shortName;
-                    l.insert(l.begin() + static_cast<long>(j), {Node::ident(QStringLiteral("AS")), Node::ident(shortName)});
+                    Node aliasName = Node::ident(shortName);
+                    aliasName.t.quoted = true; // quoted should it be a word of SQLite's ("[Order]")
+                    l.insert(l.begin() + static_cast<long>(j), {Node::ident(QStringLiteral("AS")), aliasName});
                     j += 2;
                 }
                 c.aliases.insert(internal.toLower(), internal);
@@ -403,31 +452,100 @@ void rewriteTableRefs(Level& l, Ctx& c)
 
 // ---- pass: TOP n ----------------------------------------------------------------------
 
-// SELECT TOP n is LIMIT n at the end of that select.
+bool isSetOperator(const Node& n) { return n.word("UNION") || n.word("EXCEPT") || n.word("INTERSECT"); }
+
+bool isCompound(const Level& l)
+{
+    return std::any_of(l.begin(), l.end(), [](const Node& n) { return isSetOperator(n); });
+}
+
+// Where the TOP of a SELECT at `i` stands: [from, count) are "TOP n"; from == npos: none.
+std::pair<size_t, Node> topOf(const Level& l, size_t i, const Ctx& c)
+{
+    size_t j = i + 1;
+    if (j < l.size() && (l[j].word("DISTINCT") || l[j].word("ALL")))
+        ++j;
+    if (!(j + 1 < l.size() && l[j].word("TOP")))
+        return {SIZE_MAX, Node()};
+    Node count = l[j + 1];
+    if (count.kind == Node::Kind::Paren && count.kids.size() == 1)
+        count = count.kids[0];
+    if (!count.is(TokKind::Number) && !count.is(TokKind::Param))
+        throw syntaxError(l[j].t.text, c.text);
+    if (j + 2 < l.size() && l[j + 2].word("PERCENT"))
+        throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(c.text), 102);
+    return {j, count};
+}
+
+// SELECT TOP n is LIMIT n at the end of that select. In a UNION each branch has its own TOP;
+// those are left for wrapCompoundTops, which runs once the branches are translated.
 void rewriteTop(Level& l, Ctx& c)
 {
+    if (isCompound(l))
+        return;
     for (size_t i = 0; i < l.size(); ++i) {
         if (!l[i].word("SELECT"))
             continue;
-        size_t j = i + 1;
-        if (j < l.size() && (l[j].word("DISTINCT") || l[j].word("ALL")))
-            ++j;
-        if (j + 1 < l.size() && l[j].word("TOP")) {
-            Node count = l[j + 1];
-            if (count.kind == Node::Kind::Paren && count.kids.size() == 1)
-                count = count.kids[0];
-            if (!count.is(TokKind::Number) && !count.is(TokKind::Param))
-                throw syntaxError(l[j].t.text, c.text);
-            size_t drop = 2;
-            if (j + 2 < l.size() && l[j + 2].word("PERCENT"))
-                throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(c.text), 102);
-            l.erase(l.begin() + static_cast<long>(j), l.begin() + static_cast<long>(j + drop));
-            size_t end = l.size();
-            if (end > 0 && l[end - 1].is(TokKind::Semicolon))
-                --end;
-            l.insert(l.begin() + static_cast<long>(end), {Node::ident(QStringLiteral("LIMIT")), count});
-        }
+        auto [j, count] = topOf(l, i, c);
+        if (j == SIZE_MAX)
+            continue;
+        l.erase(l.begin() + static_cast<long>(j), l.begin() + static_cast<long>(j + 2));
+        size_t end = l.size();
+        if (end > 0 && l[end - 1].is(TokKind::Semicolon))
+            --end;
+        l.insert(l.begin() + static_cast<long>(end), {Node::ident(QStringLiteral("LIMIT")), count});
     }
+}
+
+// "SELECT TOP 1 a FROM x UNION ALL SELECT TOP 1 b FROM y": SQLite takes LIMIT only at the end
+// of the whole compound, so each branch with a TOP becomes SELECT * FROM (branch LIMIT n).
+// An ORDER BY after the last branch orders the whole compound, as on the server, and stays.
+void wrapCompoundTops(Level& l, Ctx& c)
+{
+    for (Node& n : l)
+        if (n.kind != Node::Kind::Leaf)
+            wrapCompoundTops(n.kids, c);
+    if (!isCompound(l))
+        return;
+    Level out;
+    size_t start = 0;
+    while (start < l.size()) {
+        size_t end = start;
+        while (end < l.size() && !isSetOperator(l[end]))
+            ++end;
+        size_t branchEnd = end;
+        if (end == l.size()) // the last branch: its trailing ORDER BY belongs to the compound
+            for (size_t k = start; k + 1 < end; ++k)
+                if (l[k].word("ORDER") && l[k + 1].word("BY")) {
+                    branchEnd = k;
+                    break;
+                }
+        auto [j, count] = start < l.size() && l[start].word("SELECT") ? topOf(l, start, c) : std::pair<size_t, Node>{SIZE_MAX, Node()};
+        if (j != SIZE_MAX && j < branchEnd) {
+            Level branch;
+            for (size_t k = start; k < branchEnd; ++k)
+                if (k != j && k != j + 1)
+                    branch.push_back(std::move(l[k]));
+            branch.push_back(Node::ident(QStringLiteral("LIMIT")));
+            branch.push_back(count);
+            out.insert(out.end(), {Node::ident(QStringLiteral("SELECT")), Node::leaf(TokKind::Op, QStringLiteral("*")),
+                                   Node::ident(QStringLiteral("FROM")), Node::paren(std::move(branch))});
+        } else {
+            for (size_t k = start; k < branchEnd; ++k)
+                out.push_back(std::move(l[k]));
+        }
+        for (size_t k = branchEnd; k < end; ++k)
+            out.push_back(std::move(l[k]));
+        if (end < l.size()) {
+            out.push_back(std::move(l[end])); // UNION / EXCEPT / INTERSECT
+            if (end + 1 < l.size() && l[end + 1].word("ALL")) {
+                out.push_back(std::move(l[end + 1]));
+                ++end;
+            }
+        }
+        start = end + 1;
+    }
+    l = std::move(out);
 }
 
 // ---- operands -------------------------------------------------------------------------
@@ -498,12 +616,18 @@ size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t
 // ---- pass: + ----------------------------------------------------------------------------
 
 // The server's `+` joins two texts and adds two numbers; SQLite's only adds. Each additive
-// chain is folded left to right into tsql_add(a, b), which decides at run time by the values'
-// types. `-` goes the same way into tsql_sub(a, b), because on the server a date less a number
-// is a date (GetDate() - 1 is yesterday) where SQLite would read the date's text as its year.
-// Two quoted texts side by side are joined right here, so that '01/05/2024' + ' 23:59:59' is
-// one literal that the date pass can read; two plain numbers keep SQLite's own operator.
-void rewritePlus(Level& l)
+// chain is folded left to right at run time by our functions, which decide by the values'
+// types: tsql_add(a, b) and tsql_sub(a, b) for one operator, tsql_chain(a, 1, b, 2, c, ...)
+// (1 `+`, 2 `-`) for longer chains, so that a chain of any length is one flat call and not
+// a nest of calls as deep as it is long. `-` goes the same way, because on the server a date
+// less a number is a date (GetDate() - 1 is yesterday) where SQLite would read the date's
+// text as its year. Two quoted texts side by side are joined right here, so that
+// '01/05/2024' + ' 23:59:59' is one literal that the date pass can read; two plain numbers
+// keep SQLite's own operator.
+constexpr size_t kChainOperands = 60; // per call: SQLite takes at most 127 arguments
+constexpr size_t kChainCalls = 10;    // nested calls of one chain: SQLite's parser nests ~30 deep
+
+void rewritePlus(Level& l, Ctx& c)
 {
     for (size_t i = 0; i < l.size();) {
         std::vector<std::pair<size_t, size_t>> terms;
@@ -517,28 +641,52 @@ void rewritePlus(Level& l)
             continue;
         }
         Level acc = slice(l, terms[0].first, terms[0].second);
+        std::vector<std::pair<bool, Level>> rest; // (is `-`, operand) after acc, once a call is needed
         for (size_t t = 1; t < terms.size(); ++t) {
             const Node& op = l[terms[t].first - 1];
             Level term = slice(l, terms[t].first, terms[t].second);
-            const bool accString = acc.size() == 1 && acc[0].is(TokKind::String);
-            const bool termString = term.size() == 1 && term[0].is(TokKind::String);
-            const bool accNumber = acc.size() == 1 && acc[0].is(TokKind::Number);
-            const bool termNumber = term.size() == 1 && term[0].is(TokKind::Number);
-            if (accNumber && termNumber) {
-                acc.push_back(op);
-                acc.insert(acc.end(), term.begin(), term.end());
-            } else if (op.op("+") && accString && termString) {
-                acc[0].t.text += term[0].t.text;
-            } else {
+            if (rest.empty()) {
+                const bool accString = acc.size() == 1 && acc[0].is(TokKind::String);
+                const bool termString = term.size() == 1 && term[0].is(TokKind::String);
+                const bool accNumber = acc.size() == 1 && acc[0].is(TokKind::Number);
+                const bool termNumber = term.size() == 1 && term[0].is(TokKind::Number);
+                if (accNumber && termNumber) {
+                    acc.push_back(op);
+                    acc.insert(acc.end(), term.begin(), term.end());
+                    continue;
+                }
+                if (op.op("+") && accString && termString) {
+                    acc[0].t.text += term[0].t.text;
+                    acc[0].lits.insert(acc[0].lits.end(), term[0].lits.begin(), term[0].lits.end());
+                    continue;
+                }
+            }
+            rest.push_back({op.op("-"), std::move(term)});
+        }
+        if (rest.size() == 1) {
+            Level args = std::move(acc);
+            args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+            args.insert(args.end(), rest[0].second.begin(), rest[0].second.end());
+            acc = {Node::ident(rest[0].first ? QStringLiteral("tsql_sub") : QStringLiteral("tsql_add")), Node::paren(std::move(args))};
+        } else if (!rest.empty()) {
+            if ((rest.size() + kChainOperands - 1) / kChainOperands > kChainCalls)
+                throw db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.\n%1")
+                                    .arg(c.text.left(200)),
+                                191);
+            for (size_t from = 0; from < rest.size(); from += kChainOperands) {
                 Level args = std::move(acc);
-                args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
-                args.insert(args.end(), term.begin(), term.end());
-                acc = {Node::ident(op.op("+") ? QStringLiteral("tsql_add") : QStringLiteral("tsql_sub")), Node::paren(std::move(args))};
+                for (size_t k = from; k < std::min(rest.size(), from + kChainOperands); ++k) {
+                    args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+                    args.push_back(Node::leaf(TokKind::Number, rest[k].first ? QStringLiteral("2") : QStringLiteral("1")));
+                    args.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+                    args.insert(args.end(), std::make_move_iterator(rest[k].second.begin()), std::make_move_iterator(rest[k].second.end()));
+                }
+                acc = {Node::ident(QStringLiteral("tsql_chain")), Node::paren(std::move(args))};
             }
         }
         const size_t start = terms[0].first;
         l.erase(l.begin() + static_cast<long>(start), l.begin() + static_cast<long>(e));
-        l.insert(l.begin() + static_cast<long>(start), acc.begin(), acc.end());
+        l.insert(l.begin() + static_cast<long>(start), std::make_move_iterator(acc.begin()), std::make_move_iterator(acc.end()));
         i = start + acc.size();
     }
 }
@@ -607,7 +755,7 @@ bool dateTyped(const Level& l, size_t b, size_t e, Ctx& c)
             return typeArgIsDate(0);
         if (f == u"tsql_cast")
             return !args.empty() && typeArgIsDate(args.size() - 1);
-        if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub") {
+        if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain") {
             const auto parts = commaRanges(args);
             return !parts.empty() && dateTyped(args, parts[0].first, parts[0].second, c);
         }
@@ -617,13 +765,37 @@ bool dateTyped(const Level& l, size_t b, size_t e, Ctx& c)
 
 // A value that meets a date: a quoted date becomes ISO text now; anything else that might be
 // text is read as a date when the statement runs.
+// A quoted date as the server reads it, in the stored form.
+QString dateLiteral(const QString& text)
+{
+    const auto d = tsql::parseDate(text);
+    if (!d)
+        throw db::Error(QStringLiteral("Conversion failed when converting date and/or time from character string."), 241);
+    return tsql::isoText(*d);
+}
+
+// A quoted number as the server reads it where it meets a number column: ' 250.5' is 250.5
+// and '' is 0.
+db::Value numberLiteral(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return db::Value(std::int64_t(0));
+    bool ok = false;
+    const qint64 i = s.toLongLong(&ok);
+    if (ok)
+        return db::Value(static_cast<std::int64_t>(i));
+    const double d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        throw db::Error(QStringLiteral("Error converting data type varchar to numeric."), 8114);
+    return db::Value(d);
+}
+
 void coerceDate(Level& l, size_t b, size_t& e, Ctx& c)
 {
     if (e - b == 1 && l[b].is(TokKind::String)) {
-        const auto d = tsql::parseDate(l[b].t.text);
-        if (!d)
-            throw db::Error(QStringLiteral("Conversion failed when converting date and/or time from character string."), 241);
-        l[b].t.text = tsql::isoText(*d);
+        l[b].t.text = dateLiteral(l[b].t.text);
+        l[b].as = Bind::As::Date;
         return;
     }
     if (e - b == 1 && (l[b].is(TokKind::Number) || l[b].word("NULL")))
@@ -636,25 +808,17 @@ void coerceDate(Level& l, size_t b, size_t& e, Ctx& c)
     e = b + 2;
 }
 
-// A value that meets a number column: ' 250.5' is 250.5 and '' is 0, as the server reads them.
+// A value that meets a number column.
 void coerceNumber(Level& l, size_t b, size_t& e)
 {
     if (e - b == 1 && l[b].is(TokKind::String)) {
-        const QString s = l[b].t.text.trimmed();
-        if (s.isEmpty()) {
-            l[b] = Node::leaf(TokKind::Number, QStringLiteral("0"));
-            return;
-        }
-        bool ok = false;
-        const qint64 i = s.toLongLong(&ok);
-        if (ok) {
-            l[b] = Node::leaf(TokKind::Number, QString::number(i));
-            return;
-        }
-        const double d = s.toDouble(&ok);
-        if (!ok || !std::isfinite(d))
-            throw db::Error(QStringLiteral("Error converting data type varchar to numeric."), 8114);
-        l[b] = Node::leaf(TokKind::Number, QString::number(d, 'g', 17));
+        const db::Value v = numberLiteral(l[b].t.text);
+        Node n = Node::leaf(TokKind::Number, v.type() == db::VarType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                             : QString::number(v.toLong()));
+        n.lits = l[b].lits;
+        n.fixedLit = l[b].fixedLit;
+        n.as = Bind::As::Number;
+        l[b] = std::move(n);
         return;
     }
     if (e - b == 1 && l[b].is(TokKind::Param)) {
@@ -835,7 +999,16 @@ void coerceAssignments(Level& l, Ctx& c)
 
 // SQLite names a bare column of the select list as the table declares it, the server as the
 // statement writes it ("select hospnum" gives "hospnum"); an alias keeps the statement's
-// spelling. The alias does not change the column's declared type.
+// spelling. The alias does not change the column's declared type. SQLite names any other
+// column by its SQL text, so the quoted texts of such a column stay written in the SQL.
+void markFixed(Level& l)
+{
+    for (Node& n : l) {
+        n.fixedLit = true;
+        markFixed(n.kids);
+    }
+}
+
 void aliasBareColumns(Level& l)
 {
     auto endsItem = [&](size_t e) {
@@ -849,10 +1022,25 @@ void aliasBareColumns(Level& l)
         size_t j = i + 1;
         if (j < l.size() && (l[j].word("DISTINCT") || l[j].word("ALL")))
             ++j;
+        if (j + 1 < l.size() && l[j].word("TOP")) // a branch of a UNION keeps its TOP till later
+            j += 2;
         while (j < l.size()) {
             size_t e = parseChain(l, j);
             if (e == SIZE_MAX)
                 e = j + 1; // "*"
+            size_t itemEnd = std::max(e, j + 1);
+            while (!endsItem(itemEnd))
+                ++itemEnd;
+            if (itemEnd >= 2 && itemEnd - 2 >= j && l[itemEnd - 2].word("AS")) {
+                // named by its alias
+            } else if (itemEnd > e && itemEnd - 1 > j && l[itemEnd - 1].is(TokKind::Ident) && !isKeyword(l[itemEnd - 1])) {
+                // named by its alias
+            } else {
+                for (size_t k = j; k < itemEnd; ++k) {
+                    l[k].fixedLit = true;
+                    markFixed(l[k].kids);
+                }
+            }
             const bool bare = (e == j + 1 && l[j].is(TokKind::Ident) && !isOperandWord(l[j]))
                               || (e == j + 3 && l[j].is(TokKind::Ident) && l[j + 1].is(TokKind::Dot) && l[j + 2].is(TokKind::Ident));
             if (bare && endsItem(e)) {
@@ -1017,7 +1205,7 @@ void rewriteLevel(Level& l, Ctx& c)
     for (Node& n : l)
         if (n.kind != Node::Kind::Leaf)
             rewriteLevel(n.kids, c);
-    rewritePlus(l);
+    rewritePlus(l, c);
     rewriteLike(l);
 }
 
@@ -1248,8 +1436,10 @@ Call parseCall(const std::vector<Token>& toks, const QString& text)
         const Token& t = toks[i];
         db::Value v;
         int param = 0;
+        int literal = -1;
         if (t.kind == TokKind::String) {
             v = db::Value(t.text);
+            literal = t.lit;
         } else if (t.kind == TokKind::Number) {
             v = numberValue(t.text, false);
         } else if (t.kind == TokKind::Op && (t.text == u"-" || t.text == u"+") && i + 1 < toks.size()
@@ -1273,6 +1463,7 @@ Call parseCall(const std::vector<Token>& toks, const QString& text)
         call.args.push_back(v);
         call.argNames.push_back(argName);
         call.argParams.push_back(param);
+        call.argLiterals.push_back(literal);
         if (i < toks.size()) {
             if (toks[i].kind != TokKind::Comma)
                 throw syntaxError(toks[i].text, text);
@@ -1321,11 +1512,12 @@ TypeClass typeClass(const QString& declared)
     return TypeClass::None;
 }
 
-std::vector<Token> tokenize(const QString& text)
+std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
 {
     std::vector<Token> out;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    int literals = 0;
     auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
         Token t;
         t.kind = k;
@@ -1354,6 +1546,8 @@ std::vector<Token> tokenize(const QString& text)
         throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value), 105);
     };
     while (i < n) {
+        if (limit && out.size() % 4096 == 4095 && limit->passed())
+            throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
         const QChar c = text[i];
         if (c.isSpace()) {
             ++i;
@@ -1375,6 +1569,7 @@ std::vector<Token> tokenize(const QString& text)
             i += national ? 2 : 1;
             QString value = readQuoted(u'\'');
             push(TokKind::String, std::move(value), start, i);
+            out.back().lit = literals++;
             continue;
         }
         if (c == u'[' || c == u'"') {
@@ -1448,9 +1643,80 @@ std::vector<Token> tokenize(const QString& text)
     return out;
 }
 
-std::vector<std::vector<Token>> statements(const QString& text)
+// Reads the text as tokenize does as far as quoted texts, comments and quoted names go, and
+// no further: on the road of a text seen before, this is all the reading it gets.
+std::optional<Shape> shapeOf(const QString& text)
 {
-    std::vector<Token> toks = tokenize(text);
+    Shape shape;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    shape.key.reserve(n);
+    qsizetype copied = 0; // text[copied, i) is still to go into the key
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            const qsizetype e = text.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt;
+                if (p[i] == close) {
+                    if (i + 1 < n && p[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'\'') {
+            shape.key.append(p + copied, i - copied);
+            ++i;
+            QString value;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt;
+                if (p[i] == u'\'') {
+                    if (i + 1 < n && p[i + 1] == u'\'') {
+                        value += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += p[i++];
+            }
+            shape.key += value.contains(u'[') ? QLatin1String("'['") : QLatin1String("''");
+            shape.literals.push_back(std::move(value));
+            copied = i;
+            continue;
+        }
+        ++i;
+    }
+    shape.key.append(p + copied, n - copied);
+    return shape;
+}
+
+QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit)
+{
+    std::vector<Token> toks = tokenize(text, limit);
     // Database-qualified names become one token.
     std::vector<Token> merged;
     merged.reserve(toks.size());
@@ -1507,7 +1773,7 @@ std::vector<std::vector<Token>> statements(const QString& text)
     return out;
 }
 
-Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params)
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase)
 {
     Piece piece;
     if (tokens.empty())
@@ -1530,8 +1796,12 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
         piece.kind = isWord(first, "COMMIT") ? Piece::Kind::Commit : Piece::Kind::Rollback;
         return piece;
     }
+    // The client never sends these; they would reach past the databases to the file itself.
+    static const QSet<QString> refused = {"PRAGMA", "ATTACH", "DETACH", "VACUUM"};
+    if (first.kind == TokKind::Ident && !first.quoted && refused.contains(first.text.toUpper()))
+        throw syntaxError(first.text, text);
     static const QSet<QString> sqlStarts = {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP",
-                                            "ALTER", "PRAGMA", "EXPLAIN", "VALUES"};
+                                            "ALTER", "EXPLAIN", "VALUES"};
     const bool sql = first.kind == TokKind::LParen || (first.kind == TokKind::Ident && !first.quoted && sqlStarts.contains(first.text.toUpper()));
     if (!sql) {
         if (first.kind != TokKind::Object && first.kind != TokKind::Ident)
@@ -1542,7 +1812,7 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
     }
 
     size_t at = 0;
-    Level top = buildLevel(toks, at, text, 0);
+    Level top = buildLevel(toks, at, text, 0, 0, schema.timeLimit());
 
     Ctx c{schema, text, piece.written, {}, {}};
     // Names of common table expressions are no tables of Billing.
@@ -1569,9 +1839,36 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
         rewriteLevel(top, c);
         coerceComparisons(top, c);
         coerceAssignments(top, c);
+        wrapCompoundTops(top, c);
     }
-    emitSql(top, piece.sql);
+    if (tsql::TimeLimit* limit = schema.timeLimit(); limit && limit->passed())
+        throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+    if (bindBase >= 0 && !piece.ddl) {
+        QHash<int, QString> values;
+        for (const Token& t : tokens)
+            if (t.kind == TokKind::String && t.lit >= 0)
+                values.insert(t.lit, t.text);
+        Emit sink{bindBase, &piece.binds, &piece.fixed, &values};
+        piece.bindBase = bindBase;
+        emitSql(top, piece.sql, &sink);
+    } else {
+        emitSql(top, piece.sql);
+    }
     return piece;
+}
+
+db::Value bindValue(const Bind& bind, const std::vector<QString>& literals)
+{
+    QString text;
+    for (int lit : bind.literals)
+        if (lit >= 0 && static_cast<size_t>(lit) < literals.size())
+            text += literals[static_cast<size_t>(lit)];
+    switch (bind.as) {
+    case Bind::As::Text: break;
+    case Bind::As::Date: return db::Value(dateLiteral(text));
+    case Bind::As::Number: return numberLiteral(text);
+    }
+    return db::Value(std::move(text));
 }
 
 } // namespace server::dialect

@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/db/value.h"
+#include "platform/server/functions.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 // The hospital server's statement dialect, translated into SQLite.
@@ -27,6 +29,7 @@ struct Token {
     int end = 0;    // one past its end
     bool quoted = false; // identifier written in brackets or double quotes
     QString db;     // Object: canonical database name
+    int lit = -1;   // String: its place among the text's quoted texts (see Shape)
 };
 
 // The seven databases; `canonicalDatabase("BILLING")` gives "Billing", an empty text for others.
@@ -34,12 +37,26 @@ QString canonicalDatabase(const QString& name);
 QString internalName(const QString& db, const QString& object);
 
 // Splits a text into its tokens; throws db::Error on an unclosed quotation mark or a character
-// that cannot start a token.
-std::vector<Token> tokenize(const QString& text);
+// that cannot start a token, and the time-out error once `limit` has passed.
+std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit = nullptr);
 
 // The statements of a text: split at top-level ";" (and at lines that say only GO). Database
 // names are resolved: `db..name` / `db.dbo.name` / `dbo.name` become one Object token.
-std::vector<std::vector<Token>> statements(const QString& text);
+std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit = nullptr);
+
+// A text's shape: the text with each quoted text emptied ('' or N''; one that holds a "["
+// becomes '[', since that decides how its LIKE runs), and the quoted texts' values in the
+// order the tokenizer numbers them (Token::lit). Texts of one shape translate alike but for
+// their quoted texts, which the translation binds as parameters. Nullopt for a text whose
+// quotation mark is not closed.
+struct Shape {
+    QString key;
+    std::vector<QString> literals;
+};
+std::optional<Shape> shapeOf(const QString& text);
+
+// A name in SQLite's double quotes, doubled quotes inside.
+QString quoteName(const QString& name);
 
 // What the translator needs to know about the database.
 class Schema {
@@ -52,6 +69,8 @@ public:
     // The SQLite name of the registry's function, registering it on first use; empty when the
     // registry has no such function.
     virtual QString functionName(const QString& db, const QString& name) = 0;
+    // The request's time limit, which a long translation honours; none when null.
+    virtual tsql::TimeLimit* timeLimit() { return nullptr; }
 };
 
 // A call of a stored procedure, as the text wrote it.
@@ -61,6 +80,14 @@ struct Call {
     std::vector<db::Value> args;
     std::vector<QString> argNames; // "@x" for named arguments, empty for positional ones
     std::vector<int> argParams;    // n for an argument written `?` (the n-th bound value), else 0
+    std::vector<int> argLiterals;  // the quoted text's number (Shape::literals) for a quoted argument, else -1
+};
+
+// A quoted text of the statement bound as a parameter: the texts (one, or several that `+`
+// joins) and how the value meets its column.
+struct Bind {
+    enum class As { Text, Date, Number } as = As::Text;
+    std::vector<int> literals;
 };
 
 struct Piece {
@@ -69,12 +96,27 @@ struct Piece {
     Call call;     // Kind::Call
     bool ddl = false;
     QHash<QString, QString> written; // lower-case SQLite table name -> the name as written
+    // Parameter `?(bindBase + 1 + i)` of `sql` takes binds[i].
+    int bindBase = 0;
+    std::vector<Bind> binds;
+    // Quoted texts written into `sql` as they are (a result column's name shows them): the
+    // translation holds only for texts with these values.
+    std::vector<std::pair<int, QString>> fixed;
 };
 
 // Translates one statement (tokens from `statements`). `text` is the statement's whole text,
 // for messages. `params` counts the `?` placeholders seen so far in the text; they become
-// numbered parameters so that rewrites may move them.
-Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params);
+// numbered parameters so that rewrites may move them. With `bindBase` >= 0 the quoted texts
+// become parameters numbered after it (it must be at least the text's count of `?`); with -1
+// they stay written in the SQL (DDL does so always).
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase = -1);
+
+// The value a Bind gives for the quoted texts of a text of the piece's shape; throws the
+// server's conversion errors.
+db::Value bindValue(const Bind& bind, const std::vector<QString>& literals);
+
+// Deepest nesting of brackets and CASE a statement may have.
+inline constexpr int kMaxNesting = 1000;
 
 // Kinds of declared column types, for reading values back and for coercing what is stored.
 enum class TypeClass { None, Text, Date, Money, Bit, Int, Float };

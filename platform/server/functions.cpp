@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 namespace server::tsql {
 
@@ -176,63 +177,102 @@ double roundAway(double x, int decimals)
 
 // ---- the functions ----------------------------------------------------------------------
 
-// `+` of the hospital server: two texts join, two numbers add, a text beside a number is read
-// as a number, a date plus a number moves by days; NULL on either side gives NULL.
-void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    sqlite3_value* a = argv[0];
-    sqlite3_value* b = argv[1];
-    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT;
-    const bool nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
-    if (!na && !nb) {
-        const auto* pa = reinterpret_cast<const char*>(sqlite3_value_text(a));
-        const int la = sqlite3_value_bytes(a);
-        const auto* pb = reinterpret_cast<const char*>(sqlite3_value_text(b));
-        const int lb = sqlite3_value_bytes(b);
-        char* out = static_cast<char*>(sqlite3_malloc(la + lb + 1));
-        if (!out) {
-            sqlite3_result_error_nomem(ctx);
-            return;
+// An operand of `+` and `-`, held apart from SQLite so that a long chain folds left to right
+// in one call.
+struct Operand {
+    int type = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    QByteArray text; // UTF-8, for SQLITE_TEXT
+
+    bool number() const { return type == SQLITE_INTEGER || type == SQLITE_FLOAT; }
+    double real() const { return type == SQLITE_INTEGER ? static_cast<double>(i) : d; }
+    QString qtext() const { return QString::fromUtf8(text); }
+    void setText(const QString& s) { type = SQLITE_TEXT; text = s.toUtf8(); }
+    void setNumber(double x, bool integral)
+    {
+        if (integral && std::fabs(x) < 9.2e18) {
+            type = SQLITE_INTEGER;
+            i = static_cast<sqlite3_int64>(x);
+        } else {
+            type = SQLITE_FLOAT;
+            d = x;
         }
-        std::memcpy(out, pa, static_cast<size_t>(la));
-        std::memcpy(out + la, pb, static_cast<size_t>(lb));
-        out[la + lb] = 0;
-        sqlite3_result_text(ctx, out, la + lb, sqlite3_free);
-        return;
     }
-    if (na && nb) {
-        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+};
+
+Operand operandOf(sqlite3_value* v)
+{
+    Operand o;
+    o.type = sqlite3_value_type(v);
+    switch (o.type) {
+    case SQLITE_INTEGER: o.i = sqlite3_value_int64(v); break;
+    case SQLITE_FLOAT: o.d = sqlite3_value_double(v); break;
+    case SQLITE_NULL: break;
+    default:
+        o.type = SQLITE_TEXT;
+        o.text = QByteArray(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        break;
+    }
+    return o;
+}
+
+void resultOperand(sqlite3_context* ctx, const Operand& o)
+{
+    switch (o.type) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); break;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, o.i); break;
+    case SQLITE_FLOAT: sqlite3_result_double(ctx, o.d); break;
+    default: sqlite3_result_text(ctx, o.text.constData(), static_cast<int>(o.text.size()), SQLITE_TRANSIENT); break;
+    }
+}
+
+QString conversionFailed(const Operand& text, const Operand& num)
+{
+    return QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+        .arg(text.qtext(), num.type == SQLITE_INTEGER ? u"int" : u"float");
+}
+
+// `+` of the hospital server: two texts join, two numbers add, a text beside a number is read
+// as a number, a date plus a number moves by days; NULL on either side gives NULL. The sum
+// replaces `a`; a failure gives its message.
+std::optional<QString> addOperands(Operand& a, const Operand& b)
+{
+    if (a.type == SQLITE_NULL || b.type == SQLITE_NULL) {
+        a = Operand();
+        return std::nullopt;
+    }
+    if (!a.number() && !b.number()) {
+        a.text += b.text;
+        return std::nullopt;
+    }
+    if (a.number() && b.number()) {
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) {
             sqlite3_int64 r;
-            if (!__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)) {
-                sqlite3_result_int64(ctx, r);
-                return;
+            if (!__builtin_add_overflow(a.i, b.i, &r)) {
+                a.i = r;
+                return std::nullopt;
             }
         }
-        sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
-        return;
+        const double r = a.real() + b.real();
+        a.type = SQLITE_FLOAT;
+        a.d = r;
+        return std::nullopt;
     }
-    sqlite3_value* text = na ? b : a;
-    sqlite3_value* num = na ? a : b;
-    const auto* tp = reinterpret_cast<const char*>(sqlite3_value_text(text));
-    if (auto d = parseIso(tp, sqlite3_value_bytes(text), false)) {
-        const QDateTime moved = utcOf(*d).addMSecs(std::llround(sqlite3_value_double(num) * 86400000.0));
-        resultText(ctx, isoText(fromQDateTime(moved)));
-        return;
+    const Operand& text = a.number() ? b : a;
+    const Operand& num = a.number() ? a : b;
+    if (auto d = parseIso(text.text.constData(), static_cast<int>(text.text.size()), false)) {
+        const QDateTime moved = utcOf(*d).addMSecs(std::llround(num.real() * 86400000.0));
+        a.setText(isoText(fromQDateTime(moved)));
+        return std::nullopt;
     }
     bool integral = false;
-    const auto v = numberOf(textOf(text), &integral);
-    if (!v) {
-        resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
-                             .arg(textOf(text), sqlite3_value_type(num) == SQLITE_INTEGER ? u"int" : u"float"));
-        return;
-    }
-    const double r = *v + sqlite3_value_double(num);
-    resultNumber(ctx, r, integral && sqlite3_value_type(num) == SQLITE_INTEGER);
+    const auto v = numberOf(text.qtext(), &integral);
+    if (!v)
+        return conversionFailed(text, num);
+    const bool bothIntegral = integral && num.type == SQLITE_INTEGER;
+    a.setNumber(*v + num.real(), bothIntegral);
+    return std::nullopt;
 }
 
 // Days since the zero date 1900-01-01, the server's reading of a date as a number.
@@ -245,52 +285,75 @@ double daysOf(const DateTimeParts& d)
 // `-` of the hospital server: numbers subtract, and as soon as one side is a date the result
 // is the date that many days earlier (a date less a date counts from the zero date), so that
 // GetDate() - 1 is this time yesterday. A text beside a number is read as a number.
-void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+std::optional<QString> subOperands(Operand& a, const Operand& b)
 {
-    sqlite3_value* a = argv[0];
-    sqlite3_value* b = argv[1];
-    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
-    if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
+    if (a.type == SQLITE_NULL || b.type == SQLITE_NULL) {
+        a = Operand();
+        return std::nullopt;
     }
-    if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) {
         sqlite3_int64 r;
-        if (!__builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)) {
-            sqlite3_result_int64(ctx, r);
-            return;
+        if (!__builtin_sub_overflow(a.i, b.i, &r)) {
+            a.i = r;
+            return std::nullopt;
         }
     }
-    auto isoDate = [](sqlite3_value* v) -> std::optional<DateTimeParts> {
-        if (sqlite3_value_type(v) != SQLITE_TEXT)
+    auto isoDate = [](const Operand& v) -> std::optional<DateTimeParts> {
+        if (v.type != SQLITE_TEXT)
             return std::nullopt;
-        return parseIso(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), false);
+        return parseIso(v.text.constData(), static_cast<int>(v.text.size()), false);
     };
     const auto da = isoDate(a);
     const auto db = isoDate(b);
-    bool integralA = ta == SQLITE_INTEGER, integralB = tb == SQLITE_INTEGER;
-    auto numberSide = [&](sqlite3_value* v, const std::optional<DateTimeParts>& d, bool& integral) -> std::optional<double> {
+    bool integralA = a.type == SQLITE_INTEGER, integralB = b.type == SQLITE_INTEGER;
+    auto numberSide = [&](const Operand& v, const std::optional<DateTimeParts>& d, bool& integral) -> std::optional<double> {
         if (d)
             return daysOf(*d);
-        const int t = sqlite3_value_type(v);
-        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return sqlite3_value_double(v);
-        return numberOf(textOf(v), &integral);
+        if (v.number())
+            return v.real();
+        return numberOf(v.qtext(), &integral);
     };
     const auto x = numberSide(a, da, integralA);
     const auto y = numberSide(b, db, integralB);
-    if (!x || !y) {
-        const bool textA = !x;
-        resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
-                             .arg(textOf(textA ? a : b), sqlite3_value_type(textA ? b : a) == SQLITE_INTEGER ? u"int" : u"float"));
-        return;
-    }
+    if (!x || !y)
+        return !x ? conversionFailed(a, b) : conversionFailed(b, a);
     if (da || db) {
         const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-        resultText(ctx, isoText(fromQDateTime(base.addMSecs(std::llround((*x - *y) * 86400000.0)))));
-        return;
+        a.setText(isoText(fromQDateTime(base.addMSecs(std::llround((*x - *y) * 86400000.0)))));
+        return std::nullopt;
     }
-    resultNumber(ctx, *x - *y, integralA && integralB);
+    a.setNumber(*x - *y, integralA && integralB);
+    return std::nullopt;
+}
+
+void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Operand a = operandOf(argv[0]);
+    if (auto e = addOperands(a, operandOf(argv[1])))
+        return resultError(ctx, *e);
+    resultOperand(ctx, a);
+}
+
+void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    Operand a = operandOf(argv[0]);
+    if (auto e = subOperands(a, operandOf(argv[1])))
+        return resultError(ctx, *e);
+    resultOperand(ctx, a);
+}
+
+// tsql_chain(a, op, b, op, c, ...), op 1 for `+` and 2 for `-`: a chain of `+` and `-`
+// folded left to right in one call, so that a long chain is no deep nest of calls.
+void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Operand acc = operandOf(argv[0]);
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const Operand b = operandOf(argv[k + 1]);
+        const auto e = sqlite3_value_int(argv[k]) == 2 ? subOperands(acc, b) : addOperands(acc, b);
+        if (e)
+            return resultError(ctx, *e);
+    }
+    resultOperand(ctx, acc);
 }
 
 struct TypeName {
@@ -787,13 +850,29 @@ bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
     return pat[p].toCaseFolded() == folded;
 }
 
+// How often a loop over a long input looks at the clock.
+constexpr qsizetype kCheckEvery = 1 << 14;
+
+bool outOfTime(sqlite3_context* ctx)
+{
+    auto* limit = static_cast<TimeLimit*>(sqlite3_user_data(ctx));
+    if (!limit || !limit->passed())
+        return false;
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    return true;
+}
+
 // Does `s` match the pattern whole? Every element but `%` takes one character, so on a
-// mismatch it is enough to let the last `%` take one character more.
-bool likeMatch(QStringView s, QStringView pat)
+// mismatch it is enough to let the last `%` take one character more: at most one pass over
+// `s` per element of the pattern. Nullopt when the time ran out.
+std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx)
 {
     qsizetype i = 0, p = 0;
     qsizetype starP = -1, starI = 0;
+    qsizetype steps = 0;
     while (i < s.size()) {
+        if (++steps % kCheckEvery == 0 && outOfTime(ctx))
+            return std::nullopt;
         qsizetype next = 0;
         if (p < pat.size() && pat[p] == u'%') {
             starP = ++p;
@@ -820,10 +899,45 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    sqlite3_result_int(ctx, likeMatch(asText(argv[0]), asText(argv[1])) ? 1 : 0);
+    const auto m = likeMatch(asText(argv[0]), asText(argv[1]), ctx);
+    if (m)
+        sqlite3_result_int(ctx, *m ? 1 : 0);
 }
 
-// PATINDEX('%pattern%', text): where the pattern first matches, 0 when nowhere.
+// The elements of a pattern up to its next `%`: each takes exactly one character.
+std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end)
+{
+    std::vector<qsizetype> at;
+    qsizetype p = from;
+    while (p < pat.size() && pat[p] != u'%') {
+        at.push_back(p);
+        qsizetype next = p + 1;
+        if (pat[p] == u'[') {
+            const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+            if (close > p)
+                next = close + 1;
+        }
+        p = next;
+    }
+    *end = p;
+    return at;
+}
+
+bool segmentAt(QStringView s, qsizetype i, QStringView pat, const std::vector<qsizetype>& elements)
+{
+    if (i + static_cast<qsizetype>(elements.size()) > s.size())
+        return false;
+    qsizetype next = 0;
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (!elementMatches(pat, elements[k], s[i + static_cast<qsizetype>(k)], next))
+            return false;
+    return true;
+}
+
+// PATINDEX('%pattern%', text): where the pattern first matches, 0 when nowhere. The first
+// place where the pattern's leading part matches is the only one to try: a match that starts
+// later would match from there too, the `%` after that part taking the difference. Only a
+// pattern without a further `%` is bound to the end of the text instead.
 void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (anyNull(2, argv)) {
@@ -833,16 +947,37 @@ void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv)
     const QString pat = asText(argv[0]);
     const QString s = asText(argv[1]);
     if (!pat.startsWith(u'%')) {
-        sqlite3_result_int(ctx, likeMatch(s, pat) ? 1 : 0);
+        const auto m = likeMatch(s, pat, ctx);
+        if (m)
+            sqlite3_result_int(ctx, *m ? 1 : 0);
         return;
     }
     const QStringView rest = QStringView(pat).mid(1);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (likeMatch(QStringView(s).mid(i), rest)) {
-            sqlite3_result_int64(ctx, i + 1);
-            return;
+    qsizetype segmentEnd = 0;
+    const std::vector<qsizetype> first = segmentElements(rest, 0, &segmentEnd);
+    const qsizetype width = static_cast<qsizetype>(first.size());
+    qsizetype start = -1;
+    if (s.isEmpty() || (width == 0 && segmentEnd == rest.size())) {
+        // nothing to find, or a pattern of nothing but "%"
+    } else if (segmentEnd == rest.size()) {
+        // "%abc": the text's last characters or nothing
+        if (width <= s.size() && segmentAt(s, s.size() - width, rest, first))
+            start = s.size() - width;
+    } else {
+        for (qsizetype i = 0; i + width <= s.size(); ++i) {
+            if (i % kCheckEvery == kCheckEvery - 1 && outOfTime(ctx))
+                return;
+            if (segmentAt(s, i, rest, first)) {
+                const auto m = likeMatch(QStringView(s).mid(i), rest, ctx);
+                if (!m)
+                    return;
+                if (*m)
+                    start = i;
+                break;
+            }
         }
-    sqlite3_result_int(ctx, 0);
+    }
+    sqlite3_result_int64(ctx, start < 0 ? 0 : start + 1);
 }
 
 // DATENAME: the month's and the weekday's names, every other part as its number in text.
@@ -1218,7 +1353,7 @@ static int compareTexts(void*, int n1, const void* p1, int n2, const void* p2)
     return n1 - n2;
 }
 
-void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
+void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* limit)
 {
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareTexts, nullptr);
     struct Fn {
@@ -1243,13 +1378,13 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now)
         {"ceiling", 1, fnCeiling, true},      {"floor", 1, fnFloor, true},
         {"round", 1, fnRound, true},          {"round", 2, fnRound, true},
         {"round", 3, fnRound, true},          {"tsql_sub", 2, fnSub, true},
-        {"tsql_like", 2, fnLike, true},       {"patindex", 2, fnPatIndex, true},
+        {"tsql_like", 2, fnLike, true},       {"tsql_chain", -1, fnChain, true},       {"patindex", 2, fnPatIndex, true},
         {"datename", 2, fnDateName, true},    {"stuff", 4, fnStuff, true},
         {"reverse", 1, fnReverse, true},      {"ascii", 1, fnAscii, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-                                   f.name == std::string_view("getdate") ? static_cast<void*>(now) : nullptr, f.fn,
+                                   f.name == std::string_view("getdate") ? static_cast<void*>(now) : static_cast<void*>(limit), f.fn,
                                    nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, fnSumStep,
                                fnSumFinal, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -32,13 +33,29 @@ DateTimeParts fromQDateTime(const QDateTime& d);
 // The text CONVERT(varchar, date, style) gives.
 QString formatDate(const DateTimeParts& d, int style);
 
-// Registers the functions the translated statements call: tsql_add, tsql_sub, tsql_cast,
+// The time limit of the request being run. SQLite looks at it only between the steps of a
+// statement; the functions that loop over their input, and the translation of a long text,
+// look at it themselves now and then.
+struct TimeLimit {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    bool expired = false;
+    // True (and remembered) once the limit has passed.
+    bool passed()
+    {
+        if (!expired && until && std::chrono::steady_clock::now() > *until)
+            expired = true;
+        return expired;
+    }
+};
+
+// Registers the functions the translated statements call: tsql_add, tsql_sub, tsql_chain, tsql_cast,
 // tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, and under their own
 // names getdate, len, year, month, day, datediff, dateadd, datepart, datename, str, charindex,
 // patindex, space, replicate, stuff, reverse, ascii, isnumeric, ceiling, floor and round; and
 // the collation NOCASE of the text columns, which also disregards trailing blanks as the
 // server's comparisons do. `now` is the server's clock.
-void registerFunctions(sqlite3* db, std::function<QDateTime()>* now);
+// A function that runs out of time fails with SQLITE_INTERRUPT and marks `limit` expired.
+void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* limit);
 
 // The subtype CONVERT/CAST to a character type gives its result.
 inline constexpr unsigned kTextSubtype = 'T';

@@ -185,6 +185,7 @@ struct Server::Impl : dialect::Schema {
     Registry registry;
     std::function<QDateTime()> clock;
 
+    // Translations by the shape of the text (its quoted texts emptied, dialect::shapeOf).
     QHash<QString, std::shared_ptr<const std::vector<dialect::Piece>>> translations;
     QHash<QString, std::shared_ptr<Prepared>> statements;
 
@@ -201,9 +202,8 @@ struct Server::Impl : dialect::Schema {
     std::deque<FunctionSlot> functionSlots;
 
     // The current statement's time limit, set by the outermost call.
-    std::optional<Clock::time_point> deadline;
+    tsql::TimeLimit limit;
     int depth = 0;
-    bool timedOut = false;
     std::optional<db::Error> pendingError; // thrown inside a function SQLite called
     int savepoints = 0;
 
@@ -224,7 +224,7 @@ struct Server::Impl : dialect::Schema {
             return *it;
         TableInfo info;
         sqlite3_stmt* st = nullptr;
-        const QByteArray sql = "PRAGMA table_info(" + quoteName(name).toUtf8() + ")";
+        const QByteArray sql = "PRAGMA table_info(" + dialect::quoteName(name).toUtf8() + ")";
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
@@ -237,13 +237,14 @@ struct Server::Impl : dialect::Schema {
         return *tables.insert(key, info);
     }
 
-    static QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
 
     QString columnType(const QString& internalTable, const QString& column) override
     {
         return table(internalTable).types.value(column.toLower());
     }
     QStringList columnTypes(const QString& internalTable) override { return table(internalTable).ordered; }
+
+    tsql::TimeLimit* timeLimit() override { return &limit; }
 
     QString functionName(const QString& database, const QString& name) override
     {
@@ -309,7 +310,7 @@ struct Server::Impl : dialect::Schema {
             pendingError.reset();
             throw e;
         }
-        if ((rc & 0xff) == SQLITE_INTERRUPT && timedOut)
+        if ((rc & 0xff) == SQLITE_INTERRUPT && limit.expired)
             throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         throw translateError(msg, piece, text);
@@ -332,6 +333,14 @@ struct Server::Impl : dialect::Schema {
             const QString col = after("no such column:").section(u'.', -1);
             return db::Error(QStringLiteral("Invalid column name '%1'.").arg(col), 207);
         }
+        // INSERT INTO t (Nope) ...
+        static const QRegularExpression noColumn(QStringLiteral("^table \\S+ has no column named (.+)$"));
+        if (const auto m = noColumn.match(msg); m.hasMatch())
+            return db::Error(QStringLiteral("Invalid column name '%1'.").arg(m.captured(1)), 207);
+        // What SQLite's parser cannot hold: a long chain or deep nest the translator let through.
+        if (msg.contains(QLatin1String("parser stack overflow")) || msg.startsWith(QLatin1String("Expression tree is too large"))
+            || msg.startsWith(QLatin1String("too many arguments on function")))
+            return db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."), 191);
         if (msg.startsWith(QLatin1String("ambiguous column name:")))
             return db::Error(QStringLiteral("Ambiguous column name '%1'.").arg(after("ambiguous column name:").section(u'.', -1)), 209);
         static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
@@ -364,20 +373,14 @@ struct Server::Impl : dialect::Schema {
 
     void checkDeadline()
     {
-        if (deadline && Clock::now() > *deadline) {
-            timedOut = true;
+        if (limit.passed())
             throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
-        }
     }
 
     static int progress(void* p)
     {
         auto* d = static_cast<Impl*>(p);
-        if (d->deadline && Clock::now() > *d->deadline) {
-            d->timedOut = true;
-            return 1;
-        }
-        return 0;
+        return d->limit.passed() ? 1 : 0;
     }
 
     // ---- running ---------------------------------------------------------------
@@ -420,7 +423,7 @@ struct Server::Impl : dialect::Schema {
     }
 
     void runSql(const dialect::Piece& piece, const QString& text, const std::vector<db::Value>& binds,
-                std::vector<db::Recordset>& results, int* changes)
+                const std::vector<QString>& literals, std::vector<db::Recordset>& results, int* changes)
     {
         if (piece.sql.isEmpty())
             return;
@@ -446,6 +449,17 @@ struct Server::Impl : dialect::Schema {
         const int count = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= count && i <= static_cast<int>(binds.size()); ++i)
             bindValue(st, i, binds[static_cast<size_t>(i - 1)]);
+        for (size_t k = 0; k < piece.binds.size(); ++k) {
+            const int index = piece.bindBase + 1 + static_cast<int>(k);
+            const db::Value v = dialect::bindValue(piece.binds[k], literals);
+            if (v.isString()) {
+                // A quoted text goes in whole, a NUL character and all.
+                const QByteArray b = v.toString().toUtf8();
+                sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            } else {
+                bindValue(st, index, v);
+            }
+        }
         const int columns = static_cast<int>(p->kinds.size());
         std::vector<std::vector<db::Value>> rows;
         int rc;
@@ -462,6 +476,17 @@ struct Server::Impl : dialect::Schema {
             results.emplace_back(p->columns, std::move(rows));
         else if (changes)
             *changes += sqlite3_changes(db);
+    }
+
+    // The call with the quoted arguments of this text.
+    static dialect::Call withLiterals(dialect::Call c, const std::vector<QString>& literals)
+    {
+        for (size_t i = 0; i < c.argLiterals.size() && i < c.args.size(); ++i) {
+            const int lit = c.argLiterals[i];
+            if (lit >= 0 && static_cast<size_t>(lit) < literals.size())
+                c.args[i] = db::Value(literals[static_cast<size_t>(lit)]);
+        }
+        return c;
     }
 
     // A procedure call: its arguments bound to its parameters, the body run under a savepoint
@@ -534,12 +559,12 @@ struct Server::Impl : dialect::Schema {
     {
         std::vector<db::Recordset> results;
         pendingError.reset();
-        auto runPiece = [&](const dialect::Piece& piece) {
+        auto runPiece = [&](const dialect::Piece& piece, const std::vector<QString>& literals) {
             checkDeadline();
             switch (piece.kind) {
-            case dialect::Piece::Kind::Sql: runSql(piece, text, binds, results, changes); break;
+            case dialect::Piece::Kind::Sql: runSql(piece, text, binds, literals, results, changes); break;
             case dialect::Piece::Kind::Call: {
-                db::Value out = call(piece.call, binds, results);
+                db::Value out = call(withLiterals(piece.call, literals), binds, results);
                 if (output)
                     *output = out;
                 break;
@@ -549,29 +574,51 @@ struct Server::Impl : dialect::Schema {
             case dialect::Piece::Kind::Rollback: self->rollback(); break;
             }
         };
-        if (auto it = translations.constFind(text); it != translations.cend()) {
-            const auto pieces = *it; // keeps them alive should a DDL clear the cache meanwhile
-            for (const dialect::Piece& piece : *pieces)
-                runPiece(piece);
-            return results;
-        }
+        // A text of a shape seen before runs its translation with its own quoted texts.
+        const std::optional<dialect::Shape> shape = dialect::shapeOf(text);
+        const std::vector<QString> noLiterals;
+        const std::vector<QString>& literals = shape ? shape->literals : noLiterals;
+        if (shape)
+            if (auto it = translations.constFind(shape->key); it != translations.cend()) {
+                const auto pieces = *it; // keeps them alive should a DDL clear the cache meanwhile
+                if (fits(*pieces, literals)) {
+                    for (const dialect::Piece& piece : *pieces)
+                        runPiece(piece, literals);
+                    return results;
+                }
+            }
         // Each statement is translated just before it runs: a statement may use a table that
         // the one before it created.
         auto pieces = std::make_shared<std::vector<dialect::Piece>>();
-        bool cacheable = true;
+        bool cacheable = shape.has_value();
         int params = 0;
-        for (const auto& tokens : dialect::statements(text)) {
-            pieces->push_back(dialect::translate(tokens, text, *this, params));
+        const auto stmts = dialect::statements(text, &limit);
+        int paramCount = 0;
+        for (const auto& tokens : stmts)
+            for (const dialect::Token& t : tokens)
+                paramCount += t.kind == dialect::TokKind::Param ? 1 : 0;
+        for (const auto& tokens : stmts) {
+            pieces->push_back(dialect::translate(tokens, text, *this, params, shape ? paramCount : -1));
             const dialect::Piece& piece = pieces->back();
             cacheable = cacheable && !piece.ddl;
-            runPiece(piece);
+            runPiece(piece, literals);
         }
         if (cacheable) {
             if (translations.size() >= kMaxTranslations)
                 translations.clear();
-            translations.insert(text, std::move(pieces));
+            translations.insert(shape->key, std::move(pieces));
         }
         return results;
+    }
+
+    // Does a translation hold for these quoted texts? Those it wrote into its SQL must be the same.
+    static bool fits(const std::vector<dialect::Piece>& pieces, const std::vector<QString>& literals)
+    {
+        for (const dialect::Piece& piece : pieces)
+            for (const auto& [lit, value] : piece.fixed)
+                if (static_cast<size_t>(lit) >= literals.size() || literals[static_cast<size_t>(lit)] != value)
+                    return false;
+        return true;
     }
 
     // The time limit of one outermost request.
@@ -580,17 +627,17 @@ struct Server::Impl : dialect::Schema {
         explicit Deadline(Impl& impl, int seconds) : d(impl)
         {
             if (d.depth++ == 0) {
-                d.timedOut = false;
+                d.limit.expired = false;
                 if (seconds > 0)
-                    d.deadline = Clock::now() + std::chrono::seconds(seconds);
+                    d.limit.until = Clock::now() + std::chrono::seconds(seconds);
                 else
-                    d.deadline.reset();
+                    d.limit.until.reset();
             }
         }
         ~Deadline()
         {
             if (--d.depth == 0)
-                d.deadline.reset();
+                d.limit.until.reset();
         }
     };
 };
@@ -616,13 +663,15 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     // A name in double quotes is a name, never a text that happens to look like one.
     sqlite3_db_config(d.db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(d.db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // No statement loads code into the process.
+    sqlite3_db_config(d.db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     // Other programs (the console, a second workstation's copy) may hold the file briefly.
     sqlite3_busy_timeout(d.db, 10000);
     // WAL with a full sync at each commit: a transaction over several of the databases is
     // atomic and durable, also when the process dies in the middle of it.
     d.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     d.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    tsql::registerFunctions(d.db, &d.clock);
+    tsql::registerFunctions(d.db, &d.clock, &d.limit);
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
     registerAllProcedures(d.registry);
     migrations::apply(*s, schemaFiles);
