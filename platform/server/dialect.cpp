@@ -1518,6 +1518,7 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
     const qsizetype n = text.size();
     qsizetype i = 0;
     int literals = 0;
+    int parens = 0; // open brackets
     auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
         Token t;
         t.kind = k;
@@ -1613,8 +1614,18 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
             continue;
         }
         switch (c.unicode()) {
-        case '(': push(TokKind::LParen, QStringLiteral("("), i, i + 1); ++i; continue;
-        case ')': push(TokKind::RParen, QStringLiteral(")"), i, i + 1); ++i; continue;
+        case '(':
+            // Refused here already, before a huge nest costs a token each.
+            if (++parens > kMaxNesting)
+                throw syntaxError(QStringLiteral("("), text);
+            push(TokKind::LParen, QStringLiteral("("), i, i + 1);
+            ++i;
+            continue;
+        case ')':
+            --parens;
+            push(TokKind::RParen, QStringLiteral(")"), i, i + 1);
+            ++i;
+            continue;
         case ',': push(TokKind::Comma, QStringLiteral(","), i, i + 1); ++i; continue;
         case '.': push(TokKind::Dot, QStringLiteral("."), i, i + 1); ++i; continue;
         case ';': push(TokKind::Semicolon, QStringLiteral(";"), i, i + 1); ++i; continue;

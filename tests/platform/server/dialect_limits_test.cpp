@@ -1,0 +1,240 @@
+// The translator's faults and limits: forms that combine, texts too long or too deep to
+// translate, quoted texts bound as parameters, statements the server refuses.
+#include "engine_fixture.h"
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+namespace enginetest {
+namespace {
+
+using db::Value;
+
+Value str(const QString& s) { return Value(s); }
+
+QString repeated(const char* s, int n) { return QString::fromLatin1(s).repeated(n); }
+
+// Forms that each worked alone and failed together.
+TEST_F(EngineTest, FormsThatCombine)
+{
+    srv->execute(QStringLiteral("CREATE TABLE Station..[Order] (OrderNum varchar(10), Status char(1))"));
+    srv->execute(QStringLiteral("INSERT INTO Station..[Order] VALUES ('R1', 'A')"));
+    struct Case {
+        QString text;
+        Rows rows;
+    };
+    const Case cases[] = {
+        // TOP in each branch of a UNION; an ORDER BY after the last orders the whole
+        {"Select top 1 IDNum from Billing..tbVelkMaster union all select top 1 HospNum from Patient_Data..tbMaster",
+         {{str("12345")}, {str("000123")}}},
+        {"Select top 2 IDNum as N from Billing..tbVelkMaster where IDNum like 'A%' union all select HospNum from Patient_Data..tbMaster where HospNum = '000125' "
+         "union select top 1 AccountNum from Build_File..tbCoCompany order by N desc",
+         {{str("ACME")}, {str("A002")}, {str("A001")}, {str("000125")}}},
+        // a bracketed word of the language as a table's name, with and without an alias
+        {"Select OrderNum from Station..[Order] where Status = 'A'", {{str("R1")}}},
+        {"Select [Order].OrderNum from Station..[Order] inner join Billing..tbVelkMaster m on m.IDNum = 'A001'", {{str("R1")}}},
+        {"Select o.OrderNum from Station..[Order] o", {{str("R1")}}},
+        // subqueries with TOP in FROM, WHERE and the select list
+        {"Select x.IDNum from (select top 2 IDNum from Billing..tbVelkMaster order by IDNum desc) x order by x.IDNum",
+         {{str("A001")}, {str("A002")}}},
+        {"Select (select top 1 LastName from Patient_Data..tbMaster order by LastName desc) as L", {{str("SMITH")}}},
+        {"Select HospNum from Patient_Data..tbMaster where HospNum = (select top 1 HospNum from Billing..tbVelkMaster order by IDNum)",
+         {{str("000123")}}},
+        // CASE inside aggregates
+        {"Select Sum(Case When AccountNum = 'ACME' Then Points Else 0 End) as A, Count(Case When isPHIC = 1 Then 1 End) as B, "
+         "Max(Case AccountNum When 'PERSONAL' Then IDNum End) as C from Billing..tbVelkMaster",
+         {{Value(3), Value(1), str("A001")}}},
+        // + chains longer than SQLite's parser nests, texts and numbers
+        {(QStringLiteral("Select 'a'") + repeated(" + LastName", 40) + QStringLiteral(" as x from Patient_Data..tbMaster where HospNum = '000125'")),
+         {{str(QStringLiteral("a") + repeated("SMITH", 40))}}},
+        {(QStringLiteral("Select Points") + repeated(" + Points - 1", 300) + QStringLiteral(" as x from Billing..tbVelkMaster where IDNum = 'A001'")),
+         {{Value(10 + 300 * 9)}}},
+        // brackets nested far deeper than SQLite's parser nests
+        {(QStringLiteral("Select ") + repeated("(", 900) + QStringLiteral("Points") + repeated(")", 900)
+                    + QStringLiteral(" as x from Billing..tbVelkMaster where IDNum = 'A001'")),
+         {{Value(10)}}},
+    };
+    for (const Case& c : cases) {
+        const QString& text = c.text;
+        try {
+            EXPECT_EQ(show(rows(text)), show(c.rows)) << text.left(300).toStdString();
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << text.left(300).toStdString() << "\n  failed: " << e.description().left(300).toStdString();
+        }
+    }
+}
+
+// UPDATE ... FROM with two joins changes the rows of its target the joins find, and only those;
+// INSERT ... SELECT takes the columns' types.
+TEST_F(EngineTest, UpdateFromTwoJoinsAndInsertSelect)
+{
+    srv->execute(QStringLiteral("UPDATE m SET Remarks = p.LastName + '/' + c.Company FROM Billing..tbVelkMaster m "
+                                "INNER JOIN Patient_Data..tbMaster p ON p.HospNum = m.HospNum "
+                                "INNER JOIN Build_File..tbCoCompany c ON c.AccountNum = m.AccountNum WHERE c.Class = 'C'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, Remarks from Billing..tbVelkMaster order by IDNum"))),
+              show(Rows{{str("12345"), str("DELA CRUZ/Acme Corp")}, {str("A001"), str("O'Brien")}, {str("A002"), str("DELGADO/Acme Corp")}}));
+
+    srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, HospNum, TransDate, Amount) "
+                                "SELECT 'N' + HospNum, HospNum, '03/01/2026', '12.5' FROM Patient_Data..tbMaster WHERE LastName = 'SMITH'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, HospNum, Amount from Billing..tbVelkMaster where IDNum = 'N000125'"))),
+              show(Rows{{str("N000125"), str("000125"), Value::currency(12.5)}}));
+}
+
+struct Refusal {
+    QString text;
+    const char* description; // the start of it
+    int number;
+};
+
+// Texts too long or too deep are refused with the server's messages, quickly and without
+// taking the process down.
+TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
+{
+    const QString nested = QStringLiteral("Select ") + repeated("(", 15000) + QStringLiteral("1") + repeated(")", 15000);
+    QString deepCase = QStringLiteral("Select ");
+    for (int i = 0; i < 20000; ++i)
+        deepCase += QStringLiteral("case when 1 = 1 then ");
+    deepCase += QStringLiteral("1") + repeated(" end", 20000);
+    const Refusal refusals[] = {
+        {nested, "Incorrect syntax near '('.", 102},
+        {QStringLiteral("Select ") + repeated("(", 1000000) + QStringLiteral("1") + repeated(")", 1000000), "Incorrect syntax near '('.", 102},
+        {repeated("(", 30000), "Incorrect syntax near '('.", 102},
+        {deepCase, "Incorrect syntax near 'case'.", 102},
+        {QStringLiteral("Select 1") + repeated(" + 1", 100000) + QStringLiteral(" as x"), "Some part of your SQL statement is nested too deeply.", 191},
+        // nests that SQLite's parser cannot hold
+        {QStringLiteral("Select ") + repeated("(1 + ", 200) + QStringLiteral("1") + repeated(")", 200) + QStringLiteral(" as x"),
+         "Some part of your SQL statement is nested too deeply.", 191},
+    };
+    for (const Refusal& r : refusals) {
+        QElapsedTimer t;
+        t.start();
+        const db::Error e = errorOf(r.text);
+        EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.left(60).toStdString() << ": "
+                                                                                  << e.description().left(200).toStdString();
+        EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
+        EXPECT_LT(t.elapsed(), 1000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+    }
+}
+
+// The server refuses what the client never sends: statements on the file itself and code
+// loaded into the process.
+TEST_F(EngineTest, StatementsOnTheFileAreRefused)
+{
+    QTemporaryDir dir;
+    open(dir.filePath(QStringLiteral("t.db")));
+    const Refusal refusals[] = {
+        {QStringLiteral("PRAGMA journal_mode=DELETE"), "Incorrect syntax near 'PRAGMA'.", 102},
+        {QStringLiteral("pragma writable_schema = 1"), "Incorrect syntax near 'pragma'.", 102},
+        {QStringLiteral("Select 1 as x; PRAGMA journal_mode=DELETE"), "Incorrect syntax near 'PRAGMA'.", 102},
+        {QStringLiteral("ATTACH DATABASE 'other.db' AS other"), "Incorrect syntax near 'ATTACH'.", 102},
+        {QStringLiteral("DETACH DATABASE main"), "Incorrect syntax near 'DETACH'.", 102},
+        {QStringLiteral("VACUUM"), "Incorrect syntax near 'VACUUM'.", 102},
+        {QStringLiteral("Select load_extension('x') as x"), "'load_extension' is not a recognized built-in function name.", 195},
+        {QStringLiteral("Select \"load_extension\"('x') as x"), "", 0},
+    };
+    for (const Refusal& r : refusals) {
+        const db::Error e = errorOf(r.text);
+        EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.toStdString() << ": " << e.description().toStdString();
+        if (r.number)
+            EXPECT_EQ(e.number(), r.number) << r.text.toStdString();
+    }
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(srv->handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+}
+
+TEST_F(EngineTest, InsertNamingAMissingColumn)
+{
+    const db::Error e = errorOf(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Nope) values ('Z1', 'x')"));
+    EXPECT_EQ(e.description(), QStringLiteral("Invalid column name 'Nope'."));
+    EXPECT_EQ(e.number(), 207);
+}
+
+// Texts of one shape share a translation and a prepared statement; each runs with its own
+// quoted texts, read as the server reads them where they meet a date or a number.
+TEST_F(EngineTest, QuotedTextsAreBoundPerText)
+{
+    auto one = [&](const QString& text) { return show(rows(text)); };
+    const QString byDate = QStringLiteral("Select IDNum from Billing..tbVelkMaster where TransDate = '%1'");
+    EXPECT_EQ(one(byDate.arg("01/05/2024")), show(Rows{{str("A001")}}));
+    EXPECT_EQ(one(byDate.arg("01/31/2024 10:00:00")), show(Rows{{str("A002")}}));
+    EXPECT_EQ(one(byDate.arg("2024-02-01")), show(Rows{{str("12345")}}));
+    EXPECT_EQ(errorOf(byDate.arg("13/45/2024")).number(), 241);
+
+    const QString byAmount = QStringLiteral("Select IDNum from Billing..tbVelkMaster where Amount = '%1'");
+    EXPECT_EQ(one(byAmount.arg(" 250.5")), show(Rows{{str("A001")}}));
+    EXPECT_EQ(one(byAmount.arg("100")), show(Rows{{str("A002")}}));
+
+    // a pattern with a set and one without: each is done its own way
+    const QString byName = QStringLiteral("Select HospNum from Patient_Data..tbMaster where LastName like '%1' order by HospNum");
+    EXPECT_EQ(one(byName.arg("DEL%")), show(Rows{{str("000123")}, {str("000124")}}));
+    EXPECT_EQ(one(byName.arg("[R-T]%")), show(Rows{{str("000125")}}));
+    EXPECT_EQ(one(byName.arg("dela%")), show(Rows{{str("000123")}}));
+
+    // quoted texts joined by + are one value; case and trailing blanks still do not count
+    const QString joined = QStringLiteral("Select IDNum from Billing..tbVelkMaster where TransDate between '%1' and '%2' + ' 23:59:59' order by IDNum");
+    EXPECT_EQ(one(joined.arg("01/01/2024", "01/05/2024")), show(Rows{{str("A001")}}));
+    EXPECT_EQ(one(joined.arg("01/06/2024", "01/31/2024")), show(Rows{{str("A002")}}));
+    EXPECT_EQ(one(QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum = 'a002  '")), show(Rows{{str("A002")}}));
+
+    // a result column named by its text keeps that name
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 'x', 1"))[0].fieldNames(), (QStringList{"'x'", "1"}));
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 'y', 1"))[0].fieldNames(), (QStringList{"'y'", "1"}));
+
+    // a procedure's quoted arguments
+    EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'x', 'y', 3")), show(Rows{{str("x"), str("y"), Value(3)}}));
+    EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'p', 'q', 3")), show(Rows{{str("p"), str("q"), Value(3)}}));
+}
+
+// A NUL character in a quoted text goes into the database and comes back whole.
+TEST_F(EngineTest, QuotedTextWithNulCharacter)
+{
+    const QString remark = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    srv->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Remarks) values ('Z1', '%1')").arg(remark));
+    EXPECT_EQ(show(rows(QStringLiteral("Select Remarks from Billing..tbVelkMaster where Remarks = '%1'").arg(remark))),
+              show(Rows{{str(remark)}}));
+    EXPECT_EQ(show(rows(QStringLiteral("Select '%1' as x, '%1'").arg(remark))), show(Rows{{str(remark), str(remark)}}));
+}
+
+// PATINDEX finds the first match in time linear in the text; a statement that runs out of
+// time is stopped, also while it is still being translated.
+TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
+{
+    struct Case {
+        const char* pattern;
+        const char* text;
+        int at;
+    };
+    const Case cases[] = {
+        {"%b%", "aabca", 3},   {"%[0-9]%", "AB12", 3}, {"%a%b", "xaxxb", 2}, {"%a%b", "xaxxbc", 0},
+        {"%bc", "abcbc", 4},   {"%bc", "abcb", 0},     {"ab%", "abz", 1},    {"ab%", "zab", 0},
+        {"%", "abc", 0},       {"%_c%", "abc", 2},     {"%[^a]%", "aab", 3}, {"%%b", "ab", 1},
+        {"%c%", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%1', '%2') as p").arg(c.pattern, c.text))), show(Rows{{Value(c.at)}}))
+            << c.pattern << " in " << c.text;
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
+    EXPECT_LT(t.elapsed(), 1000);
+
+    // a 10 MB IN-list with a 1-second limit
+    QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
+    for (int i = 1; i < 1000000; ++i)
+        list += QStringLiteral(",'%1'").arg(i, 6, 10, QLatin1Char('0'));
+    list += QStringLiteral(")");
+    t.restart();
+    try {
+        srv->execute(list, 1);
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
+    }
+    EXPECT_LT(t.elapsed(), 2500);
+}
+
+} // namespace
+} // namespace enginetest
