@@ -7,6 +7,7 @@
 #include "platform/server/server.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -112,40 +113,105 @@ void viaSqlite(benchmark::State& state, const char* text)
     sqlite3_finalize(st);
 }
 
-// The same prepared statement, its rows copied into the snapshot the program reads
-// (db::Recordset of db::Value, texts as QString): the floor for any layer that hands rows to
-// the windows. The dialect layer's own cost is its distance from this one.
+// The rows of a prepared statement copied into the snapshot the program reads (db::Recordset
+// of db::Value, texts as QString).
+db::Recordset copyRows(sqlite3_stmt* st, const QStringList& columns)
+{
+    std::vector<std::vector<db::Value>> rows;
+    const int n = static_cast<int>(columns.size());
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<db::Value> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
+            case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: row.push_back(db::Value::null()); break;
+            default:
+                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    return db::Recordset(columns, std::move(rows));
+}
+
+QStringList columnsOf(sqlite3_stmt* st)
+{
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    return columns;
+}
+
+// The same prepared statement, its rows copied into the snapshot the program reads: the
+// floor for any layer that hands rows to the windows. The dialect layer's own cost is its
+// distance from this one.
 void viaSqliteToValues(benchmark::State& state, const char* text)
 {
     sqlite3_stmt* st = prepared(state, text);
     if (!st)
         return;
-    QStringList columns;
-    for (int i = 0; i < sqlite3_column_count(st); ++i)
-        columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    const QStringList columns = columnsOf(st);
     for (auto _ : state) {
-        std::vector<std::vector<db::Value>> rows;
-        const int n = static_cast<int>(columns.size());
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<db::Value> row;
-            row.reserve(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
-                case SQLITE_NULL: row.push_back(db::Value::null()); break;
-                default:
-                    row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-                }
-            }
-            rows.push_back(std::move(row));
-        }
-        sqlite3_reset(st);
-        db::Recordset rs(columns, std::move(rows));
+        db::Recordset rs = copyRows(st, columns);
         benchmark::DoNotOptimize(rs);
     }
     sqlite3_finalize(st);
 }
+
+// A new value at each iteration: the text `text` % value through the dialect, against the
+// same statement prepared once with the value as its parameter (the SQLite text of `text`
+// with `sample` quoted in it turned into `?`).
+void newValueViaDialect(benchmark::State& state, const char* text, const std::function<QString(int)>& value)
+{
+    server::Server& s = database();
+    const QString pattern = QString::fromLatin1(text);
+    int i = 0;
+    for (auto _ : state) {
+        auto sets = s.execute(pattern.arg(value(++i)));
+        benchmark::DoNotOptimize(sets);
+    }
+}
+
+void newValueViaSqliteToValues(benchmark::State& state, const char* text, const std::function<QString(int)>& value)
+{
+    server::Server& s = database();
+    const QString sample = value(0);
+    QString sql = s.translate(QString::fromLatin1(text).arg(sample));
+    sql.replace(QLatin1Char('\'') + sample + QLatin1Char('\''), QStringLiteral("?"));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(s.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(s.handle()));
+        return;
+    }
+    const QStringList columns = columnsOf(st);
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray v = value(++i).toUtf8();
+        sqlite3_bind_text(st, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        db::Recordset rs = copyRows(st, columns);
+        benchmark::DoNotOptimize(rs);
+    }
+    sqlite3_finalize(st);
+}
+
+const char* const kPointPattern = "Select * From Patient_Data..tbMaster Where HospNum = '%1'";
+const char* const kListPattern = "Select top 50 HospNum, LastName, FirstName, MiddleName, BirthDate From Patient_Data..tbMaster "
+                                 "Where LastName like '%1' Order By LastName, FirstName";
+
+QString hospNum(int i) { return QStringLiteral("%1").arg(i % kPatients + 1, 6, 10, QLatin1Char('0')); }
+QString namePrefix(int i)
+{
+    static const char* const prefixes[] = {"DEL%", "SAN%", "REY%", "GAR%", "MEN%", "TOR%", "VIL%", "RAM%", "AQU%", "CAS%"};
+    return QString::fromLatin1(prefixes[i % 10]);
+}
+
+void BM_PointLookup_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kPointPattern, hospNum); }
+void BM_PointLookup_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kPointPattern, hospNum); }
+void BM_List50_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kListPattern, namePrefix); }
+void BM_List50_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kListPattern, namePrefix); }
 
 void BM_PointLookup_Dialect(benchmark::State& state) { viaDialect(state, kPointText); }
 void BM_PointLookup_SqliteToValues(benchmark::State& state) { viaSqliteToValues(state, kPointText); }
@@ -154,26 +220,17 @@ void BM_PointLookup_Sqlite(benchmark::State& state) { viaSqlite(state, kPointTex
 void BM_List50_Dialect(benchmark::State& state) { viaDialect(state, kListText); }
 void BM_List50_Sqlite(benchmark::State& state) { viaSqlite(state, kListText); }
 
-// A text the layer has not seen: the client writes its values into the text, so most texts
-// are new ones and pay for translation and preparation.
-void BM_PointLookup_Dialect_NewText(benchmark::State& state)
-{
-    server::Server& s = database();
-    int i = 0;
-    for (auto _ : state) {
-        const QString q = QStringLiteral("Select * From Patient_Data..tbMaster Where HospNum = '%1'").arg(++i % kPatients + 1, 6, 10, QLatin1Char('0'));
-        auto sets = s.execute(q);
-        benchmark::DoNotOptimize(sets);
-    }
-}
-
 BENCHMARK(BM_PointLookup_Dialect);
 BENCHMARK(BM_PointLookup_SqliteToValues);
 BENCHMARK(BM_PointLookup_Sqlite);
 BENCHMARK(BM_List50_Dialect);
 BENCHMARK(BM_List50_SqliteToValues);
 BENCHMARK(BM_List50_Sqlite);
-BENCHMARK(BM_PointLookup_Dialect_NewText);
+// The client writes its values into the text, so most texts it sends are new ones.
+BENCHMARK(BM_PointLookup_NewValue_Dialect);
+BENCHMARK(BM_PointLookup_NewValue_SqliteToValues);
+BENCHMARK(BM_List50_NewValue_Dialect);
+BENCHMARK(BM_List50_NewValue_SqliteToValues);
 
 } // namespace
 
