@@ -775,6 +775,32 @@ QString Server::translate(const QString& text)
     return out.join(QStringLiteral(";\n"));
 }
 
+void Server::check(const QString& text)
+{
+    const auto stmts = dialect::statements(text);
+    int paramCount = 0;
+    for (const auto& tokens : stmts)
+        for (const dialect::Token& t : tokens)
+            paramCount += t.kind == dialect::TokKind::Param ? 1 : 0;
+    int params = 0;
+    for (const auto& tokens : stmts) {
+        const dialect::Piece piece = dialect::translate(tokens, text, *d, params, paramCount);
+        if (piece.kind == dialect::Piece::Kind::Call) {
+            if (!d->registry.procedure(piece.call.database, piece.call.name))
+                throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(piece.call.written), 2812);
+            continue;
+        }
+        if (piece.kind != dialect::Piece::Kind::Sql || piece.ddl || piece.sql.isEmpty())
+            continue;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray utf8 = piece.sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(d->db, utf8.constData(), static_cast<int>(utf8.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            d->fail(rc, &piece, text);
+    }
+}
+
 // ---- EmbeddedConnection ----------------------------------------------------------------------
 
 EmbeddedConnection::EmbeddedConnection(std::shared_ptr<Server> server) : m_server(std::move(server)) {}

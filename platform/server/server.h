@@ -61,6 +61,10 @@ public:
 
     // The SQLite text a statement translates to (for the console and for tests).
     QString translate(const QString& text);
+    // Translates each statement of the text and prepares it without running it; throws what
+    // running it would raise at translation or preparation, or for a call of a procedure the
+    // registry does not have. Definitions (CREATE, ALTER, DROP) are only translated.
+    void check(const QString& text);
 
 private:
     Server();

@@ -7,9 +7,9 @@
 // own:
 //
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-//       "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -fno-sanitize-recover=undefined"
+//       "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 //   cmake --build build-fuzz --target fuzz_dialect
-//   build-fuzz/tests/fuzz/fuzz_dialect -max_total_time=600 -timeout=20 corpus tests/fuzz/seeds
+//   build-fuzz/tests/fuzz/fuzz_dialect -max_total_time=600 -timeout=20 -dict=tests/fuzz/dialect.dict corpus tests/fuzz/seeds
 //
 // (corpus: an empty folder of your own that collects what the run finds.)
 #include "platform/db/error.h"

@@ -1,0 +1,301 @@
+// Every statement the program can send, proven against the current schema: each statement text
+// of the sources (string literals that begin a statement or a procedure call, with the pieces
+// spliced into them completed by typical values) and each query of the report files is
+// translated and prepared on the embedded server. A new statement or report file is covered by
+// being in the tree.
+#include "platform/db/error.h"
+#include "platform/report/report.h"
+#include "platform/server/server.h"
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Set by ctest.
+QString sourceRoot() { return qEnvironmentVariable("TALMERON_SOURCE_DIR"); }
+
+struct Statement {
+    QString file; // relative to the source root
+    int line = 0;
+    QString text; // spliced values marked kSplice
+    QString raw;  // the first literal as written
+};
+
+// A string literal of a C++ source: its value and where it stands.
+struct Literal {
+    QString value;
+    qsizetype begin = 0, end = 0; // the source's [begin, end) holds it, quotes included
+    int line = 0;
+};
+
+std::vector<Literal> literalsOf(const QString& src)
+{
+    std::vector<Literal> out;
+    const qsizetype n = src.size();
+    int line = 1;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
+        if (c == u'\n') {
+            ++line;
+            ++i;
+        } else if (c == u'/' && i + 1 < n && src[i + 1] == u'/') {
+            while (i < n && src[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && src[i + 1] == u'*') {
+            const qsizetype e = src.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = e < 0 ? n : e + 2;
+            line += static_cast<int>(QStringView(src).mid(i, stop - i).count(u'\n'));
+            i = stop;
+        } else if (c == u'\'' && !(i > 0 && src[i - 1].isLetterOrNumber())) {
+            for (++i; i < n && src[i] != u'\''; ++i)
+                if (src[i] == u'\\')
+                    ++i;
+            ++i;
+        } else if (c == u'R' && i + 1 < n && src[i + 1] == u'"') {
+            const qsizetype open = src.indexOf(u'(', i + 2);
+            const QString delim = u')' + src.mid(i + 2, open - i - 2) + u'"';
+            const qsizetype close = src.indexOf(delim, open + 1);
+            const qsizetype stop = close < 0 ? n : close + delim.size();
+            out.push_back({src.mid(open + 1, close - open - 1), i, stop, line});
+            line += static_cast<int>(QStringView(src).mid(i, stop - i).count(u'\n'));
+            i = stop;
+        } else if (c == u'"') {
+            Literal lit;
+            lit.begin = i;
+            lit.line = line;
+            for (++i; i < n && src[i] != u'"'; ++i) {
+                if (src[i] == u'\\' && i + 1 < n) {
+                    ++i;
+                    const QChar e = src[i];
+                    lit.value += e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e;
+                } else {
+                    lit.value += src[i];
+                }
+            }
+            lit.end = ++i;
+            out.push_back(std::move(lit));
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A literal that may begin a statement, and the joined text that does.
+bool mayBeginStatement(const QString& s)
+{
+    static const QRegularExpression start(QStringLiteral("^\\s*(select|insert|update|delete|exec|execute)\\s|^\\s*\\w+(\\.\\.|\\.dbo\\.)(sp|xp)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return start.match(s).hasMatch();
+}
+
+bool beginsStatement(const QString& s)
+{
+    static const QRegularExpression start(
+        QStringLiteral("^\\s*(select\\s.*\\bfrom\\b|select\\s+\\w+\\s*\\(|select\\s[^\\s]+\\s+as\\s|insert\\s+(into\\s+)?\\S+|update\\s+\\S+\\s+set\\s"
+                       "|delete\\s+(from\\s+)?\\w+\\.|exec(ute)?\\s+\\w|\\w+(\\.\\.|\\.dbo\\.)(sp|xp)\\w*(\\s|$))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return start.match(s).hasMatch();
+}
+
+// Stands for a value the program splices into the text.
+const QChar kSplice(0xE000);
+
+// The statements of one source: a literal that begins a statement, the literals joined to it
+// by C++ (side by side, or with + between them) and the values spliced in with + or .arg().
+std::vector<Statement> statementsOf(const QString& file, const QString& src)
+{
+    static const QRegularExpression adjacent(QStringLiteral("^\\s*$"));
+    static const QRegularExpression plus(QStringLiteral("^\\s*\\)?\\s*\\+\\s*(QStringLiteral\\(|QLatin1String\\()?\\s*$"));
+    static const QRegularExpression splice(QStringLiteral("^\\s*\\)?\\s*\\+[^;\"]*\\+\\s*(QStringLiteral\\(|QLatin1String\\()?\\s*$"));
+    static const QRegularExpression trailing(QStringLiteral("^\\s*\\)?\\s*\\+[^;\"]+;"));
+    const std::vector<Literal> lits = literalsOf(src);
+    std::vector<Statement> out;
+    for (size_t i = 0; i < lits.size(); ++i) {
+        if (!mayBeginStatement(lits[i].value))
+            continue;
+        Statement s{file, lits[i].line, lits[i].value, lits[i].value};
+        // A spliced value that a quote written as a character closes: "... = '" + v + '\''
+        auto spliced = [](const QString& gap) {
+            return gap.contains(QLatin1String("'\\''")) ? kSplice + QStringLiteral("'") : QString(kSplice);
+        };
+        size_t j = i;
+        while (j + 1 < lits.size()) {
+            const QString gap = src.mid(lits[j].end, lits[j + 1].begin - lits[j].end);
+            if (adjacent.match(gap).hasMatch() || plus.match(gap).hasMatch())
+                s.text += lits[j + 1].value;
+            else if (splice.match(gap).hasMatch())
+                s.text += spliced(gap) + lits[j + 1].value;
+            else
+                break;
+            ++j;
+        }
+        const qsizetype after = lits[j].end;
+        const QString rest = src.mid(after, j + 1 < lits.size() ? lits[j + 1].begin - after : src.size() - after);
+        if (const auto m = trailing.match(rest); m.hasMatch())
+            s.text += spliced(m.captured(0));
+        i = j;
+        static const QRegularExpression arg(QStringLiteral("%\\d+"));
+        s.text.replace(arg, QString(kSplice));
+        if (beginsStatement(s.text))
+            out.push_back(std::move(s));
+    }
+    return out;
+}
+
+// A spliced value completed: a number after TOP, a text anywhere else (inside quotes or not).
+QString completed(QString text)
+{
+    for (qsizetype at = text.indexOf(kSplice); at >= 0; at = text.indexOf(kSplice)) {
+        const QString before = text.left(at);
+        if (before.endsWith(u'\''))
+            text.replace(at, 1, QStringLiteral("X"));
+        else if (before.trimmed().endsWith(QLatin1String(" top"), Qt::CaseInsensitive))
+            text.replace(at, 1, QStringLiteral("1"));
+        else
+            text.replace(at, 1, QStringLiteral("'X'"));
+    }
+    return text;
+}
+
+std::vector<Statement> sourceStatements()
+{
+    std::vector<Statement> out;
+    const QString root = sourceRoot();
+    static const QStringList folders = {"app", "platform", "controls", "tools", "patients", "ledger", "statements", "payments",
+                                        "adjustments", "companies", "collections", "dataaccess", "doctors", "rentals", "reports"};
+    for (const QString& folder : folders) {
+        QDirIterator it(root + u'/' + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString rel = path.mid(root.size() + 1);
+            for (Statement& s : statementsOf(rel, QString::fromUtf8(f.readAll())))
+                out.push_back(std::move(s));
+        }
+    }
+    return out;
+}
+
+// Texts the collector finds that are no statement of their own: builders of a statement from
+// names the caller gives (each such statement is proven by the tests of its caller).
+bool builder(const Statement& s)
+{
+    static const std::vector<std::pair<QString, QString>> builders = {
+        {"platform/server/demo_writer.cpp", "Insert into %1 (%2)"},                   // any table, any columns
+        {"platform/report/report.cpp", "SELECT * FROM "},                             // any report table
+        {"platform/suite/patient_search.cpp", "Update Patient_Data..tbMaster Set %1"}, // the columns the entry changed
+        {"platform/suite/patient_search.cpp", "Insert Into Patient_Data..tbMaster (HospNum, %1)"},
+    };
+    for (const auto& [file, start] : builders)
+        if (s.file == file && s.raw.startsWith(start))
+            return true;
+    return false;
+}
+
+TEST(Statements, EverySourceStatementTranslatesAndPrepares)
+{
+    if (sourceRoot().isEmpty())
+        GTEST_SKIP() << "run through ctest, which names the source folder";
+    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    const std::vector<Statement> found = sourceStatements();
+    ASSERT_GE(found.size(), 30u) << "the collector finds the program's statements under " << sourceRoot().toStdString();
+    int checked = 0;
+    for (const Statement& s : found) {
+        if (builder(s))
+            continue;
+        const QString text = completed(s.text);
+        try {
+            srv->check(text);
+            ++checked;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << s.file.toStdString() << ":" << s.line << "\n  " << text.toStdString() << "\n  "
+                          << e.description().toStdString();
+        }
+    }
+    EXPECT_GE(checked, 30);
+    std::printf("statements checked: %d of %zu found\n", checked, found.size());
+}
+
+// A value of a parameter field's type.
+db::Value typical(report::ParamType t)
+{
+    switch (t) {
+    case report::ParamType::Int16: return db::Value(1);
+    case report::ParamType::Double: return db::Value(1.0);
+    case report::ParamType::Date: return db::Value(QDateTime(QDate(2026, 3, 16), QTime(0, 0)));
+    case report::ParamType::Boolean: return db::Value(true);
+    case report::ParamType::Text: break;
+    }
+    return db::Value(QStringLiteral("X"));
+}
+
+void checkReport(server::Server& srv, report::Report& r, const QString& file, int& checked)
+{
+    r.relocateTables(QStringLiteral("Billing"));
+    std::vector<db::Value> values;
+    for (const auto& p : r.definition().params)
+        values.push_back(typical(p.type));
+    r.setParameters(values);
+    for (int t = 0; t < static_cast<int>(r.definition().tables.size()); ++t) {
+        const QString text = r.statement(t);
+        try {
+            srv.check(text);
+            ++checked;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << file.toStdString() << " [" << r.name().toStdString() << "] table " << t << "\n  " << text.toStdString()
+                          << "\n  " << e.description().toStdString();
+        }
+    }
+}
+
+TEST(Statements, EveryReportQueryTranslatesAndPrepares)
+{
+    if (sourceRoot().isEmpty())
+        GTEST_SKIP() << "run through ctest, which names the source folder";
+    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    QDirIterator it(sourceRoot() + QStringLiteral("/reports/files"), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0, checked = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++files;
+        try {
+            auto r = report::Report::open(file);
+            checkReport(*srv, *r, file, checked);
+            for (const auto& sub : r->definition().subreports)
+                checkReport(*srv, r->openSubreport(sub->name), file, checked);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << file.toStdString() << ": " << e.what();
+        }
+    }
+    EXPECT_GE(files, 4);
+    EXPECT_GE(checked, files);
+    std::printf("report queries checked: %d in %d files\n", checked, files);
+}
+
+// The collector itself: what it joins, splices and completes.
+TEST(Statements, CollectorJoinsAndCompletesTheSourcesTexts)
+{
+    const QString src = QStringLiteral(R"src(
+        auto a = QStringLiteral("Select x From Billing..tbA "
+                                "Where y = %1").arg(db::quoted(v));
+        c.execute("Update Billing..tbA Set y = '" + v + "' Where z = " + QString::number(n));
+        msgBox("Select a patient first.");
+        run(QStringLiteral("Billing..sp_Velk_Save ") + db::quoted(v) + QStringLiteral(", 1"));
+        q = "Select top " + n + " x From Billing..tbA"; // "Select in a comment From x"
+        run("Billing..sp_Velk_Close '" + db::escape(v) + QLatin1Char('\''));
+    )src");
+    std::vector<std::string> texts;
+    for (const Statement& s : statementsOf(QStringLiteral("a.cpp"), src))
+        texts.push_back(completed(s.text).toStdString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Select x From Billing..tbA Where y = 'X'", "Update Billing..tbA Set y = 'X' Where z = 'X'",
+                                               "Billing..sp_Velk_Save 'X', 1", "Select top 1 x From Billing..tbA",
+                                               "Billing..sp_Velk_Close 'X'"}));
+}
+
+} // namespace
