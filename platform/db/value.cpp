@@ -142,15 +142,17 @@ void skipBlanks(QStringView s, qsizetype& i)
         ++i;
 }
 
-// "h:mm[:ss[.fff]][ AM|PM]" up to the end of the text; gives milliseconds of the day.
-bool readTime(QStringView s, qsizetype i, int& msOfDay)
+} // namespace
+
+std::optional<int> readTimeOfDay(QStringView s, qsizetype i)
 {
+    int msOfDay = 0;
     int hour = 0, minute = 0, second = 0, ms = 0;
     if (!readNumber(s, i, 1, 2, hour) || !readChar(s, i, ':') || !readNumber(s, i, 1, 2, minute))
-        return false;
+        return std::nullopt;
     if (readChar(s, i, ':')) {
         if (!readNumber(s, i, 1, 2, second))
-            return false;
+            return std::nullopt;
         if (readChar(s, i, '.')) {
             int scale = 100;
             const qsizetype start = i;
@@ -159,7 +161,7 @@ bool readTime(QStringView s, qsizetype i, int& msOfDay)
                 scale /= 10;
             }
             if (i == start)
-                return false;
+                return std::nullopt;
         }
     }
     skipBlanks(s, i);
@@ -168,17 +170,20 @@ bool readTime(QStringView s, qsizetype i, int& msOfDay)
         const bool am = marker.compare(QLatin1String("AM"), Qt::CaseInsensitive) == 0;
         const bool pm = marker.compare(QLatin1String("PM"), Qt::CaseInsensitive) == 0;
         if ((!am && !pm) || hour > 12)
-            return false;
+            return std::nullopt;
         if (hour == 12)
             hour = 0;
         if (pm)
             hour += 12;
     }
     if (hour > 23 || minute > 59 || second > 59)
-        return false;
+        return std::nullopt;
     msOfDay = ((hour * 60 + minute) * 60 + second) * 1000 + ms;
-    return true;
+    return msOfDay;
 }
+
+namespace {
+
 
 // The date texts the office types: month first ("m/d/yyyy"), ISO ("yyyy-mm-dd", as the
 // server writes them), each with an optional time, or a time alone (on day zero).
@@ -225,8 +230,10 @@ bool parseStamp(QStringView text, std::int64_t& msecs)
         else
             return false;
     }
-    if (!readTime(s, i, msOfDay))
+    const std::optional<int> time = readTimeOfDay(s, i);
+    if (!time)
         return false;
+    msOfDay = *time;
     msecs = (date.toJulianDay() - kDayZeroJulian) * kMsPerDay + msOfDay;
     return true;
 }

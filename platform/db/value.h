@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <concepts>
+#include <optional>
 #include <cstdint>
 #include <type_traits>
 #include <variant>
@@ -112,6 +113,9 @@ bool isDate(const QString& s);      // IsDate for the formats the office types
 double val(const QString& s);       // Val: the leading number of a text, 0 when none ("12345B" -> 12345)
 QString numberText(double d);       // CStr of a number: no leading blank, up to 15 significant digits
 QDateTime parseDate(const QString& s, bool* ok = nullptr); // "mm/dd/yyyy[ hh:mm:ss[ AM|PM]]", ISO, ...
+// A time of day "h:mm[:ss[.fff]][ AM|PM]" from `from` to the end of the text, in milliseconds;
+// nullopt when that is no time. The program's one reading of times (the server's dates too).
+std::optional<int> readTimeOfDay(QStringView text, qsizetype from = 0);
 double roundHalfEven(double d, int decimals = 0);
 // A count with its noun: "0 companies", "1 account", "2 accounts". The singular is used for
 // exactly one.

@@ -85,6 +85,8 @@ Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text,
                  int depth, tsql::TimeLimit* limit)
 {
     Level level;
+    if (depth == 0)
+        level.reserve(toks.size() - i); // the statement's own level holds most of its tokens
     while (i < toks.size()) {
         if (limit && i % 4096 == 0 && limit->passed())
             throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
@@ -154,6 +156,7 @@ bool simpleNameOrWord(const QString& s)
 // Where the quoted texts of the statement go: parameters numbered after `base`, or (no
 // Emit) written into the SQL.
 struct Emit {
+    bool inlineAll = false; // every quoted text written into the SQL, none bound
     int base = 0;
     std::vector<Bind>* binds = nullptr;
     std::vector<std::pair<int, QString>>* fixed = nullptr;
@@ -204,7 +207,7 @@ void emitSql(const Level& level, QString& out, Emit* sink = nullptr)
             break;
         case Node::Kind::Leaf:
             if (!n.lits.empty() && sink) {
-                if (!n.fixedLit) {
+                if (!n.fixedLit && !sink->inlineAll) {
                     sink->binds->push_back(Bind{n.as, n.lits});
                     out += u'?';
                     out += QString::number(sink->base + static_cast<int>(sink->binds->size()));
@@ -624,6 +627,7 @@ size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t
 // text as its year. Two quoted texts side by side are joined right here, so that
 // '01/05/2024' + ' 23:59:59' is one literal that the date pass can read; two plain numbers
 // keep SQLite's own operator.
+constexpr qsizetype kMaxBoundTexts = 2000;
 constexpr size_t kChainOperands = 60; // per call: SQLite takes at most 127 arguments
 constexpr size_t kChainCalls = 10;    // nested calls of one chain: SQLite's parser nests ~30 deep
 
@@ -1519,6 +1523,7 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
     qsizetype i = 0;
     int literals = 0;
     int parens = 0; // open brackets
+    out.reserve(static_cast<size_t>(n / 3 + 16));
     auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
         Token t;
         t.kind = k;
@@ -1728,12 +1733,11 @@ QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).repla
 std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit)
 {
     std::vector<Token> toks = tokenize(text, limit);
-    // Database-qualified names become one token.
-    std::vector<Token> merged;
-    merged.reserve(toks.size());
+    // Database-qualified names become one token, in place: a long text is not copied.
+    size_t w = 0;
     for (size_t i = 0; i < toks.size(); ++i) {
-        const Token& t = toks[i];
         auto at = [&](size_t k, TokKind kind) { return k < toks.size() && toks[k].kind == kind; };
+        const Token& t = toks[i];
         if (t.kind == TokKind::Ident && !(i > 0 && toks[i - 1].kind == TokKind::Dot)) {
             const QString db = canonicalDatabase(t.text);
             size_t nameAt = 0;
@@ -1748,39 +1752,48 @@ std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit*
                 resolved = QStringLiteral("Billing");
             }
             if (nameAt) {
-                Token o = toks[nameAt];
+                const int pos = t.pos;
+                Token o = std::move(toks[nameAt]);
                 o.kind = TokKind::Object;
                 o.db = resolved;
-                o.pos = t.pos;
-                merged.push_back(o);
+                o.pos = pos;
+                toks[w++] = std::move(o);
                 i = nameAt;
                 continue;
             }
         }
-        merged.push_back(t);
+        if (w != i)
+            toks[w] = std::move(toks[i]);
+        ++w;
     }
-    std::vector<std::vector<Token>> out(1);
-    for (size_t i = 0; i < merged.size(); ++i) {
-        const Token& t = merged[i];
+    toks.resize(w);
+    // Where the statements end: ";" and lines that say only GO, the batch separator.
+    std::vector<size_t> separators;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
         if (t.kind == TokKind::Semicolon) {
-            if (!out.back().empty())
-                out.emplace_back();
-            continue;
+            separators.push_back(i);
+        } else if (isWord(t, "GO")) {
+            const bool lineStart = i == 0 || text.mid(toks[i - 1].end, t.pos - toks[i - 1].end).contains(u'\n');
+            const bool lineEnd = i + 1 == toks.size() || text.mid(t.end, toks[i + 1].pos - t.end).contains(u'\n');
+            if (lineStart && lineEnd)
+                separators.push_back(i);
         }
-        // A batch separator line "GO" between statements.
-        if (isWord(t, "GO")) {
-            const bool lineStart = i == 0 || text.mid(merged[i - 1].end, t.pos - merged[i - 1].end).contains(u'\n');
-            const bool lineEnd = i + 1 == merged.size() || text.mid(t.end, merged[i + 1].pos - t.end).contains(u'\n');
-            if (lineStart && lineEnd) {
-                if (!out.back().empty())
-                    out.emplace_back();
-                continue;
-            }
-        }
-        out.back().push_back(t);
     }
-    if (out.back().empty())
-        out.pop_back();
+    std::vector<std::vector<Token>> out;
+    if (separators.empty()) {
+        if (!toks.empty())
+            out.push_back(std::move(toks));
+        return out;
+    }
+    size_t from = 0;
+    separators.push_back(toks.size());
+    for (size_t end : separators) {
+        if (end > from)
+            out.emplace_back(std::make_move_iterator(toks.begin() + static_cast<long>(from)),
+                             std::make_move_iterator(toks.begin() + static_cast<long>(end)));
+        from = end + 1;
+    }
     return out;
 }
 
@@ -1789,10 +1802,15 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
     Piece piece;
     if (tokens.empty())
         return piece;
-    std::vector<Token> toks = tokens;
-    for (Token& t : toks)
-        if (t.kind == TokKind::Param)
-            t.text = QLatin1Char('?') + QString::number(++params);
+    // `?` placeholders numbered through the whole text; a copy only when there are any.
+    std::vector<Token> numbered;
+    if (std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokKind::Param; })) {
+        numbered = tokens;
+        for (Token& t : numbered)
+            if (t.kind == TokKind::Param)
+                t.text = QLatin1Char('?') + QString::number(++params);
+    }
+    const std::vector<Token>& toks = numbered.empty() ? tokens : numbered;
     const Token& first = toks[0];
     if (isWord(first, "EXEC") || isWord(first, "EXECUTE")) {
         piece.kind = Piece::Kind::Call;
@@ -1859,7 +1877,9 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
         for (const Token& t : tokens)
             if (t.kind == TokKind::String && t.lit >= 0)
                 values.insert(t.lit, t.text);
-        Emit sink{bindBase, &piece.binds, &piece.fixed, &values};
+        // A statement with a great many quoted texts (a long IN-list) keeps them written: it
+        // is seldom sent twice, and SQLite takes only so many parameters.
+        Emit sink{values.size() > kMaxBoundTexts, bindBase, &piece.binds, &piece.fixed, &values};
         piece.bindBase = bindBase;
         emitSql(top, piece.sql, &sink);
     } else {

@@ -1,4 +1,5 @@
 #include "platform/server/functions.h"
+#include "platform/db/value.h"
 #include <QDate>
 #include <algorithm>
 #include <cmath>
@@ -22,46 +23,16 @@ bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out)
     return n >= minCount;
 }
 
-// "hh:mm[:ss[.fff]][ ][AM|PM]" from position i to the end.
+// A time from position i to the end (db::readTimeOfDay); the server keeps whole seconds.
 bool parseTime(QStringView s, qsizetype i, DateTimeParts& d)
 {
-    int h = 0, mi = 0, sec = 0;
-    if (!digitsAt(s, i, 1, 2, h) || i >= s.size() || s[i] != u':')
+    const std::optional<int> ms = db::readTimeOfDay(s, i);
+    if (!ms)
         return false;
-    ++i;
-    if (!digitsAt(s, i, 1, 2, mi))
-        return false;
-    if (i < s.size() && s[i] == u':') {
-        ++i;
-        if (!digitsAt(s, i, 1, 2, sec))
-            return false;
-        if (i < s.size() && s[i] == u'.') {
-            ++i;
-            int frac = 0;
-            if (!digitsAt(s, i, 1, 9, frac))
-                return false;
-        }
-    }
-    while (i < s.size() && s[i] == u' ')
-        ++i;
-    if (i < s.size()) {
-        const QStringView rest = s.mid(i);
-        const bool am = rest.compare(u"AM", Qt::CaseInsensitive) == 0;
-        const bool pm = rest.compare(u"PM", Qt::CaseInsensitive) == 0;
-        if (!am && !pm)
-            return false;
-        if (h < 1 || h > 12)
-            return false;
-        if (am && h == 12)
-            h = 0;
-        if (pm && h != 12)
-            h += 12;
-    }
-    if (h > 23 || mi > 59 || sec > 59)
-        return false;
-    d.hour = h;
-    d.minute = mi;
-    d.second = sec;
+    const int seconds = *ms / 1000;
+    d.hour = seconds / 3600;
+    d.minute = seconds / 60 % 60;
+    d.second = seconds % 60;
     return true;
 }
 

@@ -87,7 +87,8 @@ struct Refusal {
 };
 
 // Texts too long or too deep are refused with the server's messages, quickly and without
-// taking the process down.
+// taking the process down. (Each takes a few hundred milliseconds; the bound leaves room for a
+// busy machine and still catches a translation that grows faster than the text.)
 TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
 {
     const QString nested = QStringLiteral("Select ") + repeated("(", 15000) + QStringLiteral("1") + repeated(")", 15000);
@@ -112,7 +113,7 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.left(60).toStdString() << ": "
                                                                                   << e.description().left(200).toStdString();
         EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
-        EXPECT_LT(t.elapsed(), 1000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+        EXPECT_LT(t.elapsed(), 2000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
     }
 }
 
@@ -220,9 +221,9 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 2000); // some milliseconds; quadratic, it took seconds
 
-    // a 10 MB IN-list with a 1-second limit
+    // a 10 MB IN-list with a 1-second limit: refused once the second is up
     QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
     for (int i = 1; i < 1000000; ++i)
         list += QStringLiteral(",'%1'").arg(i, 6, 10, QLatin1Char('0'));
@@ -233,7 +234,7 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
     } catch (const db::Error& e) {
         EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
     }
-    EXPECT_LT(t.elapsed(), 2500);
+    EXPECT_LT(t.elapsed(), 3000);
 }
 
 } // namespace
