@@ -1,0 +1,407 @@
+// The server's dates: reading and writing them, and its date functions.
+#include "platform/server/functions_impl.h"
+#include "platform/db/value.h"
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace server::tsql {
+
+namespace {
+
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Unknown };
+
+Part partOf(const QString& p)
+{
+    const QString s = p.trimmed().toLower();
+    if (s == u"year" || s == u"yy" || s == u"yyyy") return Part::Year;
+    if (s == u"quarter" || s == u"qq" || s == u"q") return Part::Quarter;
+    if (s == u"month" || s == u"mm" || s == u"m") return Part::Month;
+    if (s == u"dayofyear" || s == u"dy" || s == u"y") return Part::DayOfYear;
+    if (s == u"day" || s == u"dd" || s == u"d") return Part::Day;
+    if (s == u"week" || s == u"wk" || s == u"ww") return Part::Week;
+    if (s == u"weekday" || s == u"dw" || s == u"w") return Part::Weekday;
+    if (s == u"hour" || s == u"hh") return Part::Hour;
+    if (s == u"minute" || s == u"mi" || s == u"n") return Part::Minute;
+    if (s == u"second" || s == u"ss" || s == u"s") return Part::Second;
+    return Part::Unknown;
+}
+
+} // namespace
+
+bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out)
+{
+    int n = 0, v = 0;
+    while (i < s.size() && n < maxCount && s[i].isDigit()) {
+        v = v * 10 + s[i].digitValue();
+        ++i;
+        ++n;
+    }
+    out = v;
+    return n >= minCount;
+}
+
+// A time from position i to the end (db::readTimeOfDay); the server keeps whole seconds.
+bool parseTime(QStringView s, qsizetype i, DateTimeParts& d)
+{
+    const std::optional<int> ms = db::readTimeOfDay(s, i);
+    if (!ms)
+        return false;
+    const int seconds = *ms / 1000;
+    d.hour = seconds / 3600;
+    d.minute = seconds / 60 % 60;
+    d.second = seconds % 60;
+    return true;
+}
+
+int fullYear(int y, int digits) { return digits <= 2 ? (y < 50 ? 2000 + y : 1900 + y) : y; }
+
+// A value that meets a date: a character string is read as a date and stored as ISO text.
+void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (n == 19 && parseIso(p, n, false)) {
+        sqlite3_result_value(ctx, v);
+        return;
+    }
+    const auto d = parseDate(textOf(v));
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    resultText(ctx, isoText(*d));
+}
+
+void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    auto* now = static_cast<std::function<QDateTime()>*>(sqlite3_user_data(ctx));
+    resultText(ctx, isoText(now && *now ? (*now)() : QDateTime::currentDateTime()));
+}
+
+void datePartOf(sqlite3_context* ctx, sqlite3_value* v, int which)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto d = dateOf(v);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    sqlite3_result_int(ctx, which == 0 ? d->year : which == 1 ? d->month : d->day);
+}
+void fnYear(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 0); }
+void fnMonth(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 1); }
+void fnDay(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 2); }
+
+void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const auto a = dateOf(argv[1]);
+    const auto b = dateOf(argv[2]);
+    if (!a || !b) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    const qint64 ja = QDate(a->year, a->month, a->day).toJulianDay();
+    const qint64 jb = QDate(b->year, b->month, b->day).toJulianDay();
+    qint64 r = 0;
+    // The server counts the boundaries crossed, not whole elapsed units.
+    switch (p) {
+    case Part::Year: r = b->year - a->year; break;
+    case Part::Quarter: r = (b->year * 4 + (b->month - 1) / 3) - (a->year * 4 + (a->month - 1) / 3); break;
+    case Part::Month: r = (b->year * 12 + b->month) - (a->year * 12 + a->month); break;
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday: r = jb - ja; break;
+    case Part::Week: r = (jb + 1) / 7 - (ja + 1) / 7; break; // weeks start on Sunday
+    case Part::Hour: r = (jb * 24 + b->hour) - (ja * 24 + a->hour); break;
+    case Part::Minute: r = ((jb * 24 + b->hour) * 60 + b->minute) - ((ja * 24 + a->hour) * 60 + a->minute); break;
+    case Part::Second:
+        r = (((jb * 24 + b->hour) * 60 + b->minute) * 60 + b->second) - (((ja * 24 + a->hour) * 60 + a->minute) * 60 + a->second);
+        break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datediff option.").arg(textOf(argv[0])));
+        return;
+    }
+    sqlite3_result_int64(ctx, r);
+}
+
+void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+    const auto d = dateOf(argv[2]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    QDateTime t = utcOf(*d);
+    switch (p) {
+    case Part::Year: t = t.addYears(static_cast<int>(n)); break;
+    case Part::Quarter: t = t.addMonths(static_cast<int>(n * 3)); break;
+    case Part::Month: t = t.addMonths(static_cast<int>(n)); break;
+    case Part::Day:
+    case Part::DayOfYear:
+    case Part::Weekday: t = t.addDays(n); break;
+    case Part::Week: t = t.addDays(n * 7); break;
+    case Part::Hour: t = t.addSecs(n * 3600); break;
+    case Part::Minute: t = t.addSecs(n * 60); break;
+    case Part::Second: t = t.addSecs(n); break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized dateadd option.").arg(textOf(argv[0])));
+        return;
+    }
+    resultText(ctx, isoText(fromQDateTime(t)));
+}
+
+void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    const auto d = dateOf(argv[1]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    const QDate date(d->year, d->month, d->day);
+    int r = 0;
+    switch (p) {
+    case Part::Year: r = d->year; break;
+    case Part::Quarter: r = (d->month - 1) / 3 + 1; break;
+    case Part::Month: r = d->month; break;
+    case Part::DayOfYear: r = date.dayOfYear(); break;
+    case Part::Day: r = d->day; break;
+    case Part::Week: {
+        const QDate jan1(d->year, 1, 1);
+        const int jan1Dow = jan1.dayOfWeek() % 7; // Sunday 0
+        r = (date.dayOfYear() - 1 + jan1Dow) / 7 + 1;
+        break;
+    }
+    case Part::Weekday: r = date.dayOfWeek() % 7 + 1; break; // Sunday 1
+    case Part::Hour: r = d->hour; break;
+    case Part::Minute: r = d->minute; break;
+    case Part::Second: r = d->second; break;
+    case Part::Unknown:
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datepart option.").arg(textOf(argv[0])));
+        return;
+    }
+    sqlite3_result_int(ctx, r);
+}
+
+// DATENAME: the month's and the weekday's names, every other part as its number in text.
+void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const Part p = partOf(textOf(argv[0]));
+    if (p == Part::Unknown) {
+        resultError(ctx, QStringLiteral("'%1' is not a recognized datename option.").arg(textOf(argv[0])));
+        return;
+    }
+    const auto d = dateOf(argv[1]);
+    if (!d) {
+        resultError(ctx, QString::fromLatin1(kBadDate));
+        return;
+    }
+    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                         "August", "September", "October", "November", "December"};
+    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const QDate date(d->year, d->month, d->day);
+    QString name;
+    switch (p) {
+    case Part::Month: name = QLatin1String(months[d->month - 1]); break;
+    case Part::Weekday: name = QLatin1String(days[date.dayOfWeek() % 7]); break;
+    case Part::Year: name = QString::number(d->year); break;
+    case Part::Quarter: name = QString::number((d->month - 1) / 3 + 1); break;
+    case Part::DayOfYear: name = QString::number(date.dayOfYear()); break;
+    case Part::Day: name = QString::number(d->day); break;
+    case Part::Week: name = QString::number((date.dayOfYear() - 1 + QDate(d->year, 1, 1).dayOfWeek() % 7) / 7 + 1); break;
+    case Part::Hour: name = QString::number(d->hour); break;
+    case Part::Minute: name = QString::number(d->minute); break;
+    case Part::Second: name = QString::number(d->second); break;
+    case Part::Unknown: break;
+    }
+    resultText(ctx, name);
+}
+
+std::optional<DateTimeParts> parseDate(QStringView text, int style)
+{
+    QStringView s = text.trimmed();
+    DateTimeParts d;
+    if (s.isEmpty())
+        return d;
+    qsizetype i = 0;
+    int a = 0, b = 0, c = 0;
+    const qsizetype startA = i;
+    if (!digitsAt(s, i, 1, 8, a))
+        return std::nullopt;
+    const qsizetype lenA = i - startA;
+    if (i < s.size() && s[i] == u':') {
+        // a time alone is a time on the zero date
+        return parseTime(s, 0, d) ? std::optional(d) : std::nullopt;
+    }
+    if (lenA == 8 && (i == s.size() || s[i] == u' ' || s[i] == u'T')) {
+        d.year = a / 10000;
+        d.month = a / 100 % 100;
+        d.day = a % 100;
+    } else {
+        if (i >= s.size() || (s[i] != u'/' && s[i] != u'-' && s[i] != u'.'))
+            return std::nullopt;
+        const QChar sep = s[i++];
+        if (!digitsAt(s, i, 1, 2, b) || i >= s.size() || s[i] != sep)
+            return std::nullopt;
+        ++i;
+        const qsizetype startC = i;
+        if (!digitsAt(s, i, 1, 4, c))
+            return std::nullopt;
+        const qsizetype lenC = i - startC;
+        if (lenA == 4) {
+            d.year = a;
+            d.month = b;
+            d.day = c;
+        } else if (lenA <= 2 && (lenC == 2 || lenC == 4)) {
+            const bool dayFirst = style == 103 || style == 104 || style == 105 || style == 3 || style == 4 || style == 5;
+            d.year = fullYear(c, static_cast<int>(lenC));
+            d.month = dayFirst ? b : a;
+            d.day = dayFirst ? a : b;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!QDate::isValid(d.year, d.month, d.day) || d.year < 1753)
+        return std::nullopt;
+    if (i < s.size()) {
+        if (s[i] != u' ' && s[i] != u'T')
+            return std::nullopt;
+        while (i < s.size() && (s[i] == u' ' || s[i] == u'T'))
+            ++i;
+        if (!parseTime(s, i, d))
+            return std::nullopt;
+    }
+    return d;
+}
+
+std::optional<DateTimeParts> parseIso(const char* p, int n, bool dateOnlyOk)
+{
+    if (!p)
+        return std::nullopt;
+    if (!(n == 19 || (n > 20 && p[19] == '.') || (dateOnlyOk && n == 10)))
+        return std::nullopt;
+    auto dig = [&](int at, int count, int& out) {
+        int v = 0;
+        for (int k = at; k < at + count; ++k) {
+            if (p[k] < '0' || p[k] > '9')
+                return false;
+            v = v * 10 + (p[k] - '0');
+        }
+        out = v;
+        return true;
+    };
+    DateTimeParts d;
+    if (!dig(0, 4, d.year) || p[4] != '-' || !dig(5, 2, d.month) || p[7] != '-' || !dig(8, 2, d.day))
+        return std::nullopt;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || !dig(11, 2, d.hour) || p[13] != ':' || !dig(14, 2, d.minute)
+            || p[16] != ':' || !dig(17, 2, d.second))
+            return std::nullopt;
+        for (int k = 20; k < n; ++k)
+            if (p[k] < '0' || p[k] > '9')
+                return std::nullopt;
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    if (d.day > 28 && !QDate::isValid(d.year, d.month, d.day))
+        return std::nullopt;
+    return d;
+}
+
+QString isoText(const DateTimeParts& d)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return QString::fromLatin1(buf);
+}
+
+QString isoText(const QDateTime& d) { return isoText(fromQDateTime(d)); }
+
+QDateTime toQDateTime(const DateTimeParts& d)
+{
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
+}
+
+DateTimeParts fromQDateTime(const QDateTime& t)
+{
+    const QDate date = t.date();
+    const QTime time = t.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+QString formatDate(const DateTimeParts& d, int style)
+{
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char buf[48];
+    const int yy = d.year % 100;
+    const char* mon = months[(d.month - 1) % 12];
+    switch (style) {
+    case 0:
+    case 100: {
+        const int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
+        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12, d.minute, d.hour < 12 ? "AM" : "PM");
+        break;
+    }
+    case 1: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, yy); break;
+    case 101: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year); break;
+    case 2: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", yy, d.month, d.day); break;
+    case 102: std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", d.year, d.month, d.day); break;
+    case 3: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.day, d.month, yy); break;
+    case 103: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year); break;
+    case 4: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", d.day, d.month, yy); break;
+    case 104: std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year); break;
+    case 5: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.day, d.month, yy); break;
+    case 105: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year); break;
+    case 106: std::snprintf(buf, sizeof buf, "%02d %s %04d", d.day, mon, d.year); break;
+    case 107: std::snprintf(buf, sizeof buf, "%s %02d, %04d", mon, d.day, d.year); break;
+    case 8:
+    case 108: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second); break;
+    case 10: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.month, d.day, yy); break;
+    case 110: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year); break;
+    case 11: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", yy, d.month, d.day); break;
+    case 111: std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day); break;
+    case 12: std::snprintf(buf, sizeof buf, "%02d%02d%02d", yy, d.month, d.day); break;
+    case 112: std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day); break;
+    case 20:
+    case 120: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 21:
+    case 121: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.000", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 23: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day); break;
+    case 126: std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    default: return QString();
+    }
+    return QString::fromLatin1(buf);
+}
+
+} // namespace server::tsql

@@ -1,0 +1,281 @@
+// The server's text functions, LIKE with sets and PATINDEX.
+#include "platform/server/functions_impl.h"
+#include "platform/db/value.h"
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace server::tsql {
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n; // trailing blanks do not count
+    sqlite3_result_int64(ctx, n);
+}
+
+void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.").arg(left ? u"left" : u"right"));
+        return;
+    }
+    const QString s = asText(argv[0]);
+    resultText(ctx, left ? s.left(n) : s.right(n));
+}
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, true); }
+void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, false); }
+
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(std::min(argc, 2), argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString needle = asText(argv[0]);
+    const QString hay = asText(argv[1]);
+    const qsizetype start = argc > 2 ? std::max<qsizetype>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (needle.isEmpty()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, QString(static_cast<qsizetype>(std::min<qint64>(n, 8000)), u' '));
+}
+
+void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, asText(argv[0]).repeated(static_cast<qsizetype>(std::min<qint64>(n, 8000))));
+}
+
+// ---- LIKE patterns of the server --------------------------------------------------------
+
+// One element of a pattern at `p`: `_`, a set `[...]` / `[^...]` or a character. Sets a
+// one-past-the-end and whether `c` is matched; false when `p` is `%`.
+bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
+{
+    const QChar folded = c.toCaseFolded();
+    if (pat[p] == u'_') {
+        next = p + 1;
+        return true;
+    }
+    if (pat[p] == u'[') {
+        const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+        if (close > p) {
+            qsizetype k = p + 1;
+            const bool negate = pat[k] == u'^' && close > k + 1;
+            if (negate)
+                ++k;
+            bool in = false;
+            for (; k < close; ++k) {
+                if (k + 2 < close && pat[k + 1] == u'-') {
+                    const QChar lo = pat[k].toCaseFolded(), hi = pat[k + 2].toCaseFolded();
+                    in = in || (folded >= lo && folded <= hi);
+                    k += 2;
+                } else {
+                    in = in || pat[k].toCaseFolded() == folded;
+                }
+            }
+            next = close + 1;
+            return in != negate;
+        }
+        // a bracket that never closes stands for itself
+    }
+    next = p + 1;
+    return pat[p].toCaseFolded() == folded;
+}
+
+// Does `s` match the pattern whole? Every element but `%` takes one character, so on a
+// mismatch it is enough to let the last `%` take one character more: at most one pass over
+// `s` per element of the pattern. Nullopt when the time ran out.
+std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx)
+{
+    qsizetype i = 0, p = 0;
+    qsizetype starP = -1, starI = 0;
+    qsizetype steps = 0;
+    while (i < s.size()) {
+        if (++steps % kCheckEvery == 0 && outOfTime(ctx))
+            return std::nullopt;
+        qsizetype next = 0;
+        if (p < pat.size() && pat[p] == u'%') {
+            starP = ++p;
+            starI = i;
+        } else if (p < pat.size() && elementMatches(pat, p, s[i], next)) {
+            p = next;
+            ++i;
+        } else if (starP >= 0) {
+            p = starP;
+            i = ++starI;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == u'%')
+        ++p;
+    return p == pat.size();
+}
+
+// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case.
+void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto m = likeMatch(asText(argv[0]), asText(argv[1]), ctx);
+    if (m)
+        sqlite3_result_int(ctx, *m ? 1 : 0);
+}
+
+// The elements of a pattern up to its next `%`: each takes exactly one character.
+std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end)
+{
+    std::vector<qsizetype> at;
+    qsizetype p = from;
+    while (p < pat.size() && pat[p] != u'%') {
+        at.push_back(p);
+        qsizetype next = p + 1;
+        if (pat[p] == u'[') {
+            const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+            if (close > p)
+                next = close + 1;
+        }
+        p = next;
+    }
+    *end = p;
+    return at;
+}
+
+bool segmentAt(QStringView s, qsizetype i, QStringView pat, const std::vector<qsizetype>& elements)
+{
+    if (i + static_cast<qsizetype>(elements.size()) > s.size())
+        return false;
+    qsizetype next = 0;
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (!elementMatches(pat, elements[k], s[i + static_cast<qsizetype>(k)], next))
+            return false;
+    return true;
+}
+
+// PATINDEX('%pattern%', text): where the pattern first matches, 0 when nowhere. The first
+// place where the pattern's leading part matches is the only one to try: a match that starts
+// later would match from there too, the `%` after that part taking the difference. Only a
+// pattern without a further `%` is bound to the end of the text instead.
+void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pat = asText(argv[0]);
+    const QString s = asText(argv[1]);
+    if (!pat.startsWith(u'%')) {
+        const auto m = likeMatch(s, pat, ctx);
+        if (m)
+            sqlite3_result_int(ctx, *m ? 1 : 0);
+        return;
+    }
+    const QStringView rest = QStringView(pat).mid(1);
+    qsizetype segmentEnd = 0;
+    const std::vector<qsizetype> first = segmentElements(rest, 0, &segmentEnd);
+    const qsizetype width = static_cast<qsizetype>(first.size());
+    qsizetype start = -1;
+    if (s.isEmpty() || (width == 0 && segmentEnd == rest.size())) {
+        // nothing to find, or a pattern of nothing but "%"
+    } else if (segmentEnd == rest.size()) {
+        // "%abc": the text's last characters or nothing
+        if (width <= s.size() && segmentAt(s, s.size() - width, rest, first))
+            start = s.size() - width;
+    } else {
+        for (qsizetype i = 0; i + width <= s.size(); ++i) {
+            if (i % kCheckEvery == kCheckEvery - 1 && outOfTime(ctx))
+                return;
+            if (segmentAt(s, i, rest, first)) {
+                const auto m = likeMatch(QStringView(s).mid(i), rest, ctx);
+                if (!m)
+                    return;
+                if (*m)
+                    start = i;
+                break;
+            }
+        }
+    }
+    sqlite3_result_int64(ctx, start < 0 ? 0 : start + 1);
+}
+
+// STUFF(text, start, length, insert): `length` characters from `start` replaced.
+void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (start < 1 || start > s.size() || length < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : asText(argv[3]);
+    resultText(ctx, s.left(start - 1) + insert + s.mid(std::min<qint64>(start - 1 + length, s.size())));
+}
+
+void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    std::reverse(s.begin(), s.end());
+    resultText(ctx, s);
+}
+
+void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString s = anyNull(1, argv) ? QString() : asText(argv[0]);
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, s[0].unicode());
+}
+
+} // namespace server::tsql
