@@ -1,0 +1,320 @@
+// The tokenizer: a text into tokens and statements, and its shape.
+#include "platform/server/dialect_tree.h"
+
+namespace server::dialect {
+
+namespace {
+
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c == u'@'; }
+
+bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
+
+} // namespace
+
+// ---- tokens ---------------------------------------------------------------------------
+
+db::Error syntaxError(const QString& near, const QString& text)
+{
+    return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(near, text), 102);
+}
+
+bool isWord(const Token& t, const char* upperWord)
+{
+    return t.kind == TokKind::Ident && !t.quoted && t.text.compare(QLatin1String(upperWord), Qt::CaseInsensitive) == 0;
+}
+
+// ---- public ----------------------------------------------------------------------------------
+
+QString canonicalDatabase(const QString& name)
+{
+    static const char* const names[] = {"Billing", "Patient_Data", "Build_File", "Prepaid", "Accounting", "Password", "Station"};
+    for (const char* n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return QLatin1String(n);
+    return QString();
+}
+
+QString internalName(const QString& db, const QString& object) { return db + QLatin1String("__") + object; }
+
+std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
+{
+    std::vector<Token> out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int literals = 0;
+    int parens = 0; // open brackets
+    out.reserve(static_cast<size_t>(n / 3 + 16));
+    auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
+        Token t;
+        t.kind = k;
+        t.text = std::move(s);
+        t.pos = static_cast<int>(from);
+        t.end = static_cast<int>(to);
+        t.quoted = quoted;
+        out.push_back(std::move(t));
+    };
+    // Texts in quotes and names in brackets alike end at their closing character, which is
+    // written twice to stand for itself.
+    auto readQuoted = [&](QChar close) {
+        QString value;
+        while (i < n) {
+            if (text[i] == close) {
+                if (i + 1 < n && text[i + 1] == close) {
+                    value += close;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return value;
+            }
+            value += text[i++];
+        }
+        throw db::Error(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(value), 105);
+    };
+    while (i < n) {
+        if (limit && out.size() % 4096 == 4095 && limit->passed())
+            throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+        const QChar c = text[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && text[i + 1] == u'-') {
+            while (i < n && text[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+            const qsizetype e = text.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        const bool national = (c == u'N' || c == u'n') && i + 1 < n && text[i + 1] == u'\'';
+        if (c == u'\'' || national) {
+            const qsizetype start = i;
+            i += national ? 2 : 1;
+            QString value = readQuoted(u'\'');
+            push(TokKind::String, std::move(value), start, i);
+            out.back().lit = literals++;
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const qsizetype start = i++;
+            QString name = readQuoted(c == u'[' ? u']' : u'"');
+            push(TokKind::Ident, std::move(name), start, i, true);
+            continue;
+        }
+        const bool prevIsName = !out.empty()
+                                && (out.back().kind == TokKind::Ident || out.back().kind == TokKind::Dot
+                                    || out.back().kind == TokKind::RParen);
+        if (c.isDigit() || (c == u'.' && i + 1 < n && text[i + 1].isDigit() && !prevIsName)) {
+            const qsizetype start = i;
+            while (i < n && text[i].isDigit())
+                ++i;
+            if (i < n && text[i] == u'.') {
+                ++i;
+                while (i < n && text[i].isDigit())
+                    ++i;
+            }
+            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+                qsizetype k = i + 1;
+                if (k < n && (text[k] == u'+' || text[k] == u'-'))
+                    ++k;
+                if (k < n && text[k].isDigit()) {
+                    i = k;
+                    while (i < n && text[i].isDigit())
+                        ++i;
+                }
+            }
+            if (i < n && isIdentStart(text[i]) && text[i] != u'@')
+                throw syntaxError(text.mid(start, i - start + 1), text);
+            push(TokKind::Number, text.mid(start, i - start), start, i);
+            continue;
+        }
+        if (isIdentStart(c)) {
+            const qsizetype start = i++;
+            while (i < n && isIdentPart(text[i]))
+                ++i;
+            push(c == u'@' ? TokKind::Var : TokKind::Ident, text.mid(start, i - start), start, i);
+            continue;
+        }
+        switch (c.unicode()) {
+        case '(':
+            // Refused here already, before a huge nest costs a token each.
+            if (++parens > kMaxNesting)
+                throw syntaxError(QStringLiteral("("), text);
+            push(TokKind::LParen, QStringLiteral("("), i, i + 1);
+            ++i;
+            continue;
+        case ')':
+            --parens;
+            push(TokKind::RParen, QStringLiteral(")"), i, i + 1);
+            ++i;
+            continue;
+        case ',': push(TokKind::Comma, QStringLiteral(","), i, i + 1); ++i; continue;
+        case '.': push(TokKind::Dot, QStringLiteral("."), i, i + 1); ++i; continue;
+        case ';': push(TokKind::Semicolon, QStringLiteral(";"), i, i + 1); ++i; continue;
+        case '?': push(TokKind::Param, QStringLiteral("?"), i, i + 1); ++i; continue;
+        default: break;
+        }
+        static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>", "||"};
+        bool matched = false;
+        for (const char* t : two) {
+            if (i + 1 < n && text[i] == QLatin1Char(t[0]) && text[i + 1] == QLatin1Char(t[1])) {
+                push(TokKind::Op, QLatin1String(t), i, i + 2);
+                i += 2;
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (QStringLiteral("=<>+-*/%&|^~").contains(c)) {
+            push(TokKind::Op, QString(c), i, i + 1);
+            ++i;
+            continue;
+        }
+        throw syntaxError(QString(c), text);
+    }
+    return out;
+}
+
+// Reads the text as tokenize does as far as quoted texts, comments and quoted names go, and
+// no further: on the road of a text seen before, this is all the reading it gets.
+std::optional<Shape> shapeOf(const QString& text)
+{
+    Shape shape;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    shape.key.reserve(n);
+    qsizetype copied = 0; // text[copied, i) is still to go into the key
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = p[i];
+        if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
+            while (i < n && p[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && p[i + 1] == u'*') {
+            const qsizetype e = text.indexOf(QLatin1String("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        if (c == u'[' || c == u'"') {
+            const QChar close = c == u'[' ? u']' : u'"';
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt;
+                if (p[i] == close) {
+                    if (i + 1 < n && p[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'\'') {
+            shape.key.append(p + copied, i - copied);
+            ++i;
+            QString value;
+            for (;;) {
+                if (i >= n)
+                    return std::nullopt;
+                if (p[i] == u'\'') {
+                    if (i + 1 < n && p[i + 1] == u'\'') {
+                        value += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += p[i++];
+            }
+            shape.key += value.contains(u'[') ? QLatin1String("'['") : QLatin1String("''");
+            shape.literals.push_back(std::move(value));
+            copied = i;
+            continue;
+        }
+        ++i;
+    }
+    shape.key.append(p + copied, n - copied);
+    return shape;
+}
+
+QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
+
+std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit)
+{
+    std::vector<Token> toks = tokenize(text, limit);
+    // Database-qualified names become one token, in place: a long text is not copied.
+    size_t w = 0;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        auto at = [&](size_t k, TokKind kind) { return k < toks.size() && toks[k].kind == kind; };
+        const Token& t = toks[i];
+        if (t.kind == TokKind::Ident && !(i > 0 && toks[i - 1].kind == TokKind::Dot)) {
+            const QString db = canonicalDatabase(t.text);
+            size_t nameAt = 0;
+            QString resolved = db;
+            if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Dot) && at(i + 3, TokKind::Ident))
+                nameAt = i + 3;
+            else if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident) && isWord(toks[i + 2], "DBO")
+                     && at(i + 3, TokKind::Dot) && at(i + 4, TokKind::Ident))
+                nameAt = i + 4;
+            else if (isWord(t, "DBO") && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident)) {
+                nameAt = i + 2;
+                resolved = QStringLiteral("Billing");
+            }
+            if (nameAt) {
+                const int pos = t.pos;
+                Token o = std::move(toks[nameAt]);
+                o.kind = TokKind::Object;
+                o.db = resolved;
+                o.pos = pos;
+                toks[w++] = std::move(o);
+                i = nameAt;
+                continue;
+            }
+        }
+        if (w != i)
+            toks[w] = std::move(toks[i]);
+        ++w;
+    }
+    toks.resize(w);
+    // Where the statements end: ";" and lines that say only GO, the batch separator.
+    std::vector<size_t> separators;
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (t.kind == TokKind::Semicolon) {
+            separators.push_back(i);
+        } else if (isWord(t, "GO")) {
+            const bool lineStart = i == 0 || text.mid(toks[i - 1].end, t.pos - toks[i - 1].end).contains(u'\n');
+            const bool lineEnd = i + 1 == toks.size() || text.mid(t.end, toks[i + 1].pos - t.end).contains(u'\n');
+            if (lineStart && lineEnd)
+                separators.push_back(i);
+        }
+    }
+    std::vector<std::vector<Token>> out;
+    if (separators.empty()) {
+        if (!toks.empty())
+            out.push_back(std::move(toks));
+        return out;
+    }
+    size_t from = 0;
+    separators.push_back(toks.size());
+    for (size_t end : separators) {
+        if (end > from)
+            out.emplace_back(std::make_move_iterator(toks.begin() + static_cast<long>(from)),
+                             std::make_move_iterator(toks.begin() + static_cast<long>(end)));
+        from = end + 1;
+    }
+    return out;
+}
+
+} // namespace server::dialect

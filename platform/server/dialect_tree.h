@@ -1,0 +1,99 @@
+#pragma once
+// The translator's inside, shared by its files: the tokenizer (dialect_tokens.cpp), the tree
+// of brackets and CASE it reads a statement into and the operands in it (dialect_parse.cpp),
+// the SQL written from the tree (dialect_emit.cpp) and the rewrites (dialect.cpp). Not for use
+// elsewhere; dialect.h is the interface.
+#include "platform/db/error.h"
+#include "platform/server/dialect.h"
+#include <QSet>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace server::dialect {
+
+db::Error syntaxError(const QString& near, const QString& text);
+
+bool isWord(const Token& t, const char* upperWord);
+
+// ---- the tree the rewrites work on -----------------------------------------------------
+// Parentheses and CASE ... END become nodes of their own, so that each rewrite sees one
+// level of an expression at a time and cannot run across a bracket.
+
+struct Node {
+    enum class Kind { Leaf, Paren, Case } kind = Kind::Leaf;
+    Token t;
+    std::vector<Node> kids;
+    // A quoted text of the statement (String, or the Number it became): the texts it stands
+    // for, how it meets its column, and whether it must stay written in the SQL.
+    std::vector<int> lits;
+    Bind::As as = Bind::As::Text;
+    bool fixedLit = false;
+
+    static Node leaf(TokKind k, const QString& text)
+    {
+        Node n;
+        n.t.kind = k;
+        n.t.text = text;
+        return n;
+    }
+    static Node ident(const QString& name) { return leaf(TokKind::Ident, name); }
+    static Node paren(std::vector<Node> kids)
+    {
+        Node n;
+        n.kind = Kind::Paren;
+        n.t.kind = TokKind::LParen;
+        n.kids = std::move(kids);
+        return n;
+    }
+    bool is(TokKind k) const { return kind == Kind::Leaf && t.kind == k; }
+    bool word(const char* w) const { return kind == Kind::Leaf && isWord(t, w); }
+    bool op(const char* o) const { return is(TokKind::Op) && t.text == QLatin1String(o); }
+};
+
+using Level = std::vector<Node>;
+
+// Where the quoted texts of the statement go: parameters numbered after `base`, or (no
+// Emit) written into the SQL.
+struct Emit {
+    bool inlineAll = false; // every quoted text written into the SQL, none bound
+    int base = 0;
+    std::vector<Bind>* binds = nullptr;
+    std::vector<std::pair<int, QString>>* fixed = nullptr;
+    const QHash<int, QString>* values = nullptr; // each quoted text's value
+};
+
+// ---- tokens ---------------------------------------------------------------------------
+
+// Words that end an expression operand.
+const QSet<QString>& keywords();
+
+bool isKeyword(const Node& n);
+
+// Brackets and CASE nest at most kMaxNesting deep: a deeper text is refused as the server
+// refuses it, rather than running the process out of stack here or in SQLite.
+Level buildLevel(const std::vector<Token>& toks, size_t& i, const QString& text, int closer /*0 none,1 paren,2 case*/, int depth, tsql::TimeLimit* limit);
+
+// Splits a level at its top-level commas into [begin, end) ranges.
+std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from = 0, size_t to = SIZE_MAX);
+
+Level slice(const Level& l, size_t b, size_t e);
+
+// ---- operands -------------------------------------------------------------------------
+bool isOperandWord(const Node& n);
+
+// One factor: [unary ops] primary [call arguments] [.name ...]. Returns its end, or npos.
+size_t parseFactor(const Level& l, size_t i);
+
+size_t parseTerm(const Level& l, size_t i);
+
+// An additive chain: term ((+|-) term)*. Fills the term ranges and the operators between.
+size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t>>* terms = nullptr);
+
+// "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
+// argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.
+Call parseCall(const std::vector<Token>& toks, const QString& text);
+
+void emitSql(const Level& level, QString& out, Emit* sink = nullptr);
+
+} // namespace server::dialect
