@@ -97,6 +97,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         return true;
     QString changed = text;
     changed.remove(QLatin1Char('\''));
+    changed.remove(QChar(0)); // would end a statement that carries the field's text
     if (m_options.upperCase)
         changed = changed.toUpper();
     if (changed == text)

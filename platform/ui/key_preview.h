@@ -24,7 +24,7 @@ struct KeyPreviewOptions {
 };
 
 // Key preview: the window sees every key before the control that has the focus and refuses
-// the apostrophe, upper-cases what is typed, turns Enter into a move to the next control and
+// the apostrophe (and a NUL character), upper-cases what is typed, turns Enter into a move to the next control and
 // closes on Escape. Install one per window; it lives as long as the window.
 //
 //     new ui::KeyPreview(this);                                   // the usual entry window

@@ -123,6 +123,16 @@ TEST_F(KeyPreviewTest, HeldModifiersDoNotGetPastTheRules)
     }
 }
 
+TEST_F(KeyPreviewTest, TypedNulCharacterIsDropped)
+{
+    frmKeys f;
+    focus(f, f.txtCode);
+    QTest::keyClicks(f.txtCode, QStringLiteral("ab"));
+    QKeyEvent nul(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0)) + QStringLiteral("c"));
+    QCoreApplication::sendEvent(f.txtCode, &nul);
+    EXPECT_EQ(f.txtCode->text(), QStringLiteral("ABC"));
+}
+
 TEST_F(KeyPreviewTest, KeysWithControlStillWork)
 {
     frmKeys f;
