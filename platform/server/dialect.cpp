@@ -19,6 +19,40 @@ struct Ctx {
     QString writtenOf(const Token& t) const { return text.mid(t.pos, t.end - t.pos); }
 };
 
+// Changes to one level, recorded by a pass as it walks the level and made in one sweep at its
+// end: a level with many of them (a long OR of comparisons, a wide select list) costs no more
+// than one with few. Positions are those of the level as it was; changes must not overlap.
+struct Edits {
+    struct Edit {
+        size_t from, to;
+        Level with;
+    };
+    std::vector<Edit> list;
+
+    void replace(size_t from, size_t to, Level with) { list.push_back({from, to, std::move(with)}); }
+    void insert(size_t at, Level with) { replace(at, at, std::move(with)); }
+    void apply(Level& l)
+    {
+        if (list.empty())
+            return;
+        std::stable_sort(list.begin(), list.end(), [](const Edit& a, const Edit& b) { return a.from < b.from; });
+        Level out;
+        out.reserve(l.size() + 2 * list.size());
+        size_t at = 0;
+        for (Edit& e : list) {
+            for (; at < e.from && at < l.size(); ++at)
+                out.push_back(std::move(l[at]));
+            for (Node& n : e.with)
+                out.push_back(std::move(n));
+            at = std::max(at, e.to);
+        }
+        for (; at < l.size(); ++at)
+            out.push_back(std::move(l[at]));
+        l = std::move(out);
+        list.clear();
+    }
+};
+
 QString columnTypeOf(Ctx& c, const QString& qualifier, const QString& column)
 {
     if (!qualifier.isEmpty()) {
@@ -126,6 +160,7 @@ bool ownTable(const QString& name)
 // name as alias, so that "tbVelkMaster.IDNum" works as it does on the hospital server.
 void rewriteTableRefs(Level& l, Ctx& c)
 {
+    Edits edits;
     for (size_t i = 0; i < l.size(); ++i) {
         const bool fromList = l[i].word("FROM");
         const bool from = fromList || l[i].word("JOIN");
@@ -168,18 +203,20 @@ void rewriteTableRefs(Level& l, Ctx& c)
                     alias = shortName;
                     Node aliasName = Node::ident(shortName);
                     aliasName.t.quoted = true; // quoted should it be a word of SQLite's ("[Order]")
-                    l.insert(l.begin() + static_cast<long>(j), {Node::ident(QStringLiteral("AS")), aliasName});
-                    j += 2;
+                    edits.insert(j, {Node::ident(QStringLiteral("AS")), aliasName});
                 }
                 c.aliases.insert(internal.toLower(), internal);
                 c.aliases.insert(shortName.toLower(), internal);
                 if (!alias.isEmpty())
                     c.aliases.insert(alias.toLower(), internal);
                 // Locking hints mean nothing to a single-file database.
-                if (from && j + 1 < l.size() && l[j].word("WITH") && l[j + 1].kind == Node::Kind::Paren)
-                    l.erase(l.begin() + static_cast<long>(j), l.begin() + static_cast<long>(j) + 2);
-                else if (from && j < l.size() && l[j].kind == Node::Kind::Paren && !l[j].kids.empty() && l[j].kids[0].word("NOLOCK"))
-                    l.erase(l.begin() + static_cast<long>(j));
+                if (from && j + 1 < l.size() && l[j].word("WITH") && l[j + 1].kind == Node::Kind::Paren) {
+                    edits.replace(j, j + 2, {});
+                    j += 2;
+                } else if (from && j < l.size() && l[j].kind == Node::Kind::Paren && !l[j].kids.empty() && l[j].kids[0].word("NOLOCK")) {
+                    edits.replace(j, j + 1, {});
+                    ++j;
+                }
             } else {
                 break;
             }
@@ -190,6 +227,7 @@ void rewriteTableRefs(Level& l, Ctx& c)
             break;
         }
     }
+    edits.apply(l);
     // Any other database-qualified name: "Billing..tbX.Col" is the column of that table.
     for (size_t i = 0; i < l.size(); ++i) {
         if (!l[i].is(TokKind::Object))
@@ -320,6 +358,7 @@ constexpr size_t kChainCalls = 10;    // nested calls of one chain: SQLite's par
 
 void rewritePlus(Level& l, Ctx& c)
 {
+    Edits edits;
     for (size_t i = 0; i < l.size();) {
         std::vector<std::pair<size_t, size_t>> terms;
         const size_t e = parseChain(l, i, &terms);
@@ -375,11 +414,10 @@ void rewritePlus(Level& l, Ctx& c)
                 acc = {Node::ident(QStringLiteral("tsql_chain")), Node::paren(std::move(args))};
             }
         }
-        const size_t start = terms[0].first;
-        l.erase(l.begin() + static_cast<long>(start), l.begin() + static_cast<long>(e));
-        l.insert(l.begin() + static_cast<long>(start), std::make_move_iterator(acc.begin()), std::make_move_iterator(acc.end()));
-        i = start + acc.size();
+        edits.replace(terms[0].first, e, std::move(acc));
+        i = e;
     }
+    edits.apply(l);
 }
 
 // ---- pass: LIKE with sets ------------------------------------------------------------------
@@ -389,6 +427,7 @@ void rewritePlus(Level& l, Ctx& c)
 // an index on the column can serve.
 void rewriteLike(Level& l)
 {
+    Edits edits;
     for (size_t i = 0; i < l.size();) {
         const size_t a = i;
         const size_t ae = parseChain(l, i);
@@ -414,10 +453,10 @@ void rewriteLike(Level& l)
             call.push_back(Node::ident(QStringLiteral("NOT")));
         call.push_back(Node::ident(QStringLiteral("tsql_like")));
         call.push_back(Node::paren(std::move(args)));
-        l.erase(l.begin() + static_cast<long>(a), l.begin() + static_cast<long>(k + 2));
-        l.insert(l.begin() + static_cast<long>(a), call.begin(), call.end());
-        i = a + call.size();
+        edits.replace(a, k + 2, std::move(call));
+        i = k + 2;
     }
+    edits.apply(l);
 }
 
 // ---- pass: dates and numbers meeting typed columns -----------------------------------
@@ -482,7 +521,7 @@ db::Value numberLiteral(const QString& text)
     return db::Value(d);
 }
 
-void coerceDate(Level& l, size_t b, size_t& e, Ctx& c)
+void coerceDate(Level& l, size_t b, size_t e, Ctx& c, Edits& edits)
 {
     if (e - b == 1 && l[b].is(TokKind::String)) {
         l[b].t.text = dateLiteral(l[b].t.text);
@@ -493,14 +532,11 @@ void coerceDate(Level& l, size_t b, size_t& e, Ctx& c)
         return;
     if (dateTyped(l, b, e, c))
         return;
-    Level inner = slice(l, b, e);
-    l.erase(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e));
-    l.insert(l.begin() + static_cast<long>(b), {Node::ident(QStringLiteral("tsql_todate")), Node::paren(std::move(inner))});
-    e = b + 2;
+    edits.replace(b, e, {Node::ident(QStringLiteral("tsql_todate")), Node::paren(slice(l, b, e))});
 }
 
 // A value that meets a number column.
-void coerceNumber(Level& l, size_t b, size_t& e)
+void coerceNumber(Level& l, size_t b, size_t e, Edits& edits)
 {
     if (e - b == 1 && l[b].is(TokKind::String)) {
         const db::Value v = numberLiteral(l[b].t.text);
@@ -512,22 +548,18 @@ void coerceNumber(Level& l, size_t b, size_t& e)
         l[b] = std::move(n);
         return;
     }
-    if (e - b == 1 && l[b].is(TokKind::Param)) {
-        Level inner = slice(l, b, e);
-        l.erase(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e));
-        l.insert(l.begin() + static_cast<long>(b), {Node::ident(QStringLiteral("tsql_num")), Node::paren(std::move(inner))});
-        e = b + 2;
-    }
+    if (e - b == 1 && l[b].is(TokKind::Param))
+        edits.replace(b, e, {Node::ident(QStringLiteral("tsql_num")), Node::paren(slice(l, b, e))});
 }
 
-void coerceFor(const QString& declared, Level& l, size_t b, size_t& e, Ctx& c)
+void coerceFor(const QString& declared, Level& l, size_t b, size_t e, Ctx& c, Edits& edits)
 {
     switch (typeClass(declared)) {
-    case TypeClass::Date: coerceDate(l, b, e, c); break;
+    case TypeClass::Date: coerceDate(l, b, e, c, edits); break;
     case TypeClass::Int:
     case TypeClass::Float:
     case TypeClass::Money:
-    case TypeClass::Bit: coerceNumber(l, b, e); break;
+    case TypeClass::Bit: coerceNumber(l, b, e, edits); break;
     default: break;
     }
 }
@@ -559,6 +591,7 @@ void coerceComparisons(Level& l, Ctx& c)
     for (Node& n : l)
         if (n.kind != Node::Kind::Leaf)
             coerceComparisons(n.kids, c);
+    Edits edits;
     for (size_t i = 0; i < l.size();) {
         const size_t a = i;
         size_t ae = parseChain(l, i);
@@ -577,19 +610,13 @@ void coerceComparisons(Level& l, Ctx& c)
                 continue;
             }
             if (dateTyped(l, b, be, c)) {
-                const size_t before = l.size();
-                coerceDate(l, a, ae, c);
-                const size_t shift = l.size() - before;
-                k += shift;
-                be += shift;
+                coerceDate(l, a, ae, c, edits);
             } else if (dateTyped(l, a, ae, c)) {
-                coerceDate(l, k + 1, be, c);
+                coerceDate(l, k + 1, be, c, edits);
             } else if (be == b + 1 && l[b].is(TokKind::String) && isExpression(l, a, ae)) {
-                l.insert(l.begin() + static_cast<long>(be), {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
-                be += 2;
+                edits.insert(be, {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
             } else if (ae == a + 1 && l[a].is(TokKind::String) && isExpression(l, b, be)) {
-                l.insert(l.begin() + static_cast<long>(ae), {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
-                be += 2;
+                edits.insert(ae, {Node::ident(QStringLiteral("COLLATE")), Node::ident(QStringLiteral("NOCASE"))});
             }
             i = be;
         } else if (k < l.size() && l[k].word("BETWEEN")) {
@@ -606,27 +633,24 @@ void coerceComparisons(Level& l, Ctx& c)
                 continue;
             }
             if (dateTyped(l, a, ae, c)) {
-                const size_t before = l.size();
-                coerceDate(l, lo, loE, c);
-                hi += l.size() - before;
-                hiE += l.size() - before;
-                coerceDate(l, hi, hiE, c);
+                coerceDate(l, lo, loE, c, edits);
+                coerceDate(l, hi, hiE, c, edits);
             }
             i = hiE;
         } else if (k + 1 < l.size() && l[k].word("IN") && l[k + 1].kind == Node::Kind::Paren) {
             Level& list = l[k + 1].kids;
             if (dateTyped(l, a, ae, c) && !(list.size() > 0 && list[0].word("SELECT"))) {
-                auto parts = commaRanges(list);
-                for (size_t p = parts.size(); p-- > 0;) {
-                    size_t pe = parts[p].second;
-                    coerceDate(list, parts[p].first, pe, c);
-                }
+                Edits listEdits;
+                for (auto [pb, pe] : commaRanges(list))
+                    coerceDate(list, pb, pe, c, listEdits);
+                listEdits.apply(list);
             }
             i = k + 2;
         } else {
             i = std::max(ae, a + 1);
         }
     }
+    edits.apply(l);
 }
 
 // UPDATE ... SET col = value and INSERT ... VALUES: the value takes the column's type.
@@ -640,24 +664,28 @@ void coerceAssignments(Level& l, Ctx& c)
         while (set < l.size() && !l[set].word("SET"))
             ++set;
         size_t i = set + 1;
+        Edits edits;
         while (i < l.size()) {
             // "alias.col =" is "col =" in SQLite's SET
             if (i + 3 < l.size() && l[i].is(TokKind::Ident) && l[i + 1].is(TokKind::Dot) && l[i + 2].is(TokKind::Ident)
-                && l[i + 3].op("="))
-                l.erase(l.begin() + static_cast<long>(i), l.begin() + static_cast<long>(i) + 2);
+                && l[i + 3].op("=")) {
+                edits.replace(i, i + 2, {});
+                i += 2;
+            }
             if (!(i + 1 < l.size() && l[i].is(TokKind::Ident) && l[i + 1].op("=")))
                 break;
             const QString column = l[i].t.text;
             const size_t b = i + 2;
-            size_t e = parseChain(l, b);
+            const size_t e = parseChain(l, b);
             if (e == SIZE_MAX)
                 break;
-            coerceFor(c.schema.columnType(table, column), l, b, e, c);
+            coerceFor(c.schema.columnType(table, column), l, b, e, c, edits);
             if (e < l.size() && l[e].is(TokKind::Comma))
                 i = e + 1;
             else
                 break;
         }
+        edits.apply(l);
         return;
     }
     if (l[0].word("INSERT") && l.size() > 2 && l[1].word("INTO")) {
@@ -678,10 +706,10 @@ void coerceAssignments(Level& l, Ctx& c)
                 continue;
             Level& values = l[i].kids;
             const auto parts = commaRanges(values);
-            for (size_t p = std::min<size_t>(parts.size(), static_cast<size_t>(types.size())); p-- > 0;) {
-                size_t e = parts[p].second;
-                coerceFor(types[static_cast<qsizetype>(p)], values, parts[p].first, e, c);
-            }
+            Edits edits;
+            for (size_t p = 0; p < std::min<size_t>(parts.size(), static_cast<size_t>(types.size())); ++p)
+                coerceFor(types[static_cast<qsizetype>(p)], values, parts[p].first, parts[p].second, c, edits);
+            edits.apply(values);
         }
     }
 }
@@ -702,6 +730,7 @@ void markFixed(Level& l)
 
 void aliasBareColumns(Level& l)
 {
+    Edits edits;
     auto endsItem = [&](size_t e) {
         return e >= l.size() || l[e].is(TokKind::Comma) || l[e].is(TokKind::Semicolon) || l[e].word("FROM")
                || l[e].word("UNION") || l[e].word("EXCEPT") || l[e].word("INTERSECT") || l[e].word("ORDER")
@@ -735,9 +764,7 @@ void aliasBareColumns(Level& l)
             const bool bare = (e == j + 1 && l[j].is(TokKind::Ident) && !isOperandWord(l[j]))
                               || (e == j + 3 && l[j].is(TokKind::Ident) && l[j + 1].is(TokKind::Dot) && l[j + 2].is(TokKind::Ident));
             if (bare && endsItem(e)) {
-                Node alias = l[e - 1];
-                l.insert(l.begin() + static_cast<long>(e), {Node::ident(QStringLiteral("AS")), alias});
-                e += 2;
+                edits.insert(e, {Node::ident(QStringLiteral("AS")), l[e - 1]});
             } else if (e + 1 < l.size() && l[e].word("AS")) {
                 e += 2;
             } else if (e < l.size() && l[e].is(TokKind::Ident) && !isKeyword(l[e])) {
@@ -750,6 +777,7 @@ void aliasBareColumns(Level& l)
             break;
         }
     }
+    edits.apply(l);
 }
 
 // ---- pass: UPDATE / DELETE with a FROM clause ----------------------------------------------

@@ -102,6 +102,9 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         {repeated("(", 30000), "Incorrect syntax near '('.", 102},
         {deepCase, "Incorrect syntax near 'case'.", 102},
         {QStringLiteral("Select 1") + repeated(" + 1", 100000) + QStringLiteral(" as x"), "Some part of your SQL statement is nested too deeply.", 191},
+        // many rewrites side by side: each costs the same however many there are
+        {QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or upper(Remarks) = 'x'", 20000),
+         "Some part of your SQL statement is nested too deeply.", 191},
         // nests that SQLite's parser cannot hold
         {QStringLiteral("Select ") + repeated("(1 + ", 200) + QStringLiteral("1") + repeated(")", 200) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
@@ -222,6 +225,16 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
     t.start();
     EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
     EXPECT_LT(t.elapsed(), 2000); // some milliseconds; quadratic, it took seconds
+
+    // a function that loops long over its input stops when the time is up
+    t.restart();
+    try {
+        srv->execute(QStringLiteral("Select patindex('%%1b%', '%2') as p").arg(repeated("a", 3000), repeated("a", 1000000)), 1);
+        ADD_FAILURE() << "no time-out";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
+    }
+    EXPECT_LT(t.elapsed(), 3000);
 
     // a 10 MB IN-list with a 1-second limit: refused once the second is up
     QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
