@@ -237,7 +237,6 @@ struct Server::Impl : dialect::Schema {
         return *tables.insert(key, info);
     }
 
-
     QString columnType(const QString& internalTable, const QString& column) override
     {
         return table(internalTable).types.value(column.toLower());
