@@ -315,6 +315,23 @@ struct Server::Impl : dialect::Schema {
         throw translateError(msg, piece, text);
     }
 
+    // A name from SQLite's message as the statement wrote it: a parameter that stands for a
+    // quoted text is that text in quotes.
+    static QString boundText(const QString& near, const dialect::Piece* piece, const QString& text)
+    {
+        bool ok = false;
+        const int n = near.startsWith(u'?') ? near.mid(1).toInt(&ok) : 0;
+        const int k = n - (piece ? piece->bindBase : 0) - 1;
+        if (!ok || !piece || k < 0 || k >= static_cast<int>(piece->binds.size()))
+            return prettyNames(near);
+        const auto shape = dialect::shapeOf(text);
+        QString value;
+        for (int lit : piece->binds[static_cast<size_t>(k)].literals)
+            if (shape && lit >= 0 && static_cast<size_t>(lit) < shape->literals.size())
+                value += shape->literals[static_cast<size_t>(lit)];
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    }
+
     db::Error translateError(const QString& msg, const dialect::Piece* piece, const QString& text) const
     {
         auto writtenName = [&](QString internal) {
@@ -344,7 +361,7 @@ struct Server::Impl : dialect::Schema {
             return db::Error(QStringLiteral("Ambiguous column name '%1'.").arg(after("ambiguous column name:").section(u'.', -1)), 209);
         static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
         if (const auto m = near.match(msg); m.hasMatch())
-            return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(prettyNames(m.captured(1)), text), 102);
+            return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(boundText(m.captured(1), piece, text), text), 102);
         if (msg.contains(QLatin1String("incomplete input")))
             return db::Error(QStringLiteral("Incorrect syntax near the end of the statement.\n%1").arg(text), 102);
         if (msg.startsWith(QLatin1String("no such function:")))

@@ -146,17 +146,18 @@ std::vector<Statement> statementsOf(const QString& file, const QString& src)
     return out;
 }
 
-// A spliced value completed: a number after TOP, a text anywhere else (inside quotes or not).
+// A spliced value completed: a number after TOP, anywhere else a text that also reads as a
+// number and as a date (yyyymmdd), whatever column it meets.
 QString completed(QString text)
 {
     for (qsizetype at = text.indexOf(kSplice); at >= 0; at = text.indexOf(kSplice)) {
         const QString before = text.left(at);
         if (before.endsWith(u'\''))
-            text.replace(at, 1, QStringLiteral("X"));
+            text.replace(at, 1, QStringLiteral("20240105"));
         else if (before.trimmed().endsWith(QLatin1String(" top"), Qt::CaseInsensitive))
             text.replace(at, 1, QStringLiteral("1"));
         else
-            text.replace(at, 1, QStringLiteral("'X'"));
+            text.replace(at, 1, QStringLiteral("'20240105'"));
     }
     return text;
 }
@@ -191,6 +192,14 @@ bool builder(const Statement& s)
         {"platform/report/report.cpp", "SELECT * FROM "},                             // any report table
         {"platform/suite/patient_search.cpp", "Update Patient_Data..tbMaster Set %1"}, // the columns the entry changed
         {"platform/suite/patient_search.cpp", "Insert Into Patient_Data..tbMaster (HospNum, %1)"},
+        {"platform/server/procs_patients.cpp", "Update %1 set %2 = isnull(%2, 0) + 1"}, // any counter table and column
+        {"platform/server/procs_patients.cpp", "Insert into %1 (%2) values (1)"},
+        {"platform/server/procs_patients.cpp", "Select top 1 %2 from %1"},
+        {"platform/server/procs_patients.cpp", "Update %1 set %2 = ?"},
+        {"platform/server/procs_patients.cpp", "Select max(%2) from %1 where %2 like"}, // any numbered table
+        {"platform/server/procs_patients.cpp", "Select HospNum from %1 where IDNum = ?"}, // admissions or visits
+        {"platform/server/procs_patients.cpp", "Update %1 set DcrDate = isnull(DcrDate, ?)"},
+        {"platform/server/procs_patients.cpp", "Update Billing..tbVelkMaster set %1 where"}, // the fields the call changes
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
@@ -293,9 +302,10 @@ TEST(Statements, CollectorJoinsAndCompletesTheSourcesTexts)
     std::vector<std::string> texts;
     for (const Statement& s : statementsOf(QStringLiteral("a.cpp"), src))
         texts.push_back(completed(s.text).toStdString());
-    EXPECT_EQ(texts, (std::vector<std::string>{"Select x From Billing..tbA Where y = 'X'", "Update Billing..tbA Set y = 'X' Where z = 'X'",
-                                               "Billing..sp_Velk_Save 'X', 1", "Select top 1 x From Billing..tbA",
-                                               "Billing..sp_Velk_Close 'X'"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Select x From Billing..tbA Where y = '20240105'",
+                                               "Update Billing..tbA Set y = '20240105' Where z = '20240105'",
+                                               "Billing..sp_Velk_Save '20240105', 1", "Select top 1 x From Billing..tbA",
+                                               "Billing..sp_Velk_Close '20240105'"}));
 }
 
 } // namespace

@@ -149,8 +149,11 @@ TEST_F(EngineTest, StatementsOnTheFileAreRefused)
     sqlite3_finalize(st);
 }
 
-TEST_F(EngineTest, InsertNamingAMissingColumn)
+TEST_F(EngineTest, InsertNamingAMissingColumnAndAQuotedTextOutOfPlace)
 {
+    // a bound text where SQLite wants a name is named as the statement wrote it
+    EXPECT_TRUE(errorOf(QStringLiteral("Update Billing..tbVelkMaster set 'Remarks' = 'x'")).description().startsWith(
+        QStringLiteral("Incorrect syntax near ''Remarks''.")));
     const db::Error e = errorOf(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Nope) values ('Z1', 'x')"));
     EXPECT_EQ(e.description(), QStringLiteral("Invalid column name 'Nope'."));
     EXPECT_EQ(e.number(), 207);
