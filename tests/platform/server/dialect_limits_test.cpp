@@ -134,13 +134,14 @@ TEST_F(EngineTest, StatementsOnTheFileAreRefused)
         {QStringLiteral("DETACH DATABASE main"), "Incorrect syntax near 'DETACH'.", 102},
         {QStringLiteral("VACUUM"), "Incorrect syntax near 'VACUUM'.", 102},
         {QStringLiteral("Select load_extension('x') as x"), "'load_extension' is not a recognized built-in function name.", 195},
-        {QStringLiteral("Select \"load_extension\"('x') as x"), "", 0},
+        {QStringLiteral("Select \"load_extension\"('x') as x"), "", 0}, // refused by SQLite, in its own words
     };
     for (const Refusal& r : refusals) {
         const db::Error e = errorOf(r.text);
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.toStdString() << ": " << e.description().toStdString();
-        if (r.number)
+        if (r.number) {
             EXPECT_EQ(e.number(), r.number) << r.text.toStdString();
+        }
     }
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(srv->handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
