@@ -1,6 +1,6 @@
 #include "platform/server/demo_writer.h"
 #include "platform/db/error.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 #include "platform/server/server.h"
 
 namespace server {

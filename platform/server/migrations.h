@@ -9,8 +9,9 @@ namespace server {
 class Server;
 
 // Brings a database file's schema up to date: each schema file is applied once, in the order
-// of the files' names, inside its own transaction, and recorded by name in the table
-// `talmeron_schema_version`. A file that exists keeps its data: a newer program applies only
+// of the files' names, inside its own transaction, and recorded by name and content hash in the
+// table `talmeron_schema_version`; a file whose text has changed since it was applied stops the
+// opening with an error naming it. A file that exists keeps its data: a newer program applies only
 // the files it has not seen, so the file is upgraded in place and never dropped.
 namespace migrations {
 
@@ -22,6 +23,9 @@ std::vector<SchemaFile> resourceFiles();
 // Applies the files not yet recorded. Throws db::Error naming the file when one fails; the
 // failed file leaves nothing behind.
 void apply(Server& server, std::vector<SchemaFile> files);
+
+// The hash recorded for a file's text (SHA-256 in hex; line ends do not count).
+QString contentHash(const QString& text);
 
 // Names of the files applied so far, in the order they were applied.
 QStringList applied(Server& server);

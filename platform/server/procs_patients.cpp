@@ -4,7 +4,7 @@
 // counters, and the collection head's name and title.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 #include <QRegularExpression>
 
 namespace server {

@@ -2,7 +2,8 @@
 // reference number, and the preparation of the consolidated receivables of a patient.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/procedures.h"
+#include "platform/server/balances.h"
+#include "platform/server/registry.h"
 #include <map>
 
 namespace server {
@@ -40,9 +41,7 @@ bool isAdmissionNumber(const QString& idnum)
 }
 
 // Billing..sp_Velk_RepConsolidatedPatientsAR @HospNum: fills Billing..tbVelkRepConsolidatedAR
-// anew with every receivable account of the patient and its balances, summed in fixed point
-// from the charge lines: the hospital bill (D lines) less its credits (C lines), and the
-// doctors' side (P lines) with the sign of each line's code.
+// anew with every receivable account of the patient and its balances (balances.h).
 void consolidatedPatientsAR(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -60,21 +59,7 @@ void consolidatedPatientsAR(ProcCall& call)
         {hospNum});
     for (const auto& a : accounts.rows()) {
         const QString idnum = a[0].text();
-        db::Recordset lines = ctx.query(
-            QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
-                           "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID Where T.IDNum = ?"),
-            {idnum});
-        std::int64_t charges = 0, credits = 0, fees = 0;
-        for (const auto& l : lines.rows()) {
-            const QString side = l[0].text().trimmed().toUpper();
-            const std::int64_t amount = l[2].isNull() || l[2].isEmpty() ? 0 : l[2].toCurrency().scaled;
-            if (side == QLatin1String("D"))
-                charges += amount;
-            else if (side == QLatin1String("C"))
-                credits += amount;
-            else if (side == QLatin1String("P"))
-                fees += (!l[1].isNull() && !l[1].isEmpty() && l[1].toLong() < 0 ? -1 : 1) * amount;
-        }
+        const AccountBalance b = accountBalance(ctx, idnum);
         const QString company = a[8].isNull() ? QStringLiteral("PERSONAL") : a[8].text();
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRepConsolidatedAR (HospNum, PatientName, IDNum, PatientType, "
                                 "AdmDate, DcrDate, DueDate, AccountNum, AccountName, AccountStatus, HospitalBill, "
@@ -82,9 +67,9 @@ void consolidatedPatientsAR(ProcCall& call)
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {a[1], a[7], idnum,
                   isAdmissionNumber(idnum) ? QStringLiteral("IN-PATIENT") : QStringLiteral("OUT-PATIENT"), a[2], a[3],
-                  a[4], a[5], company, statusText(a[6]), db::Value::fromScaledCurrency(charges),
-                  db::Value::fromScaledCurrency(credits), db::Value::fromScaledCurrency(charges - credits),
-                  db::Value::fromScaledCurrency(fees), db::Value::fromScaledCurrency(charges - credits + fees)});
+                  a[4], a[5], company, statusText(a[6]), db::Value::fromScaledCurrency(b.hospitalCharges),
+                  db::Value::fromScaledCurrency(b.hospitalCredits), db::Value::fromScaledCurrency(b.hospitalBalance()),
+                  db::Value::fromScaledCurrency(b.feesBalance), db::Value::fromScaledCurrency(b.total())});
     }
 }
 
@@ -93,9 +78,9 @@ void consolidatedPatientsAR(ProcCall& call)
 void registerReportShellProcedures(Registry& r)
 {
     r.addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SearchRefNum"),
-                   {ProcParam{QStringLiteral("@RefNum"), db::Value(QString()), false}}, searchRefNum);
+                   textParams({"@RefNum"}), searchRefNum);
     r.addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Velk_RepConsolidatedPatientsAR"),
-                   {ProcParam{QStringLiteral("@HospNum"), db::Value(QString()), false}}, consolidatedPatientsAR);
+                   textParams({"@HospNum"}), consolidatedPatientsAR);
 }
 
 } // namespace server

@@ -2,7 +2,7 @@
 // lines that every posting window shares.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 
 namespace server {
 namespace {

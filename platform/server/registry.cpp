@@ -1,7 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/server/dialect.h"
 #include "platform/server/functions.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 #include "platform/server/server.h"
 
 namespace server {
@@ -29,10 +29,8 @@ void Registry::addProcedure(const QString& database, const QString& name, std::v
     const QString k = key(database, name);
     Procedure p{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
                 std::move(params), std::move(body)};
-    if (auto it = m_procIndex.constFind(k); it != m_procIndex.cend()) {
-        m_procs[*it] = std::move(p);
-        return;
-    }
+    if (m_procIndex.contains(k))
+        throw db::Error(QStringLiteral("The procedure %1..%2 is registered twice.").arg(p.database, name));
     m_procIndex.insert(k, m_procs.size());
     m_procs.push_back(std::move(p));
 }
@@ -42,10 +40,8 @@ void Registry::addFunction(const QString& database, const QString& name, int arg
     const QString k = key(database, name);
     Function f{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
                argCount, std::move(body)};
-    if (auto it = m_funcIndex.constFind(k); it != m_funcIndex.cend()) {
-        m_funcs[*it] = std::move(f);
-        return;
-    }
+    if (m_funcIndex.contains(k))
+        throw db::Error(QStringLiteral("The function %1..%2 is registered twice.").arg(f.database, name));
     m_funcIndex.insert(k, m_funcs.size());
     m_funcs.push_back(std::move(f));
 }
@@ -77,36 +73,12 @@ const db::Value& ProcCall::arg(size_t i) const { return i < args.size() ? args[i
 
 QString ProcCall::text(size_t i) const { return arg(i).text(); }
 
-// ---- ProcContext ----------------------------------------------------------------------------
-
-db::Recordset ProcContext::query(const QString& sql, const std::vector<db::Value>& binds)
-{
-    auto sets = m_server.run(sql, binds);
-    return sets.empty() ? db::Recordset(QStringList(), {}) : std::move(sets.front());
-}
-
-db::Value ProcContext::scalar(const QString& sql, const std::vector<db::Value>& binds)
-{
-    const db::Recordset rs = query(sql, binds);
-    if (rs.rows().empty() || rs.fieldCount() == 0)
-        return db::Value::null();
-    return rs.rows().front().front();
-}
-
-int ProcContext::exec(const QString& sql, const std::vector<db::Value>& binds)
-{
-    int changes = 0;
-    m_server.run(sql, binds, &changes);
-    return changes;
-}
-
-QDateTime ProcContext::now() const { return m_server.now(); }
-
-// ---- Reading arguments ------------------------------------------------------------------
+// ---- Argument readers ----------------------------------------------------------------------
 
 std::vector<ProcParam> textParams(std::initializer_list<const char*> names)
 {
     std::vector<ProcParam> params;
+    params.reserve(names.size());
     for (const char* n : names)
         params.push_back(ProcParam{QString::fromLatin1(n), db::Value(QString()), false});
     return params;
@@ -137,5 +109,40 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
     const db::Value v(text);
     return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
 }
+
+// ---- The procedure groups ---------------------------------------------------------------------
+
+void registerAllProcedures(Registry& r)
+{
+    registerShellProcedures(r);
+    registerSuiteProcedures(r);
+    registerReportShellProcedures(r);
+    registerPatientsProcedures(r);
+}
+
+// ---- ProcContext ----------------------------------------------------------------------------
+
+db::Recordset ProcContext::query(const QString& sql, const std::vector<db::Value>& binds)
+{
+    auto sets = m_server.run(sql, binds);
+    return sets.empty() ? db::Recordset(QStringList(), {}) : std::move(sets.front());
+}
+
+db::Value ProcContext::scalar(const QString& sql, const std::vector<db::Value>& binds)
+{
+    const db::Recordset rs = query(sql, binds);
+    if (rs.rows().empty() || rs.fieldCount() == 0)
+        return db::Value::null();
+    return rs.rows().front().front();
+}
+
+int ProcContext::exec(const QString& sql, const std::vector<db::Value>& binds)
+{
+    int changes = 0;
+    m_server.run(sql, binds, &changes);
+    return changes;
+}
+
+QDateTime ProcContext::now() const { return m_server.now(); }
 
 } // namespace server

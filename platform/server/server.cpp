@@ -3,7 +3,7 @@
 #include "platform/server/dialect.h"
 #include "platform/server/functions.h"
 #include "platform/server/migrations.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
@@ -444,7 +444,9 @@ struct Server::Impl : dialect::Schema {
         if (piece.sql.isEmpty())
             return;
         if (piece.ddl) {
+            OwnWrite own(*this);
             exec(piece.sql, &piece, text);
+            own.commit();
             schemaChanged();
             return;
         }
@@ -477,6 +479,9 @@ struct Server::Impl : dialect::Schema {
             }
         }
         const int columns = static_cast<int>(p->kinds.size());
+        std::optional<OwnWrite> own;
+        if (!sqlite3_stmt_readonly(st))
+            own.emplace(*this);
         std::vector<std::vector<db::Value>> rows;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -488,10 +493,15 @@ struct Server::Impl : dialect::Schema {
         }
         if (rc != SQLITE_DONE)
             fail(rc, &piece, text);
+        const int changed = sqlite3_changes(db);
+        if (own) {
+            sqlite3_reset(st);
+            own->commit();
+        }
         if (columns > 0)
             results.emplace_back(p->columns, std::move(rows));
         else if (changes)
-            *changes += sqlite3_changes(db);
+            *changes += changed;
     }
 
     // The call with the quoted arguments of this text.
@@ -505,8 +515,40 @@ struct Server::Impl : dialect::Schema {
         return c;
     }
 
+    // A write outside an open transaction takes the write lock before it reads anything. Left
+    // to itself SQLite would read first and then ask for the lock, and a reader whose snapshot
+    // another program has meanwhile written cannot wait for it: the statement would fail at
+    // once with "database is locked" instead of waiting the busy time-out. Inside an open
+    // transaction this does nothing: BEGIN TRANSACTION and a procedure call take the lock.
+    struct OwnWrite {
+        Impl& d;
+        bool open = false;
+        explicit OwnWrite(Impl& impl) : d(impl)
+        {
+            if (sqlite3_get_autocommit(d.db)) {
+                d.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                open = true;
+            }
+        }
+        void commit()
+        {
+            if (open) {
+                open = false;
+                d.exec(QStringLiteral("COMMIT"));
+            }
+        }
+        ~OwnWrite()
+        {
+            if (open && !sqlite3_get_autocommit(d.db))
+                sqlite3_exec(d.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    };
+
     // A procedure call: its arguments bound to its parameters, the body run under a savepoint
-    // so that a body that fails half-way leaves nothing of itself behind.
+    // so that a body that fails half-way leaves nothing of itself behind. A call outside an
+    // open transaction runs in one of its own that holds the write lock from its start (see
+    // OwnWrite): bodies read before they write, and two programs calling at once must wait for
+    // each other rather than fail.
     db::Value call(const dialect::Call& c, const std::vector<db::Value>& binds, std::vector<db::Recordset>& results)
     {
         const Registry::Procedure* p = registry.procedure(c.database, c.name);
@@ -544,6 +586,7 @@ struct Server::Impl : dialect::Schema {
 
         ProcContext ctx(*self);
         ProcCall pc{ctx, std::move(args), {}, db::Value()};
+        OwnWrite own(*this);
         const QString sp = QStringLiteral("talmeron_proc_%1").arg(++savepoints);
         exec(QStringLiteral("SAVEPOINT ") + sp);
         try {
@@ -565,6 +608,7 @@ struct Server::Impl : dialect::Schema {
         }
         --savepoints;
         exec(QStringLiteral("RELEASE ") + sp);
+        own.commit();
         for (auto& r : pc.results)
             results.push_back(std::move(r));
         return pc.output;

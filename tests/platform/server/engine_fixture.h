@@ -3,7 +3,7 @@
 // a handful of rows, and test procedures and one function, independent of the real schema.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/procedures.h"
+#include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -249,5 +249,62 @@ TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
     EXPECT_THROW(s->execute(QStringLiteral("Select * from Billing..tbHalfMade")), db::Error);
 }
 
+
+// An applied schema file that has since been edited would leave databases that applied it
+// behind the program's idea of the schema; the opening stops and names the file.
+TEST_F(FileTest, EditedSchemaFileIsRefused)
+{
+    auto files = schemaFiles();
+    server::Server::open(path(), files);
+    files[1].second += QStringLiteral(";\nCREATE TABLE Billing..tbLater (a int)");
+    try {
+        server::Server::open(path(), files);
+        FAIL() << "the edited file was accepted";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), "The schema file 0002_test_counters.sql was changed after it was applied to this "
+                                   "database. A change to the schema goes into a new schema file.");
+    }
+    // The same text with other line ends is the same file.
+    files = schemaFiles();
+    files[1].second.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    EXPECT_NO_THROW(server::Server::open(path(), files));
+}
+
+// A file made before hashes were recorded takes the hashes of the files as they are now.
+TEST_F(FileTest, FileWithoutHashesGetsThem)
+{
+    const auto files = schemaFiles();
+    {
+        auto s = server::Server::open(path(), files);
+        s->execute(QStringLiteral("Update talmeron_schema_version set hash = NULL"));
+    }
+    auto s = server::Server::open(path(), files);
+    const auto rows = s->execute(QStringLiteral("Select hash from talmeron_schema_version order by file"))[0].rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].toString(), server::migrations::contentHash(files[0].second));
+    EXPECT_EQ(rows[1][0].toString(), server::migrations::contentHash(files[1].second));
+}
+
+TEST(Registry, ANameRegisteredTwiceIsRefused)
+{
+    server::Registry r;
+    registerTestProcedures(r);
+    try {
+        r.addProcedure(QStringLiteral("BILLING"), QStringLiteral("SP_TEST_ECHO"), {}, [](server::ProcCall&) {});
+        FAIL() << "the second body was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), "The procedure Billing..SP_TEST_ECHO is registered twice.");
+    }
+    EXPECT_THROW(r.addFunction(QStringLiteral("Billing"), QStringLiteral("FNGETINVOICENUM"), 1,
+                               [](server::ProcContext&, const std::vector<db::Value>&) { return db::Value(); }),
+                 db::Error);
+    // The first bodies stay.
+    EXPECT_EQ(r.procedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Echo"))->params.size(), 3u);
+    EXPECT_EQ(r.function(QStringLiteral("Billing"), QStringLiteral("fnGetInvoiceNum"))->argCount, 2);
+    // The program's own procedures register each name once: the server starts.
+    server::Registry all;
+    EXPECT_NO_THROW(server::registerAllProcedures(all));
+}
+
 } // namespace
 } // namespace enginetest

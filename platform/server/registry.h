@@ -56,7 +56,8 @@ using FunctionBody = std::function<db::Value(ProcContext&, const std::vector<db:
 // Procedures and scalar functions by database and name, both without regard to case.
 class Registry {
 public:
-    // Adding a name that exists replaces the earlier definition.
+    // A name registered twice (without regard to case) is an error: the second body would
+    // silently replace the first, so the server refuses to start instead.
     void addProcedure(const QString& database, const QString& name, std::vector<ProcParam> params, ProcBody body);
     void addFunction(const QString& database, const QString& name, int argCount, FunctionBody body);
 
@@ -93,7 +94,7 @@ db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure)
 // anything else must be numeric. `money` gives a Currency, otherwise a Double.
 db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money);
 
-// Each group of procedures registers itself from one function; procedures.cpp calls them all.
+// Each group of procedures registers itself from one function; registry.cpp calls them all.
 void registerAllProcedures(Registry& r);
 void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
 void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)

@@ -1,0 +1,38 @@
+#include "platform/server/balances.h"
+#include "platform/db/value.h"
+#include "platform/server/registry.h"
+
+namespace server {
+
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
+{
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID Where T.IDNum = ?"),
+        {idnum});
+    AccountBalance b;
+    for (const auto& row : lines.rows()) {
+        const QString side = row[0].text().trimmed().toUpper();
+        const bool hospital = side == QLatin1String("D") || side == QLatin1String("C");
+        if (!hospital && side != QLatin1String("P"))
+            continue;
+        const bool noSign = row[1].isNull() || row[1].isEmpty() || row[1].toLong() == 0;
+        const int sign = noSign ? (side == QLatin1String("C") ? -1 : 1) : (row[1].toLong() < 0 ? -1 : 1);
+        const std::int64_t amount = row[2].isNull() || row[2].isEmpty() ? 0 : row[2].toCurrency().scaled;
+        // Which sum a line joins follows its code, not its amount: a correction (a negative
+        // charge) lowers the charges rather than counting as a payment.
+        if (hospital) {
+            if (sign > 0)
+                b.hospitalCharges += amount;
+            else
+                b.hospitalCredits += amount;
+        } else {
+            if (sign > 0)
+                b.feesCharged += amount;
+            b.feesBalance += sign * amount;
+        }
+    }
+    return b;
+}
+
+} // namespace server

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+namespace server {
+
+class ProcContext;
+
+// An admission's or visit's balances, in ten-thousandths (db::Currency's scale).
+//
+// The one rule of a balance: a charge line counts as its Amount times the Sign of its code.
+// DrCr only says which balance the line belongs to: D and C the hospital bill, P the doctors'
+// fees. A line whose code is unknown or has no Sign takes the usual sign of its side (C takes
+// away, D and P add). Every procedure that shows a balance sums through here.
+struct AccountBalance {
+    std::int64_t hospitalCharges = 0; // hospital-side lines whose code adds
+    std::int64_t hospitalCredits = 0; // hospital-side lines whose code takes away, as posted
+    std::int64_t feesCharged = 0;     // doctors' lines whose code adds (the fees)
+    std::int64_t feesBalance = 0;     // the doctors' side, every line with its sign
+
+    std::int64_t hospitalBalance() const { return hospitalCharges - hospitalCredits; }
+    std::int64_t total() const { return hospitalBalance() + feesBalance; }
+};
+
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum);
+
+} // namespace server
