@@ -1,3 +1,4 @@
+#include "app/connection_choice.h"
 #include "app/program.h"
 #include <QApplication>
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talmeron"));
+    app::installConnectionChoice();
     return app::run();
 }

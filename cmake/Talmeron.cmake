@@ -1,6 +1,37 @@
 # A folder of the source tree becomes one static library: every .cpp/.h directly in it
 # (no recursion; subfolders are libraries of their own). Folders that hold no source yet
 # define no target, so later subsystems can be added by creating files only.
+#
+# Layers are enforced by what a compile can see. Headers are included by their path from the
+# top of the tree ("platform/db/value.h"), but the top of the tree is on no include path: each
+# library gets an include folder of its own in the build tree, build/include/<target>, holding
+# only a link to its own folder. A library sees its own headers and those of the libraries it
+# declares (and what those declare, since their headers include them); an include of any other
+# folder fails to compile.
+#
+# Unity builds: a library's or test program's .cpp files are compiled TALMERON_UNITY_BATCH at a
+# time as one translation unit, so the Qt and test headers they share are parsed once per batch
+# instead of once per file (docs/architecture.md has the figures). Names private to a file
+# (anonymous namespaces, static functions) must therefore be unique within its folder.
+set(TALMERON_UNITY_BATCH 8 CACHE STRING "Source files per unity batch (0: no unity build)")
+
+function(talmeron_unity target)
+  if(TALMERON_UNITY_BATCH GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALMERON_UNITY_BATCH})
+  endif()
+endfunction()
+
+# The include folder of a source folder: build/include/<target>/<folder> links to the folder.
+function(talmeron_include_root target folder out)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 function(talmeron_library target folder)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h
@@ -19,16 +50,18 @@ function(talmeron_library target folder)
       list(APPEND live_deps ${d})
     endif()
   endforeach()
+  talmeron_include_root(${target} ${folder} include_root)
   if(NOT has_cpp)
     # header-only or empty folder: an interface target keeps dependants linking.
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${live_deps})
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${target} INTERFACE ${include_root})
     return()
   endif()
   add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${include_root})
   target_link_libraries(${target} PUBLIC ${live_deps})
+  talmeron_unity(${target})
 endfunction()
 
 # No precompiled header: measured on this code, a header of Qt's widgets precompiled is well over

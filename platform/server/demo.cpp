@@ -53,8 +53,6 @@ QString passwordHash(const char* password)
     return cache.emplace(password, QString::fromLatin1(out)).first->second;
 }
 
-db::Value money(std::int64_t centavos) { return db::Value::fromScaledCurrency(centavos * 100); }
-
 struct Code {
     const char* id;
     const char* name;
@@ -323,7 +321,7 @@ private:
                 // The first of each kind is always active: demos and tests may count on it.
                 const bool active = !m_dice.percent(8) || i == 1;
                 t.insert({c.code, c.name, c.klass, active ? "A" : "I", street(), word(2), m_dice.pick(m_zipCodes),
-                          fullName(), fullName(), QStringLiteral("MANAGER"), money(std::int64_t(m_dice.between(5, 50)) * 1000000),
+                          fullName(), fullName(), QStringLiteral("MANAGER"), centavos(std::int64_t(m_dice.between(5, 50)) * 1000000),
                           double(m_dice.between(0, 2) * 5), QString(), QString(), digits(3) + QLatin1Char('-') + digits(3),
                           QStringLiteral("VAT"), phone(), phone(), idText(QStringLiteral("P"), ++payee, 4)});
                 if (active)
@@ -333,7 +331,7 @@ private:
         // The hospital's own employees, whose bills are paid by salary deduction.
         Company staff{QStringLiteral("E001"), QString::fromLatin1(kHospital) + QStringLiteral(" EMPLOYEES"), QStringLiteral("EMP")};
         t.insert({staff.code, staff.name, staff.klass, "A", QString(), QString(), m_zipCodes.front(), QString(),
-                  QStringLiteral("ALIRA M. DENSOTA"), QStringLiteral("FINANCE OFFICER"), money(0), 0.0, QString(),
+                  QStringLiteral("ALIRA M. DENSOTA"), QStringLiteral("FINANCE OFFICER"), centavos(0), 0.0, QString(),
                   QString(), QString(), QString(), QString(), QString(), idText(QStringLiteral("P"), ++payee, 4)});
         m_companies.push_back(staff);
     }
@@ -450,7 +448,7 @@ private:
                 if (a.inPatient)
                     admissions.insert({a.idnum, hospNum, a.admitted, dcr, dcr, a.account, ageThen, a.room, a.doctor,
                                        kClerkUser, kClerkUser, kClerkUser,
-                                       money(companyPays ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0),
+                                       centavos(companyPays ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0),
                                        guarantor ? fullName() : QString(), guarantor ? street() : QString(),
                                        guarantor ? phone() : QString(), false, m_dice.percent(60), false, false});
                 else
@@ -466,11 +464,11 @@ private:
     }
 
     void line(const Account& a, const QString& ref, const Code& c, const QString& item, double quantity,
-              std::int64_t centavos, const QString& user, const QString& room, const QString& arCode, QDateTime when)
+              std::int64_t amount, const QString& user, const QString& room, const QString& arCode, QDateTime when)
     {
         if (when > m_now)
             when = m_now;
-        m_lines->insert({a.inPatient ? "I" : "O", a.idnum, a.hospNum, ref, c.id, item, quantity, money(centavos), user,
+        m_lines->insert({a.inPatient ? "I" : "O", a.idnum, a.hospNum, ref, c.id, item, quantity, centavos(amount), user,
                          room, QString(QLatin1Char(c.side)), arCode, QString(), a.account, QString(), QString(),
                          QString(), db::Value::null(), db::Value::null(), when});
         m_lastLine = std::max(m_lastLine, when);
@@ -594,7 +592,7 @@ private:
                          age, guarantor ? fullName() : QString(), guarantor ? street() : QString(),
                          guarantor ? word(2) + QStringLiteral(" CORP.") : QString(), guarantor ? phone() : QString(),
                          guarantor ? street() : QString(),
-                         money(company ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0), money(0), money(0), money(0),
+                         centavos(company ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0), centavos(0), centavos(0), centavos(0),
                          user, posted, std::int16_t(status), m_lastLine, user, false});
     }
 

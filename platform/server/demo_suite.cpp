@@ -34,8 +34,6 @@ private:
     std::mt19937 m_gen;
 };
 
-db::Value money(std::int64_t centavos) { return db::Value::fromScaledCurrency(centavos * 100); }
-
 // Items of one revenue centre; `exam` items are what the department's list shows.
 struct Centre {
     const char* revenue;
@@ -113,9 +111,9 @@ void fillSuiteDemo(Server& server, quint32 seed)
                                  {5, "SUITE", "D", 4500}};
         for (const Floor& f : kFloors)
             for (int r = 1; r <= 30; ++r)
-                t.insert({QString::number(f.floor * 100 + r), f.description, f.klass, money(f.rate * 100), true});
-        t.insert({"OPD", "OUT-PATIENT", "A", money(0), true});
-        t.insert({"ER", "EMERGENCY ROOM", "A", money(0), true});
+                t.insert({QString::number(f.floor * 100 + r), f.description, f.klass, centavos(f.rate * 100), true});
+        t.insert({"OPD", "OUT-PATIENT", "A", centavos(0), true});
+        t.insert({"ER", "EMERGENCY ROOM", "A", centavos(0), true});
     }
     {
         // Three examination centres that the line codes of the demo do not have yet.
@@ -135,7 +133,7 @@ void fillSuiteDemo(Server& server, quint32 seed)
             std::vector<db::Value> row = {revenue, id, name, exam};
             // Each class pays five per cent more than the one before, rounded to 25 centavos.
             for (int c = 0; c < 8; ++c)
-                row.push_back(money((base * (100 + 5 * c) / 100 + 12) / 25 * 25));
+                row.push_back(centavos((base * (100 + 5 * c) / 100 + 12) / 25 * 25));
             row.push_back(true);
             t.insert(std::move(row));
         };

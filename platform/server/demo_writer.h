@@ -9,6 +9,9 @@ namespace server {
 
 class Server;
 
+// An amount of the demo, given in centavos so that it is exact.
+inline db::Value centavos(std::int64_t n) { return db::Value::fromScaledCurrency(n * 100); }
+
 // Inserts rows into one table of the server for the demo generator: the statement is
 // prepared once and run for each row, inside the caller's transaction.
 class DemoTable {

@@ -4,11 +4,15 @@
 #include "platform/server/functions.h"
 #include "platform/server/migrations.h"
 #include "platform/server/registry.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace server {
 
@@ -712,6 +716,13 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     std::unique_ptr<Server> s(new Server());
     Impl& d = *s->d;
     d.path = path;
+    // A new file holds the users' password hashes and the patients' accounts: it is made
+    // readable by its owner only, and SQLite gives its journal files the same mode.
+    if (path != QLatin1String(":memory:") && !path.isEmpty() && !QFileInfo::exists(path)) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     // One thread uses the connection (the program has one), so SQLite need not lock it for
     // every call.
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &d.db,

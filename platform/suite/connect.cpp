@@ -1,13 +1,5 @@
 #include "platform/suite/connect.h"
-#include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
-
-#include "platform/odbc/odbc_connection.h"
 
 namespace suite {
 
@@ -15,42 +7,6 @@ QString defaultDatabaseFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/demo.sqlite");
 }
-
-namespace {
-
-std::unique_ptr<db::Connection> openEmbedded(const QString& file)
-{
-    const QString path = file.trimmed();
-    if (path.isEmpty())
-        throw db::Error(QStringLiteral("Please give the database file."));
-
-    const bool isDemo = QFileInfo(path).absoluteFilePath() == QFileInfo(defaultDatabaseFile()).absoluteFilePath();
-    const bool exists = QFileInfo::exists(path);
-    if (!exists && !isDemo)
-        throw db::Error(QStringLiteral("The database file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
-    if (exists && !QFileInfo(path).isFile())
-        throw db::Error(QStringLiteral("\"%1\" is not a database file.").arg(QDir::toNativeSeparators(path)));
-
-    if (!exists && !QDir().mkpath(QFileInfo(path).absolutePath()))
-        throw db::Error(QStringLiteral("The folder of the demo database, \"%1\", cannot be created.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
-
-    std::shared_ptr<server::Server> srv;
-    try {
-        srv = server::Server::open(path);
-        if (!exists)
-            server::fillDemo(*srv);
-    } catch (const db::Error& e) {
-        srv.reset();
-        if (!exists)
-            QFile::remove(path); // a half-made demo would be taken for a finished one next time
-        throw db::Error(QStringLiteral("The database file \"%1\" cannot be opened: %2")
-                            .arg(QDir::toNativeSeparators(path), e.description()));
-    }
-    return std::make_unique<server::EmbeddedConnection>(std::move(srv));
-}
-
-} // namespace
 
 QString connectionStringProblem(const QString& connectionString)
 {
@@ -117,26 +73,6 @@ QString connectionStringProblem(const QString& connectionString)
     return QString();
 }
 
-std::unique_ptr<db::Connection> openOdbcConnection(const QString& connectionString)
-{
-    const QString problem = connectionStringProblem(connectionString);
-    if (!problem.isEmpty())
-        throw db::Error(problem);
-    try {
-        return std::make_unique<odbc::OdbcConnection>(connectionString.trimmed());
-    } catch (const db::Error& e) {
-        throw db::Error(QStringLiteral("The hospital's server cannot be reached with this connection string: %1")
-                            .arg(e.description()));
-    }
-}
-
-std::unique_ptr<db::Connection> openConnection(const ServerChoice& choice)
-{
-    if (choice.kind == ServerChoice::Kind::Odbc)
-        return openOdbcConnection(choice.odbcConnectionString);
-    return openEmbedded(choice.databaseFile);
-}
-
 QString connectionStringValue(const QString& connectionString, const QString& key)
 {
     // key=value pairs separated by ";", a value may be wrapped in braces (and then hold ";").
@@ -170,7 +106,7 @@ QString connectionStringValue(const QString& connectionString, const QString& ke
 
 ConnectionOpener& connectionOpener()
 {
-    static ConnectionOpener opener = [](const ServerChoice& c) { return openConnection(c); };
+    static ConnectionOpener opener;
     return opener;
 }
 

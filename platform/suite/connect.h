@@ -18,13 +18,6 @@ struct ServerChoice {
 // The per-user demo database: created with the demo hospital the first time it is chosen.
 QString defaultDatabaseFile();
 
-// Opens the connection the choice names. Every failure is a db::Error whose description says
-// in plain words what is wrong, for the log-in dialog to show.
-std::unique_ptr<db::Connection> openConnection(const ServerChoice& choice);
-// The ODBC road on its own (an error when the program was built without ODBC). A string that
-// is not written as NAME=value settings, or names no driver and no data source, is refused
-// with connectionStringProblem's words before the driver manager sees it.
-std::unique_ptr<db::Connection> openOdbcConnection(const QString& connectionString);
 // What is wrong with how an ODBC connection string is written, in plain words; empty when
 // nothing is.
 QString connectionStringProblem(const QString& connectionString);
@@ -33,7 +26,10 @@ QString connectionStringProblem(const QString& connectionString);
 // to case; braces around a value are removed.
 QString connectionStringValue(const QString& connectionString, const QString& key);
 
-// The opener the log-in uses; tests put their own database behind the dialog with it.
+// The opener the log-in uses. The suite knows no server of its own: the program installs the
+// one that opens the embedded or the ODBC connection (app/connection_choice.h), tests put their
+// own database behind the dialog with it. Every failure is a db::Error whose description says
+// in plain words what is wrong, for the log-in dialog to show.
 using ConnectionOpener = std::function<std::unique_ptr<db::Connection>(const ServerChoice&)>;
 ConnectionOpener& connectionOpener();
 

@@ -61,6 +61,8 @@ LoginAttempt clsCurrentUser::logIn(const QString& userId, const QString& passwor
 
     std::unique_ptr<db::Connection> connection;
     try {
+        if (!connectionOpener())
+            throw db::Error(QStringLiteral("This program was given no way to reach a server."));
         connection = connectionOpener()(server);
         if (!connection)
             throw db::Error(QStringLiteral("The server cannot be reached."));

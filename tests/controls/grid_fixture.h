@@ -1,6 +1,6 @@
 #pragma once
 #include "controls/ctl_grid.h"
-#include "controls/grid_host.h"
+#include "tools/grid-host/grid_host.h"
 
 #include <QApplication>
 #include <QHeaderView>

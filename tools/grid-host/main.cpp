@@ -1,7 +1,7 @@
 // Tries the editable grid by hand: a small sheet with one column of each kind, and the log of
 // the events the grid raises.
 #include "controls/ctl_grid.h"
-#include "controls/grid_host.h"
+#include "tools/grid-host/grid_host.h"
 
 #include <QApplication>
 

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +82,13 @@ TEST(TwoWorkstations, LogInsAndChargeLinesAllSucceedWithDistinctNumbers)
     EXPECT_EQ(n(QStringLiteral("Select Count(Distinct LineID) from Billing..tbVelkTransactions")), 2 * kCalls);
     for (const QString& u : users)
         EXPECT_EQ(n(QStringLiteral("Select Count(*) from Billing..tbVelkTransactions where IDNum = '%1'").arg(u)), kCalls);
+
+    // The file and the journal files beside it (there while the file is open) are the owner's only.
+    for (const QString& f : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "controls/grid_host.h"
+#include "tools/grid-host/grid_host.h"
 
 #include "controls/ctl_grid.h"
 
