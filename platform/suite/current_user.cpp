@@ -3,8 +3,10 @@
 #include "platform/db/quote.h"
 #include "platform/suite/connections.h"
 #include "platform/suite/login_dialog.h"
+#include "platform/suite/login_throttle.h"
 #include "platform/suite/password.h"
 #include "platform/ui/windows.h"
+#include "platform/ui/workstation.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -59,6 +61,10 @@ LoginAttempt clsCurrentUser::logIn(const QString& userId, const QString& passwor
     if (user.isEmpty())
         return {Outcome::MissingUserId, QStringLiteral("Please enter your user ID.")};
 
+    // A user ID that has failed too often waits before it is answered (the dialog said so).
+    if (const int delay = loginThrottle().delayFor(user); delay > 0)
+        ui::wait(qint64(delay) * 1000);
+
     std::unique_ptr<db::Connection> connection;
     try {
         if (!connectionOpener())
@@ -85,11 +91,14 @@ LoginAttempt clsCurrentUser::logIn(const QString& userId, const QString& passwor
             // whether the user exists.
             static const QString decoy = hashPassword(QStringLiteral("-"));
             verifyPassword(decoy, password);
+            loginThrottle().failed(user);
             return {Outcome::WrongUserOrPassword, kWrongUserOrPassword};
         }
         hash = rs.field("PasswordHash").text();
-        if (!verifyPassword(hash, password))
+        if (!verifyPassword(hash, password)) {
+            loginThrottle().failed(user);
             return {Outcome::WrongUserOrPassword, kWrongUserOrPassword};
+        }
         if (!flag(rs.field("isActive"), true))
             return {Outcome::Inactive, QStringLiteral("This user ID may no longer log in.")};
         employee = rs.field("EmployeeID").text().trimmed();
@@ -113,6 +122,7 @@ LoginAttempt clsCurrentUser::logIn(const QString& userId, const QString& passwor
     }
 
     // Logged in: the new connection replaces any earlier one.
+    loginThrottle().succeeded(user);
     if (m_connection)
         unregisterConnection(m_connection.get());
     m_connection = std::move(connection);

@@ -2,6 +2,7 @@
 #include "platform/ui/window_catalog.h"
 #include "platform/suite/dialog_buttons.h"
 #include "platform/suite/current_user.h"
+#include "platform/suite/login_throttle.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/workstation.h"
 #include <QDialogButtonBox>
@@ -172,6 +173,15 @@ void LoginDialog::tryLogIn()
     server.databaseFile = QDir::fromNativeSeparators(m_file->text().trimmed());
     server.odbcConnectionString = m_connectionString->text().trimmed();
 
+    // A user ID that failed too often is answered only after a delay: say so while it runs.
+    if (const int delay = loginThrottle().delayFor(m_userId->text()); delay > 0) {
+        m_message->setText(QStringLiteral("There were %1 wrong log-ins in a row for this user ID. "
+                                          "Please wait %2 second%3 for the answer.")
+                               .arg(loginThrottle().failures(m_userId->text()))
+                               .arg(delay)
+                               .arg(delay == 1 ? QString() : QStringLiteral("s")));
+        m_message->show();
+    }
     LoginAttempt attempt;
     {
         ui::BusyPointer busy;
@@ -182,7 +192,15 @@ void LoginDialog::tryLogIn()
         accept();
         return;
     }
-    m_message->setText(attempt.message);
+    QString message = attempt.message;
+    if (attempt.outcome == LoginAttempt::Outcome::WrongUserOrPassword)
+        if (const int next = loginThrottle().delayFor(m_userId->text()); next > 0)
+            message += QStringLiteral("\nAfter %1 wrong log-ins in a row, the next try of this user ID is answered "
+                                      "after %2 second%3.")
+                           .arg(loginThrottle().failures(m_userId->text()))
+                           .arg(next)
+                           .arg(next == 1 ? QString() : QStringLiteral("s"));
+    m_message->setText(message);
     m_message->show();
     using Outcome = LoginAttempt::Outcome;
     switch (attempt.outcome) {

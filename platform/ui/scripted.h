@@ -121,10 +121,17 @@ public:
 class ScriptedClock : public Clock {
 public:
     QDateTime now() const override { return current; }
+    // A wait returns at once; the clock moves on by it and the wait is recorded.
+    void wait(qint64 milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        current = current.addMSecs(milliseconds);
+    }
     void set(const QDateTime& t) { current = t; }
     void advance(qint64 seconds) { current = current.addSecs(seconds); }
 
     QDateTime current{QDate(2024, 3, 15), QTime(9, 30, 0)};
+    std::vector<qint64> waits;
 };
 
 class ScriptedMousePointer : public MousePointer {

@@ -2,6 +2,8 @@
 #include "platform/ui/desktop.h"
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace ui {
 
@@ -37,9 +39,23 @@ void QtEventPump::processPending()
     QCoreApplication::processEvents();
 }
 
+void SystemClock::wait(qint64 milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 QDateTime now()
 {
     return desktop().clock->now();
+}
+
+void wait(qint64 milliseconds)
+{
+    desktop().clock->wait(milliseconds);
 }
 
 void setMousePointer(Pointer p, QWidget* window)

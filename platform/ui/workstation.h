@@ -7,16 +7,19 @@
 namespace ui {
 
 // The workstation's clock: the date and time the program stamps on what it records
-// locally (the log-in time, export file names).
+// locally (the log-in time, export file names), and the program's deliberate waits.
 class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // Returns after `milliseconds`; the windows keep painting meanwhile.
+    virtual void wait(qint64 milliseconds) = 0;
 };
 
 class SystemClock : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    void wait(qint64 milliseconds) override;
 };
 
 // The mouse pointer shown while the program works. A state, not a stack: setting the
@@ -54,6 +57,7 @@ public:
 
 // Through the current desktop.
 QDateTime now();
+void wait(qint64 milliseconds);
 void setMousePointer(Pointer p, QWidget* window = nullptr);
 Pointer mousePointer(QWidget* window = nullptr);
 void doEvents();

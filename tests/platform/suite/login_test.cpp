@@ -4,6 +4,7 @@
 #include "platform/suite/connections.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/login_dialog.h"
+#include "platform/suite/login_throttle.h"
 #include "platform/suite/password.h"
 #include "suite_fixture.h"
 #include <QFile>
@@ -33,7 +34,9 @@ protected:
           })
     {
         user.setPasswordDeptCode(QStringLiteral("7"));
+        suite::loginThrottle().clear();
     }
+    ~LoginTest() override { suite::loginThrottle().clear(); }
 
     // Every statement the log-in's own connections sent.
     QStringList sent() const
@@ -264,6 +267,69 @@ TEST_F(LoginTest, CancelLeavesTheUserLoggedOutAndTouchesNothing)
     // Closing the dialog any other way is a cancel too.
     user.ShowMain();
     EXPECT_FALSE(user.Connected());
+}
+
+
+TEST(LoginThrottle, DelayGrowsAfterThreeFailuresUpToThirtySeconds)
+{
+    const int expected[] = {0, 0, 0, 1, 2, 4, 8, 16, 30, 30, 30};
+    for (int failures = 0; failures < int(std::size(expected)); ++failures)
+        EXPECT_EQ(suite::LoginThrottle::delayAfter(failures), expected[failures]) << failures << " failures";
+    EXPECT_EQ(suite::LoginThrottle::delayAfter(1000), 30);
+}
+
+// The delays on the workstation's clock: each wrong password after the third makes the next try
+// of that user ID wait longer; other IDs are not slowed; a success clears the count.
+TEST_F(LoginTest, RepeatedWrongPasswordsSlowDownTheNextTries)
+{
+    auto attempt = [&](const char* id, const char* password) {
+        suite::clsCurrentUser u;
+        u.setPasswordDeptCode(QStringLiteral("7"));
+        return u.logIn(QLatin1String(id), QLatin1String(password), {}).outcome;
+    };
+    struct Step {
+        const char* id;
+        const char* password;
+        Outcome outcome;
+        std::vector<qint64> waitsSoFar;
+    };
+    const Step steps[] = {
+        {"DEMO", "x", Outcome::WrongUserOrPassword, {}},
+        {"DEMO", "x", Outcome::WrongUserOrPassword, {}},
+        {"demo", "x", Outcome::WrongUserOrPassword, {}}, // the same ID, typed in lower case
+        {"DEMO", "x", Outcome::WrongUserOrPassword, {1000}},
+        {"CLERK", "clerk", Outcome::LoggedIn, {1000}},    // another ID waits for nothing
+        {"DEMO", "x", Outcome::WrongUserOrPassword, {1000, 2000}},
+        {"DEMO", "demo", Outcome::LoggedIn, {1000, 2000, 4000}},
+        {"DEMO", "x", Outcome::WrongUserOrPassword, {1000, 2000, 4000}}, // counted from nothing again
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.id) + "/" + s.password);
+        EXPECT_EQ(attempt(s.id, s.password), s.outcome);
+        EXPECT_EQ(desktop.clock.waits, s.waitsSoFar);
+    }
+    // An unknown user ID is slowed the same way, so the delays tell no one which IDs exist.
+    for (int i = 0; i < 9; ++i)
+        attempt("NOBODY", "x");
+    EXPECT_EQ(suite::loginThrottle().delayFor(QStringLiteral("NOBODY")), 30);
+}
+
+TEST_F(LoginTest, TheDialogTellsOfTheDelay)
+{
+    whileLogin([&](LoginDialog& d) {
+        for (int i = 0; i < 3; ++i)
+            d.submit(QStringLiteral("DEMO"), QStringLiteral("wrong"));
+        EXPECT_EQ(d.messageLabel()->text(),
+                  "The user ID or the password is not correct. Please try again.\n"
+                  "After 3 wrong log-ins in a row, the next try of this user ID is answered after 1 second.");
+        d.submit(QStringLiteral("DEMO"), QStringLiteral("wrong"));
+        EXPECT_TRUE(d.messageLabel()->text().endsWith(QStringLiteral("is answered after 2 seconds.")));
+        d.submit(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    });
+    user.ShowMain();
+    EXPECT_TRUE(user.Connected());
+    EXPECT_EQ(desktop.clock.waits, (std::vector<qint64>{1000, 2000}));
+    EXPECT_EQ(suite::loginThrottle().failures(QStringLiteral("DEMO")), 0);
 }
 
 } // namespace
