@@ -56,6 +56,8 @@ void ScriptedWindows::showModal(QWidget& window)
     window.show();
     if (w && w->isVisible() && script)
         script(*w);
+    else if (script)
+        m_skipped << QStringLiteral("the script for \"%1\" (the window closed before it could run)").arg(window.objectName());
     if (w && w->isVisible()) {
         w->close();
         if (w && w->isVisible()) {
@@ -217,9 +219,43 @@ ScriptedDesktop::ScriptedDesktop() : m_previous(desktop())
     desktop() = Desktop{&boxes, &windows, &files, &printer, &clock, &pointer, &events};
 }
 
+QStringList ScriptedWindows::unusedScripts() const
+{
+    QStringList out = m_skipped;
+    for (const Entry& e : m_scripts)
+        out << (e.name.isEmpty() ? QStringLiteral("a script for the next modal window, which never opened")
+                                 : QStringLiteral("the script for \"%1\", which never opened").arg(e.name));
+    return out;
+}
+
+QStringList ScriptedDesktop::unused() const
+{
+    QStringList out = windows.unusedScripts();
+    for (Answer a : boxes.queue)
+        out << QStringLiteral("the answer %1 for a message box that never came").arg(answerName(a));
+    for (const QString& path : files.queue)
+        out << QStringLiteral("the file \"%1\" for a file dialog that never came").arg(path);
+    for (bool b : printer.setupAnswers)
+        out << QStringLiteral("the answer %1 for a printer dialog that never came").arg(b ? "OK" : "Cancel");
+    return out;
+}
+
+std::function<void(const QStringList&)>& ScriptedDesktop::unusedHandler()
+{
+    static std::function<void(const QStringList&)> handler;
+    return handler;
+}
+
 ScriptedDesktop::~ScriptedDesktop()
 {
     desktop() = m_previous;
+    const QStringList left = unused();
+    if (left.isEmpty())
+        return;
+    if (unusedHandler())
+        unusedHandler()(left);
+    else
+        qWarning("ScriptedDesktop: queued and never used: %s", qPrintable(left.join(QStringLiteral("; "))));
 }
 
 } // namespace ui

@@ -54,6 +54,9 @@ public:
         m_scripts.push_back({windowName, std::move(script)});
     }
     int pendingScripts() const { return int(m_scripts.size()); }
+    // What was queued and never ran: scripts still waiting for their window, and scripts
+    // whose window had closed itself before its script could run.
+    QStringList unusedScripts() const;
 
     // Shows the window, runs its script, then closes the window if the script left it open.
     // A window that refuses to close is hidden, so the modal show still returns.
@@ -71,6 +74,7 @@ private:
         Script script;
     };
     std::deque<Entry> m_scripts;
+    QStringList m_skipped;
 };
 
 class ScriptedFileDialogs : public FileDialogs {
@@ -167,6 +171,13 @@ public:
 
     // Every queued answer that did not fit, from all seams.
     QStringList mistakes() const { return boxes.mistakes; }
+    // Every queued answer or window script that was never used. When the desktop goes, a
+    // non-empty list is handed to unusedHandler(): a test whose script did not run, or whose
+    // queued answer no box asked for, did not test what it says, and fails.
+    QStringList unused() const;
+    // The test programs install a handler that fails the running test; without one, the list
+    // is written as a warning.
+    static std::function<void(const QStringList& unused)>& unusedHandler();
 
     ScriptedMessageBoxes boxes;
     ScriptedWindows windows;

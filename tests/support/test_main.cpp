@@ -1,3 +1,4 @@
+#include "platform/ui/scripted.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,5 +9,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A queued answer or window script that was never used fails the test that queued it.
+    ui::ScriptedDesktop::unusedHandler() = [](const QStringList& unused) {
+        for (const QString& u : unused)
+            ADD_FAILURE() << "queued and never used: " << u.toStdString();
+    };
     return RUN_ALL_TESTS();
 }

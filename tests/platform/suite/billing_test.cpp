@@ -129,32 +129,42 @@ TEST_F(BillingTest, CompanyByPartOfItsNameAndCancel)
 
 TEST_F(BillingTest, OutPatientVisitsForConsolidation)
 {
+    // The demo's patients have one visit each: this one gets a second, later one.
     const QString hosp = text("Select top 1 HospNum from Patient_Data..tbOutPatient order by HospNum");
-    const QString visit = text("Select top 1 IDNum from Patient_Data..tbOutPatient where HospNum = '" + hosp + "' order by IDNum");
-    int listed = 0;
+    const QString visit = text("Select top 1 IDNum from Patient_Data..tbOutPatient where HospNum = '" + hosp + "'");
+    db.server().execute("Insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum) "
+                        "values ('OPD-SECOND', '" + hosp + "', '03/01/2026', 'PERSONAL')");
+    QStringList listed;
     whilePickList([&](suite::PickListDialog& d) {
-        listed = int(d.listedRows().size());
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
+            if (!d.list()->topLevelItem(i)->isHidden())
+                listed << d.list()->topLevelItem(i)->text(0);
         EXPECT_TRUE(d.pick(visit));
     });
     ASSERT_TRUE(billing.clsSearch.SearchOPDForConsolidation(hosp));
     EXPECT_EQ(billing.clsSearch.IDNum, visit);
-    EXPECT_EQ(listed, db.count("Patient_Data..tbOutPatient", "HospNum = '" + hosp + "'"));
+    EXPECT_EQ(listed, (QStringList{"OPD-SECOND", visit})) << "the latest visit first";
 
     // A visit already carried into an admission is not offered again.
     db.server().execute("Update Patient_Data..tbPatient set OPDIdnum = '" + visit + "' where IDNum = "
                         "(Select min(IDNum) from Patient_Data..tbPatient)");
-    const int shownBefore = pickListsShown();
-    int listedAfter = -1;
+    QStringList listedAfter;
     whilePickList([&](suite::PickListDialog& d) {
-        listedAfter = int(d.listedRows().size());
+        for (int i = 0; i < d.list()->topLevelItemCount(); ++i)
+            if (!d.list()->topLevelItem(i)->isHidden())
+                listedAfter << d.list()->topLevelItem(i)->text(0);
         EXPECT_FALSE(d.pick(visit));
         d.cancelButton()->click();
     });
     EXPECT_FALSE(billing.clsSearch.SearchOPDForConsolidation(hosp));
-    if (listed > 1)
-        EXPECT_EQ(listedAfter, listed - 1);
-    else
-        EXPECT_EQ(pickListsShown(), shownBefore) << "no visit left: no list";
+    EXPECT_EQ(listedAfter, QStringList{"OPD-SECOND"});
+
+    // With every visit carried, no list is shown at all.
+    db.server().execute("Update Patient_Data..tbPatient set OPDIdnum = 'OPD-SECOND' where IDNum = "
+                        "(Select max(IDNum) from Patient_Data..tbPatient)");
+    const int shownBefore = pickListsShown();
+    EXPECT_FALSE(billing.clsSearch.SearchOPDForConsolidation(hosp));
+    EXPECT_EQ(pickListsShown(), shownBefore);
 
     EXPECT_FALSE(billing.clsSearch.SearchOPDForConsolidation(QStringLiteral("NOBODY")));
 }

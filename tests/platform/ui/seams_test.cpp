@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -145,6 +146,59 @@ TEST(Windows, NamedScriptsWaitForTheirWindowAndNestedModalsTakeTheirOwn)
     showModal(outer);
     EXPECT_EQ(d.windows.shown.size(), 3u);
     EXPECT_FALSE(outer.isVisible());
+}
+
+// A window whose load ends it at once (as a window does that finds nothing to show).
+class ClosesAtOnce : public QLabel {
+public:
+    ClosesAtOnce() { setObjectName(QStringLiteral("frmClosesItself")); }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QLabel::showEvent(e);
+        hide();
+    }
+};
+
+// A test that queues what the program never asks for has not tested what it says: the desktop
+// fails it when it goes, naming what was left.
+TEST(Windows, AScriptOrAnswerNeverUsedFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop d;
+            d.windows.whileModal(QStringLiteral("frmNeverShown"), [](QWidget&) {});
+        },
+        "the script for \"frmNeverShown\", which never opened");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop d;
+            ClosesAtOnce w;
+            d.windows.whileModal(QStringLiteral("frmClosesItself"), [](QWidget&) {});
+            showModal(w);
+        },
+        "(the window closed before it could run)");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop d;
+            d.boxes.answer(Answer::No);
+        },
+        "the answer No for a message box that never came");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ScriptedDesktop d;
+            d.files.answer(QStringLiteral("/tmp/out.xls"));
+        },
+        "the file \"/tmp/out.xls\" for a file dialog that never came");
+    // Used up, nothing is said.
+    ScriptedDesktop d;
+    d.boxes.answer(Answer::Yes);
+    d.windows.whileModal([](QWidget&) {});
+    QLabel w;
+    showModal(w);
+    msgBox(QStringLiteral("Save?"), YesNo);
+    EXPECT_TRUE(d.unused().isEmpty());
 }
 
 TEST(Windows, ModelessShowReturnsWithTheWindowOpen)
