@@ -21,7 +21,7 @@ std::shared_ptr<report::Report>& current()
 
 [[noreturn]] void noReport()
 {
-    // What the classic program met when it used the report object after it was released.
+    // A report used after it was released: error 91, the number callers test for.
     throw db::Error(QStringLiteral("Object variable or With block variable not set"), 91);
 }
 

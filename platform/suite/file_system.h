@@ -13,7 +13,7 @@ public:
     QString GetBaseName(const QString& path) const;
     bool FileExists(const QString& path) const;
     // Deletes the file; a missing file, or one that cannot be removed, raises db::Error
-    // (53, "File not found" / 70, "Permission denied") as the classic object does.
+    // (53, "File not found" / 70, "Permission denied"), the numbers callers test for.
     void deletefile(const QString& path, bool force = false) const;
     // A drive letter ("A", "A:", "A:\") or a mount point: true when it is mounted and usable.
     bool DriveExists(const QString& drive) const;

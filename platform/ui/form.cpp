@@ -69,7 +69,8 @@ void Form::load()
     try {
         formLoad();
     } catch (...) {
-        // A failed load step leaves the window loaded as far as it got, as the classic did.
+        // A failed load step leaves the window loaded as far as it got: its caller has the
+        // error, and the window can still be unloaded.
         if (m_state == State::Loading)
             m_state = State::Loaded;
         throw;

@@ -20,7 +20,7 @@ enum class UnloadMode {
 // The name of member `index` of a control array: cmdOptions(3) is the child "cmdOptions_3".
 QString controlName(const QString& arrayName, int index);
 
-// The base of the program's windows, keeping the classic window life cycle:
+// The base of the program's windows and their life cycle:
 //
 //  - Built: the constructor lays out the controls as designed. Nothing is read yet.
 //  - Loaded: the load step `formLoad()` runs once, the first time a caller touches one of the
@@ -95,7 +95,7 @@ protected:
     virtual void formUnload() {}
 
     // Connects one signal of every member of a control array to a handler taking the index,
-    // the classic `cmdOptions_Click(Index)`. For the constructor: it does not load the window.
+    // one handler for the whole array. For the constructor: it does not load the window.
     template <class T, class Signal, class Handler>
     void connectArray(const QString& name, Signal signal, Handler handler)
     {

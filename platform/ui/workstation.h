@@ -23,7 +23,7 @@ public:
 };
 
 // The mouse pointer shown while the program works. A state, not a stack: setting the
-// hourglass twice and the default once leaves the default, as the classic pointer did.
+// hourglass twice and the default once leaves the default.
 enum class Pointer { Default, Hourglass };
 
 class MousePointer {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -231,9 +232,10 @@ TEST(Windows, RealModalShowAlsoEndsWhenTheWindowIsDestroyed)
 {
     QtWindowShower real;
     auto* w = new QLabel;
+    QPointer<QLabel> watch(w);
     QTimer::singleShot(0, [&] { delete w; });
     real.showModal(*w); // returns without touching the deleted window
-    SUCCEED();
+    EXPECT_TRUE(watch.isNull());
 }
 
 // ---- file dialogs --------------------------------------------------------------------------
