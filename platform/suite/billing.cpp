@@ -19,149 +19,118 @@ db::Connection& need(db::Connection* c)
 
 double number(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
+db::Currency amount(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency(); }
+
 QString amountText(const db::Value& v) { return QString::number(number(v), 'f', 2); }
 
 } // namespace
 
 // ---- searches ------------------------------------------------------------------------------
 
-bool clsBillingSearch::SearchCompany(const QString& text)
+namespace {
+
+// The eight searches of a typed code: each is a list of one table and what the row taken fills.
+struct BillingSearch {
+    ListingQuery listing;
+    void (*take)(clsBillingSearch& s, const db::Recordset& row);
+};
+
+const ListingQuery::Condition kActive = ListingQuery::Condition::nullOr(QStringLiteral("Status"), QStringLiteral("Y"));
+
+const BillingSearch& billingSearch(int which)
 {
-    const auto row = searchEntry(need(m_connection),
-                                 {QStringLiteral("Companies"),
-                                  QStringLiteral("Select AccountNum, Company, Class, Status From Build_File..tbCoCompany"),
-                                  QString(), QStringLiteral("AccountNum"), QStringLiteral("Company, AccountNum"),
-                                  {QStringLiteral("Account #"), QStringLiteral("Company"), QStringLiteral("Class"),
-                                   QStringLiteral("Status")}},
-                                 text);
+    static const BillingSearch searches[] = {
+        {{QStringLiteral("Companies"), QStringLiteral("Select AccountNum, Company, Class, Status From Build_File..tbCoCompany"),
+          {}, QStringLiteral("AccountNum"), QStringLiteral("Company, AccountNum"),
+          {QStringLiteral("Account #"), QStringLiteral("Company"), QStringLiteral("Class"), QStringLiteral("Status")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.CompanyCode = fieldText(r, "AccountNum");
+             s.CompanyName = fieldText(r, "Company");
+         }},
+        {{QStringLiteral("Business Classes"), QStringLiteral("Select Code, BusinessClass From Build_File..tbCoBusinessClass"),
+          {}, QStringLiteral("Code"), QStringLiteral("BusinessClass, Code"), {QStringLiteral("Code"), QStringLiteral("Business Class")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.BusinessClassCode = fieldText(r, "Code");
+             s.BusinessClass = fieldText(r, "BusinessClass");
+         }},
+        {{QStringLiteral("Section Heads"), QStringLiteral("Select Code, SectionHead, Title From Build_File..tbCoSectionHead"),
+          {kActive}, QStringLiteral("Code"), QStringLiteral("SectionHead, Code"),
+          {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Title")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.ResultCode = fieldText(r, "Code");
+             s.SectionHead = fieldText(r, "SectionHead");
+             s.SectionHeadTitle = fieldText(r, "Title");
+         }},
+        {{QStringLiteral("Collectors"), QStringLiteral("Select CollectorID, CollectorName, ShortName From Billing..tbCashCollector"),
+          {kActive}, QStringLiteral("CollectorID"), QStringLiteral("CollectorName, CollectorID"),
+          {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Short Name")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.CollectorID = fieldText(r, "CollectorID");
+             s.CollectorName = fieldText(r, "CollectorName");
+         }},
+        // The zone is the barangay's code: the windows keep it in their code box and check that
+        // box again each time the focus leaves it, so the zone must find its barangay by itself.
+        // A barangay's name typed in full is taken too.
+        {{QStringLiteral("Barangays"), QStringLiteral("Select Zone, Barangay, CollectorID From Billing..tbVelkBarangay"),
+          {}, QStringLiteral("Zone"), QStringLiteral("Barangay, Zone"),
+          {QStringLiteral("Zone"), QStringLiteral("Barangay"), QStringLiteral("Collector")}, QStringLiteral("Barangay")},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.Barangay = fieldText(r, "Barangay");
+             s.Zone = fieldText(r, "Zone");
+             s.CollectorID = fieldText(r, "CollectorID");
+         }},
+        {{QStringLiteral("Co-Makers"),
+          QStringLiteral("Select CoMakerCode, LastName, FirstName, MiddleName From Billing..tbVelkCoMaker"), {},
+          QStringLiteral("CoMakerCode"), QStringLiteral("LastName, FirstName, CoMakerCode"),
+          {QStringLiteral("Code"), QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Middle Name")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.CoMakerCode = fieldText(r, "CoMakerCode");
+             QString first = fieldText(r, "FirstName");
+             const QString middle = fieldText(r, "MiddleName");
+             if (!middle.isEmpty())
+                 first += QLatin1Char(' ') + middle;
+             const QString last = fieldText(r, "LastName");
+             s.CoMakerDesc = first.isEmpty() ? last : last + QStringLiteral(", ") + first;
+         }},
+        {{QStringLiteral("Guarantors"),
+          QStringLiteral("Select GuarantorID, GuarantorName, GuarantorAddress From Patient_Data..tbPatientGuarantor"), {},
+          QStringLiteral("GuarantorID"), QStringLiteral("GuarantorName, GuarantorID"),
+          {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Address")}},
+         [](clsBillingSearch& s, const db::Recordset& r) { s.ResultCode = fieldText(r, "GuarantorID"); }},
+        {{QStringLiteral("Approved By"), QStringLiteral("Select ApprovedBy, ApproveByName From Billing..tbVelkApprovedBy"),
+          {kActive}, QStringLiteral("ApprovedBy"), QStringLiteral("ApproveByName, ApprovedBy"),
+          {QStringLiteral("Code"), QStringLiteral("Name")}},
+         [](clsBillingSearch& s, const db::Recordset& r) {
+             s.ApprovedBy = fieldText(r, "ApprovedBy");
+             s.ApproveByName = fieldText(r, "ApproveByName");
+         }},
+    };
+    return searches[which];
+}
+
+// In the order of the table above.
+enum Which { kCompany, kBusinessClass, kSectionHead, kCollector, kBarangay, kCoMaker, kGuarantor, kApprovedBy };
+
+} // namespace
+
+bool clsBillingSearch::search(int which, const QString& text)
+{
+    const BillingSearch& s = billingSearch(which);
+    const auto row = searchEntry(need(m_connection), s.listing, text);
     if (!row)
         return false;
-    CompanyCode = fieldText(*row, "AccountNum");
-    CompanyName = fieldText(*row, "Company");
+    s.take(*this, *row);
     return true;
 }
 
-bool clsBillingSearch::SearchBusinessClass(const QString& text)
-{
-    const auto row = searchEntry(need(m_connection),
-                                 {QStringLiteral("Business Classes"),
-                                  QStringLiteral("Select Code, BusinessClass From Build_File..tbCoBusinessClass"), QString(),
-                                  QStringLiteral("Code"), QStringLiteral("BusinessClass, Code"),
-                                  {QStringLiteral("Code"), QStringLiteral("Business Class")}},
-                                 text);
-    if (!row)
-        return false;
-    BusinessClassCode = fieldText(*row, "Code");
-    BusinessClass = fieldText(*row, "BusinessClass");
-    return true;
-}
-
-bool clsBillingSearch::SearchSectionHead(const QString& text)
-{
-    const auto row = searchEntry(need(m_connection),
-                                 {QStringLiteral("Section Heads"),
-                                  QStringLiteral("Select Code, SectionHead, Title From Build_File..tbCoSectionHead"),
-                                  QStringLiteral("(Status is null or Status = 'Y')"), QStringLiteral("Code"),
-                                  QStringLiteral("SectionHead, Code"),
-                                  {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Title")}},
-                                 text);
-    if (!row)
-        return false;
-    ResultCode = fieldText(*row, "Code");
-    SectionHead = fieldText(*row, "SectionHead");
-    SectionHeadTitle = fieldText(*row, "Title");
-    return true;
-}
-
-bool clsBillingSearch::SearchCollector(const QString& text)
-{
-    const auto row =
-        searchEntry(need(m_connection),
-                    {QStringLiteral("Collectors"),
-                     QStringLiteral("Select CollectorID, CollectorName, ShortName From Billing..tbCashCollector"),
-                     QStringLiteral("(Status is null or Status = 'Y')"), QStringLiteral("CollectorID"),
-                     QStringLiteral("CollectorName, CollectorID"),
-                     {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Short Name")}},
-                    text);
-    if (!row)
-        return false;
-    CollectorID = fieldText(*row, "CollectorID");
-    CollectorName = fieldText(*row, "CollectorName");
-    return true;
-}
-
-bool clsBillingSearch::SearchBarangay(const QString& text)
-{
-    // The zone is the barangay's code: the windows keep it in their code box and check that
-    // box again each time the focus leaves it, so the zone must find its barangay by itself.
-    // A barangay's name typed in full is taken too.
-    ListingQuery listing{QStringLiteral("Barangays"),
-                         QStringLiteral("Select Zone, Barangay, CollectorID From Billing..tbVelkBarangay"),
-                         QString(),
-                         QStringLiteral("Zone"),
-                         QStringLiteral("Barangay, Zone"),
-                         {QStringLiteral("Zone"), QStringLiteral("Barangay"), QStringLiteral("Collector")}};
-    listing.nameColumn = QStringLiteral("Barangay");
-    const auto row = searchEntry(need(m_connection), listing, text);
-    if (!row)
-        return false;
-    Barangay = fieldText(*row, "Barangay");
-    Zone = fieldText(*row, "Zone");
-    CollectorID = fieldText(*row, "CollectorID");
-    return true;
-}
-
-bool clsBillingSearch::SearchCoMaker(const QString& text)
-{
-    const auto row = searchEntry(
-        need(m_connection),
-        {QStringLiteral("Co-Makers"),
-         QStringLiteral("Select CoMakerCode, LastName, FirstName, MiddleName From Billing..tbVelkCoMaker"), QString(),
-         QStringLiteral("CoMakerCode"), QStringLiteral("LastName, FirstName, CoMakerCode"),
-         {QStringLiteral("Code"), QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Middle Name")}},
-        text);
-    if (!row)
-        return false;
-    CoMakerCode = fieldText(*row, "CoMakerCode");
-    QString first = fieldText(*row, "FirstName");
-    const QString middle = fieldText(*row, "MiddleName");
-    if (!middle.isEmpty())
-        first += QLatin1Char(' ') + middle;
-    const QString last = fieldText(*row, "LastName");
-    CoMakerDesc = first.isEmpty() ? last : last + QStringLiteral(", ") + first;
-    return true;
-}
-
-bool clsBillingSearch::SearchGuarantor(const QString& text)
-{
-    const auto row = searchEntry(
-        need(m_connection),
-        {QStringLiteral("Guarantors"),
-         QStringLiteral("Select GuarantorID, GuarantorName, GuarantorAddress From Patient_Data..tbPatientGuarantor"),
-         QString(), QStringLiteral("GuarantorID"), QStringLiteral("GuarantorName, GuarantorID"),
-         {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Address")}},
-        text);
-    if (!row)
-        return false;
-    ResultCode = fieldText(*row, "GuarantorID");
-    return true;
-}
-
-bool clsBillingSearch::SearchApprovedBy(const QString& text)
-{
-    const auto row = searchEntry(need(m_connection),
-                                 {QStringLiteral("Approved By"),
-                                  QStringLiteral("Select ApprovedBy, ApproveByName From Billing..tbVelkApprovedBy"),
-                                  QStringLiteral("(Status is null or Status = 'Y')"), QStringLiteral("ApprovedBy"),
-                                  QStringLiteral("ApproveByName, ApprovedBy"),
-                                  {QStringLiteral("Code"), QStringLiteral("Name")}},
-                                 text);
-    if (!row)
-        return false;
-    ApprovedBy = fieldText(*row, "ApprovedBy");
-    ApproveByName = fieldText(*row, "ApproveByName");
-    return true;
-}
+bool clsBillingSearch::SearchCompany(const QString& text) { return search(kCompany, text); }
+bool clsBillingSearch::SearchBusinessClass(const QString& text) { return search(kBusinessClass, text); }
+bool clsBillingSearch::SearchSectionHead(const QString& text) { return search(kSectionHead, text); }
+bool clsBillingSearch::SearchCollector(const QString& text) { return search(kCollector, text); }
+bool clsBillingSearch::SearchBarangay(const QString& text) { return search(kBarangay, text); }
+bool clsBillingSearch::SearchCoMaker(const QString& text) { return search(kCoMaker, text); }
+bool clsBillingSearch::SearchGuarantor(const QString& text) { return search(kGuarantor, text); }
+bool clsBillingSearch::SearchApprovedBy(const QString& text) { return search(kApprovedBy, text); }
 
 bool clsBillingSearch::SearchOPDForConsolidation(const QString& hospNum)
 {
@@ -172,9 +141,9 @@ bool clsBillingSearch::SearchOPDForConsolidation(const QString& hospNum)
         need(m_connection),
         {QStringLiteral("Out-Patient Visits"),
          QStringLiteral("Select IDNum, AdmDate, AccountNum From Patient_Data..tbOutPatient"),
-         QStringLiteral("HospNum = %1 and IDNum not in (Select OPDIdnum From Patient_Data..tbPatient "
-                        "Where OPDIdnum is not null)")
-             .arg(db::quoted(key)),
+         {ListingQuery::Condition::equals(QStringLiteral("HospNum"), key),
+          ListingQuery::Condition::notIn(QStringLiteral("IDNum"), QStringLiteral("Patient_Data..tbPatient"),
+                                         QStringLiteral("OPDIdnum"))},
          QStringLiteral("IDNum"), QStringLiteral("AdmDate desc, IDNum"),
          {QStringLiteral("Visit #"), QStringLiteral("Date"), QStringLiteral("Account #")}},
         QString());
@@ -250,7 +219,7 @@ bool clsBillingRevenueCode::ValidatePostedTransactions(const QString& patientTyp
         rs.moveNext();
     ItemID = fieldText(rs, "ItemID");
     Quantity = number(rs.field("Quantity"));
-    Amount = number(rs.field("Amount"));
+    Amount = amount(rs.field("Amount"));
     RefNum = fieldText(rs, "RefNum");
     AccountNum = fieldText(rs, "AccountNum");
     return true;
@@ -287,16 +256,16 @@ AccountTotals accountTotals(db::Connection& connection, const QString& idNum)
         db::LockType::ReadOnly);
     if (rs.eof())
         return t;
-    t.hospitalBill = number(rs.field("HospitalBill"));
-    t.medicalFee = number(rs.field("MedicalFee"));
-    t.hospitalBalance = number(rs.field("HospitalBalance"));
-    t.medicalFeeBalance = number(rs.field("MedicalFeeBalance"));
+    t.hospitalBill = amount(rs.field("HospitalBill"));
+    t.medicalFee = amount(rs.field("MedicalFee"));
+    t.hospitalBalance = amount(rs.field("HospitalBalance"));
+    t.medicalFeeBalance = amount(rs.field("MedicalFeeBalance"));
     return t;
 }
 
-double clsBillingAR::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBalance; }
+db::Currency clsBillingAR::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBalance; }
 
-double clsBillingAR::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFeeBalance; }
+db::Currency clsBillingAR::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFeeBalance; }
 
 void clsBilling::InitConnection(const QString& connectionString)
 {
@@ -310,8 +279,8 @@ void clsBilling::InitConnection(const QString& connectionString)
     clsAR.setConnection(c);
 }
 
-double clsBilling::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBill; }
+db::Currency clsBilling::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBill; }
 
-double clsBilling::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFee; }
+db::Currency clsBilling::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFee; }
 
 } // namespace suite

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/connection.h"
+#include "platform/db/value.h"
 #include <QString>
 
 class QLineEdit;
@@ -34,6 +35,7 @@ public:
     void setConnection(db::Connection* c) { m_connection = c; }
 
 private:
+    bool search(int which, const QString& text);
     db::Connection* m_connection = nullptr;
 };
 
@@ -58,7 +60,7 @@ public:
 
     QString ItemID;
     double Quantity = 0;
-    double Amount = 0;
+    db::Currency Amount{};
     QString RefNum, AccountNum;
 
     void setConnection(db::Connection* c) { m_connection = c; }
@@ -70,8 +72,8 @@ private:
 // What an account owes: the balances of its hospital bill and of its doctors' fees.
 class clsBillingAR {
 public:
-    double HospitalBill(const QString& idNum);
-    double MedicalFee(const QString& idNum);
+    db::Currency HospitalBill(const QString& idNum);
+    db::Currency MedicalFee(const QString& idNum);
 
     void setConnection(db::Connection* c) { m_connection = c; }
 
@@ -90,8 +92,8 @@ public:
 
     // What was charged to the admission or visit: the hospital bill (every line of the bill
     // side, corrections included) and the doctors' fees.
-    double HospitalBill(const QString& idNum);
-    double MedicalFee(const QString& idNum);
+    db::Currency HospitalBill(const QString& idNum);
+    db::Currency MedicalFee(const QString& idNum);
 
     clsBillingSearch clsSearch;
     clsBillingRevenueCode clsRevenueCode;
@@ -103,7 +105,7 @@ private:
 
 // The four totals of an account, from Billing..sp_Suite_AccountTotals.
 struct AccountTotals {
-    double hospitalBill = 0, medicalFee = 0, hospitalBalance = 0, medicalFeeBalance = 0;
+    db::Currency hospitalBill{}, medicalFee{}, hospitalBalance{}, medicalFeeBalance{};
 };
 AccountTotals accountTotals(db::Connection& connection, const QString& idNum);
 

@@ -15,8 +15,9 @@ ListingQuery itemListing(const QString& title, const QString& revenueId, bool ex
     return {title,
             QStringLiteral("Select ItemID, ItemName, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH "
                            "From Build_File..tbCoRevenueItem"),
-            QStringLiteral("RevenueID = %1 and isExam = %2 and (isActive is null or isActive = 1)")
-                .arg(db::quoted(revenueId), exams ? QStringLiteral("1") : QStringLiteral("0")),
+            {ListingQuery::Condition::equals(QStringLiteral("RevenueID"), revenueId),
+             ListingQuery::Condition::equals(QStringLiteral("isExam"), exams ? 1 : 0),
+             ListingQuery::Condition::nullOr(QStringLiteral("isActive"), 1)},
             QStringLiteral("ItemID"), QStringLiteral("ItemName, ItemID"), kItemHeaders};
 }
 
@@ -96,25 +97,25 @@ bool clsCodeSearch::SearchListing(const QString& text, long kind)
     switch (kind) {
     case Address:
         listing = {QStringLiteral("Zip Codes"), QStringLiteral("Select ZipCode, Town, Province From Build_File..tbcoAddress"),
-                   QString(), QStringLiteral("ZipCode"), QStringLiteral("Town, ZipCode"),
+                   {}, QStringLiteral("ZipCode"), QStringLiteral("Town, ZipCode"),
                    {QStringLiteral("Zip Code"), QStringLiteral("Town"), QStringLiteral("Province")}};
         break;
     case Doctor:
         listing = {QStringLiteral("Doctors"),
                    QStringLiteral("Select DoctorID, LastName, FirstName, MiddleName From Build_File..tbCoDoctor"),
-                   QStringLiteral("(Status is null or Status = 'A')"), QStringLiteral("DoctorID"),
+                   {ListingQuery::Condition::nullOr(QStringLiteral("Status"), QStringLiteral("A"))}, QStringLiteral("DoctorID"),
                    QStringLiteral("LastName, FirstName, DoctorID"),
                    {QStringLiteral("Code"), QStringLiteral("Last Name"), QStringLiteral("First Name"),
                     QStringLiteral("Middle Name")}};
         break;
     case Religion:
         listing = {QStringLiteral("Religions"), QStringLiteral("Select ReligionID, Religion From Build_File..tbCoReligion"),
-                   QString(), QStringLiteral("ReligionID"), QStringLiteral("Religion"),
+                   {}, QStringLiteral("ReligionID"), QStringLiteral("Religion"),
                    {QStringLiteral("Code"), QStringLiteral("Religion")}};
         break;
     case Nationality:
         listing = {QStringLiteral("Nationalities"),
-                   QStringLiteral("Select NationalityID, Nationality From Build_File..tbCoNationality"), QString(),
+                   QStringLiteral("Select NationalityID, Nationality From Build_File..tbCoNationality"), {},
                    QStringLiteral("NationalityID"), QStringLiteral("Nationality"),
                    {QStringLiteral("Code"), QStringLiteral("Nationality")}};
         break;

@@ -6,11 +6,31 @@ namespace suite {
 
 namespace {
 
+QString valueText(const db::Value& v)
+{
+    switch (v.type()) {
+    case db::VarType::Boolean: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case db::VarType::Integer:
+    case db::VarType::Long:
+    case db::VarType::Double:
+    case db::VarType::Currency: return v.text();
+    default: return db::quoted(v.text());
+    }
+}
+
+QString whereText(const ListingQuery& l)
+{
+    QStringList parts;
+    for (const ListingQuery::Condition& c : l.where)
+        parts << c.text();
+    return parts.join(QStringLiteral(" and "));
+}
+
 QString listText(const ListingQuery& l)
 {
     QString sql = l.select;
-    if (!l.where.isEmpty())
-        sql += QStringLiteral(" Where ") + l.where;
+    if (const QString where = whereText(l); !where.isEmpty())
+        sql += QStringLiteral(" Where ") + where;
     if (!l.orderBy.isEmpty())
         sql += QStringLiteral(" Order By ") + l.orderBy;
     return sql;
@@ -19,8 +39,8 @@ QString listText(const ListingQuery& l)
 QString exactText(const ListingQuery& l, const QString& column, const QString& code)
 {
     QString sql = l.select + QStringLiteral(" Where ");
-    if (!l.where.isEmpty())
-        sql += l.where + QStringLiteral(" and ");
+    if (const QString where = whereText(l); !where.isEmpty())
+        sql += where + QStringLiteral(" and ");
     return sql + column + QStringLiteral(" = ") + db::quoted(code);
 }
 
@@ -32,6 +52,18 @@ db::Recordset rowOf(const db::Recordset& rs, int index)
 }
 
 } // namespace
+
+QString ListingQuery::Condition::text() const
+{
+    switch (kind) {
+    case Kind::Equals: return column + QStringLiteral(" = ") + valueText(value);
+    case Kind::NullOr:
+        return QStringLiteral("(%1 is null or %1 = %2)").arg(column, valueText(value));
+    case Kind::NotIn:
+        return QStringLiteral("%1 not in (Select %2 From %3 Where %2 is not null)").arg(column, otherColumn, otherTable);
+    }
+    return QString();
+}
 
 QString fieldText(const db::Recordset& rs, const QString& name) { return rs.field(name).text().trimmed(); }
 

@@ -210,8 +210,8 @@ TEST_F(BillingTest, PostedTransactionOfACode)
                             "group by IDNum having count(*) = 1 order by IDNum");
     ASSERT_FALSE(id.isEmpty());
     ASSERT_TRUE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("RB"), id));
-    EXPECT_DOUBLE_EQ(r.Amount, db.scalar("Select Amount from Billing..tbVelkTransactions where IDNum = '" + id +
-                                         "' and RevenueID = 'RB'").toDouble());
+    EXPECT_EQ(r.Amount, db.scalar("Select Amount from Billing..tbVelkTransactions where IDNum = '" + id +
+                                  "' and RevenueID = 'RB'").toCurrency());
     EXPECT_DOUBLE_EQ(r.Quantity, db.scalar("Select Quantity from Billing..tbVelkTransactions where IDNum = '" + id +
                                            "' and RevenueID = 'RB'").toDouble());
     EXPECT_EQ(r.RefNum, text("Select RefNum from Billing..tbVelkTransactions where IDNum = '" + id + "' and RevenueID = 'RB'"));
@@ -252,19 +252,21 @@ TEST_F(BillingTest, BillTotalsFromTheChargeLines)
     auto sum = [&](const QString& where) {
         return db.scalar("Select isnull(sum(T.Amount), 0) from Billing..tbVelkTransactions T join Build_File..tbCoRevenueCode C "
                          "on C.RevenueID = T.RevenueID where T.IDNum = '" + id + "' and " + where)
-            .toDouble();
+            .toCurrency()
+            .scaled;
     };
-    const double debits = sum("T.DrCr = 'D'");
-    const double credits = sum("T.DrCr = 'C'");
-    const double fees = sum("T.DrCr = 'P' and C.Sign = 1");
-    const double feeCredits = sum("T.DrCr = 'P' and C.Sign = -1");
-    EXPECT_NEAR(billing.HospitalBill(id), debits, 0.005);
-    EXPECT_NEAR(billing.MedicalFee(id), fees, 0.005);
-    EXPECT_NEAR(billing.clsAR.HospitalBill(id), debits - credits, 0.005);
-    EXPECT_NEAR(billing.clsAR.MedicalFee(id), fees - feeCredits, 0.005);
+    const std::int64_t debits = sum("T.DrCr = 'D'");
+    const std::int64_t credits = sum("T.DrCr = 'C'");
+    const std::int64_t fees = sum("T.DrCr = 'P' and C.Sign = 1");
+    const std::int64_t feeCredits = sum("T.DrCr = 'P' and C.Sign = -1");
+    // Amounts to the ten-thousandth: totals of currency are exact.
+    EXPECT_EQ(billing.HospitalBill(id).scaled, debits);
+    EXPECT_EQ(billing.MedicalFee(id).scaled, fees);
+    EXPECT_EQ(billing.clsAR.HospitalBill(id).scaled, debits - credits);
+    EXPECT_EQ(billing.clsAR.MedicalFee(id).scaled, fees - feeCredits);
     EXPECT_GT(credits, 0);
-    EXPECT_DOUBLE_EQ(billing.HospitalBill(QStringLiteral("NONE")), 0.0);
-    EXPECT_DOUBLE_EQ(billing.clsAR.MedicalFee(QStringLiteral("NONE")), 0.0);
+    EXPECT_EQ(billing.HospitalBill(QStringLiteral("NONE")), db::Currency{});
+    EXPECT_EQ(billing.clsAR.MedicalFee(QStringLiteral("NONE")), db::Currency{});
 }
 
 } // namespace
