@@ -1,8 +1,4 @@
 #include "platform/odbc/mapping.h"
-#include <QRegularExpression>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -52,36 +48,17 @@ ColumnKind columnKind(int sqlType)
 
 db::Value decimalValue(const QString& text, int scale)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok)
-        throw db::Error(QStringLiteral("Type mismatch"), db::kTypeMismatch);
+    // The data access layer's own reading of a number text: exact, digit by digit, so that
+    // amounts keep every cent, and rounded on the written digits when there are more than four.
+    const db::Value written(text.trimmed());
+    const double d = written.toDouble(); // Type mismatch for a text that is no number
     if (scale > 4)
         return db::Value(d);
-
-    // Exactly, digit by digit, so that amounts keep every cent.
-    static const QRegularExpression plain(QStringLiteral(R"(^([+-]?)(\d*)(?:\.(\d*))?$)"));
-    const auto m = plain.match(t);
-    if (m.hasMatch()) {
-        QString whole = m.captured(2);
-        QString fraction = m.captured(3);
-        while (fraction.size() > 4 && fraction.endsWith(QLatin1Char('0')))
-            fraction.chop(1);
-        while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-            whole.remove(0, 1);
-        if (fraction.size() <= 4 && whole.size() <= 15) {
-            const std::uint64_t scaled = whole.toULongLong() * 10000u + fraction.leftJustified(4, QLatin1Char('0')).toULongLong();
-            if (scaled <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                const auto s = static_cast<std::int64_t>(scaled);
-                return db::Value::fromScaledCurrency(m.captured(1) == QLatin1String("-") ? -s : s);
-            }
-        }
+    try {
+        return db::Value(written.toCurrency());
+    } catch (const db::Error&) {
+        return db::Value(d); // beyond the currency range
     }
-    // More than four decimals in the text, an exponent, or beyond the currency range.
-    if (std::fabs(d) < 922337203685477.0)
-        return db::Value::currency(d);
-    return db::Value(d);
 }
 
 db::Error errorFrom(const std::vector<Diagnostic>& records, const QString& fallback)
