@@ -10,7 +10,7 @@ namespace suite {
 
 namespace {
 
-db::Connection& need(db::Connection* c)
+db::Connection& billingConnection(db::Connection* c)
 {
     if (!c)
         throw db::Error(QStringLiteral("The billing component has no connection to the database."));
@@ -116,7 +116,7 @@ enum Which { kCompany, kBusinessClass, kSectionHead, kCollector, kBarangay, kCoM
 bool clsBillingSearch::search(int which, const QString& text)
 {
     const BillingSearch& s = billingSearch(which);
-    const auto row = searchEntry(need(m_connection), s.listing, text);
+    const auto row = searchEntry(billingConnection(m_connection), s.listing, text);
     if (!row)
         return false;
     s.take(*this, *row);
@@ -138,7 +138,7 @@ bool clsBillingSearch::SearchOPDForConsolidation(const QString& hospNum)
     if (key.isEmpty())
         return false;
     const auto row = searchEntry(
-        need(m_connection),
+        billingConnection(m_connection),
         {QStringLiteral("Out-Patient Visits"),
          QStringLiteral("Select IDNum, AdmDate, AccountNum From Patient_Data..tbOutPatient"),
          {ListingQuery::Condition::equals(QStringLiteral("HospNum"), key),
@@ -160,7 +160,7 @@ bool clsBillingRevenueCode::ValidateVELKRevenue(const QString& code)
     const QString key = code.trimmed();
     if (key.isEmpty())
         return false;
-    db::Recordset rs = need(m_connection)
+    db::Recordset rs = billingConnection(m_connection)
                            .open(QStringLiteral("Select RevenueID, ItemName, WithItems, SearchInventory, LocationID, DrCr, "
                                                 "LGRP, ARCode, ARAdjustCode From Build_File..tbCoRevenueCode "
                                                 "Where RevenueID = %1 and (isActive is null or isActive = 1)")
@@ -196,7 +196,7 @@ bool clsBillingRevenueCode::ValidatePostedTransactions(const QString& patientTyp
     if (!code.trimmed().isEmpty())
         sql += QStringLiteral(" and RevenueID = %1").arg(db::quoted(code.trimmed()));
     sql += QStringLiteral(" Order By LineID");
-    db::Recordset rs = need(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
+    db::Recordset rs = billingConnection(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
 
     int chosen = -1;
     if (rs.recordCount() == 1 && !code.trimmed().isEmpty()) {
@@ -230,7 +230,7 @@ bool clsBillingRevenueCode::ValidateRevenue(const QString& code)
     const QString key = code.trimmed();
     if (key.isEmpty())
         return false;
-    db::Recordset rs = need(m_connection)
+    db::Recordset rs = billingConnection(m_connection)
                            .open(QStringLiteral("Select RevenueID, ItemName From Build_File..tbCoRevenueCode "
                                                 "Where RevenueID = %1 and (isActive is null or isActive = 1)")
                                      .arg(db::quoted(key)),
@@ -263,9 +263,9 @@ AccountTotals accountTotals(db::Connection& connection, const QString& idNum)
     return t;
 }
 
-db::Currency clsBillingAR::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBalance; }
+db::Currency clsBillingAR::HospitalBill(const QString& idNum) { return accountTotals(billingConnection(m_connection), idNum).hospitalBalance; }
 
-db::Currency clsBillingAR::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFeeBalance; }
+db::Currency clsBillingAR::MedicalFee(const QString& idNum) { return accountTotals(billingConnection(m_connection), idNum).medicalFeeBalance; }
 
 void clsBilling::InitConnection(const QString& connectionString)
 {
@@ -279,8 +279,8 @@ void clsBilling::InitConnection(const QString& connectionString)
     clsAR.setConnection(c);
 }
 
-db::Currency clsBilling::HospitalBill(const QString& idNum) { return accountTotals(need(m_connection), idNum).hospitalBill; }
+db::Currency clsBilling::HospitalBill(const QString& idNum) { return accountTotals(billingConnection(m_connection), idNum).hospitalBill; }
 
-db::Currency clsBilling::MedicalFee(const QString& idNum) { return accountTotals(need(m_connection), idNum).medicalFee; }
+db::Currency clsBilling::MedicalFee(const QString& idNum) { return accountTotals(billingConnection(m_connection), idNum).medicalFee; }
 
 } // namespace suite

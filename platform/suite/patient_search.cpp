@@ -8,7 +8,7 @@ namespace suite {
 
 namespace {
 
-db::Connection& need(db::Connection* c)
+db::Connection& patientSearchConnection(db::Connection* c)
 {
     if (!c)
         throw db::Error(QStringLiteral("The patient search has no connection to the database."));
@@ -119,7 +119,7 @@ void clsPatientRecord::clear()
 
 bool clsPatientRecord::LoadPatient(const QString& hospNum)
 {
-    db::Connection& c = need(m_connection);
+    db::Connection& c = patientSearchConnection(m_connection);
     clear();
     const QString key = hospNum.trimmed();
     if (key.isEmpty())
@@ -162,7 +162,7 @@ bool clsPatientRecord::LoadPatient(const QString& hospNum)
 
 bool clsPatientRecord::Update()
 {
-    db::Connection& c = need(m_connection);
+    db::Connection& c = patientSearchConnection(m_connection);
     const QString key = HospitalNumber.trimmed();
     if (key.isEmpty())
         return false;
@@ -202,7 +202,7 @@ bool clsPatientRecord::Update()
 
 bool clsOutPatient::OpenOutPatient(const QString& idNum)
 {
-    db::Connection& c = need(m_connection);
+    db::Connection& c = patientSearchConnection(m_connection);
     db::Connection* keep = m_connection;
     *this = clsOutPatient();
     m_connection = keep;
@@ -233,7 +233,7 @@ bool clsOutPatient::OpenOutPatient(const QString& idNum)
 
 db::Recordset clsPatientClass::ExecuteCommand(const QString& sql)
 {
-    return need(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::Optimistic);
+    return patientSearchConnection(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::Optimistic);
 }
 
 void clsPatientClass::setConnection(db::Connection* c)
@@ -260,7 +260,7 @@ void clsAdmission::clear()
 
 bool clsAdmission::OpenAdmission(const QString& idNum, const QString& hospNum)
 {
-    db::Connection& c = need(m_connection);
+    db::Connection& c = patientSearchConnection(m_connection);
     clear();
     const QString key = idNum.trimmed();
     if (key.isEmpty())
@@ -316,7 +316,7 @@ bool clsPatientSearch::InitConnection(const QString& connectionString, const QSt
 
 bool clsPatientSearch::validateroom(const QString& room)
 {
-    db::Connection& c = need(m_connection);
+    db::Connection& c = patientSearchConnection(m_connection);
     const QString code = room.trimmed();
     if (code.isEmpty())
         return false;
