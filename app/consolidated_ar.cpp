@@ -6,12 +6,16 @@
 
 namespace app {
 
+void ConsolidatedARPreparation::prepare(const QString& hospNum)
+{
+    m_connection.execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR ") + db::quoted(hospNum));
+}
+
 void ShowConsolidatedPatientsAR(const QString& hospNum)
 {
     {
         ui::BusyPointer busy;
-        ModVELK::CurrentUser->SQLCONNECTION()->execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR ") +
-                                                        db::quoted(hospNum));
+        ConsolidatedARPreparation(*ModVELK::CurrentUser->SQLCONNECTION()).prepare(hospNum);
         ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("ConsolidatedARPatients.rpt")),
                             {db::Value(ModVELK::HospitalInfo.Address1)});
     }

@@ -1,8 +1,8 @@
 #include "app/modvelk.h"
 #include "app/head_info.h"
+#include "app/login_log.h"
 #include "app/main_window.h"
 #include "platform/db/error.h"
-#include "platform/db/quote.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
@@ -68,25 +68,15 @@ QString reportFolder(const QString& programFolder, const QString& siteCode)
     return folder + QStringLiteral("REPORTS_") + siteCode;
 }
 
-db::Value GetNextLogSequence()
-{
-    db::Value next;
-    db::Recordset rs = CurrentUser->SQLCONNECTION()->open(
-        QStringLiteral("Select Max(logsequence) + 1  as LogSequence from Billing..tbBilling_UserLogin"),
-        db::CursorType::Dynamic, db::LockType::Optimistic);
-    if (!rs.eof())
-        next = rs.field(QStringLiteral("LogSequence"));
-    rs.close();
-    return next;
-}
+db::Value GetNextLogSequence() { return app::LoginLog(*CurrentUser->SQLCONNECTION()).nextSequence(); }
 
 void Main()
 {
-    // 1. When and what, by the workstation's clock.
+    // When and what, by the workstation's clock.
     LogDate = db::Value(ui::now()).toString();
     LogAction = QStringLiteral("LogIn (VELK):");
     try {
-        // 2. The components, in this order.
+        // The components, in this order.
         const ComponentFactory& make = componentFactory();
         Held& h = held();
         CurrentUser = keep(h.currentUser, make.currentUser ? make.currentUser() : nullptr);
@@ -95,25 +85,25 @@ void Main()
         Billing = keep(h.billing, make.billing ? make.billing() : nullptr);
         FileSystem = keep(h.fileSystem, make.fileSystem ? make.fileSystem() : nullptr);
 
-        // 3, 4. The log-in; a cancelled one ends the program without a word.
+        // The log-in; a cancelled one ends the program without a word.
         CurrentUser->setPasswordDeptCode(QStringLiteral("7"));
         CurrentUser->ShowMain();
         if (!CurrentUser->Connected())
             return;
 
-        // 5 to 7.
+        // The user, and the connection's time limit for every statement from here on.
         EmployeeCode = CurrentUser->employeecode();
         ui::doEvents();
         db::Connection& connection = *CurrentUser->SQLCONNECTION();
         connection.setCommandTimeout(120);
 
-        // 8. The hospital's settings, from the first row.
+        // The hospital's settings, from the first row.
         {
             db::Recordset rs = connection.execute(kHospitalInfo);
             HospitalInfo = app::readHospitalInfo(rs);
         }
 
-        // 9 to 13. The other components on the same database.
+        // The other components on the same database.
         ConnectionString = connection.connectionString();
         CodeSearch->setMTS_Server(HospitalInfo.MTSServerName);
         Billing->InitConnection(ConnectionString);
@@ -123,21 +113,18 @@ void Main()
         CodeSearch->setCompanyName(HospitalInfo.Company);
         ConnectionString = connection.connectionString();
 
-        // 14, 15.
+        // The patient search connects last; without it the program cannot work.
         if (!PatientSearch->InitConnection(ConnectionString, HospitalInfo.MTSServerName))
             return;
         PatientClass = &PatientSearch->PatientClass();
         Admission = &PatientSearch->Admission();
 
-        // 16.
+        // The site's report folder beside the program.
         ReportPath = reportFolder(QCoreApplication::applicationDirPath(), HospitalInfo.ClientName);
 
-        // 17. The log-in row; on an empty table the sequence goes as '' and the server assigns it.
-        const db::Value sequence = GetNextLogSequence();
-        connection.execute(QStringLiteral("Billing..SP_Billing_UserLogin '") + db::escape(sequence.text()) +
-                           QStringLiteral("','") + db::escape(EmployeeCode) + QStringLiteral("', '") +
-                           db::escape(LogAction) + QStringLiteral("', '") + db::escape(LogDate) +
-                           QStringLiteral("', ''"));
+        // The log-in row; on an empty table the sequence goes as '' and the server assigns it.
+        app::LoginLog log(connection);
+        log.logIn(log.nextSequence(), EmployeeCode, LogAction, LogDate);
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::OKOnly);
         return;
@@ -146,7 +133,7 @@ void Main()
         return;
     }
 
-    // 18.
+    // Start-up is done: the main window.
     mainWindow() = app::showMainWindow();
 }
 
@@ -158,8 +145,7 @@ void LogOut()
         if (UpdateLogFile)
             UpdateLogFile(EmployeeCode, QStringLiteral("Exit program;"));
         if (CurrentUser && CurrentUser->SQLCONNECTION())
-            CurrentUser->SQLCONNECTION()->execute(QStringLiteral("Billing..SP_Billing_UserLogin_Update '") +
-                                                  db::escape(EmployeeCode) + QLatin1Char('\''));
+            app::LoginLog(*CurrentUser->SQLCONNECTION()).logOut(EmployeeCode);
     } catch (const std::exception&) {
         // The program ends all the same; the row stays open, as after any end without log-out.
     }

@@ -65,40 +65,42 @@ bool frmVerification::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
+bool DocumentLookUp::exists(const QString& refNum)
+{
+    db::Recordset rs = m_connection.open(QStringLiteral("Billing..sp_VELK_SearchRefNum ") + db::quoted(refNum),
+                                         db::CursorType::Dynamic, db::LockType::Optimistic);
+    const bool found = !rs.eof();
+    rs.close();
+    return found;
+}
+
 void frmVerification::cmdOK_Click()
 {
-    ui::setMousePointer(ui::Pointer::Hourglass);
     try {
         const QString refNum = txtRefNum->text().trimmed();
-        db::Connection& connection = *ModVELK::CurrentUser->SQLCONNECTION();
-        db::Recordset rs = connection.open(QStringLiteral("Billing..sp_VELK_SearchRefNum ") + db::quoted(refNum),
-                                           db::CursorType::Dynamic, db::LockType::Optimistic);
-        if (rs.eof()) {
-            ui::msgBox(QStringLiteral("Document does not exist."), ui::Information, QStringLiteral("Notification"));
-            txtRefNum->setFocus();
-            rs.close();
-            ui::setMousePointer(ui::Pointer::Default);
-            return;
+        QString caption;
+        {
+            ui::BusyPointer busy;
+            if (!DocumentLookUp(*ModVELK::CurrentUser->SQLCONNECTION()).exists(refNum)) {
+                ui::msgBox(QStringLiteral("Document does not exist."), ui::Information, QStringLiteral("Notification"));
+                txtRefNum->setFocus();
+                return;
+            }
+            const std::vector<db::Value> values{db::Value(refNum), db::Value(ModVELK::HospitalInfo.Address1)};
+            const QString type = ReportType.toUpper();
+            if (type == QLatin1String("OR VERIFICATION")) {
+                ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("Verification.rpt")), values);
+                caption = QStringLiteral("Charge Slip Verification");
+            } else if (type == QLatin1String("ALLOCATION VERIFICATION")) {
+                ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("AllocationVerification.rpt")), values);
+                caption = QStringLiteral("Payment Allocation Verification");
+            }
         }
-        rs.close();
-
-        const std::vector<db::Value> values{db::Value(refNum), db::Value(ModVELK::HospitalInfo.Address1)};
-        const QString type = ReportType.toUpper();
-        if (type == QLatin1String("OR VERIFICATION")) {
-            ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("Verification.rpt")), values);
-            ui::setMousePointer(ui::Pointer::Default);
-            ModVELK::ShowReport(false, QStringLiteral("Charge Slip Verification"), false, true);
-        } else if (type == QLatin1String("ALLOCATION VERIFICATION")) {
-            ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("AllocationVerification.rpt")), values);
-            ui::setMousePointer(ui::Pointer::Default);
-            ModVELK::ShowReport(false, QStringLiteral("Payment Allocation Verification"), false, true);
-        }
-        ui::setMousePointer(ui::Pointer::Default);
+        if (!caption.isEmpty())
+            ModVELK::ShowReport(false, caption, false, true);
     } catch (const db::Error& e) {
-        ui::setMousePointer(ui::Pointer::Default);
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
     } catch (const std::exception& e) {
-        ui::setMousePointer(ui::Pointer::Default);
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical, QStringLiteral("Error"));
     }
 }
