@@ -3,6 +3,7 @@
 // out, and the spreadsheet export. Targets: 1 s, 5 s and 2 s.
 #include "platform/db/connection.h"
 #include "platform/report/report.h"
+#include "support/fake_connection.h"
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPicture>
@@ -43,38 +44,26 @@ Description, right: Subtotal: | Amount, rule-above: {sum Amount:#,##0.00}
 Description, right, bold: Total: | Amount, bold: {sum Amount:#,##0.00}
 )";
 
-class GeneratedConnection : public db::Connection {
-public:
-    explicit GeneratedConnection(int lines)
-    {
-        std::vector<std::vector<db::Value>> rows;
-        rows.reserve(static_cast<size_t>(lines));
-        const char* depts[] = {"PHARMACY", "LABORATORY", "X-RAY", "ROOM", "OPERATING ROOM", "SUPPLIES"};
-        for (int i = 0; i < lines; ++i)
-            rows.push_back({db::Value(depts[i % 6]), db::Value(QDate(2024, 1, 1).addDays(i % 365)),
-                            db::Value(QStringLiteral("CS%1").arg(100000 + i)),
-                            db::Value(QStringLiteral("Charge item number %1").arg(i)), db::Value(12.5 + (i % 997) * 3.25)});
-        m_rows = db::Recordset({"Dept", "ChargeDate", "RefNum", "Description", "Amount"}, std::move(rows));
-    }
-    QString connectionString() const override { return QStringLiteral("generated"); }
-
-protected:
-    std::vector<db::Recordset> run(const QString&) override { return {m_rows}; }
-    void runCommand(db::Command&) override {}
-    void runBegin() override {}
-    void runCommit() override {}
-    void runRollback() override {}
-
-private:
-    db::Recordset m_rows;
-};
+// Every statement of the report answered with the same generated charge lines.
+void answerWithGeneratedLines(testsupport::FakeConnection& c, int lines)
+{
+    std::vector<std::vector<db::Value>> rows;
+    rows.reserve(static_cast<size_t>(lines));
+    const char* depts[] = {"PHARMACY", "LABORATORY", "X-RAY", "ROOM", "OPERATING ROOM", "SUPPLIES"};
+    for (int i = 0; i < lines; ++i)
+        rows.push_back({db::Value(depts[i % 6]), db::Value(QDate(2024, 1, 1).addDays(i % 365)),
+                        db::Value(QStringLiteral("CS%1").arg(100000 + i)),
+                        db::Value(QStringLiteral("Charge item number %1").arg(i)), db::Value(12.5 + (i % 997) * 3.25)});
+    c.answer(QStringLiteral("."), db::Recordset({"Dept", "ChargeDate", "RefNum", "Description", "Amount"}, std::move(rows)));
+}
 
 struct Setup {
     QTemporaryDir dir;
     QString path;
-    GeneratedConnection conn{10000};
+    testsupport::FakeConnection conn;
     Setup()
     {
+        answerWithGeneratedLines(conn, 10000);
         path = dir.filePath("Charges.rpt");
         QFile f(path);
         f.open(QIODevice::WriteOnly);

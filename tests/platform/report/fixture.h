@@ -1,5 +1,5 @@
 #pragma once
-#include "fake_connection.h"
+#include "support/fake_connection.h"
 #include "platform/report/report.h"
 #include <QDir>
 #include <QFile>
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 namespace reporttest {
+
+using testsupport::FakeConnection;
 
 // A statement of charges grouped by department, with a subreport: the shape of most of the
 // office's reports (headings, parameters printed in the header, groups with subtotals,

@@ -1,6 +1,6 @@
 #include "example/remark_entry.h"
 #include "example/remark_save.h"
-#include "fake_connection.h"
+#include "support/fake_connection.h"
 #include "platform/ui/scripted.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -35,8 +35,13 @@ protected:
         QTest::keyClicks(w, text);
     }
 
+    // A server that takes every statement and answers nothing.
+    struct QuietConnection : testsupport::FakeConnection {
+        QuietConnection() { refuseUnanswered = false; }
+    };
+
     ScriptedDesktop d;
-    FakeConnection connection;
+    QuietConnection connection;
     db::TraceRecorder sent{connection.trace()};
 };
 
