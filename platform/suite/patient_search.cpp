@@ -288,14 +288,15 @@ bool clsAdmission::OpenAdmission(const QString& idNum, const QString& hospNum)
     DischargeClerk = fieldText(rs, "DischargeClerk");
     Remarks = rs.field("Remarks").text();
     const db::Value credit = rs.field("Creditline");
-    Creditline = credit.isNull() ? 0.0 : credit.toDouble();
+    Creditline = credit.isNull() || credit.isEmpty() ? db::Currency{} : credit.toCurrency();
     AttendingDoctor1.CompleteName = doctorCompleteName(c, fieldText(rs, "AttendingDoctor1"));
     Account.AccountNumber = fieldText(rs, "AccountNum");
     Account.Company = accountCompanyName(c, Account.AccountNumber);
     Guarantor = {rs.field("GuarantorName").text(), rs.field("GuarantorAddress").text(),
                  rs.field("GuarantorEmployer").text(), rs.field("GuarantorTelNum").text()};
     const db::Value rate = rs.field("RoomRate");
-    Room = {fieldText(rs, "RoomID"), fieldText(rs, "RoomClassID"), rate.isNull() ? 0.0 : rate.toDouble()};
+    Room = {fieldText(rs, "RoomID"), fieldText(rs, "RoomClassID"),
+            rate.isNull() || rate.isEmpty() ? db::Currency{} : rate.toCurrency()};
     Patient.LoadPatient(HospNum);
     return true;
 }

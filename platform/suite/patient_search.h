@@ -21,7 +21,7 @@ struct clsGuarantorInfo {
 struct clsRoomInfo {
     QString RoomId;
     QString RoomClassID; // the rate class "A" to "H"
-    double RoomRate = 0;
+    db::Currency RoomRate{};
 };
 struct clsCodedItem {
     QString code;
@@ -109,7 +109,7 @@ public:
     QString Age;
     QString AdmittingClerk, BillingClerk, DischargeClerk;
     QString Remarks;
-    double Creditline = 0;
+    db::Currency Creditline{};
     clsDoctorName AttendingDoctor1;
     clsAccountInfo Account;
     clsGuarantorInfo Guarantor;

@@ -49,7 +49,7 @@ TEST_F(PatientSearchTest, OpenAdmissionFillsEveryMemberFromTheFiles)
     EXPECT_EQ(a.AdmittingClerk, "CLERK");
     EXPECT_EQ(a.BillingClerk, "CLERK");
     EXPECT_EQ(a.DischargeClerk, "CLERK");
-    EXPECT_DOUBLE_EQ(a.Creditline, db.scalar("Select Creditline from Patient_Data..tbPatient where IDNum = '" + id + "'").toDouble());
+    EXPECT_EQ(a.Creditline, db.scalar("Select Creditline from Patient_Data..tbPatient where IDNum = '" + id + "'").toCurrency());
     const QString account = col("Patient_Data..tbPatient", "IDNum", id, "AccountNum");
     EXPECT_EQ(a.Account.AccountNumber, account);
     EXPECT_EQ(a.Account.Company, col("Build_File..tbCoCompany", "AccountNum", account, "Company"));
@@ -60,7 +60,7 @@ TEST_F(PatientSearchTest, OpenAdmissionFillsEveryMemberFromTheFiles)
     const QString room = col("Patient_Data..tbPatient", "IDNum", id, "RoomID");
     EXPECT_EQ(a.Room.RoomId, room);
     EXPECT_EQ(a.Room.RoomClassID, col("Build_File..tbCoRoom", "RoomID", room, "RoomClassID"));
-    EXPECT_GT(a.Room.RoomRate, 0);
+    EXPECT_GT(a.Room.RoomRate.scaled, 0);
     EXPECT_EQ(a.Patient.HospitalNumber, hosp);
     EXPECT_EQ(a.Patient.LastName, col("Patient_Data..tbMaster", "HospNum", hosp, "LastName"));
 }
