@@ -1,5 +1,6 @@
 #include "platform/ui/window_catalog.h"
 #include "patients/ar_registration.h"
+#include "patients/form_parts.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "controls/ctl_grid.h"
@@ -31,17 +32,7 @@
 
 namespace {
 
-const QString kEmptyDate = QStringLiteral("  /  /    ");
-const char* const kCivilStatuses[] = {"Child", "Single", "Married", "Widow", "Separated", "Divorced"};
-
-QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength = 0)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
+using namespace patientforms;
 
 QDate dateOfText(const QString& text)
 {
@@ -64,14 +55,6 @@ bool noDigits(const QString& text)
 int ageAt(const QDate& born, const QDate& asOf)
 {
     return int(std::floor(double(born.daysTo(asOf)) / 365.0));
-}
-
-QDate serverToday()
-{
-    const QString cur = ModVELK::HospitalInfo.CurDate;
-    if (db::isDate(cur))
-        return db::Value(cur).toDate().date();
-    return ui::now().date();
 }
 
 } // namespace
@@ -300,7 +283,7 @@ bool frmARRegistration::eventFilter(QObject* watched, QEvent* event)
 
 void frmARRegistration::formLoad()
 {
-    const QDate yesterday = serverToday().addDays(-1);
+    const QDate yesterday = today().addDays(-1);
     for (QDateEdit* d : {dtpAdmDate, dtpDcrDate}) {
         d->setMaximumDate(yesterday);
         d->setDate(yesterday);

@@ -1,5 +1,6 @@
 #include "platform/ui/window_catalog.h"
 #include "patients/manual_posting.h"
+#include "patients/form_parts.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
 #include "patients/code_checks.h"
@@ -26,14 +27,7 @@
 
 namespace {
 
-const QString kWarning = QStringLiteral("Warning");
-
-QLineEdit* newBox(QWidget* parent, const QString& name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
+using namespace patientforms;
 
 // A date box: "mm/dd/yyyy" typed over blanks.
 QLineEdit* newDateBox(QWidget* parent, const QString& name)
@@ -85,15 +79,6 @@ QDate recordDate(const db::Value& v)
     if (v.isNull() || v.isEmpty() || (v.isNumber() && v.toDouble() == 0))
         return {};
     return v.toDate().date();
-}
-
-// The server's date at log-in.
-QDate today()
-{
-    const QString cur = ModVELK::HospitalInfo.CurDate;
-    if (db::isDate(cur))
-        return db::Value(cur).toDate().date();
-    return ui::now().date();
 }
 
 bool isAdmissionNumber(const QString& idnum)

@@ -1,5 +1,6 @@
 #include "platform/ui/window_catalog.h"
 #include "patients/patient_profile.h"
+#include "patients/form_parts.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "patients/code_checks.h"
@@ -24,18 +25,7 @@
 
 namespace {
 
-const QString kWarning = QStringLiteral("Warning");
-const QString kEmptyDate = QStringLiteral("  /  /    ");
-const char* const kCivilStatuses[] = {"Child", "Single", "Married", "Widow", "Separated", "Divorced"};
-
-QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength = 0)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    return box;
-}
+using namespace patientforms;
 
 void tooltipColoured(QLineEdit* box)
 {
@@ -52,14 +42,6 @@ QDate birthDateOf(const QLineEdit* box)
 bool birthDateEmpty(const QLineEdit* box)
 {
     return !box->displayText().contains(QRegularExpression(QStringLiteral("[0-9]")));
-}
-
-QDate today()
-{
-    const QString cur = ModVELK::HospitalInfo.CurDate;
-    if (db::isDate(cur))
-        return db::Value(cur).toDate().date();
-    return ui::now().date();
 }
 
 db::Connection& connection()

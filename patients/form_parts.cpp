@@ -1,0 +1,26 @@
+#include "patients/form_parts.h"
+#include "app/modvelk.h"
+#include "platform/db/value.h"
+#include "platform/ui/workstation.h"
+#include <QLineEdit>
+
+namespace patientforms {
+
+QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    return box;
+}
+
+QDate today()
+{
+    const QString cur = ModVELK::HospitalInfo.CurDate;
+    if (db::isDate(cur))
+        return db::Value(cur).toDate().date();
+    return ui::now().date();
+}
+
+} // namespace patientforms
