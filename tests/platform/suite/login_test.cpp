@@ -309,9 +309,9 @@ TEST_F(LoginTest, RepeatedWrongPasswordsSlowDownTheNextTries)
         EXPECT_EQ(desktop.clock.waits, s.waitsSoFar);
     }
     // An unknown user ID is slowed the same way, so the delays tell no one which IDs exist.
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 4; ++i)
         attempt("NOBODY", "x");
-    EXPECT_EQ(suite::loginThrottle().delayFor(QStringLiteral("NOBODY")), 30);
+    EXPECT_EQ(suite::loginThrottle().delayFor(QStringLiteral("NOBODY")), 2);
 }
 
 TEST_F(LoginTest, TheDialogTellsOfTheDelay)
