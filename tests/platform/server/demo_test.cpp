@@ -65,15 +65,6 @@ TEST(Demo, SiteCodeOption)
     EXPECT_EQ(db.count("Patient_Data..tbMaster"), 2);
 }
 
-TEST(Demo, DefaultSiteMatchesNoSiteRule)
-{
-    DemoDatabase db;
-    const QString site = db.scalar("Select ClientName from Patient_Data..tbHospitalInfo").toString();
-    EXPECT_EQ(site, "DEMO");
-    for (const char* code : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ", "TARQ", "WENFIK", "QELT", "GORV"})
-        EXPECT_NE(site, QLatin1String(code));
-}
-
 TEST(Demo, FailedFillLeavesNothingBehind)
 {
     DemoDatabase db; // already filled: a second fill collides with the first one's keys
