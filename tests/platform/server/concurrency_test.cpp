@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -46,7 +47,11 @@ int workstation(const QString& path, const QString& user)
 
 TEST(TwoWorkstations, LogInsAndChargeLinesAllSucceedWithDistinctNumbers)
 {
-    QTemporaryDir dir;
+    // In memory where the system has such a folder: the locks are the same, and the test does
+    // not wait for the disk at each of its 4,000 commits.
+    QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/talmeron-XXXXXX")
+                                                                 : QDir::tempPath() + QStringLiteral("/talmeron-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("shared.sqlite"));
     server::Server::open(path); // the schema exists before the two start
 

@@ -316,9 +316,11 @@ TEST_F(LoginTest, RepeatedWrongPasswordsSlowDownTheNextTries)
 
 TEST_F(LoginTest, TheDialogTellsOfTheDelay)
 {
+    // Two wrong passwords before the dialog, one in it.
+    suite::loginThrottle().failed(QStringLiteral("DEMO"));
+    suite::loginThrottle().failed(QStringLiteral("DEMO"));
     whileLogin([&](LoginDialog& d) {
-        for (int i = 0; i < 3; ++i)
-            d.submit(QStringLiteral("DEMO"), QStringLiteral("wrong"));
+        d.submit(QStringLiteral("DEMO"), QStringLiteral("wrong"));
         EXPECT_EQ(d.messageLabel()->text(),
                   "The user ID or the password is not correct. Please try again.\n"
                   "After 3 wrong log-ins in a row, the next try of this user ID is answered after 1 second.");
