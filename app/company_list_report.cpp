@@ -82,5 +82,5 @@ void frmReports::cmdPrint_Click()
 }
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmReports"), [] { return std::make_unique<frmReports>(); });
+const ui::CatalogEntry frmReportsEntry(QStringLiteral("frmReports"), [] { return std::make_unique<frmReports>(); });
 } // namespace

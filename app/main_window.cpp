@@ -47,5 +47,5 @@ QWidget* showMainWindow()
 } // namespace app
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmMain"), [] { return std::make_unique<app::frmMainPlaceholder>(); });
+const ui::CatalogEntry frmMainEntry(QStringLiteral("frmMain"), [] { return std::make_unique<app::frmMainPlaceholder>(); });
 } // namespace

@@ -106,5 +106,5 @@ void frmVerification::cmdOK_Click()
 }
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmVerification"), [] { return std::make_unique<frmVerification>(); });
+const ui::CatalogEntry frmVerificationEntry(QStringLiteral("frmVerification"), [] { return std::make_unique<frmVerification>(); });
 } // namespace

@@ -120,5 +120,5 @@ void OpenARInfo()
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmARInfo"), [] { return std::make_unique<frmARInfo>(); });
+const ui::CatalogEntry frmARInfoEntry(QStringLiteral("frmARInfo"), [] { return std::make_unique<frmARInfo>(); });
 } // namespace

@@ -523,5 +523,5 @@ void OpenARRegistration()
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmARRegistration"), [] { return std::make_unique<frmARRegistration>(); });
+const ui::CatalogEntry frmARRegistrationEntry(QStringLiteral("frmARRegistration"), [] { return std::make_unique<frmARRegistration>(); });
 } // namespace

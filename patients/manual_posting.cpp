@@ -579,5 +579,5 @@ void OpenManualPosting(const QString& hospNum, const QString& admissionNumber)
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmManualPosting"), [] { return std::make_unique<frmManualPosting>(); });
+const ui::CatalogEntry frmManualPostingEntry(QStringLiteral("frmManualPosting"), [] { return std::make_unique<frmManualPosting>(); });
 } // namespace

@@ -465,5 +465,5 @@ void OpenPatientProfile(const QString& hospNum)
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmPatientProfile"), [] { return std::make_unique<frmPatientProfile>(); });
+const ui::CatalogEntry frmPatientProfileEntry(QStringLiteral("frmPatientProfile"), [] { return std::make_unique<frmPatientProfile>(); });
 } // namespace

@@ -35,4 +35,14 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
     return b;
 }
 
+bool isAdmissionNumber(const QString& idnum)
+{
+    if (idnum.isEmpty())
+        return false;
+    for (QChar c : idnum)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 } // namespace server

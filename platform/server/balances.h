@@ -24,4 +24,8 @@ struct AccountBalance {
 
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum);
 
+// An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
+// the whole program tells them by.
+bool isAdmissionNumber(const QString& idnum);
+
 } // namespace server

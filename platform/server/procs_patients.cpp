@@ -4,17 +4,12 @@
 // counters, and the collection head's name and title.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include <QRegularExpression>
 
 namespace server {
 namespace {
-
-bool isAdmissionNumber(const QString& idnum)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(idnum).hasMatch();
-}
 
 // Advances one counter column of a one-row table and returns its new value. The update comes
 // first: it takes the database's write lock, so that no other workstation reads the same

@@ -30,16 +30,6 @@ QString statusText(const db::Value& v)
     }
 }
 
-bool isAdmissionNumber(const QString& idnum)
-{
-    if (idnum.isEmpty())
-        return false;
-    for (QChar c : idnum)
-        if (!c.isDigit())
-            return false;
-    return true;
-}
-
 // Billing..sp_Velk_RepConsolidatedPatientsAR @HospNum: fills Billing..tbVelkRepConsolidatedAR
 // anew with every receivable account of the patient and its balances (balances.h).
 void consolidatedPatientsAR(ProcCall& call)

@@ -229,7 +229,7 @@ void LoginDialog::tryLogIn()
 
 namespace {
 // The dialog needs a log-in component; the catalogued one owns its own.
-const ui::CatalogEntry catalogued(QStringLiteral("frmLogin"), [] {
+const ui::CatalogEntry frmLoginEntry(QStringLiteral("frmLogin"), [] {
     auto* user = new suite::clsCurrentUser;
     auto dialog = std::make_unique<suite::LoginDialog>(*user);
     QObject::connect(dialog.get(), &QObject::destroyed, [user] { delete user; });

@@ -134,7 +134,7 @@ int pickEntry(const QString& title, const QStringList& headers, const std::vecto
 } // namespace suite
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmPickList"), [] {
+const ui::CatalogEntry frmPickListEntry(QStringLiteral("frmPickList"), [] {
     return std::make_unique<suite::PickListDialog>(QStringLiteral("Companies"), QStringList{QStringLiteral("Code")},
                                                    std::vector<QStringList>{}, QString());
 });

@@ -233,7 +233,7 @@ QStringList ScriptedDesktop::unused() const
     QStringList out = windows.unusedScripts();
     for (Answer a : boxes.queue)
         out << QStringLiteral("the answer %1 for a message box that never came").arg(answerName(a));
-    for (const QString& path : files.queue)
+    for (const auto& [path, filter] : files.queue)
         out << QStringLiteral("the file \"%1\" for a file dialog that never came").arg(path);
     for (bool b : printer.setupAnswers)
         out << QStringLiteral("the answer %1 for a printer dialog that never came").arg(b ? "OK" : "Cancel");

@@ -9,9 +9,10 @@ namespace ui {
 
 // Every window class of the program with a way to build one as designed, for the checks that
 // walk all windows (each control of a window has its own mnemonic). A window joins with one
-// line beside its class, in its .cpp:
+// line beside its class, in its .cpp, named after the window (the files of a folder are
+// compiled together, so a shared name would clash):
 //
-//     static const ui::CatalogEntry catalogued(QStringLiteral("frmVerification"), [] {
+//     static const ui::CatalogEntry frmVerificationEntry(QStringLiteral("frmVerification"), [] {
 //         return std::make_unique<frmVerification>();
 //     });
 //
