@@ -1,13 +1,16 @@
 #include "app/connection_choice.h"
 #include "app/program.h"
+#include "app/register_commands.h"
 #include <QApplication>
 
 // The program takes no command-line options: start-up logs the user in and shows the main
-// window; the program then lives in the event loop until the main window unloads.
+// window; the program then lives in the event loop until the main window closes.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talmeron"));
     app::installConnectionChoice();
+    // Every folder's commands, before the main window can run one.
+    app::registerCommands();
     return app::run();
 }

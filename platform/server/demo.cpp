@@ -152,6 +152,7 @@ public:
         fillSuiteDemo(m_server, m_options.seed);
         patients();
         counters();
+        guarantorsOfAccounts();
     }
 
 private:
@@ -594,6 +595,26 @@ private:
                          guarantor ? street() : QString(),
                          centavos(company ? std::int64_t(m_dice.between(1, 10)) * 500000 : 0), centavos(0), centavos(0), centavos(0),
                          user, posted, std::int16_t(status), m_lastLine, user, false});
+    }
+
+    // The guarantors named on the first receivable accounts that have one also enter the
+    // guarantor file, so that the inquiry by guarantor finds their accounts. No dice are drawn:
+    // the rows before stay as they were.
+    void guarantorsOfAccounts()
+    {
+        const std::vector<db::Recordset> found = m_server.execute(QStringLiteral(
+            "Select GuarantorName, GuarantorAddress, GuarantorEmployer, GuarantorTelNum From Billing..tbVelkMaster "
+            "Where isnull(GuarantorName, '') <> '' Order By IDNum"));
+        if (found.empty())
+            return;
+        DemoTable t(m_server, QStringLiteral("Patient_Data..tbPatientGuarantor"),
+                    {"GuarantorID", "GuarantorName", "GuarantorAddress", "GuarantorEmployer", "GuarantorTelNum"});
+        int next = 101;
+        for (const auto& row : found.front().rows()) {
+            if (next > 104)
+                break;
+            t.insert({QStringLiteral("G%1").arg(next++, 4, 10, QLatin1Char('0')), row[0], row[1], row[2], row[3]});
+        }
     }
 
     QString chargeSlip() { return QStringLiteral("C%1AR").arg(++m_chargeSlip); }

@@ -44,6 +44,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                 .toString();
     const QString patient = db.scalar(QStringLiteral("Select top 1 HospNum From Billing..tbVelkMaster Order By HospNum")).toString();
     const QString address = ModVELK::HospitalInfo.Address1;
+    const QDateTime withheld = db.scalar(QStringLiteral("Select max(TransDate) From Billing..tbVelkTransactions Where RevenueID = '66'"))
+                                   .toDate();
     // The values the program gives each report, and what it must then print.
     struct Typical {
         std::vector<db::Value> values;
@@ -54,6 +56,13 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("allocationverification.rpt"), {{db::Value(receipt), db::Value(address)}, receipt}},
         {QStringLiteral("listcompany.rpt"), {{db::Value(address), db::Value("MERIDALE"), db::Value(""), db::Value("1")}, "H001"}},
         {QStringLiteral("consolidatedarpatients.rpt"), {{db::Value(address)}, patient}},
+        {QStringLiteral("comakerreport.rpt"),
+         {{db::Value("CM0001"), db::Value("Korvane Medical Center"), db::Value(address), db::Value("A CO-MAKER")}, "CM0001"}},
+        {QStringLiteral("inquirybyguarantor.rpt"), {{db::Value("G0101"), db::Value(address)}, "G0101"}},
+        {QStringLiteral("wtaxquarter.rpt"),
+         {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
+           db::Value("Korvane Medical Center"), db::Value(address)},
+          "withholding(s)"}},
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
 

@@ -132,6 +132,8 @@ TEST_F(StartupTest, StartsUpReadsTheSettingsWritesTheLogInRowAndShowsTheMainWind
         kHospitalInfoSql,
         kNextSequenceSql,
         QStringLiteral("Billing..SP_Billing_UserLogin '%1','DEMO', 'LogIn (VELK):', '3/15/2024 9:30:00 AM', ''").arg(next),
+        // The main window's first activation reads the user's rights.
+        QStringLiteral("Select * From BILLING..tbFinancialUserSettings WHERE UserID = 'DEMO' and FormType = '3'"),
     };
     EXPECT_EQ(texts.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 
@@ -248,7 +250,8 @@ TEST_F(StartupTest, TheFirstLogInOnAnEmptyTableSendsAnEmptySequence)
     db.server().execute(QStringLiteral("Delete from Billing..tbBilling_UserLogin"));
     logInAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
     ModVELK::Main();
-    EXPECT_EQ(sent().back(), "Billing..SP_Billing_UserLogin '','DEMO', 'LogIn (VELK):', '3/15/2024 9:30:00 AM', ''");
+    EXPECT_TRUE(sent().contains("Billing..SP_Billing_UserLogin '','DEMO', 'LogIn (VELK):', '3/15/2024 9:30:00 AM', ''"))
+        << sent().join("\n").toStdString();
     EXPECT_TRUE(ModVELK::GetNextLogSequence().text() == QStringLiteral("2"));
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("logsequence = 1 and EmployeeID = 'DEMO'")), 1)
         << "the server numbers the first row itself";

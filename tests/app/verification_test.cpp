@@ -1,5 +1,7 @@
 // frmVerification: the look-up of a reference number and the two verification reports.
+#include "app/commands.h"
 #include "app/main_window.h"
+#include "app/register_commands.h"
 #include "app/verification.h"
 #include "report_fixture.h"
 #include <QApplication>
@@ -191,19 +193,26 @@ TEST_F(VerificationTest, TypedTextIsUpperCasedAndEnterLooksItUp)
 
 namespace {
 
-// Until the program's main window is built, its placeholder carries the Verification command.
-TEST_F(VerificationTest, TheMainWindowsVerificationCommandOpensItModally)
+// The main window's two verification commands open the window modally with their report type.
+TEST_F(VerificationTest, TheMainWindowsVerificationCommandsOpenItModally)
 {
-    auto& main = ui::form<app::frmMainPlaceholder>();
-    QString reportType;
-    bool modal = false;
-    desktop.windows.whileModal(QStringLiteral("frmVerification"), [&](QWidget& w) {
-        reportType = static_cast<frmVerification&>(w).ReportType;
-        modal = true;
-    });
-    main.mnuVerification->trigger();
-    EXPECT_TRUE(modal);
-    EXPECT_EQ(reportType, "OR Verification");
+    app::commands::clear();
+    app::registerCommands();
+    auto& main = ui::form<app::frmMain>();
+    const std::pair<const char*, const char*> kCases[] = {{"mnuVerification", "OR Verification"},
+                                                          {"mnuPaymentAllocationVerification", "Allocation Verification"}};
+    for (auto [item, type] : kCases) {
+        QString reportType;
+        bool modal = false;
+        desktop.windows.whileModal(QStringLiteral("frmVerification"), [&](QWidget& w) {
+            reportType = static_cast<frmVerification&>(w).ReportType;
+            modal = true;
+        });
+        main.menuItem(QLatin1String(item))->trigger();
+        EXPECT_TRUE(modal) << item;
+        EXPECT_EQ(reportType, type) << item;
+    }
+    app::commands::clear();
     ui::discardForms();
 }
 
@@ -212,10 +221,12 @@ TEST_F(VerificationTest, TheMainWindowsVerificationCommandOpensItModally)
 // the main window nor Verification's box.
 TEST_F(VerificationTest, ItOpensOverTheMainWindowAndKeepsItsKeysToItself)
 {
-    auto& main = ui::form<app::frmMainPlaceholder>();
+    app::commands::clear();
+    app::registerCommands();
+    auto& main = ui::form<app::frmMain>();
     main.setGeometry(120, 60, 600, 450); // inside the test screen
     main.showModeless();
-    QMenu* file = main.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QMenu* file = main.menuItem(QStringLiteral("mnuFile"))->menu();
     ASSERT_NE(file, nullptr);
     bool checked = false;
     desktop.windows.whileModal(QStringLiteral("frmVerification"), [&](QWidget& w) {
@@ -241,10 +252,11 @@ TEST_F(VerificationTest, ItOpensOverTheMainWindowAndKeepsItsKeysToItself)
         QTest::keyClicks(txt, QStringLiteral("c4ar"));
         EXPECT_EQ(txt->text(), "C4AR");
     });
-    main.mnuVerification->trigger();
+    main.menuItem(QStringLiteral("mnuVerification"))->trigger();
     EXPECT_TRUE(checked);
     ASSERT_FALSE(desktop.windows.shown.empty());
     EXPECT_EQ(desktop.windows.shown.back().opener, "frmMain");
+    app::commands::clear();
     ui::discardForms();
 }
 

@@ -26,6 +26,9 @@ const AllowedClash kAllowedClashes[] = {
     {"&Save ", "&Special Procedures"},      // transaction entry
     {"&Cancel", "Sorted by &Chargeslip"},   // statement window
     {"&Close", "&Consolidate"},             // consolidation
+    {"&Rental", "&Reports"},                // main window's menu bar at KTV, which has both rental menus
+    {"&Payment Allocation", "&PXF Reports"}, // main window's menu bar at PXF
+    {"F&ourth Quarter", "&Ok"},             // quarter dialog
 };
 
 bool allowed(const QString& a, const QString& b)
@@ -129,7 +132,7 @@ TEST_F(WindowsTest, EveryControlOfAWindowHasItsOwnMnemonic)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     // The windows built so far are all in the catalog (this program links every folder whole).
     for (const char* name : {"frmLogin", "frmPickList", "frmMain", "frmVerification", "frmReportViewervbModal",
-                             "frmReportViewer", "frmReports"})
+                             "frmReportViewer", "frmReports", "frmSelectQuarter"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 }
 

@@ -1,0 +1,133 @@
+#include "app/direct_prints.h"
+#include "app/modvelk.h"
+#include "app/report_output.h"
+#include "app/select_quarter.h"
+#include "platform/db/error.h"
+#include "platform/report/report.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
+#include <QStandardPaths>
+
+namespace app {
+
+namespace {
+
+bool atKTV() { return ModVELK::HospitalInfo.ClientName == QLatin1String("KTV"); }
+
+db::Value text(const QString& s) { return db::Value(s); }
+
+} // namespace
+
+QString exportFolder()
+{
+    const QString profile = qEnvironmentVariable("USERPROFILE");
+    if (!profile.isEmpty())
+        return ModVELK::FileSystem->BuildPath(profile, QStringLiteral("My Documents"));
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\My Documents");
+#else
+    // Without a Windows profile the user's documents folder stands in for "C:\My Documents".
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#endif
+}
+
+QString OfferReportExport(const QString& reportPath)
+{
+    const suite::FileSystemObject& fs = *ModVELK::FileSystem;
+    const QString file = fs.BuildPath(exportFolder(), fs.GetBaseName(reportPath) + QLatin1Char('.')
+                                                          + ui::now().toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss"))
+                                                          + QStringLiteral(".xls"));
+    if (ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::YesNo, QStringLiteral("Export Report to Disk"))
+        != ui::Answer::Yes)
+        return {};
+    std::shared_ptr<report::Report> report = ModVELK::CurrentReport();
+    if (!report)
+        throw db::Error(QStringLiteral("There is no report to export."));
+    // The engine writes a workbook; the message names the file as written.
+    const QString written = report->exportExcel(file);
+    ui::msgBox(QStringLiteral("Report was successfully exported to ") + written, ui::Information,
+               QStringLiteral("Information"));
+    return written;
+}
+
+void PrintCoMakerReport()
+{
+    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
+    if (!search.SearchCoMaker(QString())) {
+        ui::msgBox(QStringLiteral("No data to print."), ui::Critical);
+        return;
+    }
+    const QString path = ModVELK::ReportFile(QStringLiteral("CoMakerReport.rpt"));
+    ModVELK::LoadReport(path, {text(search.CoMakerCode), text(ModVELK::HospitalInfo.Company),
+                               text(ModVELK::HospitalInfo.Address1), text(search.CoMakerDesc.toUpper())});
+    if (atKTV())
+        OfferReportExport(path);
+    ModVELK::ShowReport(false, QStringLiteral("Co-Maker Report"), false, true);
+}
+
+void PrintBlocklistedPatients()
+{
+    const QString path = ModVELK::ReportFile(QStringLiteral("BlockListedPatients.rpt"));
+    {
+        ui::BusyPointer busy(ModVELK::MainWindow());
+        ModVELK::LoadReport(path, {});
+    }
+    if (atKTV())
+        OfferReportExport(path);
+    ModVELK::ShowReport(false, QStringLiteral("Blocklisted Patients"), false, true);
+}
+
+void PrintInquiryOfGuarantor()
+{
+    db::Recordset rs = ModVELK::CurrentUser->SQLCONNECTION()->open(
+        QStringLiteral("select top 1 * From Patient_Data..tbPatientGuarantor"));
+    const bool any = !rs.eof();
+    rs.close();
+    if (!any) {
+        ui::msgBox(QStringLiteral("No data to print."), ui::Information);
+        return;
+    }
+    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
+    if (!search.SearchGuarantor(QStringLiteral(" ")))
+        return;
+    const QString guarantor = search.ResultCode;
+    {
+        ui::BusyPointer busy;
+        ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("InquiryByGuarantor.rpt")),
+                            {text(guarantor), text(ModVELK::HospitalInfo.Address1)});
+    }
+    ModVELK::ShowReport(false, QStringLiteral("Inquiry By Guarantor"), false, true);
+}
+
+void PrintReceivablesWithNoAccountNumber()
+{
+    {
+        ui::BusyPointer busy;
+        ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("ReceivableWithNoAccountNumber.rpt")),
+                            {text(ModVELK::HospitalInfo.Address1)});
+    }
+    ModVELK::ShowReport(false, QStringLiteral("Recevables W/ no Account #"), false, true);
+}
+
+void PrintWTaxQuarter()
+{
+    const QString path = ModVELK::ReportFile(QStringLiteral("WTaxQuarter.rpt"));
+    if (!ModVELK::FileSystem->FileExists(path)) {
+        ui::msgBox(QStringLiteral("Cannot load Quarterly Withholding Tax Report because the file '") + path
+                       + QStringLiteral("' does not exists. Please contact EDP."),
+                   ui::Critical);
+        return;
+    }
+    auto& picker = ui::form<frmSelectQuarter>();
+    picker.showModal();
+    if (!picker.Valid())
+        return;
+    const qint16 year = qint16(picker.Year().toInt());
+    const qint16 quarter = picker.Quarter();
+    ui::BusyPointer busy(ModVELK::MainWindow());
+    ModVELK::LoadReport(path, {db::Value(year), db::Value(quarter), text(ModVELK::HospitalInfo.Company),
+                               text(ModVELK::HospitalInfo.Address1)});
+    ModVELK::ShowReport(true, QStringLiteral("Quarterly Withholding Tax Report"), false, true);
+}
+
+} // namespace app

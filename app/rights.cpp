@@ -1,0 +1,128 @@
+#include "app/rights.h"
+#include "app/main_window.h"
+#include "app/modvelk.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/ui/form.h"
+#include "platform/ui/msgbox.h"
+#include <QAction>
+#include <QHash>
+#include <optional>
+
+namespace ModVELK {
+
+namespace {
+
+GuardedControl item(const char* name, const char* column) { return {QLatin1String(name), 0, QLatin1String(column)}; }
+GuardedControl button(int position, const char* column) { return {QString(), position, QLatin1String(column)}; }
+
+// The row's rights by column; empty when there is no row. Throws db::Error when it cannot be read.
+std::optional<QHash<QString, bool>> readRights(const QString& userId, const QString& formType,
+                                               const std::vector<GuardedControl>& controls)
+{
+    db::Recordset rs = CurrentUser->SQLCONNECTION()->open(userRightsStatement(userId, formType),
+                                                         db::CursorType::Dynamic, db::LockType::ReadOnly);
+    if (rs.eof()) {
+        rs.close();
+        return std::nullopt;
+    }
+    QHash<QString, bool> rights;
+    for (const GuardedControl& c : controls) {
+        const db::Value& v = rs.field(c.column);
+        rights.insert(c.column, !v.isNull() && !v.isEmpty() && v.toBool());
+    }
+    rs.close();
+    return rights;
+}
+
+// Reads and switches; an unreadable row leaves every control disabled and says why.
+template <class Switch>
+void apply(const QString& userId, const QString& formType, const std::vector<GuardedControl>& controls, Switch set)
+{
+    std::optional<QHash<QString, bool>> rights;
+    QString problem;
+    try {
+        if (!CurrentUser || !CurrentUser->SQLCONNECTION())
+            throw db::Error(QStringLiteral("There is no connection to read the user's rights."));
+        rights = readRights(userId, formType, controls);
+    } catch (const db::Error& e) {
+        problem = e.description();
+    }
+    for (const GuardedControl& c : controls)
+        set(c, rights ? rights->value(c.column) : false);
+    if (!problem.isEmpty())
+        ui::msgBox(problem, ui::Critical);
+}
+
+} // namespace
+
+const std::vector<GuardedControl>& mainWindowRights()
+{
+    static const std::vector<GuardedControl> kControls = {
+        item("mnuVerification", "Verify"),
+        item("mnuReports", "Reports"),
+        item("mnuBuildFile", "BuildFile"),
+        item("mnuPartitionAccount", "PartitionAccount"),
+        button(16, "PartitionAccount"),
+        item("mnuUpdateOfAccountNumber", "UpdateAccount"),
+        button(10, "UpdateAccount"),
+        item("mnuSOA", "SOA"),
+        item("mnuCompanyProfileNew", "MasterFile"),
+        item("mnuCompanyProfileSelect", "MasterFile"),
+        item("mnuPatientsLedger", "PatientLedger"),
+        button(12, "PatientLedger"),
+        item("mnuSubAllocationOfPayment", "Allocation"),
+        item("mnuAdjustmentCorrection", "Allocation"),
+        item("mnuBlocklist", "Blocklist"),
+        button(7, "Blocklist"),
+        item("mnuManualPostingNew", "ManualAR"),
+        item("mnuManualPostingSelect", "ManualAR"),
+        button(8, "ManualAR"),
+        button(15, "ManualAR"),
+        button(13, "CIFile"),
+    };
+    return kControls;
+}
+
+const std::vector<GuardedControl>& ledgerRights()
+{
+    static const std::vector<GuardedControl> kControls = {
+        item("cmdOptions_10", "RecomputeBill"), item("cmdOptions_0", "SOA"),  item("cmdOptions_3", "UpdateBill"),
+        item("cmdOptions_14", "UpdateBill"),    item("cmdOptions_4", "Reports"), item("cmdOptions_8", "AdjustBill"),
+        item("cmdOptions_11", "PartitionAccount"), item("chkLateCharges", "OpenLateCharge"),
+    };
+    return kControls;
+}
+
+QString userRightsStatement(const QString& userId, const QString& formType)
+{
+    // The codes come from the log-in, not from a box, but a code with an apostrophe must not
+    // end the text early: they are escaped, which leaves every ordinary code as it was.
+    return QStringLiteral("Select * From BILLING..tbFinancialUserSettings WHERE UserID = '") + db::escape(userId)
+           + QStringLiteral("' and FormType = '") + db::escape(formType) + QLatin1Char('\'');
+}
+
+void ApplyUserRights(const QString& userId, const QString& formType)
+{
+    app::frmMain* main = ui::loadedForm<app::frmMain>();
+    if (!main)
+        return;
+    apply(userId, formType, mainWindowRights(), [main](const GuardedControl& c, bool enabled) {
+        QAction* a = c.position ? main->toolbarButton(c.position) : main->menuItem(c.name);
+        if (a)
+            a->setEnabled(enabled);
+    });
+}
+
+void ApplyLedgerRights(const QString& userId, const QString&)
+{
+    ui::Form* ledger = ui::loadedForm(QStringLiteral("frmPatientsLedger"));
+    if (!ledger)
+        return;
+    apply(userId, QStringLiteral("3"), ledgerRights(), [ledger](const GuardedControl& c, bool enabled) {
+        if (auto* w = ledger->findChild<QWidget*>(c.name))
+            w->setEnabled(enabled);
+    });
+}
+
+} // namespace ModVELK
