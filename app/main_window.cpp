@@ -101,8 +101,10 @@ frmMain::frmMain() : ui::Form(QStringLiteral("frmMain"))
 
     // A main window inside the form gives the toolbar, the dock and the status bar their
     // usual places; the form keeps the program's window life cycle.
-    m_frame = new QMainWindow(this, Qt::Widget);
+    m_frame = new QMainWindow(this);
     m_frame->setObjectName(QStringLiteral("frmMainFrame"));
+    m_frame->setWindowFlags(Qt::Widget); // a QMainWindow is made a window of its own at first
+    m_frame->setVisible(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
@@ -118,7 +120,6 @@ frmMain::frmMain() : ui::Form(QStringLiteral("frmMain"))
     m_dock->setObjectName(QStringLiteral("dckPatientList"));
     m_dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_dock->setTitleBarWidget(new QWidget(m_dock)); // the list brings its own captions
-    m_dock->setMinimumWidth(ui::twipsToPixels(4500));
     m_frame->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     m_dock->hide(); // until the patient list moves in
 

@@ -386,6 +386,13 @@ TEST_F(MainWindowDbTest, ShowingTheWindowAppliesTheLoggedInUsersRights)
     ModVELK::EmployeeCode = QStringLiteral("CLERK");
     auto& w = ui::form<frmMain>();
     w.showModeless();
+    // The menus, the toolbar and the status bar are parts of the one window.
+    for (const char* part : {"mnuMain", "Toolbar1", "sbStatusBar", "MDIClient"}) {
+        auto* widget = w.findChild<QWidget*>(QLatin1String(part));
+        ASSERT_NE(widget, nullptr) << part;
+        EXPECT_TRUE(widget->isVisible()) << part;
+        EXPECT_EQ(widget->window(), &w) << part;
+    }
     const QMap<QString, bool> state = governed(w);
     const QStringList kClerkHas = {"mnuVerification", "mnuReports", "mnuSOA", "mnuCompanyProfileNew",
                                    "mnuCompanyProfileSelect", "mnuPatientsLedger", "#12", "mnuBlocklist", "#7",
