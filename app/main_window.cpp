@@ -9,6 +9,7 @@
 #include "platform/ui/workstation.h"
 #include <QAction>
 #include <QDateTime>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <QDockWidget>
@@ -133,6 +134,8 @@ frmMain::frmMain() : ui::Form(QStringLiteral("frmMain"))
 QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& caption, bool shown)
 {
     QMenu* menu = parent ? parent->addMenu(caption) : m_menuBar->addMenu(caption);
+    if (!parent)
+        m_topLevel << menu->menuAction();
     menu->setObjectName(name + QStringLiteral("_menu"));
     QAction* a = menu->menuAction();
     a->setObjectName(name);
@@ -145,7 +148,8 @@ QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& capti
 QAction* frmMain::addItem(QMenu* parent, const QString& name, const QString& caption, bool shown, bool command)
 {
     QAction* a = parent ? parent->addAction(caption) : m_menuBar->addAction(caption);
-    a->setParent(parent ? static_cast<QObject*>(parent) : static_cast<QObject*>(m_menuBar));
+    if (!parent)
+        m_topLevel << a;
     a->setObjectName(name);
     a->setVisible(shown);
     m_items.insert(name.toUpper(), a);
@@ -619,6 +623,15 @@ void frmMain::ApplySiteRules(const QString& site)
                                  "mnuTransAging", "mnuHMOLedger"})
             setShown(QLatin1String(name), false);
     }
+
+    // A hidden menu of the bar still answers its Alt key in Qt, and would take it from a shown
+    // one with the same letter ("&Rental" and "&Reports", "&PXF Reports" and "&Payment
+    // Allocation"): the bar carries only the menus this site shows.
+    for (QAction* a : std::as_const(m_topLevel))
+        m_menuBar->removeAction(a);
+    for (QAction* a : std::as_const(m_topLevel))
+        if (a->isVisible())
+            m_menuBar->addAction(a);
 }
 
 // ---- life cycle ------------------------------------------------------------------------------
@@ -663,6 +676,10 @@ void frmMain::runCommand(const QString& name)
 QWidget* showMainWindow()
 {
     auto& w = ui::form<frmMain>();
+    // An office program fills the screen it starts on (also where no window manager maximizes).
+    if (QScreen* screen = w.screen())
+        w.setGeometry(screen->availableGeometry());
+    w.setWindowState(w.windowState() | Qt::WindowMaximized);
     w.showModeless();
     return &w;
 }

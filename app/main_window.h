@@ -85,6 +85,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QHash<QString, QAction*> m_items; // by upper-cased control name
     QStringList m_itemOrder;
+    QList<QAction*> m_topLevel; // the menu bar's menus in their order, shown or not
     std::array<QAction*, 19> m_buttons{};
     QHash<QString, QAction*> m_dropDownItems;
 };

@@ -130,6 +130,21 @@ TEST_F(MainWindowTest, EveryMenuCommandRunsThroughTheCommandTable)
         bar << a->text();
     EXPECT_EQ(bar, QStringList({"&File", "&Verification", "&Payment Allocation", "&Rental", "Rental", "&Reports",
                                 "&PXF Reports", "&Maintenance", "&Window"}));
+    // After the site rules the bar holds the menus the site shows, in their order.
+    const std::pair<const char*, QStringList> kBars[] = {
+        {"DEMO", {"&File", "&Verification", "&Payment Allocation", "Rental", "&Reports", "&Maintenance", "&Window"}},
+        {"KTV", {"&File", "&Verification", "&Payment Allocation", "&Rental", "Rental", "&Reports", "&Maintenance", "&Window"}},
+        {"PXF", {"&File", "&Verification", "&Payment Allocation", "&Reports", "&PXF Reports", "&Maintenance", "&Window"}},
+    };
+    for (const auto& [site, expected] : kBars) {
+        ui::discardForms();
+        auto& fresh = ui::form<frmMain>();
+        fresh.ApplySiteRules(QLatin1String(site));
+        QStringList shown;
+        for (QAction* a : fresh.findChild<QMenuBar*>(QStringLiteral("mnuMain"))->actions())
+            shown << a->text();
+        EXPECT_EQ(shown, expected) << site;
+    }
     EXPECT_EQ(w.windowTitle(), "TALMERON");
 }
 
