@@ -641,7 +641,10 @@ void frmMain::formLoad()
     const suite::clsCurrentUser* user = ModVELK::CurrentUser;
     m_panels[0]->setText(QStringLiteral("User: ") + (user ? user->employeename() : QString())
                          + QStringLiteral("           SERVER NAME: ") + (user ? user->ServerName() : QString()));
-    // The docked patient list shows itself here once it exists.
+    // The docked patient list lives in the patients folder, above this one: it registers the
+    // command that shows it in patientListDock().
+    if (commands::has(QStringLiteral("ShowPatientList")))
+        commands::run(QStringLiteral("ShowPatientList"));
     ApplySiteRules(ModVELK::HospitalInfo.ClientName);
     refreshClock();
     m_clock->start();
@@ -649,6 +652,9 @@ void frmMain::formLoad()
 
 void frmMain::formActivate()
 {
+    if (ui::Form* list = ui::loadedForm(QStringLiteral("frmSearcher")))
+        if (auto* view = list->findChild<QWidget*>(QStringLiteral("lvwLookUp")); view && view->isVisible() && view->isEnabled())
+            view->setFocus();
     // Rights are read afresh each time: a change saved elsewhere shows at once.
     const QString user = ModVELK::CurrentUser ? ModVELK::CurrentUser->employeecode() : ModVELK::EmployeeCode;
     ModVELK::ApplyUserRights(user, QStringLiteral("3"));

@@ -130,6 +130,7 @@ TEST_F(MainWindowTest, EveryMenuCommandRunsThroughTheCommandTable)
         bar << a->text();
     EXPECT_EQ(bar, QStringList({"&File", "&Verification", "&Payment Allocation", "&Rental", "Rental", "&Reports",
                                 "&PXF Reports", "&Maintenance", "&Window"}));
+    EXPECT_EQ(w.windowTitle(), "TALMERON");
     // After the site rules the bar holds the menus the site shows, in their order.
     const std::pair<const char*, QStringList> kBars[] = {
         {"DEMO", {"&File", "&Verification", "&Payment Allocation", "Rental", "&Reports", "&Maintenance", "&Window"}},
@@ -145,7 +146,6 @@ TEST_F(MainWindowTest, EveryMenuCommandRunsThroughTheCommandTable)
             shown << a->text();
         EXPECT_EQ(shown, expected) << site;
     }
-    EXPECT_EQ(w.windowTitle(), "TALMERON");
 }
 
 TEST_F(MainWindowTest, TheToolbarButtonsByPositionRunTheirCommands)
@@ -192,7 +192,8 @@ TEST_F(MainWindowTest, TheToolbarButtonsByPositionRunTheirCommands)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->objectName(), c.key);
         EXPECT_EQ(b->toolTip(), c.toolTip) << c.key;
-        EXPECT_FALSE(b->icon().isNull()) << c.key;
+        // Drawn from the theme, or from the program's own pictures where there is no theme.
+        EXPECT_FALSE(b->icon().pixmap(24, 24).isNull()) << c.key;
         ran.clear();
         b->trigger();
         EXPECT_EQ(ran, *c.runs ? QStringList{c.runs} : QStringList{}) << c.key;
@@ -212,6 +213,19 @@ TEST_F(MainWindowTest, TheToolbarButtonsByPositionRunTheirCommands)
     auto* face = qobject_cast<QToolButton*>(w.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->widgetForAction(w.toolbarButton(6)));
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->popupMode(), QToolButton::MenuButtonPopup);
+}
+
+// The patient list lives in a folder above this one: its command shows it, once, at load.
+TEST_F(MainWindowTest, TheLoadShowsTheDockedPatientListThroughItsCommand)
+{
+    int shown = 0;
+    app::commands::add(QStringLiteral("ShowPatientList"), [&shown] { ++shown; });
+    auto& w = ui::form<frmMain>();
+    w.load();
+    w.load();
+    EXPECT_EQ(shown, 1);
+    EXPECT_NE(w.patientListDock(), nullptr);
+    EXPECT_TRUE(desktop.boxes.shown.empty());
 }
 
 // ---- with the demo hospital -----------------------------------------------------------------
