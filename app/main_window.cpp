@@ -5,7 +5,6 @@
 #include "app/rights.h"
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
-#include "platform/ui/twips.h"
 #include "platform/ui/workstation.h"
 #include <QAction>
 #include <QDateTime>
