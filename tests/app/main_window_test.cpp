@@ -434,6 +434,22 @@ TEST_F(MainWindowDbTest, ShowingTheWindowAppliesTheLoggedInUsersRights)
     ModVELK::CurrentUser = &user;
 }
 
+// Rights are read at every activation: a change saved meanwhile shows when a dialog the main
+// window opened has closed.
+TEST_F(MainWindowDbTest, ARightsChangeShowsAtTheNextActivation)
+{
+    auto& w = ui::form<frmMain>();
+    w.showModeless();
+    ASSERT_TRUE(w.menuItem("mnuPartitionAccount")->isEnabled());
+    db.server().execute("Update Billing..tbFinancialUserSettings Set PartitionAccount = 0 Where UserID = 'DEMO' and FormType = '3'");
+    EXPECT_TRUE(w.menuItem("mnuPartitionAccount")->isEnabled());
+    desktop.windows.whileModal(QStringLiteral("frmVerification"), [](QWidget&) {});
+    w.menuItem("mnuVerification")->trigger();
+    EXPECT_FALSE(w.menuItem("mnuPartitionAccount")->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(16)->isEnabled());
+    EXPECT_TRUE(w.menuItem("mnuVerification")->isEnabled());
+}
+
 TEST_F(MainWindowDbTest, TheStatusBarShowsTheUserTheServerAndTheClock)
 {
     desktop.clock.set(QDateTime(QDate(2026, 3, 16), QTime(14, 5, 0)));
