@@ -14,7 +14,7 @@ namespace {
 
 bool atKTV() { return ModVELK::HospitalInfo.ClientName == QLatin1String("KTV"); }
 
-db::Value text(const QString& s) { return db::Value(s); }
+db::Value textValue(const QString& s) { return db::Value(s); }
 
 } // namespace
 
@@ -58,8 +58,8 @@ void PrintCoMakerReport()
         return;
     }
     const QString path = ModVELK::ReportFile(QStringLiteral("CoMakerReport.rpt"));
-    ModVELK::LoadReport(path, {text(search.CoMakerCode), text(ModVELK::HospitalInfo.Company),
-                               text(ModVELK::HospitalInfo.Address1), text(search.CoMakerDesc.toUpper())});
+    ModVELK::LoadReport(path, {textValue(search.CoMakerCode), textValue(ModVELK::HospitalInfo.Company),
+                               textValue(ModVELK::HospitalInfo.Address1), textValue(search.CoMakerDesc.toUpper())});
     if (atKTV())
         OfferReportExport(path);
     ModVELK::ShowReport(false, QStringLiteral("Co-Maker Report"), false, true);
@@ -94,7 +94,7 @@ void PrintInquiryOfGuarantor()
     {
         ui::BusyPointer busy;
         ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("InquiryByGuarantor.rpt")),
-                            {text(guarantor), text(ModVELK::HospitalInfo.Address1)});
+                            {textValue(guarantor), textValue(ModVELK::HospitalInfo.Address1)});
     }
     ModVELK::ShowReport(false, QStringLiteral("Inquiry By Guarantor"), false, true);
 }
@@ -104,7 +104,7 @@ void PrintReceivablesWithNoAccountNumber()
     {
         ui::BusyPointer busy;
         ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("ReceivableWithNoAccountNumber.rpt")),
-                            {text(ModVELK::HospitalInfo.Address1)});
+                            {textValue(ModVELK::HospitalInfo.Address1)});
     }
     ModVELK::ShowReport(false, QStringLiteral("Recevables W/ no Account #"), false, true);
 }
@@ -125,8 +125,8 @@ void PrintWTaxQuarter()
     const qint16 year = qint16(picker.Year().toInt());
     const qint16 quarter = picker.Quarter();
     ui::BusyPointer busy(ModVELK::MainWindow());
-    ModVELK::LoadReport(path, {db::Value(year), db::Value(quarter), text(ModVELK::HospitalInfo.Company),
-                               text(ModVELK::HospitalInfo.Address1)});
+    ModVELK::LoadReport(path, {db::Value(year), db::Value(quarter), textValue(ModVELK::HospitalInfo.Company),
+                               textValue(ModVELK::HospitalInfo.Address1)});
     ModVELK::ShowReport(true, QStringLiteral("Quarterly Withholding Tax Report"), false, true);
 }
 

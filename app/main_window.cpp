@@ -33,7 +33,7 @@ namespace app {
 
 namespace {
 
-struct Button {
+struct ToolbarButton {
     const char* key;     // empty: a separator
     const char* toolTip; // empty: none
     const char* themeIcon;
@@ -42,7 +42,7 @@ struct Button {
 };
 
 // The toolbar by position: the site rules and the rights address buttons by it.
-const Button kButtons[19] = {
+const ToolbarButton kToolbarButtons[19] = {
     {},
     {"ORDataCorrection", "OR Data Correction", "accessories-text-editor", "or-correction", false},
     {"Verification", "Verification", "edit-find", "verification", false},
@@ -64,7 +64,7 @@ const Button kButtons[19] = {
     {"DocDiscRef", "Doctors Referral Discount", "emblem-default", "referral", false},
 };
 
-QIcon buttonIcon(const Button& b)
+QIcon buttonIcon(const ToolbarButton& b)
 {
     return QIcon::fromTheme(QLatin1String(b.themeIcon),
                             QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(b.ownIcon))));
@@ -489,7 +489,7 @@ void frmMain::buildToolbar()
     m_frame->addToolBar(Qt::TopToolBarArea, Toolbar1);
 
     for (int position = 1; position <= 18; ++position) {
-        const Button& b = kButtons[position];
+        const ToolbarButton& b = kToolbarButtons[position];
         if (!*b.key) {
             m_buttons[position] = Toolbar1->addSeparator();
             m_buttons[position]->setObjectName(QStringLiteral("Toolbar1_separator_%1").arg(position));

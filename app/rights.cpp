@@ -13,8 +13,8 @@ namespace ModVELK {
 
 namespace {
 
-GuardedControl item(const char* name, const char* column) { return {QLatin1String(name), 0, QLatin1String(column)}; }
-GuardedControl button(int position, const char* column) { return {QString(), position, QLatin1String(column)}; }
+GuardedControl guardedItem(const char* name, const char* column) { return {QLatin1String(name), 0, QLatin1String(column)}; }
+GuardedControl guardedButton(int position, const char* column) { return {QString(), position, QLatin1String(column)}; }
 
 // The row's rights by column; empty when there is no row. Throws db::Error when it cannot be read.
 std::optional<QHash<QString, bool>> readRights(const QString& userId, const QString& formType,
@@ -37,7 +37,7 @@ std::optional<QHash<QString, bool>> readRights(const QString& userId, const QStr
 
 // Reads and switches; an unreadable row leaves every control disabled and says why.
 template <class Switch>
-void apply(const QString& userId, const QString& formType, const std::vector<GuardedControl>& controls, Switch set)
+void applyRights(const QString& userId, const QString& formType, const std::vector<GuardedControl>& controls, Switch set)
 {
     std::optional<QHash<QString, bool>> rights;
     QString problem;
@@ -59,27 +59,27 @@ void apply(const QString& userId, const QString& formType, const std::vector<Gua
 const std::vector<GuardedControl>& mainWindowRights()
 {
     static const std::vector<GuardedControl> kControls = {
-        item("mnuVerification", "Verify"),
-        item("mnuReports", "Reports"),
-        item("mnuBuildFile", "BuildFile"),
-        item("mnuPartitionAccount", "PartitionAccount"),
-        button(16, "PartitionAccount"),
-        item("mnuUpdateOfAccountNumber", "UpdateAccount"),
-        button(10, "UpdateAccount"),
-        item("mnuSOA", "SOA"),
-        item("mnuCompanyProfileNew", "MasterFile"),
-        item("mnuCompanyProfileSelect", "MasterFile"),
-        item("mnuPatientsLedger", "PatientLedger"),
-        button(12, "PatientLedger"),
-        item("mnuSubAllocationOfPayment", "Allocation"),
-        item("mnuAdjustmentCorrection", "Allocation"),
-        item("mnuBlocklist", "Blocklist"),
-        button(7, "Blocklist"),
-        item("mnuManualPostingNew", "ManualAR"),
-        item("mnuManualPostingSelect", "ManualAR"),
-        button(8, "ManualAR"),
-        button(15, "ManualAR"),
-        button(13, "CIFile"),
+        guardedItem("mnuVerification", "Verify"),
+        guardedItem("mnuReports", "Reports"),
+        guardedItem("mnuBuildFile", "BuildFile"),
+        guardedItem("mnuPartitionAccount", "PartitionAccount"),
+        guardedButton(16, "PartitionAccount"),
+        guardedItem("mnuUpdateOfAccountNumber", "UpdateAccount"),
+        guardedButton(10, "UpdateAccount"),
+        guardedItem("mnuSOA", "SOA"),
+        guardedItem("mnuCompanyProfileNew", "MasterFile"),
+        guardedItem("mnuCompanyProfileSelect", "MasterFile"),
+        guardedItem("mnuPatientsLedger", "PatientLedger"),
+        guardedButton(12, "PatientLedger"),
+        guardedItem("mnuSubAllocationOfPayment", "Allocation"),
+        guardedItem("mnuAdjustmentCorrection", "Allocation"),
+        guardedItem("mnuBlocklist", "Blocklist"),
+        guardedButton(7, "Blocklist"),
+        guardedItem("mnuManualPostingNew", "ManualAR"),
+        guardedItem("mnuManualPostingSelect", "ManualAR"),
+        guardedButton(8, "ManualAR"),
+        guardedButton(15, "ManualAR"),
+        guardedButton(13, "CIFile"),
     };
     return kControls;
 }
@@ -87,9 +87,9 @@ const std::vector<GuardedControl>& mainWindowRights()
 const std::vector<GuardedControl>& ledgerRights()
 {
     static const std::vector<GuardedControl> kControls = {
-        item("cmdOptions_10", "RecomputeBill"), item("cmdOptions_0", "SOA"),  item("cmdOptions_3", "UpdateBill"),
-        item("cmdOptions_14", "UpdateBill"),    item("cmdOptions_4", "Reports"), item("cmdOptions_8", "AdjustBill"),
-        item("cmdOptions_11", "PartitionAccount"), item("chkLateCharges", "OpenLateCharge"),
+        guardedItem("cmdOptions_10", "RecomputeBill"), guardedItem("cmdOptions_0", "SOA"),  guardedItem("cmdOptions_3", "UpdateBill"),
+        guardedItem("cmdOptions_14", "UpdateBill"),    guardedItem("cmdOptions_4", "Reports"), guardedItem("cmdOptions_8", "AdjustBill"),
+        guardedItem("cmdOptions_11", "PartitionAccount"), guardedItem("chkLateCharges", "OpenLateCharge"),
     };
     return kControls;
 }
@@ -107,7 +107,7 @@ void ApplyUserRights(const QString& userId, const QString& formType)
     app::frmMain* main = ui::loadedForm<app::frmMain>();
     if (!main)
         return;
-    apply(userId, formType, mainWindowRights(), [main](const GuardedControl& c, bool enabled) {
+    applyRights(userId, formType, mainWindowRights(), [main](const GuardedControl& c, bool enabled) {
         QAction* a = c.position ? main->toolbarButton(c.position) : main->menuItem(c.name);
         if (a)
             a->setEnabled(enabled);
@@ -119,7 +119,7 @@ void ApplyLedgerRights(const QString& userId, const QString&)
     ui::Form* ledger = ui::loadedForm(QStringLiteral("frmPatientsLedger"));
     if (!ledger)
         return;
-    apply(userId, QStringLiteral("3"), ledgerRights(), [ledger](const GuardedControl& c, bool enabled) {
+    applyRights(userId, QStringLiteral("3"), ledgerRights(), [ledger](const GuardedControl& c, bool enabled) {
         if (auto* w = ledger->findChild<QWidget*>(c.name))
             w->setEnabled(enabled);
     });

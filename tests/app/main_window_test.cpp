@@ -19,7 +19,7 @@ namespace {
 
 using app::frmMain;
 
-const QStringList kSites = {"", "DEMO", "KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"};
+const QStringList kSiteCodes = {"", "DEMO", "KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"};
 
 // ---- without a database ---------------------------------------------------------------------
 
@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, TheSiteRulesShowEachItemAtItsSites)
         // Untouched by the rules.
         {"mnuVerification", "*"}, {"mnuBuildFile", "*"}, {"mnuUserSettings", "*"}, {"#1", "*"}, {"#3", "*"},
     };
-    for (const QString& site : kSites) {
+    for (const QString& site : kSiteCodes) {
         ui::discardForms();
         auto& w = ui::form<frmMain>();
         w.ApplySiteRules(site);
