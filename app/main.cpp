@@ -1,6 +1,7 @@
 #include "app/connection_choice.h"
 #include "app/program.h"
 #include "app/register_commands.h"
+#include "patients/register_commands.h"
 #include <QApplication>
 
 // The program takes no command-line options: start-up logs the user in and shows the main
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     app::installConnectionChoice();
     // Every folder's commands, before the main window can run one.
     app::registerCommands();
+    patients::registerCommands();
     return app::run();
 }

@@ -2,6 +2,7 @@
 #include "app/commands.h"
 #include "app/direct_prints.h"
 #include "app/main_window.h"
+#include "app/patient_commands.h"
 #include "app/verification.h"
 #include "platform/ui/printer.h"
 
@@ -40,6 +41,8 @@ void registerCommands()
     commands::add(QStringLiteral("mnuInquiryOfGuarantor"), PrintInquiryOfGuarantor);
     commands::add(QStringLiteral("mnuReceivablesWNoAccountNumber"), PrintReceivablesWithNoAccountNumber);
     commands::add(QStringLiteral("mnuForm2307"), PrintWTaxQuarter);
+    commands::add(QStringLiteral("mnuBlocklist"), BlocklistOrRevoke);
+    commands::add(QStringLiteral("mnuConsolidatedPatientsAR"), ConsolidatedPatientsAR);
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <sodium.h>
 
 namespace server {
@@ -153,6 +154,7 @@ public:
         patients();
         counters();
         guarantorsOfAccounts();
+        patientListRows();
     }
 
 private:
@@ -617,6 +619,142 @@ private:
         }
     }
 
+    // Rows that give each search of the patient lists something to find, drawn from a stream
+    // of their own after every earlier row: three families with the hospital's common last
+    // names (one patient in 25 belongs to one), each with a patient still admitted, discharged
+    // in-patients, out-patient visits, a patient with several admissions and a blocklisted
+    // patient; an invoice that covers two of their accounts and a cancelled one; the
+    // collectors; a request still pending on a visit.
+    void patientListRows()
+    {
+        quint32 stream = 2166136261u;
+        for (const char c : std::string_view("patient lists"))
+            stream = (stream ^ quint32(quint8(c))) * 16777619u;
+        Dice dice(m_options.seed ^ stream);
+        std::swap(m_dice, dice); // the name and date helpers draw from this stream now
+
+        // The demo's numbers all have one length, so the largest text is the largest number.
+        auto lastNumber = [&](const QString& sql, int skip) {
+            const std::vector<db::Recordset> r = m_server.execute(sql);
+            return r.empty() || r.front().eof() || r.front().field(0).isNull() ? 0
+                                                                               : r.front().field(0).text().mid(skip).toInt();
+        };
+        int hospNo = 100000 + m_options.patients;
+        int admissionNo = std::max(300000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbPatient"), 0));
+        int visitNo = std::max(500000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbOutPatient"), 1));
+
+        DemoTable master(m_server, QStringLiteral("Patient_Data..tbMaster"),
+                         {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
+                          "BirthDate", "Age", "CivilStatus", "Nationality", "Religion", "AccountNum", "PatientStatus",
+                          "TelNumber"});
+        DemoTable admissions(m_server, QStringLiteral("Patient_Data..tbPatient"),
+                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
+                              "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "isMultiple"});
+        DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
+                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
+                          "AdmittingClerk", "BillingClerk", "DischargeClerk"});
+        DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
+                           {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
+                            "UserID", "PostedDate", "AccountStatus", "LastUpdateAR", "UpdatedBy"});
+        struct Invoiced {
+            QString idnum, account;
+            bool inPatient;
+        };
+        std::vector<Invoiced> invoiceable;
+        QString visitToRequest;
+
+        static const char* const kCommon[] = {"BAROSA", "DELMORE", "SANTARO"};
+        const int count = demoFamilyPatients(m_options.patients);
+        const QDate today = m_now.date();
+        for (int p = 0; p < count; ++p) {
+            const int place = p / int(std::size(kCommon)); // the patient's place in the family
+            const QString hospNum = idText(QString(), ++hospNo, 8);
+            const QChar sex = m_dice.percent(50) ? QLatin1Char('F') : QLatin1Char('M');
+            const QDate born = today.addDays(-m_dice.between(20 * 365, 80 * 365));
+            const Company* company = m_dice.percent(50) ? &m_dice.pick(m_companies) : nullptr;
+            const QString account = company ? company->code : hospNum;
+            master.insert({hospNum, kCommon[p % std::size(kCommon)], firstName(sex), lastName(), street(), word(2),
+                           m_dice.pick(m_zipCodes), QString(sex), born, ageText(born, today), QStringLiteral("1"),
+                           QStringLiteral("01"), QStringLiteral("01"), account, place == 1 ? "B" : "", phone()});
+
+            // Place 0: still admitted; place 2: three admissions; the others one to two
+            // encounters of either kind.
+            const int encounters = place == 2 ? 3 : place == 0 ? 1 : m_dice.between(1, 2);
+            for (int e = 0; e < encounters; ++e) {
+                const bool inPatient = place == 0 || place == 2 || m_dice.percent(50);
+                const QString idnum = inPatient ? QString::number(++admissionNo) : idText(QStringLiteral("P"), ++visitNo, 6);
+                const QDate day = place == 0 ? today.addDays(-m_dice.between(0, 5)) : today.addDays(-m_dice.between(10, 500));
+                const QDateTime admitted = std::min(timeOn(day, 6, 21), m_now.addSecs(-3600));
+                QDateTime discharged;
+                if (place != 0)
+                    discharged = inPatient ? timeOn(day.addDays(m_dice.between(1, 10)), 8, 18)
+                                           : admitted.addSecs(m_dice.between(1, 5) * 3600);
+                if (discharged.isValid() && discharged > m_now)
+                    discharged = m_now;
+                const db::Value dcr = discharged.isValid() ? db::Value(discharged) : db::Value::null();
+                const QString doctor = m_dice.pick(m_doctors);
+                if (inPatient)
+                    admissions.insert({idnum, hospNum, admitted, dcr, dcr, account, ageText(born, day),
+                                       QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30)), doctor,
+                                       kClerkUser, kClerkUser, kClerkUser, false});
+                else
+                    visits.insert({idnum, hospNum, admitted, dcr, dcr, account, doctor, false, kClerkUser, kClerkUser,
+                                   kClerkUser});
+                if (!inPatient && !discharged.isValid())
+                    continue;
+                if (!inPatient && visitToRequest.isEmpty())
+                    visitToRequest = idnum;
+                if (!discharged.isValid() || !m_dice.percent(70))
+                    continue;
+                // A receivable account from a beginning balance.
+                const QDateTime posted = std::min(m_now, discharged.addSecs(3600));
+                Account a;
+                a.idnum = idnum;
+                a.hospNum = hospNum;
+                a.account = account;
+                a.inPatient = inPatient;
+                const std::int64_t bill = amount(1500, 60000);
+                line(a, QString(), code("BF"), QString(), 1, bill, QString::fromLatin1(kClerkUser), QString(), QString(),
+                     posted);
+                accounts.insert({idnum, hospNum, admitted, discharged, discharged, discharged.addDays(30), account,
+                                 ageText(born, day), kClerkUser, posted, std::int16_t(0), posted, kClerkUser});
+                if (company && invoiceable.size() < 3)
+                    invoiceable.push_back({idnum, account, inPatient});
+            }
+        }
+
+        DemoTable invoices(m_server, QStringLiteral("Billing..tbVelkInvoiceMaster"),
+                           {"InvoiceNum", "PatientType", "AccountNum", "InvoiceDate", "UserID", "Status", "CancelledDate",
+                            "CancelledBy"});
+        DemoTable stamps(m_server, QStringLiteral("Billing..tbVelkInvoiceDetail"),
+                         {"InvoiceNum", "PatientType", "IDNum", "AccountNum", "HospitalBill", "ProfessionalFee"});
+        int invoiceNo = 0;
+        for (const Invoiced& i : invoiceable) {
+            // The first account's first invoice was cancelled and issued again.
+            const bool again = invoiceNo == 0;
+            const QString type = i.inPatient ? QStringLiteral("I") : QStringLiteral("O");
+            for (int n = 0; n < (again ? 2 : 1); ++n) {
+                const QString number = idText(QString(), ++invoiceNo, 8);
+                const bool cancelled = again && n == 0;
+                const QDateTime when = m_now.addDays(-m_dice.between(1, 9));
+                invoices.insert({number, type, i.account, when, kClerkUser, cancelled ? "C" : "",
+                                 cancelled ? db::Value(when.addSecs(600)) : db::Value::null(),
+                                 cancelled ? db::Value(kClerkUser) : db::Value::null()});
+                stamps.insert({number, type, i.idnum, i.account, money(amount(1500, 60000)), money(0)});
+            }
+        }
+
+        DemoTable(m_server, QStringLiteral("Billing..tbVelkCollectors"),
+                  {"Firstcollector", "SecondCollector", "ThirdCollector", "FourthCollector", "FifthCollector"})
+            .insert({fullName(), fullName(), fullName(), QString(), QString()});
+        if (!visitToRequest.isEmpty())
+            DemoTable(m_server, QStringLiteral("Billing..tbVelkPendingRequest"),
+                      {"RequestNum", "IDNum", "RevenueID", "ItemID", "RequestDate", "Status"})
+                .insert({QStringLiteral("RQ000001"), visitToRequest, "LB", QStringLiteral("LB0007"), m_now.addSecs(-1800),
+                         "P"});
+        std::swap(m_dice, dice);
+    }
+
     QString chargeSlip() { return QStringLiteral("C%1AR").arg(++m_chargeSlip); }
 
     void counters()
@@ -646,6 +784,8 @@ private:
 };
 
 } // namespace
+
+int demoFamilyPatients(int patients) { return patients >= 20 ? std::max(12, patients / 25) : 0; }
 
 void fillDemo(Server& server, const DemoOptions& options)
 {

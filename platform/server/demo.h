@@ -28,6 +28,11 @@ inline constexpr const char* kClerkPassword = "clerk";
 inline constexpr const char* kCashierUser = "CASHIER";   // the cashier: no right in this program
 inline constexpr const char* kCashierPassword = "cashier";
 
+// Besides the `patients` of DemoOptions, a demo of 20 patients or more has families with the
+// hospital's common last names (BAROSA, DELMORE, SANTARO), so that every search of the patient
+// lists finds many rows: this many patients, numbered after the others.
+int demoFamilyPatients(int patients);
+
 // Fills a database that has the schema and no data yet, in one transaction (rolled back on
 // error). Throws db::Error.
 void fillDemo(Server& server, const DemoOptions& options = {});

@@ -1,12 +1,16 @@
 // Procedures of account registration: the receivable account of an admission or visit, the
 // patient's master record as the registration knows it, the receivable status, the new
 // hospital, out-patient and temporary admission numbers, the invoice and share-document
-// counters, and the collection head's name and title.
+// counters, and the collection head's name and title; and, in their own block below, the
+// procedures of the patient lists.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
+#include "platform/server/functions.h"
 #include <QRegularExpression>
+#include <algorithm>
+#include <QDate>
 
 namespace server {
 namespace {
@@ -362,6 +366,406 @@ void registerPatientsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_GetHeadInfo"), {}, getHeadInfo);
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateVELKInfo"), textParams({"@CollectionHead", "@Title"}),
                    updateVELKInfo);
+}
+
+} // namespace server
+
+// ---- the patient lists ----------------------------------------------------------------------
+// The docked list's four searches, the consultations of a patient, the master patient search,
+// the activity log, blocklisting and the small look-ups of the shared selection routines.
+
+namespace server {
+namespace patientlist {
+namespace {
+
+std::vector<ProcParam> textParams(std::initializer_list<const char*> names)
+{
+    std::vector<ProcParam> params;
+    for (const char* n : names)
+        params.push_back(ProcParam{QString::fromLatin1(n), db::Value(QString()), false});
+    return params;
+}
+
+// Past every text that begins with a given prefix under the server's text order (bytes, ASCII
+// case folded): names are searched by prefix as a range, so the index on the name serves, and
+// a percent sign or an underscore in the text is a character like any other.
+const QString kAfterPrefix = QString::fromUtf8("\xF4\x8F\xBF\xBF");
+
+// What a search asks for. Names are prefixes; the numbers are whole keys.
+struct Filter {
+    QString last, first, middle;
+    QString hospNum, idnum;
+
+    bool empty() const
+    {
+        return last.isEmpty() && first.isEmpty() && middle.isEmpty() && hospNum.isEmpty() && idnum.isEmpty();
+    }
+};
+
+// "SANTOS, MARIA L" is the last name SANTOS with the first name MARIA L...: the docked list's
+// hint asks for the name as "Last, First, Middle".
+void splitName(const QString& text, Filter& f)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    f.last = parts.value(0).trimmed();
+    f.first = parts.value(1).trimmed();
+    f.middle = parts.value(2).trimmed();
+}
+
+// A hospital number as typed, and, for a number typed without its leading zeros, the stored
+// eight-digit form ("100001" finds "00100001").
+std::vector<db::Value> hospNumKeys(const QString& typed)
+{
+    std::vector<db::Value> keys{db::Value(typed)};
+    bool digits = !typed.isEmpty() && typed.size() < 8;
+    for (QChar c : typed)
+        digits = digits && c.isDigit();
+    if (digits)
+        keys.emplace_back(typed.rightJustified(8, QLatin1Char('0')));
+    else
+        keys.emplace_back(typed);
+    return keys;
+}
+
+// Appends the conditions of the filter on the master row `m` and the encounter `e`.
+void addConditions(const Filter& f, const QString& m, const QString& hospColumn, const QString& e, QString& where,
+                   std::vector<db::Value>& binds)
+{
+    auto add = [&](const QString& condition) { where += (where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" and ")) + condition; };
+    auto prefix = [&](const QString& column, const QString& value) {
+        if (value.isEmpty())
+            return;
+        add(column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" < ?"));
+        binds.emplace_back(value);
+        binds.emplace_back(value + kAfterPrefix);
+    };
+    prefix(m + QStringLiteral(".LastName"), f.last);
+    prefix(m + QStringLiteral(".FirstName"), f.first);
+    prefix(m + QStringLiteral(".MiddleName"), f.middle);
+    if (!f.hospNum.isEmpty()) {
+        add(hospColumn + QStringLiteral(" in (?, ?)"));
+        for (db::Value& v : hospNumKeys(f.hospNum))
+            binds.push_back(std::move(v));
+    }
+    if (!f.idnum.isEmpty()) {
+        add(e + QStringLiteral(".IDNum = ?"));
+        binds.emplace_back(f.idnum);
+    }
+}
+
+Filter listFilter(const ProcCall& call)
+{
+    Filter f;
+    splitName(call.trimmed(0), f);
+    f.hospNum = call.trimmed(1);
+    f.idnum = call.trimmed(2);
+    return f;
+}
+
+// ---- the docked list -------------------------------------------------------------------------
+
+// Billing..sp_VELK_LoadMasterFile @LastName, @HospNum, @IDNum: patients of the master file.
+// An admission number finds the patient of that admission or visit. Nothing asked, nothing
+// found: an empty search never lists the whole file.
+void loadMasterFile(ProcCall& call)
+{
+    const Filter f = listFilter(call);
+    QString where;
+    std::vector<db::Value> binds;
+    Filter onMaster = f;
+    onMaster.idnum.clear();
+    addConditions(onMaster, QStringLiteral("M"), QStringLiteral("M.HospNum"), QStringLiteral("M"), where, binds);
+    if (!f.idnum.isEmpty()) {
+        where += (where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" and "))
+                 + QStringLiteral("(M.HospNum in (Select HospNum From Patient_Data..tbPatient Where IDNum = ?) or "
+                                  "M.HospNum in (Select HospNum From Patient_Data..tbOutPatient Where IDNum = ?))");
+        binds.emplace_back(f.idnum);
+        binds.emplace_back(f.idnum);
+    }
+    if (f.empty())
+        where = QStringLiteral(" Where 1 = 0");
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.BirthDate, M.AccountNum "
+                       "From Patient_Data..tbMaster M")
+            + where + QStringLiteral(" Order By M.LastName, M.FirstName, M.MiddleName, M.HospNum"),
+        binds));
+}
+
+enum class Encounters { In, Out, Both };
+
+const QStringList kAdmissionColumns = {"PatientType", "HospNum", "IDNum", "LastName", "FirstName", "MiddleName",
+                                       "AdmDate", "dcrDate", "BillingDate", "AccountNum"};
+
+// The admissions, visits or both that the filter finds, one row each, by patient name and
+// then newest first. The account is the receivable account's when the encounter is one (an
+// update of the account number changes it there), else the encounter's own.
+db::Recordset admissions(ProcContext& ctx, const Filter& f, Encounters which)
+{
+    std::vector<std::vector<db::Value>> rows;
+    if (!f.empty()) {
+        for (const bool inPatient : {true, false}) {
+            if ((inPatient && which == Encounters::Out) || (!inPatient && which == Encounters::In))
+                continue;
+            QString where;
+            std::vector<db::Value> binds;
+            addConditions(f, QStringLiteral("M"), QStringLiteral("E.HospNum"), QStringLiteral("E"), where, binds);
+            // A name search starts from the master file's name index; a number search from the
+            // encounter, and also lists an encounter whose patient row is missing.
+            const bool byName = !f.last.isEmpty() || !f.first.isEmpty() || !f.middle.isEmpty();
+            const QString sql =
+                QStringLiteral("Select '%1' as PatientType, E.HospNum, E.IDNum, M.LastName, M.FirstName, M.MiddleName, "
+                               "E.AdmDate, E.DcrDate as dcrDate, E.BillingDate, isnull(V.AccountNum, E.AccountNum) as AccountNum "
+                               "From %2 ")
+                    .arg(inPatient ? QStringLiteral("IN") : QStringLiteral("OUT"))
+                    .arg(byName ? QStringLiteral("Patient_Data..tbMaster M Join %1 E On E.HospNum = M.HospNum")
+                                      .arg(inPatient ? QStringLiteral("Patient_Data..tbPatient")
+                                                     : QStringLiteral("Patient_Data..tbOutPatient"))
+                                : QStringLiteral("%1 E Left Join Patient_Data..tbMaster M On M.HospNum = E.HospNum")
+                                      .arg(inPatient ? QStringLiteral("Patient_Data..tbPatient")
+                                                     : QStringLiteral("Patient_Data..tbOutPatient")))
+                + QStringLiteral("Left Join Billing..tbVelkMaster V On V.IDNum = E.IDNum") + where;
+            db::Recordset rs = ctx.query(sql, binds);
+            for (const auto& r : rs.rows())
+                rows.push_back(r);
+        }
+    }
+    auto key = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.text().toUpper(); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<db::Value>& a, const std::vector<db::Value>& b) {
+        for (int c : {3, 4, 5, 1}) {
+            const int cmp = QString::compare(key(a[c]), key(b[c]));
+            if (cmp != 0)
+                return cmp < 0;
+        }
+        const QDateTime da = a[6].isDate() ? a[6].toDate() : QDateTime();
+        const QDateTime dbt = b[6].isDate() ? b[6].toDate() : QDateTime();
+        return da > dbt;
+    });
+    return db::Recordset(kAdmissionColumns, std::move(rows));
+}
+
+void loadInPatients(ProcCall& call) { call.results.push_back(admissions(call.ctx, listFilter(call), Encounters::In)); }
+void loadOutPatients(ProcCall& call) { call.results.push_back(admissions(call.ctx, listFilter(call), Encounters::Out)); }
+void loadAllAdmissions(ProcCall& call) { call.results.push_back(admissions(call.ctx, listFilter(call), Encounters::Both)); }
+
+// Billing..sp_VELK_Load_AllConsultationsInAndOut @SearchText: the admissions and visits of the
+// patient whose hospital number the text is (a text that begins with a digit), or of the
+// patients whose last name begins with it. The list of patients reads the hospital number,
+// the account and the admission number by position: columns 0, 7 and 8.
+void loadAllConsultations(ProcCall& call)
+{
+    const QString text = call.trimmed(0);
+    Filter f;
+    if (!text.isEmpty() && text.front().isDigit())
+        f.hospNum = text;
+    else
+        splitName(text, f);
+    const db::Recordset found = admissions(call.ctx, f, Encounters::Both);
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : found.rows())
+        rows.push_back({r[1], r[3], r[4], r[5], r[6], r[7], r[0], r[9], r[2]});
+    call.results.emplace_back(QStringList{"HospNum", "LastName", "FirstName", "MiddleName", "AdmDate", "DcrDate",
+                                          "PatientType", "AccountNum", "IDNum"},
+                              std::move(rows));
+}
+
+// ---- master patient search -------------------------------------------------------------------
+
+// Whole years from the birth date to the day: a year is counted on the birthday, not after
+// 365 days.
+int ageOn(QDate born, QDate day)
+{
+    int years = day.year() - born.year();
+    if (day.month() < born.month() || (day.month() == born.month() && day.day() < born.day()))
+        --years;
+    return std::max(0, years);
+}
+
+// Patient_Data..sp_Adm_MasterPatientSearch @LastName, @FirstName, @MiddleName, @Sex, @HospNum,
+// @BirthDate, @AgeFrom, @AgeTo: earlier records of a patient. Names are prefixes; the birth
+// date is "yyyy", "yyyy.mm", "yyyy.mm.dd" or ".mm" (the parts given must match); the ages
+// (whole years today) are a range when either is above 0. Column 3 is the hospital number.
+void masterPatientSearch(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    Filter f;
+    f.last = call.trimmed(0);
+    f.first = call.trimmed(1);
+    f.middle = call.trimmed(2);
+    const QString sex = call.trimmed(3);
+    f.hospNum = call.trimmed(4);
+    const QStringList birth = call.trimmed(5).split(QLatin1Char('.'));
+    const int birthYear = birth.value(0).toInt();
+    const int birthMonth = birth.value(1).toInt();
+    const int birthDay = birth.value(2).toInt();
+    int ageFrom = int(std::abs(call.trimmed(6).toDouble()));
+    int ageTo = int(std::abs(call.trimmed(7).toDouble()));
+    if (ageTo < ageFrom)
+        std::swap(ageFrom, ageTo);
+    const bool byAge = ageTo > 0;
+
+    QString where;
+    std::vector<db::Value> binds;
+    addConditions(f, QStringLiteral("M"), QStringLiteral("M.HospNum"), QStringLiteral("M"), where, binds);
+    if (!sex.isEmpty()) {
+        where += (where.isEmpty() ? QStringLiteral(" Where ") : QStringLiteral(" and ")) + QStringLiteral("M.Sex = ?");
+        binds.emplace_back(sex);
+    }
+    const bool anything = !f.empty() || !sex.isEmpty() || birthYear > 0 || birthMonth > 0 || byAge;
+    const QStringList columns = {"LastName", "FirstName", "MiddleName", "HospNum", "Sex", "BirthDate", "Age", "Address"};
+    std::vector<std::vector<db::Value>> rows;
+    if (anything) {
+        const db::Recordset rs = ctx.query(
+            QStringLiteral("Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex, M.BirthDate, "
+                           "isnull(M.Housestreet, '') + ' ' + isnull(M.Barangay, '') + ' ' + isnull(A.Town, '') "
+                           "From Patient_Data..tbMaster M Left Join Build_File..tbcoAddress A On A.ZipCode = M.ZipCode")
+                + where + QStringLiteral(" Order By M.LastName, M.FirstName, M.MiddleName, M.HospNum"),
+            binds);
+        const QDate today = ctx.now().date();
+        for (const auto& r : rs.rows()) {
+            const QDate born = r[5].isDate() ? r[5].toDate().date() : QDate();
+            if ((birthYear > 0 || birthMonth > 0 || byAge) && !born.isValid())
+                continue;
+            if (birthYear > 0 && born.year() != birthYear)
+                continue;
+            if (birthMonth > 0 && born.month() != birthMonth)
+                continue;
+            if (birthMonth > 0 && birthDay > 0 && born.day() != birthDay)
+                continue;
+            const db::Value age = born.isValid() ? db::Value(ageOn(born, today)) : db::Value::null();
+            if (byAge && (ageOn(born, today) < ageFrom || ageOn(born, today) > ageTo))
+                continue;
+            rows.push_back({r[0], r[1], r[2], r[3], r[4], r[5], age, db::Value(r[6].text().simplified())});
+        }
+    }
+    call.results.emplace_back(columns, std::move(rows));
+}
+
+// ---- activity log and blocklisting -----------------------------------------------------------
+
+// Billing..sp_Billing_UpdateLogRemarks @EmployeeID, @Remarks: the remarks of the employee's
+// open log-ins become the text sent. A closed log-in is never touched, so a call made when
+// no log-in is open changes nothing.
+void updateLogRemarks(ProcCall& call)
+{
+    call.ctx.exec(QStringLiteral("Update Billing..tbBilling_UserLogin set Remarks = ? "
+                                 "where EmployeeID = ? and LogOutDate is null"),
+                  {call.text(1), call.text(0)});
+}
+
+// Billing..sp_Velk_BlockListOrRevokeBlocklisting @HospNum: a blocklisted patient (status
+// exactly 'B') is cleared, any other is blocklisted. A hospital number without a patient is
+// refused, so the caller does not report a blocklisting that did not happen.
+void blockListOrRevoke(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString hospNum = call.trimmed(0);
+    db::Recordset rs = ctx.query(QStringLiteral("Select PatientStatus From Patient_Data..tbMaster Where HospNum = ?"), {hospNum});
+    if (rs.eof())
+        throw db::Error(QStringLiteral("sp_Velk_BlockListOrRevokeBlocklisting: there is no patient with the hospital number '%1'.")
+                            .arg(hospNum));
+    const bool blocklisted = rs.field(0).text() == QLatin1String("B");
+    ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set PatientStatus = ? Where HospNum = ?"),
+             {blocklisted ? QString() : QStringLiteral("B"), hospNum});
+}
+
+// ---- look-ups --------------------------------------------------------------------------------
+
+// Billing..sp_Velk_GetAccountName @AccountNum: the company's name, address, status ('A'
+// active), officer and the officer's position; no row for an unknown account.
+void getAccountName(ProcCall& call)
+{
+    const db::Recordset rs = call.ctx.query(
+        QStringLiteral("Select C.Company, C.Housestreet, C.Barangay, A.Town, A.Province, C.Status, C.Officer, C.Position "
+                       "From Build_File..tbCoCompany C Left Join Build_File..tbcoAddress A On A.ZipCode = C.ZipCode "
+                       "Where C.AccountNum = ?"),
+        {call.trimmed(0)});
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : rs.rows()) {
+        QStringList address;
+        for (int i : {1, 2, 3, 4})
+            if (!r[i].text().trimmed().isEmpty())
+                address << r[i].text().trimmed();
+        rows.push_back({r[0], db::Value(address.join(QStringLiteral(", "))), r[5], r[6], r[7]});
+    }
+    call.results.emplace_back(QStringList{"Company", "Address", "Status", "Officer", "Position"}, std::move(rows));
+}
+
+// Billing..sp_Velk_GetCollectors: the five collectors, one row (none when not set up).
+void getCollectors(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(QStringLiteral(
+        "Select top 1 Firstcollector, SecondCollector, ThirdCollector, FourthCollector, FifthCollector "
+        "From Billing..tbVelkCollectors")));
+}
+
+// Billing..sp_BILLING_RepListOfPendingRequest @IDNum: the visit's requests not yet charged.
+void pendingRequests(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select RequestNum, IDNum, RevenueID, ItemID, RequestDate From Billing..tbVelkPendingRequest "
+                       "Where IDNum = ? and Status = 'P' Order By RequestDate, RequestNum"),
+        {call.trimmed(0)}));
+}
+
+// Patient_Data..sp_Adm_GetClerkName @EmployeeID: the clerk's name as `employeename`.
+void getClerkName(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(FirstName, '') + ' ' + isnull(LastName, '') as employeename "
+                       "From Password..tbPasswordMain Where EmployeeID = ?"),
+        {call.trimmed(0)}));
+}
+
+// Patient_Data..sp_Adm_ValidateLastName @LastName: a row when the master file already knows
+// the name, which the name check takes as proof of its spelling.
+void validateLastName(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select top 1 LastName From Patient_Data..tbMaster Where LastName = ?"), {call.trimmed(0)}));
+}
+
+// Billing.dbo.fnGetInvoiceNum(@IDNum, @AccountNum): the number of the latest invoice, not
+// cancelled, that covers the admission for that account; '' when there is none.
+db::Value invoiceNum(ProcContext& ctx, const std::vector<db::Value>& a)
+{
+    const db::Value n = ctx.scalar(
+        QStringLiteral("Select D.InvoiceNum From Billing..tbVelkInvoiceDetail D "
+                       "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+                       "Where D.IDNum = ? and D.AccountNum = ? and isnull(H.Status, '') <> 'C' "
+                       "Order By H.InvoiceDate Desc, D.InvoiceNum Desc"),
+        {db::Value(a.at(0).text().trimmed()), db::Value(a.at(1).text().trimmed())});
+    return n.isNull() || n.isEmpty() ? db::Value(QString()) : db::Value(n.text());
+}
+
+} // namespace
+} // namespace patientlist
+
+void registerPatientListProcedures(Registry& r)
+{
+    using namespace patientlist;
+    const QString billing = QStringLiteral("Billing");
+    const QString patients = QStringLiteral("Patient_Data");
+    const auto list = textParams({"@LastName", "@HospNum", "@IDNum"});
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadMasterFile"), list, loadMasterFile);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadInPatients"), list, loadInPatients);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadOutPatients"), list, loadOutPatients);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadAllAdmissions"), list, loadAllAdmissions);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_Load_AllConsultationsInAndOut"), textParams({"@SearchText"}),
+                   loadAllConsultations);
+    r.addProcedure(patients, QStringLiteral("sp_Adm_MasterPatientSearch"),
+                   textParams({"@LastName", "@FirstName", "@MiddleName", "@Sex", "@HospNum", "@BirthDate", "@AgeFrom",
+                               "@AgeTo"}),
+                   masterPatientSearch);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_UpdateLogRemarks"), textParams({"@EmployeeID", "@Remarks"}),
+                   updateLogRemarks);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_BlockListOrRevokeBlocklisting"), textParams({"@HospNum"}),
+                   blockListOrRevoke);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_GetAccountName"), textParams({"@AccountNum"}), getAccountName);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_GetCollectors"), {}, getCollectors);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_RepListOfPendingRequest"), textParams({"@IDNum"}), pendingRequests);
+    r.addProcedure(patients, QStringLiteral("sp_Adm_GetClerkName"), textParams({"@EmployeeID"}), getClerkName);
+    r.addProcedure(patients, QStringLiteral("sp_Adm_ValidateLastName"), textParams({"@LastName"}), validateLastName);
+    r.addFunction(billing, QStringLiteral("fnGetInvoiceNum"), 2, invoiceNum);
 }
 
 } // namespace server

@@ -118,6 +118,7 @@ void registerAllProcedures(Registry& r)
     registerSuiteProcedures(r);
     registerReportShellProcedures(r);
     registerPatientsProcedures(r);
+    registerPatientListProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

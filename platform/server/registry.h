@@ -100,5 +100,6 @@ void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge li
 void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)
 void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
 void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
+void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
 
 } // namespace server

@@ -81,7 +81,8 @@ TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
     EXPECT_TRUE(r.out.endsWith("(1 row affected)\n")) << r.out.toStdString();
 
     const Result count = run({"--tsv", file(), "Select count(*) as n from Patient_Data..tbMaster"});
-    EXPECT_EQ(count.out, "n\n200\n");
+    // 200 patients and the families with the common last names.
+    EXPECT_EQ(count.out, "n\n212\n");
 }
 
 TEST_F(TalmeronSql, LogInRowWrittenAndShown)

@@ -1,0 +1,150 @@
+#include "app/lookups.h"
+#include "app/modvelk.h"
+#include "platform/db/quote.h"
+#include "platform/ui/msgbox.h"
+#include <QRegularExpression>
+
+namespace {
+
+db::Connection& connection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
+
+QString textOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
+
+} // namespace
+
+namespace ModVELK {
+
+bool IsMultipleAccount(const QString& idnum)
+{
+    const QString table = db::isNumeric(idnum) ? QStringLiteral("PATIENT_DATA..tbPatient")
+                                               : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    db::Recordset rs = connection().open(QStringLiteral("Select ISNULL( isMultiple, 0) as isMultiple FROM ") + table +
+                                         QStringLiteral(" WHERE IDNum = ") + db::quoted(idnum));
+    return !rs.eof() && rs.field(QStringLiteral("isMultiple")).toBool();
+}
+
+bool HasInvoiceNum(const QString& idnum, const QString& accountNum)
+{
+    db::Recordset rs = connection().open(QStringLiteral("Select Billing.dbo.fnGetInvoiceNum( ") + db::quoted(idnum) +
+                                         QLatin1Char(',') + db::quoted(accountNum) + QStringLiteral(") as InvoiceNum"));
+    // A Null from the function means no invoice, as an empty text does.
+    return !rs.eof() && !textOf(rs.field(QStringLiteral("InvoiceNum"))).trimmed().isEmpty();
+}
+
+bool IsAccountActive(const QString& accountNum)
+{
+    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_Velk_GetAccountName ") + db::quoted(accountNum));
+    return !rs.eof() && textOf(rs.field(QStringLiteral("Status"))) == QLatin1String("A");
+}
+
+bool HasPendingRequests(const QString& idnum)
+{
+    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_BILLING_RepListOfPendingRequest ") + db::quoted(idnum),
+                                         db::CursorType::Dynamic, db::LockType::ReadOnly);
+    const bool pending = rs.recordCount() > 0;
+    rs.close();
+    return pending;
+}
+
+void LoadCollectors()
+{
+    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_Velk_GetCollectors"), db::CursorType::Dynamic,
+                                         db::LockType::ReadOnly);
+    Collectors = QStringList(5, QString());
+    if (rs.eof())
+        return;
+    const char* const kFields[] = {"Firstcollector", "SecondCollector", "ThirdCollector", "FourthCollector",
+                                   "FifthCollector"};
+    for (int i = 0; i < 5; ++i)
+        Collectors[i] = textOf(rs.field(QLatin1String(kFields[i])));
+}
+
+void LoadHeadInfo()
+{
+    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_VELK_GetHeadInfo"), db::CursorType::Dynamic,
+                                         db::LockType::ReadOnly);
+    CollectionHead.clear();
+    HeadTitle.clear();
+    if (HospitalInfo.ClientName == QLatin1String("ZEKPO"))
+        HeadName.clear();
+    if (!rs.eof()) {
+        CollectionHead = textOf(rs.field(QStringLiteral("CollectionHead")));
+        HeadTitle = textOf(rs.field(QStringLiteral("Title")));
+        if (HospitalInfo.ClientName == QLatin1String("ZEKPO") && rs.hasField(QStringLiteral("HeadName")))
+            HeadName = textOf(rs.field(QStringLiteral("HeadName")));
+    }
+    rs.close();
+}
+
+} // namespace ModVELK
+
+namespace ModAR {
+
+QString GetCompanyClass(const QString& accountNum)
+{
+    db::Recordset rs = connection().open(QStringLiteral("Select Class from Build_File..tbCoCompany Where AccountNum = ") +
+                                         db::quoted(accountNum));
+    return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("Class")));
+}
+
+QString GetClerkName(const QString& employeeCode)
+{
+    try {
+        db::Recordset rs =
+            connection().execute(QStringLiteral("Patient_Data..sp_Adm_GetClerkName ") + db::quoted(employeeCode));
+        return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("employeename")));
+    } catch (...) {
+        return QString();
+    }
+}
+
+QString GetZipCodeDesc(const QString& zipCode)
+{
+    db::Recordset rs = connection().open(
+        QStringLiteral("Select ISNULL( Town, '' ) + ', ' + ISNULL( Province, '' ) as ZipCodeDesc From "
+                       "Build_File..tbcoAddress Where ZipCode = ") +
+        db::quoted(zipCode));
+    return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("ZipCodeDesc")));
+}
+
+bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName)
+{
+    if (name.trimmed().isEmpty())
+        return blankResult;
+    const QString padded = QLatin1Char(' ') + name + QLatin1Char(' ');
+    // Labels as words of their own: a name that only begins with the letters (IVAN, IIGO) is a
+    // name, not a label.
+    static const QRegularExpression kLabel(QStringLiteral("(^|\\s)(SR|JR|II|III|IV)\\.?(?=\\s|,|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (kLabel.match(name).hasMatch()) {
+        ui::msgBox(QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname..."),
+                   ui::Critical);
+        return false;
+    }
+    db::Recordset rs = ModVELK::PatientClass->ExecuteCommand(QStringLiteral("Patient_Data..sp_Adm_ValidateLastName ") +
+                                                             db::quoted(name.trimmed()));
+    if (!rs.eof())
+        return true;
+    return ui::msgBox(QStringLiteral("The ") + (isLastName ? QStringLiteral("last name") : QStringLiteral("middle name")) +
+                          QStringLiteral(" '") + padded +
+                          QStringLiteral("' may not be spelled correctly. Select the 'Yes' botton if correct or 'No' "
+                                         "botton if not..."),
+                      ui::Critical | ui::YesNo) == ui::Answer::Yes;
+}
+
+} // namespace ModAR
+
+namespace modErrorHandling {
+
+QString GetErrorText(long) { return QStringLiteral("An unknown error has occurred!"); }
+
+void RaiseError(long number, const QString& source)
+{
+    const QString text = GetErrorText(number);
+    const long long sum = static_cast<long long>(kObjectErrorBase) + number;
+    if (sum < INT32_MIN || sum > INT32_MAX)
+        throw db::Error(QStringLiteral("Overflow"), db::kOverflow);
+    throw RaisedError(text, static_cast<int>(sum), source);
+}
+
+} // namespace modErrorHandling

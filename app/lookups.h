@@ -1,0 +1,75 @@
+#pragma once
+#include "platform/db/error.h"
+#include <QString>
+#include <QStringList>
+
+// Small look-ups against the database that many windows share, and the program's error texts.
+// Server errors reach the caller unless a routine says otherwise.
+namespace ModVELK {
+
+// The collectors, first to fifth, for the signatures of the month and date reports
+// (`LoadCollectors`), and the credit and collection head (`LoadHeadInfo`; `HeadName` at site
+// ZEKPO only).
+inline QStringList Collectors = QStringList(5, QString());
+inline QString CollectionHead;
+inline QString HeadTitle;
+inline QString HeadName;
+
+// Whether the admission (all digits) or out-patient visit is split among several companies.
+bool IsMultipleAccount(const QString& idnum);
+// Whether an invoice that is not cancelled covers the admission for that account.
+bool HasInvoiceNum(const QString& idnum, const QString& accountNum);
+// Whether the company account exists with status "A".
+bool IsAccountActive(const QString& accountNum);
+// Whether the out-patient visit has requests not yet charged.
+bool HasPendingRequests(const QString& idnum);
+// Reads the five collectors; none set up gives five empty texts.
+void LoadCollectors();
+// Reads the collection head and title (and at ZEKPO the head's name). A missing row or a Null
+// reads as empty texts, so a report prints a blank signature rather than failing.
+void LoadHeadInfo();
+
+} // namespace ModVELK
+
+namespace ModAR {
+
+// The company's class ("HMO", "CORP", ...); empty for an unknown account or a Null.
+QString GetCompanyClass(const QString& accountNum);
+// The clerk's name for an employee code; empty when unknown or on any error.
+QString GetClerkName(const QString& employeeCode);
+// "Town, Province" of a zip code; empty for an unknown one.
+QString GetZipCodeDesc(const QString& zipCode);
+
+// The check of a patient's name when a name box is left. A blank name gives `blankResult`.
+// A name that carries a label as a word of its own (JR, SR, II, III, IV, with or without a
+// period) is refused with the labels message, since labels belong to the first name. A name
+// the master file does not know yet is asked about ("may not be spelled correctly"); Yes
+// accepts it.
+bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName);
+
+} // namespace ModAR
+
+namespace modErrorHandling {
+
+// The program carries no table of error texts: every number gives the one text.
+QString GetErrorText(long number);
+
+// The error raised for the record classes' refusals: its number is the object-error base plus
+// the given number, with the source and the text of `GetErrorText`.
+class RaisedError : public db::Error {
+public:
+    RaisedError(const QString& description, int number, const QString& source)
+        : db::Error(description, number), m_source(source) {}
+    const QString& source() const { return m_source; }
+
+private:
+    QString m_source;
+};
+
+inline constexpr long kObjectErrorBase = -2147221504L;
+
+// Throws RaisedError; a number for which the sum leaves the 32-bit range throws the overflow
+// error (db::Error number 6) instead.
+[[noreturn]] void RaiseError(long number, const QString& source);
+
+} // namespace modErrorHandling
