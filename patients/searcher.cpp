@@ -206,8 +206,10 @@ frmSearcher::frmSearcher() : ui::Form(QStringLiteral("frmSearcher"))
     for (int i = 0; i < 4; ++i) {
         auto* option = new QRadioButton(QLatin1String(kModes[i]), i == 0 ? this : static_cast<QWidget*>(fraFilter));
         option->setObjectName(ui::controlName(QStringLiteral("optPatientType"), i));
-        if (i == 0)
-            option->setVisible(false); // outside its frame and never shown
+        if (i == 0) {
+            option->setVisible(false);        // outside its frame and never shown
+            option->setAutoExclusive(false); // alone where it stands: setMode clears it
+        }
         else
             filterLayout->addWidget(option);
         connect(option, &QRadioButton::clicked, this, [this, i] { setMode(i); });
@@ -401,6 +403,8 @@ void frmSearcher::categorySearch()
 void frmSearcher::setMode(int index)
 {
     control<QRadioButton>(QStringLiteral("optPatientType"), index)->setChecked(true);
+    if (index != MasterFile)
+        control<QRadioButton>(QStringLiteral("optPatientType"), MasterFile)->setChecked(false);
     ModVELK::SelectedHospNum.clear();
     ModVELK::SelectedAdmissionNumber.clear();
     SearchValues v;
