@@ -677,11 +677,11 @@ private:
                            m_dice.pick(m_zipCodes), QString(sex), born, ageText(born, today), QStringLiteral("1"),
                            QStringLiteral("01"), QStringLiteral("01"), account, place == 1 ? "B" : "", phone()});
 
-            // Place 0: still admitted; place 2: three admissions; the others one to two
-            // encounters of either kind.
+            // Place 0: still admitted; place 2: three admissions; place 3 begins with a visit;
+            // the others one to two encounters of either kind.
             const int encounters = place == 2 ? 3 : place == 0 ? 1 : m_dice.between(1, 2);
             for (int e = 0; e < encounters; ++e) {
-                const bool inPatient = place == 0 || place == 2 || m_dice.percent(50);
+                const bool inPatient = place == 0 || place == 2 ? true : place == 3 && e == 0 ? false : m_dice.percent(50);
                 const QString idnum = inPatient ? QString::number(++admissionNo) : idText(QStringLiteral("P"), ++visitNo, 6);
                 const QDate day = place == 0 ? today.addDays(-m_dice.between(0, 5)) : today.addDays(-m_dice.between(10, 500));
                 const QDateTime admitted = std::min(timeOn(day, 6, 21), m_now.addSecs(-3600));
