@@ -1,0 +1,98 @@
+// The docked patient list on the 100,000-patient demo hospital: from the Search button to the
+// list filled (statement, rows, list items, sort), for a common last name (many hits) and for
+// a hospital number (one patient's admissions and visits).
+#include "app/modvelk.h"
+#include "patients/searcher.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include "platform/suite/connect.h"
+#include "platform/suite/current_user.h"
+#include "platform/ui/form.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+std::shared_ptr<server::Server> demo()
+{
+    static std::shared_ptr<server::Server> s = [] {
+        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
+        server::DemoOptions options;
+        options.patients = kPatients;
+        server::fillDemo(*srv, options);
+        return srv;
+    }();
+    return s;
+}
+
+struct LoggedIn {
+    LoggedIn()
+        : opener([](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
+              return std::make_unique<server::EmbeddedConnection>(demo());
+          })
+    {
+        user.logIn(QStringLiteral("DEMO"), QStringLiteral("demo"), suite::ServerChoice{});
+        ModVELK::CurrentUser = &user;
+        ModVELK::EmployeeCode = QStringLiteral("DEMO");
+    }
+    ~LoggedIn()
+    {
+        ui::discardForms();
+        ModVELK::CurrentUser = nullptr;
+    }
+    suite::ScopedConnectionOpener opener;
+    suite::clsCurrentUser user;
+};
+
+void search(benchmark::State& state, const QString& kind, const QString& text)
+{
+    LoggedIn session;
+    auto& pane = ui::form<patients::frmSearcher>();
+    pane.resize(1100, 700);
+    pane.load();
+    pane.show();
+    pane.control<QComboBox>(QStringLiteral("cboSearch"))->setCurrentText(kind);
+    pane.control<QLineEdit>(QStringLiteral("txtSearch"))->setText(text);
+    auto* button = pane.control<QPushButton>(QStringLiteral("cmdFind"));
+    auto* list = pane.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        button->click();
+        list->viewport()->repaint(); // the first rows on the screen
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    state.counters["rows"] = list->topLevelItemCount();
+}
+
+void BM_LastNameSearch(benchmark::State& state) { search(state, QStringLiteral("Last Name"), QStringLiteral("BAROSA")); }
+BENCHMARK(BM_LastNameSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_HospitalNumberSearch(benchmark::State& state)
+{
+    // A patient with several admissions, in the middle of the file.
+    search(state, QStringLiteral("Advanced"), QStringLiteral("H150001"));
+}
+BENCHMARK(BM_HospitalNumberSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    demo();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
