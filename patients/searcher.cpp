@@ -39,16 +39,32 @@ struct Column {
     const char* caption;
     int twips;
     const char* field;
+    const char* widest; // what the column must show whole in this toolkit's font
 };
 const Column kAdmissionColumns[] = {
-    {"Hosp #", 1000, "HospNum"},         {"Adm #", 1000, "IDNum"},          {"Last Name", 1550, "LastName"},
-    {"First Name", 1550, "FirstName"},   {"Middle Name", 1550, "MiddleName"}, {"Adm Date", 1200, "AdmDate"},
-    {"Disc. Date", 1200, "dcrDate"},     {"Billing Date", 1200, "BillingDate"}, {"Acct #", 1000, "AccountNum"},
+    {"Hosp #", 1000, "HospNum", "00000000"},
+    {"Adm #", 1000, "IDNum", "P0000000"},
+    {"Last Name", 1550, "LastName", "MMMMMMMMMM"},
+    {"First Name", 1550, "FirstName", "MMMMMMMMMM"},
+    {"Middle Name", 1550, "MiddleName", "MMMMMMMMMM"},
+    {"Adm Date", 1200, "AdmDate", "12/28/2026 10:28:28 PM"},
+    {"Disc. Date", 1200, "dcrDate", "12/28/2026 10:28:28 PM"},
+    {"Billing Date", 1200, "BillingDate", "12/28/2026 10:28:28 PM"},
+    {"Acct #", 1000, "AccountNum", "00000000"},
 };
 const Column kMasterColumns[] = {
-    {"Hosp #", 1000, "HospNum"},       {"Last Name", 1800, "LastName"},  {"First Name", 1800, "FirstName"},
-    {"Middle Name", 1800, "MiddleName"}, {"Birth Date", 1200, "BirthDate"}, {"Acct #", 1000, "AccountNum"},
+    {"Hosp #", 1000, "HospNum", "00000000"},         {"Last Name", 1800, "LastName", "MMMMMMMMMMMM"},
+    {"First Name", 1800, "FirstName", "MMMMMMMMMMMM"}, {"Middle Name", 1800, "MiddleName", "MMMMMMMMMMMM"},
+    {"Birth Date", 1200, "BirthDate", "12/28/2026"},  {"Acct #", 1000, "AccountNum", "00000000"},
 };
+
+// The designed width, or what the column's longest value needs in this font when that is more.
+int columnWidth(const QWidget& list, const Column& c)
+{
+    // The first column also carries the row's icon.
+    const int icon = qstrcmp(c.caption, "Hosp #") == 0 ? 22 : 0;
+    return std::max(ui::twipsToPixels(c.twips), list.fontMetrics().horizontalAdvance(QLatin1String(c.widest)) + 16 + icon);
+}
 
 // A value as the list shows it: its own text, an absent one empty.
 QString cellText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
@@ -294,7 +310,7 @@ void frmSearcher::setColumns(bool masterFile)
     lvwLookUp->setColumnCount(count);
     lvwLookUp->setHeaderItem(header); // a fresh header: no arrows
     for (int c = 0; c < count; ++c)
-        lvwLookUp->setColumnWidth(c, ui::twipsToPixels(columns[c].twips));
+        lvwLookUp->setColumnWidth(c, columnWidth(*lvwLookUp, columns[c]));
 }
 
 void frmSearcher::fill(const db::Recordset& rs, bool masterFile)
@@ -514,7 +530,11 @@ void showDockedList()
     if (main) {
         QDockWidget* dock = main->patientListDock();
         dock->setWidget(&pane);
-        dock->setMinimumWidth(ui::twipsToPixels(11775));
+        // Wide enough for every column of the admissions.
+        int width = 40;
+        for (const Column& c : kAdmissionColumns)
+            width += columnWidth(pane, c);
+        dock->setMinimumWidth(std::max(ui::twipsToPixels(11775), width));
         dock->show();
     }
     pane.load();

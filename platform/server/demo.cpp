@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <map>
 #include <mutex>
+#include <algorithm>
 #include <random>
 #include <string_view>
 #include <sodium.h>
@@ -621,7 +622,7 @@ private:
 
     // Rows that give each search of the patient lists something to find, drawn from a stream
     // of their own after every earlier row: three families with the hospital's common last
-    // names (one patient in 25 belongs to one), each with a patient still admitted, discharged
+    // names (demoFamilyPatients), each with a patient still admitted, discharged
     // in-patients, out-patient visits, a patient with several admissions and a blocklisted
     // patient; an invoice that covers two of their accounts and a cancelled one; the
     // collectors; a request still pending on a visit.
@@ -785,7 +786,7 @@ private:
 
 } // namespace
 
-int demoFamilyPatients(int patients) { return patients >= 20 ? std::max(12, patients / 25) : 0; }
+int demoFamilyPatients(int patients) { return patients >= 20 ? std::clamp(patients / 4, 12, 4000) : 0; }
 
 void fillDemo(Server& server, const DemoOptions& options)
 {

@@ -30,7 +30,8 @@ inline constexpr const char* kCashierPassword = "cashier";
 
 // Besides the `patients` of DemoOptions, a demo of 20 patients or more has families with the
 // hospital's common last names (BAROSA, DELMORE, SANTARO), so that every search of the patient
-// lists finds many rows: this many patients, numbered after the others.
+// lists finds many rows: this many patients (a quarter of `patients`, at least 12 and at most
+// 4000), numbered after the others.
 int demoFamilyPatients(int patients);
 
 // Fills a database that has the schema and no data yet, in one transaction (rolled back on

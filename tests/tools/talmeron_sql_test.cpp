@@ -82,7 +82,7 @@ TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
 
     const Result count = run({"--tsv", file(), "Select count(*) as n from Patient_Data..tbMaster"});
     // 200 patients and the families with the common last names.
-    EXPECT_EQ(count.out, "n\n212\n");
+    EXPECT_EQ(count.out, "n\n250\n");
 }
 
 TEST_F(TalmeronSql, LogInRowWrittenAndShown)
