@@ -2,7 +2,6 @@
 #include "app/modvelk.h"
 #include "platform/db/quote.h"
 #include "platform/ui/msgbox.h"
-#include <QRegularExpression>
 
 namespace {
 
@@ -59,22 +58,6 @@ void LoadCollectors()
         Collectors[i] = textOf(rs.field(QLatin1String(kFields[i])));
 }
 
-void LoadHeadInfo()
-{
-    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_VELK_GetHeadInfo"), db::CursorType::Dynamic,
-                                         db::LockType::ReadOnly);
-    CollectionHead.clear();
-    HeadTitle.clear();
-    if (HospitalInfo.ClientName == QLatin1String("ZEKPO"))
-        HeadName.clear();
-    if (!rs.eof()) {
-        CollectionHead = textOf(rs.field(QStringLiteral("CollectionHead")));
-        HeadTitle = textOf(rs.field(QStringLiteral("Title")));
-        if (HospitalInfo.ClientName == QLatin1String("ZEKPO") && rs.hasField(QStringLiteral("HeadName")))
-            HeadName = textOf(rs.field(QStringLiteral("HeadName")));
-    }
-    rs.close();
-}
 
 } // namespace ModVELK
 
@@ -107,30 +90,6 @@ QString GetZipCodeDesc(const QString& zipCode)
     return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("ZipCodeDesc")));
 }
 
-bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName)
-{
-    if (name.trimmed().isEmpty())
-        return blankResult;
-    const QString padded = QLatin1Char(' ') + name + QLatin1Char(' ');
-    // Labels as words of their own: a name that only begins with the letters (IVAN, IIGO) is a
-    // name, not a label.
-    static const QRegularExpression kLabel(QStringLiteral("(^|\\s)(SR|JR|II|III|IV)\\.?(?=\\s|,|$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (kLabel.match(name).hasMatch()) {
-        ui::msgBox(QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname..."),
-                   ui::Critical);
-        return false;
-    }
-    db::Recordset rs = ModVELK::PatientClass->ExecuteCommand(QStringLiteral("Patient_Data..sp_Adm_ValidateLastName ") +
-                                                             db::quoted(name.trimmed()));
-    if (!rs.eof())
-        return true;
-    return ui::msgBox(QStringLiteral("The ") + (isLastName ? QStringLiteral("last name") : QStringLiteral("middle name")) +
-                          QStringLiteral(" '") + padded +
-                          QStringLiteral("' may not be spelled correctly. Select the 'Yes' botton if correct or 'No' "
-                                         "botton if not..."),
-                      ui::Critical | ui::YesNo) == ui::Answer::Yes;
-}
 
 } // namespace ModAR
 

@@ -8,12 +8,8 @@
 namespace ModVELK {
 
 // The collectors, first to fifth, for the signatures of the month and date reports
-// (`LoadCollectors`), and the credit and collection head (`LoadHeadInfo`; `HeadName` at site
-// ZEKPO only).
+// (`LoadCollectors`). The credit and collection head is in app/head_info.h.
 inline QStringList Collectors = QStringList(5, QString());
-inline QString CollectionHead;
-inline QString HeadTitle;
-inline QString HeadName;
 
 // Whether the admission (all digits) or out-patient visit is split among several companies.
 bool IsMultipleAccount(const QString& idnum);
@@ -25,9 +21,6 @@ bool IsAccountActive(const QString& accountNum);
 bool HasPendingRequests(const QString& idnum);
 // Reads the five collectors; none set up gives five empty texts.
 void LoadCollectors();
-// Reads the collection head and title (and at ZEKPO the head's name). A missing row or a Null
-// reads as empty texts, so a report prints a blank signature rather than failing.
-void LoadHeadInfo();
 
 } // namespace ModVELK
 
@@ -40,12 +33,6 @@ QString GetClerkName(const QString& employeeCode);
 // "Town, Province" of a zip code; empty for an unknown one.
 QString GetZipCodeDesc(const QString& zipCode);
 
-// The check of a patient's name when a name box is left. A blank name gives `blankResult`.
-// A name that carries a label as a word of its own (JR, SR, II, III, IV, with or without a
-// period) is refused with the labels message, since labels belong to the first name. A name
-// the master file does not know yet is asked about ("may not be spelled correctly"); Yes
-// accepts it.
-bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName);
 
 } // namespace ModAR
 

@@ -28,12 +28,14 @@ bool ValidatePatientName(const QString& name, bool blankResult, bool isLastName)
     if (trimmed.isEmpty())
         return blankResult;
     const QString padded = QLatin1Char(' ') + name + QLatin1Char(' ');
-    for (const char* label : {" SR ", " JR ", " II", " IV"}) {
-        if (padded.contains(QLatin1String(label))) {
-            ui::msgBox(QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname..."),
-                       ui::Critical);
-            return false;
-        }
+    // Labels as words of their own (with or without a period): a name that only begins with
+    // the letters (IVAN, IIGO) is a name, not a label.
+    static const QRegularExpression kLabel(QStringLiteral("(^|\\s)(SR|JR|II|III|IV)\\.?(?=\\s|,|$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (kLabel.match(name).hasMatch()) {
+        ui::msgBox(QStringLiteral("Please enter labels like Jr, Sr, II, VI or the like in the patient's firstname..."),
+                   ui::Critical);
+        return false;
     }
     db::Recordset rs = ModVELK::PatientClass->ExecuteCommand(QStringLiteral("Patient_Data..sp_Adm_ValidateLastName ") +
                                                              db::quoted(trimmed));

@@ -15,9 +15,9 @@ namespace ModAR {
 QString ProperCase(const QString& text);
 
 // The check of a name typed for a new patient (last or middle name), on leaving its box. An
-// empty name gives `blankResult`. A name holding " SR ", " JR ", " II" or " IV" (once padded
-// with a blank at each end) is refused with "Please enter labels like Jr, Sr, II, VI or the like
-// in the patient's firstname..."; a name the master file does not know
+// empty name gives `blankResult`. A name that carries a label as a word of its own (SR, JR,
+// II, III, IV, with or without a period, in any case) is refused with "Please enter labels like
+// Jr, Sr, II, VI or the like in the patient's firstname..." (IVAN or IIGO are names); a name the master file does not know
 // ("Patient_Data..sp_Adm_ValidateLastName '<name>'" gives no row) is accepted only when the user
 // answers Yes to "The last name '<name>' may not be spelled correctly. ..." ("middle name" when
 // `isLastName` is false).

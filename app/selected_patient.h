@@ -5,8 +5,8 @@
 
 // The patient the main window's commands work on: the row selected in the docked patient list,
 // read by `GetSelectedPatient` into the program-wide selection values. The list itself lives
-// in patients/, above app/: it installs `ReadDockedList` (and the main window's two hooks)
-// when its folder registers its commands.
+// in patients/, above app/: it installs `ReadDockedList` when its folder registers its
+// commands (with the command "ShowPatientList" that the main window runs at its load).
 namespace ModVELK {
 
 inline QString SelectedHospNum;
@@ -38,10 +38,5 @@ bool GetSelectedPatient();
 // Empties the hospital, admission and account numbers (the discharge flag keeps its last value,
 // as every reader reads it only after a successful selection).
 void ClearSelection();
-
-// The main window's hooks into the docked list: shown at the main window's load, and given the
-// focus at each activation when it is visible and enabled.
-inline std::function<void()> ShowPatientList;
-inline std::function<void()> FocusPatientList;
 
 } // namespace ModVELK

@@ -1,5 +1,5 @@
 #include "patients/master_search.h"
-#include "app/lookups.h"
+#include "app/modar.h"
 #include "app/modvelk.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"

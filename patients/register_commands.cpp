@@ -1,4 +1,5 @@
 #include "patients/register_commands.h"
+#include "app/commands.h"
 #include "app/modvelk.h"
 #include "app/selected_patient.h"
 #include "patients/patient_list.h"
@@ -8,11 +9,7 @@ namespace patients {
 
 void registerCommands()
 {
-    ModVELK::ShowPatientList = showDockedList;
-    ModVELK::FocusPatientList = [] {
-        if (auto* pane = ui::loadedForm<frmSearcher>())
-            pane->focusList();
-    };
+    app::commands::add(QStringLiteral("ShowPatientList"), showDockedList);
     ModVELK::ReadDockedList = []() -> ModVELK::DockedListRow {
         if (auto* pane = ui::loadedForm<frmSearcher>())
             return pane->selectedRow();

@@ -471,12 +471,6 @@ ModVELK::DockedListRow frmSearcher::selectedRow() const
     return row;
 }
 
-void frmSearcher::focusList()
-{
-    if (lvwLookUp->isVisible() && lvwLookUp->isEnabled())
-        lvwLookUp->setFocus();
-}
-
 QMenu* frmSearcher::contextMenu() const
 {
     auto* main = ui::loadedForm<app::frmMain>();

@@ -67,8 +67,6 @@ public:
     void HeaderClick(int position);
     // The selected row as the shared selection reads it.
     ModVELK::DockedListRow selectedRow() const;
-    // Gives the list the focus when it is visible and enabled (the main window's activation).
-    void focusList();
     // The main-window menu that a right-click on the list pops up in the current mode.
     QMenu* contextMenu() const;
     const HeaderSort& sorting() const { return m_sort; }

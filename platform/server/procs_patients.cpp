@@ -378,13 +378,6 @@ namespace server {
 namespace patientlist {
 namespace {
 
-std::vector<ProcParam> textParams(std::initializer_list<const char*> names)
-{
-    std::vector<ProcParam> params;
-    for (const char* n : names)
-        params.push_back(ProcParam{QString::fromLatin1(n), db::Value(QString()), false});
-    return params;
-}
 
 // Past every text that begins with a given prefix under the server's text order (bytes, ASCII
 // case folded): names are searched by prefix as a range, so the index on the name serves, and
@@ -716,14 +709,6 @@ void getClerkName(ProcCall& call)
         {call.trimmed(0)}));
 }
 
-// Patient_Data..sp_Adm_ValidateLastName @LastName: a row when the master file already knows
-// the name, which the name check takes as proof of its spelling.
-void validateLastName(ProcCall& call)
-{
-    call.results.push_back(call.ctx.query(
-        QStringLiteral("Select top 1 LastName From Patient_Data..tbMaster Where LastName = ?"), {call.trimmed(0)}));
-}
-
 // Billing.dbo.fnGetInvoiceNum(@IDNum, @AccountNum): the number of the latest invoice, not
 // cancelled, that covers the admission for that account; '' when there is none.
 db::Value invoiceNum(ProcContext& ctx, const std::vector<db::Value>& a)
@@ -764,7 +749,6 @@ void registerPatientListProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Velk_GetCollectors"), {}, getCollectors);
     r.addProcedure(billing, QStringLiteral("sp_BILLING_RepListOfPendingRequest"), textParams({"@IDNum"}), pendingRequests);
     r.addProcedure(patients, QStringLiteral("sp_Adm_GetClerkName"), textParams({"@EmployeeID"}), getClerkName);
-    r.addProcedure(patients, QStringLiteral("sp_Adm_ValidateLastName"), textParams({"@LastName"}), validateLastName);
     r.addFunction(billing, QStringLiteral("fnGetInvoiceNum"), 2, invoiceNum);
 }
 

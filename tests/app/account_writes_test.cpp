@@ -1,5 +1,6 @@
 // The shared account writes (charge lines, receivable accounts, master records, the receivable
 // status) and the number series, against the demo hospital.
+#include "platform/server/demo.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
@@ -144,7 +145,8 @@ TEST_F(AccountWritesTest, ServerCountersAreReadBackWithEachSitesDigits)
 TEST_F(AccountWritesTest, NewPatientNumbersComeThroughTheOutputParameter)
 {
     const QString hosp = ModAR::GetNewHospNum(db.connection());
-    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + DemoDatabase::kPatients, 8, 10, QLatin1Char('0')));
+    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients), 8, 10,
+                                       QLatin1Char('0')));
     const QString visit = ModAR::GetNewOPDNum(db.connection());
     EXPECT_TRUE(visit.startsWith('P') && visit.size() == 7) << visit.toStdString();
     const QString admission = ModAR::GetNewAdmissionNum(db.connection());

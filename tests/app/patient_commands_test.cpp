@@ -3,6 +3,7 @@
 // requests, collectors, head, company class, clerk, zip code, the name check, error texts.
 #include "app/commands.h"
 #include "app/lookups.h"
+#include "app/modar.h"
 #include "app/patient_commands.h"
 #include "app/register_commands.h"
 #include "app/selected_patient.h"

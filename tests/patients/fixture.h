@@ -44,8 +44,6 @@ protected:
     {
         ui::discardForms();
         app::commands::clear();
-        ModVELK::ShowPatientList = nullptr;
-        ModVELK::FocusPatientList = nullptr;
         ModVELK::ReadDockedList = nullptr;
         ModVELK::UpdateLogFile = nullptr;
         ModVELK::ClearSelection();

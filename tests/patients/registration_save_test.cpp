@@ -1,4 +1,5 @@
 // The registration of a beginning balance: numbers, the one transaction, its rollback.
+#include "platform/server/demo.h"
 #include "patients/registration_save.h"
 #include "app/modar.h"
 #include "patients_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(RegistrationSaveTest, ANewOutPatientIsRegisteredWithItsBalancesInOneTrans
     ASSERT_TRUE(s.save(connection()));
     const QString hosp = s.heldHospNum;
     const QString id = s.idNum;
-    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + testsupport::DemoDatabase::kPatients, 8, 10, QChar('0')));
+    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + testsupport::DemoDatabase::kPatients + server::demoFamilyPatients(testsupport::DemoDatabase::kPatients), 8, 10, QChar('0')));
     EXPECT_TRUE(id.startsWith('P'));
     EXPECT_EQ(texts(),
               (QStringList{

@@ -1,6 +1,7 @@
 // Account registration on the server: receivable accounts, master records, the receivable
 // status, new patient numbers, the invoice and share-document counters, the collection head.
 #include "platform/db/error.h"
+#include "platform/server/demo.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 
@@ -38,7 +39,8 @@ TEST_F(PatientsProcTest, NewPatientNumbersFollowTheLargestInUseAndAreNeverGivenT
     const QString lastHosp = db.scalar(QStringLiteral("Select max(HospNum) from Patient_Data..tbMaster")).text();
     const QString lastVisit = db.scalar(QStringLiteral("Select max(IDNum) from Patient_Data..tbOutPatient")).text();
     const qint64 lastAdmission = db.scalar(QStringLiteral("Select max(IDNum) from Patient_Data..tbPatient")).text().toLongLong();
-    ASSERT_EQ(lastHosp, QStringLiteral("%1").arg(100000 + DemoDatabase::kPatients, 8, 10, QLatin1Char('0')));
+    ASSERT_EQ(lastHosp, QStringLiteral("%1").arg(100000 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients),
+                                                 8, 10, QLatin1Char('0')));
 
     const QString hosp1 = output(QStringLiteral("Patient_Data..sp_adm_GetNewHospNum"), QStringLiteral("@HospNum"));
     const QString hosp2 = output(QStringLiteral("Patient_Data..sp_adm_GetNewHospNum"), QStringLiteral("@HospNum"));
