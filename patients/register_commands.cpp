@@ -2,6 +2,8 @@
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "app/selected_patient.h"
+#include "patients/lookup.h"
+#include "patients/manual_posting.h"
 #include "patients/patient_list.h"
 #include "patients/searcher.h"
 
@@ -10,6 +12,11 @@ namespace patients {
 void registerCommands()
 {
     app::commands::add(QStringLiteral("ShowPatientList"), showDockedList);
+    app::commands::add(QStringLiteral("OpenSelectedManualPosting"), [] { OpenSelectedManualPosting(QStringLiteral("Select")); });
+    app::commands::add(QStringLiteral("LookUpManualPosting"), [] {
+        const LookUpChoice& c = lookUpChoice();
+        OpenManualPosting(c.hospNum, c.admissionNumber);
+    });
     ModVELK::ReadDockedList = []() -> ModVELK::DockedListRow {
         if (auto* pane = ui::loadedForm<frmSearcher>())
             return pane->selectedRow();
@@ -18,6 +25,16 @@ void registerCommands()
     ModVELK::UpdateLogFile = [](const QString& employeeCode, const QString& remarks) {
         patientList().Update_LogFile(employeeCode, remarks);
     };
+}
+
+void OpenSelectedManualPosting(const QString& mode)
+{
+    ModVELK::SelectedHospNum.clear();
+    ModVELK::SelectedAdmissionNumber.clear();
+    if (!ModVELK::GetSelectedPatient())
+        return;
+    OpenManualPosting(ModVELK::SelectedHospNum,
+                      mode == QLatin1String("NEW") ? QStringLiteral("NEW") : ModVELK::SelectedAdmissionNumber);
 }
 
 } // namespace patients

@@ -36,6 +36,8 @@ protected:
         ModVELK::EmployeeCode = QStringLiteral("DEMO");
         EXPECT_TRUE(search.InitConnection(user.SQLCONNECTION()->connectionString(), QStringLiteral("DEMOMTS")));
         ModVELK::PatientClass = &search.PatientClass();
+        ModVELK::Admission = &search.Admission();
+        ModVELK::PatientSearch = &search;
         app::registerCommands();
         patients::registerCommands();
         recorder->clear();

@@ -2,6 +2,7 @@
 // master patient search, each returning what the user picked.
 #include "fixture.h"
 #include "patients/lookup.h"
+#include "patients/manual_posting.h"
 #include "patients/master_search.h"
 #include "patients/patient_list.h"
 #include <QComboBox>
@@ -172,8 +173,13 @@ TEST_F(PickListTest, EntryFormTypesRefuseConsultationsThatAreNoReceivables)
 
 TEST_F(PickListTest, AddNewOpensManualPostingForAKnownHospitalNumber)
 {
-    QList<patients::LookUpChoice> chosen;
-    app::commands::add(QStringLiteral("LookUpManualPosting"), [&chosen] { chosen << patients::lookUpChoice(); });
+    // The choice opens manual posting for the typed hospital number and a new visit.
+    QStringList chosen;
+    auto record = [&chosen](QWidget& w) {
+        auto& posting = static_cast<frmManualPosting&>(w);
+        chosen << posting.HospNum + QLatin1Char('/') + posting.AdmissionNumber;
+        posting.unload();
+    };
     auto& f = ui::form<frmLookUp>();
     f.FormType = QStringLiteral("MANUAL POSTING");
     f.showModeless();
@@ -188,10 +194,9 @@ TEST_F(PickListTest, AddNewOpensManualPostingForAKnownHospitalNumber)
     EXPECT_EQ(desktop.boxes.last().text, "Hospital Number doesn't exist in the masterfile.\nPlease type another Hosp. Number");
     EXPECT_TRUE(chosen.isEmpty());
     box->setText(QStringLiteral("00100003"));
+    desktop.windows.whileModal(QStringLiteral("frmManualPosting"), record);
     add->click();
-    ASSERT_EQ(chosen.size(), 1);
-    EXPECT_EQ(chosen[0].hospNum, "00100003");
-    EXPECT_EQ(chosen[0].admissionNumber, "NEW");
+    EXPECT_EQ(chosen, QStringList({"00100003/NEW"}));
 }
 
 // ---- master patient search -----------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // window's commands take from it, and the main-window commands it switches.
 #include "fixture.h"
 #include "patients/list_icons.h"
+#include "patients/manual_posting.h"
+#include "patients/register_commands.h"
 #include "patients/searcher.h"
 #include <QAction>
 #include <QComboBox>
@@ -424,6 +426,36 @@ TEST_F(SearcherTest, SizeControlsClampsThePosition)
     x = 3000;
     p.SizeControls(x);
     EXPECT_EQ(x, 3000);
+}
+
+} // namespace
+
+namespace {
+
+class SelectedOpenersTest : public SearcherTest {};
+
+TEST_F(SelectedOpenersTest, ManualPostingOpensForTheSelectionOrANewVisit)
+{
+    QStringList opened;
+    auto record = [&opened](QWidget& w) {
+        auto& f = static_cast<frmManualPosting&>(w);
+        opened << f.HospNum + QLatin1Char('/') + f.AdmissionNumber;
+        f.unload();
+    };
+    search(QStringLiteral("Last Name"), QStringLiteral("DELMORE"));
+    select(2);
+    const QString hosp = list()->topLevelItem(2)->text(0), admission = list()->topLevelItem(2)->text(1);
+    desktop.windows.whileModal(QStringLiteral("frmManualPosting"), record);
+    app::commands::run(QStringLiteral("OpenSelectedManualPosting"));
+    desktop.windows.whileModal(QStringLiteral("frmManualPosting"), record);
+    patients::OpenSelectedManualPosting(QStringLiteral("NEW"));
+    EXPECT_EQ(opened, QStringList({hosp + QLatin1Char('/') + admission, hosp + QStringLiteral("/NEW")}));
+
+    // No selection: the message, and nothing opens.
+    list()->clearSelection();
+    app::commands::run(QStringLiteral("OpenSelectedManualPosting"));
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(desktop.boxes.last().text, "Please select patient's record from the grid!\nNote: Be sure you have searched records");
 }
 
 } // namespace
