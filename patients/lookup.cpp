@@ -1,4 +1,5 @@
 #include "patients/lookup.h"
+#include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "platform/db/quote.h"
@@ -274,3 +275,7 @@ void frmLookUp::open(const LookUpChoice& c)
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmLookUp"), [] { return std::make_unique<patients::frmLookUp>(); });
+} // namespace

@@ -1,4 +1,5 @@
 #include "patients/master_search.h"
+#include "platform/ui/window_catalog.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "platform/db/quote.h"
@@ -418,3 +419,7 @@ bool frmMasterSearch::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmMasterSearch"), [] { return std::make_unique<patients::frmMasterSearch>(); });
+} // namespace

@@ -1,4 +1,5 @@
 #include "patients/patient_list.h"
+#include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -255,3 +256,7 @@ void frmPatientList::Pick()
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmPatientList"), [] { return std::make_unique<patients::frmPatientList>(); });
+} // namespace

@@ -1,4 +1,5 @@
 #include "patients/searcher.h"
+#include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
@@ -538,3 +539,7 @@ void showDockedList()
 }
 
 } // namespace patients
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmSearcher"), [] { return std::make_unique<patients::frmSearcher>(); });
+} // namespace
