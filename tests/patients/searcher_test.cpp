@@ -370,7 +370,10 @@ TEST_F(SearcherTest, TheSelectionTakesTheSelectedRow)
 
     // The master-file mode takes the hospital number only.
     pane().control<QLineEdit>(QStringLiteral("txtSearch"))->setText(QStringLiteral("BAROSA"));
+    recorder->clear();
     pane().setMode(patients::MasterFile);
+    EXPECT_EQ(sent(), QStringList({"Billing..sp_VELK_LoadMasterFile 'BAROSA','',''"}));
+    EXPECT_EQ(list()->topLevelItemCount(), db.count("Patient_Data..tbMaster", "LastName = 'BAROSA'"));
     EXPECT_EQ(list()->columnCount(), 6);
     select(0);
     ASSERT_TRUE(ModVELK::GetSelectedPatient());
