@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -267,6 +268,24 @@ bool frmSearcher::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ui::Form::eventFilter(watched, event);
+}
+
+bool frmSearcher::event(QEvent* e)
+{
+    if (!isWindow() && e->type() == QEvent::WindowActivate)
+        return QWidget::event(e);
+    return ui::Form::event(e);
+}
+
+void frmSearcher::showEvent(QShowEvent* e)
+{
+    if (isWindow()) {
+        ui::Form::showEvent(e);
+        return;
+    }
+    QWidget::showEvent(e);
+    if (state() == State::Built)
+        load();
 }
 
 void frmSearcher::formLoad()

@@ -75,6 +75,10 @@ protected:
     void formLoad() override;
     void formActivate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Docked in the main window the pane is no window of its own: the main window's
+    // activation is the main window's, and the pane never becomes the opener of a dialog.
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void setColumns(bool masterFile);
