@@ -201,6 +201,11 @@ bool builder(const Statement& s)
         {"platform/server/procs_patients.cpp", "Select HospNum from %1 where IDNum = ?"}, // admissions or visits
         {"platform/server/procs_patients.cpp", "Update %1 set DcrDate = isnull(DcrDate, ?)"},
         {"platform/server/procs_patients.cpp", "Update Billing..tbVelkMaster set %1 where"}, // the fields the call changes
+        {"app/lookups.cpp", "Select ISNULL( isMultiple, 0) as isMultiple FROM "},          // admissions or visits
+        // The patient lists: the conditions of what the search asks for.
+        {"platform/server/procs_patients.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.BirthDate"},
+        {"platform/server/procs_patients.cpp", "Select '%1' as PatientType"},
+        {"platform/server/procs_patients.cpp", "Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
