@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -185,6 +186,9 @@ frmSearcher::frmSearcher() : ui::Form(QStringLiteral("frmSearcher"))
     picSplitter = new QWidget(this);
     picSplitter->setObjectName(QStringLiteral("picSplitter"));
     picSplitter->setVisible(false);
+    picSplitter->setFixedWidth(ui::twipsToPixels(60));
+    picSplitter->setCursor(Qt::SplitHCursor);
+    picSplitter->installEventFilter(this);
     body->addWidget(picSplitter);
 
     // The list frame: the list, the legend and the filter.
@@ -260,6 +264,26 @@ bool frmSearcher::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtSearch && event->type() == QEvent::FocusIn) {
         // The hint or the last search is replaced by typing.
         QTimer::singleShot(0, txtSearch, [box = txtSearch] { box->selectAll(); });
+    } else if (watched == picSplitter && event->type() == QEvent::MouseButtonPress) {
+        // The splitter lies beneath the list frame, out of the user's reach; dragging it moves
+        // a grey bar, and releasing lays the pane out for the bar's place.
+        if (!m_splitBar) {
+            m_splitBar = new QWidget(this);
+            m_splitBar->setObjectName(QStringLiteral("picSplitBar"));
+            m_splitBar->setStyleSheet(QStringLiteral("background: #808080;"));
+        }
+        m_splitBar->setGeometry(picSplitter->x(), picSplitter->y(), std::max(1, picSplitter->width() / 2),
+                                std::max(1, picSplitter->height() - ui::twipsToPixels(20)));
+        m_splitBar->show();
+        m_splitBar->raise();
+    } else if (watched == picSplitter && event->type() == QEvent::MouseMove && m_splitBar && m_splitBar->isVisible()) {
+        const int x = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()).x();
+        const int margin = ui::twipsToPixels(500);
+        m_splitBar->move(std::clamp(x, margin, std::max(margin, width() - margin)), m_splitBar->y());
+    } else if (watched == picSplitter && event->type() == QEvent::MouseButtonRelease && m_splitBar) {
+        m_splitBar->hide();
+        float x = float(m_splitBar->x() * 15);
+        SizeControls(x);
     } else if (watched == lvwLookUp && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

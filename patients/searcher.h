@@ -93,6 +93,7 @@ private:
     QTreeWidget* lvwLookUp;
     QWidget* picCategory; // the hidden panel of the three category boxes
     QWidget* picSplitter;
+    QWidget* m_splitBar = nullptr; // the bar shown while the splitter is dragged
     QFrame* fraList;
     QWidget* fraFilter;
     QWidget* topStrip;

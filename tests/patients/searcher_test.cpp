@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,6 +430,25 @@ TEST_F(SearcherTest, SizeControlsClampsThePosition)
     x = 3000;
     p.SizeControls(x);
     EXPECT_EQ(x, 3000);
+    EXPECT_EQ(p.control<QWidget>(QStringLiteral("picCategory"))->maximumWidth(), 200);
+
+    // The hidden splitter: a press shows the bar, a release far left lays the pane out for the
+    // nearest allowed place.
+    QWidget* splitter = p.control<QWidget>(QStringLiteral("picSplitter"));
+    const QPointF at(1, 1);
+    QMouseEvent press(QEvent::MouseButtonPress, at, splitter->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(splitter, &press);
+    QWidget* bar = p.findChild<QWidget*>(QStringLiteral("picSplitBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    const QPointF left(-500, 1);
+    QMouseEvent move(QEvent::MouseMove, left, p.mapToGlobal(QPoint(5, 1)).toPointF(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(splitter, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, left, p.mapToGlobal(QPoint(5, 1)).toPointF(), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(splitter, &release);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(p.control<QWidget>(QStringLiteral("picCategory"))->maximumWidth(), 50); // 750 twips
 }
 
 } // namespace
