@@ -5,9 +5,9 @@
 
 namespace {
 
-db::Connection& connection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
+db::Connection& lookupConnection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
 
-QString textOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
+QString lookupText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 } // namespace
 
@@ -17,28 +17,28 @@ bool IsMultipleAccount(const QString& idnum)
 {
     const QString table = db::isNumeric(idnum) ? QStringLiteral("PATIENT_DATA..tbPatient")
                                                : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    db::Recordset rs = connection().open(QStringLiteral("Select ISNULL( isMultiple, 0) as isMultiple FROM ") + table +
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Select ISNULL( isMultiple, 0) as isMultiple FROM ") + table +
                                          QStringLiteral(" WHERE IDNum = ") + db::quoted(idnum));
     return !rs.eof() && rs.field(QStringLiteral("isMultiple")).toBool();
 }
 
 bool HasInvoiceNum(const QString& idnum, const QString& accountNum)
 {
-    db::Recordset rs = connection().open(QStringLiteral("Select Billing.dbo.fnGetInvoiceNum( ") + db::quoted(idnum) +
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Select Billing.dbo.fnGetInvoiceNum( ") + db::quoted(idnum) +
                                          QLatin1Char(',') + db::quoted(accountNum) + QStringLiteral(") as InvoiceNum"));
     // A Null from the function means no invoice, as an empty text does.
-    return !rs.eof() && !textOf(rs.field(QStringLiteral("InvoiceNum"))).trimmed().isEmpty();
+    return !rs.eof() && !lookupText(rs.field(QStringLiteral("InvoiceNum"))).trimmed().isEmpty();
 }
 
 bool IsAccountActive(const QString& accountNum)
 {
-    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_Velk_GetAccountName ") + db::quoted(accountNum));
-    return !rs.eof() && textOf(rs.field(QStringLiteral("Status"))) == QLatin1String("A");
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Billing..sp_Velk_GetAccountName ") + db::quoted(accountNum));
+    return !rs.eof() && lookupText(rs.field(QStringLiteral("Status"))) == QLatin1String("A");
 }
 
 bool HasPendingRequests(const QString& idnum)
 {
-    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_BILLING_RepListOfPendingRequest ") + db::quoted(idnum),
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Billing..sp_BILLING_RepListOfPendingRequest ") + db::quoted(idnum),
                                          db::CursorType::Dynamic, db::LockType::ReadOnly);
     const bool pending = rs.recordCount() > 0;
     rs.close();
@@ -47,7 +47,7 @@ bool HasPendingRequests(const QString& idnum)
 
 void LoadCollectors()
 {
-    db::Recordset rs = connection().open(QStringLiteral("Billing..sp_Velk_GetCollectors"), db::CursorType::Dynamic,
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Billing..sp_Velk_GetCollectors"), db::CursorType::Dynamic,
                                          db::LockType::ReadOnly);
     Collectors = QStringList(5, QString());
     if (rs.eof())
@@ -55,7 +55,7 @@ void LoadCollectors()
     const char* const kFields[] = {"Firstcollector", "SecondCollector", "ThirdCollector", "FourthCollector",
                                    "FifthCollector"};
     for (int i = 0; i < 5; ++i)
-        Collectors[i] = textOf(rs.field(QLatin1String(kFields[i])));
+        Collectors[i] = lookupText(rs.field(QLatin1String(kFields[i])));
 }
 
 
@@ -65,17 +65,17 @@ namespace ModAR {
 
 QString GetCompanyClass(const QString& accountNum)
 {
-    db::Recordset rs = connection().open(QStringLiteral("Select Class from Build_File..tbCoCompany Where AccountNum = ") +
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Select Class from Build_File..tbCoCompany Where AccountNum = ") +
                                          db::quoted(accountNum));
-    return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("Class")));
+    return rs.eof() ? QString() : lookupText(rs.field(QStringLiteral("Class")));
 }
 
 QString GetClerkName(const QString& employeeCode)
 {
     try {
         db::Recordset rs =
-            connection().execute(QStringLiteral("Patient_Data..sp_Adm_GetClerkName ") + db::quoted(employeeCode));
-        return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("employeename")));
+            lookupConnection().execute(QStringLiteral("Patient_Data..sp_Adm_GetClerkName ") + db::quoted(employeeCode));
+        return rs.eof() ? QString() : lookupText(rs.field(QStringLiteral("employeename")));
     } catch (...) {
         return QString();
     }
@@ -83,11 +83,11 @@ QString GetClerkName(const QString& employeeCode)
 
 QString GetZipCodeDesc(const QString& zipCode)
 {
-    db::Recordset rs = connection().open(
+    db::Recordset rs = lookupConnection().open(
         QStringLiteral("Select ISNULL( Town, '' ) + ', ' + ISNULL( Province, '' ) as ZipCodeDesc From "
                        "Build_File..tbcoAddress Where ZipCode = ") +
         db::quoted(zipCode));
-    return rs.eof() ? QString() : textOf(rs.field(QStringLiteral("ZipCodeDesc")));
+    return rs.eof() ? QString() : lookupText(rs.field(QStringLiteral("ZipCodeDesc")));
 }
 
 

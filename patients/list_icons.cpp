@@ -1,4 +1,5 @@
 #include "patients/list_icons.h"
+#include "platform/db/value.h"
 #include <QHash>
 #include <QHeaderView>
 #include <QPainter>
@@ -48,6 +49,8 @@ QIcon draw(const QString& key)
 }
 
 } // namespace
+
+QString listText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 QIcon listIcon(const QString& key)
 {

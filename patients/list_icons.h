@@ -4,7 +4,14 @@
 
 class QTreeWidget;
 
+namespace db {
+class Value;
+}
+
 namespace patients {
+
+// A value as the patient lists show it: its own text, an absent one (Null, Empty) empty.
+QString listText(const db::Value& v);
 
 // The image list of the patient lists, by key: "In" and "Out" (the row's kind of patient),
 // "ArrowDown", "ArrowUp" (the sorted column's direction) and "Blank".

@@ -2,6 +2,7 @@
 #include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
+#include "patients/list_icons.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/ui/key_preview.h"
@@ -24,19 +25,18 @@ namespace patients {
 
 namespace {
 
-LookUpChoice& choice()
+LookUpChoice& currentChoice()
 {
     static LookUpChoice c;
     return c;
 }
 
-QString cellText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
-bool startsWithDigit(const QString& text) { return !text.isEmpty() && db::isNumeric(text.left(1)); }
+bool lookUpStartsWithDigit(const QString& text) { return !text.isEmpty() && db::isNumeric(text.left(1)); }
 
 } // namespace
 
-const LookUpChoice& lookUpChoice() { return choice(); }
+const LookUpChoice& lookUpChoice() { return currentChoice(); }
 
 QString frmLookUp::commandFor(const QString& upperFormType)
 {
@@ -153,7 +153,7 @@ void frmLookUp::setWidths()
         grdLookup->setColumnHidden(0, true);
 }
 
-void frmLookUp::offerAddNew() { cmdNew->setEnabled(startsWithDigit(txtSearch->text().trimmed())); }
+void frmLookUp::offerAddNew() { cmdNew->setEnabled(lookUpStartsWithDigit(txtSearch->text().trimmed())); }
 
 bool frmLookUp::eventFilter(QObject* watched, QEvent* event)
 {
@@ -199,7 +199,7 @@ void frmLookUp::LoadConsultations(const QString& text)
     int r = 0;
     for (const auto& row : rs.rows()) {
         for (int c = 0; c < int(row.size()); ++c)
-            grdLookup->setItem(r, c + 1, new QTableWidgetItem(cellText(row[c])));
+            grdLookup->setItem(r, c + 1, new QTableWidgetItem(listText(row[c])));
         ++r;
     }
     setWidths();
@@ -219,7 +219,7 @@ void frmLookUp::Choose()
     };
     if (row < 0 || grdLookup->rowCount() == 0)
         return;
-    if (!startsWithDigit(txtSearch->text().trimmed())) {
+    if (!lookUpStartsWithDigit(txtSearch->text().trimmed())) {
         // The list shows what a name found: the patient's consultations come next.
         txtSearch->setText(cell(1));
         LoadConsultations(cell(1));
@@ -268,7 +268,7 @@ void frmLookUp::open(const LookUpChoice& c)
     const QString command = commandFor(c.formType.toUpper());
     if (command.isEmpty())
         return; // a form type without a window: nothing happens
-    choice() = c;
+    currentChoice() = c;
     // The list closes before the window it opens is shown.
     unload();
     app::commands::run(command);
@@ -277,5 +277,5 @@ void frmLookUp::open(const LookUpChoice& c)
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmLookUp"), [] { return std::make_unique<patients::frmLookUp>(); });
+const ui::CatalogEntry frmLookUpEntry(QStringLiteral("frmLookUp"), [] { return std::make_unique<patients::frmLookUp>(); });
 } // namespace

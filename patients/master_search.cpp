@@ -2,6 +2,7 @@
 #include "platform/ui/window_catalog.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
+#include "patients/list_icons.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/ui/key_preview.h"
@@ -30,14 +31,14 @@ namespace patients {
 
 namespace {
 
-const char* const kGuide =
+const char* const kMasterSearchGuide =
     "Computer records indicate that the following patient may have been confined in this hospital. Please verify this "
     "with the patient/guardian, be certain to check the name, date of birth and address. If the patient(s) displayed "
     "does not match the current admission, press ESC or Click on the 'Close' botton to continue. If the patient "
     "appears on the list,  highlight the name and press ENTER or double click...";
 
 // A whole number from 1 to `most` written in the box, else 0.
-int numberUpTo(const QString& text, int most)
+int birthPartUpTo(const QString& text, int most)
 {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
@@ -45,7 +46,7 @@ int numberUpTo(const QString& text, int most)
 }
 
 // The whole-number value of an age box without its sign; 0 for a box that holds no number.
-int ageOf(const QString& text)
+int ageBoxValue(const QString& text)
 {
     const QString t = text.trimmed();
     if (!db::isNumeric(t))
@@ -53,17 +54,16 @@ int ageOf(const QString& text)
     return int(std::floor(std::fabs(db::Value(t).toDouble())));
 }
 
-QString cellText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 } // namespace
 
 QString ConvertToDate(const QString& year, const QString& month, const QString& day)
 {
     QString date = year.trimmed();
-    const int m = numberUpTo(month, 12);
+    const int m = birthPartUpTo(month, 12);
     if (m > 0) {
         date += QLatin1Char('.') + (m < 10 ? QStringLiteral("0") : QString()) + month.trimmed();
-        const int d = numberUpTo(day, 31);
+        const int d = birthPartUpTo(day, 31);
         if (d > 0)
             date += QLatin1Char('.') + (d < 10 ? QStringLiteral("0") : QString()) + day.trimmed();
     }
@@ -270,7 +270,7 @@ void frmMasterSearch::formLoad()
     control<QPushButton>(QStringLiteral("Command1"), 0)->setEnabled(false);
     if (!control<QLineEdit>(QStringLiteral("txtName"), 0)->text().trimmed().isEmpty())
         Search();
-    findChild<QLabel*>(QStringLiteral("lblGuide"))->setText(QLatin1String(kGuide));
+    findChild<QLabel*>(QStringLiteral("lblGuide"))->setText(QLatin1String(kMasterSearchGuide));
 }
 
 void frmMasterSearch::criteriaChanged()
@@ -298,10 +298,10 @@ MasterSearchCriteria frmMasterSearch::criteria() const
     };
     MasterSearchCriteria c;
     if (checked("optAge", 0)) {
-        c.ageFrom = c.ageTo = ageOf(box("txtAge", 0));
+        c.ageFrom = c.ageTo = ageBoxValue(box("txtAge", 0));
     } else if (checked("optAge", 1)) {
-        c.ageFrom = ageOf(box("txtAge", 1));
-        c.ageTo = ageOf(box("txtAge", 2));
+        c.ageFrom = ageBoxValue(box("txtAge", 1));
+        c.ageTo = ageBoxValue(box("txtAge", 2));
     }
     c.hospNum = m_mode == QLatin1String("Number") ? txtHospNum->text() : QString();
     c.lastName = box("txtName", 0);
@@ -328,7 +328,7 @@ void frmMasterSearch::Search()
     int r = 0;
     for (const auto& row : rs.rows()) {
         for (int col = 0; col < int(row.size()); ++col)
-            grdPatient->setItem(r, col, new QTableWidgetItem(cellText(row[col])));
+            grdPatient->setItem(r, col, new QTableWidgetItem(listText(row[col])));
         ++r;
     }
     if (r == 0) {
@@ -421,5 +421,5 @@ bool frmMasterSearch::eventFilter(QObject* watched, QEvent* event)
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmMasterSearch"), [] { return std::make_unique<patients::frmMasterSearch>(); });
+const ui::CatalogEntry frmMasterSearchEntry(QStringLiteral("frmMasterSearch"), [] { return std::make_unique<patients::frmMasterSearch>(); });
 } // namespace

@@ -68,7 +68,7 @@ bool clsPatientList::SearchPatient(const QString& lastName)
 namespace {
 
 // A title drawn as a label over a shadow label of the same text.
-QWidget* shadowTitle(const QString& text, QWidget* parent)
+QWidget* patientListTitle(const QString& text, QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* stack = new QStackedLayout(holder);
@@ -90,7 +90,6 @@ QWidget* shadowTitle(const QString& text, QWidget* parent)
     return holder;
 }
 
-QString cellText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
 } // namespace
 
@@ -103,7 +102,7 @@ frmPatientList::frmPatientList() : ui::Form(QStringLiteral("frmPatientList"))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(shadowTitle(QStringLiteral("List of Patients"), this));
+    layout->addWidget(patientListTitle(QStringLiteral("List of Patients"), this));
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("fraList"));
@@ -225,7 +224,7 @@ void frmPatientList::SearchByLastName(const QString& text)
             for (; !rs.eof(); rs.moveNext()) {
                 auto* item = new QTreeWidgetItem;
                 for (int c = 0; c < 6; ++c)
-                    item->setText(c, cellText(rs.field(QLatin1String(kFields[c]))));
+                    item->setText(c, listText(rs.field(QLatin1String(kFields[c]))));
                 items << item;
             }
             lvwLookUp->addTopLevelItems(items);
@@ -258,5 +257,5 @@ void frmPatientList::Pick()
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmPatientList"), [] { return std::make_unique<patients::frmPatientList>(); });
+const ui::CatalogEntry frmPatientListEntry(QStringLiteral("frmPatientList"), [] { return std::make_unique<patients::frmPatientList>(); });
 } // namespace

@@ -36,7 +36,7 @@ namespace patients {
 
 namespace {
 
-const char* const kHint = "Enter the Name (Last, First, Middle), Admission No. OR Hospital No. (prefixed by an H)";
+const char* const kSearcherHint = "Enter the Name (Last, First, Middle), Admission No. OR Hospital No. (prefixed by an H)";
 
 struct Column {
     const char* caption;
@@ -69,10 +69,8 @@ int columnWidth(const QWidget& list, const Column& c)
     return std::max(ui::twipsToPixels(c.twips), list.fontMetrics().horizontalAdvance(QLatin1String(c.widest)) + 16 + icon);
 }
 
-// A value as the list shows it: its own text, an absent one empty.
-QString cellText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toString(); }
 
-QGroupBox* redTitledFrame(const QString& name, const QString& title, QWidget* parent)
+QGroupBox* searcherFrame(const QString& name, const QString& title, QWidget* parent)
 {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(name);
@@ -142,7 +140,7 @@ frmSearcher::frmSearcher() : ui::Form(QStringLiteral("frmSearcher"))
     cboSearch = new QComboBox(topStrip);
     cboSearch->setObjectName(QStringLiteral("cboSearch"));
     cboSearch->setMinimumWidth(ui::twipsToPixels(1320));
-    txtSearch = new QLineEdit(QLatin1String(kHint), topStrip);
+    txtSearch = new QLineEdit(QLatin1String(kSearcherHint), topStrip);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setMinimumWidth(ui::twipsToPixels(4000));
     txtSearch->installEventFilter(this);
@@ -209,7 +207,7 @@ frmSearcher::frmSearcher() : ui::Form(QStringLiteral("frmSearcher"))
     listLayout->addWidget(lvwLookUp, 1);
 
     auto* under = new QHBoxLayout;
-    QGroupBox* legend = redTitledFrame(QStringLiteral("frameLegend"), QStringLiteral("Legend"), fraList);
+    QGroupBox* legend = searcherFrame(QStringLiteral("frameLegend"), QStringLiteral("Legend"), fraList);
     auto* legendLayout = new QHBoxLayout(legend);
     for (const char* key : {"In", "Out"}) {
         auto* icon = new QLabel(legend);
@@ -222,7 +220,7 @@ frmSearcher::frmSearcher() : ui::Form(QStringLiteral("frmSearcher"))
     }
     under->addWidget(legend);
     under->addStretch();
-    fraFilter = redTitledFrame(QStringLiteral("fraFilter"), QStringLiteral("Filter"), fraList);
+    fraFilter = searcherFrame(QStringLiteral("fraFilter"), QStringLiteral("Filter"), fraList);
     auto* filterLayout = new QHBoxLayout(fraFilter);
     const char* const kModes[] = {"Master File", "In Patient", "Out Patient", "Both"};
     for (int i = 0; i < 4; ++i) {
@@ -380,9 +378,9 @@ void frmSearcher::fill(const db::Recordset& rs, bool masterFile)
         auto* item = new QTreeWidgetItem;
         for (int c = 0; c < count; ++c)
             if (fields[c] >= 0)
-                item->setText(c, cellText(row[fields[c]]));
+                item->setText(c, listText(row[fields[c]]));
         if (!masterFile)
-            item->setIcon(0, type >= 0 && cellText(row[type]) == QLatin1String("IN") ? in : out);
+            item->setIcon(0, type >= 0 && listText(row[type]) == QLatin1String("IN") ? in : out);
         items.append(item);
     }
     lvwLookUp->addTopLevelItems(items);
@@ -584,5 +582,5 @@ void showDockedList()
 } // namespace patients
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmSearcher"), [] { return std::make_unique<patients::frmSearcher>(); });
+const ui::CatalogEntry frmSearcherEntry(QStringLiteral("frmSearcher"), [] { return std::make_unique<patients::frmSearcher>(); });
 } // namespace

@@ -741,7 +741,7 @@ private:
                 invoices.insert({number, type, i.account, when, kClerkUser, cancelled ? "C" : "",
                                  cancelled ? db::Value(when.addSecs(600)) : db::Value::null(),
                                  cancelled ? db::Value(kClerkUser) : db::Value::null()});
-                stamps.insert({number, type, i.idnum, i.account, money(amount(1500, 60000)), money(0)});
+                stamps.insert({number, type, i.idnum, i.account, centavos(amount(1500, 60000)), centavos(0)});
             }
         }
 

@@ -142,8 +142,8 @@ const Case kSelects[] = {
     {"Select IDNum from Billing..tbVelkMaster where isnull(Remarks, '') = 'o''brien ' or upper(AccountNum) = 'acme' order by IDNum",
      {{str("12345")}, {str("A001")}, {str("A002")}}},
     // a registry function in the select list, owner written out
-    {"Select Billing.dbo.fnGetInvoiceNum( 'A001','ACME') as InvoiceNum", {{str("INV-A001-ACME-2")}}},
-    {"select BILLING.DBO.FNGETINVOICENUM('X' , 'PERSONAL') as n", {{str("INV-X-PERSONAL-1")}}},
+    {"Select Billing.dbo.fnTestInvoiceLabel( 'A001','ACME') as InvoiceNum", {{str("INV-A001-ACME-2")}}},
+    {"select BILLING.DBO.FNTESTINVOICELABEL('X' , 'PERSONAL') as n", {{str("INV-X-PERSONAL-1")}}},
     // a view, and a trailing semicolon
     {"Select IDNum, Amount, TransDate from Billing..vwAccounts where IDNum = 'A001';", {{str("A001"), cur(250.5), date(2024, 1, 5)}}},
     {"Select Remarks From Billing..tbVelkMaster Where AccountNum = 'ACME' and Remarks is null;", {{null}}},

@@ -100,7 +100,7 @@ inline void registerTestProcedures(server::Registry& r)
     r.addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Slow"), {}, [](ProcCall& c) {
         c.ctx.query(QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT Count(*) FROM c"));
     });
-    r.addFunction(QStringLiteral("Billing"), QStringLiteral("fnGetInvoiceNum"), 2,
+    r.addFunction(QStringLiteral("Billing"), QStringLiteral("fnTestInvoiceLabel"), 2,
                   [](server::ProcContext& ctx, const std::vector<db::Value>& a) {
                       const db::Value n = ctx.scalar(QStringLiteral("Select Count(*) from Billing..tbVelkMaster where AccountNum = ?"), {a[1]});
                       return db::Value(QStringLiteral("INV-%1-%2-%3").arg(a[0].text(), a[1].text()).arg(n.toLong()));

@@ -295,12 +295,12 @@ TEST(Registry, ANameRegisteredTwiceIsRefused)
     } catch (const db::Error& e) {
         EXPECT_EQ(e.description(), "The procedure Billing..SP_TEST_ECHO is registered twice.");
     }
-    EXPECT_THROW(r.addFunction(QStringLiteral("Billing"), QStringLiteral("FNGETINVOICENUM"), 1,
+    EXPECT_THROW(r.addFunction(QStringLiteral("Billing"), QStringLiteral("FNTESTINVOICELABEL"), 1,
                                [](server::ProcContext&, const std::vector<db::Value>&) { return db::Value(); }),
                  db::Error);
     // The first bodies stay.
     EXPECT_EQ(r.procedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Echo"))->params.size(), 3u);
-    EXPECT_EQ(r.function(QStringLiteral("Billing"), QStringLiteral("fnGetInvoiceNum"))->argCount, 2);
+    EXPECT_EQ(r.function(QStringLiteral("Billing"), QStringLiteral("fnTestInvoiceLabel"))->argCount, 2);
     // The program's own procedures register each name once: the server starts.
     server::Registry all;
     EXPECT_NO_THROW(server::registerAllProcedures(all));
