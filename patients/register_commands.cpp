@@ -2,9 +2,12 @@
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "app/selected_patient.h"
+#include "patients/ar_info.h"
+#include "patients/ar_registration.h"
 #include "patients/lookup.h"
 #include "patients/manual_posting.h"
 #include "patients/patient_list.h"
+#include "patients/patient_profile.h"
 #include "patients/searcher.h"
 
 namespace patients {
@@ -13,6 +16,17 @@ void registerCommands()
 {
     app::commands::add(QStringLiteral("ShowPatientList"), showDockedList);
     app::commands::add(QStringLiteral("OpenSelectedManualPosting"), [] { OpenSelectedManualPosting(QStringLiteral("Select")); });
+    // File > Masterfile, File > Confinement/consultation and Maintenance > Build File.
+    app::commands::add(QStringLiteral("mnuCompanyProfileNew"), [] { OpenPatientProfile(QString()); });
+    app::commands::add(QStringLiteral("mnuCompanyProfileSelect"), [] {
+        ModVELK::SelectedHospNum.clear();
+        ModVELK::SelectedAdmissionNumber.clear();
+        if (ModVELK::GetSelectedPatient())
+            OpenPatientProfile(ModVELK::SelectedHospNum);
+    });
+    app::commands::add(QStringLiteral("mnuManualPostingNew"), OpenARRegistration);
+    app::commands::add(QStringLiteral("mnuManualPostingSelect"), [] { OpenSelectedManualPosting(QStringLiteral("Select")); });
+    app::commands::add(QStringLiteral("mnuARInfo"), OpenARInfo);
     app::commands::add(QStringLiteral("LookUpManualPosting"), [] {
         const LookUpChoice& c = lookUpChoice();
         OpenManualPosting(c.hospNum, c.admissionNumber);

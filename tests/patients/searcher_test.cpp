@@ -2,6 +2,9 @@
 // hospital, the list and its sorting, the empty and bad searches, the selection that the main
 // window's commands take from it, and the main-window commands it switches.
 #include "fixture.h"
+#include "patients/ar_info.h"
+#include "patients/ar_registration.h"
+#include "patients/patient_profile.h"
 #include "patients/list_icons.h"
 #include "patients/manual_posting.h"
 #include "patients/register_commands.h"
@@ -478,6 +481,62 @@ TEST_F(SelectedOpenersTest, ManualPostingOpensForTheSelectionOrANewVisit)
     list()->clearSelection();
     app::commands::run(QStringLiteral("OpenSelectedManualPosting"));
     EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(desktop.boxes.last().text, "Please select patient's record from the grid!\nNote: Be sure you have searched records");
+}
+
+} // namespace
+
+namespace {
+
+class PatientMenuCommandsTest : public SearcherTest {};
+
+// The main window's patient-file items open their windows with the Part's properties: the
+// items that need a selected patient take it from the docked list and refuse without one.
+TEST_F(PatientMenuCommandsTest, EachItemOpensItsWindowWithTheSelection)
+{
+    search(QStringLiteral("Last Name"), QStringLiteral("DELMORE"));
+    select(1);
+    const QString hosp = list()->topLevelItem(1)->text(0), admission = list()->topLevelItem(1)->text(1);
+
+    struct Case {
+        const char* command;
+        const char* window;
+        QString expected; // the opened window's HospNum/AdmissionNumber, where it has them
+    };
+    const std::vector<Case> cases = {
+        {"mnuCompanyProfileNew", "frmPatientProfile", QString()},
+        {"mnuCompanyProfileSelect", "frmPatientProfile", hosp},
+        {"mnuManualPostingSelect", "frmManualPosting", hosp + QLatin1Char('/') + admission},
+        {"mnuARInfo", "frmARInfo", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        QString seen = QStringLiteral("(not opened)");
+        desktop.windows.whileModal(QString::fromLatin1(c.window), [&seen](QWidget& w) {
+            if (auto* f = qobject_cast<frmPatientProfile*>(&w))
+                seen = f->HospNum;
+            else if (auto* f = qobject_cast<frmManualPosting*>(&w))
+                seen = f->HospNum + QLatin1Char('/') + f->AdmissionNumber;
+            else
+                seen.clear();
+            static_cast<ui::Form&>(w).unload();
+        });
+        mainWindow().runCommand(QString::fromLatin1(c.command));
+        EXPECT_EQ(seen, c.expected);
+    }
+
+    // Registration is modeless: it opens and stays.
+    mainWindow().runCommand(QStringLiteral("mnuManualPostingNew"));
+    ASSERT_NE(ui::loadedForm<frmARRegistration>(), nullptr);
+    EXPECT_TRUE(ui::loadedForm<frmARRegistration>()->isVisible());
+    ui::loadedForm<frmARRegistration>()->unload();
+
+    // Without a selection the profile's Edit says so and opens nothing.
+    list()->clearSelection();
+    auto& main = mainWindow();
+    const size_t windows = desktop.windows.shown.size();
+    main.runCommand(QStringLiteral("mnuCompanyProfileSelect"));
+    EXPECT_EQ(desktop.windows.shown.size(), windows);
     EXPECT_EQ(desktop.boxes.last().text, "Please select patient's record from the grid!\nNote: Be sure you have searched records");
 }
 
