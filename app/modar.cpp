@@ -1,10 +1,12 @@
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "platform/db/connection.h"
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QStringList>
 #include <initializer_list>
@@ -128,6 +130,71 @@ QString UpdateReceivableInfoStatement(const QString& idNum, const QString& statu
     if (status.trimmed().isEmpty())
         return head + QStringLiteral(", NULL ,") + db::quoted(user);
     return head + QLatin1Char(',') + db::quoted(status) + QLatin1Char(',') + db::quoted(user);
+}
+
+db::Currency ToCurrency(const QString& text)
+{
+    return db::isNumeric(text) ? db::Value(text).toCurrency() : db::Currency{};
+}
+
+QString VarToText(const db::Value& value)
+{
+    const QString text = value.text();
+    return text.trimmed().isEmpty() ? QString() : text;
+}
+
+QString PadText(const QString& text, QString& pad, int width)
+{
+    pad = pad.left(1);
+    if (text.size() >= width)
+        return text.left(width);
+    if (pad.isEmpty())
+        return text;
+    return QString(width - text.size(), pad[0]) + text;
+}
+
+int ComputeAge(const QString& birthDate, const QString& asOf)
+{
+    if (birthDate == QLatin1String("  /  /    "))
+        return 0;
+    bool bornOk = false, asOfOk = false;
+    const QDate born = db::parseDate(birthDate.trimmed(), &bornOk).date();
+    const QDate at = db::parseDate(asOf.trimmed(), &asOfOk).date();
+    if (!bornOk || !asOfOk)
+        return 0;
+    return db::wholeYears(born, at);
+}
+
+QString DaysInMonth(int month, int year)
+{
+    switch (month) {
+    case 2:
+        return QDate::isLeapYear(year) && year > 0 ? QStringLiteral("29") : QStringLiteral("28");
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return QStringLiteral("30");
+    default:
+        return month >= 1 && month <= 12 ? QStringLiteral("31") : QString();
+    }
+}
+
+int UpperCaseKey(int keyAscii)
+{
+    if (keyAscii >= 'a' && keyAscii <= 'z')
+        return keyAscii - 32;
+    if (keyAscii == '\'')
+        return '`';
+    return keyAscii;
+}
+
+void InitProgressBar(QProgressBar* bar, int first, int last)
+{
+    bar->setMinimum(0);
+    bar->setMaximum(last - first + 1);
+    if (last > first)
+        bar->setVisible(true);
 }
 
 } // namespace ModAR

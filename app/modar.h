@@ -1,12 +1,15 @@
 #pragma once
+#include "platform/db/value.h"
 #include <QString>
+
+class QProgressBar;
 
 namespace db {
 class Connection;
 }
 
-// Shared routines of the receivables module: text routines, and the account writes that the
-// registration windows and every posting window share.
+// Shared routines of the receivables module: text, number, date and key routines, and the
+// account writes that the registration windows and every posting window share.
 namespace ModAR {
 
 // The first character unchanged; every later character upper-cased when the character before
@@ -101,5 +104,34 @@ bool UpdateMasterFile(db::Connection& connection, const MasterRecord& record);
 // keeps the stored status. Callers send only a status they loaded for this admission or the
 // one the user chose. The caller sends it (its own error handling applies).
 QString UpdateReceivableInfoStatement(const QString& idNum, const QString& status, const QString& user);
+
+// The amount when the text is numeric, else 0; four decimals, halves to even.
+db::Currency ToCurrency(const QString& text);
+
+// "" when the value, trimmed, is empty (Null and Empty too); a number's text without a
+// leading blank; any other value as text.
+QString VarToText(const db::Value& value);
+
+// The pad is first cut to its first character, in the caller's variable too. A text shorter
+// than `width` gets that character repeated in front up to the width ("123", "0", 8 gives
+// "00000123"); a text as long or longer is cut to its first `width` characters. An empty pad
+// fills nothing.
+QString PadText(const QString& text, QString& pad, int width);
+
+// The age in whole years at `asOf` (db::wholeYears) of dates typed "mm/dd/yyyy"; 0 when
+// either is not a date or the birth date is the empty mask "  /  /    ".
+int ComputeAge(const QString& birthDate, const QString& asOf);
+
+// The days of a month as text: "" outside 1 to 12; February "29" in a leap year, else "28";
+// "30" for April, June, September and November; "31" otherwise.
+QString DaysInMonth(int month, int year);
+
+// A key filter: a to z become A to Z, an apostrophe becomes a back-quote (96), any other
+// key is kept. The caller assigns the result to its key code.
+int UpperCaseKey(int keyAscii);
+
+// The bar counts from 0 to last - first + 1 and is shown when last is greater than first
+// (it is not hidden otherwise).
+void InitProgressBar(QProgressBar* bar, int first, int last);
 
 } // namespace ModAR

@@ -1,5 +1,5 @@
-// Procedures of the application shell: log-in and log-out rows, and the one writer of charge
-// lines that every posting window shares.
+// Procedures of the application shell: log-in and log-out rows, the rights editor's search and
+// save, and the one writer of charge lines that every posting window shares.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
@@ -76,6 +76,99 @@ void saveCharges(ProcCall& call)
                    call.ctx.now()});
 }
 
+// The rights columns of Billing..tbFinancialUserSettings in the order the save takes them:
+// 28 rights, then (after the form type) three spares and OpenLateCharge.
+const char* const kRightColumns[] = {
+    "Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
+    "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
+    "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
+    "PatientLedger", "Allocation", "Blocklist", "ManualAR", "CIFile", "RecomputeBill"};
+const char* const kTrailingColumns[] = {"Spare1", "Spare2", "Spare3", "OpenLateCharge"};
+
+// BILLING..spBilling_SearchFinancialUsers: @DepartmentID, @Search. The users of that program
+// (department) whose employee code is the text, or whose last name begins with it; an exact
+// code comes first, then by name. Columns EmployeeID and employeename ("LAST, FIRST M.").
+void searchFinancialUsers(ProcCall& call)
+{
+    const QString department = call.trimmed(0);
+    const QString text = call.trimmed(1);
+    db::Recordset rs = call.ctx.query(
+        QStringLiteral("Select M.EmployeeID, M.LastName, M.FirstName, M.MiddleName From Password..tbPasswordMain M "
+                       "Inner Join Password..tbPasswordDepartment D On D.EmployeeID = M.EmployeeID "
+                       "Where D.DepartmentID = ? Order By M.LastName, M.FirstName, M.EmployeeID"),
+        {department});
+    struct Found {
+        QString id, name;
+    };
+    std::vector<Found> exact, byName;
+    for (; !text.isEmpty() && !rs.eof(); rs.moveNext()) {
+        const QString id = rs.field("EmployeeID").text().trimmed();
+        const QString last = rs.field("LastName").text().trimmed();
+        const QString first = rs.field("FirstName").text().trimmed();
+        const QString middle = rs.field("MiddleName").text().trimmed();
+        QString name = last + QStringLiteral(", ") + first;
+        if (!middle.isEmpty())
+            name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
+        if (id.compare(text, Qt::CaseInsensitive) == 0)
+            exact.push_back({id, name});
+        else if (last.startsWith(text, Qt::CaseInsensitive))
+            byName.push_back({id, name});
+    }
+    exact.insert(exact.end(), byName.begin(), byName.end());
+    std::vector<std::vector<db::Value>> rows;
+    for (const Found& f : exact)
+        rows.push_back({f.id, f.name});
+    call.results.emplace_back(QStringList{QStringLiteral("EmployeeID"), QStringLiteral("employeename")}, std::move(rows));
+}
+
+// BILLING..spBilling_SaveUserSettings: @UserID, the 28 rights, @FormType, three spares,
+// @OpenLateCharge. Keeps one row per user and form type: updates it, or inserts it when the
+// user has none. Refuses a user the suite does not know, an unknown form type and a value
+// other than 0 or 1, so that no row is stored under a mistyped code or with a wrong right.
+void saveUserSettings(ProcCall& call)
+{
+    const QString user = call.trimmed(0);
+    const QString formType = call.trimmed(29);
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("spBilling_SaveUserSettings: the user is missing."));
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Password..tbPasswordMain Where EmployeeID = ?"), {user})
+            .toLong()
+        == 0)
+        throw db::Error(QStringLiteral("spBilling_SaveUserSettings: there is no user '%1'.").arg(user));
+    if (formType != QLatin1String("1") && formType != QLatin1String("2") && formType != QLatin1String("3"))
+        throw db::Error(QStringLiteral("spBilling_SaveUserSettings: '%1' is not a form type (1, 2 or 3).").arg(formType));
+
+    QStringList columns, sets;
+    std::vector<db::Value> values;
+    size_t slot = 1;
+    for (const char* c : kRightColumns) {
+        columns << QLatin1String(c);
+        values.push_back(bitArgument(call, slot++, "spBilling_SaveUserSettings"));
+    }
+    slot = 30;
+    for (const char* c : kTrailingColumns) {
+        columns << QLatin1String(c);
+        values.push_back(bitArgument(call, slot++, "spBilling_SaveUserSettings"));
+    }
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+
+    std::vector<db::Value> updateBinds = values;
+    updateBinds.push_back(user);
+    updateBinds.push_back(formType);
+    const int changed = call.ctx.exec(QStringLiteral("Update Billing..tbFinancialUserSettings Set %1 "
+                                                     "Where UserID = ? and FormType = ?")
+                                          .arg(sets.join(QStringLiteral(", "))),
+                                      updateBinds);
+    if (changed > 0)
+        return;
+    std::vector<db::Value> insertBinds = {user, formType};
+    insertBinds.insert(insertBinds.end(), values.begin(), values.end());
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1) values (?, ?%2)")
+                      .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())),
+                  insertBinds);
+}
+
 } // namespace
 
 void registerShellProcedures(Registry& r)
@@ -89,6 +182,16 @@ void registerShellProcedures(Registry& r)
                                "@Amount", "@UserID", "@RoomID", "@DrCr", "@ARCode", "@Slot13", "@AccountNum",
                                "@PackageMark", "@PackageValue", "@DisbursementType", "@ARTransDate", "@ORDate"}),
                    saveCharges);
+    r.addProcedure(QStringLiteral("Billing"), QStringLiteral("spBilling_SearchFinancialUsers"),
+                   textParams({"@DepartmentID", "@Search"}), searchFinancialUsers);
+    std::vector<ProcParam> rights = textParams({"@UserID"});
+    for (const char* c : kRightColumns)
+        rights.push_back(ProcParam{QStringLiteral("@") + QLatin1String(c), db::Value(QString()), false});
+    rights.push_back(ProcParam{QStringLiteral("@FormType"), db::Value(QString()), false});
+    for (const char* c : kTrailingColumns)
+        rights.push_back(ProcParam{QStringLiteral("@") + QLatin1String(c), db::Value(QString()), false});
+    r.addProcedure(QStringLiteral("Billing"), QStringLiteral("spBilling_SaveUserSettings"), std::move(rights),
+                   saveUserSettings);
 }
 
 } // namespace server

@@ -110,6 +110,14 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
     return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
 }
 
+db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure)
+{
+    const QString text = call.trimmed(slot);
+    if (text == QLatin1String("0") || text == QLatin1String("1"))
+        return db::Value(text == QLatin1String("1"));
+    throw db::Error(QStringLiteral("%1: '%2' is not 0 or 1 (value %3).").arg(QLatin1String(procedure), text).arg(slot + 1));
+}
+
 // ---- The procedure groups ---------------------------------------------------------------------
 
 void registerAllProcedures(Registry& r)

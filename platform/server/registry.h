@@ -93,6 +93,9 @@ db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure)
 // A number argument: empty reads as 0, as the hospital server converts '' to a number;
 // anything else must be numeric. `money` gives a Currency, otherwise a Double.
 db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money);
+// A flag argument, as a check box is sent: 0 or 1 and nothing else (not even empty), since a
+// right or switch stored from a wrong value would pass unnoticed.
+db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure);
 
 // Each group of procedures registers itself from one function; registry.cpp calls them all.
 void registerAllProcedures(Registry& r);

@@ -1,4 +1,5 @@
 #include "platform/suite/patient_search.h"
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/suite/connections.h"
@@ -54,10 +55,7 @@ QString currentAge(const db::Value& birthDate, const db::Value& today, const QSt
     const QDate now = dayOf(today);
     if (!born.isValid() || !now.isValid() || born > now)
         return stored;
-    int years = now.year() - born.year();
-    if (now.month() < born.month() || (now.month() == born.month() && now.day() < born.day()))
-        --years;
-    return QString::number(years);
+    return QString::number(db::wholeYears(born, now));
 }
 
 // The birth date as the statement takes it: 'mm/dd/yyyy', or NULL when there is none.

@@ -210,3 +210,109 @@ TEST_F(SaveChargesTest, EmptyQuantityAndAmountReadAsZero)
 }
 
 } // namespace
+
+namespace {
+
+// The rights editor's procedures, on the demo users: DEMO (every right of every program),
+// CLERK (MARSINO, a clerk's rights here) and CASHIER (ORDEVAN, the cashier's program only).
+class UserRightsProcTest : public testsupport::DbTest {
+protected:
+    QStringList found(const QString& department, const QString& text)
+    {
+        db::Recordset rs = db.connection().open(
+            QStringLiteral("BILLING..spBilling_SearchFinancialUsers '%1','%2'").arg(department, text));
+        QStringList out;
+        for (; !rs.eof(); rs.moveNext())
+            out << rs["EmployeeID"].toString() + QLatin1Char('|') + rs["employeename"].toString();
+        return out;
+    }
+    static QString save(const QString& user, const QString& formType, const QString& rights28, const QString& last4)
+    {
+        return QStringLiteral("BILLING..spBilling_SaveUserSettings '%1',%2,'%3', %4").arg(user, rights28, formType, last4);
+    }
+    static QString bits(int count, const char* value)
+    {
+        QStringList b;
+        for (int i = 0; i < count; ++i)
+            b << QLatin1String(value);
+        return b.join(QLatin1Char(','));
+    }
+    db::Recordset row(const QString& user, const QString& formType)
+    {
+        return db.connection().open(QStringLiteral("Select * From Billing..tbFinancialUserSettings Where UserID = '%1' "
+                                                   "and FormType = '%2'")
+                                        .arg(user, formType));
+    }
+};
+
+TEST_F(UserRightsProcTest, SearchFindsTheProgramsUsersByCodeOrLastName)
+{
+    EXPECT_EQ(found("7", "clerk"), QStringList{"CLERK|MARSINO, TELA D."});
+    EXPECT_EQ(found("7", "mar"), QStringList{"CLERK|MARSINO, TELA D."});
+    EXPECT_EQ(found("7", "DEMO"), QStringList{"DEMO|DEMO, ADMIN D."});
+    // The cashier works in the cashier's program only.
+    EXPECT_EQ(found("7", "ORDEVAN"), QStringList{});
+    EXPECT_EQ(found("47", "ORD"), QStringList{"CASHIER|ORDEVAN, BIMSEL D."});
+    EXPECT_EQ(found("47", "D"), QStringList{"DEMO|DEMO, ADMIN D."});
+    EXPECT_EQ(found("7", "ZZ"), QStringList{});
+    EXPECT_EQ(found("7", ""), QStringList{});
+
+    // An exact code comes before names that begin with it.
+    db.server().execute(QStringLiteral("Insert into Password..tbPasswordMain (EmployeeID, LastName, FirstName) "
+                                       "values ('MA', 'ZAMORA', 'LIZA')"));
+    db.server().execute(QStringLiteral("Insert into Password..tbPasswordDepartment values ('MA', '7')"));
+    EXPECT_EQ(found("7", "MA"), (QStringList{"MA|ZAMORA, LIZA", "CLERK|MARSINO, TELA D."}));
+}
+
+TEST_F(UserRightsProcTest, SaveKeepsOneRowPerUserAndFormType)
+{
+    const int before = db.count(QStringLiteral("Billing..tbFinancialUserSettings"));
+    // CLERK has a row for this program: it is replaced whole.
+    db.connection().execute(save("CLERK", "3", "0,1," + bits(26, "0"), "0,0,0,1"));
+    db::Recordset rs = row("CLERK", "3");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_FALSE(rs["Verify"].toBool());
+    EXPECT_TRUE(rs["Reports"].toBool());
+    EXPECT_FALSE(rs["CIFile"].toBool());
+    EXPECT_TRUE(rs["OpenLateCharge"].toBool());
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbFinancialUserSettings")), before);
+
+    // CLERK has none for the billing program: one is added; the other rows stay.
+    db.connection().execute(save("clerk ", "2", bits(28, "1"), "0,0,0,0"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbFinancialUserSettings")), before + 1);
+    rs = row("CLERK", "2");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["UserID"].toString(), "clerk"); // as sent, trimmed; keys compare without case
+    EXPECT_TRUE(rs["RecomputeBill"].toBool());
+    EXPECT_FALSE(rs["Spare1"].toBool());
+    EXPECT_TRUE(row("CLERK", "3")["Reports"].toBool());
+}
+
+TEST_F(UserRightsProcTest, SaveRefusesWhatWouldStoreAWrongRow)
+{
+    const QString all = bits(28, "1");
+    struct Case {
+        QString statement;
+        const char* message;
+    };
+    const Case cases[] = {
+        {save("NOBODY", "3", all, "0,0,0,1"), "there is no user 'NOBODY'"},
+        {save("", "3", all, "0,0,0,1"), "the user is missing"},
+        {save("CLERK", "4", all, "0,0,0,1"), "'4' is not a form type"},
+        {save("CLERK", "3", "2," + bits(27, "1"), "0,0,0,1"), "'2' is not 0 or 1 (value 2)"},
+        {save("CLERK", "3", all, "0,0,0"), "'' is not 0 or 1 (value 34)"},
+    };
+    const int before = db.count(QStringLiteral("Billing..tbFinancialUserSettings"));
+    for (const Case& c : cases) {
+        try {
+            db.connection().execute(c.statement);
+            ADD_FAILURE() << "accepted: " << c.statement.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.message))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbFinancialUserSettings")), before);
+    EXPECT_TRUE(row("CLERK", "3")["Verify"].toBool());
+}
+
+} // namespace
