@@ -50,14 +50,12 @@ void SelectText(QLineEdit* box) { box->setSelection(0, static_cast<int>(box->tex
 QStringList GridHeaderTitles(int count, const QString& headers)
 {
     QStringList titles;
-    for (int i = 0; i < count; ++i)
-        titles << QString();
     qsizetype from = 0;
     for (int col = 1; col < count; ++col) {
         const qsizetype mark = headers.indexOf(QLatin1Char('?'), from);
         if (mark < 0)
             break;
-        titles[col] = headers.mid(from, mark - from);
+        titles << headers.mid(from, mark - from);
         from = mark + 1;
     }
     return titles;
@@ -102,7 +100,15 @@ int QtAlignment(int gridAlignment)
 void SetGridHeader(QTableWidget* grid, int count, const QString& headers)
 {
     grid->setColumnCount(count);
-    grid->setHorizontalHeaderLabels(GridHeaderTitles(count, headers));
+    const QStringList titles = GridHeaderTitles(count, headers);
+    for (int i = 0; i < titles.size(); ++i) {
+        QTableWidgetItem* header = grid->horizontalHeaderItem(i + 1);
+        if (!header) {
+            header = new QTableWidgetItem;
+            grid->setHorizontalHeaderItem(i + 1, header);
+        }
+        header->setText(titles[i]);
+    }
 }
 
 void SetGridAlignment(QTableWidget* grid, const QString& pattern)

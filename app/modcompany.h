@@ -37,9 +37,9 @@ void SelectText(QLineEdit* box);
 // ---- List grids ------------------------------------------------------------------------------
 // A list grid's header row is the table's horizontal header; column 0 is the fixed column.
 
-// The column titles of `headers`, a list of titles each followed by "?" ("Company?Code?"):
-// `count` entries, column 0 untitled, columns 1 to count - 1 in order; a last piece without its
-// "?" is not a title, titles beyond the last column are ignored, missing ones are "".
+// The titles `headers` gives columns 1 to count - 1, in order: a list of titles each followed
+// by "?" ("Company?Code?"). Column 0 gets none; a last piece without its "?" is not a title and
+// titles beyond the last column are ignored, so the list may be shorter than count - 1.
 QStringList GridHeaderTitles(int count, const QString& headers);
 
 // The alignments a pattern gives the columns from column 0 on: "<" left-centre (1), ">"
@@ -52,7 +52,8 @@ std::vector<int> GridAlignments(const QString& pattern, int columns);
 // counts the header row.
 int GridFitWidth(const std::vector<int>& columnWidths, int count, int rows, int visibleRows);
 
-// The same applied to a table: the column count and header texts; each column's alignment
+// The same applied to a table: the column count and the titles found (other headers keep
+// their text); each column's alignment
 // (header, cells, and the column's header item keeps it under Qt::UserRole for cells added
 // later); the table's fixed width.
 void SetGridHeader(QTableWidget* grid, int count, const QString& headers);

@@ -260,12 +260,14 @@ TEST_F(DateRoutines, MonthArithmetic)
 
 TEST(GridRoutines, HeaderTitlesAlignmentsAndWidth)
 {
+    // Columns 1 to 4; column 0 has no title.
     EXPECT_EQ(ModCompany::GridHeaderTitles(5, s("Company?Code?Business Class?Status?")),
-              (QStringList{"", "Company", "Code", "Business Class", "Status"}));
+              (QStringList{"Company", "Code", "Business Class", "Status"}));
     // Titles beyond the last column are ignored; a last piece without its "?" is no title.
-    EXPECT_EQ(ModCompany::GridHeaderTitles(3, s("A?B?C?D?")), (QStringList{"", "A", "B"}));
-    EXPECT_EQ(ModCompany::GridHeaderTitles(4, s("A?B")), (QStringList{"", "A", "", ""}));
-    EXPECT_EQ(ModCompany::GridHeaderTitles(1, s("A?")), (QStringList{""}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(3, s("A?B?C?D?")), (QStringList{"A", "B"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(4, s("A?B")), (QStringList{"A"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(4, s("?B?")), (QStringList{"", "B"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(1, s("A?")), (QStringList{}));
 
     EXPECT_EQ(ModCompany::GridAlignments(s("<|<|>|>|>|>|<"), 10), (std::vector<int>{1, 1, 7, 7, 7, 7, 1}));
     EXPECT_EQ(ModCompany::GridAlignments(s("^x>"), 10), (std::vector<int>{4, 7}));
@@ -279,10 +281,13 @@ TEST(GridRoutines, HeaderTitlesAlignmentsAndWidth)
 TEST(GridRoutines, AppliedToATable)
 {
     QTableWidget grid(3, 2);
-    grid.setItem(1, 2, nullptr);
-    ModCompany::SetGridHeader(&grid, 4, s("Company?Code?Status?"));
+    grid.setHorizontalHeaderLabels({s("#"), s("old")});
+    ModCompany::SetGridHeader(&grid, 4, s("Company?Code?"));
     ASSERT_EQ(grid.columnCount(), 4);
-    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), s(""));
+    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), s("#")); // column 0 is not written
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), s("Company"));
+    EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), s("Code"));
+    ModCompany::SetGridHeader(&grid, 4, s("Company?Code?Status?"));
     EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), s("Status"));
 
     grid.setItem(0, 2, new QTableWidgetItem(s("12.50")));
