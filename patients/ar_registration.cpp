@@ -9,6 +9,7 @@
 #include "patients/manual_posting_save.h"
 #include "patients/patient_profile.h"
 #include "patients/registration_save.h"
+#include "platform/db/dates.h"
 #include "platform/db/value.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -49,12 +50,6 @@ QDate dateOfText(const QString& text)
 bool noDigits(const QString& text)
 {
     return !text.contains(QRegularExpression(QStringLiteral("[0-9]")));
-}
-
-// Whole years from `born` to `asOf`: the days between divided by 365, rounded down.
-int ageAt(const QDate& born, const QDate& asOf)
-{
-    return int(std::floor(double(born.daysTo(asOf)) / 365.0));
 }
 
 } // namespace
@@ -410,7 +405,7 @@ bool frmARRegistration::txtBirthDate_Validate()
         txtAge->setEnabled(true);
         return true;
     }
-    const int age = ageAt(dateOfText(text), dtpAdmDate->date());
+    const int age = db::wholeYears(dateOfText(text), dtpAdmDate->date());
     txtAge->setText(QString::number(age));
     cboCivilStatus->setCurrentText(QStringLiteral("Single"));
     if (age > 140 || age < 0) {

@@ -135,6 +135,10 @@ TEST_F(ARRegistrationTest, EntryChecksRefuseWithTheirMessages)
     leave(box(f, "txtBirthDate"), next);
     EXPECT_EQ(box(f, "txtAge")->displayText().trimmed(), "46");
     EXPECT_FALSE(box(f, "txtAge")->isEnabled());
+    // The day before the birthday the patient is still 45 (the days over 365 would say 46).
+    box(f, "txtBirthDate")->setText("03/02/1980");
+    leave(box(f, "txtBirthDate"), next);
+    EXPECT_EQ(box(f, "txtAge")->displayText().trimmed(), "45");
     box(f, "txtBirthDate")->clear();
     leave(box(f, "txtBirthDate"), next);
     EXPECT_TRUE(box(f, "txtAge")->isEnabled());
