@@ -5,6 +5,7 @@
 #include "app/user_settings.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_catalog.h"
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -155,3 +156,9 @@ void frmUserPassword::checkCode()
     unload();
     editor.showModal();
 }
+
+namespace {
+const ui::CatalogEntry password(QStringLiteral("frmPassword"), [] { return std::make_unique<frmPassword>(); });
+const ui::CatalogEntry transfer(QStringLiteral("frmTransferPassword"), [] { return std::make_unique<frmTransferPassword>(); });
+const ui::CatalogEntry user(QStringLiteral("frmUserPassword"), [] { return std::make_unique<frmUserPassword>(); });
+} // namespace

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_catalog.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -330,3 +331,7 @@ bool frmUserSettings::SaveRights()
     txtFileValue[0]->setFocus();
     return true;
 }
+
+namespace {
+const ui::CatalogEntry catalogued(QStringLiteral("frmUserSettings"), [] { return std::make_unique<frmUserSettings>(); });
+} // namespace

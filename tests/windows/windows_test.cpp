@@ -132,7 +132,8 @@ TEST_F(WindowsTest, EveryControlOfAWindowHasItsOwnMnemonic)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     // The windows built so far are all in the catalog (this program links every folder whole).
     for (const char* name : {"frmLogin", "frmPickList", "frmMain", "frmVerification", "frmReportViewervbModal",
-                             "frmReportViewer", "frmReports", "frmSelectQuarter"})
+                             "frmReportViewer", "frmReports", "frmSelectQuarter", "frmUserSettings", "frmPassword",
+                             "frmTransferPassword", "frmUserPassword"})
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
 }
 
