@@ -206,6 +206,8 @@ bool builder(const Statement& s)
         {"platform/server/procs_patients.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.BirthDate"},
         {"platform/server/procs_patients.cpp", "Select '%1' as PatientType"},
         {"platform/server/procs_patients.cpp", "Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex"},
+        {"platform/server/procs_shell.cpp", "Update Billing..tbFinancialUserSettings Set %1"}, // every right column
+        {"platform/server/procs_shell.cpp", "Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1)"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
