@@ -158,7 +158,7 @@ void frmUserPassword::checkCode()
 }
 
 namespace {
-const ui::CatalogEntry password(QStringLiteral("frmPassword"), [] { return std::make_unique<frmPassword>(); });
-const ui::CatalogEntry transfer(QStringLiteral("frmTransferPassword"), [] { return std::make_unique<frmTransferPassword>(); });
-const ui::CatalogEntry user(QStringLiteral("frmUserPassword"), [] { return std::make_unique<frmUserPassword>(); });
+const ui::CatalogEntry frmPasswordEntry(QStringLiteral("frmPassword"), [] { return std::make_unique<frmPassword>(); });
+const ui::CatalogEntry frmTransferPasswordEntry(QStringLiteral("frmTransferPassword"), [] { return std::make_unique<frmTransferPassword>(); });
+const ui::CatalogEntry frmUserPasswordEntry(QStringLiteral("frmUserPassword"), [] { return std::make_unique<frmUserPassword>(); });
 } // namespace

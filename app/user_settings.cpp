@@ -333,5 +333,5 @@ bool frmUserSettings::SaveRights()
 }
 
 namespace {
-const ui::CatalogEntry catalogued(QStringLiteral("frmUserSettings"), [] { return std::make_unique<frmUserSettings>(); });
+const ui::CatalogEntry frmUserSettingsEntry(QStringLiteral("frmUserSettings"), [] { return std::make_unique<frmUserSettings>(); });
 } // namespace

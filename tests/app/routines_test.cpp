@@ -14,21 +14,21 @@
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
+QString txt(const char* text) { return QString::fromUtf8(text); }
 
 TEST(TextRoutines, TrimQuoteAndCut)
 {
-    EXPECT_EQ(ModVELK::TrimLength(s("  ab c  ")), 4);
-    EXPECT_EQ(ModVELK::TrimLength(s("   ")), 0);
-    EXPECT_EQ(ModVELK::ReplaceQuote(s("O'Hara's")), s("O`Hara`s"));
-    EXPECT_EQ(ModVELK::EscapeQuotes(s("O'Hara's")), s("O''Hara''s"));
-    EXPECT_EQ(ModCompany::CleanUpper(s("  dela cruz ")), s("DELA CRUZ"));
-    EXPECT_TRUE(ModCompany::IsBlank(s(" \t ")));
-    EXPECT_FALSE(ModCompany::IsBlank(s(" x ")));
-    EXPECT_EQ(ModCompany::Digits(), s("1234567890"));
-    EXPECT_EQ(ModCompany::Letters(), s("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    EXPECT_EQ(ModFunctionsBasic::TruncateText(s("ABCDEF"), 4), s("ABCD"));
-    EXPECT_EQ(ModFunctionsBasic::TruncateText(s("ABC"), 4), s("ABC"));
+    EXPECT_EQ(ModVELK::TrimLength(txt("  ab c  ")), 4);
+    EXPECT_EQ(ModVELK::TrimLength(txt("   ")), 0);
+    EXPECT_EQ(ModVELK::ReplaceQuote(txt("O'Hara's")), txt("O`Hara`s"));
+    EXPECT_EQ(ModVELK::EscapeQuotes(txt("O'Hara's")), txt("O''Hara''s"));
+    EXPECT_EQ(ModCompany::CleanUpper(txt("  dela cruz ")), txt("DELA CRUZ"));
+    EXPECT_TRUE(ModCompany::IsBlank(txt(" \t ")));
+    EXPECT_FALSE(ModCompany::IsBlank(txt(" x ")));
+    EXPECT_EQ(ModCompany::Digits(), txt("1234567890"));
+    EXPECT_EQ(ModCompany::Letters(), txt("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    EXPECT_EQ(ModFunctionsBasic::TruncateText(txt("ABCDEF"), 4), txt("ABCD"));
+    EXPECT_EQ(ModFunctionsBasic::TruncateText(txt("ABC"), 4), txt("ABC"));
 }
 
 TEST(TextRoutines, ProperCaseLeavesTheFirstCharacterAlone)
@@ -41,7 +41,7 @@ TEST(TextRoutines, ProperCaseLeavesTheFirstCharacterAlone)
         {"A  B", "A  B"},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(ModAR::ProperCase(s(in)), s(out)) << in;
+        EXPECT_EQ(ModAR::ProperCase(txt(in)), txt(out)) << in;
 }
 
 TEST(TextRoutines, PadTextCutsThePadInTheCallersVariable)
@@ -61,9 +61,9 @@ TEST(TextRoutines, PadTextCutsThePadInTheCallersVariable)
         {"12", "", 5, "12", ""},
     };
     for (const Case& c : cases) {
-        QString pad = s(c.pad);
-        EXPECT_EQ(ModAR::PadText(s(c.text), pad, c.width), s(c.out)) << c.text;
-        EXPECT_EQ(pad, s(c.padAfter)) << c.text;
+        QString pad = txt(c.pad);
+        EXPECT_EQ(ModAR::PadText(txt(c.text), pad, c.width), txt(c.out)) << c.text;
+        EXPECT_EQ(pad, txt(c.padAfter)) << c.text;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(NumberRoutines, FormatAmount)
         {" ", 2, " "},               // a blank is text, not empty
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModVELK::FormatAmount(s(c.text), c.style), s(c.out)) << c.text << " style " << c.style;
+        EXPECT_EQ(ModVELK::FormatAmount(txt(c.text), c.style), txt(c.out)) << c.text << " style " << c.style;
 }
 
 TEST(NumberRoutines, ConversionsRoundHalvesToEven)
@@ -99,28 +99,28 @@ TEST(NumberRoutines, ConversionsRoundHalvesToEven)
         {"-1.23455", -12346}, {"1,000", 10000000}, {"abc", 0},    {"", 0},
     };
     for (const auto& [text, scaled] : currency)
-        EXPECT_EQ(ModAR::ToCurrency(s(text)).scaled, scaled) << text;
+        EXPECT_EQ(ModAR::ToCurrency(txt(text)).scaled, scaled) << text;
 
     // ToInt: the trimmed text, halves to even; not numeric gives 0.
     const std::pair<db::Value, int> ints[] = {
-        {db::Value(s(" 2.5 ")), 2}, {db::Value(s("3.5")), 4},  {db::Value(-2.5), -2}, {db::Value(s("07")), 7},
-        {db::Value(s("x1")), 0},    {db::Value::null(), 0},    {db::Value(), 0},       {db::Value(s("")), 0},
+        {db::Value(txt(" 2.5 ")), 2}, {db::Value(txt("3.5")), 4},  {db::Value(-2.5), -2}, {db::Value(txt("07")), 7},
+        {db::Value(txt("x1")), 0},    {db::Value::null(), 0},    {db::Value(), 0},       {db::Value(txt("")), 0},
     };
     for (const auto& [value, out] : ints)
         EXPECT_EQ(ModFunctionsBasic::ToInt(value), out) << value.text().toStdString();
-    EXPECT_THROW(ModFunctionsBasic::ToInt(db::Value(s("40000"))), db::Error);
+    EXPECT_THROW(ModFunctionsBasic::ToInt(db::Value(txt("40000"))), db::Error);
 
-    EXPECT_DOUBLE_EQ(ModVELK::ToDouble(s("12.75")), 12.75);
-    EXPECT_DOUBLE_EQ(ModVELK::ToDouble(s("12.75B")), 0.0);
+    EXPECT_DOUBLE_EQ(ModVELK::ToDouble(txt("12.75")), 12.75);
+    EXPECT_DOUBLE_EQ(ModVELK::ToDouble(txt("12.75B")), 0.0);
 
     // VarToText: no leading blank for numbers; Null and blanks give "".
     const std::pair<db::Value, const char*> texts[] = {
         {db::Value(1500.5), "1500.5"}, {db::Value(-20), "-20"},          {db::Value(db::Currency{5000}), "0.5"},
-        {db::Value::null(), ""},        {db::Value(), ""},               {db::Value(s("   ")), ""},
-        {db::Value(s(" A ")), " A "},   {db::Value(true), "True"},
+        {db::Value::null(), ""},        {db::Value(), ""},               {db::Value(txt("   ")), ""},
+        {db::Value(txt(" A ")), " A "},   {db::Value(true), "True"},
     };
     for (const auto& [value, out] : texts)
-        EXPECT_EQ(ModAR::VarToText(value), s(out)) << out;
+        EXPECT_EQ(ModAR::VarToText(value), txt(out)) << out;
 }
 
 TEST(NumberRoutines, OutPatientNumbers)
@@ -130,7 +130,7 @@ TEST(NumberRoutines, OutPatientNumbers)
         {"T", false},     {"T12X", false}, {"300001", false}, {"", false},      {"   ", false},
     };
     for (const auto& [number, out] : cases)
-        EXPECT_EQ(ModFunctionsBasic::IsOutPatientNumber(s(number)), out) << number;
+        EXPECT_EQ(ModFunctionsBasic::IsOutPatientNumber(txt(number)), out) << number;
 }
 
 TEST(KeyFilters, UpperCaseKey)
@@ -156,7 +156,7 @@ TEST(KeyFilters, FilterKeyUpperCasesInTheCallersVariable)
     };
     for (const Case& c : cases) {
         int key = c.key;
-        EXPECT_EQ(ModCompany::FilterKey(s(c.allowed), key), c.kept) << c.allowed << " " << c.key;
+        EXPECT_EQ(ModCompany::FilterKey(txt(c.allowed), key), c.kept) << c.allowed << " " << c.key;
         EXPECT_EQ(key, c.keyAfter) << c.allowed << " " << c.key;
     }
 }
@@ -173,16 +173,16 @@ TEST(KeyFilters, SearchKeyAndLetterInitial)
         {"DELA", ',', ','},    {"DELA,", ',', 0},     {"DELA, J", ' ', ' '}, {"DELA", ' ', ' '},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModCompany::FilterSearchKey(s(c.box), c.key), c.out) << '"' << c.box << "\" " << c.key;
+        EXPECT_EQ(ModCompany::FilterSearchKey(txt(c.box), c.key), c.out) << '"' << c.box << "\" " << c.key;
 
     const std::tuple<const char*, bool, const char*> initials[] = {
         {"santos", true, "s"}, {"Z", true, "Z"}, {"1abc", false, "1"}, {"", false, ""}, {" a", false, " "},
         {"ñ", false, "ñ"},
     };
     for (const auto& [in, out, after] : initials) {
-        QString text = s(in);
+        QString text = txt(in);
         EXPECT_EQ(ModCompany::IsLetterInitial(text), out) << in;
-        EXPECT_EQ(text, s(after)) << in;
+        EXPECT_EQ(text, txt(after)) << in;
     }
 }
 
@@ -201,10 +201,10 @@ TEST_F(DateRoutines, AgingBucketsCountDaysToTheAsOfDate)
         EXPECT_EQ(ModVELK::GetAgingBucket(date, asOf), bucket) << days << " days back";
         EXPECT_EQ(ModVELK::GetAgingBucket(date), bucket) << days << " days back, to today";
     }
-    EXPECT_EQ(ModVELK::GetAgingBucket(s(" 03/15/2024 "), asOf), 1);
-    EXPECT_EQ(ModVELK::GetAgingBucket(s("02/30/2024"), asOf), 0);
-    EXPECT_EQ(ModVELK::GetAgingBucket(s("not a date"), asOf), 0);
-    EXPECT_EQ(ModVELK::GetAgingBucket(s(""), asOf), 0);
+    EXPECT_EQ(ModVELK::GetAgingBucket(txt(" 03/15/2024 "), asOf), 1);
+    EXPECT_EQ(ModVELK::GetAgingBucket(txt("02/30/2024"), asOf), 0);
+    EXPECT_EQ(ModVELK::GetAgingBucket(txt("not a date"), asOf), 0);
+    EXPECT_EQ(ModVELK::GetAgingBucket(txt(""), asOf), 0);
 }
 
 TEST_F(DateRoutines, AgeCountsBirthdaysNotDaysOver365)
@@ -227,7 +227,7 @@ TEST_F(DateRoutines, AgeCountsBirthdaysNotDaysOver365)
         {"03/16/2000", "", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ModAR::ComputeAge(s(c.born), s(c.asOf)), c.age) << c.born << " at " << c.asOf;
+        EXPECT_EQ(ModAR::ComputeAge(txt(c.born), txt(c.asOf)), c.age) << c.born << " at " << c.asOf;
 }
 
 TEST_F(DateRoutines, MonthArithmetic)
@@ -237,15 +237,15 @@ TEST_F(DateRoutines, MonthArithmetic)
         {9, 2024, "30"}, {11, 2024, "30"}, {1, 2024, "31"}, {12, 2024, "31"}, {13, 2024, ""}, {0, 2024, ""},
     };
     for (const auto& [month, year, out] : days)
-        EXPECT_EQ(ModAR::DaysInMonth(month, year), s(out)) << month << "/" << year;
+        EXPECT_EQ(ModAR::DaysInMonth(month, year), txt(out)) << month << "/" << year;
 
     const std::pair<int, const char*> prev[] = {{1, "01"}, {2, "01"}, {10, "09"}, {12, "11"}};
     for (const auto& [month, out] : prev)
-        EXPECT_EQ(ModFunctionsBasic::PrevMonthText(month), s(out)) << month;
+        EXPECT_EQ(ModFunctionsBasic::PrevMonthText(month), txt(out)) << month;
 
-    EXPECT_EQ(ModFunctionsBasic::YearText(0), s("2024"));
-    EXPECT_EQ(ModFunctionsBasic::YearText(1), s("2023"));
-    EXPECT_EQ(ModFunctionsBasic::YearText(2), s("2024"));
+    EXPECT_EQ(ModFunctionsBasic::YearText(0), txt("2024"));
+    EXPECT_EQ(ModFunctionsBasic::YearText(1), txt("2023"));
+    EXPECT_EQ(ModFunctionsBasic::YearText(2), txt("2024"));
 
     const std::pair<const char*, const char*> next[] = {
         {"01/31/2023", "2/28/2023"}, {"01/30/2024", "2/29/2024"}, {"01/30/2023", "2/28/2023"},
@@ -255,23 +255,23 @@ TEST_F(DateRoutines, MonthArithmetic)
         {"12/15/2023", "01/15/2024"}, {"12/31/2023", "01/31/2024"}, {"07/31/2023", "8/31/2023"},
     };
     for (const auto& [date, out] : next)
-        EXPECT_EQ(ModFunctionsBasic::AddOneMonth(s(date)), s(out)) << date;
+        EXPECT_EQ(ModFunctionsBasic::AddOneMonth(txt(date)), txt(out)) << date;
 }
 
 TEST(GridRoutines, HeaderTitlesAlignmentsAndWidth)
 {
     // Columns 1 to 4; column 0 has no title.
-    EXPECT_EQ(ModCompany::GridHeaderTitles(5, s("Company?Code?Business Class?Status?")),
+    EXPECT_EQ(ModCompany::GridHeaderTitles(5, txt("Company?Code?Business Class?Status?")),
               (QStringList{"Company", "Code", "Business Class", "Status"}));
     // Titles beyond the last column are ignored; a last piece without its "?" is no title.
-    EXPECT_EQ(ModCompany::GridHeaderTitles(3, s("A?B?C?D?")), (QStringList{"A", "B"}));
-    EXPECT_EQ(ModCompany::GridHeaderTitles(4, s("A?B")), (QStringList{"A"}));
-    EXPECT_EQ(ModCompany::GridHeaderTitles(4, s("?B?")), (QStringList{"", "B"}));
-    EXPECT_EQ(ModCompany::GridHeaderTitles(1, s("A?")), (QStringList{}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(3, txt("A?B?C?D?")), (QStringList{"A", "B"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(4, txt("A?B")), (QStringList{"A"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(4, txt("?B?")), (QStringList{"", "B"}));
+    EXPECT_EQ(ModCompany::GridHeaderTitles(1, txt("A?")), (QStringList{}));
 
-    EXPECT_EQ(ModCompany::GridAlignments(s("<|<|>|>|>|>|<"), 10), (std::vector<int>{1, 1, 7, 7, 7, 7, 1}));
-    EXPECT_EQ(ModCompany::GridAlignments(s("^x>"), 10), (std::vector<int>{4, 7}));
-    EXPECT_EQ(ModCompany::GridAlignments(s("<|>|^|<"), 2), (std::vector<int>{1, 7}));
+    EXPECT_EQ(ModCompany::GridAlignments(txt("<|<|>|>|>|>|<"), 10), (std::vector<int>{1, 1, 7, 7, 7, 7, 1}));
+    EXPECT_EQ(ModCompany::GridAlignments(txt("^x>"), 10), (std::vector<int>{4, 7}));
+    EXPECT_EQ(ModCompany::GridAlignments(txt("<|>|^|<"), 2), (std::vector<int>{1, 7}));
 
     const std::vector<int> widths{0, 1000, 2000, 500};
     EXPECT_EQ(ModCompany::GridFitWidth(widths, 3, 20, 10), 3000 + 310);
@@ -281,29 +281,29 @@ TEST(GridRoutines, HeaderTitlesAlignmentsAndWidth)
 TEST(GridRoutines, AppliedToATable)
 {
     QTableWidget grid(3, 2);
-    grid.setHorizontalHeaderLabels({s("#"), s("old")});
-    ModCompany::SetGridHeader(&grid, 4, s("Company?Code?"));
+    grid.setHorizontalHeaderLabels({txt("#"), txt("old")});
+    ModCompany::SetGridHeader(&grid, 4, txt("Company?Code?"));
     ASSERT_EQ(grid.columnCount(), 4);
-    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), s("#")); // column 0 is not written
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), s("Company"));
-    EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), s("Code"));
-    ModCompany::SetGridHeader(&grid, 4, s("Company?Code?Status?"));
-    EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), s("Status"));
+    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), txt("#")); // column 0 is not written
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), txt("Company"));
+    EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), txt("Code"));
+    ModCompany::SetGridHeader(&grid, 4, txt("Company?Code?Status?"));
+    EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), txt("Status"));
 
-    grid.setItem(0, 2, new QTableWidgetItem(s("12.50")));
-    ModCompany::SetGridAlignment(&grid, s("<|<|>|^|>"));
+    grid.setItem(0, 2, new QTableWidgetItem(txt("12.50")));
+    ModCompany::SetGridAlignment(&grid, txt("<|<|>|^|>"));
     EXPECT_EQ(grid.item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(grid.horizontalHeaderItem(3)->data(Qt::UserRole).toInt(), 4);
-    EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), s("Status")); // the title stays
+    EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), txt("Status")); // the title stays
 
     for (int col = 0; col < 4; ++col)
         grid.setColumnWidth(col, 100);
     ModCompany::FitGridWidth(&grid, 4, 10);
     EXPECT_EQ(grid.width(), 400 + ui::twipsToPixels(50));
 
-    QLineEdit box(s("DELA CRUZ"));
+    QLineEdit box(txt("DELA CRUZ"));
     ModFunctionsBasic::SelectText(&box);
-    EXPECT_EQ(box.selectedText(), s("DELA CRUZ"));
+    EXPECT_EQ(box.selectedText(), txt("DELA CRUZ"));
 
     QProgressBar bar;
     bar.hide();

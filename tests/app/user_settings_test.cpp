@@ -25,15 +25,7 @@ namespace {
 
 using Store = app::UserSettingsStore;
 
-QString s(const char* text) { return QString::fromUtf8(text); }
-
-// The VELK tab's boxes by column.
-const std::pair<int, const char*> kVelkBoxes[] = {
-    {27, "Reports"},   {28, "MasterFile"},    {29, "PatientLedger"}, {30, "Allocation"},    {31, "Blocklist"},
-    {32, "UpdateBill"}, {33, "AdjustBill"},   {34, "CIFile"},        {35, "ManualAR"},      {36, "UpdateAccount"},
-    {37, "PartitionAccount"}, {38, "RecomputeBill"}, {39, "SOA"},     {40, "BuildFile"},     {41, "Verify"},
-    {42, "OpenLateCharge"},
-};
+QString qs(const char* text) { return QString::fromUtf8(text); }
 
 class UserSettingsTest : public testsupport::DbTest {
 protected:
@@ -123,23 +115,23 @@ protected:
 
 TEST(UserSettingsStore, StatementTexts)
 {
-    EXPECT_EQ(Store::searchStatement(s("7"), s("mar")), s("BILLING..spBilling_SearchFinancialUsers '7','mar'"));
-    EXPECT_EQ(Store::searchStatement(s("7"), s("O'NEIL")), s("BILLING..spBilling_SearchFinancialUsers '7','O''NEIL'"));
-    EXPECT_EQ(Store::loadStatement(s("CLERK"), s("3")),
-              s("Select * From Billing..tbFinancialUserSettings Where UserID = 'CLERK' and FormType = '3'"));
-    EXPECT_EQ(Store::loadStatement(s("D'X"), s("1")),
-              s("Select * From Billing..tbFinancialUserSettings Where UserID = 'D''X' and FormType = '1'"));
+    EXPECT_EQ(Store::searchStatement(qs("7"), qs("mar")), qs("BILLING..spBilling_SearchFinancialUsers '7','mar'"));
+    EXPECT_EQ(Store::searchStatement(qs("7"), qs("O'NEIL")), qs("BILLING..spBilling_SearchFinancialUsers '7','O''NEIL'"));
+    EXPECT_EQ(Store::loadStatement(qs("CLERK"), qs("3")),
+              qs("Select * From Billing..tbFinancialUserSettings Where UserID = 'CLERK' and FormType = '3'"));
+    EXPECT_EQ(Store::loadStatement(qs("D'X"), qs("1")),
+              qs("Select * From Billing..tbFinancialUserSettings Where UserID = 'D''X' and FormType = '1'"));
 
     Store::Values v{};
     v[0] = true;  // Verify
     v[27] = true; // RecomputeBill
     v[31] = true; // OpenLateCharge
-    EXPECT_EQ(Store::saveStatement(s("CLERK"), s("3"), v),
-              s("BILLING..spBilling_SaveUserSettings 'CLERK',1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,"
+    EXPECT_EQ(Store::saveStatement(qs("CLERK"), qs("3"), v),
+              qs("BILLING..spBilling_SaveUserSettings 'CLERK',1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,"
                 "'3', 0,0,0,1"));
-    EXPECT_EQ(Store::position(s("OpenLateCharge")), 31);
-    EXPECT_EQ(Store::position(s("verify")), 0);
-    EXPECT_EQ(Store::position(s("Nothing")), -1);
+    EXPECT_EQ(Store::position(qs("OpenLateCharge")), 31);
+    EXPECT_EQ(Store::position(qs("verify")), 0);
+    EXPECT_EQ(Store::position(qs("Nothing")), -1);
 }
 
 TEST_F(UserSettingsTest, TheWindowAsDesigned)
