@@ -3,6 +3,7 @@
 #include "app/direct_prints.h"
 #include "app/main_window.h"
 #include "app/patient_commands.h"
+#include "app/user_settings_command.h"
 #include "app/verification.h"
 #include "platform/ui/printer.h"
 
@@ -21,6 +22,7 @@ void openVerification(const QString& reportType)
 
 void registerCommands()
 {
+    registerUserSettingsCommands();
     commands::add(QStringLiteral("mnuExit"), [] {
         // Unloading the main window logs out and ends the program.
         if (frmMain* main = ui::loadedForm<frmMain>())

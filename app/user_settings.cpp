@@ -1,5 +1,6 @@
 #include "app/user_settings.h"
 #include "app/modvelk.h"
+#include "app/rights.h"
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
@@ -321,8 +322,9 @@ bool frmUserSettings::SaveRights()
     ui::msgBox(t->savedText, ui::Information, QStringLiteral("Message"));
 
     const QString self = ModVELK::CurrentUser->employeecode();
-    if (m_loadedUser.compare(self, Qt::CaseInsensitive) == 0 && ApplyUserRights)
-        ApplyUserRights(self, QStringLiteral("3"));
+    // The user's own rights show in the main window at once, not at its next activation.
+    if (m_loadedUser.compare(self, Qt::CaseInsensitive) == 0)
+        ModVELK::ApplyUserRights(self, QStringLiteral("3"));
 
     txtFileValue[0]->clear(); // clears the name box and the rights too
     txtFileValue[1]->clear();

@@ -1,7 +1,6 @@
 #pragma once
 #include "app/user_settings_store.h"
 #include "platform/ui/form.h"
-#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -25,10 +24,6 @@ public:
     // "VELK" (this program, form type 3), "CASHIER" (1) or "BILLING" (2), compared
     // upper-cased; read back unchanged. Any other value leaves every tab off.
     QString FormType;
-
-    // Runs after a save of the logged-in user's own row, with the user and "3", so that the
-    // main window shows the new rights at once. The main window installs it.
-    static inline std::function<void(const QString& user, const QString& formType)> ApplyUserRights;
 
     // The tab of a form type: 0 CASHIER, 1 BILLING, 2 VELK, -1 none.
     static int tabOf(const QString& formType);

@@ -2,6 +2,8 @@
 // against the small demo hospital with DEMO logged in.
 #include "app/access_prompts.h"
 #include "app/commands.h"
+#include "app/main_window.h"
+#include "app/rights.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "app/user_settings.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "support/db_fixture.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -42,7 +45,6 @@ protected:
     ~UserSettingsTest() override
     {
         ui::discardForms();
-        frmUserSettings::ApplyUserRights = nullptr;
         app::commands::clear();
         ModVELK::reset();
     }
@@ -332,17 +334,21 @@ TEST_F(UserSettingsTest, AFailedSaveKeepsTheWindowAsItWas)
 
 TEST_F(UserSettingsTest, SavingTheUsersOwnRowAppliesItAtOnce)
 {
-    std::vector<QStringList> applied;
-    frmUserSettings::ApplyUserRights = [&](const QString& u, const QString& formType) { applied.push_back({u, formType}); };
+    auto& main = ui::form<app::frmMain>();
+    main.load();
+    ModVELK::ApplyUserRights(QStringLiteral("DEMO"), QStringLiteral("3"));
+    QAction* reports = main.menuItem(QStringLiteral("mnuReports"));
+    ASSERT_TRUE(reports->isEnabled());
     auto& f = open();
     find(f, QStringLiteral("CLERK"));
+    box(f, 27)->setChecked(false);
     option(f, 4)->click();
-    EXPECT_TRUE(applied.empty());
+    EXPECT_TRUE(reports->isEnabled()); // another user's row: the main window waits for its activation
     find(f, QStringLiteral("demo"));
     box(f, 27)->setChecked(false); // no more Reports for DEMO
     option(f, 4)->click();
-    EXPECT_EQ(applied, (std::vector<QStringList>{{"DEMO", "3"}}));
     EXPECT_FALSE(row("DEMO", "3")["Reports"].toBool());
+    EXPECT_FALSE(reports->isEnabled());
 }
 
 TEST_F(UserSettingsTest, TheCashierAndBillingTabsSendOnlyTheirOwnColumns)
