@@ -73,12 +73,16 @@ QString columnTypeOf(Ctx& c, const QString& qualifier, const QString& column)
 
 // ---- pass: T-SQL functions whose form SQLite does not share ----------------------------
 
+} // namespace
+
 QString typeText(const Level& l, size_t b, size_t e)
 {
     QString s;
     emitSql(Level(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e)), s);
     return s.simplified();
 }
+
+namespace {
 
 // CONVERT(type, x[, style]) and CAST(x AS type) take a type where SQLite expects a value, and
 // the server's conversions (date styles, whole numbers as text without ".0") differ from
@@ -150,11 +154,15 @@ void rewriteFunctions(Level& l, Ctx& c)
 // ---- pass: table references -------------------------------------------------------------
 
 // SQLite's own tables and the server's bookkeeping belong to no database.
+} // namespace
+
 bool ownTable(const QString& name)
 {
     return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive)
            || name.startsWith(QLatin1String("talmeron_"), Qt::CaseInsensitive);
 }
+
+namespace {
 
 // Gives a table reference its SQLite name. A reference without an alias gets its own short
 // name as alias, so that "tbVelkMaster.IDNum" works as it does on the hospital server.
@@ -496,6 +504,8 @@ bool dateTyped(const Level& l, size_t b, size_t e, Ctx& c)
 // A value that meets a date: a quoted date becomes ISO text now; anything else that might be
 // text is read as a date when the statement runs.
 // A quoted date as the server reads it, in the stored form.
+} // namespace
+
 QString dateLiteral(const QString& text)
 {
     const auto d = tsql::parseDate(text);
@@ -504,8 +514,12 @@ QString dateLiteral(const QString& text)
     return tsql::isoText(*d);
 }
 
+namespace {
+
 // A quoted number as the server reads it where it meets a number column: ' 250.5' is 250.5
 // and '' is 0.
+} // namespace
+
 db::Value numberLiteral(const QString& text)
 {
     const QString s = text.trimmed();
@@ -520,6 +534,8 @@ db::Value numberLiteral(const QString& text)
         throw db::Error(QStringLiteral("Error converting data type varchar to numeric."), 8114);
     return db::Value(d);
 }
+
+namespace {
 
 void coerceDate(Level& l, size_t b, size_t e, Ctx& c, Edits& edits)
 {
@@ -720,6 +736,8 @@ void coerceAssignments(Level& l, Ctx& c)
 // statement writes it ("select hospnum" gives "hospnum"); an alias keeps the statement's
 // spelling. The alias does not change the column's declared type. SQLite names any other
 // column by its SQL text, so the quoted texts of such a column stay written in the SQL.
+} // namespace
+
 void markFixed(Level& l)
 {
     for (Node& n : l) {
@@ -727,6 +745,8 @@ void markFixed(Level& l)
         markFixed(n.kids);
     }
 }
+
+namespace {
 
 void aliasBareColumns(Level& l)
 {
@@ -1181,7 +1201,15 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
     }
 
     size_t at = 0;
+    bool viaGrammar = false;
     Level top = buildLevel(toks, at, text, 0, 0, schema.timeLimit());
+
+    // The grammar reads the statements it knows whole; any other form goes through the
+    // rewrites below.
+    if (Level sql; translateByGrammar(top, schema, text, piece.written, sql)) {
+        top = std::move(sql);
+        viaGrammar = true;
+    }
 
     Ctx c{schema, text, piece.written, {}, {}};
     // Names of common table expressions are no tables of Billing.
@@ -1202,9 +1230,10 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
             top.erase(top.begin() + static_cast<long>(i), top.begin() + static_cast<long>(i) + 2);
             break;
         }
-    rewriteUpdateDeleteFrom(top);
+    if (!viaGrammar)
+        rewriteUpdateDeleteFrom(top);
 
-    if (!translateDdl(top, c, piece)) {
+    if (!viaGrammar && !translateDdl(top, c, piece)) {
         rewriteLevel(top, c);
         coerceComparisons(top, c);
         coerceAssignments(top, c);

@@ -96,4 +96,21 @@ Call parseCall(const std::vector<Token>& toks, const QString& text);
 
 void emitSql(const Level& level, QString& out, Emit* sink = nullptr);
 
+// ---- shared by the rewrites and the grammar --------------------------------------------
+
+// The text of a type written in a statement ("varchar(10)").
+QString typeText(const Level& l, size_t b, size_t e);
+// SQLite's own tables and the server's bookkeeping, which belong to no database.
+bool ownTable(const QString& name);
+// A quoted date or number as the server reads it where it meets a column of that type.
+QString dateLiteral(const QString& text);
+db::Value numberLiteral(const QString& text);
+// Every quoted text of the level stays written in the SQL.
+void markFixed(Level& l);
+
+// The grammar (dialect_grammar.cpp): SELECT, INSERT, UPDATE and DELETE read into a syntax tree
+// and written back as SQLite's level. False when the statement uses a form the grammar does not
+// read yet (or is not well formed): the rewrites then translate it, and give its error.
+bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out);
+
 } // namespace server::dialect

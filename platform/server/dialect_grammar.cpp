@@ -1,0 +1,1379 @@
+// The grammar: a statement read by recursive descent into a typed syntax tree (statement,
+// clauses, expressions by precedence), the server's forms rewritten on that tree, and the tree
+// written back as SQLite's tokens for the emitter. Long chains of AND, OR, + and - are read in a
+// loop, not by recursion; brackets and CASE arrive already nested (buildLevel caps them), and
+// the grammar's own depth is counted so that a deep statement never runs out of stack here.
+#include "platform/server/dialect_tree.h"
+#include "platform/server/functions.h"
+#include <memory>
+
+namespace server::dialect {
+
+namespace {
+
+// A form the grammar does not read: the rewrites translate the statement instead.
+struct NotCovered {};
+
+[[noreturn]] void notCovered() { throw NotCovered{}; }
+
+// Frames of the grammar per level of brackets are many; beyond this depth the rewrites, which
+// take fewer, translate the statement (SQLite itself nests far less).
+constexpr int kGrammarDepth = 200;
+
+struct Select;
+
+struct Expr {
+    enum class K { Leaf, Name, Call, Unary, Arith, Cmp, Like, Between, In, Is, Not, AndOr, Case, Exists, Sub, Paren, Star } k = K::Leaf;
+    Node node;              // Leaf: the value; Unary / Cmp: the operator; Call: the function's name
+    std::vector<Node> name; // Name: its parts (a . b), the last possibly "*"
+    std::vector<Expr> a;    // operands, arguments; Case: [operand] when, then, ... [else]
+    std::vector<Node> ops;  // Arith / AndOr: the operators between the operands
+    std::shared_ptr<Select> sub;
+    bool neg = false;     // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT
+    bool collate = false; // COLLATE NOCASE after it
+    bool distinct = false; // count(DISTINCT x)
+    bool caseOperand = false, caseElse = false;
+
+    bool leaf(TokKind kind) const { return k == K::Leaf && node.is(kind); }
+};
+
+struct TableRef {
+    std::vector<Node> join; // the words before it: "," / INNER JOIN / LEFT OUTER JOIN ...
+    Node table;             // its SQLite name
+    std::shared_ptr<Select> derived;
+    Node alias;             // empty text: none
+    bool on = false;
+    Expr cond;
+};
+
+struct Item {
+    Expr e;
+    Node alias; // empty text: none
+};
+
+struct Core {
+    bool distinct = false;
+    std::vector<Node> top; // the count, when the select has a TOP
+    std::vector<Item> items;
+    std::vector<TableRef> from;
+    bool where = false, having = false;
+    Expr whereE, havingE;
+    std::vector<Expr> group;
+};
+
+struct Select {
+    std::vector<Core> branches;
+    std::vector<Node> setOps; // between branches: UNION [ALL] / EXCEPT / INTERSECT, one level each
+    std::vector<std::pair<Expr, Node>> order; // expression, ASC/DESC (empty text: none)
+};
+
+Node word(const char* w) { return Node::ident(QString::fromLatin1(w)); }
+Node comma() { return Node::leaf(TokKind::Comma, QStringLiteral(",")); }
+Node dot() { return Node::leaf(TokKind::Dot, QStringLiteral(".")); }
+
+// A cursor over one level of the tree of brackets.
+struct Cur {
+    const Level& l;
+    size_t i = 0;
+    bool end() const { return i >= l.size(); }
+    const Node* peek(size_t k = 0) const { return i + k < l.size() ? &l[i + k] : nullptr; }
+    bool word(const char* w, size_t k = 0) const
+    {
+        const Node* n = peek(k);
+        return n && n->word(w);
+    }
+    bool op(const char* o) const
+    {
+        const Node* n = peek();
+        return n && n->op(o);
+    }
+    bool is(TokKind kind, size_t k = 0) const
+    {
+        const Node* n = peek(k);
+        return n && n->is(kind);
+    }
+    bool paren(size_t k = 0) const
+    {
+        const Node* n = peek(k);
+        return n && n->kind == Node::Kind::Paren;
+    }
+    bool accept(const char* w)
+    {
+        if (!word(w))
+            return false;
+        ++i;
+        return true;
+    }
+    void expect(const char* w)
+    {
+        if (!accept(w))
+            notCovered();
+    }
+    const Node& take()
+    {
+        if (end())
+            notCovered();
+        return l[i++];
+    }
+};
+
+// A name that is no word of the language: a column, a table, an alias.
+bool plainName(const Node& n) { return n.is(TokKind::Ident) && (n.t.quoted || !isKeyword(n)); }
+
+struct Grammar {
+    Schema& schema;
+    const QString& text;
+    QHash<QString, QString>& written;
+    QHash<QString, QString> aliases; // lower alias / table name -> SQLite table name
+    int depth = 0;
+    size_t steps = 0;
+
+    struct Deeper {
+        Grammar& g;
+        explicit Deeper(Grammar& g) : g(g)
+        {
+            if (++g.depth > kGrammarDepth)
+                notCovered();
+        }
+        ~Deeper() { --g.depth; }
+    };
+
+    void step()
+    {
+        if (++steps % 4096 == 0)
+            if (tsql::TimeLimit* limit = schema.timeLimit(); limit && limit->passed())
+                throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+    }
+
+    QString writtenOf(const Token& t) const { return text.mid(t.pos, t.end - t.pos); }
+
+    // ---- expressions, loosest first ---------------------------------------------------
+
+    Expr expr(Cur& c) { return orChain(c); }
+
+    Expr orChain(Cur& c) { return andOr(c, "OR"); }
+
+    Expr andOr(Cur& c, const char* w)
+    {
+        const bool isOr = w[0] == 'O';
+        Expr first = isOr ? andOr(c, "AND") : notExpr(c);
+        if (!c.word(w))
+            return first;
+        Expr e;
+        e.k = Expr::K::AndOr;
+        e.a.push_back(std::move(first));
+        while (c.word(w)) {
+            e.ops.push_back(c.take());
+            e.a.push_back(isOr ? andOr(c, "AND") : notExpr(c));
+        }
+        return e;
+    }
+
+    Expr notExpr(Cur& c)
+    {
+        size_t nots = 0;
+        while (c.word("NOT")) {
+            ++c.i;
+            ++nots;
+        }
+        Expr e = predicate(c);
+        for (; nots > 0; --nots) {
+            Expr n;
+            n.k = Expr::K::Not;
+            n.a.push_back(std::move(e));
+            e = std::move(n);
+        }
+        return e;
+    }
+
+    static bool comparison(const Node& n)
+    {
+        if (!n.is(TokKind::Op))
+            return false;
+        const QString& o = n.t.text;
+        return o == u"=" || o == u"<>" || o == u"!=" || o == u"<" || o == u">" || o == u"<=" || o == u">=";
+    }
+
+    Expr predicate(Cur& c)
+    {
+        if (c.word("EXISTS")) {
+            ++c.i;
+            Expr e;
+            e.k = Expr::K::Exists;
+            e.sub = subquery(c.take());
+            return e;
+        }
+        Expr left = additive(c);
+        if (c.end())
+            return left;
+        if (comparison(*c.peek())) {
+            Expr e;
+            e.k = Expr::K::Cmp;
+            e.node = c.take();
+            e.a.push_back(std::move(left));
+            e.a.push_back(additive(c));
+            return e;
+        }
+        bool neg = false;
+        if (c.word("NOT") && (c.word("LIKE", 1) || c.word("BETWEEN", 1) || c.word("IN", 1))) {
+            neg = true;
+            ++c.i;
+        }
+        Expr e;
+        e.neg = neg;
+        e.a.push_back(std::move(left));
+        if (c.accept("LIKE")) {
+            e.k = Expr::K::Like;
+            e.a.push_back(additive(c));
+            if (c.accept("ESCAPE"))
+                e.a.push_back(additive(c));
+            return e;
+        }
+        if (c.accept("BETWEEN")) {
+            e.k = Expr::K::Between;
+            e.a.push_back(additive(c));
+            c.expect("AND");
+            e.a.push_back(additive(c));
+            return e;
+        }
+        if (c.accept("IN")) {
+            e.k = Expr::K::In;
+            if (!c.paren())
+                notCovered();
+            const Node& list = c.take();
+            if (!list.kids.empty() && list.kids[0].word("SELECT")) {
+                e.sub = subquery(list);
+            } else {
+                Deeper d(*this);
+                Cur k{list.kids};
+                e.a.push_back(expr(k));
+                for (; !k.end(); e.a.push_back(expr(k)))
+                    if (!k.is(TokKind::Comma) || (++k.i, k.end()))
+                        notCovered();
+            }
+            return e;
+        }
+        if (neg)
+            notCovered();
+        if (c.accept("IS")) {
+            e.k = Expr::K::Is;
+            e.neg = c.accept("NOT");
+            c.expect("NULL");
+            return e;
+        }
+        return std::move(e.a[0]);
+    }
+
+    // term ((+|-) term)*, read in a loop: the server's + and - become the calls that fold them.
+    Expr additive(Cur& c)
+    {
+        Expr first = term(c);
+        if (!(c.op("+") || c.op("-")))
+            return first;
+        std::vector<Expr> terms;
+        std::vector<bool> minus;
+        terms.push_back(std::move(first));
+        while (c.op("+") || c.op("-")) {
+            minus.push_back(c.take().op("-"));
+            terms.push_back(term(c));
+        }
+        return plusChain(std::move(terms), minus);
+    }
+
+    Expr term(Cur& c)
+    {
+        Expr first = unary(c);
+        if (!(c.op("*") || c.op("/") || c.op("%")))
+            return first;
+        Expr e;
+        e.k = Expr::K::Arith;
+        e.a.push_back(std::move(first));
+        while (c.op("*") || c.op("/") || c.op("%")) {
+            e.ops.push_back(c.take());
+            e.a.push_back(unary(c));
+        }
+        return e;
+    }
+
+    Expr unary(Cur& c)
+    {
+        if (c.op("-") || c.op("+") || c.op("~")) {
+            Deeper d(*this);
+            Expr e;
+            e.k = Expr::K::Unary;
+            e.node = c.take();
+            e.a.push_back(unary(c));
+            return e;
+        }
+        return primary(c);
+    }
+
+    Expr primary(Cur& c)
+    {
+        step();
+        if (c.end())
+            notCovered();
+        const Node& n = c.take();
+        Expr e;
+        if (n.kind == Node::Kind::Paren) {
+            Deeper d(*this);
+            if (!n.kids.empty() && n.kids[0].word("SELECT")) {
+                e.k = Expr::K::Sub;
+                e.sub = subquery(n);
+                return e;
+            }
+            Cur k{n.kids};
+            e.k = Expr::K::Paren;
+            e.a.push_back(expr(k));
+            if (!k.end())
+                notCovered();
+            return e;
+        }
+        if (n.kind == Node::Kind::Case)
+            return caseExpr(n);
+        switch (n.t.kind) {
+        case TokKind::String:
+        case TokKind::Number:
+        case TokKind::Param:
+        case TokKind::Var: e.node = n; return e;
+        case TokKind::Op:
+            if (n.op("*")) {
+                e.k = Expr::K::Star;
+                return e;
+            }
+            notCovered();
+        case TokKind::Object:
+            if (c.paren())
+                return registryCall(n, c.take());
+            if (c.is(TokKind::Dot)) { // Billing..tbX.Col: the column of that table
+                Node q = n;
+                q.t.kind = TokKind::Ident;
+                return nameFrom(q, c);
+            }
+            notCovered();
+        case TokKind::Ident:
+            if (n.word("NULL") || n.word("CURRENT_TIMESTAMP")) {
+                e.node = n;
+                return e;
+            }
+            if (!plainName(n) && !(c.paren() && !n.t.quoted && (n.word("LEFT") || n.word("RIGHT"))))
+                notCovered();
+            if (c.paren() && !n.t.quoted)
+                return call(n, c.take(), c);
+            return nameFrom(n, c);
+        default: notCovered();
+        }
+    }
+
+    Expr nameFrom(const Node& first, Cur& c)
+    {
+        Expr e;
+        e.k = Expr::K::Name;
+        e.name.push_back(first);
+        while (c.is(TokKind::Dot) && c.peek(1) && (plainName(*c.peek(1)) || c.peek(1)->op("*"))) {
+            const bool star = c.peek(1)->op("*");
+            e.name.push_back(c.l[c.i + 1]);
+            c.i += 2;
+            if (star)
+                break;
+        }
+        if (e.name.size() > 2)
+            notCovered();
+        return e;
+    }
+
+    std::vector<Expr> arguments(const Node& args)
+    {
+        Deeper d(*this);
+        std::vector<Expr> out;
+        Cur k{args.kids};
+        if (k.end())
+            return out;
+        out.push_back(expr(k));
+        while (!k.end()) {
+            if (!k.is(TokKind::Comma))
+                notCovered();
+            ++k.i;
+            out.push_back(expr(k));
+        }
+        return out;
+    }
+
+    Expr registryCall(const Node& fn, const Node& args)
+    {
+        const QString name = schema.functionName(fn.t.db, fn.t.text);
+        if (name.isEmpty())
+            notCovered(); // the rewrites name it in their message
+        Expr e;
+        e.k = Expr::K::Call;
+        e.node = Node::ident(name);
+        e.a = arguments(args);
+        return e;
+    }
+
+    static Expr stringLeaf(const QString& s)
+    {
+        Expr e;
+        e.node = Node::leaf(TokKind::String, s);
+        return e;
+    }
+
+    // CONVERT(type, x[, style]) and CAST(x AS type) become calls of the server's conversions
+    // with the type as text; ISNULL, LEFT and RIGHT are words of SQLite's own grammar; the
+    // first argument of the date functions is a part's name, no column.
+    Expr call(const Node& fn, const Node& args, Cur& c)
+    {
+        if (c.word("OVER") || c.word("WITHIN"))
+            notCovered();
+        const QString upper = fn.t.text.toUpper();
+        if (upper == u"LOAD_EXTENSION")
+            notCovered();
+        Expr e;
+        e.k = Expr::K::Call;
+        e.node = fn;
+        if (upper == u"CONVERT") {
+            Deeper d(*this);
+            const auto parts = commaRanges(args.kids);
+            if (parts.size() < 2 || parts.size() > 3 || parts[0].first == parts[0].second)
+                notCovered();
+            e.node.t.text = QStringLiteral("tsql_convert");
+            e.a.push_back(stringLeaf(typeText(args.kids, parts[0].first, parts[0].second)));
+            for (size_t p = 1; p < parts.size(); ++p) {
+                Cur k{args.kids, parts[p].first};
+                e.a.push_back(expr(k));
+                if (k.i != parts[p].second)
+                    notCovered();
+            }
+            return e;
+        }
+        if (upper == u"CAST") {
+            Deeper d(*this);
+            Cur k{args.kids};
+            e.node.t.text = QStringLiteral("tsql_cast");
+            e.a.push_back(expr(k));
+            if (!k.accept("AS") || k.end())
+                notCovered();
+            e.a.push_back(stringLeaf(typeText(args.kids, k.i, args.kids.size())));
+            return e;
+        }
+        if (upper == u"COUNT" && !args.kids.empty() && args.kids[0].word("DISTINCT")) {
+            Deeper d(*this);
+            Cur k{args.kids, 1};
+            e.distinct = true;
+            e.a.push_back(expr(k));
+            if (!k.end())
+                notCovered();
+            return e;
+        }
+        if (upper == u"ISNULL")
+            e.node.t.text = QStringLiteral("ifnull");
+        else if (upper == u"LEFT")
+            e.node.t.text = QStringLiteral("tsql_left");
+        else if (upper == u"RIGHT")
+            e.node.t.text = QStringLiteral("tsql_right");
+        const bool datePart = upper == u"DATEDIFF" || upper == u"DATEADD" || upper == u"DATEPART" || upper == u"DATENAME";
+        if (datePart && !args.kids.empty() && args.kids[0].is(TokKind::Ident)) {
+            Level kids = args.kids;
+            kids[0].t.kind = TokKind::String;
+            kids[0].t.quoted = false;
+            Node copy = args;
+            copy.kids = std::move(kids);
+            e.a = arguments(copy);
+            return e;
+        }
+        e.a = arguments(args);
+        return e;
+    }
+
+    Expr caseExpr(const Node& n)
+    {
+        Deeper d(*this);
+        Cur k{n.kids};
+        Expr e;
+        e.k = Expr::K::Case;
+        if (!k.word("WHEN")) {
+            e.caseOperand = true;
+            e.a.push_back(expr(k));
+        }
+        if (!k.word("WHEN"))
+            notCovered();
+        while (k.accept("WHEN")) {
+            e.a.push_back(expr(k));
+            k.expect("THEN");
+            e.a.push_back(expr(k));
+        }
+        if (k.accept("ELSE")) {
+            e.caseElse = true;
+            e.a.push_back(expr(k));
+        }
+        if (!k.end())
+            notCovered();
+        return e;
+    }
+
+    // ---- the server's + and - ----------------------------------------------------------
+
+    // The server's `+` joins two texts and adds two numbers; SQLite's only adds. Each additive
+    // chain is folded left to right at run time by our functions, which decide by the values'
+    // types: tsql_add(a, b) and tsql_sub(a, b) for one operator, tsql_chain(a, 1, b, 2, c, ...)
+    // (1 `+`, 2 `-`) for longer ones, so that a chain of any length is one flat call and not a
+    // nest of calls as deep as it is long. `-` goes the same way, since on the server a date
+    // less a number is a date. Quoted texts side by side are joined here, so that
+    // '01/05/2024' + ' 23:59:59' is one literal that a date column can read; plain numbers at
+    // the start keep SQLite's own operator.
+    static constexpr size_t kChainOperands = 60; // per call: SQLite takes at most 127 arguments
+    static constexpr size_t kChainCalls = 10;    // nested calls of one chain: SQLite's parser nests ~30 deep
+
+    Expr plusChain(std::vector<Expr> terms, const std::vector<bool>& minus)
+    {
+        Expr acc = std::move(terms[0]);
+        std::vector<std::pair<bool, Expr>> rest;
+        for (size_t t = 1; t < terms.size(); ++t) {
+            Expr& term = terms[t];
+            if (rest.empty()) {
+                const bool accNumber = acc.leaf(TokKind::Number) || (acc.k == Expr::K::Arith && acc.node.t.text == u"+-");
+                if (accNumber && term.leaf(TokKind::Number)) {
+                    if (acc.k != Expr::K::Arith) {
+                        Expr a;
+                        a.k = Expr::K::Arith;
+                        a.node.t.text = QStringLiteral("+-"); // a sum of plain numbers
+                        a.a.push_back(std::move(acc));
+                        acc = std::move(a);
+                    }
+                    acc.ops.push_back(Node::leaf(TokKind::Op, minus[t - 1] ? QStringLiteral("-") : QStringLiteral("+")));
+                    acc.a.push_back(std::move(term));
+                    continue;
+                }
+                if (!minus[t - 1] && acc.leaf(TokKind::String) && term.leaf(TokKind::String)) {
+                    acc.node.t.text += term.node.t.text;
+                    acc.node.lits.insert(acc.node.lits.end(), term.node.lits.begin(), term.node.lits.end());
+                    continue;
+                }
+            }
+            rest.push_back({minus[t - 1], std::move(term)});
+        }
+        if (rest.empty())
+            return acc;
+        if (rest.size() == 1) {
+            Expr e;
+            e.k = Expr::K::Call;
+            e.node = Node::ident(rest[0].first ? QStringLiteral("tsql_sub") : QStringLiteral("tsql_add"));
+            e.a.push_back(std::move(acc));
+            e.a.push_back(std::move(rest[0].second));
+            return e;
+        }
+        if ((rest.size() + kChainOperands - 1) / kChainOperands > kChainCalls)
+            throw db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.\n%1")
+                                .arg(text.left(200)),
+                            191);
+        for (size_t from = 0; from < rest.size(); from += kChainOperands) {
+            Expr e;
+            e.k = Expr::K::Call;
+            e.node = Node::ident(QStringLiteral("tsql_chain"));
+            e.a.push_back(std::move(acc));
+            for (size_t k = from; k < std::min(rest.size(), from + kChainOperands); ++k) {
+                e.a.push_back(Expr{});
+                e.a.back().node = Node::leaf(TokKind::Number, rest[k].first ? QStringLiteral("2") : QStringLiteral("1"));
+                e.a.push_back(std::move(rest[k].second));
+            }
+            acc = std::move(e);
+        }
+        return acc;
+    }
+
+    // ---- statements ----------------------------------------------------------------------
+
+    std::shared_ptr<Select> subquery(const Node& paren)
+    {
+        if (paren.kind != Node::Kind::Paren)
+            notCovered();
+        Deeper d(*this);
+        Cur k{paren.kids};
+        auto s = std::make_shared<Select>(select(k));
+        if (!k.end())
+            notCovered();
+        return s;
+    }
+
+    Select select(Cur& c)
+    {
+        Select s;
+        s.branches.push_back(core(c));
+        while (c.word("UNION") || c.word("EXCEPT") || c.word("INTERSECT")) {
+            std::vector<Node> op{c.take()};
+            if (op[0].word("UNION") && c.word("ALL"))
+                op.push_back(c.take());
+            Node joined = op[0];
+            if (op.size() == 2)
+                joined.t.text += QStringLiteral(" ALL");
+            s.setOps.push_back(joined);
+            s.branches.push_back(core(c));
+        }
+        if (c.word("ORDER") && c.word("BY", 1)) {
+            c.i += 2;
+            do {
+                Expr e = expr(c);
+                Node dir;
+                if (c.word("ASC") || c.word("DESC"))
+                    dir = c.take();
+                s.order.push_back({std::move(e), dir});
+            } while (c.is(TokKind::Comma) && (++c.i, true));
+        }
+        if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
+            c.i += 2;
+        return s;
+    }
+
+    Core core(Cur& c)
+    {
+        Core s;
+        c.expect("SELECT");
+        if (c.word("DISTINCT") || c.word("ALL"))
+            s.distinct = c.take().word("DISTINCT");
+        if (c.accept("TOP")) {
+            const Node* n = c.peek();
+            if (!n)
+                notCovered();
+            const Node* count = n->kind == Node::Kind::Paren && n->kids.size() == 1 ? &n->kids[0] : n;
+            if (!count->is(TokKind::Number) && !count->is(TokKind::Param))
+                notCovered();
+            ++c.i;
+            if (c.word("PERCENT") || c.word("WITH"))
+                notCovered();
+            s.top.push_back(*count);
+        }
+        do {
+            Item item;
+            item.e = expr(c);
+            if (item.e.k == Expr::K::Cmp) // "Select Name = expr": the server's alias, which the rewrites keep
+                notCovered();
+            if (c.accept("AS")) {
+                if (!(c.is(TokKind::Ident) || c.is(TokKind::String)))
+                    notCovered();
+                item.alias = c.take();
+            } else if (c.peek() && plainName(*c.peek())) {
+                item.alias = c.take();
+            }
+            if (item.alias.is(TokKind::String)) { // 'Name' as an alias
+                notCovered();
+            }
+            s.items.push_back(std::move(item));
+        } while (c.is(TokKind::Comma) && (++c.i, true));
+        if (c.word("INTO"))
+            notCovered();
+        if (c.accept("FROM"))
+            fromList(c, s.from, true);
+        if (c.accept("WHERE")) {
+            s.where = true;
+            s.whereE = expr(c);
+        }
+        if (c.word("GROUP") && c.word("BY", 1)) {
+            c.i += 2;
+            if (c.word("ALL"))
+                notCovered();
+            do
+                s.group.push_back(expr(c));
+            while (c.is(TokKind::Comma) && (++c.i, true));
+            if (c.word("WITH"))
+                notCovered();
+        }
+        if (c.accept("HAVING")) {
+            s.having = true;
+            s.havingE = expr(c);
+        }
+        return s;
+    }
+
+    // A table reference of FROM or JOIN, UPDATE or DELETE: its SQLite name, and an alias when it
+    // has none and its name is not SQLite's, so that "tbVelkMaster.IDNum" works as on the server.
+    TableRef tableRef(Cur& c, bool allowDerived)
+    {
+        TableRef r;
+        const Node& n = c.take();
+        if (n.kind == Node::Kind::Paren) {
+            if (!allowDerived || n.kids.empty() || !n.kids[0].word("SELECT"))
+                notCovered();
+            r.derived = subquery(n);
+            if (c.accept("AS") && !c.is(TokKind::Ident))
+                notCovered();
+            if (c.peek() && plainName(*c.peek()))
+                r.alias = c.take();
+            return r;
+        }
+        const bool name = n.is(TokKind::Object) || plainName(n);
+        if (!name || c.paren()) // table functions, and what is no name
+            notCovered();
+        const QString shortName = n.t.text;
+        const QString internal = n.is(TokKind::Object) ? internalName(n.t.db, n.t.text)
+                                 : ownTable(shortName)  ? shortName
+                                                        : internalName(QStringLiteral("Billing"), shortName);
+        written.insert(internal.toLower(), writtenOf(n.t));
+        r.table = Node::ident(internal);
+        if (c.accept("AS")) {
+            if (!c.peek() || !plainName(*c.peek()))
+                notCovered();
+            r.alias = c.take();
+        } else if (c.peek() && plainName(*c.peek())) {
+            r.alias = c.take();
+        } else if (internal != shortName) {
+            r.alias = Node::ident(shortName);
+            r.alias.t.quoted = true; // quoted should it be a word of SQLite's ("[Order]")
+        }
+        aliases.insert(internal.toLower(), internal);
+        aliases.insert(shortName.toLower(), internal);
+        if (!r.alias.t.text.isEmpty())
+            aliases.insert(r.alias.t.text.toLower(), internal);
+        // Locking hints mean nothing to a single-file database.
+        if (c.word("WITH") && c.paren(1))
+            c.i += 2;
+        else if (c.paren() && !c.peek()->kids.empty() && c.peek()->kids[0].word("NOLOCK"))
+            ++c.i;
+        return r;
+    }
+
+    void fromList(Cur& c, std::vector<TableRef>& from, bool allowDerived)
+    {
+        from.push_back(tableRef(c, allowDerived));
+        for (;;) {
+            std::vector<Node> join;
+            if (c.is(TokKind::Comma)) {
+                join.push_back(c.take());
+            } else {
+                size_t k = 0;
+                if (c.word("INNER") || c.word("CROSS")) {
+                    k = 1;
+                } else if (c.word("LEFT") || c.word("RIGHT") || c.word("FULL")) {
+                    k = c.word("OUTER", 1) ? 2 : 1;
+                }
+                if (!c.word("JOIN", k))
+                    break;
+                for (size_t j = 0; j <= k; ++j)
+                    join.push_back(c.take());
+            }
+            TableRef r = tableRef(c, allowDerived);
+            r.join = std::move(join);
+            if (!r.join[0].is(TokKind::Comma) && !r.join[0].word("CROSS")) {
+                c.expect("ON");
+                r.on = true;
+                r.cond = expr(c);
+            }
+            from.push_back(std::move(r));
+        }
+    }
+
+    // ---- dates and numbers meeting typed columns -----------------------------------------
+
+    QString columnTypeOf(const QString& qualifier, const QString& column)
+    {
+        if (!qualifier.isEmpty()) {
+            const QString table = aliases.value(qualifier.toLower());
+            return table.isEmpty() ? QString() : schema.columnType(table, column);
+        }
+        QSet<QString> seen;
+        for (const QString& table : std::as_const(aliases)) {
+            if (seen.contains(table))
+                continue;
+            seen.insert(table);
+            const QString t = schema.columnType(table, column);
+            if (!t.isEmpty())
+                return t;
+        }
+        return QString();
+    }
+
+    static bool isDateType(const QString& declared) { return typeClass(declared) == TypeClass::Date; }
+
+    bool dateTyped(const Expr& e)
+    {
+        switch (e.k) {
+        case Expr::K::Name:
+            if (e.name.back().op("*"))
+                return false;
+            return e.name.size() == 1 ? isDateType(columnTypeOf(QString(), e.name[0].t.text))
+                                      : isDateType(columnTypeOf(e.name[0].t.text, e.name[1].t.text));
+        case Expr::K::Paren: return dateTyped(e.a[0]);
+        case Expr::K::Call: {
+            const QString f = e.node.t.text.toLower();
+            if (f == u"getdate" || f == u"dateadd")
+                return true;
+            if (f == u"tsql_convert")
+                return !e.a.empty() && e.a[0].leaf(TokKind::String) && isDateType(e.a[0].node.t.text);
+            if (f == u"tsql_cast")
+                return !e.a.empty() && e.a.back().leaf(TokKind::String) && isDateType(e.a.back().node.t.text);
+            if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain")
+                return !e.a.empty() && dateTyped(e.a[0]);
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+    // A value that meets a date: a quoted date is read now, and bound in its stored form;
+    // anything else that might be text is read as a date when the statement runs.
+    void coerceDate(Expr& e)
+    {
+        if (e.leaf(TokKind::String)) {
+            e.node.t.text = dateLiteral(e.node.t.text);
+            e.node.as = Bind::As::Date;
+            return;
+        }
+        if (e.leaf(TokKind::Number) || (e.k == Expr::K::Leaf && e.node.word("NULL")) || dateTyped(e))
+            return;
+        Expr call;
+        call.k = Expr::K::Call;
+        call.node = Node::ident(QStringLiteral("tsql_todate"));
+        call.a.push_back(std::move(e));
+        e = std::move(call);
+    }
+
+    void coerceNumber(Expr& e)
+    {
+        if (e.leaf(TokKind::String)) {
+            const db::Value v = numberLiteral(e.node.t.text);
+            Node n = Node::leaf(TokKind::Number, v.type() == db::VarType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                                 : QString::number(v.toLong()));
+            n.lits = e.node.lits;
+            n.as = Bind::As::Number;
+            e.node = std::move(n);
+        } else if (e.leaf(TokKind::Param)) {
+            Expr call;
+            call.k = Expr::K::Call;
+            call.node = Node::ident(QStringLiteral("tsql_num"));
+            call.a.push_back(std::move(e));
+            e = std::move(call);
+        }
+    }
+
+    void coerceFor(const QString& declared, Expr& e)
+    {
+        switch (typeClass(declared)) {
+        case TypeClass::Date: coerceDate(e); break;
+        case TypeClass::Int:
+        case TypeClass::Float:
+        case TypeClass::Money:
+        case TypeClass::Bit: coerceNumber(e); break;
+        default: break;
+        }
+    }
+
+    // An operand that is neither a column nor a single value: a call, a CASE, a bracket, a sum.
+    static bool isExpression(const Expr& e)
+    {
+        switch (e.k) {
+        case Expr::K::Leaf:
+        case Expr::K::Name: return false;
+        case Expr::K::Unary: { // "-x", "-(x)": two tokens, as good as a value
+            const Expr& o = e.a[0];
+            const bool one = o.k == Expr::K::Leaf || o.k == Expr::K::Paren || o.k == Expr::K::Case || o.k == Expr::K::Sub
+                             || (o.k == Expr::K::Name && o.name.size() == 1);
+            return !one || e.node.op("~");
+        }
+        default: return true;
+        }
+    }
+
+    // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN.
+    // A quoted text that meets an expression rather than a column compares as the server's
+    // texts do, without regard to case or trailing blanks (COLLATE NOCASE, see functions.h);
+    // beside a column the column's own collation does that and keeps its index usable.
+    void coerce(Expr& e)
+    {
+        for (Expr& k : e.a)
+            coerce(k);
+        if (e.sub)
+            coerce(*e.sub);
+        switch (e.k) {
+        case Expr::K::Cmp: {
+            Expr& a = e.a[0];
+            Expr& b = e.a[1];
+            if (dateTyped(b))
+                coerceDate(a);
+            else if (dateTyped(a))
+                coerceDate(b);
+            else if (b.leaf(TokKind::String) && isExpression(a))
+                b.collate = true;
+            else if (a.leaf(TokKind::String) && isExpression(b))
+                a.collate = true;
+            break;
+        }
+        case Expr::K::Between:
+            if (dateTyped(e.a[0])) {
+                coerceDate(e.a[1]);
+                coerceDate(e.a[2]);
+            }
+            break;
+        case Expr::K::In:
+            if (!e.sub && dateTyped(e.a[0]))
+                for (size_t k = 1; k < e.a.size(); ++k)
+                    coerceDate(e.a[k]);
+            break;
+        default: break;
+        }
+    }
+
+    void coerce(Select& s)
+    {
+        for (Core& b : s.branches) {
+            for (Item& it : b.items)
+                coerce(it.e);
+            for (TableRef& r : b.from) {
+                if (r.derived)
+                    coerce(*r.derived);
+                if (r.on)
+                    coerce(r.cond);
+            }
+            if (b.where)
+                coerce(b.whereE);
+            for (Expr& g : b.group)
+                coerce(g);
+            if (b.having)
+                coerce(b.havingE);
+        }
+        for (auto& o : s.order)
+            coerce(o.first);
+    }
+
+    // ---- writing SQLite's tokens ---------------------------------------------------------
+
+    void write(const Expr& e, Level& out)
+    {
+        switch (e.k) {
+        case Expr::K::Leaf: out.push_back(e.node); break;
+        case Expr::K::Star: out.push_back(Node::leaf(TokKind::Op, QStringLiteral("*"))); break;
+        case Expr::K::Name:
+            for (size_t k = 0; k < e.name.size(); ++k) {
+                if (k)
+                    out.push_back(dot());
+                out.push_back(e.name[k]);
+            }
+            break;
+        case Expr::K::Call: {
+            out.push_back(e.node);
+            Level args;
+            if (e.distinct)
+                args.push_back(word("DISTINCT"));
+            writeList(e.a, args);
+            out.push_back(Node::paren(std::move(args)));
+            break;
+        }
+        case Expr::K::Unary:
+            out.push_back(e.node);
+            write(e.a[0], out);
+            break;
+        case Expr::K::Arith:
+            write(e.a[0], out);
+            for (size_t k = 1; k < e.a.size(); ++k) {
+                out.push_back(e.ops[k - 1]);
+                write(e.a[k], out);
+            }
+            break;
+        case Expr::K::AndOr:
+            write(e.a[0], out);
+            for (size_t k = 1; k < e.a.size(); ++k) {
+                out.push_back(e.ops[k - 1]);
+                write(e.a[k], out);
+            }
+            break;
+        case Expr::K::Cmp:
+            write(e.a[0], out);
+            out.push_back(e.node);
+            write(e.a[1], out);
+            break;
+        case Expr::K::Like:
+            // The server's LIKE knows sets ('[A-C]%'), SQLite's takes a bracket for itself: a
+            // quoted pattern with one goes to tsql_like; any other LIKE stays SQLite's, which an
+            // index on the column can serve.
+            if (e.a.size() == 2 && e.a[1].leaf(TokKind::String) && e.a[1].node.t.text.contains(u'[')) {
+                if (e.neg)
+                    out.push_back(word("NOT"));
+                out.push_back(Node::ident(QStringLiteral("tsql_like")));
+                Level args;
+                writeList(e.a, args);
+                out.push_back(Node::paren(std::move(args)));
+                break;
+            }
+            write(e.a[0], out);
+            if (e.neg)
+                out.push_back(word("NOT"));
+            out.push_back(word("LIKE"));
+            write(e.a[1], out);
+            if (e.a.size() > 2) {
+                out.push_back(word("ESCAPE"));
+                write(e.a[2], out);
+            }
+            break;
+        case Expr::K::Between:
+            write(e.a[0], out);
+            if (e.neg)
+                out.push_back(word("NOT"));
+            out.push_back(word("BETWEEN"));
+            write(e.a[1], out);
+            out.push_back(word("AND"));
+            write(e.a[2], out);
+            break;
+        case Expr::K::In: {
+            write(e.a[0], out);
+            if (e.neg)
+                out.push_back(word("NOT"));
+            out.push_back(word("IN"));
+            Level list;
+            if (e.sub) {
+                write(*e.sub, list);
+            } else {
+                for (size_t k = 1; k < e.a.size(); ++k) {
+                    if (k > 1)
+                        list.push_back(comma());
+                    write(e.a[k], list);
+                }
+            }
+            out.push_back(Node::paren(std::move(list)));
+            break;
+        }
+        case Expr::K::Is:
+            write(e.a[0], out);
+            out.push_back(word("IS"));
+            if (e.neg)
+                out.push_back(word("NOT"));
+            out.push_back(word("NULL"));
+            break;
+        case Expr::K::Not:
+            out.push_back(word("NOT"));
+            write(e.a[0], out);
+            break;
+        case Expr::K::Case: {
+            Node n;
+            n.kind = Node::Kind::Case;
+            size_t k = 0;
+            if (e.caseOperand)
+                write(e.a[k++], n.kids);
+            const size_t whens = e.a.size() - (e.caseElse ? 1 : 0);
+            for (; k + 1 < whens; k += 2) {
+                n.kids.push_back(word("WHEN"));
+                write(e.a[k], n.kids);
+                n.kids.push_back(word("THEN"));
+                write(e.a[k + 1], n.kids);
+            }
+            if (e.caseElse) {
+                n.kids.push_back(word("ELSE"));
+                write(e.a.back(), n.kids);
+            }
+            out.push_back(std::move(n));
+            break;
+        }
+        case Expr::K::Exists: {
+            out.push_back(word("EXISTS"));
+            Level body;
+            write(*e.sub, body);
+            out.push_back(Node::paren(std::move(body)));
+            break;
+        }
+        case Expr::K::Sub: {
+            Level body;
+            write(*e.sub, body);
+            out.push_back(Node::paren(std::move(body)));
+            break;
+        }
+        case Expr::K::Paren: {
+            Level inner;
+            write(e.a[0], inner);
+            out.push_back(Node::paren(std::move(inner)));
+            break;
+        }
+        }
+        if (e.collate) {
+            out.push_back(word("COLLATE"));
+            out.push_back(word("NOCASE"));
+        }
+    }
+
+    void writeList(const std::vector<Expr>& list, Level& out)
+    {
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (k)
+                out.push_back(comma());
+            write(list[k], out);
+        }
+    }
+
+    void writeFrom(const std::vector<TableRef>& from, Level& out)
+    {
+        for (const TableRef& r : from) {
+            out.insert(out.end(), r.join.begin(), r.join.end());
+            if (r.derived) {
+                Level body;
+                write(*r.derived, body);
+                out.push_back(Node::paren(std::move(body)));
+            } else {
+                out.push_back(r.table);
+            }
+            if (!r.alias.t.text.isEmpty()) {
+                out.push_back(word("AS"));
+                out.push_back(r.alias);
+            }
+            if (r.on) {
+                out.push_back(word("ON"));
+                write(r.cond, out);
+            }
+        }
+    }
+
+    // SQLite names a bare column of the select list as the table declares it, the server as
+    // the statement writes it ("select hospnum" gives "hospnum"); an alias keeps the
+    // statement's spelling. SQLite names any other column by its SQL text, so the quoted texts
+    // of such a column stay written in the SQL.
+    void writeCore(const Core& s, Level& out, bool withTop)
+    {
+        out.push_back(word("SELECT"));
+        if (s.distinct)
+            out.push_back(word("DISTINCT"));
+        for (size_t k = 0; k < s.items.size(); ++k) {
+            if (k)
+                out.push_back(comma());
+            const Item& it = s.items[k];
+            Level item;
+            write(it.e, item);
+            if (!it.alias.t.text.isEmpty()) {
+                item.push_back(word("AS"));
+                item.push_back(it.alias);
+            } else {
+                markFixed(item);
+                if (it.e.k == Expr::K::Name && !it.e.name.back().op("*")) {
+                    item.push_back(word("AS"));
+                    item.push_back(it.e.name.back());
+                }
+            }
+            out.insert(out.end(), std::make_move_iterator(item.begin()), std::make_move_iterator(item.end()));
+        }
+        if (!s.from.empty()) {
+            out.push_back(word("FROM"));
+            writeFrom(s.from, out);
+        }
+        if (s.where) {
+            out.push_back(word("WHERE"));
+            write(s.whereE, out);
+        }
+        if (!s.group.empty()) {
+            out.push_back(word("GROUP"));
+            out.push_back(word("BY"));
+            writeList(s.group, out);
+        }
+        if (s.having) {
+            out.push_back(word("HAVING"));
+            write(s.havingE, out);
+        }
+        (void)withTop;
+    }
+
+    void writeOrder(const Select& s, Level& out)
+    {
+        if (s.order.empty())
+            return;
+        out.push_back(word("ORDER"));
+        out.push_back(word("BY"));
+        for (size_t k = 0; k < s.order.size(); ++k) {
+            if (k)
+                out.push_back(comma());
+            write(s.order[k].first, out);
+            if (!s.order[k].second.t.text.isEmpty())
+                out.push_back(s.order[k].second);
+        }
+    }
+
+    // SELECT TOP n is LIMIT n at its end. SQLite takes LIMIT only at the end of a whole
+    // compound, so a branch of a UNION with a TOP becomes SELECT * FROM (branch LIMIT n); an
+    // ORDER BY after the last branch orders the whole compound, as on the server.
+    void write(const Select& s, Level& out)
+    {
+        if (s.branches.size() == 1) {
+            writeCore(s.branches[0], out, true);
+            writeOrder(s, out);
+            if (!s.branches[0].top.empty()) {
+                out.push_back(word("LIMIT"));
+                out.push_back(s.branches[0].top[0]);
+            }
+            return;
+        }
+        for (size_t b = 0; b < s.branches.size(); ++b) {
+            if (b) {
+                const Node& op = s.setOps[b - 1];
+                Node w = op;
+                const bool all = op.t.text.endsWith(QLatin1String(" ALL"));
+                if (all)
+                    w.t.text.chop(4);
+                out.push_back(w);
+                if (all)
+                    out.push_back(word("ALL"));
+            }
+            const Core& core = s.branches[b];
+            if (core.top.empty()) {
+                writeCore(core, out, false);
+                continue;
+            }
+            Level branch;
+            writeCore(core, branch, false);
+            branch.push_back(word("LIMIT"));
+            branch.push_back(core.top[0]);
+            out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
+        }
+        writeOrder(s, out);
+    }
+
+    // ---- INSERT, UPDATE, DELETE ----------------------------------------------------------
+
+    // INSERT [INTO] table [(columns)] VALUES (...)[, (...)] | SELECT ...: each value takes its
+    // column's type.
+    void insert(Cur& c, Level& out)
+    {
+        c.expect("INSERT");
+        c.accept("INTO");
+        const Node& n = c.take();
+        if (!(n.is(TokKind::Object) || plainName(n)) || n.t.text.startsWith(u'#'))
+            notCovered();
+        const QString table = n.is(TokKind::Object) ? internalName(n.t.db, n.t.text)
+                              : ownTable(n.t.text)  ? n.t.text
+                                                    : internalName(QStringLiteral("Billing"), n.t.text);
+        written.insert(table.toLower(), writtenOf(n.t));
+        aliases.insert(table.toLower(), table);
+        out.insert(out.end(), {word("INSERT"), word("INTO"), Node::ident(table)});
+        QStringList types;
+        if (c.paren()) {
+            const Node& cols = c.take();
+            Level list;
+            for (auto [b, e] : commaRanges(cols.kids)) {
+                if (e != b + 1 || !plainName(cols.kids[b]))
+                    notCovered();
+                if (!list.empty())
+                    list.push_back(comma());
+                list.push_back(cols.kids[b]);
+                types << schema.columnType(table, cols.kids[b].t.text);
+            }
+            out.push_back(Node::paren(std::move(list)));
+        } else {
+            types = schema.columnTypes(table);
+        }
+        if (c.word("SELECT")) {
+            Select s = select(c);
+            coerce(s);
+            write(s, out);
+            return;
+        }
+        c.expect("VALUES");
+        out.push_back(word("VALUES"));
+        do {
+            if (!c.paren())
+                notCovered();
+            std::vector<Expr> values = arguments(c.take());
+            for (size_t p = 0; p < values.size(); ++p) {
+                coerce(values[p]);
+                if (p < static_cast<size_t>(types.size()))
+                    coerceFor(types[static_cast<qsizetype>(p)], values[p]);
+            }
+            Level row;
+            writeList(values, row);
+            out.push_back(Node::paren(std::move(row)));
+            if (c.is(TokKind::Comma))
+                out.push_back(c.take());
+            else
+                break;
+        } while (true);
+    }
+
+    // UPDATE table SET [alias.]col = value, ... [WHERE ...]: each value takes its column's
+    // type. With a FROM clause the rewrites translate it (by rowid).
+    void update(Cur& c, Level& out)
+    {
+        c.expect("UPDATE");
+        TableRef target = tableRef(c, false);
+        c.expect("SET");
+        const QString table = target.table.t.text;
+        std::vector<std::pair<Node, Expr>> sets;
+        do {
+            if (c.peek() && plainName(*c.peek()) && c.is(TokKind::Dot, 1))
+                c.i += 2; // "alias.col =" is "col =" in SQLite's SET
+            if (!(c.peek() && plainName(*c.peek()) && c.peek(1) && c.peek(1)->op("=")))
+                notCovered();
+            Node column = c.take();
+            ++c.i;
+            Expr value = additive(c);
+            coerce(value);
+            coerceFor(schema.columnType(table, column.t.text), value);
+            sets.push_back({std::move(column), std::move(value)});
+        } while (c.is(TokKind::Comma) && (++c.i, true));
+        if (c.word("FROM"))
+            notCovered();
+        out.push_back(word("UPDATE"));
+        writeFrom({target}, out);
+        out.push_back(word("SET"));
+        for (size_t k = 0; k < sets.size(); ++k) {
+            if (k)
+                out.push_back(comma());
+            out.push_back(sets[k].first);
+            out.push_back(Node::leaf(TokKind::Op, QStringLiteral("=")));
+            write(sets[k].second, out);
+        }
+        where(c, out);
+    }
+
+    // DELETE [FROM] table [WHERE ...]. With a FROM clause of its own the rewrites translate
+    // it (by rowid).
+    void del(Cur& c, Level& out)
+    {
+        c.expect("DELETE");
+        c.accept("FROM");
+        TableRef target = tableRef(c, false);
+        if (c.word("FROM"))
+            notCovered();
+        out.insert(out.end(), {word("DELETE"), word("FROM")});
+        writeFrom({target}, out);
+        where(c, out);
+    }
+
+    void where(Cur& c, Level& out)
+    {
+        if (!c.accept("WHERE"))
+            return;
+        Expr cond = expr(c);
+        coerce(cond);
+        out.push_back(word("WHERE"));
+        write(cond, out);
+    }
+};
+
+} // namespace
+
+bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out)
+{
+    if (statement.empty())
+        return false;
+    QHash<QString, QString> names;
+    Grammar g{schema, text, names, {}};
+    Cur c{statement};
+    Level sql;
+    try {
+        if (c.word("SELECT")) {
+            Select s = g.select(c);
+            g.coerce(s);
+            g.write(s, sql);
+        } else if (c.word("INSERT")) {
+            g.insert(c, sql);
+        } else if (c.word("UPDATE")) {
+            g.update(c, sql);
+        } else if (c.word("DELETE")) {
+            g.del(c, sql);
+        } else {
+            return false;
+        }
+        while (c.is(TokKind::Semicolon))
+            ++c.i;
+        if (!c.end())
+            return false;
+    } catch (const NotCovered&) {
+        return false;
+    }
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        written.insert(it.key(), it.value());
+    out = std::move(sql);
+    return true;
+}
+
+} // namespace server::dialect
