@@ -6,6 +6,7 @@
 #include "platform/server/dialect_tree.h"
 #include "platform/server/functions.h"
 #include <memory>
+#include <optional>
 
 namespace server::dialect {
 
@@ -41,7 +42,9 @@ struct TableRef {
     std::vector<Node> join; // the words before it: "," / INNER JOIN / LEFT OUTER JOIN ...
     Node table;             // its SQLite name
     std::shared_ptr<Select> derived;
+    Node source;            // the name as the statement wrote it
     Node alias;             // empty text: none
+    bool aliasWritten = false;
     bool on = false;
     Expr cond;
 };
@@ -700,21 +703,37 @@ struct Grammar {
                 r.alias = c.take();
             return r;
         }
-        const bool name = n.is(TokKind::Object) || plainName(n);
-        if (!name || c.paren()) // table functions, and what is no name
+        if (!(n.is(TokKind::Object) || plainName(n)) || c.paren()) // table functions, and what is no name
             notCovered();
+        std::optional<Node> alias;
+        if (c.accept("AS")) {
+            if (!c.peek() || !plainName(*c.peek()))
+                notCovered();
+            alias = c.take();
+        } else if (c.peek() && plainName(*c.peek())) {
+            alias = c.take();
+        }
+        // Locking hints mean nothing to a single-file database.
+        if (c.word("WITH") && c.paren(1))
+            c.i += 2;
+        else if (c.paren() && !c.peek()->kids.empty() && c.peek()->kids[0].word("NOLOCK"))
+            ++c.i;
+        return named(n, alias);
+    }
+
+    TableRef named(const Node& n, const std::optional<Node>& alias)
+    {
+        TableRef r;
+        r.source = n;
         const QString shortName = n.t.text;
         const QString internal = n.is(TokKind::Object) ? internalName(n.t.db, n.t.text)
                                  : ownTable(shortName)  ? shortName
                                                         : internalName(QStringLiteral("Billing"), shortName);
         written.insert(internal.toLower(), writtenOf(n.t));
         r.table = Node::ident(internal);
-        if (c.accept("AS")) {
-            if (!c.peek() || !plainName(*c.peek()))
-                notCovered();
-            r.alias = c.take();
-        } else if (c.peek() && plainName(*c.peek())) {
-            r.alias = c.take();
+        if (alias) {
+            r.alias = *alias;
+            r.aliasWritten = true;
         } else if (internal != shortName) {
             r.alias = Node::ident(shortName);
             r.alias.t.quoted = true; // quoted should it be a word of SQLite's ("[Order]")
@@ -723,12 +742,30 @@ struct Grammar {
         aliases.insert(shortName.toLower(), internal);
         if (!r.alias.t.text.isEmpty())
             aliases.insert(r.alias.t.text.toLower(), internal);
-        // Locking hints mean nothing to a single-file database.
-        if (c.word("WITH") && c.paren(1))
-            c.i += 2;
-        else if (c.paren() && !c.peek()->kids.empty() && c.peek()->kids[0].word("NOLOCK"))
-            ++c.i;
         return r;
+    }
+
+    // The name by which the statement reaches a table reference's columns.
+    static Node qualifierOf(const TableRef& r)
+    {
+        if (!r.alias.t.text.isEmpty())
+            return r.alias;
+        Node n = r.source;
+        n.t.kind = TokKind::Ident;
+        return n;
+    }
+
+    // Does the UPDATE's or DELETE's target name this reference of its FROM clause?
+    static bool namesRef(const Node& target, const TableRef& r)
+    {
+        if (r.derived)
+            return false;
+        if (target.is(TokKind::Object))
+            return r.source.is(TokKind::Object) && r.source.t.db == target.t.db
+                   && r.source.t.text.compare(target.t.text, Qt::CaseInsensitive) == 0;
+        if (r.aliasWritten)
+            return r.alias.t.text.compare(target.t.text, Qt::CaseInsensitive) == 0;
+        return r.source.t.text.compare(target.t.text, Qt::CaseInsensitive) == 0;
     }
 
     void fromList(Cur& c, std::vector<TableRef>& from, bool allowDerived)
@@ -1278,14 +1315,33 @@ struct Grammar {
         } while (true);
     }
 
-    // UPDATE table SET [alias.]col = value, ... [WHERE ...]: each value takes its column's
-    // type. With a FROM clause the rewrites translate it (by rowid).
+    static bool constant(const Expr& e)
+    {
+        return e.leaf(TokKind::String) || e.leaf(TokKind::Number) || e.leaf(TokKind::Param) || (e.k == Expr::K::Leaf && e.node.word("NULL"));
+    }
+
+    const Node& targetName(Cur& c)
+    {
+        const Node& n = c.take();
+        if (!(n.is(TokKind::Object) || plainName(n)) || n.t.text.startsWith(u'#'))
+            notCovered();
+        return n;
+    }
+
+    // The server's "UPDATE x SET ... FROM tbA x JOIN tbB y ON ..." updates the rows of tbA that
+    // the FROM clause finds, x being one of its tables (by alias or by name). SQLite's UPDATE
+    // ... FROM would join tbA once more and update every row of tbA from any row of the join.
+    // So the FROM clause becomes a derived table that gives the target's rowid and the new
+    // values, and the update takes them by rowid; a constant stays in place, where the column's
+    // type reads it. A target that the FROM clause does not name is joined to it, as SQLite
+    // does already. Each value takes its column's type.
     void update(Cur& c, Level& out)
     {
         c.expect("UPDATE");
-        TableRef target = tableRef(c, false);
+        const Node target = targetName(c);
+        if (c.word("WITH") && c.paren(1))
+            c.i += 2;
         c.expect("SET");
-        const QString table = target.table.t.text;
         std::vector<std::pair<Node, Expr>> sets;
         do {
             if (c.peek() && plainName(*c.peek()) && c.is(TokKind::Dot, 1))
@@ -1294,38 +1350,144 @@ struct Grammar {
                 notCovered();
             Node column = c.take();
             ++c.i;
-            Expr value = additive(c);
+            sets.push_back({std::move(column), additive(c)});
+        } while (c.is(TokKind::Comma) && (++c.i, true));
+        std::vector<TableRef> from;
+        if (c.accept("FROM"))
+            fromList(c, from, true);
+        const bool hasWhere = c.accept("WHERE");
+        Expr cond;
+        if (hasWhere)
+            cond = expr(c);
+        size_t found = from.size();
+        for (size_t k = 0; k < from.size() && found == from.size(); ++k)
+            if (namesRef(target, from[k]))
+                found = k;
+        const TableRef ref = found < from.size() ? from[found] : named(target, std::nullopt);
+        const QString table = ref.table.t.text;
+        for (auto& [column, value] : sets) {
             coerce(value);
             coerceFor(schema.columnType(table, column.t.text), value);
-            sets.push_back({std::move(column), std::move(value)});
-        } while (c.is(TokKind::Comma) && (++c.i, true));
-        if (c.word("FROM"))
-            notCovered();
-        out.push_back(word("UPDATE"));
-        writeFrom({target}, out);
-        out.push_back(word("SET"));
-        for (size_t k = 0; k < sets.size(); ++k) {
-            if (k)
-                out.push_back(comma());
-            out.push_back(sets[k].first);
-            out.push_back(Node::leaf(TokKind::Op, QStringLiteral("=")));
-            write(sets[k].second, out);
         }
-        where(c, out);
+        for (TableRef& r : from) {
+            if (r.derived)
+                coerce(*r.derived);
+            if (r.on)
+                coerce(r.cond);
+        }
+        if (hasWhere)
+            coerce(cond);
+        auto assign = [&](size_t k, Level& to, Level value) {
+            if (k)
+                to.push_back(comma());
+            to.push_back(sets[k].first);
+            to.push_back(Node::leaf(TokKind::Op, QStringLiteral("=")));
+            to.insert(to.end(), std::make_move_iterator(value.begin()), std::make_move_iterator(value.end()));
+        };
+        out.push_back(word("UPDATE"));
+        if (found == from.size()) {
+            writeFrom({ref}, out);
+            out.push_back(word("SET"));
+            for (size_t k = 0; k < sets.size(); ++k) {
+                Level value;
+                write(sets[k].second, value);
+                assign(k, out, std::move(value));
+            }
+            if (!from.empty()) {
+                out.push_back(word("FROM"));
+                writeFrom(from, out);
+            }
+            if (hasWhere) {
+                out.push_back(word("WHERE"));
+                write(cond, out);
+            }
+            return;
+        }
+        Level select = {word("SELECT"), qualifierOf(ref), dot(), word("rowid"), word("AS"), word("tsql_rowid")};
+        out.push_back(ref.table);
+        out.push_back(word("SET"));
+        int n = 0;
+        for (size_t k = 0; k < sets.size(); ++k) {
+            Level value;
+            if (constant(sets[k].second)) {
+                write(sets[k].second, value);
+            } else {
+                const QString name = QStringLiteral("tsql_v%1").arg(++n);
+                select.push_back(comma());
+                write(sets[k].second, select);
+                select.insert(select.end(), {word("AS"), Node::ident(name)});
+                value = {Node::ident(QStringLiteral("tsql_src")), dot(), Node::ident(name)};
+            }
+            assign(k, out, std::move(value));
+        }
+        select.push_back(word("FROM"));
+        writeFrom(from, select);
+        if (hasWhere) {
+            select.push_back(word("WHERE"));
+            write(cond, select);
+        }
+        out.insert(out.end(), {word("FROM"), Node::paren(std::move(select)), word("AS"), word("tsql_src"), word("WHERE"), ref.table, dot(),
+                               word("rowid"), Node::leaf(TokKind::Op, QStringLiteral("=")), word("tsql_src"), dot(), word("tsql_rowid")});
     }
 
-    // DELETE [FROM] table [WHERE ...]. With a FROM clause of its own the rewrites translate
-    // it (by rowid).
+    // DELETE [FROM] table [WHERE ...]. "DELETE x FROM tbA x JOIN ..." deletes the rows of the
+    // target that its FROM clause finds, by rowid; a target the FROM clause does not name takes
+    // part in the join under its name.
     void del(Cur& c, Level& out)
     {
         c.expect("DELETE");
         c.accept("FROM");
-        TableRef target = tableRef(c, false);
-        if (c.word("FROM"))
-            notCovered();
+        const Node target = targetName(c);
+        std::optional<Node> alias;
+        if (!c.word("FROM") && c.accept("AS")) {
+            if (!c.peek() || !plainName(*c.peek()))
+                notCovered();
+            alias = c.take();
+        } else if (c.peek() && plainName(*c.peek())) {
+            alias = c.take();
+        }
+        std::vector<TableRef> from;
+        if (!alias && c.accept("FROM"))
+            fromList(c, from, true);
+        const bool hasWhere = c.accept("WHERE");
+        Expr cond;
+        if (hasWhere) {
+            cond = expr(c);
+            coerce(cond);
+        }
+        for (TableRef& r : from) {
+            if (r.derived)
+                coerce(*r.derived);
+            if (r.on)
+                coerce(r.cond);
+        }
         out.insert(out.end(), {word("DELETE"), word("FROM")});
-        writeFrom({target}, out);
-        where(c, out);
+        if (from.empty()) {
+            writeFrom({named(target, alias)}, out);
+            if (hasWhere) {
+                out.push_back(word("WHERE"));
+                write(cond, out);
+            }
+            return;
+        }
+        size_t found = from.size();
+        for (size_t k = 0; k < from.size() && found == from.size(); ++k)
+            if (namesRef(target, from[k]))
+                found = k;
+        if (found == from.size()) {
+            TableRef t = named(target, std::nullopt);
+            if (!from.empty())
+                from[0].join = {comma()};
+            from.insert(from.begin(), std::move(t));
+            found = 0;
+        }
+        Level select = {word("SELECT"), qualifierOf(from[found]), dot(), word("rowid"), word("FROM")};
+        writeFrom(from, select);
+        if (hasWhere) {
+            select.push_back(word("WHERE"));
+            write(cond, select);
+        }
+        out.insert(out.end(), {from[found].table, word("WHERE"), word("rowid"), word("IN"), Node::paren(std::move(select))});
     }
 
     void where(Cur& c, Level& out)
