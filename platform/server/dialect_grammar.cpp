@@ -22,6 +22,7 @@ struct NotCovered {};
 constexpr int kGrammarDepth = 200;
 
 struct Select;
+struct Window;
 
 struct Expr {
     enum class K { Leaf, Name, Call, Unary, Arith, Cmp, Like, Between, In, Is, Not, AndOr, Case, Exists, Sub, Paren, Star } k = K::Leaf;
@@ -30,12 +31,19 @@ struct Expr {
     std::vector<Expr> a;    // operands, arguments; Case: [operand] when, then, ... [else]
     std::vector<Node> ops;  // Arith / AndOr: the operators between the operands
     std::shared_ptr<Select> sub;
+    std::shared_ptr<Window> over; // Call: its window
     bool neg = false;     // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT
     bool collate = false; // COLLATE NOCASE after it
     bool distinct = false; // count(DISTINCT x)
     bool caseOperand = false, caseElse = false;
 
     bool leaf(TokKind kind) const { return k == K::Leaf && node.is(kind); }
+};
+
+// OVER (PARTITION BY ... ORDER BY ...) of a call.
+struct Window {
+    std::vector<Expr> partition;
+    std::vector<std::pair<Expr, Node>> order; // expression, ASC/DESC (empty text: none)
 };
 
 struct TableRef {
@@ -128,6 +136,7 @@ struct Grammar {
     const QString& text;
     QHash<QString, QString>& written;
     QHash<QString, QString> aliases; // lower alias / table name -> SQLite table name
+    QSet<QString> ctes;              // lower names of common table expressions
     int depth = 0;
     size_t steps = 0;
 
@@ -361,8 +370,15 @@ struct Grammar {
             }
             if (!plainName(n) && !(c.paren() && !n.t.quoted && (n.word("LEFT") || n.word("RIGHT"))))
                 notCovered();
-            if (c.paren() && !n.t.quoted)
-                return call(n, c.take(), c);
+            if (c.paren() && !n.t.quoted) {
+                const Node& args = c.take();
+                Expr e = call(n, args);
+                if (c.word("OVER") && c.paren(1)) {
+                    ++c.i;
+                    e.over = window(c.take());
+                }
+                return e;
+            }
             return nameFrom(n, c);
         default: notCovered();
         }
@@ -424,10 +440,8 @@ struct Grammar {
     // CONVERT(type, x[, style]) and CAST(x AS type) become calls of the server's conversions
     // with the type as text; ISNULL, LEFT and RIGHT are words of SQLite's own grammar; the
     // first argument of the date functions is a part's name, no column.
-    Expr call(const Node& fn, const Node& args, Cur& c)
+    Expr call(const Node& fn, const Node& args)
     {
-        if (c.word("OVER") || c.word("WITHIN"))
-            notCovered();
         const QString upper = fn.t.text.toUpper();
         if (upper == u"LOAD_EXTENSION")
             notCovered();
@@ -486,6 +500,37 @@ struct Grammar {
         }
         e.a = arguments(args);
         return e;
+    }
+
+    void orderList(Cur& c, std::vector<std::pair<Expr, Node>>& order)
+    {
+        do {
+            Expr e = expr(c);
+            Node dir;
+            if (c.word("ASC") || c.word("DESC"))
+                dir = c.take();
+            order.push_back({std::move(e), dir});
+        } while (c.is(TokKind::Comma) && (++c.i, true));
+    }
+
+    std::shared_ptr<Window> window(const Node& paren)
+    {
+        Deeper d(*this);
+        auto w = std::make_shared<Window>();
+        Cur k{paren.kids};
+        if (k.word("PARTITION") && k.word("BY", 1)) {
+            k.i += 2;
+            do
+                w->partition.push_back(expr(k));
+            while (k.is(TokKind::Comma) && (++k.i, true));
+        }
+        if (k.word("ORDER") && k.word("BY", 1)) {
+            k.i += 2;
+            orderList(k, w->order);
+        }
+        if (!k.end())
+            notCovered();
+        return w;
     }
 
     Expr caseExpr(const Node& n)
@@ -614,13 +659,7 @@ struct Grammar {
         }
         if (c.word("ORDER") && c.word("BY", 1)) {
             c.i += 2;
-            do {
-                Expr e = expr(c);
-                Node dir;
-                if (c.word("ASC") || c.word("DESC"))
-                    dir = c.take();
-                s.order.push_back({std::move(e), dir});
-            } while (c.is(TokKind::Comma) && (++c.i, true));
+            orderList(c, s.order);
         }
         if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
             c.i += 2;
@@ -648,7 +687,7 @@ struct Grammar {
         do {
             Item item;
             item.e = expr(c);
-            if (item.e.k == Expr::K::Cmp) // "Select Name = expr": the server's alias, which the rewrites keep
+            if (item.e.k == Expr::K::Cmp) // `Select Name = expr`: the server's alias, which the rewrites keep
                 notCovered();
             if (c.accept("AS")) {
                 if (!(c.is(TokKind::Ident) || c.is(TokKind::String)))
@@ -726,9 +765,9 @@ struct Grammar {
         TableRef r;
         r.source = n;
         const QString shortName = n.t.text;
-        const QString internal = n.is(TokKind::Object) ? internalName(n.t.db, n.t.text)
-                                 : ownTable(shortName)  ? shortName
-                                                        : internalName(QStringLiteral("Billing"), shortName);
+        const QString internal = n.is(TokKind::Object)                                     ? internalName(n.t.db, n.t.text)
+                                 : ownTable(shortName) || ctes.contains(shortName.toLower()) ? shortName
+                                                                                             : internalName(QStringLiteral("Billing"), shortName);
         written.insert(internal.toLower(), writtenOf(n.t));
         r.table = Node::ident(internal);
         if (alias) {
@@ -919,6 +958,12 @@ struct Grammar {
             coerce(k);
         if (e.sub)
             coerce(*e.sub);
+        if (e.over) {
+            for (Expr& k : e.over->partition)
+                coerce(k);
+            for (auto& o : e.over->order)
+                coerce(o.first);
+        }
         switch (e.k) {
         case Expr::K::Cmp: {
             Expr& a = e.a[0];
@@ -991,6 +1036,16 @@ struct Grammar {
                 args.push_back(word("DISTINCT"));
             writeList(e.a, args);
             out.push_back(Node::paren(std::move(args)));
+            if (e.over) {
+                Level w;
+                if (!e.over->partition.empty()) {
+                    w.insert(w.end(), {word("PARTITION"), word("BY")});
+                    writeList(e.over->partition, w);
+                }
+                writeOrder(e.over->order, w);
+                out.push_back(word("OVER"));
+                out.push_back(Node::paren(std::move(w)));
+            }
             break;
         }
         case Expr::K::Unary:
@@ -1201,18 +1256,18 @@ struct Grammar {
         (void)withTop;
     }
 
-    void writeOrder(const Select& s, Level& out)
+    void writeOrder(const std::vector<std::pair<Expr, Node>>& order, Level& out)
     {
-        if (s.order.empty())
+        if (order.empty())
             return;
         out.push_back(word("ORDER"));
         out.push_back(word("BY"));
-        for (size_t k = 0; k < s.order.size(); ++k) {
+        for (size_t k = 0; k < order.size(); ++k) {
             if (k)
                 out.push_back(comma());
-            write(s.order[k].first, out);
-            if (!s.order[k].second.t.text.isEmpty())
-                out.push_back(s.order[k].second);
+            write(order[k].first, out);
+            if (!order[k].second.t.text.isEmpty())
+                out.push_back(order[k].second);
         }
     }
 
@@ -1223,7 +1278,7 @@ struct Grammar {
     {
         if (s.branches.size() == 1) {
             writeCore(s.branches[0], out, true);
-            writeOrder(s, out);
+            writeOrder(s.order, out);
             if (!s.branches[0].top.empty()) {
                 out.push_back(word("LIMIT"));
                 out.push_back(s.branches[0].top[0]);
@@ -1252,7 +1307,7 @@ struct Grammar {
             branch.push_back(core.top[0]);
             out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
         }
-        writeOrder(s, out);
+        writeOrder(s.order, out);
     }
 
     // ---- INSERT, UPDATE, DELETE ----------------------------------------------------------
@@ -1328,7 +1383,7 @@ struct Grammar {
         return n;
     }
 
-    // The server's "UPDATE x SET ... FROM tbA x JOIN tbB y ON ..." updates the rows of tbA that
+    // The server's `UPDATE x SET ... FROM tbA x JOIN tbB y ON ...` updates the rows of tbA that
     // the FROM clause finds, x being one of its tables (by alias or by name). SQLite's UPDATE
     // ... FROM would join tbA once more and update every row of tbA from any row of the join.
     // So the FROM clause becomes a derived table that gives the target's rowid and the new
@@ -1430,7 +1485,7 @@ struct Grammar {
                                word("rowid"), Node::leaf(TokKind::Op, QStringLiteral("=")), word("tsql_src"), dot(), word("tsql_rowid")});
     }
 
-    // DELETE [FROM] table [WHERE ...]. "DELETE x FROM tbA x JOIN ..." deletes the rows of the
+    // DELETE [FROM] table [WHERE ...]. `DELETE x FROM tbA x JOIN ...` deletes the rows of the
     // target that its FROM clause finds, by rowid; a target the FROM clause does not name takes
     // part in the join under its name.
     void del(Cur& c, Level& out)
@@ -1490,6 +1545,39 @@ struct Grammar {
         out.insert(out.end(), {from[found].table, word("WHERE"), word("rowid"), word("IN"), Node::paren(std::move(select))});
     }
 
+    // WITH name [(columns)] AS (select), ...: names of no table of Billing, which the statement
+    // after them reads.
+    void with(Cur& c, Level& out)
+    {
+        c.expect("WITH");
+        out.push_back(word("WITH"));
+        do {
+            const Node& name = c.take();
+            if (!plainName(name))
+                notCovered();
+            ctes.insert(name.t.text.toLower());
+            out.push_back(name);
+            if (c.paren()) {
+                const Node& cols = c.take();
+                for (auto [b, e] : commaRanges(cols.kids))
+                    if (e != b + 1 || !plainName(cols.kids[b]))
+                        notCovered();
+                out.push_back(cols);
+            }
+            c.expect("AS");
+            std::shared_ptr<Select> body = subquery(c.take());
+            coerce(*body);
+            Level sql;
+            write(*body, sql);
+            out.push_back(word("AS"));
+            out.push_back(Node::paren(std::move(sql)));
+            if (c.is(TokKind::Comma))
+                out.push_back(c.take());
+            else
+                break;
+        } while (true);
+    }
+
     void where(Cur& c, Level& out)
     {
         if (!c.accept("WHERE"))
@@ -1512,6 +1600,8 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
     Cur c{statement};
     Level sql;
     try {
+        if (c.word("WITH"))
+            g.with(c, sql);
         if (c.word("SELECT")) {
             Select s = g.select(c);
             g.coerce(s);
@@ -1525,6 +1615,8 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
         } else {
             return false;
         }
+        if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
+            c.i += 2;
         while (c.is(TokKind::Semicolon))
             ++c.i;
         if (!c.end())
