@@ -948,191 +948,6 @@ void rewriteLevel(Level& l, Ctx& c)
     rewriteLike(l);
 }
 
-// ---- DDL -------------------------------------------------------------------------------
-
-bool isTextType(const QString& t)
-{
-    const QString s = t.toLower();
-    return s.startsWith(u"varchar") || s.startsWith(u"char") || s.startsWith(u"nvarchar") || s.startsWith(u"nchar")
-           || s == u"text" || s == u"ntext" || s == u"sysname";
-}
-
-void dropWords(Level& l, std::initializer_list<const char*> words)
-{
-    for (size_t i = l.size(); i-- > 0;)
-        for (const char* w : words)
-            if (l[i].word(w)) {
-                l.erase(l.begin() + static_cast<long>(i));
-                break;
-            }
-}
-
-// A column definition of the server: texts compare without regard to case as on the server
-// (COLLATE NOCASE); IDENTITY is SQLite's INTEGER PRIMARY KEY AUTOINCREMENT; a function as
-// default needs parentheses in SQLite.
-Level columnDef(Level def, bool tableHasKey, Ctx& c)
-{
-    if (def.empty())
-        return def;
-    if (def[0].word("CONSTRAINT") || def[0].word("PRIMARY") || def[0].word("UNIQUE") || def[0].word("FOREIGN")
-        || def[0].word("CHECK")) {
-        dropWords(def, {"CLUSTERED", "NONCLUSTERED"});
-        return def;
-    }
-    if (def.size() < 2)
-        throw syntaxError(def[0].t.text, c.text);
-    size_t typeEnd = 2;
-    if (typeEnd < def.size() && def[typeEnd].kind == Node::Kind::Paren)
-        ++typeEnd;
-    const QString type = typeText(def, 1, typeEnd);
-    Level out = slice(def, 0, typeEnd);
-    Level rest = slice(def, typeEnd, def.size());
-    dropWords(rest, {"CLUSTERED", "NONCLUSTERED"});
-    bool identity = false;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i].word("IDENTITY")) {
-            identity = true;
-            const size_t n = i + 1 < rest.size() && rest[i + 1].kind == Node::Kind::Paren ? 2 : 1;
-            rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i + n));
-            --i;
-        } else if (rest[i].word("DEFAULT") && i + 2 < rest.size() && rest[i + 1].is(TokKind::Ident)
-                   && rest[i + 2].kind == Node::Kind::Paren) {
-            rewriteFunctions(rest, c);
-            Level call = slice(rest, i + 1, i + 3);
-            rest.erase(rest.begin() + static_cast<long>(i + 1), rest.begin() + static_cast<long>(i + 3));
-            rest.insert(rest.begin() + static_cast<long>(i + 1), Node::paren(std::move(call)));
-        }
-    }
-    if (identity) {
-        out = {def[0], Node::ident(QStringLiteral("INTEGER"))};
-        bool hasKey = false;
-        for (size_t i = 0; i + 1 < rest.size(); ++i)
-            if (rest[i].word("PRIMARY") && rest[i + 1].word("KEY")) {
-                rest.insert(rest.begin() + static_cast<long>(i + 2), Node::ident(QStringLiteral("AUTOINCREMENT")));
-                hasKey = true;
-                break;
-            }
-        if (!hasKey && !tableHasKey) {
-            rest.push_back(Node::ident(QStringLiteral("PRIMARY")));
-            rest.push_back(Node::ident(QStringLiteral("KEY")));
-            rest.push_back(Node::ident(QStringLiteral("AUTOINCREMENT")));
-        }
-    } else if (isTextType(type)) {
-        out.push_back(Node::ident(QStringLiteral("COLLATE")));
-        out.push_back(Node::ident(QStringLiteral("NOCASE")));
-    }
-    out.insert(out.end(), rest.begin(), rest.end());
-    return out;
-}
-
-QString nameOf(const Node& n)
-{
-    if (n.is(TokKind::Object))
-        return internalName(n.t.db, n.t.text);
-    return ownTable(n.t.text) ? n.t.text : internalName(QStringLiteral("Billing"), n.t.text);
-}
-
-// CREATE TABLE / INDEX / VIEW, DROP and ALTER TABLE ... ADD with database-qualified names.
-// Returns false when the statement is no DDL of these kinds.
-bool translateDdl(Level& l, Ctx& c, Piece& piece)
-{
-    if (l.empty())
-        return false;
-    const bool create = l[0].word("CREATE");
-    if (create && l.size() > 2 && l[1].word("TABLE")) {
-        size_t n = 2;
-        if (l.size() > 5 && l[2].word("IF") && l[3].word("NOT") && l[4].word("EXISTS"))
-            n = 5;
-        if (n + 1 >= l.size() || l[n + 1].kind != Node::Kind::Paren)
-            throw syntaxError(l[n].t.text, c.text);
-        c.written.insert(nameOf(l[n]).toLower(), c.writtenOf(l[n].t));
-        l[n] = Node::ident(nameOf(l[n]));
-        Level& defs = l[n + 1].kids;
-        const auto parts = commaRanges(defs);
-        bool tableHasKey = false;
-        for (auto [b, e] : parts)
-            if (e > b && (defs[b].word("PRIMARY") || (defs[b].word("CONSTRAINT") && e > b + 2 && defs[b + 2].word("PRIMARY"))))
-                tableHasKey = true;
-        Level out;
-        for (auto [b, e] : parts) {
-            if (!out.empty())
-                out.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
-            Level def = columnDef(slice(defs, b, e), tableHasKey, c);
-            out.insert(out.end(), def.begin(), def.end());
-        }
-        defs = std::move(out);
-        l.erase(l.begin() + static_cast<long>(n) + 2, l.end()); // "ON [PRIMARY]" and the like
-        piece.ddl = true;
-        return true;
-    }
-    if (create) {
-        size_t i = 1;
-        dropWords(l, {"CLUSTERED", "NONCLUSTERED"});
-        if (i < l.size() && l[i].word("UNIQUE"))
-            ++i;
-        if (i + 3 < l.size() && l[i].word("INDEX") && l[i + 2].word("ON")) {
-            const Node& table = l[i + 3];
-            const QString db = table.is(TokKind::Object) ? table.t.db : QStringLiteral("Billing");
-            l[i + 1] = Node::ident(internalName(db, l[i + 1].t.text));
-            l[i + 3] = Node::ident(nameOf(table));
-            piece.ddl = true;
-            return true;
-        }
-        if (i + 2 < l.size() && l[i].word("VIEW")) {
-            c.written.insert(nameOf(l[i + 1]).toLower(), c.writtenOf(l[i + 1].t));
-            l[i + 1] = Node::ident(nameOf(l[i + 1]));
-            Level body = slice(l, i + 2, l.size());
-            rewriteLevel(body, c);
-            coerceComparisons(body, c);
-            l.erase(l.begin() + static_cast<long>(i) + 2, l.end());
-            l.insert(l.end(), body.begin(), body.end());
-            piece.ddl = true;
-            return true;
-        }
-        return false;
-    }
-    if (l[0].word("DROP") && l.size() > 2 && (l[1].word("TABLE") || l[1].word("VIEW") || l[1].word("INDEX"))) {
-        size_t n = 2;
-        if (l.size() > 4 && l[2].word("IF") && l[3].word("EXISTS"))
-            n = 4;
-        if (n < l.size()) {
-            c.written.insert(nameOf(l[n]).toLower(), c.writtenOf(l[n].t));
-            l[n] = Node::ident(nameOf(l[n]));
-        }
-        piece.ddl = true;
-        return true;
-    }
-    if (l[0].word("ALTER") && l.size() > 3 && l[1].word("TABLE")) {
-        const QString table = nameOf(l[2]);
-        c.written.insert(table.toLower(), c.writtenOf(l[2].t));
-        if (!l[3].word("ADD")) {
-            l[2] = Node::ident(table);
-            piece.ddl = true;
-            return true;
-        }
-        // The server adds several columns in one statement, SQLite one per statement.
-        Level out;
-        for (auto [b, e] : commaRanges(l, 4)) {
-            size_t s = b;
-            if (s < e && l[s].word("COLUMN"))
-                ++s;
-            if (!out.empty())
-                out.push_back(Node::leaf(TokKind::Semicolon, QStringLiteral(";")));
-            out.push_back(Node::ident(QStringLiteral("ALTER")));
-            out.push_back(Node::ident(QStringLiteral("TABLE")));
-            out.push_back(Node::ident(table));
-            out.push_back(Node::ident(QStringLiteral("ADD")));
-            out.push_back(Node::ident(QStringLiteral("COLUMN")));
-            Level def = columnDef(slice(l, s, e), true, c);
-            out.insert(out.end(), def.begin(), def.end());
-        }
-        l = std::move(out);
-        piece.ddl = true;
-        return true;
-    }
-    return false;
-}
-
 } // namespace
 
 TypeClass typeClass(const QString& declared)
@@ -1206,7 +1021,7 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
 
     // The grammar reads the statements it knows whole; any other form goes through the
     // rewrites below.
-    if (Level sql; translateByGrammar(top, schema, text, piece.written, sql)) {
+    if (Level sql; translateByGrammar(top, schema, text, piece.written, sql, piece.ddl)) {
         top = std::move(sql);
         viaGrammar = true;
     }
@@ -1233,7 +1048,7 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
     if (!viaGrammar)
         rewriteUpdateDeleteFrom(top);
 
-    if (!viaGrammar && !translateDdl(top, c, piece)) {
+    if (!viaGrammar) {
         rewriteLevel(top, c);
         coerceComparisons(top, c);
         coerceAssignments(top, c);

@@ -131,6 +131,30 @@ struct Cur {
 // A name that is no word of the language: a column, a table, an alias.
 bool plainName(const Node& n) { return n.is(TokKind::Ident) && (n.t.quoted || !isKeyword(n)); }
 
+bool isTextType(const QString& t)
+{
+    const QString s = t.toLower();
+    return s.startsWith(u"varchar") || s.startsWith(u"char") || s.startsWith(u"nvarchar") || s.startsWith(u"nchar")
+           || s == u"text" || s == u"ntext" || s == u"sysname";
+}
+
+void dropWords(Level& l, std::initializer_list<const char*> words)
+{
+    for (size_t i = l.size(); i-- > 0;)
+        for (const char* w : words)
+            if (l[i].word(w)) {
+                l.erase(l.begin() + static_cast<long>(i));
+                break;
+            }
+}
+
+QString nameOf(const Node& n)
+{
+    if (n.is(TokKind::Object))
+        return internalName(n.t.db, n.t.text);
+    return ownTable(n.t.text) ? n.t.text : internalName(QStringLiteral("Billing"), n.t.text);
+}
+
 struct Grammar {
     Schema& schema;
     const QString& text;
@@ -1578,6 +1602,167 @@ struct Grammar {
         } while (true);
     }
 
+    // ---- DDL -------------------------------------------------------------------------------
+
+    // A column definition of the server: texts compare without regard to case as on the server
+    // (COLLATE NOCASE); IDENTITY is SQLite's INTEGER PRIMARY KEY AUTOINCREMENT; a function as
+    // default needs parentheses in SQLite.
+    Level columnDef(Level def, bool tableHasKey)
+    {
+        if (def.empty())
+            return def;
+        if (def[0].word("CONSTRAINT") || def[0].word("PRIMARY") || def[0].word("UNIQUE") || def[0].word("FOREIGN")
+            || def[0].word("CHECK")) {
+            dropWords(def, {"CLUSTERED", "NONCLUSTERED"});
+            return def;
+        }
+        if (def.size() < 2)
+            throw syntaxError(def[0].t.text, text);
+        size_t typeEnd = 2;
+        if (typeEnd < def.size() && def[typeEnd].kind == Node::Kind::Paren)
+            ++typeEnd;
+        const QString type = typeText(def, 1, typeEnd);
+        Level out = slice(def, 0, typeEnd);
+        Level rest = slice(def, typeEnd, def.size());
+        dropWords(rest, {"CLUSTERED", "NONCLUSTERED"});
+        bool identity = false;
+        for (size_t i = 0; i < rest.size(); ++i) {
+            if (rest[i].word("IDENTITY")) {
+                identity = true;
+                const size_t n = i + 1 < rest.size() && rest[i + 1].kind == Node::Kind::Paren ? 2 : 1;
+                rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i + n));
+                --i;
+            } else if (rest[i].word("DEFAULT") && i + 2 < rest.size() && rest[i + 1].is(TokKind::Ident)
+                       && rest[i + 2].kind == Node::Kind::Paren) {
+                Cur k{rest, i + 1};
+                const Expr value = primary(k);
+                Level call;
+                write(value, call);
+                rest.erase(rest.begin() + static_cast<long>(i + 1), rest.begin() + static_cast<long>(i + 3));
+                rest.insert(rest.begin() + static_cast<long>(i + 1), Node::paren(std::move(call)));
+            }
+        }
+        if (identity) {
+            out = {def[0], Node::ident(QStringLiteral("INTEGER"))};
+            bool hasKey = false;
+            for (size_t i = 0; i + 1 < rest.size(); ++i)
+                if (rest[i].word("PRIMARY") && rest[i + 1].word("KEY")) {
+                    rest.insert(rest.begin() + static_cast<long>(i + 2), Node::ident(QStringLiteral("AUTOINCREMENT")));
+                    hasKey = true;
+                    break;
+                }
+            if (!hasKey && !tableHasKey) {
+                rest.push_back(Node::ident(QStringLiteral("PRIMARY")));
+                rest.push_back(Node::ident(QStringLiteral("KEY")));
+                rest.push_back(Node::ident(QStringLiteral("AUTOINCREMENT")));
+            }
+        } else if (isTextType(type)) {
+            out.push_back(Node::ident(QStringLiteral("COLLATE")));
+            out.push_back(Node::ident(QStringLiteral("NOCASE")));
+        }
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    }
+
+
+    // CREATE TABLE / INDEX / VIEW, DROP and ALTER TABLE ... ADD with database-qualified names.
+    // Returns false when the statement is no DDL of these kinds.
+    bool ddl(Level& l)
+    {
+        if (l.empty())
+            return false;
+        const bool create = l[0].word("CREATE");
+        if (create && l.size() > 2 && l[1].word("TABLE")) {
+            size_t n = 2;
+            if (l.size() > 5 && l[2].word("IF") && l[3].word("NOT") && l[4].word("EXISTS"))
+                n = 5;
+            if (n + 1 >= l.size() || l[n + 1].kind != Node::Kind::Paren)
+                throw syntaxError(l[n].t.text, text);
+            written.insert(nameOf(l[n]).toLower(), writtenOf(l[n].t));
+            l[n] = Node::ident(nameOf(l[n]));
+            Level& defs = l[n + 1].kids;
+            const auto parts = commaRanges(defs);
+            bool tableHasKey = false;
+            for (auto [b, e] : parts)
+                if (e > b && (defs[b].word("PRIMARY") || (defs[b].word("CONSTRAINT") && e > b + 2 && defs[b + 2].word("PRIMARY"))))
+                    tableHasKey = true;
+            Level out;
+            for (auto [b, e] : parts) {
+                if (!out.empty())
+                    out.push_back(Node::leaf(TokKind::Comma, QStringLiteral(",")));
+                Level def = columnDef(slice(defs, b, e), tableHasKey);
+                out.insert(out.end(), def.begin(), def.end());
+            }
+            defs = std::move(out);
+            l.erase(l.begin() + static_cast<long>(n) + 2, l.end()); // "ON [PRIMARY]" and the like
+            return true;
+        }
+        if (create) {
+            size_t i = 1;
+            dropWords(l, {"CLUSTERED", "NONCLUSTERED"});
+            if (i < l.size() && l[i].word("UNIQUE"))
+                ++i;
+            if (i + 3 < l.size() && l[i].word("INDEX") && l[i + 2].word("ON")) {
+                const Node& table = l[i + 3];
+                const QString db = table.is(TokKind::Object) ? table.t.db : QStringLiteral("Billing");
+                l[i + 1] = Node::ident(internalName(db, l[i + 1].t.text));
+                l[i + 3] = Node::ident(nameOf(table));
+                    return true;
+            }
+            if (i + 2 < l.size() && l[i].word("VIEW")) {
+                written.insert(nameOf(l[i + 1]).toLower(), writtenOf(l[i + 1].t));
+                l[i + 1] = Node::ident(nameOf(l[i + 1]));
+                Cur k{l, i + 2};
+                k.expect("AS");
+                Select body = select(k);
+                if (!k.end())
+                    notCovered();
+                coerce(body);
+                l.erase(l.begin() + static_cast<long>(i) + 3, l.end());
+                write(body, l);
+                    return true;
+            }
+            return false;
+        }
+        if (l[0].word("DROP") && l.size() > 2 && (l[1].word("TABLE") || l[1].word("VIEW") || l[1].word("INDEX"))) {
+            size_t n = 2;
+            if (l.size() > 4 && l[2].word("IF") && l[3].word("EXISTS"))
+                n = 4;
+            if (n < l.size()) {
+                written.insert(nameOf(l[n]).toLower(), writtenOf(l[n].t));
+                l[n] = Node::ident(nameOf(l[n]));
+            }
+            return true;
+        }
+        if (l[0].word("ALTER") && l.size() > 3 && l[1].word("TABLE")) {
+            const QString table = nameOf(l[2]);
+            written.insert(table.toLower(), writtenOf(l[2].t));
+            if (!l[3].word("ADD")) {
+                l[2] = Node::ident(table);
+                    return true;
+            }
+            // The server adds several columns in one statement, SQLite one per statement.
+            Level out;
+            for (auto [b, e] : commaRanges(l, 4)) {
+                size_t s = b;
+                if (s < e && l[s].word("COLUMN"))
+                    ++s;
+                if (!out.empty())
+                    out.push_back(Node::leaf(TokKind::Semicolon, QStringLiteral(";")));
+                out.push_back(Node::ident(QStringLiteral("ALTER")));
+                out.push_back(Node::ident(QStringLiteral("TABLE")));
+                out.push_back(Node::ident(table));
+                out.push_back(Node::ident(QStringLiteral("ADD")));
+                out.push_back(Node::ident(QStringLiteral("COLUMN")));
+                Level def = columnDef(slice(l, s, e), true);
+                out.insert(out.end(), def.begin(), def.end());
+            }
+            l = std::move(out);
+            return true;
+        }
+        return false;
+    }
+
     void where(Cur& c, Level& out)
     {
         if (!c.accept("WHERE"))
@@ -1591,15 +1776,25 @@ struct Grammar {
 
 } // namespace
 
-bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out)
+bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out, bool& ddl)
 {
     if (statement.empty())
         return false;
     QHash<QString, QString> names;
-    Grammar g{schema, text, names, {}};
+    Grammar g{schema, text, names, {}, {}, 0, 0};
     Cur c{statement};
     Level sql;
     try {
+        if (c.word("CREATE") || c.word("DROP") || c.word("ALTER")) {
+            sql = statement;
+            if (!g.ddl(sql))
+                return false;
+            ddl = true;
+            for (auto it = names.cbegin(); it != names.cend(); ++it)
+                written.insert(it.key(), it.value());
+            out = std::move(sql);
+            return true;
+        }
         if (c.word("WITH"))
             g.with(c, sql);
         if (c.word("SELECT")) {

@@ -108,9 +108,10 @@ db::Value numberLiteral(const QString& text);
 // Every quoted text of the level stays written in the SQL.
 void markFixed(Level& l);
 
-// The grammar (dialect_grammar.cpp): SELECT, INSERT, UPDATE and DELETE read into a syntax tree
-// and written back as SQLite's level. False when the statement uses a form the grammar does not
-// read yet (or is not well formed): the rewrites then translate it, and give its error.
-bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out);
+// The grammar (dialect_grammar.cpp): SELECT, INSERT, UPDATE, DELETE and the DDL of the schema
+// files read into a syntax tree and written back as SQLite's level; `ddl` tells a DDL statement.
+// False when the statement uses a form the grammar does not read yet (or is not well formed):
+// the rewrites then translate it, and give its error.
+bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out, bool& ddl);
 
 } // namespace server::dialect
