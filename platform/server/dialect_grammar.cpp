@@ -12,13 +12,20 @@ namespace server::dialect {
 
 namespace {
 
-// A form the grammar does not read: the rewrites translate the statement instead.
-struct NotCovered {};
+// What the grammar cannot read: where it stopped, for the message.
+struct NotCovered {
+    Token near;
+    bool end = false; // at the end of the statement
+};
 
-[[noreturn]] void notCovered() { throw NotCovered{}; }
+struct Cur;
+// The cursors being read, innermost last: a refusal names the token where the innermost stands.
+thread_local std::vector<const Cur*> tlCursors;
 
-// Frames of the grammar per level of brackets are many; beyond this depth the rewrites, which
-// take fewer, translate the statement (SQLite itself nests far less).
+[[noreturn]] void notCovered();
+
+// Levels of brackets, CASE, calls and subqueries the grammar reads (SQLite's parser nests
+// less); buildLevel has refused anything past kMaxNesting before.
 constexpr int kGrammarDepth = 200;
 
 struct Select;
@@ -86,6 +93,12 @@ Node dot() { return Node::leaf(TokKind::Dot, QStringLiteral(".")); }
 struct Cur {
     const Level& l;
     size_t i = 0;
+    bool nested = true; // a level in brackets (or CASE), not the statement's own
+
+    explicit Cur(const Level& level, size_t at = 0, bool inBrackets = true) : l(level), i(at), nested(inBrackets) { tlCursors.push_back(this); }
+    ~Cur() { tlCursors.pop_back(); }
+    Cur(const Cur&) = delete;
+    Cur& operator=(const Cur&) = delete;
     bool end() const { return i >= l.size(); }
     const Node* peek(size_t k = 0) const { return i + k < l.size() ? &l[i + k] : nullptr; }
     bool word(const char* w, size_t k = 0) const
@@ -128,6 +141,20 @@ struct Cur {
     }
 };
 
+void notCovered()
+{
+    NotCovered e;
+    if (tlCursors.empty()) {
+        e.end = true;
+    } else if (const Cur& c = *tlCursors.back(); c.end()) {
+        e.end = !c.nested;
+        e.near.text = QStringLiteral(")");
+    } else {
+        e.near = c.peek()->t;
+    }
+    throw e;
+}
+
 // A name that is no word of the language: a column, a table, an alias.
 bool plainName(const Node& n) { return n.is(TokKind::Ident) && (n.t.quoted || !isKeyword(n)); }
 
@@ -164,12 +191,18 @@ struct Grammar {
     int depth = 0;
     size_t steps = 0;
 
+    // SQLite's parser nests far less than the server's; a statement nested deeper than the
+    // grammar reads is refused as SQLite would refuse it.
     struct Deeper {
         Grammar& g;
         explicit Deeper(Grammar& g) : g(g)
         {
-            if (++g.depth > kGrammarDepth)
-                notCovered();
+            if (++g.depth > kGrammarDepth) {
+                --g.depth;
+                throw db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.\n%1")
+                                    .arg(g.text.left(200)),
+                                191);
+            }
         }
         ~Deeper() { --g.depth; }
     };
@@ -344,6 +377,13 @@ struct Grammar {
         return primary(c);
     }
 
+    // Near the token just read, which is no operand.
+    [[noreturn]] static void refuse(Cur& c)
+    {
+        --c.i;
+        notCovered();
+    }
+
     Expr primary(Cur& c)
     {
         step();
@@ -377,7 +417,7 @@ struct Grammar {
                 e.k = Expr::K::Star;
                 return e;
             }
-            notCovered();
+            refuse(c);
         case TokKind::Object:
             if (c.paren())
                 return registryCall(n, c.take());
@@ -386,15 +426,15 @@ struct Grammar {
                 q.t.kind = TokKind::Ident;
                 return nameFrom(q, c);
             }
-            notCovered();
+            refuse(c);
         case TokKind::Ident:
             if (n.word("NULL") || n.word("CURRENT_TIMESTAMP")) {
                 e.node = n;
                 return e;
             }
             if (!plainName(n) && !(c.paren() && !n.t.quoted && (n.word("LEFT") || n.word("RIGHT"))))
-                notCovered();
-            if (c.paren() && !n.t.quoted) {
+                refuse(c);
+            if (c.paren()) {
                 const Node& args = c.take();
                 Expr e = call(n, args);
                 if (c.word("OVER") && c.paren(1)) {
@@ -404,7 +444,7 @@ struct Grammar {
                 return e;
             }
             return nameFrom(n, c);
-        default: notCovered();
+        default: refuse(c);
         }
     }
 
@@ -446,7 +486,9 @@ struct Grammar {
     {
         const QString name = schema.functionName(fn.t.db, fn.t.text);
         if (name.isEmpty())
-            notCovered(); // the rewrites name it in their message
+            throw db::Error(QStringLiteral("Cannot find either column \"dbo\" or the user-defined function or aggregate \"%1\", or the name is ambiguous.")
+                                .arg(writtenOf(fn.t)),
+                            4121);
         Expr e;
         e.k = Expr::K::Call;
         e.node = Node::ident(name);
@@ -468,15 +510,19 @@ struct Grammar {
     {
         const QString upper = fn.t.text.toUpper();
         if (upper == u"LOAD_EXTENSION")
-            notCovered();
+            throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(fn.t.text), 195);
         Expr e;
         e.k = Expr::K::Call;
         e.node = fn;
+        if (fn.t.quoted) { // a name in brackets is no word of the server's
+            e.a = arguments(args);
+            return e;
+        }
         if (upper == u"CONVERT") {
             Deeper d(*this);
             const auto parts = commaRanges(args.kids);
             if (parts.size() < 2 || parts.size() > 3 || parts[0].first == parts[0].second)
-                notCovered();
+                throw syntaxError(fn.t.text, text);
             e.node.t.text = QStringLiteral("tsql_convert");
             e.a.push_back(stringLeaf(typeText(args.kids, parts[0].first, parts[0].second)));
             for (size_t p = 1; p < parts.size(); ++p) {
@@ -493,7 +539,7 @@ struct Grammar {
             e.node.t.text = QStringLiteral("tsql_cast");
             e.a.push_back(expr(k));
             if (!k.accept("AS") || k.end())
-                notCovered();
+                throw syntaxError(fn.t.text, text);
             e.a.push_back(stringLeaf(typeText(args.kids, k.i, args.kids.size())));
             return e;
         }
@@ -681,8 +727,8 @@ struct Grammar {
             s.setOps.push_back(joined);
             s.branches.push_back(core(c));
         }
-        if (c.word("ORDER") && c.word("BY", 1)) {
-            c.i += 2;
+        if (c.accept("ORDER")) {
+            c.expect("BY");
             orderList(c, s.order);
         }
         if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
@@ -696,15 +742,16 @@ struct Grammar {
         c.expect("SELECT");
         if (c.word("DISTINCT") || c.word("ALL"))
             s.distinct = c.take().word("DISTINCT");
-        if (c.accept("TOP")) {
+        if (c.word("TOP")) {
+            const Node& top = c.take();
             const Node* n = c.peek();
-            if (!n)
-                notCovered();
-            const Node* count = n->kind == Node::Kind::Paren && n->kids.size() == 1 ? &n->kids[0] : n;
-            if (!count->is(TokKind::Number) && !count->is(TokKind::Param))
-                notCovered();
+            const Node* count = n && n->kind == Node::Kind::Paren && n->kids.size() == 1 ? &n->kids[0] : n;
+            if (!count || (!count->is(TokKind::Number) && !count->is(TokKind::Param)))
+                throw syntaxError(top.t.text, text);
             ++c.i;
-            if (c.word("PERCENT") || c.word("WITH"))
+            if (c.word("PERCENT"))
+                throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(text), 102);
+            if (c.word("WITH"))
                 notCovered();
             s.top.push_back(*count);
         }
@@ -733,8 +780,8 @@ struct Grammar {
             s.where = true;
             s.whereE = expr(c);
         }
-        if (c.word("GROUP") && c.word("BY", 1)) {
-            c.i += 2;
+        if (c.accept("GROUP")) {
+            c.expect("BY");
             if (c.word("ALL"))
                 notCovered();
             do
@@ -1782,7 +1829,7 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
         return false;
     QHash<QString, QString> names;
     Grammar g{schema, text, names, {}, {}, 0, 0};
-    Cur c{statement};
+    Cur c{statement, 0, false};
     Level sql;
     try {
         if (c.word("CREATE") || c.word("DROP") || c.word("ALTER")) {
@@ -1815,9 +1862,12 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
         while (c.is(TokKind::Semicolon))
             ++c.i;
         if (!c.end())
-            return false;
-    } catch (const NotCovered&) {
-        return false;
+            notCovered();
+    } catch (const NotCovered& e) {
+        if (e.end)
+            throw db::Error(QStringLiteral("Incorrect syntax near the end of the statement.\n%1").arg(text), 102);
+        const bool asWritten = (e.near.kind == TokKind::String || e.near.kind == TokKind::Object) && e.near.end > e.near.pos;
+        throw syntaxError(asWritten ? text.mid(e.near.pos, e.near.end - e.near.pos) : e.near.text, text);
     }
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         written.insert(it.key(), it.value());
