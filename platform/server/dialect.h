@@ -106,7 +106,7 @@ struct Piece {
 
 // Translates one statement (tokens from `statements`). `text` is the statement's whole text,
 // for messages. `params` counts the `?` placeholders seen so far in the text; they become
-// numbered parameters so that rewrites may move them. With `bindBase` >= 0 the quoted texts
+// numbered parameters so that the translation may move them. With `bindBase` >= 0 the quoted texts
 // become parameters numbered after it (it must be at least the text's count of `?`); with -1
 // they stay written in the SQL (DDL does so always).
 Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase = -1);

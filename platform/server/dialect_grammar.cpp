@@ -758,17 +758,28 @@ struct Grammar {
         do {
             Item item;
             item.e = expr(c);
-            if (item.e.k == Expr::K::Cmp) // `Select Name = expr`: the server's alias, which the rewrites keep
-                notCovered();
+            // `Select Name = expr` names the column, as `expr AS Name` does
+            if (item.e.k == Expr::K::Cmp && item.e.node.op("=") && item.e.a[0].k == Expr::K::Name && item.e.a[0].name.size() == 1
+                && !item.e.a[0].name[0].op("*")) {
+                item.alias = item.e.a[0].name[0];
+                Expr value = std::move(item.e.a[1]);
+                item.e = std::move(value);
+                s.items.push_back(std::move(item));
+                continue;
+            }
             if (c.accept("AS")) {
                 if (!(c.is(TokKind::Ident) || c.is(TokKind::String)))
                     notCovered();
                 item.alias = c.take();
-            } else if (c.peek() && plainName(*c.peek())) {
+            } else if (c.peek() && (plainName(*c.peek()) || c.is(TokKind::String))) {
                 item.alias = c.take();
             }
-            if (item.alias.is(TokKind::String)) { // 'Name' as an alias
-                notCovered();
+            if (item.alias.is(TokKind::String)) {
+                // `expr AS 'Name'`: a name, written into the SQL; the translation holds for
+                // texts with this name only.
+                item.alias.t.kind = TokKind::Ident;
+                item.alias.t.quoted = true;
+                item.alias.fixedLit = true;
             }
             s.items.push_back(std::move(item));
         } while (c.is(TokKind::Comma) && (++c.i, true));

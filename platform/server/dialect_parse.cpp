@@ -1,5 +1,5 @@
-// The parser: tokens into the tree of brackets and CASE, the operands of an expression, and
-// the calls of procedures.
+// Tokens into the tree of brackets and CASE that the grammar reads, and the calls of
+// procedures.
 #include "platform/server/dialect_tree.h"
 #include <sqlite3.h>
 
@@ -111,71 +111,6 @@ std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from, 
 }
 
 Level slice(const Level& l, size_t b, size_t e) { return Level(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e)); }
-
-// ---- operands -------------------------------------------------------------------------
-
-bool isOperandWord(const Node& n) { return n.word("NULL") || n.word("CURRENT_TIMESTAMP"); }
-
-// One factor: [unary ops] primary [call arguments] [.name ...]. Returns its end, or npos.
-size_t parseFactor(const Level& l, size_t i)
-{
-    while (i < l.size() && (l[i].op("-") || l[i].op("+") || l[i].op("~")))
-        ++i;
-    if (i >= l.size())
-        return SIZE_MAX;
-    const Node& n = l[i];
-    if (n.kind != Node::Kind::Leaf) {
-        return i + 1;
-    }
-    switch (n.t.kind) {
-    case TokKind::Ident:
-    case TokKind::Object:
-        if (isKeyword(n) && !isOperandWord(n))
-            return SIZE_MAX;
-        ++i;
-        if (i < l.size() && l[i].kind == Node::Kind::Paren)
-            ++i;
-        while (i + 1 < l.size() && l[i].is(TokKind::Dot) && (l[i + 1].is(TokKind::Ident) || l[i + 1].op("*")))
-            i += 2;
-        return i;
-    case TokKind::String:
-    case TokKind::Number:
-    case TokKind::Param:
-    case TokKind::Var: return i + 1;
-    default: return SIZE_MAX;
-    }
-}
-
-size_t parseTerm(const Level& l, size_t i)
-{
-    size_t e = parseFactor(l, i);
-    while (e != SIZE_MAX && e < l.size() && (l[e].op("*") || l[e].op("/") || l[e].op("%"))) {
-        const size_t f = parseFactor(l, e + 1);
-        if (f == SIZE_MAX)
-            break;
-        e = f;
-    }
-    return e;
-}
-
-// An additive chain: term ((+|-) term)*. Fills the term ranges and the operators between.
-size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t>>* terms)
-{
-    size_t e = parseTerm(l, i);
-    if (e == SIZE_MAX)
-        return e;
-    if (terms)
-        terms->push_back({i, e});
-    while (e < l.size() && (l[e].op("+") || l[e].op("-"))) {
-        const size_t f = parseTerm(l, e + 1);
-        if (f == SIZE_MAX)
-            break;
-        if (terms)
-            terms->push_back({e + 1, f});
-        e = f;
-    }
-    return e;
-}
 
 // "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
 // argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.

@@ -1,8 +1,9 @@
 #pragma once
 // The translator's inside, shared by its files: the tokenizer (dialect_tokens.cpp), the tree
-// of brackets and CASE it reads a statement into and the operands in it (dialect_parse.cpp),
-// the SQL written from the tree (dialect_emit.cpp) and the rewrites (dialect.cpp). Not for use
-// elsewhere; dialect.h is the interface.
+// of brackets and CASE a statement is first read into (dialect_parse.cpp), the grammar that
+// reads that tree into a syntax tree and writes SQLite's tokens from it (dialect_grammar.cpp),
+// the SQL text written from those tokens (dialect_emit.cpp) and the front (dialect.cpp). Not
+// for use elsewhere; dialect.h is the interface.
 #include "platform/db/error.h"
 #include "platform/server/dialect.h"
 #include <QSet>
@@ -16,9 +17,10 @@ db::Error syntaxError(const QString& near, const QString& text);
 
 bool isWord(const Token& t, const char* upperWord);
 
-// ---- the tree the rewrites work on -----------------------------------------------------
-// Parentheses and CASE ... END become nodes of their own, so that each rewrite sees one
-// level of an expression at a time and cannot run across a bracket.
+// ---- the tree of brackets -------------------------------------------------------------
+// Parentheses and CASE ... END become nodes of their own: the brackets are matched and their
+// depth capped before the grammar reads a level, and the tokens the grammar writes keep the
+// same form for the emitter.
 
 struct Node {
     enum class Kind { Leaf, Paren, Case } kind = Kind::Leaf;
@@ -79,24 +81,13 @@ std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from =
 
 Level slice(const Level& l, size_t b, size_t e);
 
-// ---- operands -------------------------------------------------------------------------
-bool isOperandWord(const Node& n);
-
-// One factor: [unary ops] primary [call arguments] [.name ...]. Returns its end, or npos.
-size_t parseFactor(const Level& l, size_t i);
-
-size_t parseTerm(const Level& l, size_t i);
-
-// An additive chain: term ((+|-) term)*. Fills the term ranges and the operators between.
-size_t parseChain(const Level& l, size_t i, std::vector<std::pair<size_t, size_t>>* terms = nullptr);
-
 // "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
 // argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.
 Call parseCall(const std::vector<Token>& toks, const QString& text);
 
 void emitSql(const Level& level, QString& out, Emit* sink = nullptr);
 
-// ---- shared by the rewrites and the grammar --------------------------------------------
+// ---- shared by the front and the grammar -----------------------------------------------
 
 // The text of a type written in a statement ("varchar(10)").
 QString typeText(const Level& l, size_t b, size_t e);
@@ -110,8 +101,8 @@ void markFixed(Level& l);
 
 // The grammar (dialect_grammar.cpp): SELECT, INSERT, UPDATE, DELETE and the DDL of the schema
 // files read into a syntax tree and written back as SQLite's level; `ddl` tells a DDL statement.
-// False when the statement uses a form the grammar does not read yet (or is not well formed):
-// the rewrites then translate it, and give its error.
+// Throws the server's syntax error where the statement leaves the grammar; false for a
+// statement that begins with no word the grammar reads.
 bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out, bool& ddl);
 
 } // namespace server::dialect

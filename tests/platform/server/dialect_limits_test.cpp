@@ -106,6 +106,8 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         {QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or upper(Remarks) = 'x'", 20000),
          "Some part of your SQL statement is nested too deeply.", 191},
         // nests that SQLite's parser cannot hold
+        {QStringLiteral("Select ") + repeated("(-", 500) + QStringLiteral("1") + repeated(")", 500) + QStringLiteral(" as x"),
+         "Some part of your SQL statement is nested too deeply.", 191},
         {QStringLiteral("Select ") + repeated("(1 + ", 200) + QStringLiteral("1") + repeated(")", 200) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
     };
@@ -117,6 +119,43 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
                                                                                   << e.description().left(200).toStdString();
         EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
         EXPECT_LT(t.elapsed(), 2000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+    }
+}
+
+// The server's ways of naming a result column, and window calls.
+TEST_F(EngineTest, ColumnNamesAndWindows)
+{
+    const auto sets = srv->execute(QStringLiteral("Select Name = LastName, HospNum 'Number', LastName + '!' as 'Shout' "
+                                                  "from Patient_Data..tbMaster where HospNum = '000125'"));
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].fieldNames(), (QStringList{"Name", "Number", "Shout"}));
+    EXPECT_EQ(show(sets[0].rows()), show(Rows{{str("SMITH"), str("000125"), str("SMITH!")}}));
+    // one shape, two names: each text keeps its own
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 1 as 'A'"))[0].fieldNames(), QStringList{"A"});
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 1 as 'B'"))[0].fieldNames(), QStringList{"B"});
+
+    EXPECT_EQ(show(rows(QStringLiteral("Select HospNum, row_number() over (partition by left(LastName, 3) order by HospNum desc) as n "
+                                       "from Patient_Data..tbMaster order by HospNum"))),
+              show(Rows{{str("000123"), Value(2)}, {str("000124"), Value(1)}, {str("000125"), Value(1)}}));
+}
+
+// Where a statement leaves the dialect's grammar, the server's message names the token.
+TEST_F(EngineTest, SyntaxErrorsNameTheToken)
+{
+    const Refusal refusals[] = {
+        {QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum = = 'x'"), "Incorrect syntax near '='.", 102},
+        {QStringLiteral("Select IDNum, from Billing..tbVelkMaster"), "Incorrect syntax near 'from'.", 102},
+        {QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ()"), "Incorrect syntax near ')'.", 102},
+        {QStringLiteral("Select top x IDNum from Billing..tbVelkMaster"), "Incorrect syntax near 'top'.", 102},
+        {QStringLiteral("Select IDNum from Billing..tbVelkMaster order IDNum"), "Incorrect syntax near 'IDNum'.", 102},
+        {QStringLiteral("Select Convert(varchar(10)) as x"), "Incorrect syntax near 'Convert'.", 102},
+        {QStringLiteral("EXPLAIN Select 1"), "Incorrect syntax near 'EXPLAIN'.", 102},
+        {QStringLiteral("Delete Billing..tbVelkMaster where"), "Incorrect syntax near the end of the statement.", 102},
+    };
+    for (const Refusal& r : refusals) {
+        const db::Error e = errorOf(r.text);
+        EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.toStdString() << ": " << e.description().toStdString();
+        EXPECT_EQ(e.number(), r.number) << r.text.toStdString();
     }
 }
 
