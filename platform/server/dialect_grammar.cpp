@@ -195,16 +195,17 @@ struct Grammar {
     // grammar reads is refused as SQLite would refuse it.
     struct Deeper {
         Grammar& g;
-        explicit Deeper(Grammar& g) : g(g)
+        int levels;
+        explicit Deeper(Grammar& g, int n = 1) : g(g), levels(n)
         {
-            if (++g.depth > kGrammarDepth) {
-                --g.depth;
+            if ((g.depth += n) > kGrammarDepth) {
+                g.depth -= n;
                 throw db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.\n%1")
                                     .arg(g.text.left(200)),
                                 191);
             }
         }
-        ~Deeper() { --g.depth; }
+        ~Deeper() { g.depth -= levels; }
     };
 
     void step()
@@ -245,6 +246,9 @@ struct Grammar {
             ++c.i;
             ++nots;
         }
+        if (nots == 0)
+            return predicate(c);
+        Deeper d(*this, static_cast<int>(std::min<size_t>(nots, kGrammarDepth + 1))); // each NOT is a level of the tree
         Expr e = predicate(c);
         for (; nots > 0; --nots) {
             Expr n;

@@ -108,6 +108,9 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         // nests that SQLite's parser cannot hold
         {QStringLiteral("Select ") + repeated("(-", 500) + QStringLiteral("1") + repeated(")", 500) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
+        {QStringLiteral("Select 1 as x where ") + repeated("not ", 100000) + QStringLiteral("1 = 1"),
+         "Some part of your SQL statement is nested too deeply.", 191},
+        {QStringLiteral("Select ") + repeated("- ", 100000) + QStringLiteral("1 as x"), "Some part of your SQL statement is nested too deeply.", 191},
         {QStringLiteral("Select ") + repeated("(1 + ", 200) + QStringLiteral("1") + repeated(")", 200) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
     };
