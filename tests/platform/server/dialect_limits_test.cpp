@@ -176,7 +176,7 @@ TEST_F(EngineTest, StatementsOnTheFileAreRefused)
         {QStringLiteral("DETACH DATABASE main"), "Incorrect syntax near 'DETACH'.", 102},
         {QStringLiteral("VACUUM"), "Incorrect syntax near 'VACUUM'.", 102},
         {QStringLiteral("Select load_extension('x') as x"), "'load_extension' is not a recognized built-in function name.", 195},
-        {QStringLiteral("Select \"load_extension\"('x') as x"), "", 0}, // refused by SQLite, in its own words
+        {QStringLiteral("Select \"load_extension\"('x') as x"), "'load_extension' is not a recognized built-in function name.", 195},
     };
     for (const Refusal& r : refusals) {
         const db::Error e = errorOf(r.text);
