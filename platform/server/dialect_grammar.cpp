@@ -1299,7 +1299,7 @@ struct Grammar {
     // the statement writes it ("select hospnum" gives "hospnum"); an alias keeps the
     // statement's spelling. SQLite names any other column by its SQL text, so the quoted texts
     // of such a column stay written in the SQL.
-    void writeCore(const Core& s, Level& out, bool withTop)
+    void writeCore(const Core& s, Level& out)
     {
         out.push_back(word("SELECT"));
         if (s.distinct)
@@ -1339,7 +1339,6 @@ struct Grammar {
             out.push_back(word("HAVING"));
             write(s.havingE, out);
         }
-        (void)withTop;
     }
 
     void writeOrder(const std::vector<std::pair<Expr, Node>>& order, Level& out)
@@ -1363,7 +1362,7 @@ struct Grammar {
     void write(const Select& s, Level& out)
     {
         if (s.branches.size() == 1) {
-            writeCore(s.branches[0], out, true);
+            writeCore(s.branches[0], out);
             writeOrder(s.order, out);
             if (!s.branches[0].top.empty()) {
                 out.push_back(word("LIMIT"));
@@ -1384,11 +1383,11 @@ struct Grammar {
             }
             const Core& core = s.branches[b];
             if (core.top.empty()) {
-                writeCore(core, out, false);
+                writeCore(core, out);
                 continue;
             }
             Level branch;
-            writeCore(core, branch, false);
+            writeCore(core, branch);
             branch.push_back(word("LIMIT"));
             branch.push_back(core.top[0]);
             out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
@@ -1823,16 +1822,6 @@ struct Grammar {
             return true;
         }
         return false;
-    }
-
-    void where(Cur& c, Level& out)
-    {
-        if (!c.accept("WHERE"))
-            return;
-        Expr cond = expr(c);
-        coerce(cond);
-        out.push_back(word("WHERE"));
-        write(cond, out);
     }
 };
 
