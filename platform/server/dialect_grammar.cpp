@@ -10,6 +10,8 @@
 
 namespace server::dialect {
 
+// Its own namespace: a unity batch joins the anonymous namespaces of several files.
+namespace grammar {
 namespace {
 
 // What the grammar cannot read: where it stopped, for the message.
@@ -1826,9 +1828,11 @@ struct Grammar {
 };
 
 } // namespace
+} // namespace grammar
 
 bool translateByGrammar(const Level& statement, Schema& schema, const QString& text, QHash<QString, QString>& written, Level& out, bool& ddl)
 {
+    using namespace grammar;
     if (statement.empty())
         return false;
     QHash<QString, QString> names;
