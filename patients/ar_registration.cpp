@@ -337,9 +337,7 @@ void frmARRegistration::LoadMasterRecord()
         txtPatientName[0]->setText(p.LastName.trimmed());
         txtPatientName[1]->setText(p.FirstName.trimmed());
         txtPatientName[2]->setText(p.MiddleName.trimmed());
-        const db::Value& born = p.BirthDate;
-        const bool none = born.isNull() || born.isEmpty() || (born.isNumber() && born.toDouble() == 0);
-        txtBirthDate->setText(none ? kEmptyDate : born.toDate().date().toString(QStringLiteral("MM/dd/yyyy")));
+        txtBirthDate->setText(patientforms::dateBoxText(p.BirthDate));
         (p.Sex.trimmed().toUpper() == QLatin1String("F") ? optSex[1] : optSex[0])->setChecked(true);
     }
     txtBirthPlace->setText(p.BirthPlace);

@@ -15,6 +15,19 @@ QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength)
     return box;
 }
 
+QDate recordDate(const db::Value& v)
+{
+    if (v.isNull() || v.isEmpty() || (v.isNumber() && v.toDouble() == 0))
+        return {};
+    return v.toDate().date();
+}
+
+QString dateBoxText(const db::Value& v)
+{
+    const QDate d = recordDate(v);
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : kEmptyDate;
+}
+
 QDate today()
 {
     const QString cur = ModVELK::HospitalInfo.CurDate;

@@ -73,14 +73,6 @@ void showDate(QLineEdit* box, const QDate& d)
     box->setText(d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString());
 }
 
-// A date of the suite's records: a Date, or 0 for none.
-QDate recordDate(const db::Value& v)
-{
-    if (v.isNull() || v.isEmpty() || (v.isNumber() && v.toDouble() == 0))
-        return {};
-    return v.toDate().date();
-}
-
 bool isAdmissionNumber(const QString& idnum)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
