@@ -1,6 +1,7 @@
 #include "platform/server/demo.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/demo_ledger.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
@@ -15,26 +16,6 @@
 
 namespace server {
 namespace {
-
-// Random choices from std::mt19937, whose sequence the standard fixes; the distributions are
-// our own, because those of the standard library differ between library versions and the
-// demo must be the same everywhere for a seed.
-class Dice {
-public:
-    explicit Dice(quint32 seed) : m_gen(seed) {}
-    // A whole number from lo to hi, both included.
-    int between(int lo, int hi)
-    {
-        const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo) + 1;
-        return lo + int((std::uint64_t(m_gen()) * span) >> 32);
-    }
-    bool percent(int p) { return between(0, 99) < p; }
-    template <typename T, size_t N> const T& pick(const T (&items)[N]) { return items[between(0, int(N) - 1)]; }
-    template <typename T> const T& pick(const std::vector<T>& items) { return items[between(0, int(items.size()) - 1)]; }
-
-private:
-    std::mt19937 m_gen;
-};
 
 // Salted hashes are slow on purpose; the demo users' hashes are computed once per process.
 QString passwordHash(const char* password)
@@ -156,6 +137,7 @@ public:
         counters();
         guarantorsOfAccounts();
         patientListRows();
+        fillLedgerDemo(m_server, m_options.seed);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace server {
@@ -11,6 +12,26 @@ class Server;
 
 // An amount of the demo, given in centavos so that it is exact.
 inline db::Value centavos(std::int64_t n) { return db::Value::fromScaledCurrency(n * 100); }
+
+// Random choices from std::mt19937, whose sequence the standard fixes; the distributions are
+// our own, because those of the standard library differ between library versions and the
+// demo must be the same everywhere for a seed.
+class Dice {
+public:
+    explicit Dice(quint32 seed) : m_gen(seed) {}
+    // A whole number from lo to hi, both included.
+    int between(int lo, int hi)
+    {
+        const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo) + 1;
+        return lo + int((std::uint64_t(m_gen()) * span) >> 32);
+    }
+    bool percent(int p) { return between(0, 99) < p; }
+    template <typename T, size_t N> const T& pick(const T (&items)[N]) { return items[between(0, int(N) - 1)]; }
+    template <typename T> const T& pick(const std::vector<T>& items) { return items[between(0, int(items.size()) - 1)]; }
+
+private:
+    std::mt19937 m_gen;
+};
 
 // Inserts rows into one table of the server for the demo generator: the statement is
 // prepared once and run for each row, inside the caller's transaction.

@@ -5,6 +5,7 @@
 // the grammar's own depth is counted so that a deep statement never runs out of stack here.
 #include "platform/server/dialect_tree.h"
 #include "platform/server/functions.h"
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -1771,6 +1772,22 @@ struct Grammar {
                 l[i + 1] = Node::ident(internalName(db, l[i + 1].t.text));
                 l[i + 3] = Node::ident(nameOf(table));
                     return true;
+            }
+            if (i + 1 < l.size() && l[i].word("TRIGGER")) {
+                // A trigger's body is written in SQLite's own words (its statements name their
+                // tables without an alias, as SQLite wants there): only the names are mapped.
+                std::function<void(Level&)> rename = [&](Level& level) {
+                    for (Node& n : level) {
+                        if (n.kind == Node::Kind::Paren) {
+                            rename(n.kids);
+                        } else if (n.is(TokKind::Object)) {
+                            written.insert(nameOf(n).toLower(), writtenOf(n.t));
+                            n = Node::ident(nameOf(n));
+                        }
+                    }
+                };
+                rename(l);
+                return true;
             }
             if (i + 2 < l.size() && l[i].word("VIEW")) {
                 written.insert(nameOf(l[i + 1]).toLower(), writtenOf(l[i + 1].t));

@@ -288,9 +288,25 @@ std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit*
     }
     toks.resize(w);
     // Where the statements end: ";" and lines that say only GO, the batch separator.
+    // A trigger's body holds statements of its own: its semicolons stay inside it up to the
+    // END that closes its BEGIN (a CASE's END closes the CASE).
     std::vector<size_t> separators;
+    bool inTrigger = false;
+    int caseDepth = 0;
     for (size_t i = 0; i < toks.size(); ++i) {
         const Token& t = toks[i];
+        const size_t start = separators.empty() ? 0 : separators.back() + 1;
+        if (i == start + 1 && isWord(toks[start], "CREATE") && isWord(t, "TRIGGER"))
+            inTrigger = true;
+        if (inTrigger) {
+            if (isWord(t, "CASE"))
+                ++caseDepth;
+            else if (isWord(t, "END") && caseDepth > 0)
+                --caseDepth;
+            else if (isWord(t, "END"))
+                inTrigger = false;
+            continue;
+        }
         if (t.kind == TokKind::Semicolon) {
             separators.push_back(i);
         } else if (isWord(t, "GO")) {

@@ -127,6 +127,7 @@ void registerAllProcedures(Registry& r)
     registerReportShellProcedures(r);
     registerPatientsProcedures(r);
     registerPatientListProcedures(r);
+    registerLedgerProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

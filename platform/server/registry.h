@@ -104,5 +104,6 @@ void registerSuiteProcedures(Registry& r); // the suite components' own (account
 void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
 void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
 void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
+void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges
 
 } // namespace server

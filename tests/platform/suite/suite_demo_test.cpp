@@ -23,8 +23,15 @@ TEST_F(SuiteDemoTest, TheCodeListsCoverWhatTheDemoRecords)
                        "not exists (Select 1 from Build_File..tbCoBusinessClass B where B.Code = C.Class)"),
               0);
     EXPECT_EQ(db.count("Billing..tbVelkTransactions T",
-                       "T.ItemID <> '' and T.RevenueID not in ('MD', 'FP', 'FD', '66', 'SF', 'WD') and not exists "
+                       "T.ItemID <> '' and T.RevenueID not in ('MD', 'FP', 'FD', '66', 'SF', 'WD', 'MP', 'MC') and not exists "
                        "(Select 1 from Build_File..tbCoRevenueItem I where I.RevenueID = T.RevenueID and I.ItemID = T.ItemID)"),
+              0);
+    // The PHIC benefit names the revenue code it covers, or the doctor.
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions T",
+                       "T.RevenueID = 'MC' and not exists (Select 1 from Build_File..tbCoRevenueCode R where R.RevenueID = T.ItemID)"),
+              0);
+    EXPECT_EQ(db.count("Billing..tbVelkTransactions T",
+                       "T.RevenueID = 'MP' and not exists (Select 1 from Build_File..tbCoDoctor D where D.DoctorID = T.ItemID)"),
               0);
     for (const char* code : {"AU", "NU", "PA"})
         EXPECT_EQ(db.count("Build_File..tbCoRevenueCode", QStringLiteral("RevenueID = '%1'").arg(QLatin1String(code))), 1);

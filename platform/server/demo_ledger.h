@@ -1,0 +1,15 @@
+#pragma once
+#include <QtGlobal>
+
+namespace server {
+
+class Server;
+
+// What the patient's ledger shows of the demo's receivable accounts beyond their lines:
+// accounts split among two or three companies, invoiced accounts, the PHIC benefit on
+// discharged admissions, the account flags, open late charges with their log, the ledger's
+// remarks and a blocklisted patient who owes. Runs after the rest of the demo with a random
+// stream of its own, so the rows before it stay as they are.
+void fillLedgerDemo(Server& server, quint32 seed);
+
+} // namespace server

@@ -1,0 +1,232 @@
+// Procedures of the patient's ledger: the confinement bill, the split among companies as the
+// ledger shows it, the invoice (endorsement) number, the receivable information and the
+// ledger's two writes of its own (the late-charges flag and its log).
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/balances.h"
+#include "platform/server/registry.h"
+#include <array>
+
+namespace server {
+namespace {
+
+QString encounterTable(const QString& idnum)
+{
+    return isAdmissionNumber(idnum) ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
+}
+
+std::int64_t scaled(const db::Value& v)
+{
+    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled;
+}
+
+db::Value currency(std::int64_t scaledAmount) { return db::Value::fromScaledCurrency(scaledAmount); }
+
+// The bill of an admission or visit, summed from its lines through the signed amount of the
+// report-lines view: the hospital and doctors' sides before the PHIC benefit, and the benefit.
+struct ConfinementBill {
+    std::int64_t hospital = 0, fees = 0, medicare = 0;
+    std::int64_t hospitalBalance() const { return hospital - medicareHospital; }
+    std::int64_t feesBalance() const { return fees - medicareFees; }
+    std::int64_t balance() const { return hospital + fees - medicare; }
+    std::int64_t medicareHospital = 0, medicareFees = 0;
+};
+
+ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
+{
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select DrCr, SignedAmount, PHICBenefit From Billing..vwVelkReportLines Where IDNum = ?"), {idnum});
+    ConfinementBill b;
+    for (const auto& row : lines.rows()) {
+        const QString side = row[0].text().trimmed().toUpper();
+        const std::int64_t amount = scaled(row[1]);
+        const QString benefit = row[2].text().trimmed().toUpper();
+        const bool doctors = side == QLatin1String("P");
+        if (!doctors && side != QLatin1String("D") && side != QLatin1String("C"))
+            continue;
+        if (!benefit.isEmpty()) {
+            // A benefit line takes away from its side; the bill shows what it took.
+            b.medicare -= amount;
+            (doctors ? b.medicareFees : b.medicareHospital) -= amount;
+        } else {
+            (doctors ? b.fees : b.hospital) += amount;
+        }
+    }
+    return b;
+}
+
+bool encounterExists(ProcContext& ctx, const QString& idnum)
+{
+    return !ctx.scalar(QStringLiteral("Select IDNum From %1 Where IDNum = ?").arg(encounterTable(idnum)), {idnum}).isNull();
+}
+
+// Billing..sp_VELK_LoadConfinementBill @IDNum: HospitalBill and ProfFee are the hospital and
+// doctors' sides before the PHIC benefit, Medicare the benefit; HospitalBill + ProfFee -
+// Medicare is the account's balance. No row for an unknown admission or visit.
+void loadConfinementBill(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const QStringList columns{QStringLiteral("HospitalBill"), QStringLiteral("Medicare"), QStringLiteral("ProfFee")};
+    if (!encounterExists(call.ctx, idnum)) {
+        call.results.push_back(db::Recordset(columns, {}));
+        return;
+    }
+    const ConfinementBill b = confinementBill(call.ctx, idnum);
+    call.results.push_back(db::Recordset(columns, {{currency(b.hospital), currency(b.medicare), currency(b.fees)}}));
+}
+
+// The invoice stamp of an admission for one account that no cancellation undid; Null for none.
+// The patient list's invoice function is the one reading of the stamps.
+db::Value invoiceStamp(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    const db::Value n = ctx.scalar(QStringLiteral("Select Billing.dbo.fnGetInvoiceNum(?, ?)"), {idnum, account});
+    return n.isNull() || n.text().trimmed().isEmpty() ? db::Value::null() : n;
+}
+
+// The name an account shows: the company's, or "PERSONAL" for anything that is no company
+// (the patient's own hospital number).
+QString accountName(ProcContext& ctx, const QString& account)
+{
+    const db::Value name =
+        ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {account});
+    return name.isNull() ? QStringLiteral("PERSONAL") : name.text();
+}
+
+// The primary account: the stored split's, else the admission's or visit's own.
+QString primaryAccount(ProcContext& ctx, const QString& idnum)
+{
+    const db::Value split = ctx.scalar(
+        QStringLiteral("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    if (!split.isNull() && !split.text().trimmed().isEmpty())
+        return split.text().trimmed();
+    return ctx.scalar(QStringLiteral("Select AccountNum From %1 Where IDNum = ?").arg(encounterTable(idnum)), {idnum})
+        .text()
+        .trimmed();
+}
+
+// Billing..sp_VELK_LoadMultipleCompanies_Ver2 @IDNum: one row per account of the stored split,
+// the primary first, then accounts 1 to 5 that hold an account; no rows without a split. The
+// primary's shares are computed when read: the balance, per side, less the other slotRows'.
+void loadMultipleCompaniesVer2(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QStringList columns{QStringLiteral("IsPrimary"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
+                              QStringLiteral("Amount"),    QStringLiteral("Invoice"),    QStringLiteral("HospBill"),
+                              QStringLiteral("ProfFee")};
+    QString select = QStringLiteral("Select PrimaryAccount");
+    for (int i = 1; i <= 5; ++i)
+        select += QStringLiteral(", Account%1, Amount%1, HospBill%1, ProfFee%1").arg(i);
+    const db::Recordset split =
+        ctx.query(select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    std::vector<std::vector<db::Value>> rows;
+    if (split.eof()) {
+        call.results.push_back(db::Recordset(columns, std::move(rows)));
+        return;
+    }
+    const auto& s = split.rows().front();
+    std::int64_t others = 0, othersHospital = 0, othersFees = 0;
+    std::vector<std::vector<db::Value>> slotRows;
+    for (int i = 0; i < 5; ++i) {
+        const QString account = s[1 + 4 * i].text().trimmed();
+        if (account.isEmpty())
+            continue;
+        others += scaled(s[2 + 4 * i]);
+        othersHospital += scaled(s[3 + 4 * i]);
+        othersFees += scaled(s[4 + 4 * i]);
+        slotRows.push_back({db::Value(false), account, accountName(ctx, account), s[2 + 4 * i].isEmpty() ? db::Value::null() : s[2 + 4 * i],
+                         invoiceStamp(ctx, idnum, account), s[3 + 4 * i].isEmpty() ? db::Value::null() : s[3 + 4 * i],
+                         s[4 + 4 * i].isEmpty() ? db::Value::null() : s[4 + 4 * i]});
+    }
+    const ConfinementBill b = confinementBill(ctx, idnum);
+    QString primary = s[0].text().trimmed();
+    if (primary.isEmpty())
+        primary = primaryAccount(ctx, idnum);
+    rows.push_back({db::Value(true), primary, accountName(ctx, primary), currency(b.balance() - others),
+                    invoiceStamp(ctx, idnum, primary), currency(b.hospitalBalance() - othersHospital),
+                    currency(b.feesBalance() - othersFees)});
+    for (auto& slot : slotRows)
+        rows.push_back(std::move(slot));
+    call.results.push_back(db::Recordset(columns, std::move(rows)));
+}
+
+// Billing.dbo.fn_GetInvoiceNumber(@IDNum): the primary account's invoice stamp, not
+// cancelled, or Null.
+db::Value getInvoiceNumber(ProcContext& ctx, const std::vector<db::Value>& args)
+{
+    const QString idnum = args.empty() ? QString() : args[0].text().trimmed();
+    if (idnum.isEmpty())
+        return db::Value::null();
+    return invoiceStamp(ctx, idnum, primaryAccount(ctx, idnum));
+}
+
+// BILLING..spVelk_SearchReceivableInfo @IDNum: the receivable information the ledger shows;
+// no row for an admission or visit that is not a receivable account. Remarks come from where
+// the ledger saves them (tbPatient2 for an admission, tbOutPatient for a visit), isAdjust from
+// the admission or visit itself.
+void searchReceivableInfo(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const bool admission = isAdmissionNumber(idnum);
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select V.LastUpdateAR, isnull(U.FirstName + ' ', '') + isnull(U.LastName, '') as UserName, "
+                       "V.AccountStatus, %1 as Remarks, V.LateCharges as lateCharges, E.isAdjust "
+                       "From Billing..tbVelkMaster V "
+                       "Left Join %2 E On E.IDNum = V.IDNum "
+                       "%3"
+                       "Left Join Password..tbPasswordMain U On U.EmployeeID = V.UpdatedBy "
+                       "Where V.IDNum = ?")
+            .arg(admission ? QStringLiteral("X.Remarks") : QStringLiteral("E.Remarks"), encounterTable(idnum),
+                 admission ? QStringLiteral("Left Join Patient_Data..tbPatient2 X On X.IDNum = V.IDNum ") : QString()),
+        {idnum}));
+}
+
+void requireReceivable(ProcContext& ctx, const QString& idnum, const char* procedure)
+{
+    if (ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is not a receivable account.").arg(QLatin1String(procedure), idnum));
+}
+
+// Billing..sp_Velk_UpdateReceivableOtherInfo @IDNum, @LateCharges: opens ('1') or closes ('0')
+// the account for late charges.
+void updateReceivableOtherInfo(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const QString flag = call.trimmed(1);
+    if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+        throw db::Error(QStringLiteral("sp_Velk_UpdateReceivableOtherInfo: '%1' is not 0 or 1.").arg(flag));
+    requireReceivable(call.ctx, idnum, "sp_Velk_UpdateReceivableOtherInfo");
+    call.ctx.exec(QStringLiteral("Update Billing..tbVelkMaster set LateCharges = ? where IDNum = ?"),
+                  {db::Value(flag == QLatin1String("1")), idnum});
+}
+
+// Billing..Velk_Save_LateChargesLog @IDNum, @UserID, @Action: one log row, stamped by the
+// server's clock.
+void saveLateChargesLog(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const QString action = call.trimmed(2).toUpper();
+    if (action != QLatin1String("OPEN") && action != QLatin1String("CLOSE"))
+        throw db::Error(QStringLiteral("Velk_Save_LateChargesLog: '%1' is neither OPEN nor CLOSE.").arg(call.trimmed(2)));
+    requireReceivable(call.ctx, idnum, "Velk_Save_LateChargesLog");
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkLateChargesLog (IDNum, UserID, Action, LogDate) values (?, ?, ?, ?)"),
+                  {idnum, call.trimmed(1), action, call.ctx.now()});
+}
+
+} // namespace
+
+void registerLedgerProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadConfinementBill"), textParams({"@IDNum"}), loadConfinementBill);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadMultipleCompanies_Ver2"), textParams({"@IDNum"}),
+                   loadMultipleCompaniesVer2);
+    r.addFunction(billing, QStringLiteral("fn_GetInvoiceNumber"), 1, getInvoiceNumber);
+    r.addProcedure(billing, QStringLiteral("spVelk_SearchReceivableInfo"), textParams({"@IDNum"}), searchReceivableInfo);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_UpdateReceivableOtherInfo"), textParams({"@IDNum", "@LateCharges"}),
+                   updateReceivableOtherInfo);
+    r.addProcedure(billing, QStringLiteral("Velk_Save_LateChargesLog"), textParams({"@IDNum", "@UserID", "@Action"}),
+                   saveLateChargesLog);
+}
+
+} // namespace server

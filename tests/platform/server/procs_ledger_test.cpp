@@ -1,0 +1,200 @@
+// The patient's ledger on the server: the confinement bill summed from the lines, the split
+// among companies with the primary's share computed when read, the invoice stamps, the
+// receivable information and the ledger's writes read back through it.
+#include "platform/db/error.h"
+#include "support/db_fixture.h"
+#include <gtest/gtest.h>
+
+using testsupport::DemoDatabase;
+
+namespace {
+
+class LedgerProcTest : public testsupport::DbTest {
+protected:
+    LedgerProcTest()
+    {
+        // A fresh admission of a demo patient, registered as a receivable account, with one
+        // line of every kind the bill adds up: a charge, a payment, a correction, a doctor's
+        // fee and its payment, and the PHIC benefit on both sides.
+        hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+        doctor = db.scalar(QStringLiteral("Select min(DoctorID) from Build_File..tbCoDoctor")).text();
+        company = db.scalar(QStringLiteral("Select min(AccountNum) from Build_File..tbCoCompany where Class <> 'EMP'")).text();
+        exec(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum, Creditline) "
+                            "values ('399001', '%1', '2026-02-01 08:00:00', '2026-02-05 14:00:00', '%2', 20000)")
+                 .arg(hospNum, company));
+        exec(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) "
+                            "values ('399001', '%1', '%2', 0)")
+                 .arg(hospNum, company));
+        line("RB", "", "D", "10000");
+        line("PY", "", "C", "1500");
+        line("RB", "", "D", "-2000"); // a correction
+        line("MD", doctor, "P", "2500");
+        line("FP", doctor, "P", "500");
+        line("MC", "RB", "C", "3000");
+        line("MP", doctor, "P", "400");
+    }
+
+    db::Recordset open(const QString& sql) { return db.connection().open(sql); }
+    void exec(const QString& sql) { db.connection().execute(sql); }
+    void line(const char* code, const QString& item, const char* side, const char* amount)
+    {
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, "
+                            "DrCr, AccountNum, TransDate) values ('I', '399001', '%1', '%2', '%3', %4, '%5', '%6', "
+                            "'2026-02-05 12:00:00')")
+                 .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side), company));
+    }
+    double money(const db::Value& v) { return v.isNull() ? -999999 : double(v.toCurrency().scaled) / 10000; }
+
+    QString hospNum, doctor, company;
+};
+
+TEST_F(LedgerProcTest, ConfinementBillIsSummedFromTheLinesAndEndsAtTheAccountBalance)
+{
+    db::Recordset bill = open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '399001'"));
+    ASSERT_FALSE(bill.eof());
+    EXPECT_EQ(money(bill["HospitalBill"]), 6500.0); // 10,000 - 1,500 - 2,000
+    EXPECT_EQ(money(bill["ProfFee"]), 2000.0);      // 2,500 - 500
+    EXPECT_EQ(money(bill["Medicare"]), 3400.0);     // 3,000 + 400
+    db::Recordset totals = open(QStringLiteral("Billing..sp_Suite_AccountTotals '399001'"));
+    EXPECT_EQ(money(totals["HospitalBalance"]) + money(totals["MedicalFeeBalance"]), 6500.0 + 2000.0 - 3400.0);
+
+    EXPECT_TRUE(open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill 'NOSUCH'")).eof());
+}
+
+TEST_F(LedgerProcTest, EveryDemoAccountsBillEndsAtItsBalance)
+{
+    db::Recordset accounts = open(QStringLiteral("Select IDNum from Billing..tbVelkMaster"));
+    int withBenefit = 0;
+    for (; !accounts.eof(); accounts.moveNext()) {
+        const QString n = accounts["IDNum"].text();
+        db::Recordset bill = open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(n));
+        db::Recordset totals = open(QStringLiteral("Billing..sp_Suite_AccountTotals '%1'").arg(n));
+        ASSERT_FALSE(bill.eof()) << n.toStdString();
+        EXPECT_EQ(bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled
+                      - bill["Medicare"].toCurrency().scaled,
+                  totals["HospitalBalance"].toCurrency().scaled + totals["MedicalFeeBalance"].toCurrency().scaled)
+            << n.toStdString();
+        withBenefit += bill["Medicare"].toCurrency().scaled > 0;
+    }
+    EXPECT_GT(withBenefit, 0) << "the demo carries PHIC lines";
+}
+
+TEST_F(LedgerProcTest, SplitRowsPrimaryFirstWithTheRemainderComputedWhenRead)
+{
+    EXPECT_TRUE(open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399001'")).eof()) << "no split, no rows";
+
+    const QString other = db.scalar(QStringLiteral("Select max(AccountNum) from Build_File..tbCoCompany where Class <> 'EMP'")).text();
+    exec(QStringLiteral("Insert into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, "
+                        "Account2, Amount2, HospBill2, ProfFee2, Account4, Amount4, HospBill4, ProfFee4) values "
+                        "('399001', '%1', 99999, '%2', 1000, 600, 400, '%3', 500, 500, 0)")
+             .arg(hospNum, other, company));
+    auto rows = [&] {
+        std::vector<std::vector<QString>> out;
+        db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399001'"));
+        EXPECT_EQ(rs.fieldNames(), QStringList({"IsPrimary", "AccountNum", "Company", "Amount", "Invoice", "HospBill", "ProfFee"}));
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back({rs["IsPrimary"].toBool() ? "1" : "0", rs["AccountNum"].text(), rs["Company"].text(),
+                           QString::number(money(rs["Amount"]), 'f', 2), QString::number(money(rs["HospBill"]), 'f', 2),
+                           QString::number(money(rs["ProfFee"]), 'f', 2)});
+        return out;
+    };
+    const QString otherName = db.scalar(QStringLiteral("Select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(other)).text();
+    const QString companyName = db.scalar(QStringLiteral("Select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(company)).text();
+    // Balance 5,100.00: hospital 3,500.00, doctors 1,600.00 after the benefit.
+    EXPECT_EQ(rows(), (std::vector<std::vector<QString>>{{"1", hospNum, "PERSONAL", "3600.00", "2400.00", "1200.00"},
+                                                         {"0", other, otherName, "1000.00", "600.00", "400.00"},
+                                                         {"0", company, companyName, "500.00", "500.00", "0.00"}}));
+    line("LB", "", "D", "700");
+    EXPECT_EQ(rows()[0][3], "4300.00") << "the primary follows a new line";
+    EXPECT_EQ(rows()[1][3], "1000.00") << "the others keep their stored shares";
+}
+
+TEST_F(LedgerProcTest, InvoiceNumberIsThePrimaryAccountsStampThatNoCancellationUndid)
+{
+    auto invoice = [&] { return open(QStringLiteral("Select Billing.dbo.fn_GetInvoiceNumber('399001') as InvoiceNumber"))["InvoiceNumber"]; };
+    EXPECT_TRUE(invoice().isNull());
+    exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum) values ('00000901', 'I', '%1')").arg(company));
+    exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) values ('00000901', 'I', '399001', '%1')").arg(company));
+    exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) values ('00000902', 'I', '399001', 'OTHER')"));
+    EXPECT_EQ(invoice().text(), "00000901");
+    exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster set Status = 'C' where InvoiceNum = '00000901'"));
+    EXPECT_TRUE(invoice().isNull()) << "a cancelled invoice is no stamp";
+}
+
+TEST_F(LedgerProcTest, EveryWriteRoundTripsThroughTheReceivableInformation)
+{
+    EXPECT_TRUE(open(QStringLiteral("BILLING..spVelk_SearchReceivableInfo '399002'")).eof()) << "not a receivable account";
+
+    exec(QStringLiteral("Billing..spVelk_UpdateReceivableInfo '399001','2','DEMO'"));
+    exec(QStringLiteral("Update Patient_Data..tbPatient2 Set Remarks ='O''BRIEN WILL PAY' WHERE Idnum = '399001'"));
+    exec(QStringLiteral("Billing..sp_Velk_UpdateReceivableOtherInfo '399001','1'"));
+    exec(QStringLiteral("Update Patient_Data..tbPatient set isAdjust = '1' where IDNum = '399001'"));
+    db::Recordset info = open(QStringLiteral("BILLING..spVelk_SearchReceivableInfo '399001'"));
+    ASSERT_FALSE(info.eof());
+    EXPECT_EQ(info.fieldNames(), QStringList({"LastUpdateAR", "UserName", "AccountStatus", "Remarks", "lateCharges", "isAdjust"}));
+    EXPECT_EQ(info["AccountStatus"].toLong(), 2);
+    EXPECT_EQ(info["Remarks"].text(), "O'BRIEN WILL PAY");
+    EXPECT_TRUE(info["lateCharges"].toBool());
+    EXPECT_TRUE(info["isAdjust"].toBool());
+    EXPECT_EQ(info["LastUpdateAR"].toDate(), DemoDatabase::demoNow());
+    const QString name = db.scalar(QStringLiteral("Select FirstName + ' ' + LastName from Password..tbPasswordMain where EmployeeID = 'DEMO'")).text();
+    EXPECT_EQ(info["UserName"].text(), name);
+
+    exec(QStringLiteral("Billing..sp_Velk_UpdateReceivableOtherInfo '399001','0'"));
+    EXPECT_FALSE(open(QStringLiteral("BILLING..spVelk_SearchReceivableInfo '399001'"))["lateCharges"].toBool());
+
+    // A visit keeps the ledger's remarks in its own row.
+    const QString visit = db.scalar(QStringLiteral("Select min(IDNum) from Billing..tbVelkMaster where IDNum like 'P%'")).text();
+    ASSERT_FALSE(visit.isEmpty());
+    exec(QStringLiteral("Update Patient_Data..tbOutPatient Set Remarks ='CALLED TWICE' WHERE Idnum = '%1'").arg(visit));
+    EXPECT_EQ(open(QStringLiteral("BILLING..spVelk_SearchReceivableInfo '%1'").arg(visit))["Remarks"].text(), "CALLED TWICE");
+}
+
+TEST_F(LedgerProcTest, LateChargesLogKeepsOneRowPerCallAndRefusesWhatItCannotKeep)
+{
+    const int before = db.count(QStringLiteral("Billing..tbVelkLateChargesLog"));
+    exec(QStringLiteral("Billing..Velk_Save_LateChargesLog '399001', 'CLERK', 'OPEN'"));
+    exec(QStringLiteral("Billing..Velk_Save_LateChargesLog '399001', 'DEMO', 'CLOSE'"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkLateChargesLog")), before + 2);
+    db::Recordset last = open(QStringLiteral("Select top 1 * from Billing..tbVelkLateChargesLog where IDNum = '399001' order by LogID desc"));
+    EXPECT_EQ(last["UserID"].text(), "DEMO");
+    EXPECT_EQ(last["Action"].text(), "CLOSE");
+    EXPECT_EQ(last["LogDate"].toDate(), DemoDatabase::demoNow());
+
+    for (const char* bad : {"Billing..Velk_Save_LateChargesLog '399001', 'DEMO', 'MAYBE'",
+                            "Billing..Velk_Save_LateChargesLog 'NOSUCH', 'DEMO', 'OPEN'",
+                            "Billing..sp_Velk_UpdateReceivableOtherInfo '399001','2'",
+                            "Billing..sp_Velk_UpdateReceivableOtherInfo 'NOSUCH','1'"})
+        EXPECT_THROW(exec(QLatin1String(bad)), db::Error) << bad;
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkLateChargesLog")), before + 2);
+}
+
+TEST_F(LedgerProcTest, Patient2HasARowForEveryEncounterAndItsCreditLineIsTheAdmissions)
+{
+    EXPECT_EQ(db.count(QStringLiteral("Patient_Data..tbPatient2")),
+              db.count(QStringLiteral("Patient_Data..tbPatient")) + db.count(QStringLiteral("Patient_Data..tbOutPatient")));
+    EXPECT_EQ(money(db.scalar(QStringLiteral("Select CreditLine from Patient_Data..tbPatient2 where IDNum = '399001'"))), 20000.0);
+    exec(QStringLiteral("Update Patient_Data..tbPatient2 set CreditLine = 35000 where IDNum = '399001'"));
+    EXPECT_EQ(money(db.scalar(QStringLiteral("Select Creditline from Patient_Data..tbPatient where IDNum = '399001'"))), 35000.0);
+    exec(QStringLiteral("Update Patient_Data..tbPatient2 set Remarks = 'X' where IDNum = '399001'"));
+    EXPECT_EQ(money(db.scalar(QStringLiteral("Select Creditline from Patient_Data..tbPatient where IDNum = '399001'"))), 35000.0)
+        << "a remarks save leaves the credit line alone";
+}
+
+TEST_F(LedgerProcTest, DemoCarriesWhatTheLedgerShows)
+{
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkMultipleCompanyMaster")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMultipleCompanyMaster")),
+              db.count(QStringLiteral("Patient_Data..tbPatient"), QStringLiteral("isMultiple = 1"))
+                  + db.count(QStringLiteral("Patient_Data..tbOutPatient"), QStringLiteral("isMultiple = 1")));
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkInvoiceDetail")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkMaster"), QStringLiteral("LateCharges = 1")), 0);
+    EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkLateChargesLog"), QStringLiteral("Action = 'OPEN'")),
+              db.count(QStringLiteral("Billing..tbVelkMaster"), QStringLiteral("LateCharges = 1")));
+    EXPECT_GT(db.count(QStringLiteral("Patient_Data..tbPatient2"), QStringLiteral("Remarks is not null")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMaster V join Patient_Data..tbMaster M on M.HospNum = V.HospNum"),
+                       QStringLiteral("M.PatientStatus = 'B'")) > 0,
+              true);
+}
+
+} // namespace
