@@ -11,6 +11,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -725,3 +726,7 @@ bool frmPatientsLedger::SaveReceivableStatus()
 }
 
 } // namespace ledger
+
+namespace {
+const ui::CatalogEntry frmPatientsLedgerEntry(QStringLiteral("frmPatientsLedger"), [] { return std::make_unique<ledger::frmPatientsLedger>(); });
+} // namespace
