@@ -177,7 +177,8 @@ void searchReceivableInfo(ProcCall& call)
                        "Left Join Password..tbPasswordMain U On U.EmployeeID = V.UpdatedBy "
                        "Where V.IDNum = ?")
             .arg(admission ? QStringLiteral("X.Remarks") : QStringLiteral("E.Remarks"), encounterTable(idnum),
-                 admission ? QStringLiteral("Left Join Patient_Data..tbPatient2 X On X.IDNum = V.IDNum ") : QString()),
+                 // The values behind tbPatient2, read by key (the view spans every encounter).
+                 admission ? QStringLiteral("Left Join Patient_Data..tbPatient2Values X On X.IDNum = V.IDNum ") : QString()),
         {idnum}));
 }
 
