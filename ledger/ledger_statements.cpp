@@ -9,11 +9,6 @@ namespace {
 
 bool admission(const QString& admissionNumber) { return ModAR::PatientType(admissionNumber) == QLatin1String("I"); }
 
-QString encounterTable(const QString& admissionNumber)
-{
-    return admission(admissionNumber) ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
-}
-
 } // namespace
 
 QString confinementBillStatement(const QString& n)
@@ -38,7 +33,10 @@ QString receivableInfoStatement(const QString& n)
 
 QString encounterFlagsStatement(const QString& n)
 {
-    return QStringLiteral("Select * from %1 where IDNum = ").arg(encounterTable(n)) + db::quoted(n.trimmed());
+    const QString k = n.trimmed();
+    if (admission(n))
+        return QStringLiteral("Select * from Patient_Data..tbPatient where IDNum = ") + db::quoted(k);
+    return QStringLiteral("Select * from Patient_Data..tbOutPatient where IDNum = ") + db::quoted(k);
 }
 
 QString blocklistStatement(const QString& hospNum)
@@ -50,10 +48,24 @@ QString openRemark(const QString& n) { return QStringLiteral("Open Patient Info 
 
 QString flagStatement(Flag flag, const QString& n, bool checked)
 {
-    const char* column = flag == Flag::BadDebt ? "BadDebt" : flag == Flag::ExcludePHIC ? "isPHIC" : "isAdjust";
-    return QStringLiteral("Update %1 set %2 = ").arg(encounterTable(n), QLatin1String(column))
-           + db::quoted(checked ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(" where IDNum = ")
-           + db::quoted(n);
+    const QString v = checked ? QStringLiteral("1") : QStringLiteral("0");
+    const QString where = QStringLiteral(" where IDNum = ") + db::quoted(n);
+    const bool in = admission(n);
+    switch (flag) {
+    case Flag::BadDebt:
+        if (in)
+            return QStringLiteral("Update Patient_Data..tbPatient set BadDebt = ") + db::quoted(v) + where;
+        return QStringLiteral("Update Patient_Data..tbOutPatient set BadDebt = ") + db::quoted(v) + where;
+    case Flag::ExcludePHIC:
+        if (in)
+            return QStringLiteral("Update Patient_Data..tbPatient set isPHIC = ") + db::quoted(v) + where;
+        return QStringLiteral("Update Patient_Data..tbOutPatient set isPHIC = ") + db::quoted(v) + where;
+    case Flag::MedicareAdjustment:
+        break;
+    }
+    if (in)
+        return QStringLiteral("Update Patient_Data..tbPatient set isAdjust = ") + db::quoted(v) + where;
+    return QStringLiteral("Update Patient_Data..tbOutPatient set isAdjust = ") + db::quoted(v) + where;
 }
 
 QStringList lateChargesStatements(const QString& n, const QString& employeeCode, bool open)
@@ -66,9 +78,12 @@ QStringList lateChargesStatements(const QString& n, const QString& employeeCode,
 
 QString remarksStatement(const QString& n, const QString& remarks)
 {
-    const QString table = admission(n) ? QStringLiteral("Patient_Data..tbPatient2") : QStringLiteral("Patient_Data..tbOutPatient");
-    return QStringLiteral("Update %1 Set Remarks =").arg(table) + db::quoted(remarks.left(kRemarksLength))
-           + QStringLiteral(" WHERE Idnum = ") + db::quoted(n);
+    const QString r = remarks.left(kRemarksLength);
+    if (admission(n))
+        return QStringLiteral("Update Patient_Data..tbPatient2 Set Remarks =") + db::quoted(r) + QStringLiteral(" WHERE Idnum = ")
+               + db::quoted(n);
+    return QStringLiteral("Update Patient_Data..tbOutPatient Set Remarks =") + db::quoted(r) + QStringLiteral(" WHERE Idnum = ")
+           + db::quoted(n);
 }
 
 QStringList statusTexts() { return {QStringLiteral("O.K."), QStringLiteral("D.A."), QStringLiteral("B.D.")}; }

@@ -117,7 +117,7 @@ private:
     // The hospital and doctors' sides of an account, in ten-thousandths.
     std::pair<std::int64_t, std::int64_t> sides(const QString& idnum)
     {
-        const auto rs = exec(QStringLiteral("Select DrCr, SignedAmount From Billing..vwVelkReportLines Where IDNum = ?"),
+        const auto rs = exec(QStringLiteral("Select DrCr, SignedAmount From Billing..vwVelkSignedLines Where IDNum = ?"),
                              {idnum});
         std::int64_t hospital = 0, fees = 0;
         for (const auto& row : rs.front().rows())

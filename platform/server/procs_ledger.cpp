@@ -10,10 +10,6 @@
 namespace server {
 namespace {
 
-QString encounterTable(const QString& idnum)
-{
-    return isAdmissionNumber(idnum) ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
-}
 
 std::int64_t scaled(const db::Value& v)
 {
@@ -34,8 +30,11 @@ struct ConfinementBill {
 
 ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
 {
+    // Summed by the server per side and benefit mark: a few rows, however long the account.
     const db::Recordset lines = ctx.query(
-        QStringLiteral("Select DrCr, SignedAmount, PHICBenefit From Billing..vwVelkReportLines Where IDNum = ?"), {idnum});
+        QStringLiteral("Select DrCr, sum(SignedAmount) as Amount, PHICBenefit From Billing..vwVelkSignedLines "
+                       "Where IDNum = ? Group By DrCr, PHICBenefit"),
+        {idnum});
     ConfinementBill b;
     for (const auto& row : lines.rows()) {
         const QString side = row[0].text().trimmed().toUpper();
@@ -57,7 +56,10 @@ ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
 
 bool encounterExists(ProcContext& ctx, const QString& idnum)
 {
-    return !ctx.scalar(QStringLiteral("Select IDNum From %1 Where IDNum = ?").arg(encounterTable(idnum)), {idnum}).isNull();
+    return !ctx.scalar(isAdmissionNumber(idnum) ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                                                : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                       {idnum})
+                .isNull();
 }
 
 // Billing..sp_VELK_LoadConfinementBill @IDNum: HospitalBill and ProfFee are the hospital and
@@ -99,7 +101,9 @@ QString primaryAccount(ProcContext& ctx, const QString& idnum)
         QStringLiteral("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
     if (!split.isNull() && !split.text().trimmed().isEmpty())
         return split.text().trimmed();
-    return ctx.scalar(QStringLiteral("Select AccountNum From %1 Where IDNum = ?").arg(encounterTable(idnum)), {idnum})
+    return ctx.scalar(isAdmissionNumber(idnum) ? QStringLiteral("Select AccountNum From Patient_Data..tbPatient Where IDNum = ?")
+                                               : QStringLiteral("Select AccountNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                      {idnum})
         .text()
         .trimmed();
 }
@@ -167,18 +171,23 @@ db::Value getInvoiceNumber(ProcContext& ctx, const std::vector<db::Value>& args)
 void searchReceivableInfo(ProcCall& call)
 {
     const QString idnum = call.trimmed(0);
-    const bool admission = isAdmissionNumber(idnum);
+    // The admission's remarks are read from the values behind tbPatient2, by key (the view
+    // spans every encounter).
     call.results.push_back(call.ctx.query(
-        QStringLiteral("Select V.LastUpdateAR, isnull(U.FirstName + ' ', '') + isnull(U.LastName, '') as UserName, "
-                       "V.AccountStatus, %1 as Remarks, V.LateCharges as lateCharges, E.isAdjust "
-                       "From Billing..tbVelkMaster V "
-                       "Left Join %2 E On E.IDNum = V.IDNum "
-                       "%3"
-                       "Left Join Password..tbPasswordMain U On U.EmployeeID = V.UpdatedBy "
-                       "Where V.IDNum = ?")
-            .arg(admission ? QStringLiteral("X.Remarks") : QStringLiteral("E.Remarks"), encounterTable(idnum),
-                 // The values behind tbPatient2, read by key (the view spans every encounter).
-                 admission ? QStringLiteral("Left Join Patient_Data..tbPatient2Values X On X.IDNum = V.IDNum ") : QString()),
+        isAdmissionNumber(idnum)
+            ? QStringLiteral("Select V.LastUpdateAR, isnull(U.FirstName + ' ', '') + isnull(U.LastName, '') as UserName, "
+                             "V.AccountStatus, X.Remarks as Remarks, V.LateCharges as lateCharges, E.isAdjust "
+                             "From Billing..tbVelkMaster V "
+                             "Left Join Patient_Data..tbPatient E On E.IDNum = V.IDNum "
+                             "Left Join Patient_Data..tbPatient2Values X On X.IDNum = V.IDNum "
+                             "Left Join Password..tbPasswordMain U On U.EmployeeID = V.UpdatedBy "
+                             "Where V.IDNum = ?")
+            : QStringLiteral("Select V.LastUpdateAR, isnull(U.FirstName + ' ', '') + isnull(U.LastName, '') as UserName, "
+                             "V.AccountStatus, E.Remarks as Remarks, V.LateCharges as lateCharges, E.isAdjust "
+                             "From Billing..tbVelkMaster V "
+                             "Left Join Patient_Data..tbOutPatient E On E.IDNum = V.IDNum "
+                             "Left Join Password..tbPasswordMain U On U.EmployeeID = V.UpdatedBy "
+                             "Where V.IDNum = ?"),
         {idnum}));
 }
 

@@ -208,6 +208,8 @@ bool builder(const Statement& s)
         {"platform/server/procs_patients.cpp", "Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex"},
         {"platform/server/procs_shell.cpp", "Update Billing..tbFinancialUserSettings Set %1"}, // every right column
         {"platform/server/procs_shell.cpp", "Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1)"},
+        {"platform/server/demo_ledger.cpp", "Update %1 set "}, // a flag of the admission or visit
+        {"platform/server/demo_ledger.cpp", "Insert into Billing..tbVelkMultipleCompanyMaster (%1"}, // the slots drawn
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

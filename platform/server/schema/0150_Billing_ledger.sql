@@ -87,9 +87,20 @@ INSERT INTO Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, ARCode
                                          SearchInventory, LocationID, SectionID, isActive, PHICBenefit)
 VALUES ('MP', 'PHIC - PROFESSIONAL FEE', 'P', -1, 'MM509', 'MA509', 'S', 0, 0, '', NULL, 1, 'F');
 
--- Charge lines with the names a printed line shows, and the line's signed amount: Amount
--- times the Sign of its code (a code without a Sign takes the usual sign of its side: C takes
--- away, D and P add). Every balance in SQL sums SignedAmount.
+-- The signed amount of a line: Amount times the Sign of its code (a code without a Sign takes
+-- the usual sign of its side: C takes away, D and P add). DrCr only says which balance the line
+-- belongs to. Every balance in SQL sums SignedAmount, from here or from the report lines below,
+-- which take it from here. The index lets a sum over one account read nothing but the index.
+CREATE INDEX ixVelkTransactions_Sides ON Billing..tbVelkTransactions (IDNum, RevenueID, DrCr, Amount);
+CREATE VIEW Billing..vwVelkSignedLines AS
+SELECT T.LineID, T.IDNum, T.RevenueID, T.DrCr,
+       T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1
+                       WHEN T.DrCr = 'C' THEN -1 ELSE 1 END AS SignedAmount,
+       R.PHICBenefit
+FROM Billing..tbVelkTransactions T
+LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = T.RevenueID;
+
+-- Charge lines with the names a printed line shows, and the line's signed amount.
 DROP VIEW Billing..vwVelkReportLines;
 CREATE VIEW Billing..vwVelkReportLines AS
 SELECT T.LineID, T.RefNum, T.PatientType, T.IDNum, T.HospNum,
@@ -102,11 +113,9 @@ SELECT T.LineID, T.RefNum, T.PatientType, T.IDNum, T.HospNum,
        CASE WHEN T.DrCr = 'P' THEN 'PROF. FEE' ELSE 'HOSPITAL BILL' END AS BillPart,
        T.UserID, T.RoomID, T.AccountNum,
        CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END AS AccountName,
-       T.TransDate, T.ORDate,
-       isnull(T.Amount, 0) * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1
-                                  WHEN T.DrCr = 'C' THEN -1 ELSE 1 END AS SignedAmount,
-       R.PHICBenefit
-FROM Billing..tbVelkTransactions T
+       T.TransDate, T.ORDate, S.SignedAmount, S.PHICBenefit
+FROM Billing..vwVelkSignedLines S
+JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID
 LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = T.HospNum
 LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = T.RevenueID
 LEFT JOIN Build_File..tbCoRevenueItem I ON I.RevenueID = T.RevenueID AND I.ItemID = T.ItemID
@@ -117,11 +126,11 @@ LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = T.AccountNum;
 -- away (payments, discounts, withholding, salary deductions, the PHIC benefit), and the
 -- balance, every line with the sign of its code.
 CREATE VIEW Billing..vwVelkDoctorFees AS
-SELECT T.IDNum, T.ItemID AS DoctorID,
-       sum(CASE WHEN isnull(R.Sign, 1) >= 0 THEN isnull(T.Amount, 0) ELSE 0 END) AS Fees,
-       sum(CASE WHEN isnull(R.Sign, 1) < 0 THEN isnull(T.Amount, 0) ELSE 0 END) AS Deductions,
-       sum(isnull(T.Amount, 0) * CASE WHEN R.Sign < 0 THEN -1 ELSE 1 END) AS Balance
-FROM Billing..tbVelkTransactions T
-LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = T.RevenueID
-WHERE T.DrCr = 'P'
-GROUP BY T.IDNum, T.ItemID
+SELECT S.IDNum, T.ItemID AS DoctorID,
+       sum(CASE WHEN S.SignedAmount >= 0 THEN S.SignedAmount ELSE 0 END) AS Fees,
+       sum(CASE WHEN S.SignedAmount < 0 THEN -S.SignedAmount ELSE 0 END) AS Deductions,
+       sum(S.SignedAmount) AS Balance
+FROM Billing..vwVelkSignedLines S
+JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID
+WHERE S.DrCr = 'P'
+GROUP BY S.IDNum, T.ItemID
