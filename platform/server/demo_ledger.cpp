@@ -37,7 +37,9 @@ public:
         DemoTable lines(m_server, QStringLiteral("Billing..tbVelkTransactions"),
                         QStringList{"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity",
                                     "Amount", "UserID", "RoomID", "DrCr", "ARCode", "Slot13", "AccountNum", "TransDate"});
-        int invoice = 0;
+        // Invoice numbers go on after any the demo gave out already.
+        int invoice = int(exec(QStringLiteral("Select max(InvoiceNum) From Billing..tbVelkInvoiceMaster")).front().rows().front()[0].text().toInt());
+        const int firstInvoice = invoice;
         bool blocklisted = false;
         // The first account that can show a thing shows it, so that a small demo has each.
         bool split = false, phic = false, late = false, remarked = false;
@@ -80,7 +82,7 @@ public:
                 blocklisted = true;
             }
         }
-        if (invoice > 0)
+        if (invoice > firstInvoice)
             exec(QStringLiteral("Update Billing..tbVelkLastEndorsementNumber set LastInvoiceNum = ?"), {invoice});
     }
 
