@@ -372,3 +372,27 @@ TEST_F(LedgerTest, StatusHeldForTheAdmissionItWasLoadedFor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LedgerTest, AVisitReadsTheOutPatientFilesAndShowsOPD)
+{
+    const auto v = account(QStringLiteral("V.IDNum like 'P%' and V.DcrDate is not null"));
+    db.server().execute(QStringLiteral("Update Patient_Data..tbOutPatient set Remarks = 'CALL AFTER 5' where IDNum = '%1'").arg(v.first));
+    const QString last = db.scalar(QStringLiteral("Select LastName from Patient_Data..tbMaster where HospNum = '%1'").arg(v.second)).text();
+    openLedger(v, [&](frmPatientsLedger& f) {
+        EXPECT_EQ(text(f, "txtRoom"), "OPD");
+        EXPECT_EQ(text(f, "txtIDNum"), v.first);
+        EXPECT_EQ(text(f, "txtPatientName", 0), last.trimmed());
+        EXPECT_FALSE(text(f, "txtDcrDate").isEmpty());
+        EXPECT_TRUE(f.discharged());
+        EXPECT_EQ(text(f, "txtRemarks"), "CALL AFTER 5");
+        EXPECT_FALSE(f.DisplayName.isEmpty());
+        check(f, "chkPHICOptional")->click();
+    });
+    EXPECT_EQ(sent(QStringLiteral("Update Patient_Data..tbOutPatient set isPHIC")),
+              QStringList{QStringLiteral("Update Patient_Data..tbOutPatient set isPHIC = '1' where IDNum = '%1'").arg(v.first)});
+    EXPECT_TRUE(db.scalar(QStringLiteral("Select isPHIC from Patient_Data..tbOutPatient where IDNum = '%1'").arg(v.first)).toBool());
+}
+
+} // namespace
