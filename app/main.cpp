@@ -1,6 +1,7 @@
 #include "app/connection_choice.h"
 #include "app/program.h"
 #include "app/register_commands.h"
+#include "ledger/register_commands.h"
 #include "patients/register_commands.h"
 #include <QApplication>
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     // Every folder's commands, before the main window can run one.
     app::registerCommands();
     patients::registerCommands();
+    ledger::registerCommands();
     return app::run();
 }
