@@ -269,7 +269,8 @@ frmPatientsLedger::frmPatientsLedger() : ui::Form(QStringLiteral("frmPatientsLed
         cmdOptions[i]->setObjectName(ui::controlName(QStringLiteral("cmdOptions"), i));
         cmdOptions[i]->setFlat(true);
         cmdOptions[i]->setToolTip(QLatin1String(captions[i]).toString().remove(QLatin1Char('&')));
-        bar->addWidget(cmdOptions[i], i / 10, i % 10);
+        cmdOptions[i]->setMinimumWidth(cmdOptions[i]->sizeHint().width());
+        bar->addWidget(cmdOptions[i], i / 7, i % 7);
     }
 
     auto* left = new QVBoxLayout;
