@@ -2,6 +2,7 @@
 #include "platform/ui/desktop.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -72,7 +73,8 @@ QString answerName(Answer a)
 
 Answer QtMessageBoxes::show(const MessageBoxRequest& box)
 {
-    QMessageBox mb(QApplication::activeWindow());
+    const QPointer<QWidget> opener = QApplication::activeWindow();
+    QMessageBox mb(opener);
     mb.setWindowTitle(box.title);
     mb.setText(box.text);
     mb.setTextFormat(Qt::PlainText);
@@ -90,6 +92,11 @@ Answer QtMessageBoxes::show(const MessageBoxRequest& box)
     if (auto* def = qobject_cast<QPushButton*>(buttons.value(box.defaultButton)))
         mb.setDefaultButton(def);
     mb.exec();
+    // The keyboard goes back to the window the box stood over, as after a modal window: without
+    // a window manager nothing would reactivate it, and a box answered in the middle of an entry
+    // would leave the window deaf to the checks that run when a box is left.
+    if (opener && opener->isVisible())
+        opener->activateWindow();
     const int chosen = buttons.indexOf(mb.clickedButton());
     if (chosen >= 0)
         return answers[chosen];
