@@ -18,6 +18,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/workstation.h"
 #include <QComboBox>
+#include "controls/date_picker.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,9 +89,9 @@ frmARRegistration::frmARRegistration() : ui::Form(QStringLiteral("frmARRegistrat
     txtHospNum = newBox(fraAdmission, QStringLiteral("txtHospNum"));
     txtHospNum->setEnabled(false);
     txtHospNum->setStyleSheet(QStringLiteral("QLineEdit { background: palette(tool-tip-base); }"));
-    dtpAdmDate = new QDateEdit(fraAdmission);
+    dtpAdmDate = new controls::DatePicker(fraAdmission);
     dtpAdmDate->setObjectName(QStringLiteral("dtpAdmDate"));
-    dtpDcrDate = new QDateEdit(fraAdmission);
+    dtpDcrDate = new controls::DatePicker(fraAdmission);
     dtpDcrDate->setObjectName(QStringLiteral("dtpDcrDate"));
     for (QDateEdit* d : {dtpAdmDate, dtpDcrDate}) {
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
