@@ -137,7 +137,7 @@ public:
         counters();
         guarantorsOfAccounts();
         patientListRows();
-        fillLedgerDemo(m_server, m_options.seed);
+        fillLedgerDemo(m_server, m_options.seed, ledgerRows());
     }
 
 private:
@@ -738,6 +738,113 @@ private:
         std::swap(m_dice, dice);
     }
 
+    // The patients the ledger's demo dresses (demoLedgerPatients), drawn from a stream of their
+    // own and numbered after every earlier row: discharged admissions and visits, most of them
+    // charged to a company, each a receivable account with hospital lines and a doctor's fee,
+    // still unpaid; some of the older ones doubtful or bad debts. No charge slip or receipt
+    // number is used, so the counters stay as they were. Returns the first hospital number
+    // given, empty when none.
+    QString ledgerRows()
+    {
+        const int count = demoLedgerPatients(m_options.patients);
+        if (count == 0)
+            return QString();
+        quint32 stream = 2166136261u;
+        for (const char c : std::string_view("ledger patients"))
+            stream = (stream ^ quint32(quint8(c))) * 16777619u;
+        Dice dice(m_options.seed ^ stream);
+        std::swap(m_dice, dice); // the name and date helpers draw from this stream now
+
+        auto lastNumber = [&](const QString& sql, int skip) {
+            const std::vector<db::Recordset> r = m_server.execute(sql);
+            return r.empty() || r.front().eof() || r.front().field(0).isNull() ? 0
+                                                                               : r.front().field(0).text().mid(skip).toInt();
+        };
+        int hospNo = 100000 + m_options.patients + demoFamilyPatients(m_options.patients);
+        int admissionNo = std::max(300000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbPatient"), 0));
+        int visitNo = std::max(500000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbOutPatient"), 1));
+
+        DemoTable master(m_server, QStringLiteral("Patient_Data..tbMaster"),
+                         {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
+                          "BirthDate", "Age", "CivilStatus", "Nationality", "Religion", "AccountNum", "PatientStatus",
+                          "TelNumber"});
+        DemoTable admissions(m_server, QStringLiteral("Patient_Data..tbPatient"),
+                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
+                              "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "isMultiple"});
+        DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
+                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
+                          "AdmittingClerk", "BillingClerk", "DischargeClerk"});
+        DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
+                           {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
+                            "UserID", "PostedDate", "AccountStatus", "LastUpdateAR", "UpdatedBy"});
+
+        static const char* const kCharges[] = {"LB", "LB", "XR", "PH", "PH", "CS", "US", "HS"};
+        const QDate today = m_now.date();
+        QString first;
+        for (int p = 0; p < count; ++p) {
+            const QString hospNum = idText(QString(), ++hospNo, 8);
+            if (first.isEmpty())
+                first = hospNum;
+            const QChar sex = m_dice.percent(50) ? QLatin1Char('F') : QLatin1Char('M');
+            const QDate born = today.addDays(-m_dice.between(20 * 365, 80 * 365));
+            const Company* company = m_dice.percent(75) ? &m_dice.pick(m_companies) : nullptr;
+            const QString usual = company ? company->code : hospNum;
+            master.insert({hospNum, lastName(), firstName(sex), lastName(), street(), word(2), m_dice.pick(m_zipCodes),
+                           QString(sex), born, ageText(born, today), QStringLiteral("1"), QStringLiteral("01"),
+                           QStringLiteral("01"), usual, "", phone()});
+            // The first patients' first encounters are admissions, so that a small demo has
+            // the admissions the ledger's features need.
+            const int encounters = m_dice.between(1, 2);
+            for (int e = 0; e < encounters; ++e) {
+                Account a;
+                a.hospNum = hospNum;
+                a.inPatient = p < 4 && e == 0 ? true : m_dice.percent(65);
+                a.idnum = a.inPatient ? QString::number(++admissionNo) : idText(QStringLiteral("P"), ++visitNo, 6);
+                a.account = company ? company->code : hospNum;
+                a.klass = company ? company->klass : QString();
+                a.doctor = m_dice.pick(m_doctors);
+                const QDate day = today.addDays(-m_dice.between(20, 500));
+                a.admitted = timeOn(day, 6, 21);
+                a.discharged = a.inPatient ? timeOn(day.addDays(m_dice.between(1, 10)), 8, 18)
+                                           : a.admitted.addSecs(m_dice.between(1, 5) * 3600);
+                a.discharged = std::min(a.discharged, m_now);
+                const QString ageThen = ageText(born, day);
+                if (a.inPatient) {
+                    a.room = QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30));
+                    admissions.insert({a.idnum, hospNum, a.admitted, a.discharged, a.discharged, a.account, ageThen, a.room,
+                                       a.doctor, kClerkUser, kClerkUser, kClerkUser, false});
+                } else {
+                    visits.insert({a.idnum, hospNum, a.admitted, a.discharged, a.discharged, a.account, a.doctor, false,
+                                   kClerkUser, kClerkUser, kClerkUser});
+                }
+                const QDateTime posted = std::min(m_now, a.discharged.addSecs(3600));
+                if (a.inPatient) {
+                    const Code& rb = code("RB");
+                    const qint64 stay = std::max<qint64>(1, a.admitted.daysTo(a.discharged));
+                    line(a, QString(), rb, QString(), double(stay), amount(rb.lowPesos, rb.highPesos) * stay,
+                         QString::fromLatin1(kClerkUser), a.room, QLatin1String(rb.arCode), a.discharged);
+                }
+                const int charges = m_dice.between(2, 4);
+                for (int l = 0; l < charges; ++l) {
+                    const Code& c = code(m_dice.pick(kCharges));
+                    const QString item = c.withItems ? idText(QLatin1String(c.id), m_dice.between(1, 60), 4) : QString();
+                    line(a, QString(), c, item, 1, amount(c.lowPesos, c.highPesos), QString::fromLatin1(kClerkUser),
+                         a.inPatient ? a.room : QStringLiteral("OPD"), QLatin1String(c.arCode), a.discharged);
+                }
+                const Code& md = code("MD");
+                line(a, QString(), md, a.doctor, 1, std::int64_t(m_dice.between(md.lowPesos / 100, md.highPesos / 100)) * 10000,
+                     QString::fromLatin1(kClerkUser), a.inPatient ? a.room : QStringLiteral("OPD"), QLatin1String(md.arCode),
+                     a.discharged);
+                const qint64 ageDays = a.discharged.daysTo(m_now);
+                const int status = ageDays > 180 && m_dice.percent(40) ? (ageDays > 365 ? 2 : 1) : 0;
+                accounts.insert({a.idnum, hospNum, a.admitted, a.discharged, a.discharged, a.discharged.addDays(30), a.account,
+                                 ageThen, kClerkUser, posted, std::int16_t(status), posted, kClerkUser});
+            }
+        }
+        std::swap(m_dice, dice);
+        return first;
+    }
+
     QString chargeSlip() { return QStringLiteral("C%1AR").arg(++m_chargeSlip); }
 
     void counters()
@@ -769,6 +876,8 @@ private:
 } // namespace
 
 int demoFamilyPatients(int patients) { return patients >= 20 ? std::clamp(patients / 4, 12, 4000) : 0; }
+
+int demoLedgerPatients(int patients) { return patients >= 20 ? std::clamp(patients / 10, 8, 2000) : 0; }
 
 void fillDemo(Server& server, const DemoOptions& options)
 {

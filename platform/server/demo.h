@@ -34,6 +34,11 @@ inline constexpr const char* kCashierPassword = "cashier";
 // 4000), numbered after the others.
 int demoFamilyPatients(int patients);
 
+// After those, such a demo has patients of its own for the patient's ledger (split, invoiced,
+// PHIC, flagged, late-charged, remarked and blocklisted accounts): a tenth of `patients`, at
+// least 8 and at most 2000, numbered after the families.
+int demoLedgerPatients(int patients);
+
 // Fills a database that has the schema and no data yet, in one transaction (rolled back on
 // error). Throws db::Error.
 void fillDemo(Server& server, const DemoOptions& options = {});

@@ -27,10 +27,15 @@ struct Receivable {
 
 class LedgerDemo {
 public:
-    LedgerDemo(Server& s, quint32 seed) : m_server(s), m_dice(streamSeed(seed, "ledger")) {}
+    LedgerDemo(Server& s, quint32 seed, const QString& firstHospNum)
+        : m_server(s), m_dice(streamSeed(seed, "ledger")), m_first(firstHospNum)
+    {
+    }
 
     void run()
     {
+        if (m_first.isEmpty())
+            return;
         load();
         if (m_accounts.empty())
             return;
@@ -42,25 +47,32 @@ public:
         const int firstInvoice = invoice;
         bool blocklisted = false;
         // The first account that can show a thing shows it, so that a small demo has each.
-        bool split = false, phic = false, late = false, remarked = false;
+        bool split = false, phic = false, late = false, remarked = false, excluded = false, bad = false, adjusted = false;
         for (const Receivable& a : m_accounts) {
+            const bool last = &a == &m_accounts.back();
             const bool admission = !a.idnum.startsWith(QLatin1Char('P'));
             const QString table = admission ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
             // The PHIC benefit, on discharged admissions only.
             if (admission && a.discharged && (m_dice.percent(35) || !phic))
                 phic = addPhic(a, lines) || phic;
-            else if (m_dice.percent(4))
+            else if (m_dice.percent(10) || !excluded) {
                 exec(QStringLiteral("Update %1 set isPHIC = 1 where IDNum = ?").arg(table), {a.idnum});
+                excluded = true;
+            }
             // Split among two or three companies.
             if (a.company && a.discharged && m_companies.size() > 3 && (m_dice.percent(20) || !split))
                 split = addSplit(a, table) || split;
             // Invoiced (endorsed) to the primary company.
             if (a.company && a.discharged && m_dice.percent(30))
                 endorse(a, admission, ++invoice);
-            if (a.status == 2)
+            if (a.status == 2 || (!bad && a.status > 0) || (!bad && last)) {
                 exec(QStringLiteral("Update %1 set BadDebt = 1 where IDNum = ?").arg(table), {a.idnum});
-            if (m_dice.percent(6))
+                bad = true;
+            }
+            if (m_dice.percent(10) || (!adjusted && last)) {
                 exec(QStringLiteral("Update %1 set isAdjust = 1 where IDNum = ?").arg(table), {a.idnum});
+                adjusted = true;
+            }
             // Late charges: some open now, some opened and closed again.
             if (a.discharged && (m_dice.percent(8) || !late)) {
                 const QDateTime opened = a.discharge.addDays(m_dice.between(1, 20));
@@ -77,7 +89,7 @@ public:
                 remarked = true;
             }
             // One patient who owes is on the blocklist.
-            if (!blocklisted && a.status > 0) {
+            if (!blocklisted && (a.status > 0 || last)) {
                 exec(QStringLiteral("Update Patient_Data..tbMaster set PatientStatus = 'B' where HospNum = ?"), {a.hospNum});
                 blocklisted = true;
             }
@@ -97,7 +109,7 @@ private:
         const auto rs = exec(QStringLiteral(
             "Select V.IDNum, V.HospNum, V.AccountNum, V.DcrDate, V.AccountStatus, C.AccountNum "
             "From Billing..tbVelkMaster V Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
-            "And isnull(C.Class, '') <> 'EMP' Order By V.IDNum"));
+            "And isnull(C.Class, '') <> 'EMP' Where V.HospNum >= ? Order By V.IDNum"), {m_first});
         for (const auto& row : rs.front().rows()) {
             Receivable a;
             a.idnum = row[0].text();
@@ -232,13 +244,14 @@ private:
     Dice m_dice;
     std::vector<Receivable> m_accounts;
     std::vector<QString> m_companies;
+    QString m_first;
 };
 
 } // namespace
 
-void fillLedgerDemo(Server& server, quint32 seed)
+void fillLedgerDemo(Server& server, quint32 seed, const QString& firstHospNum)
 {
-    LedgerDemo(server, seed).run();
+    LedgerDemo(server, seed, firstHospNum).run();
 }
 
 } // namespace server

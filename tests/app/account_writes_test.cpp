@@ -145,7 +145,9 @@ TEST_F(AccountWritesTest, ServerCountersAreReadBackWithEachSitesDigits)
 TEST_F(AccountWritesTest, NewPatientNumbersComeThroughTheOutputParameter)
 {
     const QString hosp = ModAR::GetNewHospNum(db.connection());
-    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients), 8, 10,
+    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients)
+                                           + server::demoLedgerPatients(DemoDatabase::kPatients),
+                                       8, 10,
                                        QLatin1Char('0')));
     const QString visit = ModAR::GetNewOPDNum(db.connection());
     EXPECT_TRUE(visit.startsWith('P') && visit.size() == 7) << visit.toStdString();

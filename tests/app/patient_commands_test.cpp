@@ -131,9 +131,7 @@ TEST_F(PatientCommandsTest, LookUpsOfAdmissionsAndAccounts)
     // Split flags: the admission's or the visit's table by the number, none for an unknown one.
     db.server().execute("Update Patient_Data..tbPatient Set isMultiple = 1 Where IDNum = '300001'");
     EXPECT_TRUE(ModVELK::IsMultipleAccount(QStringLiteral("300001")));
-    const QString single = db.scalar("Select min(IDNum) From Patient_Data..tbPatient Where isnull(isMultiple, 0) = 0 "
-                                     "And IDNum <> '300001'").toString();
-    EXPECT_FALSE(ModVELK::IsMultipleAccount(single));
+    EXPECT_FALSE(ModVELK::IsMultipleAccount(QStringLiteral("300002")));
     EXPECT_FALSE(ModVELK::IsMultipleAccount(QStringLiteral("P999999")));
     const QString visit = db.scalar("Select min(IDNum) From Patient_Data..tbOutPatient").toString();
     db.server().execute(QStringLiteral("Update Patient_Data..tbOutPatient Set isMultiple = 1 Where IDNum = '%1'").arg(visit));

@@ -42,7 +42,8 @@ TEST_F(RegistrationSaveTest, ANewOutPatientIsRegisteredWithItsBalancesInOneTrans
     ASSERT_TRUE(s.save(connection()));
     const QString hosp = s.heldHospNum;
     const QString id = s.idNum;
-    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + testsupport::DemoDatabase::kPatients + server::demoFamilyPatients(testsupport::DemoDatabase::kPatients), 8, 10, QChar('0')));
+    EXPECT_EQ(hosp, QStringLiteral("%1").arg(100001 + testsupport::DemoDatabase::kPatients + server::demoFamilyPatients(testsupport::DemoDatabase::kPatients)
+                            + server::demoLedgerPatients(testsupport::DemoDatabase::kPatients), 8, 10, QChar('0')));
     EXPECT_TRUE(id.startsWith('P'));
     EXPECT_EQ(texts(),
               (QStringList{

@@ -69,8 +69,8 @@ TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
     EXPECT_TRUE(created.err.isEmpty());
     // One line: the file, the site and what was made.
     const auto number = [&](const char* sql) { return run({"--tsv", file(), sql}).out.section('\n', 1, 1); };
-    // 200 patients and the families with the common last names.
-    EXPECT_EQ(created.out, QStringLiteral("Created %1: site DEMO, 250 patients, %2 admissions, %3 charge lines.\n")
+    // 200 patients, the families with the common last names and the ledger's own patients.
+    EXPECT_EQ(created.out, QStringLiteral("Created %1: site DEMO, 270 patients, %2 admissions, %3 charge lines.\n")
                                .arg(file(), number("Select count(*) as n from Patient_Data..tbPatient"),
                                     number("Select count(*) as n from Billing..tbVelkTransactions")));
 
@@ -82,8 +82,8 @@ TEST_F(TalmeronSql, CreatesTheDemoHospitalAndShowsItsSettings)
     EXPECT_TRUE(r.out.endsWith("(1 row affected)\n")) << r.out.toStdString();
 
     const Result count = run({"--tsv", file(), "Select count(*) as n from Patient_Data..tbMaster"});
-    // 200 patients and the families with the common last names.
-    EXPECT_EQ(count.out, "n\n250\n");
+    // 200 patients, the families with the common last names and the ledger's own patients.
+    EXPECT_EQ(count.out, "n\n270\n");
 }
 
 TEST_F(TalmeronSql, LogInRowWrittenAndShown)

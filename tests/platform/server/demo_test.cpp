@@ -136,7 +136,8 @@ TEST_F(DemoContent, HospitalSettingsReadAtLogIn)
 
 TEST_F(DemoContent, PatientsAdmissionsAndVisits)
 {
-    EXPECT_EQ(db.count("Patient_Data..tbMaster"), DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients));
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients)
+                                                      + server::demoLedgerPatients(DemoDatabase::kPatients));
     EXPECT_GT(db.count("Patient_Data..tbPatient"), 0);
     EXPECT_GT(db.count("Patient_Data..tbOutPatient"), 0);
     // Admissions are all digits, visits "P" and digits: the rule the whole program tells them by.

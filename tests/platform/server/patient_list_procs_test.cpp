@@ -172,14 +172,18 @@ TEST_F(PatientListProcs, TheDemoGivesEverySearchSomethingToFind)
 
 TEST(PatientListDemo, TheFamiliesComeAfterTheEarlierRows)
 {
-    // The rows before the families are those of the demo without them.
+    // The rows before the families are those of the demo without them; the ledger's own
+    // patients come after the families.
     testsupport::DemoDatabase db;
+    const int families = server::demoFamilyPatients(testsupport::DemoDatabase::kPatients);
+    const QString ledger = QStringLiteral("%1").arg(100001 + testsupport::DemoDatabase::kPatients + families, 8, 10, QLatin1Char('0'));
     const QString last = db.scalar(QStringLiteral("Select max(HospNum) From Patient_Data..tbMaster Where LastName not in "
-                                                  "('BAROSA', 'DELMORE', 'SANTARO')"))
+                                                  "('BAROSA', 'DELMORE', 'SANTARO') And HospNum < '%1'").arg(ledger))
                              .toString();
     EXPECT_EQ(last, QStringLiteral("%1").arg(100000 + testsupport::DemoDatabase::kPatients, 8, 10, QLatin1Char('0')));
-    EXPECT_EQ(db.count("Patient_Data..tbMaster", QStringLiteral("HospNum > '%1'").arg(last)),
-              server::demoFamilyPatients(testsupport::DemoDatabase::kPatients));
+    EXPECT_EQ(db.count("Patient_Data..tbMaster", QStringLiteral("HospNum > '%1' And HospNum < '%2'").arg(last, ledger)), families);
+    EXPECT_EQ(db.count("Patient_Data..tbMaster", QStringLiteral("HospNum >= '%1'").arg(ledger)),
+              server::demoLedgerPatients(testsupport::DemoDatabase::kPatients));
 }
 
 } // namespace

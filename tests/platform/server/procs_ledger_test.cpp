@@ -2,6 +2,7 @@
 // among companies with the primary's share computed when read, the invoice stamps, the
 // receivable information and the ledger's writes read back through it.
 #include "platform/db/error.h"
+#include "platform/server/demo.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 
@@ -195,6 +196,50 @@ TEST_F(LedgerProcTest, DemoCarriesWhatTheLedgerShows)
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMaster V join Patient_Data..tbMaster M on M.HospNum = V.HospNum"),
                        QStringLiteral("M.PatientStatus = 'B'")) > 0,
               true);
+}
+
+TEST_F(LedgerProcTest, TheLedgersDemoDressesOnlyItsOwnPatients)
+{
+    // The patients before the ledger's own keep the rows they had: no split, benefit line,
+    // flag, late charge or remark of the ledger lands on them.
+    const int before = 100000 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients);
+    const QString first = QStringLiteral("%1").arg(before + 1, 8, 10, QLatin1Char('0'));
+    EXPECT_EQ(db.count(QStringLiteral("Patient_Data..tbMaster"), QStringLiteral("HospNum >= '%1'").arg(first)),
+              server::demoLedgerPatients(DemoDatabase::kPatients));
+    struct Case {
+        const char* what;
+        QString table, where;
+        bool shown; // the demo is sure to have one
+    } cases[] = {
+        {"split", "Billing..tbVelkMultipleCompanyMaster X join Billing..tbVelkMaster V on V.IDNum = X.IDNum", "1 = 1", true},
+        {"split admission", "Patient_Data..tbPatient V", "V.isMultiple = 1", false},
+        {"split visit", "Patient_Data..tbOutPatient V", "V.isMultiple = 1", false},
+        {"benefit line", "Billing..tbVelkTransactions V", "V.RevenueID in ('MC', 'MP')", true},
+        {"bad debt", "Patient_Data..tbPatient V", "V.BadDebt = 1", false},
+        {"bad debt of a visit", "Patient_Data..tbOutPatient V", "V.BadDebt = 1", false},
+        {"adjustment", "Patient_Data..tbPatient V", "V.isAdjust = 1", false},
+        {"adjustment of a visit", "Patient_Data..tbOutPatient V", "V.isAdjust = 1", false},
+        {"late charges", "Billing..tbVelkMaster V", "V.LateCharges = 1", true},
+        {"late-charges log", "Billing..tbVelkLateChargesLog L join Billing..tbVelkMaster V on V.IDNum = L.IDNum", "1 = 1", true},
+        {"remark", "Patient_Data..tbPatient2 P join Billing..tbVelkMaster V on V.IDNum = P.IDNum", "P.Remarks is not null", true},
+        {"remark of a visit", "Patient_Data..tbOutPatient V", "V.Remarks is not null", false},
+    };
+    for (const Case& c : cases) {
+        // The fixture's own admission aside.
+        const QString where = QStringLiteral("(%1) and V.IDNum <> '399001'").arg(c.where);
+        const int all = db.count(c.table, where);
+        if (c.shown) {
+            EXPECT_GT(all, 0) << c.what;
+        }
+        EXPECT_EQ(db.count(c.table, QStringLiteral("%1 and V.HospNum >= '%2'").arg(where, first)), all) << c.what;
+    }
+    EXPECT_GT(db.count(QStringLiteral("Patient_Data..tbPatient V"), QStringLiteral("V.BadDebt = 1 or V.isAdjust = 1"))
+                  + db.count(QStringLiteral("Patient_Data..tbOutPatient V"), QStringLiteral("V.BadDebt = 1 or V.isAdjust = 1")),
+              0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkMaster V join Patient_Data..tbMaster M on M.HospNum = V.HospNum"),
+                       QStringLiteral("M.PatientStatus = 'B' and M.HospNum >= '%1'").arg(first)),
+              0)
+        << "a blocklisted patient of the ledger's own owes";
 }
 
 } // namespace

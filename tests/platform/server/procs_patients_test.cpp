@@ -39,7 +39,8 @@ TEST_F(PatientsProcTest, NewPatientNumbersFollowTheLargestInUseAndAreNeverGivenT
     const QString lastHosp = db.scalar(QStringLiteral("Select max(HospNum) from Patient_Data..tbMaster")).text();
     const QString lastVisit = db.scalar(QStringLiteral("Select max(IDNum) from Patient_Data..tbOutPatient")).text();
     const qint64 lastAdmission = db.scalar(QStringLiteral("Select max(IDNum) from Patient_Data..tbPatient")).text().toLongLong();
-    ASSERT_EQ(lastHosp, QStringLiteral("%1").arg(100000 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients),
+    ASSERT_EQ(lastHosp, QStringLiteral("%1").arg(100000 + DemoDatabase::kPatients + server::demoFamilyPatients(DemoDatabase::kPatients)
+                                                     + server::demoLedgerPatients(DemoDatabase::kPatients),
                                                  8, 10, QLatin1Char('0')));
 
     const QString hosp1 = output(QStringLiteral("Patient_Data..sp_adm_GetNewHospNum"), QStringLiteral("@HospNum"));
