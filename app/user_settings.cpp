@@ -148,23 +148,23 @@ frmUserSettings::frmUserSettings() : ui::Form(QStringLiteral("frmUserSettings"))
         optOptions[i]->setAutoDefault(false);
     }
     for (int t = 0; t < 3; ++t) {
-        const Tab& spec = tab(t);
+        const Tab& range = tab(t);
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("tabSettingsPage_%1").arg(t));
         auto* boxes = new QGridLayout;
         // "Check All" heads the tab; the rights follow in two columns, in index order.
-        boxes->addWidget(chkCashier[spec.checkAll], 0, 0, 1, 2);
+        boxes->addWidget(chkCashier[range.checkAll], 0, 0, 1, 2);
         int n = 0;
-        for (int i = spec.first; i <= spec.last; ++i) {
-            if (i == spec.checkAll)
+        for (int i = range.first; i <= range.last; ++i) {
+            if (i == range.checkAll)
                 continue;
             boxes->addWidget(chkCashier[i], 1 + n / 2, n % 2);
             ++n;
         }
         auto* buttons = new QHBoxLayout;
         buttons->addStretch();
-        buttons->addWidget(optOptions[spec.ok]);
-        buttons->addWidget(optOptions[spec.ok + 1]);
+        buttons->addWidget(optOptions[range.ok]);
+        buttons->addWidget(optOptions[range.ok + 1]);
         auto* layout = new QVBoxLayout(page);
         layout->addLayout(boxes);
         layout->addStretch();
