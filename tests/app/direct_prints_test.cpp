@@ -146,7 +146,7 @@ TEST_F(DirectPrintTest, TheBlocklistedPatientsAreListedWithTheirBalances)
     ASSERT_EQ(seen.shown, 1);
     EXPECT_EQ(seen.file, "BlockListedPatients.rpt");
     EXPECT_EQ(seen.values, QStringList());
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 blocklisted patient(s)").arg(blocklisted))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 blocklisted patients").arg(blocklisted))) << seen.text.toStdString();
     db::Recordset rs = db.connection().open("Select HospNum, PatientName From Billing..vwVelkBlocklistedPatients");
     for (; !rs.eof(); rs.moveNext()) {
         EXPECT_TRUE(seen.text.contains(rs["HospNum"].toString()));
@@ -210,7 +210,7 @@ TEST_F(DirectPrintTest, TheReceivablesWithoutAnAccountNumberAreListedByPatientTy
     EXPECT_EQ(seen.file, "ReceivableWithNoAccountNumber.rpt");
     EXPECT_EQ(seen.values, QStringList{"12 rIZAL STREET, quezon-city"});
     EXPECT_TRUE(seen.text.contains(idnum));
-    EXPECT_TRUE(seen.text.contains("1 account(s)")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("1 account\n") || seen.text.endsWith("1 account")) << seen.text.toStdString();
 }
 
 TEST_F(DirectPrintTest, Form2307AsksTheQuarterAndPrintsItsWithholdings)
@@ -236,7 +236,7 @@ TEST_F(DirectPrintTest, Form2307AsksTheQuarterAndPrintsItsWithholdings)
     EXPECT_TRUE(seen.groupTree);
     EXPECT_EQ(seen.values, QStringList({QString::number(last.date().year()), QString::number(quarter),
                                         "Korvane Medical Center", "12 rIZAL STREET, quezon-city"}));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 withholding(s)").arg(lines))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains((lines == 1 ? QStringLiteral("%1 withholding") : QStringLiteral("%1 withholdings")).arg(lines))) << seen.text.toStdString();
     EXPECT_GT(lines, 0);
 
     // Cancelled, nothing prints.

@@ -62,7 +62,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},
-          "withholding(s)"}},
+          "withholding"}},
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
 
