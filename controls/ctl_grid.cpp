@@ -174,6 +174,11 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent)
     if (m_corner)
         m_corner->installEventFilter(this);
     connect(grdGrid, &QTableWidget::currentCellChanged, this, [this] { CurrentCellChanged(); });
+    // The control is one stop in its window's tab order: a host's setTabOrder ignores a widget
+    // that takes no focus, and the focus that arrives goes to the grid, whose arrival opens the
+    // entry box.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(grdGrid);
 
     txtEntry = new ctlGridEntryBox(this);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
@@ -579,6 +584,11 @@ void ctlGrid::SetEnabled(bool blnEnabled)
     grdGrid->setEnabled(blnEnabled);
     txtEntry->setEnabled(blnEnabled);
     cmdEntry->setEnabled(blnEnabled);
+}
+
+void ctlGrid::SetSkipFirstValidate(bool blnSkip)
+{
+    blnSkipFirstValidate = blnSkip;
 }
 
 void ctlGrid::SetNextColumn(int Index)

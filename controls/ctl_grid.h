@@ -65,6 +65,10 @@ public:
     void InsertRow(int Index);
     // intColor as the classic colour value: red in the low byte, then green, then blue.
     void SetRowBackColor(int intRow, int intColor);
+    // Whether the entry box's first leave in the control's life is refused (on by default). A
+    // control built on this one that has no start-up leave of its own to absorb turns it off, or
+    // the user's first edit would be the one refused.
+    void SetSkipFirstValidate(bool blnSkip);
 
 signals:
     // Handlers run synchronously; setting *Cancel refuses the entry or the cell.

@@ -2,7 +2,6 @@
 #include "controls/ctl_grid.h"
 #include <QKeyEvent>
 #include <QLocale>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 Solvig::Solvig(QWidget* parent) : QWidget(parent), m_grid(new ctlGrid(this))
@@ -13,9 +12,12 @@ Solvig::Solvig(QWidget* parent) : QWidget(parent), m_grid(new ctlGrid(this))
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
-    // Focus given to the control goes to the grid's view, which opens the entry box.
-    if (auto* view = m_grid->findChild<QTableWidget*>())
-        setFocusProxy(view);
+    // Focus given to the control goes to the grid, which opens the entry box; the policy puts
+    // the control in its host's tab order.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_grid);
+    // The user's first Enter in a cell ends that edit like every later one.
+    m_grid->SetSkipFirstValidate(false);
     // The grid's parts (its view and entry box) take the keys; the hosts hear of each first.
     for (QWidget* part : m_grid->findChildren<QWidget*>())
         part->installEventFilter(this);

@@ -1,6 +1,8 @@
 // The events a host hears while the user works in the grid, and their order.
 #include "grid_fixture.h"
 
+#include <QVBoxLayout>
+
 using Log = QStringList;
 
 TEST_F(GridTest, FirstFocusOfTheGridOpensTheEntryBoxOnTheFirstCell)
@@ -13,6 +15,38 @@ TEST_F(GridTest, FirstFocusOfTheGridOpensTheEntryBoxOnTheFirstCell)
     auto* box = fresh->grid()->findChild<QLineEdit*>("txtEntry");
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+// A host that lists the control in its tab order gets it there: Tab from the control before it
+// arrives in the grid and opens the entry box, instead of passing the grid by.
+TEST(GridTabOrder, TabFromTheControlBeforeArrivesInTheGridAndOpensTheEntryBox)
+{
+    QWidget window;
+    // Made first, so that only the host's order puts the grid between the two boxes.
+    auto* grid = new ctlGrid(&window);
+    auto* before = new QLineEdit(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(grid), static_cast<QWidget*>(after)})
+        layout->addWidget(w);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, after);
+    grid->SetCols(3);
+    grid->SetRows(3);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), before);
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    auto* box = grid->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    EXPECT_EQ(box->text(), "ab");
 }
 
 TEST_F(GridTest, FirstLeaveByEnterIsRefusedOnceWithoutEvents)

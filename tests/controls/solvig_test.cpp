@@ -80,9 +80,6 @@ TEST_F(SolvigTest, EnterEndsTheEditMovesToTheNextEditableColumnAndAmountsRefuseL
     grid->SetCol(2);
     grid->setFocus();
     ASSERT_TRUE(entry()->isVisible());
-    enter(); // the entry box's first leave in its life is the grid's own start-up, not an edit
-    log.clear();
-    keys.clear();
     type(QStringLiteral("1005"));
     EXPECT_EQ(grid->Text(), "1005");
     enter();
@@ -105,7 +102,6 @@ TEST_F(SolvigTest, EnterAfterTheLastRowAppendsOneAndClearEmptiesTheGrid)
     grid->SetRow(1);
     grid->SetCol(4);
     grid->setFocus();
-    enter();
     type(QStringLiteral("10"));
     enter();
     EXPECT_EQ(grid->Rows(), 3);

@@ -179,7 +179,6 @@ TEST_F(ARRegistrationTest, TheFeeGridLooksUpTheDoctorAndFormatsTheAmount)
     auto* entry = grid->grid()->findChild<QLineEdit*>("txtEntry");
     grid->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(entry->isVisible());
-    QTest::keyClick(entry, Qt::Key_Return); // the entry box's first leave is the grid's own
     QTest::keyClicks(entry, "1001");
     QTest::keyClick(entry, Qt::Key_Return);
     const QString name = "DR. " + db.scalar("Select LastName from Build_File..tbCoDoctor where DoctorID = '1001'").text() + ", " +
@@ -193,6 +192,49 @@ TEST_F(ARRegistrationTest, TheFeeGridLooksUpTheDoctorAndFormatsTheAmount)
     EXPECT_EQ(grid->TextMatrix(1, 4), "2500.00");
     EXPECT_EQ(grid->Row(), 2);
     EXPECT_EQ(grid->Col(), 2);
+}
+
+// As a user types: every key goes to whatever has the focus, the grid is reached by Tab from
+// the hospital bill, and no key is sent to the grid's parts directly.
+TEST_F(ARRegistrationTest, TheFeeGridTakesTheKeysTypedThroughTheWindow)
+{
+    frmARRegistration& f = open();
+    box(f, "txtPatientName", 0)->setText(db.scalar("Select min(LastName) from Patient_Data..tbMaster").text());
+    Solvig* grid = f.control<Solvig>("grdProfFee");
+    auto* entry = grid->grid()->findChild<QLineEdit*>("txtEntry");
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto type = [](const QString& text) {
+        for (const QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    };
+    box(f, "txtAmount")->setFocus(Qt::TabFocusReason);
+    type("15000");
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 2);
+
+    type("1001");
+    EXPECT_EQ(entry->text(), "1001");
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "MD");
+    EXPECT_EQ(grid->TextMatrix(1, 2), "1001");
+    EXPECT_TRUE(grid->TextMatrix(1, 3).startsWith("DR. "));
+    EXPECT_EQ(grid->Col(), 4);
+    type("2500");
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 4), "2500.00");
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 2);
+    // The next line starts afresh: nothing typed before piles into its cells.
+    type("1002");
+    press(Qt::Key_Return);
+    type("1000");
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(2, 2), "1002");
+    EXPECT_EQ(grid->TextMatrix(2, 4), "1000.00");
+    EXPECT_EQ(box(f, "txtAmount")->text(), "15000");
 }
 
 } // namespace
