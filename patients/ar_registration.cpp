@@ -345,7 +345,7 @@ void frmARRegistration::LoadMasterRecord()
     txtAge->setText(p.Age);
     txtAddress[0]->setText(p.Address.Housestreet.trimmed());
     txtAddress[1]->setText(p.Address.Barangay.trimmed());
-    txtAddress[3]->setText(p.Address.Town.trimmed() + QStringLiteral(", ") + p.Address.Province);
+    txtAddress[3]->setText(patientforms::townLine(p.Address.Town, p.Address.Province));
     txtZipCode->setText(p.Address.ZipCode);
     if (!p.CivilStatus.Description.isEmpty())
         cboCivilStatus->setCurrentText(p.CivilStatus.Description);

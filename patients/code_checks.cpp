@@ -1,4 +1,5 @@
 #include "patients/code_checks.h"
+#include "patients/form_parts.h"
 #include "app/modvelk.h"
 #include "platform/ui/msgbox.h"
 #include <QLineEdit>
@@ -47,7 +48,7 @@ bool CheckListCode(QLineEdit* code, QLineEdit* description, long kind)
         return false;
     if (kind == suite::clsCodeSearch::Address) {
         code->setText(search.AddressRecord.ResultCode);
-        description->setText(search.AddressRecord.Town.trimmed() + QStringLiteral(", ") + search.AddressRecord.Province);
+        description->setText(patientforms::townLine(search.AddressRecord.Town, search.AddressRecord.Province));
     } else if (kind == suite::clsCodeSearch::Religion) {
         code->setText(search.ReligionRecord.ResultCode);
         description->setText(search.ReligionRecord.Religion);

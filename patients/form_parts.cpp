@@ -28,6 +28,11 @@ QString dateBoxText(const db::Value& v)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : kEmptyDate;
 }
 
+QString townLine(const QString& town, const QString& province)
+{
+    return town.trimmed() + QStringLiteral(", ") + province;
+}
+
 QDate today()
 {
     const QString cur = ModVELK::HospitalInfo.CurDate;

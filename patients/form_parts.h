@@ -23,6 +23,9 @@ QDate recordDate(const db::Value& v);
 // The same date as a date box shows it: "MM/dd/yyyy", or the empty mask.
 QString dateBoxText(const db::Value& v);
 
+// The town line beside a zip code: the trimmed town, ", " and the province.
+QString townLine(const QString& town, const QString& province);
+
 // The server's date at log-in (the workstation's when start-up read none).
 QDate today();
 

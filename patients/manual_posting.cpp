@@ -322,7 +322,7 @@ void frmManualPosting::LoadInPatientAdmission()
         txtAddress[0]->setText(a.Patient.Address.Housestreet.trimmed());
         txtAddress[1]->setText(a.Patient.Address.Barangay.trimmed());
         txtAddress[2]->setText(a.Patient.Address.ZipCode);
-        txtAddress[3]->setText(a.Patient.Address.Town.trimmed() + QStringLiteral(", ") + a.Patient.Address.Province);
+        txtAddress[3]->setText(patientforms::townLine(a.Patient.Address.Town, a.Patient.Address.Province));
     }
 }
 
@@ -372,7 +372,7 @@ void frmManualPosting::LoadMasterRecord()
     txtAddress[0]->setText(p.Address.Housestreet.trimmed());
     txtAddress[1]->setText(p.Address.Barangay.trimmed());
     txtAddress[2]->setText(p.Address.ZipCode);
-    txtAddress[3]->setText(p.Address.Town.trimmed() + QStringLiteral(", ") + p.Address.Province);
+    txtAddress[3]->setText(patientforms::townLine(p.Address.Town, p.Address.Province));
 }
 
 void frmManualPosting::LoadCreditLimit()
