@@ -608,37 +608,63 @@ private:
     // in-patients, out-patient visits, a patient with several admissions and a blocklisted
     // patient; an invoice that covers two of their accounts and a cancelled one; the
     // collectors; a request still pending on a visit.
-    void patientListRows()
+    // A stream of draws of its own for a later part of the demo: the demo's seed mixed with the
+    // part's name (FNV-1a), so that the part's rows neither repeat nor move the earlier ones.
+    static quint32 streamName(std::string_view name)
     {
         quint32 stream = 2166136261u;
-        for (const char c : std::string_view("patient lists"))
+        for (const char c : name)
             stream = (stream ^ quint32(quint8(c))) * 16777619u;
-        Dice dice(m_options.seed ^ stream);
+        return stream;
+    }
+
+    // The number part of the largest number a statement reads (after `skip` leading characters);
+    // 0 when there is none.
+    int lastNumber(const QString& sql, int skip)
+    {
+        const std::vector<db::Recordset> r = m_server.execute(sql);
+        return r.empty() || r.front().eof() || r.front().field(0).isNull() ? 0 : r.front().field(0).text().mid(skip).toInt();
+    }
+
+    // The tables that later parts of the demo add patients, encounters and accounts to.
+    struct EncounterTables {
+        explicit EncounterTables(Server& server)
+            : master(server, QStringLiteral("Patient_Data..tbMaster"),
+                     {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
+                      "BirthDate", "Age", "CivilStatus", "Nationality", "Religion", "AccountNum", "PatientStatus",
+                      "TelNumber"}),
+              admissions(server, QStringLiteral("Patient_Data..tbPatient"),
+                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
+                          "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "isMultiple"}),
+              visits(server, QStringLiteral("Patient_Data..tbOutPatient"),
+                     {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
+                      "AdmittingClerk", "BillingClerk", "DischargeClerk"}),
+              accounts(server, QStringLiteral("Billing..tbVelkMaster"),
+                       {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
+                        "UserID", "PostedDate", "AccountStatus", "LastUpdateAR", "UpdatedBy"})
+        {
+        }
+        DemoTable master;
+        DemoTable admissions;
+        DemoTable visits;
+        DemoTable accounts;
+    };
+
+    void patientListRows()
+    {
+        Dice dice(m_options.seed ^ streamName("patient lists"));
         std::swap(m_dice, dice); // the name and date helpers draw from this stream now
 
         // The demo's numbers all have one length, so the largest text is the largest number.
-        auto lastNumber = [&](const QString& sql, int skip) {
-            const std::vector<db::Recordset> r = m_server.execute(sql);
-            return r.empty() || r.front().eof() || r.front().field(0).isNull() ? 0
-                                                                               : r.front().field(0).text().mid(skip).toInt();
-        };
         int hospNo = 100000 + m_options.patients;
         int admissionNo = std::max(300000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbPatient"), 0));
         int visitNo = std::max(500000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbOutPatient"), 1));
 
-        DemoTable master(m_server, QStringLiteral("Patient_Data..tbMaster"),
-                         {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
-                          "BirthDate", "Age", "CivilStatus", "Nationality", "Religion", "AccountNum", "PatientStatus",
-                          "TelNumber"});
-        DemoTable admissions(m_server, QStringLiteral("Patient_Data..tbPatient"),
-                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
-                              "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "isMultiple"});
-        DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
-                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
-                          "AdmittingClerk", "BillingClerk", "DischargeClerk"});
-        DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
-                           {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
-                            "UserID", "PostedDate", "AccountStatus", "LastUpdateAR", "UpdatedBy"});
+        EncounterTables t(m_server);
+        DemoTable& master = t.master;
+        DemoTable& admissions = t.admissions;
+        DemoTable& visits = t.visits;
+        DemoTable& accounts = t.accounts;
         struct Invoiced {
             QString idnum, account;
             bool inPatient;
@@ -749,34 +775,18 @@ private:
         const int count = demoLedgerPatients(m_options.patients);
         if (count == 0)
             return QString();
-        quint32 stream = 2166136261u;
-        for (const char c : std::string_view("ledger patients"))
-            stream = (stream ^ quint32(quint8(c))) * 16777619u;
-        Dice dice(m_options.seed ^ stream);
+        Dice dice(m_options.seed ^ streamName("ledger patients"));
         std::swap(m_dice, dice); // the name and date helpers draw from this stream now
 
-        auto lastNumber = [&](const QString& sql, int skip) {
-            const std::vector<db::Recordset> r = m_server.execute(sql);
-            return r.empty() || r.front().eof() || r.front().field(0).isNull() ? 0
-                                                                               : r.front().field(0).text().mid(skip).toInt();
-        };
         int hospNo = 100000 + m_options.patients + demoFamilyPatients(m_options.patients);
         int admissionNo = std::max(300000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbPatient"), 0));
         int visitNo = std::max(500000, lastNumber(QStringLiteral("Select max(IDNum) From Patient_Data..tbOutPatient"), 1));
 
-        DemoTable master(m_server, QStringLiteral("Patient_Data..tbMaster"),
-                         {"HospNum", "LastName", "FirstName", "MiddleName", "Housestreet", "Barangay", "ZipCode", "Sex",
-                          "BirthDate", "Age", "CivilStatus", "Nationality", "Religion", "AccountNum", "PatientStatus",
-                          "TelNumber"});
-        DemoTable admissions(m_server, QStringLiteral("Patient_Data..tbPatient"),
-                             {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Age", "RoomID",
-                              "AttendingDoctor1", "AdmittingClerk", "BillingClerk", "DischargeClerk", "isMultiple"});
-        DemoTable visits(m_server, QStringLiteral("Patient_Data..tbOutPatient"),
-                         {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "Doctor1", "isMultiple",
-                          "AdmittingClerk", "BillingClerk", "DischargeClerk"});
-        DemoTable accounts(m_server, QStringLiteral("Billing..tbVelkMaster"),
-                           {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "DueDate", "AccountNum", "Age",
-                            "UserID", "PostedDate", "AccountStatus", "LastUpdateAR", "UpdatedBy"});
+        EncounterTables t(m_server);
+        DemoTable& master = t.master;
+        DemoTable& admissions = t.admissions;
+        DemoTable& visits = t.visits;
+        DemoTable& accounts = t.accounts;
 
         static const char* const kCharges[] = {"LB", "LB", "XR", "PH", "PH", "CS", "US", "HS"};
         const QDate today = m_now.date();
