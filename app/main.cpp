@@ -3,6 +3,7 @@
 #include "app/register_commands.h"
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
+#include "statements/register_commands.h"
 #include <QApplication>
 
 // The program takes no command-line options: start-up logs the user in and shows the main
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     app::registerCommands();
     patients::registerCommands();
     ledger::registerCommands();
+    statements::registerCommands();
     return app::run();
 }

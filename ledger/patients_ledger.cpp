@@ -46,10 +46,6 @@ bool isSet(const db::Value& d)
     return d.toDate().isValid();
 }
 
-QString dateText(const db::Value& d, const QString& format)
-{
-    return isSet(d) ? d.toDate().toString(format) : QString();
-}
 
 // Amounts as the office reads them: grouped, two decimals.
 QString amountText(const db::Value& v) { return ModVELK::FormatAmount(db::Value(v.toCurrency()).text(), 2); }
@@ -68,6 +64,11 @@ std::int64_t amountOf(const QLineEdit* box)
 QString amountTextOf(std::int64_t scaled) { return amountText(db::Value(db::Currency{scaled})); }
 
 } // namespace
+
+QString dateText(const db::Value& d, const QString& format)
+{
+    return isSet(d) ? d.toDate().toString(format) : QString();
+}
 
 QLineEdit* frmPatientsLedger::box(const char* name, bool readOnly)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/value.h"
 #include "platform/ui/form.h"
 #include <QString>
 #include <functional>
@@ -14,6 +15,9 @@ class Connection;
 }
 
 namespace ledger {
+
+// A date of the patient search in `format`; empty when the date is not set (0, Null, Empty).
+QString dateText(const db::Value& date, const QString& format);
 
 // "Patient's Ledger": one receivable account (an admission or an out-patient visit) with its
 // patient, dates and clerks, confinement bill, split among companies, receivable status, age

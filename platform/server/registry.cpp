@@ -128,6 +128,7 @@ void registerAllProcedures(Registry& r)
     registerPatientsProcedures(r);
     registerPatientListProcedures(r);
     registerLedgerProcedures(r);
+    registerStatementsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -105,5 +105,6 @@ void registerReportShellProcedures(Registry& r); // the shell's reports: documen
 void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
 void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
 void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges
+void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
 
 } // namespace server

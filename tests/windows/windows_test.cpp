@@ -25,6 +25,8 @@ struct AllowedClash {
 const AllowedClash kAllowedClashes[] = {
     {"&Save ", "&Special Procedures"},      // transaction entry
     {"&Cancel", "Sorted by &Chargeslip"},   // statement window
+    {"Sorted by &Chargeslip", "Sorted by &Chargeslip                "}, // statement window: both chargeslip options
+    {"&Cancel", "Sorted by &Chargeslip                "},
     {"&Close", "&Consolidate"},             // consolidation
     {"&Rental", "&Reports"},                // main window's menu bar at KTV, which has both rental menus
     {"&Payment Allocation", "&PXF Reports"}, // main window's menu bar at PXF

@@ -1,0 +1,87 @@
+#include "statements/register_commands.h"
+#include "app/commands.h"
+#include "app/modar.h"
+#include "app/selected_patient.h"
+#include "ledger/ledger_commands.h"
+#include "ledger/patients_ledger.h"
+#include "platform/ui/form.h"
+#include "statements/statement_of_account.h"
+#include <QLineEdit>
+#include <cmath>
+
+namespace statements {
+
+namespace {
+
+// Each opening starts afresh: a statement window still open from an earlier choice closes first.
+frmStatementOfAccountOptions* freshWindow()
+{
+    if (auto* open = ui::loadedForm<frmStatementOfAccountOptions>())
+        if (!open->unload())
+            return nullptr;
+    return &ui::form<frmStatementOfAccountOptions>();
+}
+
+// A ledger amount box read through "0.00": grouping drops out, an empty box is 0.
+double ledgerAmount(ledger::frmPatientsLedger& l, int index)
+{
+    const db::Currency c = ModAR::ToCurrency(l.control<QLineEdit>(QStringLiteral("txtTransferAmount"), index)->text());
+    return std::round(double(c.scaled) / 100.0) / 100.0;
+}
+
+QString ledgerCompany(ledger::frmPatientsLedger& l, int index)
+{
+    return l.control<QLineEdit>(QStringLiteral("txtCompany"), index)->text();
+}
+
+void OpenFromLedger(ledger::frmPatientsLedger& l)
+{
+    frmStatementOfAccountOptions* f = freshWindow();
+    if (!f)
+        return;
+    f->AdmissionNumber = l.AdmissionNumber;
+    f->HospNum = l.HospNum;
+    f->AccountNum = l.AccountNum.isEmpty() ? l.HospNum : l.AccountNum;
+    // The primary company is the ledger's fourth row; the others follow in the ledger's order.
+    f->PrimaryCompany = ledgerCompany(l, 3);
+    f->Company1 = ledgerCompany(l, 0);
+    f->Company2 = ledgerCompany(l, 1);
+    f->Company3 = ledgerCompany(l, 2);
+    f->Company4 = ledgerCompany(l, 4);
+    f->Company5 = ledgerCompany(l, 5);
+    f->PrimaryAmount = ledgerAmount(l, 3);
+    QString* amounts[5] = {&f->Amount1, &f->Amount2, &f->Amount3, &f->Amount4, &f->Amount5};
+    const int rows[5] = {0, 1, 2, 4, 5};
+    for (int i = 0; i < 5; ++i)
+        *amounts[i] = QString::number(ledgerAmount(l, rows[i]), 'g', 15);
+    f->showModal();
+}
+
+void OpenSelectedStatement()
+{
+    ModVELK::ClearSelection();
+    if (!ModVELK::GetSelectedPatient())
+        return;
+    OpenStatement(ModVELK::SelectedHospNum, ModVELK::SelectedAdmissionNumber, ModVELK::SelectedAccountNum);
+}
+
+} // namespace
+
+void OpenStatement(const QString& hospNum, const QString& admissionNumber, const QString& accountNum)
+{
+    frmStatementOfAccountOptions* f = freshWindow();
+    if (!f)
+        return;
+    f->HospNum = hospNum;
+    f->AdmissionNumber = admissionNumber;
+    f->AccountNum = accountNum.isEmpty() ? hospNum : accountNum;
+    f->showModeless();
+}
+
+void registerCommands()
+{
+    app::commands::add(QStringLiteral("mnuSOA"), OpenSelectedStatement);
+    ledger::commands::add(QStringLiteral("cmdOptions_0"), OpenFromLedger);
+}
+
+} // namespace statements

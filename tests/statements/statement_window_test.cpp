@@ -1,0 +1,362 @@
+// The statement window: its load at each site, the company combo and the consolidation
+// caption, the function keys, and the printing frame's paths (view, print, cancel, failures).
+#include "statements_fixture.h"
+#include "app/modar.h"
+#include "app/selected_patient.h"
+#include "statements/register_commands.h"
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QTemporaryDir>
+
+using namespace statementstest;
+
+namespace {
+
+class StatementWindowTest : public StatementTest {
+protected:
+    ~StatementWindowTest() override { app::commands::clear(); }
+    QAction* action(Window& f, const char* name) { return f.control<QAction>(QLatin1String(name)); }
+    static bool shown(Window& f, QWidget* w) { return w->isVisibleTo(&f); }
+    void clickView(Window& f) { f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click(); }
+    void clickPrint(Window& f) { f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click(); }
+    static void key(Window& f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&f, k, m); }
+};
+
+TEST_F(StatementWindowTest, TheLoadFollowsTheSiteRules)
+{
+    const auto a = admission();
+    struct Case {
+        const char* site;
+        bool option17, original, personalPayment, redLines, emptySite;
+    };
+    const Case cases[] = {
+        {"ZUVA", true, false, false, false, false}, {"RWZ", false, true, false, false, false},
+        {"VEQ", false, false, true, false, false},  {"PXF", false, false, false, true, false},
+        {"", false, false, false, false, true},     {"KTV", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.site);
+        ModVELK::HospitalInfo.ClientName = QLatin1String(c.site);
+        ModVELK::HospitalInfo.isSOAColumnar = c.redLines;
+        ModVELK::HospitalInfo.isHMOTabular = c.original;
+        ModVELK::HospitalInfo.isHMOItemized = false;
+        Window& f = open(a.first, a.second);
+        EXPECT_EQ(shown(f, option(f, 17)), c.option17);
+        EXPECT_EQ(action(f, "mnuFormat3")->isVisible(), c.original);
+        EXPECT_EQ(shown(f, f.control<QCheckBox>(QStringLiteral("chkWIthPersonalPayment"))), c.personalPayment);
+        EXPECT_TRUE(f.control<QCheckBox>(QStringLiteral("chkWIthPersonalPayment"))->isChecked());
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(f.control<QLabel>(QStringLiteral("lblFooterNum"), i)->styleSheet().contains("#ff0000"), c.redLines && i >= 6) << i;
+        EXPECT_EQ(shown(f, option(f, 11)), !c.emptySite);
+        EXPECT_EQ(option(f, 6)->text(), c.emptySite ? "Detailed Statement of Account" : "With Running Balance                F&6");
+        EXPECT_EQ(option(f, 1)->text(), c.emptySite ? "Package" : "&Executive Plan                          F11");
+        // The menu's ticks follow the hospital's settings.
+        EXPECT_EQ(action(f, "mnuFormat1")->isChecked(), c.redLines);
+        EXPECT_EQ(action(f, "mnuFormat2")->isChecked(), !c.redLines);
+        EXPECT_EQ(action(f, "mnuHMO")->isVisible(), c.original);
+        EXPECT_FALSE(action(f, "mnuItemized")->isVisible());
+        // As designed: option 6 selected, 10, 14 and 15 disabled.
+        EXPECT_EQ(f.SelectedOption(), 6);
+        for (int i : {10, 14, 15})
+            EXPECT_FALSE(option(f, i)->isEnabled()) << i;
+        EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
+        EXPECT_TRUE(desktop.boxes.shown.empty());
+        ui::discardForms();
+    }
+}
+
+TEST_F(StatementWindowTest, TheHeaderOfAnAdmissionAndOfAVisit)
+{
+    const auto a = admission();
+    Window& f = open(a.first, a.second);
+    db::Recordset p = db.connection().open(QStringLiteral("Select * from Patient_Data..tbMaster where HospNum = '%1'").arg(a.second));
+    EXPECT_EQ(f.Header.PatientName, p["LastName"].text().trimmed() + ", " + p["FirstName"].text().trimmed() + " "
+                                        + p["MiddleName"].text().trimmed());
+    db::Recordset adm = db.connection().open(QStringLiteral("Select * from Patient_Data..tbPatient where IDNum = '%1'").arg(a.first));
+    EXPECT_EQ(f.Header.AdmissionDateText, adm["AdmDate"].toDate().toString("MM/dd/yyyy"));
+    EXPECT_EQ(f.Header.DischargeTimeText, adm["DcrDate"].toDate().toString("hh:mm AP"));
+    EXPECT_EQ(f.Header.RoomCode, adm["RoomID"].text());
+    EXPECT_EQ(f.Header.AdmissionAccount, adm["AccountNum"].text());
+    EXPECT_FALSE(f.Header.RoomRateText.isEmpty());
+    ui::discardForms();
+
+    const auto v = visit();
+    Window& g = open(v.first, v.second);
+    EXPECT_EQ(g.Header.RoomCode, "OPD");
+    EXPECT_EQ(g.Header.RoomRateText, "");
+    EXPECT_EQ(g.Header.AdmissionCreditLine, 0.0);
+    EXPECT_FALSE(g.Header.AdmissionDateText.isEmpty());
+}
+
+TEST_F(StatementWindowTest, TheCompanyComboAndTheConsolidationCaption)
+{
+    // A split account: the combo holds the primary company as given, then the others trimmed.
+    const auto split = admission(QStringLiteral("isMultiple = 1"));
+    auto& f = ui::form<Window>();
+    f.AdmissionNumber = split.first;
+    f.HospNum = split.second;
+    f.PrimaryCompany = QString();
+    f.Company1 = QStringLiteral("  BETA HMO ");
+    f.Company3 = QStringLiteral("GAMMA CORP.");
+    f.load();
+    auto* combo = f.control<QComboBox>(QStringLiteral("cboAccount"));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "");
+    EXPECT_EQ(combo->itemText(1), "BETA HMO");
+    EXPECT_EQ(combo->itemText(2), "GAMMA CORP.");
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(shown(f, f.control<QGroupBox>(QStringLiteral("fraCompany"))));
+    for (int i : {10, 14, 15})
+        EXPECT_TRUE(option(f, i)->isEnabled()) << i;
+    EXPECT_FALSE(option(f, 5)->isEnabled());
+    EXPECT_FALSE(f.control<QCheckBox>(QStringLiteral("chkWIthPersonalPayment"))->isEnabled());
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(f.source().companyText, "BETA HMO");
+    EXPECT_EQ(f.windowTitle(), "Statement of Accounts");
+    ui::discardForms();
+
+    // A single account: no company frame, no combo entry.
+    const auto single = admission(QStringLiteral("isnull(isMultiple, 0) = 0 and DcrDate is not null"));
+    Window& g = open(single.first, single.second);
+    EXPECT_FALSE(shown(g, g.control<QGroupBox>(QStringLiteral("fraCompany"))));
+    EXPECT_EQ(g.control<QComboBox>(QStringLiteral("cboAccount"))->count(), 0);
+    EXPECT_TRUE(option(g, 5)->isEnabled());
+    ui::discardForms();
+
+    // An admission consolidated with a visit, and the visit itself.
+    const auto v = visit(QStringLiteral("IDNum not in (Select isnull(OPDIdnum, '') from Patient_Data..tbPatient)"));
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbPatient set OPDIdnum = '%1' where IDNum = '%2'").arg(v.first, single.first));
+    recorder->clear();
+    Window& h = open(single.first, single.second);
+    EXPECT_EQ(h.windowTitle(), "Statement of Accounts ( Consolidated With OPD # " + v.first);
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Billing_Search_OPDIdNum")),
+              QStringList({QStringLiteral("Billing..sp_Billing_Search_OPDIdNum '%1', 1").arg(single.first)}));
+    ui::discardForms();
+    Window& k = open(v.first, v.second);
+    EXPECT_EQ(k.windowTitle(), "Statement of Accounts ( Consolidated With ADM # " + single.first);
+}
+
+TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
+{
+    const auto a = admission();
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+    footer(f, 0)->setText(QStringLiteral("PLEASE PAY AT THE CASHIER'S OFFICE"));
+    option(f, 6)->setChecked(false);
+    Viewed v;
+    expectViewer(v);
+    option(f, 0)->setChecked(true); // a click previews at once
+    EXPECT_EQ(v.caption, "Statement Of Account Patients Ledger");
+    EXPECT_EQ(v.file, "SOADetailed.rpt");
+    EXPECT_EQ(v.values, 30);
+    EXPECT_FALSE(v.groupTree);
+    EXPECT_TRUE(v.text.contains("PLEASE PAY AT THE CASHIER'S OFFICE")) << v.text.toStdString();
+    EXPECT_TRUE(v.text.contains("HOSPITAL BILL"));
+    EXPECT_TRUE(v.text.contains("MEDICAL FEES"));
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_UpdateFooterNew")),
+              QStringList({QStringLiteral("Billing..sp_VELK_UpdateFooterNew '%1','PLEASE PAY AT THE CASHIER''S OFFICE','DEMO','1'")
+                               .arg(a.first)}));
+    // The writer's label shows the user at once; the window stays open for the next option.
+    EXPECT_FALSE(f.control<QLabel>(QStringLiteral("lblUser"), 0)->text().isEmpty());
+    EXPECT_TRUE(f.isLoaded());
+
+    Viewed byUser;
+    expectViewer(byUser);
+    option(f, 8)->setChecked(true);
+    EXPECT_EQ(byUser.file, "SOA_CompleteByUser.rpt");
+    EXPECT_TRUE(byUser.groupTree);
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_UpdateFooterNew")).size(), 1) << "nothing changed since";
+
+    // Reopened, the line holds with its writer.
+    ui::discardForms();
+    Window& g = open(a.first, a.second);
+    EXPECT_EQ(footer(g, 0)->text(), "PLEASE PAY AT THE CASHIER'S OFFICE");
+    EXPECT_EQ(g.control<QLabel>(QStringLiteral("lblUser"), 0)->text(),
+              db.scalar("Select FirstName + ' ' + LastName from Password..tbPasswordMain where EmployeeID = 'DEMO'").text());
+}
+
+TEST_F(StatementWindowTest, FunctionKeysRefuseDisabledAndHiddenOptionsAndPreviewAnUnselectedOne)
+{
+    const auto a = admission(QStringLiteral("isnull(isMultiple, 0) = 0 and DcrDate is not null"));
+    ModVELK::HospitalInfo.ClientName = QString(); // option 11 hidden
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+    recorder->clear();
+    // F12: option 10, disabled for a single account; F10: option 11, hidden; Ctrl does not matter.
+    for (auto [k, m] : {std::pair{Qt::Key_F12, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ControlModifier}}) {
+        key(f, k, m);
+        EXPECT_EQ(f.SelectedOption(), 6);
+    }
+    EXPECT_TRUE(desktop.printer.documents.empty());
+    EXPECT_TRUE(recorder->texts().empty()) << "nothing read, nothing printed";
+
+    // F3 on an option not selected: its preview first, then the print.
+    Viewed v;
+    expectViewer(v);
+    key(f, Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(v.file, "SOA_ConfinementByUser.rpt");
+    EXPECT_EQ(f.SelectedOption(), 3);
+    ASSERT_EQ(desktop.printer.documents.size(), 1u);
+    EXPECT_TRUE(desktop.printer.documents[0].finished);
+
+    // F6 on the selected option prints at once.
+    option(f, 6)->blockSignals(true);
+    option(f, 6)->setChecked(true);
+    option(f, 6)->blockSignals(false);
+    key(f, Qt::Key_F6);
+    EXPECT_EQ(desktop.printer.documents.size(), 2u);
+    EXPECT_EQ(desktop.windows.names().count("frmReportViewervbModal"), 1);
+
+    // F4: an option of a later format.
+    key(f, Qt::Key_F4);
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u) << desktop.boxes.texts().join('|').toStdString();
+    EXPECT_EQ(desktop.boxes.texts()[0], "This function is not available yet.");
+    EXPECT_EQ(desktop.printer.documents.size(), 2u);
+
+    // Escape closes the window, even from a footer line, whose keys stay as typed.
+    footer(f, 2)->setFocus();
+    QTest::keyClicks(footer(f, 2), QStringLiteral("it's ok"));
+    EXPECT_EQ(footer(f, 2)->text(), "it's ok");
+    QTest::keyClick(footer(f, 2), Qt::Key_Escape);
+    EXPECT_FALSE(f.isLoaded());
+}
+
+TEST_F(StatementWindowTest, CancelReadsNothingEvenWithoutACollectionHead)
+{
+    const auto a = admission();
+    db.connection().execute(QStringLiteral("Delete from Billing..tbVelkInfo"));
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+    footer(f, 1)->setText(QStringLiteral("NOT SAVED"));
+    recorder->clear();
+    f.control<QPushButton>(QStringLiteral("cmdOptions"), 1)->click();
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(recorder->texts().empty()) << recorder->texts().size();
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+    EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSOAFooter")), db.count(QStringLiteral("Billing..tbVelkSOAFooter"), "IDNum <> '" + a.first + "'"));
+}
+
+TEST_F(StatementWindowTest, AFailureEndsTheClickWithItsTextAndTheWindowStaysOpen)
+{
+    const auto a = admission();
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+
+    // A report file missing from the site's folder.
+    QTemporaryDir empty;
+    ModVELK::ReportPath = QDir::toNativeSeparators(empty.path());
+    clickView(f);
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_TRUE(desktop.boxes.texts()[0].contains("SOACompleteDetailed.rpt")) << desktop.boxes.texts()[0].toStdString();
+    EXPECT_TRUE(desktop.boxes.texts()[0].contains("does not exist"));
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
+
+    // A footer save the server refuses: nothing is shown or printed.
+    ModVELK::ReportPath = QDir::toNativeSeparators(sourceReports());
+    conn->refused << QStringLiteral("Billing..sp_VELK_UpdateFooterNew");
+    footer(f, 0)->setText(QStringLiteral("A LINE"));
+    clickPrint(f);
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.texts()[1], "The statement failed on purpose.");
+    EXPECT_TRUE(desktop.printer.documents.empty());
+    EXPECT_TRUE(desktop.windows.names().count("frmReportViewervbModal") == 0);
+    EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
+    EXPECT_TRUE(f.isLoaded());
+}
+
+TEST_F(StatementWindowTest, AtRWZTheLetterHeadQuestionReachesTheFormatsThatTakeIt)
+{
+    const auto a = admission();
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("RWZ");
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+    QStringList heads;
+    for (int opt : {6, 0}) {
+        SCOPED_TRACE(opt);
+        desktop.boxes.answer(ui::Answer::Yes);
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&heads](QWidget& w) {
+            auto r = static_cast<frmReportViewervbModal&>(w).shownReport();
+            heads << QString::number(r->parameterCount()) + ":" + (r->parameterCount() > 30 ? r->parameterValue(30)->text() : "-");
+        });
+        option(f, 6)->setChecked(opt == 6);
+        option(f, opt)->setChecked(true);
+        if (opt == 6)
+            clickView(f);
+        EXPECT_EQ(desktop.boxes.last().text, "Are you using paper with letter head?");
+        EXPECT_EQ(desktop.boxes.last().buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Question);
+        EXPECT_EQ(desktop.boxes.last().defaultButton, 1) << "No is the default";
+    }
+    EXPECT_EQ(heads, QStringList({"31:Y", "30:-"}));
+}
+
+TEST_F(StatementWindowTest, TheLedgerOpensItModalWithItsCompaniesAndNextPatientClosesBoth)
+{
+    statements::registerCommands();
+    const auto split = admission(QStringLiteral("isMultiple = 1 and DcrDate is not null"));
+    QString admissionNumber, primary, company1, amount1, account;
+    double primaryAmount = -1;
+    bool ledgerLoadedAfter = true;
+    desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
+        auto& f = static_cast<Window&>(w);
+        admissionNumber = f.AdmissionNumber;
+        account = f.AccountNum;
+        primary = f.PrimaryCompany;
+        company1 = f.Company1;
+        amount1 = f.Amount1;
+        primaryAmount = f.PrimaryAmount;
+        f.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+    });
+    QString ledgerPrimary, ledgerAmount, ledgerCompany0, ledgerAmount0;
+    openLedger(split, [&](ledger::frmPatientsLedger& l) {
+        ledgerPrimary = text(l, "txtCompany", 3);
+        ledgerAmount = text(l, "txtTransferAmount", 3);
+        ledgerCompany0 = text(l, "txtCompany", 0);
+        ledgerAmount0 = text(l, "txtTransferAmount", 0);
+        button(l, 0)->click();
+        ledgerLoadedAfter = l.isLoaded();
+    });
+    EXPECT_EQ(admissionNumber, split.first);
+    EXPECT_EQ(primary, ledgerPrimary);
+    EXPECT_EQ(company1, ledgerCompany0);
+    EXPECT_DOUBLE_EQ(primaryAmount, ModAR::ToCurrency(ledgerAmount).scaled / 10000.0);
+    EXPECT_EQ(amount1, QString::number(ModAR::ToCurrency(ledgerAmount0).scaled / 10000.0, 'g', 15));
+    EXPECT_FALSE(ledgerAmount.isEmpty());
+    EXPECT_FALSE(account.isEmpty());
+    EXPECT_FALSE(ledgerLoadedAfter) << "Next Patient closes the ledger too";
+    const auto modal = std::find_if(desktop.windows.shown.begin(), desktop.windows.shown.end(),
+                                    [](const ui::ShownWindow& s) { return s.name == "frmStatementOfAccountOptions"; });
+    ASSERT_NE(modal, desktop.windows.shown.end());
+    EXPECT_TRUE(modal->modal);
+    EXPECT_EQ(modal->opener, "frmPatientsLedger");
+}
+
+TEST_F(StatementWindowTest, TheMainMenuOpensItModelessAndAVisitPrintsTheOutPatientFiles)
+{
+    statements::registerCommands();
+    const auto v = visit();
+    ModVELK::ReadDockedList = [&] {
+        ModVELK::DockedListRow r;
+        r.listEnabled = true;
+        r.hasSelectedRow = true;
+        r.hospNum = v.second;
+        r.admissionNumber = v.first;
+        return r;
+    };
+    app::commands::run(QStringLiteral("mnuSOA"));
+    auto* f = ui::loadedForm<Window>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(desktop.windows.shown.back().modal);
+    EXPECT_EQ(f->AccountNum, v.second) << "the hospital number stands in for an empty account";
+    Viewed view;
+    expectViewer(view);
+    option(*f, 0)->setChecked(true);
+    EXPECT_EQ(view.file, "OPD_SOADetailed.rpt");
+    EXPECT_TRUE(view.text.contains("Visit #: " + v.first)) << view.text.toStdString();
+    ModVELK::ReadDockedList = [] { return ModVELK::DockedListRow{}; };
+}
+
+} // namespace
