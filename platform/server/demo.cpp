@@ -138,6 +138,7 @@ public:
         guarantorsOfAccounts();
         patientListRows();
         fillLedgerDemo(m_server, m_options.seed, ledgerRows());
+        statementRows();
     }
 
 private:
@@ -649,6 +650,39 @@ private:
         DemoTable visits;
         DemoTable accounts;
     };
+
+    // What the statements of account show besides the lines: footer lines written by two users
+    // (the demo user and the clerk) on some discharged accounts, and one admission consolidated
+    // with a visit of its patient, for the window's caption. Existing rows keep their figures.
+    void statementRows()
+    {
+        Dice dice(m_options.seed ^ streamName("statements"));
+        static const char* const kFirst[] = {"PLEASE PAY AT THE CASHIER'S OFFICE", "PLEASE SETTLE WITHIN 30 DAYS",
+                                             "CHECKS PAYABLE TO THE HOSPITAL"};
+        static const char* const kSecond[] = {"FOR INQUIRIES CALL THE CREDIT AND COLLECTION OFFICE",
+                                              "THANK YOU FOR CHOOSING OUR HOSPITAL", "PHIC BENEFIT ALREADY DEDUCTED"};
+        const std::vector<db::Recordset> accounts = m_server.execute(QStringLiteral(
+            "Select IDNum, DcrDate From Billing..tbVelkMaster Where DcrDate is not null Order By IDNum"));
+        DemoTable footers(m_server, QStringLiteral("Billing..tbVelkSOAFooter"),
+                          {"IDNum", "LineNum", "FooterText", "UserID", "UpdatedAt"});
+        bool first = true;
+        for (const auto& row : accounts.front().rows()) {
+            if (!first && !dice.percent(12))
+                continue;
+            const QDateTime written = row[1].toDate().addDays(dice.between(1, 5));
+            footers.insert({row[0], 1, QLatin1String(dice.pick(kFirst)), QLatin1String(kDemoUser), written});
+            footers.insert({row[0], 2, QLatin1String(dice.pick(kSecond)), QLatin1String(kClerkUser), written.addSecs(600)});
+            first = false;
+        }
+        // The latest patient with both an admission and a visit has the visit carried into it.
+        const std::vector<db::Recordset> pair = m_server.execute(QStringLiteral(
+            "Select top 1 P.IDNum, O.IDNum From Patient_Data..tbPatient P "
+            "Join Patient_Data..tbOutPatient O On O.HospNum = P.HospNum "
+            "Where P.OPDIdnum is null Order By P.HospNum Desc, P.IDNum Desc, O.IDNum Desc"));
+        if (!pair.empty() && !pair.front().eof())
+            m_server.run(QStringLiteral("Update Patient_Data..tbPatient set OPDIdnum = ? where IDNum = ?"),
+                         {pair.front().rows().front()[1], pair.front().rows().front()[0]});
+    }
 
     void patientListRows()
     {

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(FooterLinesTest, OnlyChangedLinesAreSentInTheirOrderWithTheirNumbers)
 {
-    const QString id = admission().first;
+    const QString id = admissionWithoutFooter().first;
     QStringList stored(10, QString());
     stored[4] = QStringLiteral("PAY AT THE CASHIER");
     // Lines 5 (index 4) start written; every case begins from that load.
@@ -62,7 +62,7 @@ TEST_F(FooterLinesTest, OnlyChangedLinesAreSentInTheirOrderWithTheirNumbers)
 
 TEST_F(FooterLinesTest, ASaveRenewsTheSavedValueAndWriterSoAnEditBackIsSavedToo)
 {
-    const QString id = admission().first;
+    const QString id = admissionWithoutFooter().first;
     FooterLines f;
     f.load(c(), id);
     QStringList t(10, QString());
@@ -83,7 +83,7 @@ TEST_F(FooterLinesTest, ASaveRenewsTheSavedValueAndWriterSoAnEditBackIsSavedToo)
 
 TEST_F(FooterLinesTest, TheServerKeepsEachLineWithItsWriterAndAnApostropheRoundTrips)
 {
-    const QString id = admission().first;
+    const QString id = admissionWithoutFooter().first;
     FooterLines f;
     f.load(c(), id);
     EXPECT_EQ(f.texts, (std::array<QString, 10>{}));
@@ -106,7 +106,7 @@ TEST_F(FooterLinesTest, TheServerKeepsEachLineWithItsWriterAndAnApostropheRoundT
 
 TEST_F(FooterLinesTest, TheServerRefusesALineOutsideOneToTen)
 {
-    const QString id = admission().first;
+    const QString id = admissionWithoutFooter().first;
     for (const char* number : {"0", "11", "", "X"}) {
         SCOPED_TRACE(number);
         EXPECT_THROW(db.connection().execute(QStringLiteral("Billing..sp_VELK_UpdateFooterNew '%1','TEXT','DEMO','%2'")

@@ -107,6 +107,19 @@ TEST_F(StatementLinesTest, TheRunningBalanceEndsAtTheLedgersTotalBill)
     EXPECT_TRUE(lastDetail.trimmed().endsWith(amount)) << lastDetail.toStdString();
 }
 
+TEST_F(StatementLinesTest, TheDemoHasFooterLinesByTwoUsersAndAConsolidatedAdmission)
+{
+    EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkSOAFooter"), QStringLiteral("UserID = 'DEMO'")), 1);
+    EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkSOAFooter"), QStringLiteral("UserID = 'CLERK'")), 1);
+    const QString consolidated =
+        db.scalar(QStringLiteral("Select top 1 IDNum from Patient_Data..tbPatient where OPDIdnum is not null")).text();
+    ASSERT_FALSE(consolidated.isEmpty());
+    const auto a = admission(QStringLiteral("IDNum = '%1'").arg(consolidated));
+    Window& f = open(a.first, a.second);
+    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Statement of Accounts ( Consolidated With OPD # P")))
+        << f.windowTitle().toStdString();
+}
+
 // The out-patient twin of each file prints the same sections: only the words that name the
 // encounter differ. The subreports shared by the detailed and the running-balance statements
 // are one text.

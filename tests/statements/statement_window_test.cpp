@@ -139,7 +139,7 @@ TEST_F(StatementWindowTest, TheCompanyComboAndTheConsolidationCaption)
 
 TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
 {
-    const auto a = admission();
+    const auto a = admissionWithoutFooter();
     Window& f = open(a.first, a.second);
     f.showModeless();
     footer(f, 0)->setText(QStringLiteral("PLEASE PAY AT THE CASHIER'S OFFICE"));
@@ -224,7 +224,7 @@ TEST_F(StatementWindowTest, FunctionKeysRefuseDisabledAndHiddenOptionsAndPreview
 
 TEST_F(StatementWindowTest, CancelReadsNothingEvenWithoutACollectionHead)
 {
-    const auto a = admission();
+    const auto a = admissionWithoutFooter();
     db.connection().execute(QStringLiteral("Delete from Billing..tbVelkInfo"));
     Window& f = open(a.first, a.second);
     f.showModeless();
@@ -235,7 +235,7 @@ TEST_F(StatementWindowTest, CancelReadsNothingEvenWithoutACollectionHead)
     EXPECT_TRUE(recorder->texts().empty()) << recorder->texts().size();
     EXPECT_TRUE(desktop.boxes.shown.empty());
     EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSOAFooter")), db.count(QStringLiteral("Billing..tbVelkSOAFooter"), "IDNum <> '" + a.first + "'"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSOAFooter"), "IDNum = '" + a.first + "'"), 0) << "no footer line saved";
 }
 
 TEST_F(StatementWindowTest, AFailureEndsTheClickWithItsTextAndTheWindowStaysOpen)

@@ -81,6 +81,14 @@ protected:
     {
         return encounter(QStringLiteral("Patient_Data..tbPatient"), where);
     }
+    // An admission whose footer lines the demo did not write.
+    std::pair<QString, QString> admissionWithoutFooter()
+    {
+        const auto a = admission();
+        db.connection().execute(QStringLiteral("Delete from Billing..tbVelkSOAFooter where IDNum = '%1'").arg(a.first));
+        recorder->clear();
+        return a;
+    }
     std::pair<QString, QString> visit(const QString& where = QStringLiteral("1 = 1"))
     {
         return encounter(QStringLiteral("Patient_Data..tbOutPatient"), where);

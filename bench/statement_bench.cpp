@@ -1,0 +1,142 @@
+// The statement of account on the 100,000-patient demo, for an admission given 5,000 lines: the
+// window's load (targets: within 100 ms), and option 6 "With Running Balance" from the click to
+// its first page drawn (within 1 s) and to the whole report laid out (within 3 s). The engine
+// lays a report out in one pass before its first page shows, so both figures cover the reads and
+// the whole layout; the first adds the drawing of page 1.
+//
+// The demo database is made once per run in a temporary folder (about half a minute).
+#include "app/modvelk.h"
+#include "app/report_output.h"
+#include "platform/db/value.h"
+#include "platform/report/report.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include "platform/suite/connect.h"
+#include "platform/suite/current_user.h"
+#include "platform/suite/patient_search.h"
+#include "platform/ui/form.h"
+#include "statements/statement_of_account.h"
+#include "statements/statement_options.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct World {
+    QTemporaryDir dir;
+    std::shared_ptr<server::Server> server;
+    std::unique_ptr<suite::ScopedConnectionOpener> opener;
+    suite::clsCurrentUser user;
+    suite::clsPatientSearch patientSearch;
+    QString admission, hospNum;
+
+    World()
+    {
+        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
+        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        const auto rs = server->execute(QStringLiteral(
+            "Select top 1 T.IDNum, max(T.HospNum) as HospNum from Billing..tbVelkTransactions T "
+            "join Patient_Data..tbPatient P on P.IDNum = T.IDNum where P.DcrDate is not null "
+            "group by T.IDNum having count(*) between 18 and 22 order by T.IDNum"));
+        admission = rs.front().rows().at(0)[0].text();
+        hospNum = rs.front().rows().at(0)[1].text();
+        server->begin();
+        for (int i = 0; i < 5000; ++i)
+            server->run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
+                                       "Amount, DrCr, UserID, TransDate) values ('I', ?, ?, ?, ?, ?, ?, 'CLERK', GetDate())"),
+                        {admission, hospNum, QStringLiteral("B%1").arg(i), i % 5 == 0 ? QStringLiteral("PY") : QStringLiteral("LB"),
+                         db::Value(db::Currency{(100 + i % 900) * 10000LL}), i % 5 == 0 ? QStringLiteral("C") : QStringLiteral("D")});
+        server->commit();
+
+        opener = std::make_unique<suite::ScopedConnectionOpener>(
+            [this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
+                return std::make_unique<server::EmbeddedConnection>(server);
+            });
+        user.logIn(QStringLiteral("DEMO"), QStringLiteral("demo"), suite::ServerChoice{});
+        ModVELK::CurrentUser = &user;
+        ModVELK::EmployeeCode = QStringLiteral("DEMO");
+        ModVELK::HospitalInfo.Company = QStringLiteral("KORVANE MEDICAL CENTER");
+        ModVELK::HospitalInfo.ClientName = QStringLiteral("DEMO");
+        ModVELK::ReportPath = QDir::toNativeSeparators(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                                                       + QStringLiteral("/../reports/files/common"));
+        patientSearch.InitConnection(user.SQLCONNECTION()->connectionString(), QString());
+        ModVELK::PatientSearch = &patientSearch;
+        ModVELK::PatientClass = &patientSearch.PatientClass();
+        ModVELK::Admission = &patientSearch.Admission();
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+statements::frmStatementOfAccountOptions& window()
+{
+    World& w = world();
+    auto& f = ui::form<statements::frmStatementOfAccountOptions>();
+    f.AdmissionNumber = w.admission;
+    f.HospNum = w.hospNum;
+    f.load();
+    return f;
+}
+
+void BM_LoadStatementWindow(benchmark::State& state)
+{
+    World& w = world();
+    for (auto _ : state) {
+        ui::discardForms();
+        auto& f = ui::form<statements::frmStatementOfAccountOptions>();
+        f.AdmissionNumber = w.admission;
+        f.HospNum = w.hospNum;
+        f.load();
+    }
+    state.SetLabel(w.admission.toStdString() + ", 5,020 lines");
+}
+
+// Option 6 as the printing frame runs it, then the report laid out (and its first page drawn).
+void runningBalance(benchmark::State& state, bool drawFirstPage)
+{
+    auto& f = window();
+    statements::ReportCalls calls;
+    int pages = 0;
+    for (auto _ : state) {
+        statements::OptionRun run;
+        run.option = 6;
+        run.source = f.source();
+        run.reportFolder = ModVELK::ReportPath;
+        run.reports = &calls;
+        statements::statementOptions().at(6).load(run);
+        const auto doc = ModVELK::CurrentReport()->document();
+        pages = doc->pageCount();
+        if (drawFirstPage)
+            benchmark::DoNotOptimize(doc->renderPage(0));
+    }
+    state.SetLabel(std::to_string(pages) + " pages");
+}
+
+void BM_RunningBalanceFirstPage(benchmark::State& state) { runningBalance(state, true); }
+void BM_RunningBalanceWholeLayout(benchmark::State& state) { runningBalance(state, false); }
+
+BENCHMARK(BM_LoadStatementWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningBalanceFirstPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunningBalanceWholeLayout)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    ModVELK::ReleaseReport();
+    ui::unloadAll();
+    benchmark::Shutdown();
+    return 0;
+}
