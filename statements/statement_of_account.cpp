@@ -201,6 +201,8 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
         cmdSpecificDept = new QPushButton(QStringLiteral("Sorted by Department               F7"), this);
         cmdSpecificDept->setObjectName(QStringLiteral("cmdSpecificDept"));
         cmdSpecificDept->setFlat(true);
+        // Opaque, so that it covers the option's caption and leaves its mark visible.
+        cmdSpecificDept->setAutoFillBackground(true);
         cmdSpecificDept->setStyleSheet(QStringLiteral("text-align: left;"));
         cell->setContentsMargins(0, 0, 0, 0);
         auto* shift = new QHBoxLayout;
@@ -254,7 +256,7 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     txtRUV->setObjectName(QStringLiteral("txtRUV"));
     mshRUV = new QTableWidget(this);
     mshRUV->setObjectName(QStringLiteral("mshRUV"));
-    mshRUV->setMaximumHeight(ui::twipsToPixels(1200));
+    mshRUV->setMaximumHeight(ui::twipsToPixels(900));
     ruv->addWidget(txtRUV);
     ruv->addWidget(mshRUV, 1);
     top->addWidget(fraRUV);
@@ -292,9 +294,11 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     chkWIthPersonalPayment->setChecked(true);
     chkWIthPersonalPayment->setVisible(false);
 
+    // A click on an option (the mouse, Space, or the arrow keys that move the selection)
+    // previews it at once, also when it was selected already.
     for (int i = 0; i < kOptions; ++i)
-        connect(optOptions[i], &QRadioButton::toggled, this, [this](bool on) {
-            if (on && isLoaded())
+        connect(optOptions[i], &QRadioButton::clicked, this, [this] {
+            if (isLoaded())
                 cmdOptions_Click(2);
         });
     connectArray<QPushButton>(QStringLiteral("cmdOptions"), &QPushButton::clicked, [this](int index) { cmdOptions_Click(index); });
@@ -589,7 +593,7 @@ void frmStatementOfAccountOptions::functionKey(int key)
     }
     // Selecting an option previews it first; the print follows.
     if (!button->isChecked())
-        button->setChecked(true);
+        button->click();
     if (isLoaded() && button->isChecked())
         cmdOptions_Click(0);
 }

@@ -143,10 +143,9 @@ TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
     Window& f = open(a.first, a.second);
     f.showModeless();
     footer(f, 0)->setText(QStringLiteral("PLEASE PAY AT THE CASHIER'S OFFICE"));
-    option(f, 6)->setChecked(false);
     Viewed v;
     expectViewer(v);
-    option(f, 0)->setChecked(true); // a click previews at once
+    option(f, 0)->click(); // a click previews at once
     EXPECT_EQ(v.caption, "Statement Of Account Patients Ledger");
     EXPECT_EQ(v.file, "SOADetailed.rpt");
     EXPECT_EQ(v.values, 30);
@@ -163,7 +162,7 @@ TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
 
     Viewed byUser;
     expectViewer(byUser);
-    option(f, 8)->setChecked(true);
+    option(f, 8)->click();
     EXPECT_EQ(byUser.file, "SOA_CompleteByUser.rpt");
     EXPECT_TRUE(byUser.groupTree);
     EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_UpdateFooterNew")).size(), 1) << "nothing changed since";
@@ -201,9 +200,7 @@ TEST_F(StatementWindowTest, FunctionKeysRefuseDisabledAndHiddenOptionsAndPreview
     EXPECT_TRUE(desktop.printer.documents[0].finished);
 
     // F6 on the selected option prints at once.
-    option(f, 6)->blockSignals(true);
     option(f, 6)->setChecked(true);
-    option(f, 6)->blockSignals(false);
     key(f, Qt::Key_F6);
     EXPECT_EQ(desktop.printer.documents.size(), 2u);
     EXPECT_EQ(desktop.windows.names().count("frmReportViewervbModal"), 1);
@@ -281,10 +278,7 @@ TEST_F(StatementWindowTest, AtRWZTheLetterHeadQuestionReachesTheFormatsThatTakeI
             auto r = static_cast<frmReportViewervbModal&>(w).shownReport();
             heads << QString::number(r->parameterCount()) + ":" + (r->parameterCount() > 30 ? r->parameterValue(30)->text() : "-");
         });
-        option(f, 6)->setChecked(opt == 6);
-        option(f, opt)->setChecked(true);
-        if (opt == 6)
-            clickView(f);
+        option(f, opt)->click();
         EXPECT_EQ(desktop.boxes.last().text, "Are you using paper with letter head?");
         EXPECT_EQ(desktop.boxes.last().buttons, ui::Buttons::YesNo);
         EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Question);
@@ -353,7 +347,7 @@ TEST_F(StatementWindowTest, TheMainMenuOpensItModelessAndAVisitPrintsTheOutPatie
     EXPECT_EQ(f->AccountNum, v.second) << "the hospital number stands in for an empty account";
     Viewed view;
     expectViewer(view);
-    option(*f, 0)->setChecked(true);
+    option(*f, 0)->click();
     EXPECT_EQ(view.file, "OPD_SOADetailed.rpt");
     EXPECT_TRUE(view.text.contains("Visit #: " + v.first)) << view.text.toStdString();
     ModVELK::ReadDockedList = [] { return ModVELK::DockedListRow{}; };
