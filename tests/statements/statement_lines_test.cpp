@@ -5,6 +5,7 @@
 #include "app/modar.h"
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace statementstest;
 
@@ -105,6 +106,21 @@ TEST_F(StatementLinesTest, TheRunningBalanceEndsAtTheLedgersTotalBill)
         if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}")).match(l.trimmed()).hasMatch())
             lastDetail = l;
     EXPECT_TRUE(lastDetail.trimmed().endsWith(amount)) << lastDetail.toStdString();
+
+    // The statement exports to Excel and to Rich Text, subreports and all.
+    QTemporaryDir out;
+    ModVELK::LoadReport(ModVELK::ReportPath + QStringLiteral("\\SOACompleteDetailed.rpt"),
+                        statements::StatementValues(f.source(), QStringLiteral("N")));
+    ModVELK::LoadSubreport(QStringLiteral("HospitalBill"), statements::BillSubreportValues(f.source()));
+    ModVELK::LoadSubreport(QStringLiteral("MedicalFee"), statements::BillSubreportValues(f.source()));
+    const QString xlsx = ModVELK::CurrentReport()->exportExcel(out.filePath(QStringLiteral("soa.xlsx")));
+    ModVELK::CurrentReport()->exportRichText(out.filePath(QStringLiteral("soa.rtf")));
+    EXPECT_GT(QFileInfo(xlsx).size(), 1000);
+    QFile rtf(out.filePath(QStringLiteral("soa.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+    const QByteArray text = rtf.readAll();
+    EXPECT_TRUE(text.startsWith("{\\rtf"));
+    EXPECT_TRUE(text.contains("MEDICAL FEES"));
 }
 
 TEST_F(StatementLinesTest, TheDemoHasFooterLinesByTwoUsersAndAConsolidatedAdmission)

@@ -354,3 +354,70 @@ TEST_F(StatementWindowTest, TheMainMenuOpensItModelessAndAVisitPrintsTheOutPatie
 }
 
 } // namespace
+
+namespace {
+
+// What the frame reads before each print or view, by patient type and site.
+TEST_F(StatementWindowTest, ThePrintReadsOfAnAdmissionAndOfAVisit)
+{
+    const auto a = admission(QStringLiteral("DcrDate is not null and Age is not null and Creditline > 0"));
+    const auto v = visit();
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbPatient set ControlNum = 'CN-1' where IDNum = '%1'").arg(a.first));
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbOutPatient set ControlNum = 'CN-2' where IDNum = '%1'").arg(v.first));
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set Age = '0' where HospNum = '%1'").arg(v.second));
+    struct Case {
+        std::pair<QString, QString> encounter;
+        const char* site;
+        QStringList reads;
+        const char* age;
+        const char* control;
+        bool credit;
+    };
+    const Case cases[] = {
+        {a, "DEMO",
+         {"select CreditLine, Remarks from PATIENT_DATA..tbPatient2 where IDNum = '" + a.first + "'",
+          "select * from PATIENT_DATA..tbPatient where IDNum = '" + a.first + "'"},
+         nullptr, "", true},
+        {a, "TARQ", {}, nullptr, "CN-1", true},
+        {v, "DEMO", {"select * from PATIENT_DATA..tbMaster where HospNum = '" + v.second + "'"}, "0", "", false},
+        {v, "TARQ",
+         {"Select * from Patient_Data..tbOutPatient where IDNum = '" + v.first + "'",
+          "select * from PATIENT_DATA..tbMaster where HospNum = '" + v.second + "'"},
+         "0", "CN-2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encounter.first.toStdString() + " at " + c.site);
+        recorder->clear();
+        const statements::PatientFacts f =
+            statements::PrintReads::read(*conn, c.encounter.first, c.encounter.second, QLatin1String(c.site));
+        if (!c.reads.isEmpty()) {
+            const auto texts = recorder->texts();
+            EXPECT_EQ(QStringList(texts.begin(), texts.end()), c.reads);
+        }
+        EXPECT_EQ(f.PatientAge, c.age ? QString::fromLatin1(c.age)
+                                      : db.scalar("Select Age from Patient_Data..tbPatient where IDNum = '" + a.first + "'").text());
+        EXPECT_EQ(f.PatientControlNum, c.control);
+        EXPECT_EQ(!f.CreditLineText.isEmpty(), c.credit);
+        if (!c.credit) {
+            EXPECT_EQ(f.PatientRemarks, "") << "a visit reads no remarks";
+        }
+    }
+    // A View reads these, then the collection head, then saves the footer lines, in that order.
+    Window& w = open(a.first, a.second);
+    footer(w, 0)->setText(QStringLiteral("X"));
+    recorder->clear();
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [](QWidget&) {});
+    w.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
+    QStringList firsts;
+    for (const QString& t : recorder->texts())
+        if (t.startsWith(QLatin1String("select")) || t.startsWith(QLatin1String("Billing..sp_VELK_GetHeadInfo"))
+            || t.startsWith(QLatin1String("Billing..sp_VELK_UpdateFooterNew")))
+            firsts << t.left(40);
+    ASSERT_GE(firsts.size(), 4);
+    EXPECT_TRUE(firsts[0].startsWith("select CreditLine"));
+    EXPECT_TRUE(firsts[1].startsWith("select * from PATIENT_DATA..tbPatient"));
+    EXPECT_TRUE(firsts[2].startsWith("Billing..sp_VELK_GetHeadInfo"));
+    EXPECT_TRUE(firsts[3].startsWith("Billing..sp_VELK_UpdateFooterNew"));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "statements/statement_of_account.h"
+#include "statements/print_reads.h"
 #include "statements/statement_options.h"
 #include <QDir>
 #include <QFileInfo>
