@@ -51,7 +51,23 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         std::vector<db::Value> values;
         QString prints;
     };
+    // A statement of account: the admission or visit, the other header values empty, the credit
+    // line a number, and the letter head last.
+    auto statement = [](const QString& idnum) {
+        std::vector<db::Value> v(31, db::Value(QString()));
+        v[0] = idnum;
+        v[26] = 0.0;
+        v[30] = QStringLiteral("N");
+        return v;
+    };
+    const QString admission =
+        db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum not like 'P%' Order By IDNum")).toString();
+    const QString visit =
+        db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum like 'P%' Order By IDNum")).toString();
     const std::map<QString, Typical> known = {
+        {QStringLiteral("soacompletedetailed.rpt"), {statement(admission), "Admission #: " + admission}},
+        {QStringLiteral("opd_soacompletedetailed.rpt"), {statement(visit), "Visit #: " + visit}},
+        {QStringLiteral("soa_completebyuser.rpt"), {statement(visit), visit}},
         {QStringLiteral("verification.rpt"), {{db::Value(slip), db::Value(address)}, slip}},
         {QStringLiteral("allocationverification.rpt"), {{db::Value(receipt), db::Value(address)}, receipt}},
         {QStringLiteral("listcompany.rpt"), {{db::Value(address), db::Value("MERIDALE"), db::Value(""), db::Value("1")}, "H001"}},
