@@ -135,6 +135,15 @@ TEST_F(StatementWindowTest, TheCompanyComboAndTheConsolidationCaption)
     ui::discardForms();
     Window& k = open(v.first, v.second);
     EXPECT_EQ(k.windowTitle(), "Statement of Accounts ( Consolidated With ADM # " + single.first);
+    ui::discardForms();
+
+    // No admission number reads as a visit: the empty number is sent with kind 2.
+    recorder->clear();
+    Window& e = open(QString(), QString());
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Billing_Search_OPDIdNum")),
+              QStringList({QStringLiteral("Billing..sp_Billing_Search_OPDIdNum '', 2")}));
+    EXPECT_EQ(e.Header.RoomCode, "");
+    EXPECT_EQ(e.windowTitle(), "Statement of Accounts");
 }
 
 TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
