@@ -4,6 +4,7 @@
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
 #include "statements/register_commands.h"
+#include "payments/register_commands.h"
 #include <QApplication>
 
 // The program takes no command-line options: start-up logs the user in and shows the main
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
     patients::registerCommands();
     ledger::registerCommands();
     statements::registerCommands();
+    payments::registerCommands();
     return app::run();
 }

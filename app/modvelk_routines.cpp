@@ -1,4 +1,5 @@
 #include "app/modvelk_routines.h"
+#include <cmath>
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/report/format.h"
@@ -29,6 +30,16 @@ QString FormatAmount(const QString& text, int style)
 }
 
 double ToDouble(const QString& text) { return db::isNumeric(text) ? db::Value(text).toDouble() : 0.0; }
+
+QString Str(double value)
+{
+    QString digits = db::numberText(std::abs(value));
+    if (digits.startsWith(QLatin1String("0.")))
+        digits.remove(0, 1);
+    return (value < 0 ? QLatin1Char('-') : QLatin1Char(' ')) + digits;
+}
+
+QString Str(const QString& text) { return Str(db::val(text.trimmed())); }
 
 int GetAgingBucket(const QString& date) { return GetAgingBucket(date, ui::now().date()); }
 

@@ -24,6 +24,14 @@ QString FormatAmount(const QString& text, int style);
 // The number when the text is numeric, else 0.
 double ToDouble(const QString& text);
 
+// The number written as statement texts carry it with a leading blank: the shortest decimal
+// text without grouping, one blank before a number that is not negative, the minus sign before
+// a negative one, no zero before the point (1500.5 gives " 1500.5", 0.5 " .5", -20 "-20",
+// 0 " 0"). The plain form, without the blank, is db::numberText.
+QString Str(double value);
+// Str of a box's text read leniently (its leading number, 0 when none): an empty box gives " 0".
+QString Str(const QString& text);
+
 // The aging bucket of a date (discharge, or the visit's date): the days from it to `asOf`
 // counted, then 1 under 30, 2 under 60, 3 under 90, 4 under 120, 5 otherwise. 0 for a text
 // that is not a date and for a date after `asOf`. Every aging of the program uses these

@@ -129,6 +129,7 @@ void registerAllProcedures(Registry& r)
     registerPatientListProcedures(r);
     registerLedgerProcedures(r);
     registerStatementsProcedures(r);
+    registerPaymentsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -106,5 +106,6 @@ void registerPatientsProcedures(Registry& r); // account registration, master fi
 void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
 void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges
 void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
+void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
 
 } // namespace server

@@ -91,6 +91,30 @@ TEST(NumberRoutines, FormatAmount)
         EXPECT_EQ(ModVELK::FormatAmount(txt(c.text), c.style), txt(c.out)) << c.text << " style " << c.style;
 }
 
+// The two number texts of statement values: plain (db::numberText) and with a leading blank.
+TEST(NumberRoutines, NumberTextsPlainAndWithALeadingBlank)
+{
+    struct Case {
+        double value;
+        const char* plain;
+        const char* blank;
+    };
+    const Case cases[] = {
+        {1500.5, "1500.5", " 1500.5"}, {0.5, "0.5", " .5"},     {-20, "-20", "-20"},   {0, "0", " 0"},
+        {-0.25, "-0.25", "-.25"},      {1.12, "1.12", " 1.12"}, {250.5, "250.5", " 250.5"},
+        {1234567.89, "1234567.89", " 1234567.89"},  // never grouped
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(db::numberText(c.value), txt(c.plain)) << c.value;
+        EXPECT_EQ(ModVELK::Str(c.value), txt(c.blank)) << c.value;
+    }
+    // A box's text is read leniently: an empty box is 0, a text its leading number.
+    const std::pair<const char*, const char*> texts[] = {
+        {"", " 0"}, {"   ", " 0"}, {"1500.00", " 1500"}, {"-20.00", "-20"}, {"12%", " 12"}, {"ABC", " 0"}, {"0.50", " .5"}};
+    for (const auto& [text, out] : texts)
+        EXPECT_EQ(ModVELK::Str(txt(text)), txt(out)) << text;
+}
+
 TEST(NumberRoutines, ConversionsRoundHalvesToEven)
 {
     // ToCurrency: four decimals, halves to even, from the written digits.

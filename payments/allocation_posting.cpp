@@ -1,0 +1,189 @@
+#include "payments/allocation_posting.h"
+#include "app/modar.h"
+#include "app/modvelk_routines.h"
+#include "payments/allocation_line.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/db/value.h"
+
+namespace payments {
+
+const QString AllocationPosting::kRemittanceMessage =
+    QStringLiteral("Total amount entered is greater than remaining remittance.\nPlease edit the amount before proceeding.");
+
+namespace {
+
+// A text read as the remittance checks read it: its "####0.00" form as a number, empty as 0.
+double amountOf(const QString& text) { return ModVELK::ToDouble(ModVELK::FormatAmount(text, 1)); }
+
+bool zeroText(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("0.00");
+}
+
+} // namespace
+
+// An allocation sends amounts as entered; an adjustment sends each one's leading number
+// negated, with a leading blank when the result is not negative.
+QString AllocationPosting::signedText(const QString& text) const
+{
+    return allocation() ? text : ModVELK::Str(-db::val(text.trimmed()));
+}
+
+std::optional<AllocationRefusal> AllocationPosting::check() const
+{
+    double total = 0;
+    for (const auto& r : m_e.rows) {
+        if (r.code.isEmpty())
+            continue;
+        if (db::val(r.amount.trimmed()) < 0)
+            return AllocationRefusal{QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
+                                         r.description + QLatin1Char('.'),
+                                     QString(), false, r.row, false};
+        total += amountOf(r.amount);
+    }
+    if (!allocation())
+        return std::nullopt;
+    if (amountOf(m_e.Remittance) < total)
+        return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, false};
+    if (!m_e.NetAmount.trimmed().isEmpty() && amountOf(m_e.NetAmount) > amountOf(m_e.Remittance))
+        return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, true};
+    return std::nullopt;
+}
+
+QStringList AllocationPosting::statements() const
+{
+    QStringList out;
+    const bool p = allocation();
+    const QString date = m_e.arDisbursement ? m_e.postingDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+    if (m_e.site == QLatin1String("KTV"))
+        out << QStringLiteral("Billing..sp_Velk_InsertARTransdate ") + db::quoted(m_e.DocNum.trimmed()) + QStringLiteral(", ") +
+                   db::quoted(date);
+
+    AllocationLine base;
+    base.PatientType = ModAR::PatientType(m_e.AdmissionNumber);
+    base.IDNum = m_e.AdmissionNumber;
+    base.HospNum = m_e.HospNum;
+    base.UserID = m_e.user;
+    base.Remarks = m_e.Remarks;
+    base.DocNum = m_e.DocNum;
+    base.AccountNum = m_e.AccountNum;
+    double share = m_e.TotalCompanyShare;
+
+    // The doctors' fees, row by row.
+    for (const auto& r : m_e.rows) {
+        if (r.code.trimmed().isEmpty())
+            continue;
+        const QString payment = signedText(r.amount);
+        const QString gross = signedText(r.gross);
+        const QString discount = signedText(r.discount);
+        const bool withheld = db::val(r.wtax.trimmed()) != 0;
+        const QString withholding = withheld ? signedText(r.wtax) : QStringLiteral("0");
+        if (db::val(payment.trimmed()) == 0)
+            continue;
+        AllocationLine d = base;
+        d.DrCr = QStringLiteral("P");
+        d.BillPart = QStringLiteral("P");
+        d.Payee = r.code;
+        d.TransType = QStringLiteral("AR");
+
+        AllocationLine fp = d;
+        fp.Code = QStringLiteral("FP");
+        fp.Amount = payment;
+        fp.RevenueID = p ? QStringLiteral("MM506") : QStringLiteral("MA506");
+        fp.CompanyShare = ModVELK::Str(share);
+        fp.DisbursementType = m_e.arDisbursement ? QStringLiteral("AR") : QString();
+        fp.WithholdingAmount = withheld ? db::numberText(db::val(withholding.trimmed())) : QStringLiteral("0");
+        fp.WithholdingRate = withheld ? db::numberText(db::val(m_e.Rate.trimmed())) : QStringLiteral("0");
+        fp.VATDivisor = m_e.withVAT ? db::numberText(db::val(r.vatDivisor.trimmed())) : QStringLiteral("0");
+        fp.PostingDate = date;
+        out << SaveAllocatedChargesStatement(fp);
+
+        AllocationLine ai = d;
+        ai.IDNum.clear();
+        ai.Code = QStringLiteral("AI");
+        ai.Amount = gross;
+        ai.RevenueID = p ? QStringLiteral("HA801") : QStringLiteral("HM801");
+        ai.CompanyShare = ModVELK::Str(share);
+        out << SaveAllocatedChargesStatement(ai);
+        share -= db::val(gross.trimmed());
+
+        if (!zeroText(withholding)) {
+            AllocationLine tax = d;
+            tax.Code = QStringLiteral("66");
+            tax.Amount = withholding;
+            tax.RevenueID = p ? QStringLiteral("MM504") : QStringLiteral("MA500");
+            tax.TransType = QStringLiteral("WT");
+            tax.CompanyShare = ModVELK::Str(share);
+            out << SaveAllocatedChargesStatement(tax);
+        }
+        if (!zeroText(discount)) {
+            AllocationLine fd = d;
+            fd.Code = QStringLiteral("FD");
+            fd.Amount = discount;
+            fd.RevenueID = p ? QStringLiteral("MM500") : QStringLiteral("MA500");
+            fd.TransType = QStringLiteral("DS");
+            fd.CompanyShare = ModVELK::Str(share);
+            out << SaveAllocatedChargesStatement(fd);
+        }
+    }
+    const QString refresh = ModAR::UpdateReceivableInfoStatement(m_e.AdmissionNumber, QString(), m_e.user);
+    out << refresh;
+
+    // The hospital bill.
+    if (!m_e.NetAmount.trimmed().isEmpty()) {
+        AllocationLine h = base;
+        h.DrCr = QStringLiteral("C");
+        h.BillPart = QStringLiteral("H");
+        h.TransType = QStringLiteral("AR");
+        h.CompanyShare = ModVELK::Str(share);
+        auto pair = [&](const QString& code, const QString& amount, const QString& revenue, const QString& counterRevenue,
+                        const QString& payee) {
+            AllocationLine line = h;
+            line.Code = code;
+            line.Amount = amount;
+            line.RevenueID = revenue;
+            line.Payee = payee;
+            out << SaveAllocatedChargesStatement(line);
+            line.IDNum.clear();
+            line.Code = QStringLiteral("AI");
+            line.RevenueID = counterRevenue;
+            out << SaveAllocatedChargesStatement(line);
+        };
+        pair(QStringLiteral("CP"), signedText(m_e.NetAmount), p ? QStringLiteral("HM801") : QStringLiteral("HA801"),
+             p ? QStringLiteral("HA801") : QStringLiteral("HM801"), m_e.CompanyID);
+        if (db::val(m_e.Discount.trimmed()) != 0)
+            pair(m_e.site == QLatin1String("ZEKPO") ? QStringLiteral("CO") : QStringLiteral("CD"), signedText(m_e.Discount),
+                 QString(), QString(), QString());
+        if (db::val(m_e.WithholdingTax.trimmed()) != 0)
+            pair(QStringLiteral("WT"), signedText(m_e.WithholdingTax), QString(), QString(), QString());
+    }
+    out << refresh;
+    return out;
+}
+
+bool AllocationPosting::post(db::Connection& connection, QString* error) const
+{
+    const QStringList texts = statements();
+    try {
+        connection.beginTrans();
+        for (const QString& t : texts)
+            connection.execute(t);
+        connection.commitTrans();
+        return true;
+    } catch (const db::Error& e) {
+        if (error)
+            *error = e.description();
+    }
+    if (connection.inTransaction()) {
+        try {
+            connection.rollbackTrans();
+        } catch (const db::Error&) {
+        }
+    }
+    return false;
+}
+
+} // namespace payments

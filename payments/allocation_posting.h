@@ -1,0 +1,69 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace payments {
+
+// What the allocation window holds when Save is pressed, in its own texts.
+struct AllocationEntry {
+    QString AdmissionNumber, HospNum, CompanyID, FormType, AccountNum, DocNum, Remarks;
+    QString NetAmount, Discount, WithholdingTax, Remittance, Rate;
+    bool withVAT = false;
+    bool arDisbursement = true; // optAR ("AR Professional Fee"); false: optOB
+    QDate postingDate;
+    QString site;               // ClientName
+    QString user;               // employeecode
+    double TotalCompanyShare = 0;
+
+    struct DoctorRow {
+        int row = 0; // the grid row, for the refusal's cursor
+        QString code, description, wtax, discount, amount, gross, vatDivisor;
+    };
+    std::vector<DoctorRow> rows;
+};
+
+// Why a save was refused before anything was sent.
+struct AllocationRefusal {
+    QString message;
+    QString title;     // empty: the message box's own
+    bool information = false;
+    int gridRow = -1;  // the row whose Code cell takes the cursor; -1 none
+    bool netAmount = false; // "Net Amount" takes the focus
+};
+
+// The save of a single allocation: the checks and the statements, in a plain class so that
+// their texts are tested without the window. The statements go out in one transaction: the
+// posting date (site KTV), the doctors' lines row by row, the receivable refresh, the
+// hospital-bill lines, the refresh again. Any failure rolls all of it back.
+class AllocationPosting {
+public:
+    explicit AllocationPosting(AllocationEntry entry) : m_e(std::move(entry)) {}
+
+    // The checks of Save, in order: a doctor's negative amount, the doctors' total against the
+    // remittance, the net amount against the remittance (the last two for an allocation "P"
+    // only). Nothing when the save may go on.
+    std::optional<AllocationRefusal> check() const;
+
+    // Every statement of the save, in the order they are sent.
+    QStringList statements() const;
+
+    // Sends the statements in one transaction. False with the server's message in `error`
+    // when one failed; nothing of the save is then left.
+    bool post(db::Connection& connection, QString* error) const;
+
+    static const QString kRemittanceMessage;
+
+private:
+    bool allocation() const { return m_e.FormType == QLatin1String("P"); }
+    QString signedText(const QString& text) const;
+    AllocationEntry m_e;
+};
+
+} // namespace payments

@@ -1,0 +1,229 @@
+// Procedures of payment allocation: the receipts a company payment may be allocated from, the
+// admissions it may be allocated to, the doctors' open fees, the allocation line itself and
+// the posting date of a document.
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/balances.h"
+#include "platform/server/registry.h"
+#include <QDateTime>
+
+namespace server {
+namespace {
+
+// A receipt's date as the picker shows it; '' for none.
+db::Value dateText(const db::Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return QString();
+    return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+db::Value textOf(const db::Value& v) { return v.text(); }
+
+bool allocationForm(const QString& formType) { return formType.trimmed().toUpper() != QLatin1String("A"); }
+
+// Billing..sp_VELK_SearchAllocatedPayments @ORNum, @FormType: receipts not cancelled, by
+// number. 'P' (allocation) lists those with something left, Amount being the remainder; any
+// other form type (adjustment) lists those with something allocated, Amount being what was
+// allocated. A typed number narrows the list to the receipts that begin with it. Every field
+// is text and none is Null.
+void searchAllocatedPayments(ProcCall& call)
+{
+    const QString number = call.trimmed(0);
+    const bool allocation = allocationForm(call.text(1));
+    QString sql = QStringLiteral(
+        "Select R.RefNum, R.AccountNum, C.Company, R.TransDate, R.CheckNum, R.Remainder, R.Allocated, R.CollectorID, "
+        "R.CompanyID From Billing..vwVelkReceiptRemainder R "
+        "Left Join Build_File..tbCoCompany C On C.AccountNum = R.AccountNum "
+        "Where isnull(R.Status, '') <> 'C' ");
+    sql += allocation ? QStringLiteral("And R.Remainder > 0 ") : QStringLiteral("And R.Allocated > 0 ");
+    std::vector<db::Value> binds;
+    if (!number.isEmpty()) {
+        sql += QStringLiteral("And R.RefNum >= ? And R.RefNum < ? ");
+        binds = {number, number + QString::fromUtf8("\xF4\x8F\xBF\xBF")};
+    }
+    sql += QStringLiteral("Order By R.RefNum");
+    const db::Recordset found = call.ctx.query(sql, binds);
+    std::vector<std::vector<db::Value>> rows;
+    rows.reserve(found.rows().size());
+    for (const auto& r : found.rows()) {
+        const db::Value amount = allocation ? r[5] : r[6];
+        rows.push_back({textOf(r[0]), textOf(r[1]), textOf(r[2]), dateText(r[3]), textOf(r[4]),
+                        db::Value::fromScaledCurrency(amount.isNull() ? 0 : amount.toCurrency().scaled), textOf(r[7]),
+                        textOf(r[8])});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("ORNum"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
+                                          QStringLiteral("TransDate"), QStringLiteral("CheckNum"), QStringLiteral("Amount"),
+                                          QStringLiteral("CollectorID"), QStringLiteral("CompanyID")},
+                                         std::move(rows)));
+}
+
+// Billing..sp_VELK_ListOfPatientsForAllocatedAccount @AccountNum, @LastName, @HospNum, @IDNum,
+// @FormType, @ORNum, @InvoiceNum: the admissions and visits a receipt may be allocated to. 'P':
+// the receivable accounts of the company's account with something still owed; any other form
+// type: those with lines of the receipt. One search text narrows it: a last name (its
+// beginning), a hospital number, an admission or visit number, or an invoice not cancelled.
+// The grid binds the fields by position and heads them with their names.
+void listOfPatientsForAllocatedAccount(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString account = call.trimmed(0);
+    const QString last = call.trimmed(1);
+    const QString hospNum = call.trimmed(2);
+    const QString idnum = call.trimmed(3);
+    const bool allocation = allocationForm(call.text(4));
+    const QString receipt = call.trimmed(5);
+    const QString invoice = call.trimmed(6);
+
+    QString sql = QStringLiteral(
+        "Select V.HospNum, isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') as PxName, "
+        "V.AccountNum, V.IDNum, V.AdmDate, V.DcrDate From Billing..tbVelkMaster V "
+        "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum ");
+    std::vector<db::Value> binds;
+    if (allocation) {
+        sql += QStringLiteral("Where V.AccountNum = ? ");
+        binds.push_back(account);
+    } else {
+        sql += QStringLiteral("Where V.IDNum In (Select T.IDNum From Billing..tbVelkTransactions T Where T.RefNum = ?) ");
+        binds.push_back(receipt);
+    }
+    if (!last.isEmpty()) {
+        sql += QStringLiteral("And M.LastName >= ? And M.LastName < ? ");
+        binds.push_back(last);
+        binds.push_back(last + QString::fromUtf8("\xF4\x8F\xBF\xBF"));
+    } else if (!hospNum.isEmpty()) {
+        sql += QStringLiteral("And V.HospNum = ? ");
+        binds.push_back(hospNum);
+    } else if (!idnum.isEmpty()) {
+        sql += QStringLiteral("And V.IDNum = ? ");
+        binds.push_back(idnum);
+    } else if (!invoice.isEmpty()) {
+        sql += QStringLiteral("And V.IDNum In (Select D.IDNum From Billing..tbVelkInvoiceDetail D "
+                              "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNum = D.InvoiceNum And I.PatientType = D.PatientType "
+                              "Where D.InvoiceNum = ? And isnull(I.Status, '') <> 'C') ");
+        binds.push_back(invoice);
+    }
+    sql += QStringLiteral("Order By M.LastName, M.FirstName, V.IDNum");
+    const db::Recordset found = ctx.query(sql, binds);
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : found.rows()) {
+        const AccountBalance b = accountBalance(ctx, r[3].text());
+        if (allocation && b.total() <= 0)
+            continue;
+        rows.push_back({textOf(r[0]), textOf(r[1]), db::Value::fromScaledCurrency(b.hospitalBalance()),
+                        db::Value::fromScaledCurrency(b.feesBalance), textOf(r[2]), textOf(r[3]), dateText(r[4]),
+                        dateText(r[5])});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("Hospital #"), QStringLiteral("Patient Name"),
+                                          QStringLiteral("Hospital Balance"), QStringLiteral("Doctors' Balance"),
+                                          QStringLiteral("Account #"), QStringLiteral("Admission #"),
+                                          QStringLiteral("Admission Date"), QStringLiteral("Discharge Date")},
+                                         std::move(rows)));
+}
+
+// Billing..sp_VELK_LoadProfFees @IDNum: each doctor's fee still open on the admission or visit:
+// ItemID the doctor, Reference the name, Amount the open fee.
+void loadProfFees(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select F.DoctorID as ItemID, 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, '') as Reference, "
+                       "F.Balance as Amount From Billing..vwVelkDoctorFees F "
+                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
+                       "Where F.IDNum = ? And F.Balance > 0 Order By F.DoctorID"),
+        {call.trimmed(0)}));
+}
+
+bool encounterKnown(ProcContext& ctx, const QString& idnum)
+{
+    return !ctx.scalar(isAdmissionNumber(idnum) ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                                                : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                       {idnum})
+                .isNull();
+}
+
+// Billing..sp_VELK_SaveAllocatedCharges with the allocation line's 20 values: kept whole in
+// tbVelkAllocatedCharges; a line that names an admission or visit is also its charge line
+// (the receipt as RefNum, the payee as ItemID, value 15 as AccountNum), so the ledger, the
+// balances and the verification of the receipt see it. '' reads 0 in the number values; a
+// value that is no number, an unknown line code or an unknown admission refuses the line.
+void saveAllocatedCharges(ProcCall& call)
+{
+    static const char* const kProc = "sp_VELK_SaveAllocatedCharges";
+    ProcContext& ctx = call.ctx;
+    const QString code = call.trimmed(3);
+    const db::Value side = ctx.scalar(QStringLiteral("Select DrCr From Build_File..tbCoRevenueCode Where RevenueID = ?"), {code});
+    if (side.isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is not a line code.").arg(QLatin1String(kProc), code));
+    const QString idnum = call.trimmed(1);
+    if (!idnum.isEmpty() && !encounterKnown(ctx, idnum))
+        throw db::Error(QStringLiteral("%1: '%2' is no admission or visit.").arg(QLatin1String(kProc), idnum));
+    const db::Value amount = numberArgument(call, 4, kProc, true);
+    const db::Value share = numberArgument(call, 13, kProc, true);
+    const db::Value withholding = numberArgument(call, 16, kProc, true);
+    const db::Value rate = numberArgument(call, 17, kProc, false);
+    const db::Value divisor = numberArgument(call, 18, kProc, false);
+    const db::Value posting = dateArgument(call, 19, kProc);
+    const QDateTime now = ctx.now();
+    const QString type = call.trimmed(0).toUpper();
+    const QString drCr = call.trimmed(6).toUpper();
+
+    db::Value lineId = db::Value::null();
+    if (!idnum.isEmpty()) {
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                                "Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, PackageMark, PackageValue, "
+                                "DisbursementType, ARTransDate, ORDate, TransDate) "
+                                "values (?, ?, ?, ?, ?, ?, 1, ?, ?, '', ?, ?, '', ?, '', '', ?, ?, NULL, ?)"),
+                 {type, idnum, call.trimmed(2), call.trimmed(12), code, call.trimmed(11), amount, call.trimmed(5),
+                  drCr.isEmpty() ? side.text() : drCr, call.trimmed(7), call.trimmed(14), call.trimmed(15), posting, now});
+        lineId = ctx.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions"));
+    }
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkAllocatedCharges (PatientType, IDNum, HospNum, RevenueID, Amount, UserID, "
+                            "DrCr, ARCode, BillPart, Remarks, TransType, Payee, RefNum, CompanyShare, AccountNum, "
+                            "DisbursementType, WithholdingAmount, WithholdingRate, VATDivisor, PostingDate, LineID, TransDate) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {type, idnum, call.trimmed(2), code, amount, call.trimmed(5), drCr, call.trimmed(7), call.trimmed(8),
+              call.text(9), call.trimmed(10), call.trimmed(11), call.trimmed(12), share, call.trimmed(14), call.trimmed(15),
+              withholding, rate, divisor, posting, lineId, now});
+}
+
+// Billing..sp_Velk_InsertARTransdate @RefNum, @TransDate: records the posting date of a
+// document; an empty date keeps the one recorded (and records none).
+void insertARTransdate(ProcCall& call)
+{
+    static const char* const kProc = "sp_Velk_InsertARTransdate";
+    const QString refNum = call.trimmed(0);
+    if (refNum.isEmpty())
+        throw db::Error(QStringLiteral("%1: the document number is empty.").arg(QLatin1String(kProc)));
+    const db::Value date = dateArgument(call, 1, kProc);
+    if (date.isNull())
+        return;
+    ProcContext& ctx = call.ctx;
+    if (ctx.exec(QStringLiteral("Update Billing..tbVELKARTransdate set TransDate = ?, PostedDate = ? where RefNum = ?"),
+                 {date, ctx.now(), refNum})
+        == 0)
+        ctx.exec(QStringLiteral("Insert into Billing..tbVELKARTransdate (RefNum, TransDate, PostedDate) values (?, ?, ?)"),
+                 {refNum, date, ctx.now()});
+}
+
+} // namespace
+
+void registerPaymentsProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SearchAllocatedPayments"), textParams({"@ORNum", "@FormType"}),
+                   searchAllocatedPayments);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_ListOfPatientsForAllocatedAccount"),
+                   textParams({"@AccountNum", "@LastName", "@HospNum", "@IDNum", "@FormType", "@ORNum", "@InvoiceNum"}),
+                   listOfPatientsForAllocatedAccount);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadProfFees"), textParams({"@IDNum"}), loadProfFees);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SaveAllocatedCharges"),
+                   textParams({"@PatientType", "@IDNum", "@HospNum", "@RevenueID", "@Amount", "@UserID", "@DrCr",
+                               "@ARCode", "@BillPart", "@Remarks", "@TransType", "@Payee", "@RefNum", "@CompanyShare",
+                               "@AccountNum", "@DisbursementType", "@WithholdingAmount", "@WithholdingRate",
+                               "@VATDivisor", "@PostingDate"}),
+                   saveAllocatedCharges);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_InsertARTransdate"), textParams({"@RefNum", "@TransDate"}),
+                   insertARTransdate);
+}
+
+} // namespace server

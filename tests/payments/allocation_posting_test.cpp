@@ -1,0 +1,246 @@
+// The save of a single allocation without its window: the statement texts in order, the
+// checks before anything is sent, and the one transaction against the demo.
+#include "payments/allocation_line.h"
+#include "payments/allocation_posting.h"
+#include "payments_fixture.h"
+
+using namespace paymentstest;
+using payments::AllocationEntry;
+using payments::AllocationPosting;
+
+namespace {
+
+// One allocation line's text from its 20 values; 17 to 19 go bare.
+QString line(const QStringList& v)
+{
+    QString s = QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges ");
+    for (int i = 0; i < 20; ++i) {
+        const bool bare = i >= 16 && i <= 18;
+        s += bare ? v[i] : QLatin1Char('\'') + v[i] + QLatin1Char('\'');
+        if (i < 19)
+            s += QStringLiteral(", ");
+    }
+    return s;
+}
+
+// A loaded doctor (gross fee, tax and discount), a doctor found by code search (no gross
+// fee), an empty row; the hospital bill with discount and tax.
+AllocationEntry entry(const QString& formType)
+{
+    AllocationEntry e;
+    e.AdmissionNumber = QStringLiteral("300001");
+    e.HospNum = QStringLiteral("00100001");
+    e.CompanyID = QStringLiteral("P0001");
+    e.FormType = formType;
+    e.AccountNum = QStringLiteral("H001");
+    e.DocNum = QStringLiteral("700123");
+    e.Remarks = QStringLiteral("O'HARA");
+    e.NetAmount = QStringLiteral("980.00");
+    e.Discount = QStringLiteral("15.00");
+    e.WithholdingTax = QStringLiteral("20.00");
+    e.Remittance = QStringLiteral("5000.00");
+    e.Rate = QStringLiteral("2");
+    e.withVAT = true;
+    e.postingDate = QDate(2026, 3, 16);
+    e.site = QStringLiteral("DEMO");
+    e.user = QStringLiteral("DEMO");
+    e.TotalCompanyShare = 5000;
+    e.rows = {{1, "1001", "DR. TALO, ENA", "10.00", "5.00", "550.00", "560.00", "1.12"},
+              {2, "1002", "DR. BRAS, OR", "", "", "300.00", "", "1.12"},
+              {3, "", "", "", "", "", "", ""}};
+    return e;
+}
+
+const QString kRefresh = QStringLiteral("Billing..spVelk_UpdateReceivableInfo '300001', NULL ,'DEMO'");
+
+TEST(AllocationPosting, TextsOfOneSaveInOrderForAllocationAndAdjustment)
+{
+    const QString r = QStringLiteral("O''HARA"); // the remark goes in quoted
+    struct Case {
+        const char* formType;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"P",
+         {line({"I", "300001", "00100001", "FP", "550.00", "DEMO", "P", "MM506", "P", r, "AR", "1001", "700123", " 5000", "H001", "AR", "10", "2", "1.12", "03/16/2026"}),
+          line({"I", "", "00100001", "AI", "560.00", "DEMO", "P", "HA801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "66", "10.00", "DEMO", "P", "MM504", "P", r, "WT", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "FD", "5.00", "DEMO", "P", "MM500", "P", r, "DS", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          // The searched doctor: no tax, no discount, an empty gross on the counter-entry.
+          line({"I", "300001", "00100001", "FP", "300.00", "DEMO", "P", "MM506", "P", r, "AR", "1002", "700123", " 4440", "H001", "AR", "0", "0", "1.12", "03/16/2026"}),
+          line({"I", "", "00100001", "AI", "", "DEMO", "P", "HA801", "P", r, "AR", "1002", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          kRefresh,
+          line({"I", "300001", "00100001", "CP", "980.00", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "980.00", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CD", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "WT", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          kRefresh}},
+        // Every amount negated with its leading blank, the adjustment codes; the negative gross
+        // raises the share.
+        {"A",
+         {line({"I", "300001", "00100001", "FP", "-550", "DEMO", "P", "MA506", "P", r, "AR", "1001", "700123", " 5000", "H001", "AR", "-10", "2", "1.12", "03/16/2026"}),
+          line({"I", "", "00100001", "AI", "-560", "DEMO", "P", "HM801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "66", "-10", "DEMO", "P", "MA500", "P", r, "WT", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "FD", "-5", "DEMO", "P", "MA500", "P", r, "DS", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "FP", "-300", "DEMO", "P", "MA506", "P", r, "AR", "1002", "700123", " 5560", "H001", "AR", "0", "0", "1.12", "03/16/2026"}),
+          line({"I", "", "00100001", "AI", " 0", "DEMO", "P", "HM801", "P", r, "AR", "1002", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          kRefresh,
+          line({"I", "300001", "00100001", "CP", "-980", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-980", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CD", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "WT", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          kRefresh}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AllocationPosting(entry(QLatin1String(c.formType))).statements(), c.expected) << c.formType;
+}
+
+// The variations around the hospital bill and the doctors' rows, each against its own texts.
+TEST(AllocationPosting, BlankNetZeroNetSitesAndRowsThatSendNothing)
+{
+    // A blank Net Amount sends no hospital line, but both refreshes; 0.00 is not blank.
+    AllocationEntry e = entry(QStringLiteral("P"));
+    e.rows.clear();
+    e.NetAmount = QString();
+    EXPECT_EQ(AllocationPosting(e).statements(), (QStringList{kRefresh, kRefresh}));
+    e.NetAmount = QStringLiteral("0.00");
+    e.Discount = QStringLiteral("0.00");
+    e.WithholdingTax = QString();
+    const QStringList zero = AllocationPosting(e).statements();
+    ASSERT_EQ(zero.size(), 4);
+    EXPECT_TRUE(zero[1].contains(QLatin1String("'CP', '0.00'"))) << zero[1].toStdString();
+    EXPECT_TRUE(zero[2].contains(QLatin1String("'AI', '0.00'"))) << zero[2].toStdString();
+
+    // ZEKPO posts the bill's discount as CO; KTV records the posting date first, an empty one
+    // with OB Package, whose doctors' lines carry no disbursement type or date.
+    e = entry(QStringLiteral("P"));
+    e.site = QStringLiteral("ZEKPO");
+    const QStringList zekpo = AllocationPosting(e).statements();
+    EXPECT_EQ(zekpo.filter(QStringLiteral("'CO', '15.00'")).size(), 1);
+    EXPECT_TRUE(zekpo.filter(QStringLiteral("'CD'")).isEmpty());
+    e.site = QStringLiteral("KTV");
+    const QStringList ktvAR = AllocationPosting(e).statements();
+    EXPECT_EQ(ktvAR.front(), "Billing..sp_Velk_InsertARTransdate '700123', '03/16/2026'");
+    e.arDisbursement = false;
+    e.DocNum = QStringLiteral(" 700123 ");
+    const QStringList ktvOB = AllocationPosting(e).statements();
+    EXPECT_EQ(ktvOB.front(), "Billing..sp_Velk_InsertARTransdate '700123', ''");
+    EXPECT_TRUE(ktvOB[1].endsWith(QLatin1String("' 5000', 'H001', '', 10, 2, 1.12, ''"))) << ktvOB[1].toStdString();
+
+    // A doctor's row with Amount 0.00 sends nothing, even with a tax and a discount; VAT not
+    // ticked sends a divisor of 0; a row without a code is skipped.
+    e = entry(QStringLiteral("P"));
+    e.withVAT = false;
+    e.rows = {{1, "1001", "DR. X", "10.00", "5.00", "0.00", "560.00", "1.12"},
+              {2, "1002", "DR. Y", "", "", "100.00", "100.00", ""},
+              {3, "", "", "", "", "-1", "", ""}};
+    e.NetAmount = QString();
+    const QStringList rows = AllocationPosting(e).statements();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].contains(QLatin1String("'FP', '100.00'")) && rows[0].endsWith(QLatin1String("'AR', 0, 0, 0, '03/16/2026'")))
+        << rows[0].toStdString();
+}
+
+TEST(AllocationPosting, ChecksBeforeAnythingIsSent)
+{
+    struct Case {
+        const char* formType;
+        const char* remittance;
+        const char* doctorAmount;
+        const char* net;
+        const char* message; // empty: the save may go on
+    };
+    const QString over = AllocationPosting::kRemittanceMessage;
+    const Case cases[] = {
+        {"P", "1000.00", "600.00", "400.00", ""},          // equal passes
+        {"P", "1000.00", "1000.01", "", "over"},           // the doctors' total, 0.01 more
+        {"P", "1000.00", "100.00", "1000.01", "over"},     // the net amount alone
+        {"P", "", "0.00", "", ""},                          // an empty remittance counts 0
+        {"A", "0.00", "900.00", "900.00", ""},             // an adjustment is not checked
+        {"P", "5000.00", "-1", "", "negative"},
+        {"A", "5000.00", "-1", "", "negative"},
+    };
+    for (const Case& c : cases) {
+        AllocationEntry e = entry(QLatin1String(c.formType));
+        e.Remittance = QLatin1String(c.remittance);
+        e.NetAmount = QLatin1String(c.net);
+        e.rows = {{1, "", "", "", "", "-5", "", ""}, {2, "1001", "DR. TALO, ENA", "", "", QLatin1String(c.doctorAmount), "", ""}};
+        const auto refusal = AllocationPosting(e).check();
+        const QString expected = QLatin1String(c.message);
+        if (expected.isEmpty()) {
+            EXPECT_FALSE(refusal.has_value()) << c.formType << " " << c.doctorAmount << " " << c.net;
+        } else if (expected == QLatin1String("over")) {
+            ASSERT_TRUE(refusal.has_value()) << c.doctorAmount << " " << c.net;
+            EXPECT_EQ(refusal->message, over);
+            EXPECT_EQ(refusal->title, "Information");
+        } else {
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(refusal->message, "You are not allowed to enter a negative amount for the exam.DR. TALO, ENA.");
+            EXPECT_EQ(refusal->gridRow, 2);
+        }
+    }
+}
+
+// A demo admission with an open doctor's fee, its company and a receipt of that company.
+struct Target {
+    QString idnum, hospNum, account, doctor, receipt, companyId;
+};
+
+Target target(testsupport::DemoDatabase& db)
+{
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select top 1 V.IDNum, V.HospNum, V.AccountNum, F.DoctorID, R.RefNum, R.CompanyID From Billing..tbVelkMaster V "
+        "Join Billing..vwVelkDoctorFees F On F.IDNum = V.IDNum And F.Balance > 0 "
+        "Join Billing..vwVelkReceiptRemainder R On R.AccountNum = V.AccountNum And R.Remainder > 1000 And isnull(R.Status, '') <> 'C' "
+        "Order By R.RefNum, V.IDNum"));
+    EXPECT_FALSE(rs.eof()) << "the demo has a receipt with a remainder and an account of its company that owes a doctor";
+    if (rs.eof())
+        return {};
+    return {rs.field(0).text(), rs.field(1).text(), rs.field(2).text(), rs.field(3).text(), rs.field(4).text(), rs.field(5).text()};
+}
+
+TEST_F(PaymentsTest, ARefusedLineLeavesNothingOfTheSave)
+{
+    const Target t = target(db);
+    AllocationEntry e = entry(QStringLiteral("P"));
+    e.AdmissionNumber = t.idnum;
+    e.HospNum = t.hospNum;
+    e.AccountNum = t.account;
+    e.CompanyID = t.companyId;
+    e.DocNum = t.receipt;
+    e.site = QStringLiteral("KTV");
+    e.rows = {{1, t.doctor, "DR.", "2.00", "1.00", "97.00", "100.00", ""}};
+    const AllocationPosting posting(e);
+    const int statements = int(posting.statements().size());
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+    const int allocated = db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"));
+    const double before = remainder(t.receipt);
+    for (int n = 1; n <= statements; ++n) {
+        conn->sent = 0;
+        conn->failAt = n;
+        QString error;
+        EXPECT_FALSE(posting.post(*conn, &error)) << n;
+        EXPECT_EQ(error, QStringLiteral("The statement failed on purpose (statement %1).").arg(n));
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines) << n;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), allocated) << n;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVELKARTransdate")), 0) << n;
+    }
+    conn->failAt = 0;
+    QString error;
+    ASSERT_TRUE(posting.post(*conn, &error)) << error.toStdString();
+    // FP, 66, FD, CP, CD, WT reach the ledger; the four counter-entries stay in the allocation table.
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines + 6);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), allocated + 10);
+    EXPECT_DOUBLE_EQ(remainder(t.receipt), before - 97 - 980);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select TransDate From Billing..tbVELKARTransdate Where RefNum = '%1'").arg(t.receipt))
+                  .toDate()
+                  .date(),
+              QDate(2026, 3, 16));
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The allocation window and the payment picker against the demo: the computations as the user
+// types, the grid's walk, the picker's statements and a whole allocation and its correction.
+#include "app/commands.h"
+#include "controls/ctl_grid.h"
+#include "payments/register_commands.h"
+#include "payments_fixture.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace paymentstest;
+using payments::frmAllocationPayment;
+using payments::frmShowAllocation;
+
+namespace {
+
+QLineEdit* amountBox(ui::Form& f, int i) { return f.control<QLineEdit>(QStringLiteral("txtAmount"), i); }
+QLineEdit* box(ui::Form& f, const char* name) { return f.control<QLineEdit>(QLatin1String(name)); }
+ctlGrid& grid(ui::Form& f) { return *f.control<ctlGrid>(QStringLiteral("grdRevenueEntry")); }
+void enter(QWidget* w)
+{
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+}
+void typeInto(QLineEdit* b, const QString& text)
+{
+    b->setText(text);
+    enter(b);
+}
+
+TEST(PickerStatements, TextsPerSearchKind)
+{
+    using payments::listPatientsStatement;
+    const QString head = QStringLiteral("Billing..sp_VELK_ListOfPatientsForAllocatedAccount 'H001', ");
+    struct Case {
+        const char* kind;
+        const char* values; // the four search values, then form type, OR number and invoice
+    };
+    const Case cases[] = {
+        {"Last Name", "'DEL''MORE', '', '',  'P', '700001', ''"},
+        {"Hospital #", "'', 'DEL''MORE', '',  'P', '700001', ''"},
+        {"Admission #", "'', '', 'DEL''MORE',  'P', '700001', ''"},
+        {"Invoice #", "'', '', '',  'P', '700001', 'DEL''MORE'"},
+        {"last name", "'', '', '',  'P', '700001', ''"}, // the kind must match exactly
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listPatientsStatement(QStringLiteral("H001"), QLatin1String(c.kind), QStringLiteral("DEL'MORE"),
+                                        QStringLiteral("P"), QStringLiteral("700001")),
+                  head + QLatin1String(c.values))
+            << c.kind;
+    EXPECT_EQ(payments::searchPaymentsStatement(QString(), QStringLiteral("P")), "Billing..sp_VELK_SearchAllocatedPayments '', 'P' ");
+    EXPECT_EQ(payments::searchPaymentsStatement(QStringLiteral("70"), QStringLiteral("A")),
+              "Billing..sp_VELK_SearchAllocatedPayments '70', 'A' ");
+}
+
+// An open demo admission of a company with a receipt whose remainder covers a payment of 1000
+// on the hospital bill and the doctors' open fees.
+struct OpenAccount {
+    QString idnum, hospNum, lastName, receipt;
+};
+
+OpenAccount openAccount(testsupport::DemoDatabase& db)
+{
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select V.IDNum, V.HospNum, M.LastName, R.RefNum, R.Remainder, "
+        "(Select isnull(sum(F.Balance), 0) From Billing..vwVelkDoctorFees F Where F.IDNum = V.IDNum And F.Balance > 0) as Fees "
+        "From Billing..tbVelkMaster V Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
+        "Join Billing..vwVelkReceiptRemainder R On R.AccountNum = V.AccountNum And isnull(R.Status, '') <> 'C' "
+        "Where V.DcrDate is not null Order By R.RefNum, V.IDNum"));
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.field(4).toDouble() > rs.field(5).toDouble() + 1000 && rs.field(5).toDouble() > 0)
+            return {rs.field(0).text(), rs.field(1).text(), rs.field(2).text(), rs.field(3).text()};
+    ADD_FAILURE() << "no demo receipt covers an admission of its company";
+    return {};
+}
+
+// Opens the allocation window on an admission and runs `script` while it is shown.
+void openAllocation(const OpenAccount& t, ui::ScriptedDesktop& desktop, const std::function<void(frmAllocationPayment&)>& script)
+{
+    auto& f = ui::form<frmAllocationPayment>();
+    f.AdmissionNumber = t.idnum;
+    f.HospNum = t.hospNum;
+    f.AccountNum = QStringLiteral("X");
+    f.Remittance = QStringLiteral("100000.00");
+    f.DocNum = t.receipt;
+    f.FormType = QStringLiteral("P");
+    desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"),
+                               [&](QWidget& w) { script(static_cast<frmAllocationPayment&>(w)); });
+    f.showModal();
+}
+
+TEST_F(PaymentsTest, WithholdingAndVATFiguresAsTheUserTypes)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ctlGrid& g = grid(f);
+        const int r = g.Row(); // the first row after the loaded fees
+        g.SetText(r, frmAllocationPayment::Code, QStringLiteral("1001"));
+        g.SetText(r, frmAllocationPayment::GrossFee, QStringLiteral("560.00"));
+        auto* vat = f.control<QCheckBox>(QStringLiteral("chkVAT"));
+        auto* rate = box(f, "txtPaymentFor");
+
+        // A rate of 2 with VAT, then without; the tax is taken from the fee as shown.
+        vat->setChecked(true);
+        typeInto(rate, QStringLiteral("2"));
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), "10.00");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::Amount), "550.00");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::VATDivisor), "1.12");
+        vat->click();
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), "11.20");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::Amount), "548.80");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::VATDivisor), "0");
+
+        // The hospital bill: Enter in Amount asks; Yes computes, No gives the amount as net.
+        desktop.boxes.answer(ui::Answer::Yes);
+        typeInto(amountBox(f, 3), QStringLiteral("560"));
+        EXPECT_EQ(desktop.boxes.last().text, "With WithHolding Tax?");
+        EXPECT_EQ(amountBox(f, 2)->text(), "11.20");
+        EXPECT_EQ(amountBox(f, 0)->text(), "548.80");
+        vat->click();
+        EXPECT_EQ(amountBox(f, 2)->text(), "10.00");
+        EXPECT_EQ(amountBox(f, 0)->text(), "550.00");
+        // Enter in Net Amount taxes the net and ignores VAT.
+        typeInto(amountBox(f, 0), QStringLiteral("550.00"));
+        EXPECT_EQ(amountBox(f, 2)->text(), "11.00");
+        EXPECT_EQ(amountBox(f, 0)->text(), "550.00");
+        desktop.boxes.answer(ui::Answer::No);
+        typeInto(amountBox(f, 3), QStringLiteral("1000"));
+        EXPECT_EQ(amountBox(f, 0)->text(), "1000");
+        EXPECT_EQ(amountBox(f, 2)->text(), "");
+
+        // "12%" is no rate: refused, the focus stays, the figures stay.
+        const auto shown = desktop.boxes.shown.size();
+        typeInto(rate, QStringLiteral("12%"));
+        ASSERT_EQ(desktop.boxes.shown.size(), shown + 1);
+        EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
+        EXPECT_EQ(desktop.boxes.last().title, "Warning");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), "10.00");
+        EXPECT_EQ(QApplication::focusWidget(), rate);
+    });
+}
+
+TEST_F(PaymentsTest, ANonNumberAmountIsRefusedOnLeavingItsBox)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        QLineEdit* discount = amountBox(f, 1);
+        discount->setFocus();
+        discount->setText(QStringLiteral("ABC"));
+        QTest::keyClick(discount, Qt::Key_Tab);
+        ASSERT_FALSE(desktop.boxes.shown.empty());
+        EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
+        EXPECT_EQ(QApplication::focusWidget(), discount);
+        discount->setText(QStringLiteral("15"));
+        QTest::keyClick(discount, Qt::Key_Tab);
+        EXPECT_EQ(discount->text(), "15.00");
+        EXPECT_NE(QApplication::focusWidget(), discount);
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+}
+
+TEST_F(PaymentsTest, TheCursorWalkGrowsTheGridPastItsFifteenthRow)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ctlGrid& g = grid(f);
+        EXPECT_EQ(g.Rows(), 16);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+        g.SetRow(15);
+        g.SetCol(frmAllocationPayment::Amount);
+        g.setFocus();
+        g.ShowEntry();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        entry->setText(QStringLiteral("12.5"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(g.GetText(15, frmAllocationPayment::Amount), "12.50");
+        EXPECT_EQ(g.Rows(), 17);
+        EXPECT_EQ(g.Row(), 16);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+    });
+}
+
+// The picker's steps as a user takes them: a receipt, a patient of its company by last name,
+// Select; in the allocation window a rate and an amount; Save.
+struct Allocation {
+    double doctors = 0;
+    std::vector<std::vector<QString>> rows;
+};
+
+Allocation allocate(ui::ScriptedDesktop& desktop, const OpenAccount& t, const QString& formType, const Allocation* same)
+{
+    Allocation done;
+    desktop.windows.whileModal(QStringLiteral("frmShowAllocation"), [&](QWidget& w) {
+        auto& p = static_cast<frmShowAllocation&>(w);
+        auto* list = p.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+        QTreeWidgetItem* receipt = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == t.receipt)
+                receipt = list->topLevelItem(i);
+        ASSERT_NE(receipt, nullptr) << t.receipt.toStdString() << " in the " << formType.toStdString() << " list";
+        list->setCurrentItem(receipt);
+        enter(list);
+        p.control<QComboBox>(QStringLiteral("cboSearch"))->setCurrentText(QStringLiteral("Last Name"));
+        typeInto(p.control<QLineEdit>(QStringLiteral("txtLastName")), t.lastName);
+        auto* patients = p.control<QTableWidget>(QStringLiteral("lvwPatients"));
+        ASSERT_TRUE(patients->isEnabled());
+        EXPECT_EQ(patients->horizontalHeaderItem(3)->text(), "Hospital Balance");
+        int row = -1;
+        for (int r = 0; r < patients->rowCount(); ++r)
+            if (patients->item(r, 6)->text() == t.idnum)
+                row = r;
+        ASSERT_GE(row, 0);
+        patients->setCurrentCell(row, 1);
+
+        desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"), [&](QWidget& aw) {
+            auto& f = static_cast<frmAllocationPayment&>(aw);
+            EXPECT_EQ(f.control<QLabel>(QStringLiteral("lblTitle"))->text(),
+                      formType == QLatin1String("P") ? "Allocation of Payment" : "Adjustment/Correction");
+            EXPECT_EQ(box(f, "txtIDNum")->text(), t.idnum);
+            EXPECT_EQ(box(f, "txtDocNum")->text(), t.receipt);
+            ctlGrid& g = grid(f);
+            typeInto(box(f, "txtPaymentFor"), QStringLiteral("2"));
+            if (same) {
+                // The correction repeats the allocation's doctors' figures.
+                for (int r = 1; r < g.Rows(); ++r)
+                    for (int c = 1; c <= 8; ++c)
+                        g.SetText(r, c, r - 1 < int(same->rows.size()) ? same->rows[r - 1][c - 1] : QString());
+            }
+            for (int r = 1; r < g.Rows() && !g.GetText(r, 1).isEmpty(); ++r) {
+                done.doctors += g.GetText(r, frmAllocationPayment::Amount).toDouble();
+                std::vector<QString> cells;
+                for (int c = 1; c <= 8; ++c)
+                    cells.push_back(g.GetText(r, c));
+                done.rows.push_back(cells);
+            }
+            desktop.boxes.answer(ui::Answer::Yes);
+            typeInto(amountBox(f, 3), QStringLiteral("1000"));
+            EXPECT_EQ(amountBox(f, 2)->text(), "20.00");
+            EXPECT_EQ(amountBox(f, 0)->text(), "980.00");
+            desktop.boxes.answer(ui::Answer::Yes);
+            f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+            EXPECT_EQ(desktop.boxes.last().text, "Data has been successfully saved!");
+            EXPECT_FALSE(f.isLoaded());
+        });
+        p.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+    });
+    app::commands::run(formType == QLatin1String("P") ? QStringLiteral("mnuSubAllocationOfPayment")
+                                                      : QStringLiteral("mnuAdjustmentCorrection"));
+    return done;
+}
+
+TEST_F(PaymentsTest, AnAllocationLowersTheRemainderAndItsCorrectionRestoresIt)
+{
+    app::commands::clear();
+    payments::registerCommands();
+    const OpenAccount t = openAccount(db);
+    const double before = remainder(t.receipt);
+
+    const Allocation a = allocate(desktop, t, QStringLiteral("P"), nullptr);
+    EXPECT_GT(a.doctors, 0);
+    EXPECT_NEAR(remainder(t.receipt), before - 980 - a.doctors, 0.005);
+    // The ledger has the payment; the receipt's verification finds the admission.
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where RevenueID = 'CP' And "
+                                       "IDNum = '%1' And RefNum = '%2'")
+                            .arg(t.idnum, t.receipt))
+                  .toDouble(),
+              980);
+    EXPECT_EQ(db.connection().open(QStringLiteral("Billing..sp_VELK_SearchRefNum '%1'").arg(t.receipt)).recordCount(), 1);
+
+    allocate(desktop, t, QStringLiteral("A"), &a);
+    EXPECT_NEAR(remainder(t.receipt), before, 0.005);
+    EXPECT_TRUE(desktop.mistakes().isEmpty()) << desktop.mistakes().join(QLatin1Char('|')).toStdString();
+    app::commands::clear();
+}
+
+TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        const double share = f.TotalCompanyShare;
+        desktop.boxes.answer(ui::Answer::No);
+        typeInto(amountBox(f, 3), QStringLiteral("500"));
+        conn->sent = 0;
+        conn->failAt = 2;
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose (statement 2).");
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(amountBox(f, 0)->text(), "500");
+        EXPECT_EQ(f.TotalCompanyShare, share);
+        EXPECT_FALSE(desktop.boxes.texts().contains(QStringLiteral("Data has been successfully saved!")));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+}
+
+} // namespace

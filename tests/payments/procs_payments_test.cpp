@@ -1,0 +1,163 @@
+// The server's side of payment allocation: the receipts and admissions the picker lists, the
+// doctors' open fees, the allocation line and the posting date.
+#include "payments_fixture.h"
+
+using namespace paymentstest;
+
+namespace {
+
+class PaymentProcsTest : public testsupport::DbTest {
+protected:
+    db::Recordset open(const QString& sql) { return db.connection().open(sql); }
+    void exec(const QString& sql) { db.connection().execute(sql); }
+    QString receiptWithRemainder()
+    {
+        return db.scalar(QStringLiteral("Select min(RefNum) From Billing..vwVelkReceiptRemainder Where Remainder > 0 "
+                                        "And isnull(Status, '') <> 'C' And Allocated = 0"))
+            .text();
+    }
+    QString line(const QString& idnum, const QString& code, const QString& amount, const QString& receipt,
+                 const QString& rate = QStringLiteral("0"))
+    {
+        return QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', '%2', '%3', 'DEMO', 'C', 'HM801', 'H', "
+                              "'', 'AR', 'P0001', '%4', ' 0', 'H001', '', 0, %5, 0, ''")
+            .arg(idnum, code, amount, receipt, rate);
+    }
+};
+
+TEST_F(PaymentProcsTest, DemoReceiptsCoverEveryKind)
+{
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbCashORMaster"), QStringLiteral("Status = 'C'")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..vwVelkReceiptRemainder"), QStringLiteral("Allocated = 0")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..vwVelkReceiptRemainder"), QStringLiteral("Allocated > 0 And Remainder > 0")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..vwVelkReceiptRemainder"), QStringLiteral("Allocated > 0 And Remainder = 0")), 0);
+    // Every company payment of the demo belongs to a recorded receipt; none is over-allocated.
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
+                       QStringLiteral("RevenueID = 'CP' And RefNum Not In (Select RefNum From Billing..tbCashORMaster)")),
+              0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..vwVelkReceiptRemainder"), QStringLiteral("Remainder < 0")), 0);
+}
+
+TEST_F(PaymentProcsTest, PaymentListsForAllocationAndAdjustment)
+{
+    const QString receipt = receiptWithRemainder();
+    ASSERT_FALSE(receipt.isEmpty());
+    db::Recordset p = open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '', 'P' "));
+    EXPECT_EQ(p.fieldNames(), (QStringList{"ORNum", "AccountNum", "Company", "TransDate", "CheckNum", "Amount", "CollectorID", "CompanyID"}));
+    int rows = 0;
+    bool found = false;
+    for (; !p.eof(); p.moveNext(), ++rows) {
+        for (int i = 0; i < p.fieldCount(); ++i)
+            EXPECT_FALSE(p.field(i).isNull()) << p.fieldName(i).toStdString();
+        EXPECT_GT(p["Amount"].toDouble(), 0);
+        found = found || p["ORNum"].text() == receipt;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(rows, db.count(QStringLiteral("Billing..vwVelkReceiptRemainder"),
+                             QStringLiteral("Remainder > 0 And isnull(Status, '') <> 'C'")));
+    // A typed number narrows the list to the receipts it begins.
+    EXPECT_EQ(open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '%1', 'P' ").arg(receipt)).recordCount(), 1);
+    EXPECT_TRUE(open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '%1', 'A' ").arg(receipt)).eof())
+        << "nothing allocated yet";
+
+    // After an allocation of 100 the receipt is listed for an adjustment with what was allocated.
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
+    exec(line(idnum, QStringLiteral("CP"), QStringLiteral("100.00"), receipt));
+    db::Recordset a = open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '%1', 'A' ").arg(receipt));
+    ASSERT_FALSE(a.eof());
+    EXPECT_EQ(a["Amount"].toDouble(), 100);
+    const double amount = db.scalar(QStringLiteral("Select Amount From Billing..tbCashORMaster Where RefNum = '%1'").arg(receipt)).toDouble();
+    EXPECT_EQ(open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '%1', 'P' ").arg(receipt))["Amount"].toDouble(), amount - 100);
+    // The admissions with lines of the receipt, for the adjustment, fields by position.
+    db::Recordset pts = open(QStringLiteral("Billing..sp_VELK_ListOfPatientsForAllocatedAccount '', '', '', '',  'A', '%1', ''").arg(receipt));
+    ASSERT_EQ(pts.recordCount(), 1);
+    EXPECT_EQ(pts.fieldCount(), 8);
+    EXPECT_EQ(pts.field(5).text(), idnum);
+}
+
+TEST_F(PaymentProcsTest, PatientsOfAnAccountWithSomethingOwedBySearchKind)
+{
+    db::Recordset any = open(QStringLiteral(
+        "Select top 1 V.AccountNum, V.IDNum, V.HospNum, M.LastName From Billing..tbVelkMaster V "
+        "Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
+        "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum Where V.DcrDate is not null "
+        "And (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum) > 0 Order By V.IDNum"));
+    ASSERT_FALSE(any.eof());
+    const QString account = any.field(0).text(), idnum = any.field(1).text(), hosp = any.field(2).text(), last = any.field(3).text();
+    const QString head = QStringLiteral("Billing..sp_VELK_ListOfPatientsForAllocatedAccount '%1', ").arg(account);
+    const QStringList searches = {QStringLiteral("'%1', '', ''").arg(last.left(3)), QStringLiteral("'', '%1', ''").arg(hosp),
+                                  QStringLiteral("'', '', '%1'").arg(idnum), QStringLiteral("'', '', ''")};
+    for (const QString& s : searches) {
+        db::Recordset r = open(head + s + QStringLiteral(",  'P', '', ''"));
+        EXPECT_EQ(r.fieldNames(), (QStringList{"Hospital #", "Patient Name", "Hospital Balance", "Doctors' Balance",
+                                               "Account #", "Admission #", "Admission Date", "Discharge Date"}));
+        bool found = false;
+        for (; !r.eof(); r.moveNext()) {
+            EXPECT_EQ(r.field(4).text(), account);
+            EXPECT_GT(r.field(2).toDouble() + r.field(3).toDouble(), 0);
+            found = found || (r.field(5).text() == idnum && r.field(0).text() == hosp);
+        }
+        EXPECT_TRUE(found) << s.toStdString();
+    }
+    EXPECT_TRUE(open(head + QStringLiteral("'ZZZZZZ', '', '',  'P', '', ''")).eof());
+}
+
+TEST_F(PaymentProcsTest, AllocationLineChecksItsValuesAndCounterEntriesStayOffTheLedger)
+{
+    const QString receipt = receiptWithRemainder();
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+    struct Bad {
+        QString sql;
+        const char* why;
+    };
+    const Bad bad[] = {
+        {line(idnum, QStringLiteral("CP"), QStringLiteral("12A"), receipt), "is not a number"},
+        {line(idnum, QStringLiteral("ZZ"), QStringLiteral("1"), receipt), "is not a line code"},
+        {line(QStringLiteral("999999"), QStringLiteral("CP"), QStringLiteral("1"), receipt), "is no admission or visit"},
+        {line(idnum, QStringLiteral("CP"), QStringLiteral("1"), receipt, QStringLiteral("'2%'")), "is not a number"},
+    };
+    for (const Bad& b : bad) {
+        try {
+            exec(b.sql);
+            ADD_FAILURE() << b.why;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(b.why))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+    // '' reads 0; a counter-entry has no admission and stays off the ledger.
+    exec(line(idnum, QStringLiteral("CP"), QString(), receipt));
+    exec(line(QString(), QStringLiteral("AI"), QStringLiteral("5.00"), receipt));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines + 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 2);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("LineID is null And RevenueID = 'AI'")), 1);
+}
+
+TEST_F(PaymentProcsTest, PostingDateAndDoctorsFees)
+{
+    exec(QStringLiteral("Billing..sp_Velk_InsertARTransdate '700999', ''"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVELKARTransdate")), 0);
+    exec(QStringLiteral("Billing..sp_Velk_InsertARTransdate '700999', '03/01/2026'"));
+    exec(QStringLiteral("Billing..sp_Velk_InsertARTransdate '700999', ''")); // keeps the recorded date
+    EXPECT_EQ(db.scalar(QStringLiteral("Select TransDate From Billing..tbVELKARTransdate Where RefNum = '700999'")).toDate().date(),
+              QDate(2026, 3, 1));
+    exec(QStringLiteral("Billing..sp_Velk_InsertARTransdate '700999', '03/05/2026'"));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select TransDate From Billing..tbVELKARTransdate Where RefNum = '700999'")).toDate().date(),
+              QDate(2026, 3, 5));
+
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..vwVelkDoctorFees Where Balance > 0")).text();
+    db::Recordset fees = open(QStringLiteral("Billing..sp_VELK_LoadProfFees '%1'").arg(idnum));
+    ASSERT_FALSE(fees.eof());
+    EXPECT_TRUE(fees["Reference"].text().startsWith(QLatin1String("DR. ")));
+    const double fee = fees["Amount"].toDouble();
+    const QString doctor = fees["ItemID"].text();
+    exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', 'FP', '%2', 'DEMO', 'P', 'MM506', 'P', '', 'AR', "
+                        "'%3', '700999', ' 0', '', 'AR', 0, 0, 0, '03/16/2026'")
+             .arg(idnum, db::numberText(fee), doctor));
+    db::Recordset after = open(QStringLiteral("Billing..sp_VELK_LoadProfFees '%1'").arg(idnum));
+    for (; !after.eof(); after.moveNext())
+        EXPECT_NE(after["ItemID"].text(), doctor) << "a fee paid in full is no longer open";
+}
+
+} // namespace
