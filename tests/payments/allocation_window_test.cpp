@@ -89,8 +89,12 @@ void openAllocation(const OpenAccount& t, ui::ScriptedDesktop& desktop, const st
     f.Remittance = QStringLiteral("100000.00");
     f.DocNum = t.receipt;
     f.FormType = QStringLiteral("P");
-    desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"),
-                               [&](QWidget& w) { script(static_cast<frmAllocationPayment&>(w)); });
+    desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"), [&](QWidget& w) {
+        // The active window, so that the focus moves inside it as a user's would.
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        script(static_cast<frmAllocationPayment&>(w));
+    });
     f.showModal();
 }
 
@@ -150,14 +154,16 @@ TEST_F(PaymentsTest, ANonNumberAmountIsRefusedOnLeavingItsBox)
     const OpenAccount t = openAccount(db);
     openAllocation(t, desktop, [&](frmAllocationPayment& f) {
         QLineEdit* discount = amountBox(f, 1);
-        discount->setFocus();
+        discount->setFocus(Qt::TabFocusReason);
         discount->setText(QStringLiteral("ABC"));
-        QTest::keyClick(discount, Qt::Key_Tab);
+        amountBox(f, 2)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
         ASSERT_FALSE(desktop.boxes.shown.empty());
         EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
         EXPECT_EQ(QApplication::focusWidget(), discount);
         discount->setText(QStringLiteral("15"));
-        QTest::keyClick(discount, Qt::Key_Tab);
+        amountBox(f, 2)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
         EXPECT_EQ(discount->text(), "15.00");
         EXPECT_NE(QApplication::focusWidget(), discount);
     });
