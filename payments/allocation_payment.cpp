@@ -60,6 +60,9 @@ QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
     b->setReadOnly(readOnly);
+    // Boxes only shown are left out of the Tab walk, which runs through what can be typed.
+    if (readOnly)
+        b->setFocusPolicy(Qt::ClickFocus);
     return b;
 }
 
@@ -284,6 +287,7 @@ void frmAllocationPayment::formLoad()
         lblSTitle->setText(title);
     }
     InitializeEntryGrid();
+    txtRemarks[0]->setFocus();
     try {
         ui::BusyPointer busy(this);
         LoadCompanyShare(txtAccount->text());

@@ -247,6 +247,8 @@ void frmShowAllocation::ClearPatients()
 {
     lvwPatients->clearContents();
     lvwPatients->setRowCount(1);
+    if (lvwPatients->columnCount() == 1)
+        lvwPatients->setHorizontalHeaderLabels({QString()});
 }
 
 bool frmShowAllocation::ReadSelectedPayment(bool afterClick)
