@@ -228,6 +228,9 @@ void frmShowAllocation::LoadData()
             lvwLookUp->setFocus();
         }
     } catch (const db::Error& e) {
+        // Rows read before the error stay; with none the list is not searched.
+        if (lvwLookUp->topLevelItemCount() == 0)
+            lvwLookUp->setEnabled(false);
         ui::msgBox(e.description());
     }
 }

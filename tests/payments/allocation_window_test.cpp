@@ -305,4 +305,82 @@ TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
 }
 
+TEST_F(PaymentsTest, DoctorCodesExcludedRowsAndTheSitesPickers)
+{
+    const OpenAccount t = openAccount(db);
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("KTV");
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        // KTV shows the receipt's date and the posting date instead of the mode of payment.
+        EXPECT_FALSE(box(f, "txtModeOfPayment")->isVisible());
+        EXPECT_TRUE(f.control<QWidget>(QStringLiteral("dtpORDate"))->isVisible());
+        EXPECT_TRUE(f.control<QWidget>(QStringLiteral("dtpPostingDate"))->isVisible());
+
+        ctlGrid& g = grid(f);
+        const int r = g.Row();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        // An unknown code keeps the cell open with its text.
+        g.setFocus();
+        g.ShowEntry();
+        entry->setText(QStringLiteral("ZZ99"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        ASSERT_FALSE(desktop.boxes.shown.empty());
+        EXPECT_EQ(desktop.boxes.last().text, "Invalid Code");
+        EXPECT_EQ(g.Row(), r);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+        // A known one writes the code and the doctor's name and walks on to W/ Tax.
+        entry->setText(QStringLiteral("1001"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::Code), "1001");
+        EXPECT_TRUE(g.GetText(r, frmAllocationPayment::Description).startsWith(QLatin1String("DR. ")));
+        EXPECT_EQ(g.Col(), frmAllocationPayment::WTax);
+        EXPECT_TRUE(g.GetText(r, frmAllocationPayment::GrossFee).isEmpty()) << "a searched doctor has no gross fee";
+
+        // Excluding the first row moves the rows below up; the last row is left empty.
+        const QString second = g.GetText(2, frmAllocationPayment::Code);
+        g.SetText(g.Rows() - 1, frmAllocationPayment::Code, QStringLiteral("1002"));
+        g.SetRow(1);
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.control<QPushButton>(QStringLiteral("cmdExclude"))->click();
+        EXPECT_EQ(desktop.boxes.last().text, "Are you sure you want to exclude this entry?");
+        EXPECT_EQ(g.GetText(1, frmAllocationPayment::Code), second);
+        EXPECT_EQ(g.GetText(g.Rows() - 2, frmAllocationPayment::Code), "1002");
+        EXPECT_TRUE(f.BlankRow(g.Rows() - 1));
+        EXPECT_EQ(g.Rows(), 16);
+    });
+}
+
+TEST_F(PaymentsTest, PickerRefusalsAndAFailingSearch)
+{
+    auto& p = ui::form<frmShowAllocation>();
+    p.FormType = QStringLiteral("P");
+    desktop.windows.whileModal(QStringLiteral("frmShowAllocation"), [&](QWidget&) {
+        auto* list = p.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_GT(list->topLevelItemCount(), 0);
+        EXPECT_EQ(list->headerItem()->text(5), "Amount");
+        // Select before any patient search: the grid holds one empty row.
+        p.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+        EXPECT_EQ(desktop.boxes.last().text, "No patient was selected.");
+        // A receipt number that matches none empties and disables the list.
+        auto* orBox = p.control<QLineEdit>(QStringLiteral("txtORNum"));
+        orBox->setText(QStringLiteral("999999"));
+        p.control<QPushButton>(QStringLiteral("cmdFind"), 1)->click();
+        EXPECT_FALSE(list->isEnabled());
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+        p.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+        EXPECT_EQ(desktop.boxes.last().text,
+                  "Please select Allocated Payment above!\r\nNote: Be sure you have searched records");
+        // A search the server refuses shows the error's text.
+        orBox->clear();
+        conn->sent = 0;
+        conn->failAt = 1;
+        p.control<QPushButton>(QStringLiteral("cmdFind"), 1)->click();
+        EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose (statement 1).");
+        conn->failAt = 0;
+    });
+    p.showModal();
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '999999', 'P' ")).size(), 1);
+}
+
 } // namespace
