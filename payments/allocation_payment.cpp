@@ -257,6 +257,8 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
 
     auto* keys = new ui::KeyPreview(this, {.escapeCloses = false});
     keys->exclude(grdRevenueEntry);
+    if (auto* entryBox = grdRevenueEntry->findChild<QLineEdit*>(QStringLiteral("txtEntry")))
+        entryBox->installEventFilter(this);
 }
 
 void frmAllocationPayment::formLoad()
@@ -550,6 +552,26 @@ void frmAllocationPayment::Save()
     }
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));
     unload();
+}
+
+// Up and Down in the cell editor move it one row, in the same column; not past the first entry
+// row nor the last row.
+bool frmAllocationPayment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("txtEntry")) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            ctlGrid& g = *grdRevenueEntry;
+            const int row = g.Row() + (key == Qt::Key_Up ? -1 : 1);
+            if (row >= 1 && row < g.Rows()) {
+                g.setFocus();
+                g.SetRow(row);
+                g.ShowEntry();
+            }
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 namespace {

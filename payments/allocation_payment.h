@@ -52,6 +52,7 @@ public:
 
 protected:
     void formLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadCompanyShare(const QString& account);

@@ -6,6 +6,7 @@
 #include "payments_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,6 +162,14 @@ TEST_F(PaymentsTest, ANonNumberAmountIsRefusedOnLeavingItsBox)
         ASSERT_FALSE(desktop.boxes.shown.empty());
         EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
         EXPECT_EQ(QApplication::focusWidget(), discount);
+        // A click on Save while the box holds no number is cancelled with the refusal.
+        QPushButton* save = f.control<QPushButton>(QStringLiteral("cmdOptions"), 0);
+        const auto shown = desktop.boxes.shown.size();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(desktop.boxes.shown.size(), shown + 1);
+        EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
+        EXPECT_EQ(QApplication::focusWidget(), discount);
         discount->setText(QStringLiteral("15"));
         amountBox(f, 2)->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
@@ -189,6 +198,17 @@ TEST_F(PaymentsTest, TheCursorWalkGrowsTheGridPastItsFifteenthRow)
         EXPECT_EQ(g.Rows(), 17);
         EXPECT_EQ(g.Row(), 16);
         EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+        // Down on the last row and Up on the first do nothing; otherwise one row, same column.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(g.Row(), 16);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(g.Row(), 15);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+        EXPECT_EQ(QApplication::focusWidget(), entry);
+        g.SetRow(1);
+        g.ShowEntry();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(g.Row(), 1);
     });
 }
 
@@ -381,6 +401,34 @@ TEST_F(PaymentsTest, PickerRefusalsAndAFailingSearch)
     });
     p.showModal();
     EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '999999', 'P' ")).size(), 1);
+}
+
+TEST_F(PaymentsTest, AFailedLoadShowsTheErrorAndPaymentsSortByTheirHeader)
+{
+    const OpenAccount t = openAccount(db);
+    conn->sent = 0;
+    conn->failAt = 1;
+    bool open = false;
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) { open = f.isVisible(); });
+    EXPECT_TRUE(open);
+    ASSERT_FALSE(desktop.boxes.shown.empty());
+    EXPECT_EQ(desktop.boxes.shown.front().text, "The statement failed on purpose (statement 1).");
+    conn->failAt = 0;
+
+    auto& p = ui::form<frmShowAllocation>();
+    p.FormType = QStringLiteral("P");
+    desktop.windows.whileModal(QStringLiteral("frmShowAllocation"), [&](QWidget&) {
+        auto* list = p.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+        ASSERT_GT(list->topLevelItemCount(), 1);
+        // One direction for the whole list, flipped by every click on a header.
+        list->header()->sectionClicked(2);
+        const QString first = list->topLevelItem(0)->text(2);
+        for (int i = 1; i < list->topLevelItemCount(); ++i)
+            EXPECT_LE(first, list->topLevelItem(i)->text(2));
+        list->header()->sectionClicked(0);
+        EXPECT_GE(list->topLevelItem(0)->text(0), list->topLevelItem(1)->text(0));
+    });
+    p.showModal();
 }
 
 } // namespace
