@@ -431,4 +431,31 @@ TEST_F(PaymentsTest, AFailedLoadShowsTheErrorAndPaymentsSortByTheirHeader)
     p.showModal();
 }
 
+TEST_F(PaymentsTest, ThePickersValuesOutliveItsWindow)
+{
+    QString receipt, account;
+    for (int round = 0; round < 2; ++round) {
+        auto& p = ui::form<frmShowAllocation>();
+        p.FormType = QStringLiteral("P");
+        desktop.windows.whileModal(QStringLiteral("frmShowAllocation"), [&](QWidget&) {
+            auto* list = p.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+            if (round == 0) {
+                ASSERT_NE(list->currentItem(), nullptr);
+                enter(list);
+                receipt = list->currentItem()->text(0);
+                account = list->currentItem()->text(1);
+            }
+            // The second window is a fresh one: its boxes start empty, the values it keeps do not.
+            EXPECT_EQ(p.control<QLineEdit>(QStringLiteral("txtORNum"))->text(), round == 0 ? receipt : QString());
+            typeInto(p.control<QLineEdit>(QStringLiteral("txtLastName")), QStringLiteral("ZZ"));
+            p.control<QPushButton>(QStringLiteral("cmdCancel"))->click();
+        });
+        p.showModal();
+    }
+    EXPECT_EQ(payments::pickedPayment().orNumber, receipt);
+    const QString search = QStringLiteral("Billing..sp_VELK_ListOfPatientsForAllocatedAccount '%1', '', 'ZZ', '',  'P', '%2', ''")
+                               .arg(account, receipt);
+    EXPECT_EQ(sent(search).size(), 2);
+}
+
 } // namespace
