@@ -24,7 +24,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 
 namespace payments {
 
@@ -259,6 +262,25 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     keys->exclude(grdRevenueEntry);
     if (auto* entryBox = grdRevenueEntry->findChild<QLineEdit*>(QStringLiteral("txtEntry")))
         entryBox->installEventFilter(this);
+    // An entry begins with the code: a click on an empty cell puts the editor in the row's Code
+    // cell. Only the user's click does; the Enter walk goes where it goes.
+    if (auto* view = grdRevenueEntry->findChild<QTableWidget*>(QStringLiteral("grdGrid"))) {
+        m_cells = view->viewport();
+        m_cells->installEventFilter(this);
+    }
+    connect(grdRevenueEntry, &ctlGrid::EnterCell, this, [this](bool* cancel) {
+        if (!m_clicked)
+            return;
+        m_clicked = false;
+        ctlGrid& g = *grdRevenueEntry;
+        if (g.Col() == Code || !g.GetText(g.Row(), g.Col()).trimmed().isEmpty())
+            return;
+        *cancel = true;
+        QTimer::singleShot(0, this, [this] {
+            grdRevenueEntry->SetCol(Code);
+            grdRevenueEntry->ShowEntry();
+        });
+    });
 }
 
 void frmAllocationPayment::formLoad()
@@ -558,6 +580,9 @@ void frmAllocationPayment::Save()
 // row nor the last row.
 bool frmAllocationPayment::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_cells && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_clicked = true;
     if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("txtEntry")) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -95,6 +95,8 @@ private:
     QLabel* lblPostingDate;
     QDateEdit* dtpPostingDate;
     QPushButton* cmdOptions[2];
+    QObject* m_cells = nullptr; // the grid's cell area, whose clicks the window watches
+    bool m_clicked = false;     // the user's click on a cell, until the cell is entered
 };
 
 } // namespace payments

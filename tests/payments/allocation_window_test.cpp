@@ -209,6 +209,21 @@ TEST_F(PaymentsTest, TheCursorWalkGrowsTheGridPastItsFifteenthRow)
         g.ShowEntry();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         EXPECT_EQ(g.Row(), 1);
+
+        // A click on an empty Discount cell puts the editor on the row's Code cell; the Enter
+        // walk from W/ Tax still reaches an empty Discount.
+        auto* view = g.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+        const QRect cell = view->visualRect(view->model()->index(16 - 1, frmAllocationPayment::Discount - 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        EXPECT_EQ(g.Row(), 16);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Code);
+        g.SetRow(2);
+        g.SetCol(frmAllocationPayment::WTax);
+        g.ShowEntry();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(g.Row(), 2);
+        EXPECT_EQ(g.Col(), frmAllocationPayment::Discount);
     });
 }
 
