@@ -1,6 +1,7 @@
 // The payment picker's two searches on the 100,000-patient demo, as the picker sends them: the
 // list of receipts with something left to allocate ("P"), target 500 ms, and a last-name search
-// among the admissions of one receipt's company, target 100 ms.
+// among the admissions of one receipt's company, target 100 ms (by three letters, by the
+// initial, and with no text: every admission of the company that owes).
 //
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "payments/show_allocation.h"
@@ -55,20 +56,28 @@ void BM_PaymentListP(benchmark::State& state)
     state.SetLabel(std::to_string(rows) + " receipts");
 }
 
-void BM_PatientSearchByLastName(benchmark::State& state)
+// The last name's first `letters` letters (0: an empty search text, the whole account).
+void searchByLastName(benchmark::State& state, int letters)
 {
     World& w = world();
+    const QString text = w.lastName.left(letters);
     int rows = 0;
     for (auto _ : state) {
-        db::Recordset rs = w.connection->open(payments::listPatientsStatement(w.account, QStringLiteral("Last Name"), w.lastName,
-                                                                              QStringLiteral("P"), w.receipt));
+        db::Recordset rs = w.connection->open(
+            payments::listPatientsStatement(w.account, QStringLiteral("Last Name"), text, QStringLiteral("P"), w.receipt));
         rows = rs.recordCount();
     }
-    state.SetLabel(w.account.toStdString() + " " + w.lastName.toStdString() + ": " + std::to_string(rows) + " admissions");
+    state.SetLabel(w.account.toStdString() + " '" + text.toStdString() + "': " + std::to_string(rows) + " admissions");
 }
+
+void BM_PatientSearchByLastName(benchmark::State& state) { searchByLastName(state, 3); }
+void BM_PatientSearchByInitial(benchmark::State& state) { searchByLastName(state, 1); }
+void BM_PatientSearchWholeAccount(benchmark::State& state) { searchByLastName(state, 0); }
 
 BENCHMARK(BM_PaymentListP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientSearchByLastName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientSearchByInitial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatientSearchWholeAccount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

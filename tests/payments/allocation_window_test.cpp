@@ -265,6 +265,14 @@ Allocation allocate(ui::ScriptedDesktop& desktop, const OpenAccount& t, const QS
                       formType == QLatin1String("P") ? "Allocation of Payment" : "Adjustment/Correction");
             EXPECT_EQ(box(f, "txtIDNum")->text(), t.idnum);
             EXPECT_EQ(box(f, "txtDocNum")->text(), t.receipt);
+            // The twelve properties: the payment row's and the patient row's by position.
+            const QStringList handed{f.AdmissionNumber, f.HospNum, f.AccountNum, f.CompanyID, f.PxName, f.AdmDate,
+                                     f.Remittance, f.CheckNum, f.DocNum, f.FormType, f.CollectorID, f.PaymentDate};
+            const QStringList expected{patients->item(row, 6)->text(), patients->item(row, 1)->text(), receipt->text(1),
+                                       receipt->text(7), patients->item(row, 2)->text(), patients->item(row, 7)->text(),
+                                       receipt->text(5), receipt->text(4), receipt->text(0), formType,
+                                       receipt->text(6), receipt->text(3)};
+            EXPECT_EQ(handed, expected);
             ctlGrid& g = grid(f);
             typeInto(box(f, "txtPaymentFor"), QStringLiteral("2"));
             if (same) {
