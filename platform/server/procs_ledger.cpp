@@ -223,6 +223,32 @@ void saveLateChargesLog(ProcCall& call)
                   {idnum, call.trimmed(1), action, call.ctx.now()});
 }
 
+// Billing..sp_VELK_RecomputeInPatient / sp_VELK_RecomputeOutPatient @IDNum. Balances are
+// summed from the lines whenever they are read, and so is the primary account's share of a
+// stored split; what is kept beside the lines and goes stale is when the receivable
+// information was last brought up to date and by whom. The server hears no user with the
+// call, so "whom" is the employee of the latest log-in still open; with none, the stored name
+// stays. An encounter that is no receivable account has nothing kept to refresh.
+void recomputeEncounter(ProcCall& call, bool admission)
+{
+    const char* procedure = admission ? "sp_VELK_RecomputeInPatient" : "sp_VELK_RecomputeOutPatient";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString table = admission ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
+    if (idnum.isEmpty() || ctx.scalar(QStringLiteral("Select IDNum From %1 Where IDNum = ?").arg(table), {idnum}).isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is not %3.")
+                            .arg(QLatin1String(procedure), idnum,
+                                 admission ? QStringLiteral("an admission") : QStringLiteral("an out-patient visit")));
+    const db::Value user = ctx.scalar(QStringLiteral("Select top 1 EmployeeID From Billing..tbBilling_UserLogin "
+                                                     "Where LogOutDate is null Order By logsequence desc"));
+    ctx.exec(QStringLiteral("Update Billing..tbVelkMaster set LastUpdateAR = ?, UpdatedBy = isnull(?, UpdatedBy) "
+                            "where IDNum = ?"),
+             {ctx.now(), user, idnum});
+}
+
+void recomputeInPatient(ProcCall& call) { recomputeEncounter(call, true); }
+void recomputeOutPatient(ProcCall& call) { recomputeEncounter(call, false); }
+
 } // namespace
 
 void registerLedgerProcedures(Registry& r)
@@ -237,6 +263,8 @@ void registerLedgerProcedures(Registry& r)
                    updateReceivableOtherInfo);
     r.addProcedure(billing, QStringLiteral("Velk_Save_LateChargesLog"), textParams({"@IDNum", "@UserID", "@Action"}),
                    saveLateChargesLog);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_RecomputeInPatient"), textParams({"@IDNum"}), recomputeInPatient);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_RecomputeOutPatient"), textParams({"@IDNum"}), recomputeOutPatient);
 }
 
 } // namespace server

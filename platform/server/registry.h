@@ -104,7 +104,7 @@ void registerSuiteProcedures(Registry& r); // the suite components' own (account
 void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
 void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
 void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
-void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges
+void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges, recompute
 void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
 void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
 

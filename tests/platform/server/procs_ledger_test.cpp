@@ -151,6 +151,58 @@ TEST_F(LedgerProcTest, EveryWriteRoundTripsThroughTheReceivableInformation)
     EXPECT_EQ(open(QStringLiteral("BILLING..spVelk_SearchReceivableInfo '%1'").arg(visit))["Remarks"].text(), "CALLED TWICE");
 }
 
+TEST_F(LedgerProcTest, RecomputeRefreshesTheReceivableStampAndTheBillFollowsNewLines)
+{
+    auto bill = [&] {
+        db::Recordset b = open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '399001'"));
+        return money(b["HospitalBill"]) + money(b["ProfFee"]) - money(b["Medicare"]);
+    };
+    auto stamp = [&] {
+        db::Recordset m = open(QStringLiteral("Select LastUpdateAR, UpdatedBy from Billing..tbVelkMaster where IDNum = '399001'"));
+        return std::make_pair(m["LastUpdateAR"].toDate(), m["UpdatedBy"].text());
+    };
+    exec(QStringLiteral("Update Billing..tbVelkMaster set LastUpdateAR = NULL, UpdatedBy = 'EARLIER' where IDNum = '399001'"));
+    exec(QStringLiteral("Update Billing..tbBilling_UserLogin set LogOutDate = '2026-03-16 09:00:00'"));
+
+    // Nobody logged in: the time is refreshed and the stored name stays.
+    exec(QStringLiteral("Billing..sp_VELK_RecomputeInPatient '399001'"));
+    EXPECT_EQ(stamp(), std::make_pair(DemoDatabase::demoNow(), QStringLiteral("EARLIER")));
+
+    const double before = bill();
+    line("LB", "", "D", "700");
+    db.setNow(DemoDatabase::demoNow().addSecs(3600));
+    exec(QStringLiteral("Billing..SP_Billing_UserLogin '', 'CLERK', 'LOGIN', '', ''"));
+    exec(QStringLiteral("Billing..sp_VELK_RecomputeInPatient '399001'"));
+    EXPECT_EQ(bill(), before + 700) << "the bill follows the new line";
+    EXPECT_EQ(stamp(), std::make_pair(DemoDatabase::demoNow().addSecs(3600), QStringLiteral("CLERK")));
+
+    // A visit takes the out-patient procedure; the other one refuses it, and a number that is
+    // no encounter is named in the error. Nothing is stamped by a refusal.
+    const QString visit = db.scalar(QStringLiteral("Select min(IDNum) from Billing..tbVelkMaster where IDNum like 'P%'")).text();
+    ASSERT_FALSE(visit.isEmpty());
+    exec(QStringLiteral("Billing..sp_VELK_RecomputeOutPatient '%1'").arg(visit));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select UpdatedBy from Billing..tbVelkMaster where IDNum = '%1'").arg(visit)).text(), "CLERK");
+    exec(QStringLiteral("Update Billing..tbVelkMaster set UpdatedBy = 'EARLIER' where IDNum = '%1'").arg(visit));
+    for (const QString& bad : {QStringLiteral("Billing..sp_VELK_RecomputeInPatient '%1'").arg(visit),
+                               QStringLiteral("Billing..sp_VELK_RecomputeOutPatient '399001'"),
+                               QStringLiteral("Billing..sp_Velk_RecomputeInpatient 'NO''SUCH'"),
+                               QStringLiteral("Billing..sp_VELK_RecomputeOutPatient ''")}) {
+        try {
+            exec(bad);
+            ADD_FAILURE() << "accepted: " << bad.toStdString();
+        } catch (const db::Error& e) {
+            const QString n = bad.section(QLatin1Char('\''), 1, -2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            EXPECT_TRUE(e.description().contains(QStringLiteral("'%1'").arg(n))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select UpdatedBy from Billing..tbVelkMaster where IDNum = '%1'").arg(visit)).text(), "EARLIER");
+
+    // An admission that is no receivable account has nothing kept to refresh: no error.
+    exec(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate) values ('399002', '%1', '2026-03-01')").arg(hospNum));
+    EXPECT_NO_THROW(exec(QStringLiteral("Billing..sp_VELK_RecomputeInPatient '399002'")));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMaster"), QStringLiteral("IDNum = '399002'")), 0);
+}
+
 TEST_F(LedgerProcTest, LateChargesLogKeepsOneRowPerCallAndRefusesWhatItCannotKeep)
 {
     const int before = db.count(QStringLiteral("Billing..tbVelkLateChargesLog"));
