@@ -249,6 +249,87 @@ void recomputeEncounter(ProcCall& call, bool admission)
 void recomputeInPatient(ProcCall& call) { recomputeEncounter(call, true); }
 void recomputeOutPatient(ProcCall& call) { recomputeEncounter(call, false); }
 
+// Billing..sp_VELK_ComputeCompleteHospitalBill / sp_VELK_ComputeCompleteMedicalFee @IDNum:
+// the hospital bill and the doctors' fees after every deduction, the PHIC benefit included,
+// summed from the lines; one row, 0 for an encounter without lines.
+void computeCompleteHospitalBill(ProcCall& call)
+{
+    const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
+    call.results.push_back(db::Recordset({QStringLiteral("HospitalBillSummarized")}, {{currency(b.hospitalBalance())}}));
+}
+
+void computeCompleteMedicalFee(ProcCall& call)
+{
+    const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
+    call.results.push_back(db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{currency(b.feesBalance())}}));
+}
+
+// The visit an admission is consolidated with; empty when it is not.
+QString consolidatedVisit(ProcContext& ctx, const QString& idnum)
+{
+    return ctx.scalar(QStringLiteral("Select OPDIdnum From Patient_Data..tbPatient Where IDNum = ?"), {idnum}).text().trimmed();
+}
+
+// Billing..sp_Billing_CheckIfConsolidated @IDNum: one row (the admission and its visit) when
+// the admission is consolidated, none otherwise.
+void checkIfConsolidated(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const QString visit = isAdmissionNumber(idnum) ? consolidatedVisit(call.ctx, idnum) : QString();
+    std::vector<std::vector<db::Value>> rows;
+    if (!visit.isEmpty())
+        rows.push_back({idnum, visit});
+    call.results.push_back(db::Recordset({QStringLiteral("IDNum"), QStringLiteral("OPDIdnum")}, std::move(rows)));
+}
+
+// Billing..sp_BILLING_UnConsolidate @IDNum, @HospNum, @UserID: gives the visit back what the
+// consolidation carried into the admission. Per kind of carried line still standing on the
+// admission (its net amount not 0), the inverse goes on the admission and the line again on
+// the visit, both naming the other encounter; then the link is cleared. All or nothing.
+void unConsolidate(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_BILLING_UnConsolidate";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString hospNum = call.trimmed(1);
+    const QString user = call.trimmed(2);
+    const db::Recordset admission =
+        ctx.query(QStringLiteral("Select HospNum, OPDIdnum From Patient_Data..tbPatient Where IDNum = ?"), {idnum});
+    if (admission.eof())
+        throw db::Error(QStringLiteral("%1: '%2' is not an admission.").arg(QLatin1String(kName), idnum));
+    const QString owner = admission.rows().front()[0].text().trimmed();
+    const QString visit = admission.rows().front()[1].text().trimmed();
+    if (visit.isEmpty())
+        throw db::Error(QStringLiteral("%1: admission '%2' is not consolidated.").arg(QLatin1String(kName), idnum));
+    if (!hospNum.isEmpty() && owner.compare(hospNum, Qt::CaseInsensitive) != 0)
+        throw db::Error(QStringLiteral("%1: admission '%2' belongs to hospital number '%3', not '%4'.")
+                            .arg(QLatin1String(kName), idnum, owner, hospNum));
+    const QString visitOwner =
+        ctx.scalar(QStringLiteral("Select HospNum From Patient_Data..tbOutPatient Where IDNum = ?"), {visit}).text().trimmed();
+
+    // The body runs under the call's savepoint: a failure leaves nothing behind.
+    const db::Recordset carried = ctx.query(
+        QStringLiteral("Select RevenueID, ItemID, RefNum, DrCr, ARCode, AccountNum, RoomID, sum(Quantity), sum(Amount) "
+                       "From Billing..tbVelkTransactions Where IDNum = ? And CarriedIDNum = ? "
+                       "Group By RevenueID, ItemID, RefNum, DrCr, ARCode, AccountNum, RoomID "
+                       "Having sum(Amount) <> 0 Order By min(LineID)"),
+        {idnum, visit});
+    const QDateTime now = ctx.now();
+    const QString insert = QStringLiteral(
+        "Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+        "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& r : carried.rows()) {
+        const std::int64_t amount = scaled(r[8]);
+        const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
+        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], -quantity, currency(-amount), user, r[6],
+                          r[3], r[4], r[5], visit, now});
+        ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], quantity,
+                          currency(amount), user, r[6], r[3], r[4], r[5], idnum, now});
+    }
+    ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {idnum});
+}
+
 } // namespace
 
 void registerLedgerProcedures(Registry& r)
@@ -265,6 +346,13 @@ void registerLedgerProcedures(Registry& r)
                    saveLateChargesLog);
     r.addProcedure(billing, QStringLiteral("sp_VELK_RecomputeInPatient"), textParams({"@IDNum"}), recomputeInPatient);
     r.addProcedure(billing, QStringLiteral("sp_VELK_RecomputeOutPatient"), textParams({"@IDNum"}), recomputeOutPatient);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_ComputeCompleteHospitalBill"), textParams({"@IDNum"}),
+                   computeCompleteHospitalBill);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_ComputeCompleteMedicalFee"), textParams({"@IDNum"}),
+                   computeCompleteMedicalFee);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_CheckIfConsolidated"), textParams({"@IDNum"}), checkIfConsolidated);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_UnConsolidate"), textParams({"@IDNum", "@HospNum", "@UserID"}),
+                   unConsolidate);
 }
 
 } // namespace server

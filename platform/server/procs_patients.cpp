@@ -663,24 +663,56 @@ void blockListOrRevoke(ProcCall& call)
 
 // ---- look-ups --------------------------------------------------------------------------------
 
+// Housestreet, Barangay, Town and Province (columns first..first+3), joined by commas.
+QString addressLine(const std::vector<db::Value>& r, int first)
+{
+    QStringList address;
+    for (int i = first; i < first + 4; ++i)
+        if (!r[i].text().trimmed().isEmpty())
+            address << r[i].text().trimmed();
+    return address.join(QStringLiteral(", "));
+}
+
 // Billing..sp_Velk_GetAccountName @AccountNum: the company's name, address, status ('A'
-// active), officer and the officer's position; no row for an unknown account.
+// active), officer and the officer's position. A hospital number answers for the patient's
+// usual paying account (the master file's): that company's row, or "PERSONAL" with the
+// patient's own address when it is no company. No row for anything else.
 void getAccountName(ProcCall& call)
 {
-    const db::Recordset rs = call.ctx.query(
-        QStringLiteral("Select C.Company, C.Housestreet, C.Barangay, A.Town, A.Province, C.Status, C.Officer, C.Position "
-                       "From Build_File..tbCoCompany C Left Join Build_File..tbcoAddress A On A.ZipCode = C.ZipCode "
-                       "Where C.AccountNum = ?"),
-        {call.trimmed(0)});
+    ProcContext& ctx = call.ctx;
+    const QString code = call.trimmed(0);
+    auto company = [&ctx](const QString& account) {
+        return ctx.query(
+            QStringLiteral("Select C.Company, C.Housestreet, C.Barangay, A.Town, A.Province, C.Status, C.Officer, C.Position "
+                           "From Build_File..tbCoCompany C Left Join Build_File..tbcoAddress A On A.ZipCode = C.ZipCode "
+                           "Where C.AccountNum = ?"),
+            {account});
+    };
+    const QStringList columns{"Company", "Address", "Status", "Officer", "Position"};
     std::vector<std::vector<db::Value>> rows;
-    for (const auto& r : rs.rows()) {
-        QStringList address;
-        for (int i : {1, 2, 3, 4})
-            if (!r[i].text().trimmed().isEmpty())
-                address << r[i].text().trimmed();
-        rows.push_back({r[0], db::Value(address.join(QStringLiteral(", "))), r[5], r[6], r[7]});
+    db::Recordset rs = company(code);
+    if (rs.eof()) {
+        const db::Recordset patient = ctx.query(
+            QStringLiteral("Select M.AccountNum, M.Housestreet, M.Barangay, A.Town, A.Province From Patient_Data..tbMaster M "
+                           "Left Join Build_File..tbcoAddress A On A.ZipCode = M.ZipCode Where M.HospNum = ?"),
+            {code});
+        if (patient.eof()) {
+            call.results.emplace_back(columns, std::move(rows));
+            return;
+        }
+        const auto& p = patient.rows().front();
+        const QString usual = p[0].text().trimmed();
+        rs = usual.isEmpty() ? db::Recordset() : company(usual);
+        if (rs.eof()) {
+            rows.push_back({db::Value(QStringLiteral("PERSONAL")), db::Value(addressLine(p, 1)), db::Value::null(),
+                            db::Value::null(), db::Value::null()});
+            call.results.emplace_back(columns, std::move(rows));
+            return;
+        }
     }
-    call.results.emplace_back(QStringList{"Company", "Address", "Status", "Officer", "Position"}, std::move(rows));
+    for (const auto& r : rs.rows())
+        rows.push_back({r[0], db::Value(addressLine(r, 1)), r[5], r[6], r[7]});
+    call.results.emplace_back(columns, std::move(rows));
 }
 
 // Billing..sp_Velk_GetCollectors: the five collectors, one row (none when not set up).

@@ -295,3 +295,134 @@ TEST_F(LedgerProcTest, TheLedgersDemoDressesOnlyItsOwnPatients)
 }
 
 } // namespace
+
+namespace {
+
+// A visit of the fixture's patient with lines on both sides, carried into the admission the
+// way the consolidation carries it: the inverse of each line on the visit, the line again on
+// the admission, both naming the other encounter, and the link set.
+class ConsolidationProcTest : public LedgerProcTest {
+protected:
+    ConsolidationProcTest()
+    {
+        exec(QStringLiteral("Insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                            "values ('P399001', '%1', '2026-01-20 09:00:00', '2026-01-20 11:00:00', '%2')")
+                 .arg(hospNum, company));
+        visitLine("LB", "D", "1250.50", "");
+        visitLine("PH", "D", "480", "");
+        visitLine("PY", "C", "300", "");
+        visitLine("MD", "P", "900", doctor);
+        visitLine("LB", "D", "-250.50", ""); // a correction, carried with the rest
+    }
+    void visitLine(const char* code, const char* side, const char* amount, const QString& item)
+    {
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                            "Amount, DrCr, AccountNum, TransDate) values ('O', 'P399001', '%1', 'C77AR', '%2', '%3', %4, "
+                            "'%5', '%6', '2026-01-20 10:00:00')")
+                 .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side), company));
+    }
+    void consolidate()
+    {
+        const QString columns = QStringLiteral("HospNum, RefNum, RevenueID, ItemID, Quantity, DrCr, AccountNum, TransDate");
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, %1, Amount, CarriedIDNum) "
+                            "Select 'O', IDNum, %1, -Amount, '399001' From Billing..tbVelkTransactions "
+                            "Where IDNum = 'P399001' And CarriedIDNum is null")
+                 .arg(columns));
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, %1, Amount, CarriedIDNum) "
+                            "Select 'I', '399001', %1, Amount, 'P399001' From Billing..tbVelkTransactions "
+                            "Where IDNum = 'P399001' And CarriedIDNum is null")
+                 .arg(columns));
+        exec(QStringLiteral("Update Patient_Data..tbPatient set OPDIdnum = 'P399001' where IDNum = '399001'"));
+    }
+    // Hospital bill and doctors' fees after every deduction, as the reminder letter reads them.
+    std::pair<double, double> balances(const QString& idnum)
+    {
+        return {money(open(QStringLiteral("Billing..sp_VELK_ComputeCompleteHospitalBill '%1'").arg(idnum))["HospitalBillSummarized"]),
+                money(open(QStringLiteral("Billing..sp_VELK_ComputeCompleteMedicalFee '%1'").arg(idnum))["MedicalFeeSummarized"])};
+    }
+    bool consolidated() { return !open(QStringLiteral("Billing..sp_Billing_CheckIfConsolidated '399001'")).eof(); }
+};
+
+} // namespace
+
+TEST_F(ConsolidationProcTest, CompleteBillsAreTheBalancesAfterEveryDeduction)
+{
+    // Hospital 6,500.00 less the 3,000.00 benefit; doctors 2,000.00 less 400.00.
+    EXPECT_EQ(balances(QStringLiteral("399001")), std::make_pair(3500.0, 1600.0));
+    EXPECT_EQ(balances(QStringLiteral("P399001")), std::make_pair(1180.0, 900.0));
+    EXPECT_EQ(balances(QStringLiteral("NOSUCH")), std::make_pair(0.0, 0.0)) << "one row of zeros, never none";
+}
+
+TEST_F(ConsolidationProcTest, UnconsolidatingRestoresBothBalancesExactlyAndClearsTheLink)
+{
+    const auto admission = balances(QStringLiteral("399001"));
+    const auto visit = balances(QStringLiteral("P399001"));
+    EXPECT_FALSE(consolidated());
+    consolidate();
+    ASSERT_TRUE(consolidated());
+    EXPECT_EQ(balances(QStringLiteral("P399001")), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(balances(QStringLiteral("399001")), std::make_pair(admission.first + visit.first, admission.second + visit.second));
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+
+    exec(QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', '%1', 'DEMO'").arg(hospNum));
+    EXPECT_FALSE(consolidated());
+    EXPECT_EQ(balances(QStringLiteral("399001")), admission);
+    EXPECT_EQ(balances(QStringLiteral("P399001")), visit);
+    // Nothing stored was rewritten: four kinds of carried line (the two LB lines net to one),
+    // each reversed on the admission and posted again on the visit.
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines + 8);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = 'P399001' and UserID = 'DEMO' "
+                                                                                     "and CarriedIDNum = '399001'")),
+              4);
+
+    // Carried again and undone again: the second round reverses only what the second carried.
+    consolidate();
+    exec(QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', '%1', 'DEMO'").arg(hospNum));
+    EXPECT_EQ(balances(QStringLiteral("399001")), admission);
+    EXPECT_EQ(balances(QStringLiteral("P399001")), visit);
+}
+
+TEST_F(ConsolidationProcTest, UnconsolidateRefusesWhatItCannotUndoAndLeavesEverythingAsItWas)
+{
+    EXPECT_TRUE(open(QStringLiteral("Billing..sp_Billing_CheckIfConsolidated 'P399001'")).eof());
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+    for (const QString& bad : {QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', '%1', 'DEMO'").arg(hospNum),
+                               QStringLiteral("Billing..sp_BILLING_UnConsolidate 'P399001', '%1', 'DEMO'").arg(hospNum)})
+        EXPECT_THROW(exec(bad), db::Error) << bad.toStdString();
+    consolidate();
+    const int carried = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+    EXPECT_THROW(exec(QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', 'OTHER', 'DEMO'")), db::Error)
+        << "another patient's number";
+    EXPECT_TRUE(consolidated());
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), carried);
+    EXPECT_GT(carried, lines);
+}
+
+TEST_F(LedgerProcTest, AccountNameAnswersACompanyCodeAndAHospitalNumber)
+{
+    auto row = [&](const QString& code) {
+        db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_GetAccountName '%1'").arg(code));
+        EXPECT_EQ(rs.fieldNames(), QStringList({"Company", "Address", "Status", "Officer", "Position"}));
+        return rs.eof() ? QStringList() : QStringList{rs["Company"].text(), rs["Address"].text(), rs["Status"].text()};
+    };
+    const db::Recordset c = open(QStringLiteral("Select C.Company, C.Housestreet, C.Barangay, A.Town, A.Province, C.Status "
+                                                "From Build_File..tbCoCompany C Left Join Build_File..tbcoAddress A "
+                                                "On A.ZipCode = C.ZipCode Where C.AccountNum = '%1'")
+                                     .arg(company));
+    const QString address = QStringList{c["Housestreet"].text(), c["Barangay"].text(), c["Town"].text(), c["Province"].text()}
+                                .join(QStringLiteral(", "));
+    EXPECT_EQ(row(company), QStringList({c["Company"].text(), address, c["Status"].text()}));
+
+    // A hospital number: the patient's usual paying account, else PERSONAL at the patient's address.
+    exec(QStringLiteral("Update Patient_Data..tbMaster set AccountNum = '%1' where HospNum = '%2'").arg(company, hospNum));
+    EXPECT_EQ(row(hospNum), row(company));
+    exec(QStringLiteral("Update Patient_Data..tbMaster set AccountNum = '%1', Housestreet = '12 O''HARA ST.', Barangay = '' "
+                        "where HospNum = '%1'")
+             .arg(hospNum));
+    const db::Recordset z = open(QStringLiteral("Select A.Town, A.Province From Patient_Data..tbMaster M Join "
+                                                "Build_File..tbcoAddress A On A.ZipCode = M.ZipCode Where M.HospNum = '%1'")
+                                     .arg(hospNum));
+    ASSERT_FALSE(z.eof());
+    EXPECT_EQ(row(hospNum), QStringList({"PERSONAL", QStringLiteral("12 O'HARA ST., %1, %2").arg(z["Town"].text(), z["Province"].text()), ""}));
+    EXPECT_TRUE(row(QStringLiteral("NOSUCH")).isEmpty());
+}
