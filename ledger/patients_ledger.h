@@ -62,6 +62,14 @@ public:
     // Whether the admission or visit shown has a discharge date (the discharge rule).
     bool discharged() const { return m_discharged; }
 
+    // Gives the out-patient visit back the charges a consolidation carried into the admission
+    // (ledger_menus.cpp). False when the server refused; it shows nothing itself.
+    bool Unconsolidate(const QString& strIDNum, const QString& strHospNum);
+
+    // The program's connection, and the user whose code the ledger's writes carry.
+    db::Connection& connection() const;
+    QString employeeCode() const;
+
 protected:
     void formActivate() override;
     void formUnload() override;
@@ -81,8 +89,6 @@ private:
     void setQuietly(QCheckBox* box, bool checked);
     // Runs one step of the load; a failure is kept to be told once the load is done.
     void step(const std::function<void()>& work);
-    db::Connection& connection() const;
-    QString employeeCode() const;
 
     QLineEdit *txtHospNum, *txtPatientName[3];
     QLabel* lblBlockListed;

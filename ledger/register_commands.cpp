@@ -1,7 +1,9 @@
 #include "ledger/register_commands.h"
 #include "app/commands.h"
 #include "app/selected_patient.h"
+#include "ledger/ledger_menus.h"
 #include "ledger/patients_ledger.h"
+#include "ledger/reprint_slip.h"
 #include "patients/lookup.h"
 #include "platform/ui/form.h"
 
@@ -32,6 +34,8 @@ void registerCommands()
         const patients::LookUpChoice& c = patients::lookUpChoice();
         OpenLedger(c.hospNum, c.admissionNumber, c.accountNum);
     });
+    app::commands::add(QStringLiteral("mnuReprintSlip"), OpenReprintSlip);
+    registerLedgerMenuCommands();
 }
 
 } // namespace ledger

@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/demo_ledger.h"
+#include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_writer.h"
@@ -141,6 +142,7 @@ public:
         fillLedgerDemo(m_server, m_options.seed, ledgerRows());
         statementRows();
         fillPaymentsDemo(m_server, m_options.seed);
+        fillLedgerCommandsDemo(m_server, m_options.seed);
     }
 
 private:

@@ -234,8 +234,9 @@ void recomputeEncounter(ProcCall& call, bool admission)
     const char* procedure = admission ? "sp_VELK_RecomputeInPatient" : "sp_VELK_RecomputeOutPatient";
     ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0);
-    const QString table = admission ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
-    if (idnum.isEmpty() || ctx.scalar(QStringLiteral("Select IDNum From %1 Where IDNum = ?").arg(table), {idnum}).isNull())
+    const QString find = admission ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                                   : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?");
+    if (idnum.isEmpty() || ctx.scalar(find, {idnum}).isNull())
         throw db::Error(QStringLiteral("%1: '%2' is not %3.")
                             .arg(QLatin1String(procedure), idnum,
                                  admission ? QStringLiteral("an admission") : QStringLiteral("an out-patient visit")));

@@ -131,8 +131,8 @@ HAVING sum(T.Amount) <> 0;
 
 -- The hospital bill processing sheet of an admission or visit: one row per section and
 -- entry, in the sheet's order, with the signed amount that the balance sums.
---   1 hospital charges by department, 2 the PHIC benefit, 3 discounts, 4 doctors' fees by
---   doctor (net of what took them away), 5 payments and other credits.
+--   1 hospital charges by department, 2 the PHIC benefit, 3 discounts (hospital and doctors'),
+--   4 doctors' fees by doctor, 5 payments and every other credit.
 CREATE VIEW Billing..vwVelkProcessingSheet AS
 SELECT L.IDNum, 1 AS Section, 'HOSPITAL CHARGES' AS SectionName, L.RevenueID AS Code, L.RevenueName AS Description,
        sum(L.SignedAmount) AS Amount
@@ -147,17 +147,17 @@ GROUP BY L.IDNum, L.RevenueID, L.RevenueName
 UNION ALL
 SELECT L.IDNum, 3, 'DISCOUNTS', L.RevenueID, L.RevenueName, sum(L.SignedAmount)
 FROM Billing..vwVelkReportLines L
-WHERE L.DrCr IN ('D', 'C') AND L.PHICBenefit IS NULL AND L.SignedAmount < 0 AND L.RevenueID IN ('DS', 'CD', 'CO')
+WHERE L.PHICBenefit IS NULL AND L.SignedAmount < 0 AND L.RevenueID IN ('DS', 'CD', 'CO', 'FD')
 GROUP BY L.IDNum, L.RevenueID, L.RevenueName
 UNION ALL
-SELECT F.IDNum, 4, 'PROFESSIONAL FEES', F.DoctorID,
-       'DR. ' + isnull(D.FirstName, '') + ' ' + isnull(D.LastName, ''), F.Balance
-FROM Billing..vwVelkDoctorFees F
-LEFT JOIN Build_File..tbCoDoctor D ON D.DoctorID = F.DoctorID
+SELECT L.IDNum, 4, 'PROFESSIONAL FEES', L.ItemID, L.Description, sum(L.SignedAmount)
+FROM Billing..vwVelkReportLines L
+WHERE L.DrCr = 'P' AND L.PHICBenefit IS NULL AND L.SignedAmount > 0
+GROUP BY L.IDNum, L.ItemID, L.Description
 UNION ALL
 SELECT L.IDNum, 5, 'PAYMENTS AND OTHER CREDITS', L.RevenueID, L.RevenueName, sum(L.SignedAmount)
 FROM Billing..vwVelkReportLines L
-WHERE L.DrCr IN ('D', 'C') AND L.PHICBenefit IS NULL AND L.SignedAmount < 0 AND L.RevenueID NOT IN ('DS', 'CD', 'CO')
+WHERE L.PHICBenefit IS NULL AND L.SignedAmount < 0 AND L.RevenueID NOT IN ('DS', 'CD', 'CO', 'FD')
 GROUP BY L.IDNum, L.RevenueID, L.RevenueName;
 
 -- A charge slip as printed: its lines with the patient, the admission and the encoder.
