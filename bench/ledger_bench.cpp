@@ -4,6 +4,7 @@
 //
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "app/modvelk.h"
+#include "long_admission.h"
 #include "ledger/patients_ledger.h"
 #include "platform/db/value.h"
 #include "platform/server/demo.h"
@@ -30,24 +31,11 @@ struct World {
     World()
     {
         server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
-        // Two discharged receivable admissions with about 20 lines each; the second gets 5,000 more.
-        const auto rs = server->execute(QStringLiteral(
-            "Select top 2 T.IDNum, max(T.HospNum) as HospNum from Billing..tbVelkTransactions T "
-            "join Patient_Data..tbPatient P on P.IDNum = T.IDNum where P.DcrDate is not null "
-            "group by T.IDNum having count(*) between 18 and 22 order by T.IDNum"));
-        const auto& rows = rs.front().rows();
-        shortAdmission = rows.at(0)[0].text();
-        shortHosp = rows.at(0)[1].text();
-        longAdmission = rows.at(1)[0].text();
-        longHosp = rows.at(1)[1].text();
-        server->begin();
-        for (int i = 0; i < 5000; ++i)
-            server->run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
-                                       "Amount, DrCr, TransDate) values ('I', ?, ?, ?, ?, ?, ?, GetDate())"),
-                        {longAdmission, longHosp, QStringLiteral("B%1").arg(i), i % 5 == 0 ? QStringLiteral("PY") : QStringLiteral("LB"),
-                         db::Value(db::Currency{(100 + i % 900) * 10000LL}), i % 5 == 0 ? QStringLiteral("C") : QStringLiteral("D")});
-        server->commit();
+        const bench::LongAdmission a = bench::fillLongAdmissionDemo(*server);
+        shortAdmission = a.shortAdmission;
+        shortHosp = a.shortHosp;
+        longAdmission = a.longAdmission;
+        longHosp = a.longHosp;
 
         opener = std::make_unique<suite::ScopedConnectionOpener>(
             [this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
