@@ -47,8 +47,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     const QDateTime withheld = db.scalar(QStringLiteral("Select max(TransDate) From Billing..tbVelkTransactions Where RevenueID = '66'"))
                                    .toDate();
     auto first = [&](const char* sql) { return db.scalar(QLatin1String(sql)).toString(); };
-    const QString admission = first("Select top 1 T.IDNum From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V "
-                                    "On V.IDNum = T.IDNum Where T.RevenueID = 'RB' Order By T.IDNum");
+    const QString roomed = first("Select top 1 T.IDNum From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V "
+                                 "On V.IDNum = T.IDNum Where T.RevenueID = 'RB' Order By T.IDNum");
     const QString changed = first("Select top 1 IDNum From Billing..tbVelkAccountNumHistory Order By IDNum");
     const QString owner = first("Select top 1 HospNum From Billing..tbVelkMaster Where IDNum = (Select top 1 T.IDNum From "
                                 "Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum Where "
@@ -82,13 +82,13 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("comakerreport.rpt"),
          {{db::Value("CM0001"), db::Value("Korvane Medical Center"), db::Value(address), db::Value("A CO-MAKER")}, "CM0001"}},
         {QStringLiteral("inquirybyguarantor.rpt"), {{db::Value("G0101"), db::Value(address)}, "G0101"}},
-        {QStringLiteral("listofarentries.rpt"), {{db::Value(admission), db::Value(address)}, admission}},
+        {QStringLiteral("listofarentries.rpt"), {{db::Value(roomed), db::Value(address)}, roomed}},
         {QStringLiteral("receivableledger.rpt"),
-         {{db::Value(owner), db::Value("P"), db::Value(address), db::Value("PERSONAL"), db::Value("")}, admission}},
-        {QStringLiteral("historyofroomaccomodation.rpt"), {{db::Value(admission), db::Value("Ms. A PATIENT")}, "Ms. A PATIENT"}},
-        {QStringLiteral("patientinformation.rpt"), {{db::Value(admission), db::Value(address)}, admission}},
+         {{db::Value(owner), db::Value("P"), db::Value(address), db::Value("PERSONAL"), db::Value("")}, roomed}},
+        {QStringLiteral("historyofroomaccomodation.rpt"), {{db::Value(roomed), db::Value("Ms. A PATIENT")}, "Ms. A PATIENT"}},
+        {QStringLiteral("patientinformation.rpt"), {{db::Value(roomed), db::Value(address)}, roomed}},
         {QStringLiteral("accountnumhistory.rpt"), {{db::Value(changed), db::Value("Mr. A PATIENT")}, changed}},
-        {QStringLiteral("hbpscommunication.rpt"), {{db::Value(admission), db::Value(address)}, "BALANCE"}},
+        {QStringLiteral("hbpscommunication.rpt"), {{db::Value(roomed), db::Value(address)}, "BALANCE"}},
         {QStringLiteral("chargeslip.rpt"), {{db::Value(slip), db::Value(address)}, slip}},
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),

@@ -394,7 +394,9 @@ TEST_F(LedgerMenusTest, NextPatientClosesTheLedgerAndListsThePatientsAdmissions)
 
 TEST_F(LedgerMenusTest, UnconsolidateChecksAsksAndTellsTheOutcome)
 {
-    const QString consolidated = db.scalar(QStringLiteral("Select top 1 IDNum from Patient_Data..tbPatient where OPDIdnum is not null")).text();
+    const QString consolidated = db.scalar(QStringLiteral("Select top 1 P.IDNum from Patient_Data..tbPatient P where exists (Select 1 from "
+                                                          "Billing..tbVelkTransactions T where T.IDNum = P.IDNum and "
+                                                          "T.CarriedIDNum = P.OPDIdnum)")).text();
     ASSERT_FALSE(consolidated.isEmpty()) << "the demo has a consolidated admission";
     const QString visitNum = db.scalar(QStringLiteral("Select OPDIdnum from Patient_Data..tbPatient where IDNum = '%1'").arg(consolidated)).text();
     const auto carried = account(QStringLiteral("V.IDNum = '%1'").arg(consolidated));
