@@ -450,6 +450,23 @@ TEST_F(LedgerMenusTest, UnconsolidateChecksAsksAndTellsTheOutcome)
     EXPECT_TRUE(db.connection().open(QStringLiteral("Billing..sp_Billing_CheckIfConsolidated '%1'").arg(consolidated)).eof());
 }
 
+TEST(LedgerMenuStatements, NumbersGoInQuotedAndDigitsTellAnAdmission)
+{
+    struct Case {
+        QString built, expected;
+    } cases[] = {
+        {ledger::recomputeStatement("300001"), "Billing..sp_VELK_RecomputeInPatient '300001'"},
+        {ledger::recomputeStatement("P500001"), "Billing..sp_VELK_RecomputeOutPatient 'P500001'"},
+        {ledger::recomputeStatement("30'01"), "Billing..sp_VELK_RecomputeOutPatient '30''01'"},
+        {ledger::accountNameStatement("0010'001"), "Billing..sp_VELK_GetAccountName '0010''001'"},
+        {ledger::checkIfConsolidatedStatement("300001"), "Billing..sp_Billing_CheckIfConsolidated '300001'"},
+        {ledger::unconsolidateStatement("300001", "0010'001", "DEMO"),
+         "Billing..sp_BILLING_UnConsolidate '300001', '0010''001', 'DEMO'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, c.expected);
+}
+
 TEST_F(LedgerMenusTest, ReprintOpensTheSlipAsTypedAndStaysOpen)
 {
     app::commands::clear();
@@ -458,6 +475,7 @@ TEST_F(LedgerMenusTest, ReprintOpensTheSlipAsTypedAndStaysOpen)
     const QString slip = db.scalar(QStringLiteral("Select top 1 RefNum from Billing..tbVelkTransactions where RefNum like 'C%' order by LineID")).text();
     ASSERT_FALSE(slip.isEmpty());
     std::vector<Shown> shown(3);
+    Shown apostrophe;
     bool stillOpen = false;
     QString typed;
     desktop.windows.whileModal(QStringLiteral("frmReprintSlip"), [&](QWidget& w) {
@@ -475,6 +493,9 @@ TEST_F(LedgerMenusTest, ReprintOpensTheSlipAsTypedAndStaysOpen)
         box->clear();
         QTest::keyClicks(box, QStringLiteral("C123456789X"));
         typed = box->text();
+        box->setText(QStringLiteral("C1'AR"));
+        expectViewer(apostrophe);
+        ok->click();
         box->setText(slip);
         expectViewer(shown[2]);
         ok->click();
@@ -491,6 +512,7 @@ TEST_F(LedgerMenusTest, ReprintOpensTheSlipAsTypedAndStaysOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(typed, "C123456789") << "an eleventh character is refused";
     EXPECT_TRUE(shown[2].text.contains(slip));
+    EXPECT_EQ(apostrophe.values.value(0), "C1'AR") << "an apostrophe is an ordinary character of the number";
     EXPECT_TRUE(desktop.boxes.shown.empty());
     app::commands::clear();
 }
