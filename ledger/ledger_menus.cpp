@@ -1,4 +1,5 @@
 #include "ledger/ledger_menus.h"
+#include "ledger/ar_check.h"
 #include "app/hospital_info.h"
 #include "app/lookups.h"
 #include "app/modar.h"
@@ -21,23 +22,6 @@ namespace ledger {
 namespace {
 
 bool isAdmission(const QString& n) { return ModAR::PatientType(n) == QLatin1String("I"); }
-
-// The frame of a click of this file's commands: the hourglass while the work runs (the work
-// sets the pointer back itself before it shows a window or a message), and a failing step
-// told with the server's own text, after which nothing of the click goes on: no success
-// message follows a failure.
-// TODO(merge): the transaction-entry work builds the ledger's shared click frame; once both
-// are on main, these commands take that one and this goes.
-void clickFrame(const std::function<void()>& work)
-{
-    ui::BusyPointer busy;
-    try {
-        work();
-    } catch (const db::Error& e) {
-        ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical);
-    }
-}
 
 struct Subreport {
     QString name;
@@ -236,7 +220,7 @@ void registerLedgerMenuCommands()
     using L = frmPatientsLedger;
     auto button = [](int i) { return QStringLiteral("cmdOptions_%1").arg(i); };
     auto framed = [](std::function<void(L&)> work) {
-        return [work = std::move(work)](L& l) { clickFrame([&] { work(l); }); };
+        return [work = std::move(work)](L& l) { ledgerClick(l, [&] { work(l); }); };
     };
     // Buttons 2, 4 and 18 act only through their menus, which a plain press opens.
     commands::add(button(2), [](L& l) { popup(l, "mnuReceivableLedger"); });

@@ -4,8 +4,12 @@
 #include "ledger/ledger_menus.h"
 #include "ledger/patients_ledger.h"
 #include "ledger/reprint_slip.h"
+#include "ledger/ar_check.h"
+#include "ledger/ledger_commands.h"
+#include "ledger/transaction_entry.h"
 #include "patients/lookup.h"
 #include "platform/ui/form.h"
+#include "platform/ui/workstation.h"
 
 namespace ledger {
 
@@ -26,8 +30,32 @@ void OpenSelectedLedger()
     OpenLedger(ModVELK::SelectedHospNum, ModVELK::SelectedAdmissionNumber, ModVELK::SelectedAccountNum);
 }
 
+// "Transaction Entry" and "Trans. Correction": the entry window for the ledger's receivable
+// account; the bill, the companies and the receivable information reloaded afterwards.
+void OpenTransactionEntry(frmPatientsLedger& ledger, const QString& formType)
+{
+    ledgerClick(ledger, [&] {
+        if (!CheckARAccount(ledger))
+            return;
+        auto& f = ui::form<frmTransactionEntry>();
+        f.HospNum = ledger.HospNum;
+        f.AdmissionNumber = ledger.AdmissionNumber;
+        f.FormType = formType;
+        f.load();
+        ui::setMousePointer(ui::Pointer::Default, &ledger);
+        f.showModal();
+        ledger.LoadConfinementBill();
+        ledger.LoadMultipleCompanies();
+        ledger.LoadReceivableInfo();
+    });
+}
+
 void registerCommands()
 {
+    commands::add(QStringLiteral("cmdOptions_3"),
+                  [](frmPatientsLedger& l) { OpenTransactionEntry(l, QStringLiteral("Transaction Entry")); });
+    commands::add(QStringLiteral("cmdOptions_8"),
+                  [](frmPatientsLedger& l) { OpenTransactionEntry(l, QStringLiteral("Transaction Correction Entry")); });
     app::commands::add(QStringLiteral("mnuPatientsLedger"), OpenSelectedLedger);
     app::commands::add(QStringLiteral("OpenSelectedLedger"), OpenSelectedLedger);
     app::commands::add(QStringLiteral("LookUpPatientsLedger"), [] {

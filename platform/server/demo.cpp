@@ -5,6 +5,7 @@
 #include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
 #include "platform/server/demo_suite.h"
+#include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
 #include <QDateTime>
@@ -96,6 +97,16 @@ const Code kCodes[] = {
     {"WD", "REFUND OF DOCTORS FEES", 'P', 1, "MM508", "MA508", 0, 0, "", false},
 };
 
+// The ledger group agrees with the sign: what takes away is 'S'; a doctors' fee that adds is
+// 'F', any other line that adds 'C'. The entry window's total and the "already paid" checks
+// read the group, balances the sign.
+const char* ledgerGroup(const Code& c)
+{
+    if (c.sign < 0)
+        return "S";
+    return c.side == 'P' ? "F" : "C";
+}
+
 const Code& code(const char* id)
 {
     for (const Code& c : kCodes)
@@ -143,6 +154,7 @@ public:
         statementRows();
         fillPaymentsDemo(m_server, m_options.seed);
         fillLedgerCommandsDemo(m_server, m_options.seed);
+        fillChargeEntryDemo(m_server, m_options.seed);
     }
 
 private:
@@ -352,7 +364,7 @@ private:
         for (const Code& c : kCodes) {
             const bool searchInventory = qstrcmp(c.id, "PH") == 0 || qstrcmp(c.id, "CS") == 0;
             t.insert({c.id, c.name, QString(QLatin1Char(c.side)), std::int16_t(c.sign), c.arCode, c.adjustCode,
-                      c.sign < 0 ? "S" : "C", c.withItems, searchInventory, c.location, QString(), true});
+                      ledgerGroup(c), c.withItems, searchInventory, c.location, QString(), true});
         }
     }
 

@@ -331,6 +331,61 @@ void unConsolidate(ProcCall& call)
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {idnum});
 }
 
+// Billing.dbo.fn_IsHMO(@IDNum): 'Y' when the account that pays for the admission or visit (the
+// primary account of its split, else its own) is a company of class HMO; 'N' otherwise.
+db::Value isHMO(ProcContext& ctx, const std::vector<db::Value>& args)
+{
+    const QString idnum = args.empty() ? QString() : args[0].text().trimmed();
+    if (idnum.isEmpty())
+        return QStringLiteral("N");
+    const QString account = primaryAccount(ctx, idnum);
+    const db::Value klass =
+        ctx.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = ?"), {account});
+    return klass.text().trimmed().compare(QLatin1String("HMO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Y")
+                                                                                             : QStringLiteral("N");
+}
+
+// Billing..sp_Velk_SearchMultipleCompany @IDNum: the accounts of the admission's stored split,
+// the primary first, as `Company` and `code`; no rows without a split.
+void searchMultipleCompany(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    QString select = QStringLiteral("Select PrimaryAccount");
+    for (int i = 1; i <= 5; ++i)
+        select += QStringLiteral(", Account%1").arg(i);
+    const db::Recordset split =
+        ctx.query(select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    std::vector<std::vector<db::Value>> rows;
+    if (!split.eof()) {
+        const auto& s = split.rows().front();
+        QString primary = s[0].text().trimmed();
+        if (primary.isEmpty())
+            primary = primaryAccount(ctx, idnum);
+        QStringList accounts{primary};
+        for (int i = 1; i <= 5; ++i) {
+            const QString account = s[i].text().trimmed();
+            if (!account.isEmpty() && !accounts.contains(account))
+                accounts << account;
+        }
+        for (const QString& account : accounts)
+            if (!account.isEmpty())
+                rows.push_back({accountName(ctx, account), account});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("Company"), QStringLiteral("code")}, std::move(rows)));
+}
+
+// Billing..sp_Velk_GetDisbursementType @IDNum, @ItemID, @RefNum: how the latest posted line of
+// the admission with that item and reference was disbursed (`DisbursementType`, "AR" for an AR
+// disbursement) and its `ARTransDate`; no row when no such line was posted.
+void getDisbursementType(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select Top 1 DisbursementType, ARTransDate From Billing..tbVelkTransactions "
+                       "Where IDNum = ? and isnull(ItemID, '') = ? and isnull(RefNum, '') = ? Order By LineID desc"),
+        {call.trimmed(0), call.trimmed(1), call.trimmed(2)}));
+}
+
 } // namespace
 
 void registerLedgerProcedures(Registry& r)
@@ -354,6 +409,10 @@ void registerLedgerProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Billing_CheckIfConsolidated"), textParams({"@IDNum"}), checkIfConsolidated);
     r.addProcedure(billing, QStringLiteral("sp_BILLING_UnConsolidate"), textParams({"@IDNum", "@HospNum", "@UserID"}),
                    unConsolidate);
+    r.addFunction(billing, QStringLiteral("fn_IsHMO"), 1, isHMO);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_SearchMultipleCompany"), textParams({"@IDNum"}), searchMultipleCompany);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_GetDisbursementType"), textParams({"@IDNum", "@ItemID", "@RefNum"}),
+                   getDisbursementType);
 }
 
 } // namespace server

@@ -1,0 +1,239 @@
+#include "controls/line_grid.h"
+#include "platform/ui/twips.h"
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps characters the column's filter allows; control characters always pass.
+bool filterRefuses(int filter, const QString& typed)
+{
+    if (filter != 2 || typed.isEmpty())
+        return false;
+    const QChar c = typed.front();
+    return c.unicode() >= 32 && !QStringLiteral("1234567890.+-").contains(c);
+}
+
+} // namespace
+
+ctlLineGrid::ctlLineGrid(QWidget* parent) : QWidget(parent)
+{
+    m_table = new QTableWidget(this);
+    m_table->setObjectName(QStringLiteral("grdLines"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->viewport()->installEventFilter(this);
+    m_table->installEventFilter(this);
+    m_editor = new QLineEdit(m_table->viewport());
+    m_editor->setObjectName(QStringLiteral("txtEntry"));
+    m_editor->setFrame(false);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    setFocusProxy(m_table);
+
+    // The current cell mirrors the box, also when the window sets the box's text itself.
+    connect(m_editor, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_editor->isVisible() || m_editor->property("entering").toBool())
+            SetText(m_row, m_col, text);
+    });
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
+        if (!m_windowMove && r >= 0 && c >= 0)
+            userMovedTo(r + 1, c);
+    });
+}
+
+void ctlLineGrid::Setup(const std::vector<Column>& columns, int lines)
+{
+    m_columns = columns;
+    m_lines = lines;
+    m_editor->hide();
+    m_windowMove = true;
+    m_table->clear();
+    m_table->setColumnCount(int(columns.size()));
+    m_table->setRowCount(lines);
+    QStringList titles;
+    for (const Column& c : columns)
+        titles << c.title;
+    m_table->setHorizontalHeaderLabels(titles);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (c == 0)
+            m_table->setColumnHidden(0, true);
+        else if (columns[size_t(c)].widthTwips >= 0)
+            m_table->setColumnWidth(c, ui::twipsToPixels(columns[size_t(c)].widthTwips));
+        for (int r = 0; r < lines; ++r)
+            m_table->setItem(r, c, new QTableWidgetItem);
+    }
+    m_row = 1;
+    m_col = 1;
+    m_table->setCurrentCell(0, 1);
+    m_windowMove = false;
+}
+
+QString ctlLineGrid::Text(int row, int col) const
+{
+    if (row == 0)
+        return m_columns.at(size_t(col)).title;
+    const QTableWidgetItem* item = m_table->item(tableRow(row), col);
+    return item ? item->text() : QString();
+}
+
+void ctlLineGrid::SetText(int row, int col, const QString& text)
+{
+    if (row < 1 || row > m_lines || col < 0 || col >= Cols())
+        return;
+    if (QTableWidgetItem* item = m_table->item(tableRow(row), col))
+        item->setText(text);
+}
+
+bool ctlLineGrid::LineIsEmpty(int row) const
+{
+    for (int c = 1; c < Cols(); ++c)
+        if (!Text(row, c).isEmpty())
+            return false;
+    return true;
+}
+
+void ctlLineGrid::SetRow(int row)
+{
+    m_row = std::clamp(row, 1, m_lines);
+    m_windowMove = true;
+    m_table->setCurrentCell(tableRow(m_row), m_col);
+    m_windowMove = false;
+}
+
+void ctlLineGrid::SetCol(int col)
+{
+    m_col = std::clamp(col, 1, Cols() - 1);
+    m_windowMove = true;
+    m_table->setCurrentCell(tableRow(m_row), m_col);
+    m_windowMove = false;
+}
+
+void ctlLineGrid::userMovedTo(int row, int col)
+{
+    m_row = row;
+    m_col = col;
+    // A line is always begun in its first column.
+    if (Text(row, col).isEmpty() && col != 1)
+        SetCol(1);
+}
+
+void ctlLineGrid::placeEditor()
+{
+    const int r = tableRow(m_row);
+    m_table->scrollToItem(m_table->item(r, m_col));
+    const QRect cell = m_table->visualRect(m_table->model()->index(r, m_col));
+    m_editor->setGeometry(cell);
+}
+
+void ctlLineGrid::EnterCell(bool arrival)
+{
+    if (ColumnLock(m_col))
+        return;
+    m_editor->setProperty("entering", true);
+    m_editor->setText(Text(m_row, m_col));
+    placeEditor();
+    m_editor->show();
+    if (onEnterColumn)
+        onEnterColumn(m_col);
+    m_editor->setProperty("entering", false);
+    m_editor->selectAll();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    if (arrival && passOnArrival && passOnArrival(m_row, m_col) && m_arrivals < Cols()) {
+        ++m_arrivals;
+        OrdinaryMove();
+        --m_arrivals;
+    }
+}
+
+void ctlLineGrid::LeaveCell()
+{
+    m_editor->hide();
+    m_table->setFocus(Qt::OtherFocusReason);
+}
+
+bool ctlLineGrid::MoveToNextCell()
+{
+    int next = -1;
+    for (int c = m_col + 1; c < Cols(); ++c)
+        if (!ColumnLock(c)) {
+            next = c;
+            break;
+        }
+    int row = m_row;
+    if (next < 0) {
+        for (int c = 1; c < Cols(); ++c)
+            if (!ColumnLock(c)) {
+                next = c;
+                break;
+            }
+        if (m_row >= m_lines) {
+            if (onLimit)
+                onLimit();
+            return false;
+        }
+        ++row;
+    }
+    m_row = row;
+    SetCol(next < 0 ? 1 : next);
+    if (onMoved)
+        onMoved();
+    return true;
+}
+
+void ctlLineGrid::OrdinaryMove()
+{
+    LeaveCell();
+    // At the limit nothing moved: the box comes back to its cell without passing it over again.
+    const bool moved = MoveToNextCell();
+    EnterCell(moved);
+}
+
+bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (onEnterKey)
+                onEnterKey();
+            return true;
+        }
+        const int filter = ColumnFilter(m_col);
+        if (filterRefuses(filter, key->text()))
+            return true;
+        if (filter == 1 && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
+            m_editor->insert(key->text().toUpper());
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The click has made its cell current (and begun an empty line in its first column).
+        EnterCell(true);
+        return false;
+    }
+    if (watched == m_table && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            EnterCell(true);
+    }
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EnterCell(true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,159 @@
+#pragma once
+#include "controls/line_grid.h"
+#include "platform/db/value.h"
+#include "platform/ui/form.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Connection;
+}
+
+namespace ledger {
+
+// The columns of a charge line.
+namespace col {
+enum : int {
+    DeptCode = 1, ItemCode = 2, DocNum = 3, Description = 4, Price = 5, Quantity = 6, Amount = 7, WithItems = 8,
+    OpenPrice = 9, SearchInventory = 10, LocationID = 11, DrCr = 12, LGRP = 13, ARCode = 14, ARAdjustCode = 15,
+    AccountNum = 16
+};
+}
+
+// What makes one entry window of charge lines out of the line-entry engine: its name, its
+// grid's columns, the mode values, the codes it takes, and which of the window's parts it has.
+// The transaction-entry window is one such configuration; the salary-deduction window is
+// another (16 columns, "SD" and "SF" only, no company column, no date frames).
+struct LineEntryConfig {
+    QString formName;
+    QString caption;
+    int columns = 17;                     // 17 with the company column (16), 16 without
+    int lines = 15;
+    QString correctionFormType;           // the FormType of the correction (cancellation) mode
+    QStringList allowedCodes;             // empty: every code the billing component accepts
+    bool companyParts = true;             // account box with "...", AR disbursement, manual OR
+    bool entryButtons = true;             // "&Special Procedures", "&Delete Doctor", "&Posted Charges", "Doctor's Points"
+};
+
+// The configuration of "Transaction Entry".
+LineEntryConfig transactionEntryConfig();
+
+// The site switches of the entry window, one row per site that differs.
+struct EntrySiteRules {
+    bool manualOR = false;        // "Manual OR?" shown
+    bool readAllowManual = false; // isAllowManual read at load
+    bool hideEntryButtons = false;// "&Special Procedures", "&Delete Doctor", "Doctor's Points" hidden
+    bool rateClassA = false;      // out-patient visits always priced at class "A"
+};
+EntrySiteRules entrySiteRules(const QString& clientName);
+
+// The statements of the entry window; every value goes in through db::quoted.
+namespace entry {
+QString allowManualStatement();
+QString companyStatement(const QString& accountNum);
+QString isHmoStatement(const QString& admissionNumber);
+QString disbursementTypeStatement(const QString& admissionNumber, const QString& itemId, const QString& refNum);
+// "0.00" of an amount, the minus sign kept, rounded half away from zero.
+QString amountText(db::Currency c);
+// The price of a rate read for a rate class: rounded to two decimals; a class other than A to H
+// gives 0.
+db::Currency classPrice(const db::Value& rate);
+// The total of the lines: a line's amount is taken away on side "C", and on side "P" unless
+// its ledger group is "F"; every other line adds.
+db::Currency lineTotal(const std::vector<std::array<QString, 3>>& amountSideGroup);
+// The rate class of an out-patient visit: "A" when the HMO read gave no row or the site prices
+// visits at class A, "C" for an HMO, else "A".
+QString outPatientRateClass(bool hmoRow, const QString& isHmo, bool siteClassA);
+// Whether the company-account box's code is taken as typed: longer than four characters and its
+// first six characters a number.
+bool accountTakenAsTyped(const QString& code);
+// The exam sections.
+bool IsExamSection(const QString& revenueCode);
+} // namespace entry
+
+// "Transaction Entry": up to 15 charge lines typed cell by cell for one receivable account, as
+// new charges or, in correction mode, as cancellations of charges already posted. The window is
+// built whole up to its save; the buttons' actions belong to the save.
+class frmTransactionEntry : public ui::Form {
+    Q_OBJECT
+public:
+    frmTransactionEntry();
+
+    // Set by the opener before the window loads.
+    QString HospNum;
+    QString AdmissionNumber;
+    QString FormType;
+
+    // Window state.
+    QString LastDocNum;
+    bool isAllowManual = false;
+    QString RoomRateClass;
+    const LineEntryConfig& config() const { return m_config; }
+    bool correctionMode() const { return FormType == m_config.correctionFormType; }
+    // The posted quantity a correction line may cancel, per line (0 for none).
+    double postedQuantity(int row) const { return m_postedQuantity.at(size_t(row)); }
+
+    ctlLineGrid* grid() const { return grdRevenueEntry; }
+
+    // The operations of the flow, for the look-ups and the save.
+    void grdRevenueEntry_EnterCell() { grdRevenueEntry->EnterCell(false); }
+    void grdRevenueEntry_LeaveCell() { grdRevenueEntry->LeaveCell(); }
+    bool MoveToNextCell() { return grdRevenueEntry->MoveToNextCell(); }
+    void ComputeLineAmount();
+    void ComputeTotalAmount();
+    bool IsItemSelected(int row, const QString& revenueCode, const QString& itemCode) const;
+    // The company box's leave check; false refuses (the box emptied, the focus kept).
+    bool txtAccount_Validate();
+    void cmdSearchAccount_Click();
+
+protected:
+    explicit frmTransactionEntry(LineEntryConfig config);
+    void formLoad() override;
+    void formActivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The arrival rule: a priced item's Price, and the Amount of a line with items that is
+    // not a doctor's, are passed over when the cursor arrives on them.
+    virtual bool passOnArrival(int row, int col) const;
+
+private:
+    void build();
+    void SetupGrid();
+    void OpenAndLoadAdmission();
+    void LoadPatientInfo();
+    void enterPressed();
+    void enterDeptCode();
+    void enterDocNum();
+    void enterQuantity();
+    void finalStep();
+    void BrowseCell(QString text, bool doctorLine, const QString& revenueCode);
+    bool LookupDoctor(QString& text);
+    bool LookupCompany(QString& text);
+    bool LookupItem(QString& text);
+    void enterDirect(int col);
+    db::Connection& connection() const;
+
+    LineEntryConfig m_config;
+    EntrySiteRules m_site;
+    std::vector<double> m_postedQuantity;
+
+    QLineEdit *txtHospNum, *txtIDNum, *txtPatientName[3], *txtRoom, *txtOriginalRoom, *txtAccount0, *txtCompanyName,
+        *txtGross, *txtRevenueEntry;
+    QPushButton *cmdSearch, *cmdSearchAccount, *cmdOptions[6];
+    QCheckBox *chkARDisburse, *chkManualOR;
+    QGroupBox *fraManualOR, *Frame3;
+    QDateEdit *dtpManualOR, *dtpORDate;
+    ctlLineGrid* grdRevenueEntry;
+    bool m_activated = false;
+};
+
+} // namespace ledger
