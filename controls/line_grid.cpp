@@ -44,7 +44,7 @@ ctlLineGrid::ctlLineGrid(QWidget* parent) : QWidget(parent)
 
     // The current cell mirrors the box, also when the window sets the box's text itself.
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_editor->isVisible() || m_editor->property("entering").toBool())
+        if (m_editing)
             SetText(m_row, m_col, text);
     });
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
@@ -57,6 +57,7 @@ void ctlLineGrid::Setup(const std::vector<Column>& columns, int lines)
 {
     m_columns = columns;
     m_lines = lines;
+    m_editing = false;
     m_editor->hide();
     m_windowMove = true;
     m_table->clear();
@@ -141,13 +142,12 @@ void ctlLineGrid::EnterCell(bool arrival)
 {
     if (ColumnLock(m_col))
         return;
-    m_editor->setProperty("entering", true);
+    m_editing = true;
     m_editor->setText(Text(m_row, m_col));
     placeEditor();
     m_editor->show();
     if (onEnterColumn)
         onEnterColumn(m_col);
-    m_editor->setProperty("entering", false);
     m_editor->selectAll();
     m_editor->setFocus(Qt::OtherFocusReason);
     if (arrival && passOnArrival && passOnArrival(m_row, m_col) && m_arrivals < Cols()) {
@@ -159,8 +159,13 @@ void ctlLineGrid::EnterCell(bool arrival)
 
 void ctlLineGrid::LeaveCell()
 {
-    m_editor->hide();
+    // The grid takes the focus before the box goes: a focused box that is hidden hands the
+    // focus on along the tab order, which the grid would take for the user tabbing into it.
+    m_moving = true;
+    m_editing = false;
     m_table->setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+    m_moving = false;
 }
 
 bool ctlLineGrid::MoveToNextCell()
@@ -223,7 +228,7 @@ bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)
         EnterCell(true);
         return false;
     }
-    if (watched == m_table && event->type() == QEvent::FocusIn) {
+    if (watched == m_table && event->type() == QEvent::FocusIn && !m_moving && !m_editing) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             EnterCell(true);

@@ -88,5 +88,7 @@ private:
     int m_lines = 0;
     int m_row = 1, m_col = 1;
     bool m_windowMove = false;
+    bool m_editing = false; // the box stands over the current cell
+    bool m_moving = false; // the window is handing the focus between the box and the grid
     int m_arrivals = 0; // guards the arrival rule against passing cells over without end
 };
