@@ -119,8 +119,14 @@ void BM_TypeOneLabLine(benchmark::State& state)
         press(box, Qt::Key_Return);
         typeText(box, QStringLiteral("2"));
         press(box, Qt::Key_Return);
-        if (g.Text(1, ledger::col::Amount).isEmpty() || g.Row() != 2)
-            state.SkipWithError("the line was not completed");
+        press(box, Qt::Key_Return); // past the company column to the next line
+        if (g.Text(1, ledger::col::Amount).isEmpty() || g.Row() != 2) {
+            const QString what = QStringLiteral("the line was not completed: row %1 col %2, %3|%4|%5|%6|%7")
+                                     .arg(g.Row()).arg(g.Col())
+                                     .arg(g.Text(1, 1), g.Text(1, 2), g.Text(1, 3), g.Text(1, 5), g.Text(1, 7));
+            state.SkipWithError(what.toStdString().c_str());
+            break;
+        }
     }
     state.SetLabel((w.admission + QLatin1Char(' ') + g.Text(1, ledger::col::Amount)).toStdString());
     f.unload();
