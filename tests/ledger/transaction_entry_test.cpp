@@ -3,6 +3,7 @@
 // company box, the company picker, corrections, the rate class of visits and the site table.
 #include "entry_fixture.h"
 #include "ledger/multiple_company.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QTreeWidget>
@@ -531,6 +532,76 @@ TEST_F(EntryTest, NoCurrentRecordRepeatsAStepOnceOnly)
         EXPECT_EQ(f.grid()->Col(), col::ItemCode);
         EXPECT_TRUE(desktop.boxes.shown.empty());
     });
+}
+
+} // namespace
+
+namespace {
+
+// With the window active, focus moves for real: the box handing the focus back to the grid
+// must not look like the user tabbing into the grid.
+TEST_F(EntryTest, TheBoxKeepsToItsCellWhenTheWindowHasTheFocus)
+{
+    const QString lab = scalarText(QStringLiteral("Select min(ItemID) From Build_File..tbCoRevenueItem Where RevenueID = 'LB' and isExam = 1"));
+    openEntry(admission(), kEntry, [&](frmTransactionEntry& f) {
+        QApplication::setActiveWindow(&f);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.grid()->EnterCell();
+        ASSERT_TRUE(f.grid()->editor()->hasFocus());
+        type(f, {"LB", "\n", lab, "\n"});
+        EXPECT_EQ(f.grid()->Col(), col::DocNum);
+        EXPECT_TRUE(f.grid()->editor()->hasFocus());
+        type(f, {"T1001", "\n", "\n"});
+        EXPECT_EQ(cell(f, 1, col::ItemCode), lab);
+        EXPECT_EQ(cell(f, 1, col::DocNum), "T1001");
+        EXPECT_EQ(f.grid()->Col(), col::Quantity);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The engine carries another entry window by configuration alone: 16 columns, two codes, no
+// company parts; every column after Amount is locked, so Amount's move goes to the next line.
+class SalaryLikeEntry : public frmTransactionEntry {
+public:
+    SalaryLikeEntry() : frmTransactionEntry(config()) {}
+    static ledger::LineEntryConfig config()
+    {
+        ledger::LineEntryConfig c;
+        c.formName = QStringLiteral("frmSalaryLikeEntry");
+        c.caption = QStringLiteral("Salary Deduction");
+        c.columns = 16;
+        c.correctionFormType = QStringLiteral("Salary Deduction Cancellation");
+        c.allowedCodes = {QStringLiteral("SD"), QStringLiteral("SF")};
+        c.companyParts = false;
+        c.entryButtons = false;
+        return c;
+    }
+};
+
+TEST_F(EntryTest, AnotherEntryWindowIsAConfigurationOfTheEngine)
+{
+    auto& f = ui::form<SalaryLikeEntry>();
+    f.HospNum = admission().second;
+    f.AdmissionNumber = admission().first;
+    f.FormType = QStringLiteral("Salary Deduction Entry");
+    f.load();
+    ctlLineGrid& g = *f.grid();
+    EXPECT_EQ(g.Cols(), 16);
+    g.EnterCell();
+    type(f, {"LB", "\n"});
+    EXPECT_EQ(g.Col(), col::DeptCode) << "a code the window does not take";
+    g.editor()->clear();
+    type(f, {"SD", "\n", "P1", "\n", "500", "\n", "\n", "\n"});
+    EXPECT_EQ(cell(f, 1, col::Amount), "500.00");
+    EXPECT_EQ(g.Row(), 2) << "after Amount, the next line";
+    EXPECT_EQ(g.Col(), col::DeptCode);
+    EXPECT_TRUE(f.control<QWidget>(QStringLiteral("cmdOptions"), 4)->isHidden());
+    EXPECT_TRUE(f.control<QWidget>(QStringLiteral("txtAccount"), 0)->isHidden());
+    f.unload();
 }
 
 } // namespace
