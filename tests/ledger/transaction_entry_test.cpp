@@ -605,3 +605,46 @@ TEST_F(EntryTest, AnotherEntryWindowIsAConfigurationOfTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EntryTest, BadInputIsToldAndTheFocusStays)
+{
+    openEntry(admission(), kEntry, [&](frmTransactionEntry& f) {
+        QApplication::setActiveWindow(&f);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ctlLineGrid& g = *f.grid();
+        g.EnterCell();
+        type(f, {"MS", "\n", "R1", "\n", "100", "\n"});
+        ASSERT_EQ(g.Col(), col::Quantity);
+        g.editor()->clear();
+        enter(f);
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().text, "Input quantity.");
+        EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Exclamation);
+        EXPECT_EQ(g.Col(), col::Quantity);
+        EXPECT_EQ(g.editor()->text(), "1");
+        EXPECT_TRUE(g.editor()->hasFocus());
+
+        // An unknown company code empties the box, and the focus comes back to it.
+        auto* account = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
+        account->setFocus();
+        account->setText(QStringLiteral("ZZZZ"));
+        f.control<QLineEdit>(QStringLiteral("txtOriginalRoom"))->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+        EXPECT_EQ(desktop.boxes.last().text, "Account Code does not exist...");
+        EXPECT_EQ(account->text(), "");
+        EXPECT_TRUE(account->hasFocus());
+
+        // Escape closes the window without a question and without writing.
+        g.EnterCell();
+        QTest::keyClick(g.editor(), Qt::Key_Escape);
+        EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+} // namespace
