@@ -42,16 +42,20 @@ LineEntryConfig transactionEntryConfig()
 
 EntrySiteRules entrySiteRules(const QString& clientName)
 {
-    EntrySiteRules r;
-    if (clientName == QLatin1String("KTV"))
-        r.manualOR = true;
-    else if (clientName == QLatin1String("QELT"))
-        r.readAllowManual = true;
-    else if (clientName == QLatin1String("MERTZA"))
-        r.hideEntryButtons = true;
-    else if (clientName == QLatin1String("JQU"))
-        r.rateClassA = true;
-    return r;
+    struct Site {
+        const char* code;
+        EntrySiteRules rules;
+    };
+    static const Site kSites[] = {
+        {"KTV", {.manualOR = true}},
+        {"QELT", {.readAllowManual = true}},
+        {"MERTZA", {.hideEntryButtons = true}},
+        {"JQU", {.rateClassA = true}},
+    };
+    for (const Site& s : kSites)
+        if (clientName == QLatin1String(s.code))
+            return s.rules;
+    return {};
 }
 
 namespace entry {
