@@ -493,6 +493,15 @@ TEST_F(EntryTest, SiteTable)
             if (c.arBox)
                 EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkARDisburse"))->text(), "Manual Transaction");
             EXPECT_EQ(f.isAllowManual, c.arBox) << c.site;
+            // Each tick shows its date frame for as long as it is ticked.
+            for (const auto& [box, frame] : {std::pair{"chkManualOR", "Frame3"}, std::pair{"chkARDisburse", "fraManualOR"}}) {
+                auto* tick = f.control<QCheckBox>(QLatin1String(box));
+                EXPECT_FALSE(visible(frame)) << box;
+                tick->setChecked(true);
+                EXPECT_TRUE(visible(frame)) << box;
+                tick->setChecked(false);
+                EXPECT_FALSE(visible(frame)) << box;
+            }
         });
         ui::discardForms();
     }
