@@ -10,6 +10,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/key_preview.h"
+#include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
@@ -372,6 +373,7 @@ void frmTransactionEntry::build()
     connect(cmdSearchAccount, &QPushButton::clicked, this, [this] { cmdSearchAccount_Click(); });
     txtAccount0->installEventFilter(this);
     txtOriginalRoom->installEventFilter(this);
+    new ui::LeaveCheck(txtAccount0, [this] { return txtAccount_Validate(); }, {cmdOptions[1]});
 
     // The window sees every key first: no apostrophe, typed letters upper-cased, Escape closes
     // without saving. Enter is the grid's, or moves on from the two boxes.
@@ -547,11 +549,6 @@ bool frmTransactionEntry::eventFilter(QObject* watched, QEvent* event)
             focusNextChild();
             return true;
         }
-    }
-    if (watched == txtAccount0 && event->type() == QEvent::FocusOut && isVisible()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !txtAccount_Validate())
-            QMetaObject::invokeMethod(txtAccount0, [this] { txtAccount0->setFocus(); }, Qt::QueuedConnection);
     }
     return ui::Form::eventFilter(watched, event);
 }
