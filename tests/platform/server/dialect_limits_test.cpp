@@ -1,6 +1,7 @@
 // The translator's faults and limits: forms that combine, texts too long or too deep to
 // translate, quoted texts bound as parameters, statements the server refuses.
 #include "engine_fixture.h"
+#include <ctime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <sqlite3.h>
@@ -87,8 +88,9 @@ struct Refusal {
 };
 
 // Texts too long or too deep are refused with the server's messages, quickly and without
-// taking the process down. (Each takes a few hundred milliseconds; the bound leaves room for a
-// busy machine and still catches a translation that grows faster than the text.)
+// taking the process down. (Each takes a few hundred milliseconds of processor time; the bound
+// still catches a translation that grows faster than the text. Processor time, not the clock on
+// the wall, so that a machine busy with other work does not fail it.)
 TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
 {
     const QString nested = QStringLiteral("Select ") + repeated("(", 15000) + QStringLiteral("1") + repeated(")", 15000);
@@ -115,13 +117,13 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
          "Some part of your SQL statement is nested too deeply.", 191},
     };
     for (const Refusal& r : refusals) {
-        QElapsedTimer t;
-        t.start();
+        const std::clock_t start = std::clock();
         const db::Error e = errorOf(r.text);
+        const double cpuMs = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.left(60).toStdString() << ": "
                                                                                   << e.description().left(200).toStdString();
         EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
-        EXPECT_LT(t.elapsed(), 2000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+        EXPECT_LT(cpuMs, 2000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
     }
 }
 
