@@ -12,7 +12,8 @@ Desktop& desktop()
     static SystemClock clock;
     static QtMousePointer pointer;
     static QtEventPump events;
-    static Desktop current{&boxes, &windows, &files, &printer, &clock, &pointer, &events};
+    static QtInputBoxes inputs;
+    static Desktop current{&boxes, &windows, &files, &printer, &clock, &pointer, &events, &inputs};
     return current;
 }
 

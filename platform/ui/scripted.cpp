@@ -216,7 +216,7 @@ std::vector<Pointer> ScriptedMousePointer::screenSequence() const
 
 ScriptedDesktop::ScriptedDesktop() : m_previous(desktop())
 {
-    desktop() = Desktop{&boxes, &windows, &files, &printer, &clock, &pointer, &events};
+    desktop() = Desktop{&boxes, &windows, &files, &printer, &clock, &pointer, &events, &inputs};
 }
 
 QStringList ScriptedWindows::unusedScripts() const
@@ -235,6 +235,8 @@ QStringList ScriptedDesktop::unused() const
         out << QStringLiteral("the answer %1 for a message box that never came").arg(answerName(a));
     for (const auto& [path, filter] : files.queue)
         out << QStringLiteral("the file \"%1\" for a file dialog that never came").arg(path);
+    for (const QString& text : inputs.queue)
+        out << QStringLiteral("the answer \"%1\" for an input box that never came").arg(text);
     for (bool b : printer.setupAnswers)
         out << QStringLiteral("the answer %1 for a printer dialog that never came").arg(b ? "OK" : "Cancel");
     return out;

@@ -155,6 +155,25 @@ private:
     std::map<QString, Pointer> m_current;
 };
 
+class ScriptedInputBoxes : public InputBoxes {
+public:
+    // The next boxes' answers, in order; the empty text is a Cancel. With none queued a box is
+    // cancelled.
+    void answer(const QString& text) { queue.push_back(text); }
+    QString ask(const InputBoxRequest& request) override
+    {
+        shown.push_back(request);
+        if (queue.empty())
+            return QString();
+        const QString text = queue.front();
+        queue.pop_front();
+        return text;
+    }
+
+    std::vector<InputBoxRequest> shown;
+    std::deque<QString> queue;
+};
+
 class ScriptedEvents : public EventPump {
 public:
     void processPending() override { ++count; }
@@ -186,6 +205,7 @@ public:
     ScriptedClock clock;
     ScriptedMousePointer pointer;
     ScriptedEvents events;
+    ScriptedInputBoxes inputs;
 
 private:
     Desktop m_previous;
