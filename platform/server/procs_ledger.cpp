@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
 #include <array>
 
@@ -95,18 +96,7 @@ QString accountName(ProcContext& ctx, const QString& account)
 }
 
 // The primary account: the stored split's, else the admission's or visit's own.
-QString primaryAccount(ProcContext& ctx, const QString& idnum)
-{
-    const db::Value split = ctx.scalar(
-        QStringLiteral("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
-    if (!split.isNull() && !split.text().trimmed().isEmpty())
-        return split.text().trimmed();
-    return ctx.scalar(isAdmissionNumber(idnum) ? QStringLiteral("Select AccountNum From Patient_Data..tbPatient Where IDNum = ?")
-                                               : QStringLiteral("Select AccountNum From Patient_Data..tbOutPatient Where IDNum = ?"),
-                      {idnum})
-        .text()
-        .trimmed();
-}
+QString primaryAccount(ProcContext& ctx, const QString& idnum) { return splitPrimaryAccount(ctx, idnum); }
 
 // Billing..sp_VELK_LoadMultipleCompanies_Ver2 @IDNum: one row per account of the stored split,
 // the primary first, then accounts 1 to 5 that hold an account; no rows without a split. The

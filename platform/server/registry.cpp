@@ -130,6 +130,8 @@ void registerAllProcedures(Registry& r)
     registerLedgerProcedures(r);
     registerStatementsProcedures(r);
     registerPaymentsProcedures(r);
+    registerAccountSplitProcedures(r);
+    registerAdjustmentsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

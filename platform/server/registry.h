@@ -107,5 +107,7 @@ void registerPatientListProcedures(Registry& r); // patient lists, activity log,
 void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges, recompute
 void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
 void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
+void registerAccountSplitProcedures(Registry& r); // the split of an account among companies (procs_statements)
+void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
 
 } // namespace server

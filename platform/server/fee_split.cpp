@@ -1,0 +1,99 @@
+#include "platform/server/fee_split.h"
+#include "platform/db/value.h"
+#include "platform/server/balances.h"
+#include "platform/server/registry.h"
+#include <QHash>
+
+namespace server {
+
+namespace {
+
+std::int64_t scaledOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+
+// Every doctor with lines on the admission, in the order of their first lines, with the fee
+// balance, the code of the first line and the name a fee line shows.
+std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum)
+{
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select T.ItemID, min(T.LineID) as FirstLine, sum(S.SignedAmount) as Balance "
+                       "From Billing..vwVelkSignedLines S Join Billing..tbVelkTransactions T On T.LineID = S.LineID "
+                       "Where S.IDNum = ? and S.DrCr = 'P' Group By T.ItemID Order By FirstLine"),
+        {idnum});
+    std::vector<DoctorFeeLine> out;
+    for (const auto& row : rs.rows()) {
+        DoctorFeeLine d;
+        d.doctorID = row[0].text().trimmed();
+        d.amount = scaledOf(row[2]);
+        d.revenueID = ctx.scalar(QStringLiteral("Select RevenueID From Billing..tbVelkTransactions Where LineID = ?"), {row[1]})
+                          .text()
+                          .trimmed();
+        const db::Value name = ctx.scalar(
+            QStringLiteral("Select 'DR. ' + isnull(FirstName, '') + ' ' + isnull(LastName, '') From Build_File..tbCoDoctor "
+                           "Where DoctorID = ?"),
+            {d.doctorID});
+        d.description = name.isNull() ? d.doctorID : name.text();
+        out.push_back(d);
+    }
+    return out;
+}
+
+} // namespace
+
+QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum)
+{
+    const db::Value split = ctx.scalar(
+        QStringLiteral("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    if (!split.isNull() && !split.text().trimmed().isEmpty())
+        return split.text().trimmed();
+    return ctx.scalar(isAdmissionNumber(idnum) ? QStringLiteral("Select AccountNum From Patient_Data..tbPatient Where IDNum = ?")
+                                               : QStringLiteral("Select AccountNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                      {idnum})
+        .text()
+        .trimmed();
+}
+
+std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    const QString wanted = account.trimmed();
+    std::vector<DoctorFeeLine> out;
+    if (wanted.isEmpty())
+        return out;
+    const db::Recordset assigned = ctx.query(
+        QStringLiteral("Select DoctorID, AccountNum, Amount, RevenueID From Billing..tbVelkProfFeeAccount Where IDNum = ?"), {idnum});
+    const bool primary = wanted == splitPrimaryAccount(ctx, idnum);
+    QHash<QString, std::int64_t> elsewhere, here;
+    QHash<QString, QString> hereCode;
+    for (const auto& row : assigned.rows()) {
+        const QString doctor = row[0].text().trimmed();
+        if (row[1].text().trimmed() == wanted) {
+            here[doctor] += scaledOf(row[2]);
+            if (!row[3].text().trimmed().isEmpty())
+                hereCode[doctor] = row[3].text().trimmed();
+        } else {
+            elsewhere[doctor] += scaledOf(row[2]);
+        }
+    }
+    for (DoctorFeeLine d : doctorBalances(ctx, idnum)) {
+        if (primary)
+            d.amount -= elsewhere.value(d.doctorID);
+        else
+            d.amount = here.value(d.doctorID);
+        if (d.amount == 0)
+            continue;
+        if (hereCode.contains(d.doctorID))
+            d.revenueID = hereCode.value(d.doctorID);
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID)
+{
+    const db::Value balance = ctx.scalar(
+        QStringLiteral("Select sum(Balance) From Billing..vwVelkDoctorFees Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
+    const db::Value assigned = ctx.scalar(
+        QStringLiteral("Select sum(Amount) From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
+    return scaledOf(balance) - scaledOf(assigned);
+}
+
+} // namespace server

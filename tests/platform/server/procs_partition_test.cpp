@@ -1,0 +1,187 @@
+// The split of an account among companies on the server: the stored split and its one writer,
+// the doctors' fees handed to accounts, the fee lines each account carries, the wide read of
+// the split, and the bill before deductions.
+#include "platform/db/error.h"
+#include "support/db_fixture.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class PartitionProcTest : public testsupport::DbTest {
+protected:
+    PartitionProcTest()
+    {
+        // A fresh company admission with two doctors: doctor A's fee 3,000 less a 500 payment,
+        // doctor B's 1,200; a hospital bill of 10,000 less a 1,000 payment.
+        hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+        doctorA = db.scalar(QStringLiteral("Select min(DoctorID) from Build_File..tbCoDoctor")).text();
+        doctorB = db.scalar(QStringLiteral("Select max(DoctorID) from Build_File..tbCoDoctor")).text();
+        exec(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                            "values ('399101', '%1', '2026-02-01 08:00:00', '2026-02-05 14:00:00', 'H003')")
+                 .arg(hospNum));
+        exec(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) values ('399101', '%1', 'H003', 0)")
+                 .arg(hospNum));
+        line("RB", "", "D", "10000");
+        line("PY", "", "C", "1000");
+        line("MD", doctorA, "P", "3000");
+        line("FP", doctorA, "P", "500");
+        line("MD", doctorB, "P", "1200");
+    }
+
+    db::Recordset open(const QString& sql) { return db.connection().open(sql); }
+    void exec(const QString& sql) { db.connection().execute(sql); }
+    void line(const char* code, const QString& item, const char* side, const char* amount)
+    {
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, "
+                            "DrCr, AccountNum, TransDate) values ('I', '399101', '%1', '%2', '%3', %4, '%5', 'H003', "
+                            "'2026-02-05 12:00:00')")
+                 .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side)));
+    }
+    // "code=amount" per fee line an account carries, in order.
+    QStringList fees(const QString& account)
+    {
+        QStringList out;
+        db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadProfessionalFees '399101', '%1'").arg(account));
+        for (const auto& row : rs.rows())
+            out << row[0].text() + QLatin1Char('=') + db::Value(row[2].toCurrency()).text();
+        return out;
+    }
+    // The split of the window's example: H001 takes 5,000 of the hospital bill and 500 of
+    // doctor A's fee; C002 takes 1,000 of the hospital bill.
+    void saveSplit(bool withFee = true)
+    {
+        exec(QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', 'C002', '', '', '', 7200, 5500, 1000, 0, 0, 0, "
+                            "'DEMO', 3000, 5000, 1000, 0, 0, 0, 3200, 500, 0, 0, 0, 0"));
+        if (withFee)
+            exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'H001', 'H003', 500, 'DEMO'").arg(doctorA));
+    }
+    // The fee assignments stored, "doctor:account:amount" in key order.
+    QStringList stored()
+    {
+        QStringList out;
+        db::Recordset rs = open(QStringLiteral("Select DoctorID, AccountNum, Amount from Billing..tbVelkProfFeeAccount "
+                                               "where IDNum = '399101' order by DoctorID, AccountNum"));
+        for (const auto& row : rs.rows())
+            out << row[0].text() + ':' + row[1].text() + ':' + db::Value(row[2].toCurrency()).text();
+        return out;
+    }
+
+    QString hospNum, doctorA, doctorB;
+};
+
+TEST_F(PartitionProcTest, WithoutASplitThePrimaryAccountCarriesEveryDoctorsBalance)
+{
+    EXPECT_EQ(fees("H003"), QStringList({doctorA + "=2500", doctorB + "=1200"}));
+    EXPECT_TRUE(fees("H001").isEmpty());
+    EXPECT_TRUE(fees("").isEmpty());
+    db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadProfessionalFees '399101', 'H003'"));
+    EXPECT_EQ(rs.fieldName(0), "ItemID");
+    EXPECT_EQ(rs["RevenueID"].text(), "MD");
+    EXPECT_TRUE(rs["Description"].text().startsWith("DR. "));
+    EXPECT_TRUE(open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies '399101'")).eof());
+}
+
+TEST_F(PartitionProcTest, TheSaveMovesTheFeeAndSavingTwiceLeavesTheSameRows)
+{
+    saveSplit();
+    EXPECT_EQ(fees("H001"), QStringList{doctorA + "=500"});
+    EXPECT_EQ(fees("H003"), QStringList({doctorA + "=2000", doctorB + "=1200"}));
+    EXPECT_TRUE(fees("C002").isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("Select isMultiple from Patient_Data..tbPatient where IDNum = '399101'")).toBool(), true);
+    const QStringList first = stored();
+    EXPECT_EQ(first, QStringList{doctorA + ":H001:500"});
+    saveSplit();
+    EXPECT_EQ(stored(), first);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMultipleCompanyMaster"), QStringLiteral("IDNum = '399101'")), 1);
+
+    // The line moved back: the split saved again without its fee call.
+    saveSplit(false);
+    EXPECT_TRUE(fees("H001").isEmpty());
+    EXPECT_EQ(fees("H003"), QStringList({doctorA + "=2500", doctorB + "=1200"}));
+
+    // Back to the primary account alone: no longer a multiple account.
+    exec(QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', '', '', '', '', '', 11700, 0, 0, 0, 0, 0, 'DEMO', "
+                        "9000, 0, 0, 0, 0, 0, 2700, 0, 0, 0, 0, 0"));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select isMultiple from Patient_Data..tbPatient where IDNum = '399101'")).toBool(), false);
+}
+
+TEST_F(PartitionProcTest, TheWideReadComputesThePrimarysShareFromTheBalance)
+{
+    saveSplit();
+    // What the save sent for the primary slot is not read back.
+    exec(QStringLiteral("Update Billing..tbVelkMultipleCompanyMaster set PrimaryAccountAmount = 1, HospBillPrimary = 1, "
+                        "ProfFeePrimary = 1 where IDNum = '399101'"));
+    db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies '399101'"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.fieldCount(), 30);
+    EXPECT_EQ(rs["PrimaryAccount"].text(), "H003");
+    EXPECT_FALSE(rs["PrimaryAccountCompany"].text().isEmpty());
+    EXPECT_EQ(db::Value(rs["PrimaryAccountAmount"].toCurrency()).text(), "6200"); // 9,000 + 3,700 - 6,500
+    EXPECT_EQ(db::Value(rs["HospBillPrimary"].toCurrency()).text(), "3000");
+    EXPECT_EQ(db::Value(rs["ProfFeePrimary"].toCurrency()).text(), "3200");
+    EXPECT_EQ(rs["Account1"].text(), "H001");
+    EXPECT_EQ(db::Value(rs["Account1Amount"].toCurrency()).text(), "5500");
+    EXPECT_EQ(rs["Account2Company"].text(), db.scalar("Select Company from Build_File..tbCoCompany where AccountNum = 'C002'").text());
+    EXPECT_EQ(rs["Account3"].text(), "");
+    EXPECT_EQ(rs["Account3Company"].text(), "");
+}
+
+TEST_F(PartitionProcTest, WhatTheStoreCouldNotHoldIsRefused)
+{
+    saveSplit();
+    const QStringList before = stored();
+    const QString split = "Billing..sp_VELK_MultipleCompany '399101', 'H003', %1, 'DEMO', %2";
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a fee above what the doctor has left",
+         QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'C002', 'H003', 2000.01, 'DEMO'").arg(doctorA)},
+        {"a fee of a doctor without lines",
+         QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', 'NOBODY', 'C002', 'H003', 1, 'DEMO'")},
+        {"a negative fee", QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'C002', 'H003', -5, 'DEMO'").arg(doctorA)},
+        {"a fee for no account", QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', '', 'H003', 5, 'DEMO'").arg(doctorA)},
+        {"a share without an account",
+         split.arg("'H001', '', '', '', '', 5000, 5000, 1000, 0, 0, 0", "3000, 5000, 1000, 0, 0, 0, 3200, 0, 0, 0, 0, 0")},
+        {"an account in two slots",
+         split.arg("'H001', 'H001', '', '', '', 5000, 5000, 1000, 0, 0, 0", "3000, 5000, 1000, 0, 0, 0, 3200, 0, 0, 0, 0, 0")},
+        {"the primary account again as a partition",
+         split.arg("'H003', '', '', '', '', 5000, 5000, 0, 0, 0, 0", "3000, 5000, 0, 0, 0, 0, 3200, 0, 0, 0, 0, 0")},
+        {"an amount that is no number",
+         split.arg("'H001', '', '', '', '', 5000, 5x, 0, 0, 0, 0", "3000, 5000, 0, 0, 0, 0, 3200, 0, 0, 0, 0, 0")},
+        {"no such admission",
+         QStringLiteral("Billing..sp_VELK_MultipleCompany '399999', 'H003', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 'DEMO', "
+                        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(exec(c.text), db::Error) << c.what;
+        EXPECT_EQ(stored(), before) << c.what;
+    }
+    // The primary account's own fee and a zero move nothing.
+    exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'H003', 'H003', 100, 'DEMO'").arg(doctorA));
+    exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'C002', 'H003', 0, 'DEMO'").arg(doctorA));
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(PartitionProcTest, TheSitesCallKeepsTheRevenueCodeAndFeesAddUpPerAccount)
+{
+    saveSplit(false);
+    exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM '399101', '%1', 'H001', 'H003', 300, 'DEMO', 'MD '").arg(doctorA));
+    exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM '399101', '%1', 'H001', 'H003', 200, 'DEMO', ' '").arg(doctorA));
+    EXPECT_EQ(fees("H001"), QStringList{doctorA + "=500"});
+    EXPECT_EQ(db.scalar("Select RevenueID from Billing..tbVelkProfFeeAccount where IDNum = '399101'").text(), "MD");
+}
+
+TEST_F(PartitionProcTest, TheBillBeforeDeductionsAndTheDailyBillView)
+{
+    db::Recordset h = open(QStringLiteral("Billing..[sp_VELK_ComputeCompleteHospitalBill_NoDeductions] '399101'"));
+    EXPECT_EQ(db::Value(h["HospitalBillSummarized"].toCurrency()).text(), "10000");
+    db::Recordset f = open(QStringLiteral("Billing..[sp_VELK_ComputeConfinementMedicalFee_NoDeductions] '399101'"));
+    EXPECT_EQ(db::Value(f["MedicalFeeSummarized"].toCurrency()).text(), "4200");
+    db::Recordset r = open(QStringLiteral("Select RevenueID from billing..tbbilldailybill where itemID ='%1' and idnum ='399101'").arg(doctorB));
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r["RevenueID"].text(), "MD");
+    EXPECT_EQ(db.scalar("Select count(*) from Billing..tbBillDailyBill where IDNum like 'P%'").toLong(), 0);
+}
+
+} // namespace
