@@ -1,5 +1,6 @@
 #include "app/connection_choice.h"
 #include "app/program.h"
+#include "adjustments/register_commands.h"
 #include "app/register_commands.h"
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     ledger::registerCommands();
     statements::registerCommands();
     payments::registerCommands();
+    adjustments::registerCommands();
     return app::run();
 }

@@ -184,7 +184,15 @@ void updateAccountProfessionalFees(ProcCall& call, bool withRevenueCode)
     if (amount > unassignedFee(ctx, idnum, doctor))
         throw db::Error(QStringLiteral("%1: the fee of '%2' on '%3' is less than %4.")
                             .arg(QLatin1String(proc), doctor, idnum, db::Value::fromScaledCurrency(amount).text()));
-    const QString revenue = withRevenueCode ? call.trimmed(6) : QString();
+    // The site's client finds the code by the first daily-bill row of the doctor, which may be
+    // a payment's: only a fee's own code is kept, any other leaves the doctor's fee line's code.
+    QString revenue = withRevenueCode ? call.trimmed(6) : QString();
+    if (!revenue.isEmpty()) {
+        const db::Recordset code = ctx.query(
+            QStringLiteral("Select DrCr, Sign From Build_File..tbCoRevenueCode Where RevenueID = ?"), {revenue});
+        if (code.eof() || code.rows().front()[0].text().trimmed() != QLatin1String("P") || code.rows().front()[1].toDouble() < 0)
+            revenue.clear();
+    }
     const std::vector<db::Value> key{idnum, doctor, account};
     if (ctx.scalar(QStringLiteral("Select Amount From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ? and AccountNum = ?"),
                    key)

@@ -1,0 +1,108 @@
+#include "adjustments/partition_save.h"
+#include "adjustments/admission_header.h"
+#include "app/modar.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/db/recordset.h"
+
+namespace adjustments {
+
+db::Currency leadingAmount(const QString& text)
+{
+    QString number;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        if (c.isDigit() && c.unicode() < 128)
+            number += c;
+        else if (c == QLatin1Char('.') && !point)
+            point = true, number += c;
+        else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty())
+            number += c;
+        else
+            break;
+    }
+    bool digits = false;
+    for (const QChar c : number)
+        digits = digits || c.isDigit();
+    return digits ? db::Value(number).toCurrency() : db::Currency{};
+}
+
+QString plainAmount(db::Currency amount) { return db::Value(amount).text().trimmed(); }
+
+QString PartitionSave::multipleCompanyStatement(const PartitionData& d)
+{
+    static constexpr std::array<int, 6> order{kPrimarySlot, 0, 1, 2, 4, 5};
+    QStringList values{db::quoted(d.idNum)};
+    for (int s : order)
+        values << db::quoted(d.accounts[s].account);
+    for (int s : order)
+        values << plainAmount(d.accounts[s].total);
+    values << db::quoted(d.user);
+    for (int s : order)
+        values << plainAmount(d.accounts[s].hospital);
+    for (int s : order)
+        values << plainAmount(d.accounts[s].fees);
+    return QStringLiteral("Billing..sp_VELK_MultipleCompany ") + values.join(QStringLiteral(", "));
+}
+
+QString PartitionSave::feeStatement(const PartitionData& d, int slot, const PartitionFeeLine& line, const QString& revenueCode)
+{
+    const QString values = db::quoted(d.idNum) + QStringLiteral(", ") + db::quoted(line.code) + QStringLiteral(", ") +
+                           db::quoted(d.accounts[slot].account) + QStringLiteral(", ") + db::quoted(d.accounts[kPrimarySlot].account) +
+                           QStringLiteral(", ") + plainAmount(line.amount) + QStringLiteral(", ") + db::quoted(d.user);
+    if (d.zekpo)
+        return QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM ") + values + QStringLiteral(", ") +
+               db::quoted(revenueCode + QLatin1Char(' '));
+    return QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees ") + values;
+}
+
+QString PartitionSave::feeRevenueStatement(const QString& code, const QString& idNum)
+{
+    return QStringLiteral("Select RevenueID from billing..tbbilldailybill where itemID =") + db::quoted(code) +
+           QStringLiteral(" and idnum =") + db::quoted(idNum);
+}
+
+QString PartitionSave::recomputeStatement(const QString& idNum)
+{
+    return (isInPatient(idNum) ? QStringLiteral("Billing..sp_Velk_RecomputeInpatient ")
+                               : QStringLiteral("Billing..sp_Velk_RecomputeOutpatient ")) +
+           db::quoted(idNum);
+}
+
+QString PartitionSave::GetFeeRevenueID(db::Connection& connection, const QString& code, const QString& idNum)
+{
+    db::Recordset rs = connection.open(feeRevenueStatement(code, idNum));
+    const QString id = rs.eof() ? QString() : rs[QStringLiteral("RevenueID")].text();
+    rs.close();
+    return id;
+}
+
+bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QString* error)
+{
+    try {
+        connection.beginTrans();
+        connection.execute(multipleCompanyStatement(d));
+        for (int slot : kPartitionSlots)
+            for (const PartitionFeeLine& line : d.accounts[slot].lines) {
+                if (line.code.isEmpty())
+                    continue;
+                const QString revenue = d.zekpo ? GetFeeRevenueID(connection, line.code, d.idNum) : QString();
+                connection.execute(feeStatement(d, slot, line, revenue));
+            }
+        connection.execute(recomputeStatement(d.idNum));
+        connection.execute(ModAR::UpdateReceivableInfoStatement(d.idNum, d.status, d.user));
+        connection.commitTrans();
+    } catch (const db::Error& e) {
+        if (connection.inTransaction())
+            connection.rollbackTrans();
+        if (error)
+            *error = e.description();
+        return false;
+    }
+    return true;
+}
+
+} // namespace adjustments

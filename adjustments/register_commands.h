@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+namespace adjustments {
+
+// Installs the openers of the account-maintenance windows: the partition from the main
+// window's "Partition Account" (toolbar "Transfer") and from the ledger's "Multiple Company".
+void registerCommands();
+
+// The partition window for an admission or visit, modally.
+void OpenPartition(const QString& hospNum, const QString& admissionNumber);
+
+} // namespace adjustments
