@@ -1,5 +1,5 @@
-// Procedures of the account-maintenance windows: the partition's fee lines per account and
-// the bill before deductions.
+// Procedures of the account-maintenance windows: the partition's fee lines per account, the
+// bill before deductions, and the account of the admission header.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -40,6 +40,17 @@ void medicalFeeNoDeductions(ProcCall& call)
         db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{db::Value::fromScaledCurrency(b.feesCharged)}}));
 }
 
+// Billing..sp_VELK_LoadAccountNumFromtbPatient @IDNum: the admission's account and its name,
+// "PERSONAL" for an account that is no company (the patient's own hospital number).
+void loadAccountNumFromPatient(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(E.AccountNum, '') as AccountNum, CASE WHEN isnull(E.AccountNum, '') = '' THEN '' "
+                       "WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END AS Company From Patient_Data..tbPatient E "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = E.AccountNum Where E.IDNum = ?"),
+        {call.trimmed(0)}));
+}
+
 } // namespace
 
 void registerAdjustmentsProcedures(Registry& r)
@@ -51,6 +62,7 @@ void registerAdjustmentsProcedures(Registry& r)
                    hospitalBillNoDeductions);
     r.addProcedure(billing, QStringLiteral("sp_VELK_ComputeConfinementMedicalFee_NoDeductions"), textParams({"@IDNum"}),
                    medicalFeeNoDeductions);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadAccountNumFromtbPatient"), textParams({"@IDNum"}), loadAccountNumFromPatient);
 }
 
 } // namespace server

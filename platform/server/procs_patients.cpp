@@ -282,17 +282,21 @@ void loadDueDate(ProcCall& call)
 }
 
 // Billing..sp_VELK_LoadOutPatientGuarantor @IDNum: the guarantor registered with the account,
-// else the one the visit was recorded with; no row for an unknown visit.
+// else the one the visit was recorded with, with the account and its name ("PERSONAL" for an
+// account that is no company); no row for an unknown visit.
 void loadOutPatientGuarantor(ProcCall& call)
 {
     static const QString kColumns = QStringLiteral(
-        "isnull(GuarantorName, '') as GuarantorName, isnull(GuarantorAddress, '') as GuarantorAddress, "
-        "isnull(GuarantorTelNum, '') as GuarantorTelNum, isnull(GuarantorEmployer, '') as GuarantorEmployer, "
-        "isnull(EmployerAddress, '') as EmployerAddress");
+        "isnull(T.GuarantorName, '') as GuarantorName, isnull(T.GuarantorAddress, '') as GuarantorAddress, "
+        "isnull(T.GuarantorTelNum, '') as GuarantorTelNum, isnull(T.GuarantorEmployer, '') as GuarantorEmployer, "
+        "isnull(T.EmployerAddress, '') as EmployerAddress, isnull(T.AccountNum, '') as AccountNum, "
+        "CASE WHEN isnull(T.AccountNum, '') = '' THEN '' WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END as Company");
     db::Recordset posted = call.ctx.query(
-        QStringLiteral("Select %1 from Billing..tbVelkMaster where IDNum = ?").arg(kColumns), {call.trimmed(0)});
+        QStringLiteral("Select %1 from Billing..tbVelkMaster T Left Join Build_File..tbCoCompany C On C.AccountNum = T.AccountNum "
+                       "where T.IDNum = ?").arg(kColumns), {call.trimmed(0)});
     if (posted.eof())
-        posted = call.ctx.query(QStringLiteral("Select %1 from Patient_Data..tbOutPatient where IDNum = ?").arg(kColumns),
+        posted = call.ctx.query(QStringLiteral("Select %1 from Patient_Data..tbOutPatient T Left Join Build_File..tbCoCompany C "
+                                               "On C.AccountNum = T.AccountNum where T.IDNum = ?").arg(kColumns),
                                 {call.trimmed(0)});
     call.results.push_back(std::move(posted));
 }

@@ -122,8 +122,10 @@ void multipleCompany(ProcCall& call)
     ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0);
     const bool inPatient = isAdmissionNumber(idnum);
-    const QString encounterTable = inPatient ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
-    if (ctx.scalar(QStringLiteral("Select IDNum From %1 Where IDNum = ?").arg(encounterTable), {idnum}).isNull())
+    if (ctx.scalar(inPatient ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                             : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                   {idnum})
+            .isNull())
         throw db::Error(QStringLiteral("%1: '%2' is no admission or visit.").arg(QLatin1String(proc), idnum));
     QStringList accounts;
     std::vector<std::int64_t> totals, hospital, fees;
@@ -161,7 +163,9 @@ void multipleCompany(ProcCall& call)
     binds.push_back(idnum);
     ctx.exec(QStringLiteral("Update Billing..tbVelkMultipleCompanyMaster set %1 Where IDNum = ?").arg(set), binds);
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkProfFeeAccount Where IDNum = ?"), {idnum});
-    ctx.exec(QStringLiteral("Update %1 set isMultiple = ? Where IDNum = ?").arg(encounterTable), {db::Value(multiple), idnum});
+    ctx.exec(inPatient ? QStringLiteral("Update Patient_Data..tbPatient set isMultiple = ? Where IDNum = ?")
+                       : QStringLiteral("Update Patient_Data..tbOutPatient set isMultiple = ? Where IDNum = ?"),
+             {db::Value(multiple), idnum});
 }
 
 // Billing..sp_VELK_UpdateAccountProfessionalFees @IDNum, @ItemID, @AccountNum, @PrimaryAccount,

@@ -210,6 +210,8 @@ bool builder(const Statement& s)
         {"platform/server/procs_shell.cpp", "Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1)"},
         {"platform/server/demo_ledger.cpp", "Update %1 set "}, // a flag of the admission or visit
         {"platform/server/demo_ledger.cpp", "Insert into Billing..tbVelkMultipleCompanyMaster (%1"}, // the slots drawn
+        {"platform/server/procs_ledger.cpp", "Select IDNum From %1 Where IDNum = ?"},             // admissions or visits
+        {"platform/server/procs_statements.cpp", "Update Billing..tbVelkMultipleCompanyMaster set %1"}, // the six slots
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

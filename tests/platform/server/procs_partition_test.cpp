@@ -170,6 +170,11 @@ TEST_F(PartitionProcTest, TheSitesCallKeepsTheRevenueCodeAndFeesAddUpPerAccount)
     exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM '399101', '%1', 'H001', 'H003', 200, 'DEMO', ' '").arg(doctorA));
     EXPECT_EQ(fees("H001"), QStringList{doctorA + "=500"});
     EXPECT_EQ(db.scalar("Select RevenueID from Billing..tbVelkProfFeeAccount where IDNum = '399101'").text(), "MD");
+    // A payment's code, as the first daily-bill row of a doctor may give it, is not kept.
+    exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM '399101', '%1', 'C002', 'H003', 100, 'DEMO', 'FP '").arg(doctorB));
+    EXPECT_TRUE(db.scalar("Select RevenueID from Billing..tbVelkProfFeeAccount where AccountNum = 'C002'").isNull());
+    db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadProfessionalFees '399101', 'C002'"));
+    EXPECT_EQ(rs["RevenueID"].text(), "MD");
 }
 
 TEST_F(PartitionProcTest, TheBillBeforeDeductionsAndTheDailyBillView)
@@ -182,6 +187,27 @@ TEST_F(PartitionProcTest, TheBillBeforeDeductionsAndTheDailyBillView)
     ASSERT_FALSE(r.eof());
     EXPECT_EQ(r["RevenueID"].text(), "MD");
     EXPECT_EQ(db.scalar("Select count(*) from Billing..tbBillDailyBill where IDNum like 'P%'").toLong(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PartitionProcTest, TheAccountOfTheAdmissionHeader)
+{
+    const auto row = [this](const QString& sql) {
+        db::Recordset rs = open(sql);
+        return rs.eof() ? QStringList() : QStringList({rs["AccountNum"].text(), rs["Company"].text()});
+    };
+    const QString company = db.scalar("Select Company from Build_File..tbCoCompany where AccountNum = 'H003'").text();
+    EXPECT_EQ(row("Billing..sp_VELK_LoadAccountNumFromtbPatient '399101'"), QStringList({"H003", company}));
+    exec("Update Patient_Data..tbPatient set AccountNum = '" + hospNum + "' where IDNum = '399101'");
+    EXPECT_EQ(row("Billing..sp_VELK_LoadAccountNumFromtbPatient '399101'"), QStringList({hospNum, "PERSONAL"}));
+    EXPECT_TRUE(row("Billing..sp_VELK_LoadAccountNumFromtbPatient '399999'").isEmpty());
+    const QString visit = db.scalar("Select min(IDNum) from Patient_Data..tbOutPatient where AccountNum = 'H002'").text();
+    if (!visit.isEmpty())
+        EXPECT_EQ(row("Billing..sp_VELK_LoadOutPatientGuarantor '" + visit + "'"),
+                  QStringList({"H002", db.scalar("Select Company from Build_File..tbCoCompany where AccountNum = 'H002'").text()}));
 }
 
 } // namespace
