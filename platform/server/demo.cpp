@@ -4,6 +4,7 @@
 #include "platform/server/demo_ledger.h"
 #include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
+#include "platform/server/demo_partition.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_writer.h"
@@ -155,6 +156,7 @@ public:
         fillPaymentsDemo(m_server, m_options.seed);
         fillLedgerCommandsDemo(m_server, m_options.seed);
         fillChargeEntryDemo(m_server, m_options.seed);
+        fillPartitionDemo(m_server);
     }
 
 private:
