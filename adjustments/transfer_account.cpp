@@ -66,7 +66,7 @@ QString frmTransferAccount::partitionFormat()
 
 frmTransferAccount::frmTransferAccount() : ui::Form(QStringLiteral("frmTransferAccount"))
 {
-    resize(900, 640);
+    resize(1100, 680);
     label2 = new QLabel(QStringLiteral("Multiple Company"), this);
     label2->setObjectName(QStringLiteral("label2"));
     QFont big = label2->font();
