@@ -142,8 +142,8 @@ TEST_F(PartitionTest, AccountEntry)
                 desktop.windows.whileModal(QStringLiteral("frmPickList"), [](QWidget& w) {
                     EXPECT_TRUE(static_cast<suite::PickListDialog&>(w).pick(QStringLiteral("H002")));
                 });
-                ModVELK::BrowseRequested = true;
-                accepted = f.txtAccount_Validate(0);
+                f.cmdBuild_Click(0);
+                accepted = !box(f, "txtAccount", 0).isEmpty();
             } else {
                 accepted = f.txtAccount_Validate(0);
             }
@@ -373,7 +373,7 @@ TEST_F(PartitionTest, AFailedWriteLeavesTheDatabaseAndTheWindowAsTheyWere)
             EXPECT_EQ(desktop.boxes.texts(), QStringList{"There was a problem while saving the data... "}) << refused.toStdString();
             EXPECT_EQ(desktop.boxes.last().buttons, ui::Buttons::OKCancel);
             EXPECT_EQ(split(), 0) << refused.toStdString();
-            EXPECT_EQ(db.count("Billing..tbVelkProfFeeAccount"), 0) << refused.toStdString();
+            EXPECT_EQ(db.count("Billing..tbVelkProfFeeAccount", "IDNum = '399101'"), 0) << refused.toStdString();
             EXPECT_EQ(box(f, "txtAccount", 0), "H001");
             EXPECT_EQ(lines(f, 0), QStringList{doctorA + "=500"});
             EXPECT_FALSE(conn->inTransaction());
@@ -384,8 +384,8 @@ TEST_F(PartitionTest, AFailedWriteLeavesTheDatabaseAndTheWindowAsTheyWere)
             EXPECT_EQ(desktop.boxes.texts().last(), "Account successfully transferred... ");
         });
         EXPECT_EQ(split(), 1);
-        server("Delete from Billing..tbVelkMultipleCompanyMaster");
-        server("Delete from Billing..tbVelkProfFeeAccount");
+        server("Delete from Billing..tbVelkMultipleCompanyMaster where IDNum = '399101'");
+        server("Delete from Billing..tbVelkProfFeeAccount where IDNum = '399101'");
     }
 }
 
@@ -402,8 +402,15 @@ TEST_F(PartitionTest, TheActivityLogOfASession)
         f.cmdAccountOK_Click();
     });
     open("399101", [&](frmTransferAccount& f) { f.cmdAccountCancel_Click(); });
+    open("399101", [&](frmTransferAccount& f) {
+        f.control<QLineEdit>(QStringLiteral("txtAccount"), 3)->setFocus();
+        QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtAccount"), 3), Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible()) << "Escape closes";
+    });
     EXPECT_EQ(remarks(), "Open Partition Account;Click Add;Click Remove;Click OK 399101;Close Partition Account;"
-                         "Open Partition Account;Click Cancel;Close Partition Account;");
+                         "Open Partition Account;Click Cancel;Close Partition Account;"
+                         "Open Partition Account;Close Partition Account;");
+    EXPECT_TRUE(sent("Billing..sp_VELK_MultipleCompany").size() == 1) << "Cancel and Escape write nothing";
 }
 
 TEST_F(PartitionTest, TheMainWindowAndTheLedgerOpenIt)

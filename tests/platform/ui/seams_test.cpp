@@ -487,3 +487,17 @@ TEST(Twips, FifteenToAPixel)
     EXPECT_EQ(twipsToPixels(QSize(9390, 6675)), QSize(626, 445));
     EXPECT_EQ(twipsToPixels(QRect(150, 300, 1500, 450)), QRect(10, 20, 100, 30));
 }
+
+TEST(InputBox, ScriptedAnswersFromTheQueueAndCancelsWhenItIsEmpty)
+{
+    ScriptedDesktop d;
+    d.inputs.answer(QStringLiteral("500"));
+    EXPECT_EQ(inputBox(QStringLiteral("Amount To Transfer"), QStringLiteral("Professional Fee"), QStringLiteral("2500")), "500");
+    EXPECT_EQ(inputBox(QStringLiteral("Again")), "") << "nothing queued: Cancel";
+    ASSERT_EQ(d.inputs.shown.size(), 2u);
+    EXPECT_EQ(d.inputs.shown[0].title, "Professional Fee");
+    EXPECT_EQ(d.inputs.shown[0].defaultText, "2500");
+    d.inputs.answer(QStringLiteral("left over"));
+    EXPECT_EQ(d.unused(), QStringList{"the answer \"left over\" for an input box that never came"});
+    d.inputs.queue.clear();
+}
