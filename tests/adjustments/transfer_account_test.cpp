@@ -431,3 +431,32 @@ TEST_F(PartitionTest, TheMainWindowAndTheLedgerOpenIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartitionTest, ATotalBoxThatIsNoNumberOrAboveTheBillKeepsTheFocus)
+{
+    const struct {
+        const char* text;
+        bool accepted;
+        QString message;
+        ui::Icon icon;
+    } cases[] = {
+        {"", true, "", ui::Icon::None},
+        {"12700", true, "", ui::Icon::None},
+        {"12X", false, "Please check the amount entered!", ui::Icon::Critical},
+        {"12700.01", false, "You are not allowed to allocate amount greater than the total bill", ui::Icon::Information},
+    };
+    open("399101", [&](frmTransferAccount& f) {
+        for (const auto& c : cases) {
+            desktop.boxes.shown.clear();
+            type(f, "txtTotal", 1, QString::fromLatin1(c.text));
+            EXPECT_EQ(f.txtTotal_Validate(1), c.accepted) << c.text;
+            EXPECT_EQ(desktop.boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.text;
+            if (!c.message.isEmpty())
+                EXPECT_EQ(desktop.boxes.last().icon, c.icon) << c.text;
+        }
+    });
+}
+
+} // namespace
