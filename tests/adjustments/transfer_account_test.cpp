@@ -460,3 +460,20 @@ TEST_F(PartitionTest, ATotalBoxThatIsNoNumberOrAboveTheBillKeepsTheFocus)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PartitionAmounts, TheLeadingNumberOfATextAndThePlainForm)
+{
+    const struct {
+        const char* text;
+        const char* number;
+    } cases[] = {
+        {"2500", "2500"},   {" 1 2.5", "12.5"}, {"12,345.00", "12"}, {"abc", "0"},  {"", "0"},
+        {"-5", "-5"},       {".5", "0.5"},       {"1.2.3", "1.2"},    {"12abc", "12"}, {"0.00001", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(adjustments::plainAmount(adjustments::leadingAmount(QString::fromLatin1(c.text))), c.number) << c.text;
+}
+
+} // namespace
