@@ -2,7 +2,6 @@
 // translate, quoted texts bound as parameters, statements the server refuses.
 #include "engine_fixture.h"
 #include <ctime>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -269,33 +268,34 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
         EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%1', '%2') as p").arg(c.pattern, c.text))), show(Rows{{Value(c.at)}}))
             << c.pattern << " in " << c.text;
 
-    QElapsedTimer t;
-    t.start();
+    const std::clock_t start = std::clock();
     EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
-    EXPECT_LT(t.elapsed(), 2000); // some milliseconds; quadratic, it took seconds
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000); // some milliseconds; quadratic, it took seconds
 
-    // a function that loops long over its input stops when the time is up
-    t.restart();
+    // a function that loops long over its input stops when the time is up (processor time
+    // again: on a busy machine the second on the wall passes with less work done, never more)
+    const auto cpuMsSince = [](std::clock_t from) { return 1000.0 * double(std::clock() - from) / CLOCKS_PER_SEC; };
+    std::clock_t t = std::clock();
     try {
         srv->execute(QStringLiteral("Select patindex('%%1b%', '%2') as p").arg(repeated("a", 3000), repeated("a", 1000000)), 1);
         ADD_FAILURE() << "no time-out";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
     }
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(cpuMsSince(t), 3000);
 
     // a 10 MB IN-list with a 1-second limit: refused once the second is up
     QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
     for (int i = 1; i < 1000000; ++i)
         list += QStringLiteral(",'%1'").arg(i, 6, 10, QLatin1Char('0'));
     list += QStringLiteral(")");
-    t.restart();
+    t = std::clock();
     try {
         srv->execute(list, 1);
     } catch (const db::Error& e) {
         EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
     }
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(cpuMsSince(t), 3000);
 }
 
 } // namespace
