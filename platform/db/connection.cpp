@@ -35,6 +35,11 @@ Recordset Connection::execute(const QString& text)
     });
 }
 
+std::vector<Recordset> Connection::executeAll(const QString& text)
+{
+    return traced(text, [&] { return run(text); });
+}
+
 Recordset Connection::open(const QString& text, CursorType, LockType)
 {
     return traced(text, [&] {

@@ -47,6 +47,9 @@ public:
 
     // Sends the text. Returns the first result set it produced (closed when there was none).
     Recordset execute(const QString& text);
+    // Sends the text and returns every result set it produced, in order (none for a write):
+    // a batch or procedure that answers with several sets is read set by set.
+    std::vector<Recordset> executeAll(const QString& text);
     // Opens a client-side snapshot of the text's first result set.
     Recordset open(const QString& text, CursorType cursor = CursorType::Dynamic, LockType lock = LockType::Optimistic);
     void executeCommand(Command& command);

@@ -61,10 +61,10 @@ db::Value decimalValue(const QString& text, int scale)
     }
 }
 
-db::Error errorFrom(const std::vector<Diagnostic>& records, const QString& fallback)
+db::Error errorFrom(const std::vector<Diagnostic>& records, const QString& fallback, bool underTimeLimit)
 {
     for (const auto& r : records)
-        if (r.state == QLatin1String("HYT00"))
+        if (r.state == QLatin1String("HYT00") || (underTimeLimit && r.state == QLatin1String("57014")))
             return db::Error(QString::fromLatin1(kTimeoutDescription), db::kTimeout);
     if (records.empty())
         return db::Error(fallback);

@@ -39,11 +39,13 @@ struct Diagnostic {
 inline constexpr auto kTimeoutDescription = "Query timeout expired";
 
 // The error of a failed ODBC call. A time-out (HYT00) in any record gives "Query timeout
-// expired" with number db::kTimeout. Otherwise the first record that is not a warning
-// (class 01) describes the error, with the server's message text unchanged and its native
-// number; the first record serves when all are warnings. `fallback` is the description
-// when the driver left no record at all.
-db::Error errorFrom(const std::vector<Diagnostic>& records, const QString& fallback);
+// expired" with number db::kTimeout; so does a statement the server cancelled (57014) while
+// it ran under a time limit, since a driver may enforce the limit on the server (psqlODBC
+// does) and the client never cancels a statement itself. Otherwise the first record that is
+// not a warning (class 01) describes the error, with the server's message text unchanged and
+// its native number; the first record serves when all are warnings. `fallback` is the
+// description when the driver left no record at all.
+db::Error errorFrom(const std::vector<Diagnostic>& records, const QString& fallback, bool underTimeLimit = false);
 
 // The statement text of a command: a stored procedure becomes the call escape
 // "{call <name>(?, ...)}" with one marker per parameter ("{? = call <name>(...)}" when the

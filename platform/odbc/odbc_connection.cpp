@@ -51,16 +51,16 @@ std::vector<Diagnostic> diagnostics(SQLSMALLINT type, SQLHANDLE handle)
     return out;
 }
 
-void checkCall(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* fallback)
+void checkCall(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* fallback, bool underTimeLimit = false)
 {
     if (r == SQL_ERROR || r == SQL_INVALID_HANDLE)
-        throw errorFrom(diagnostics(type, handle), QString::fromLatin1(fallback));
+        throw errorFrom(diagnostics(type, handle), QString::fromLatin1(fallback), underTimeLimit);
 }
 
 // One statement handle per statement text, freed when the text has been read.
 class Statement {
 public:
-    Statement(SQLHDBC dbc, int timeoutSeconds)
+    Statement(SQLHDBC dbc, int timeoutSeconds) : timeLimited(timeoutSeconds > 0)
     {
         checkCall(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h), SQL_HANDLE_DBC, dbc, "The statement could not be prepared.");
         // A driver that cannot limit the time (the attribute refused) runs the statement
@@ -72,7 +72,7 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    void check(SQLRETURN r) const { checkCall(r, SQL_HANDLE_STMT, h, "The statement failed."); }
+    void check(SQLRETURN r) const { checkCall(r, SQL_HANDLE_STMT, h, "The statement failed.", timeLimited); }
 
     void execute(const QString& text)
     {
@@ -84,6 +84,7 @@ public:
     }
 
     SQLHSTMT h = SQL_NULL_HSTMT;
+    bool timeLimited;
 };
 
 struct Column {
@@ -138,13 +139,11 @@ db::Value fieldValue(const Statement& st, SQLUSMALLINT col, const Column& c)
         return getData(st, col, SQL_C_DOUBLE, v) ? db::Value(static_cast<double>(v)) : db::Value::null();
     }
     case ColumnKind::Decimal: {
-        // As text: a double would lose cents of large amounts.
-        SQLCHAR buf[128] = {};
-        SQLLEN ind = 0;
-        st.check(SQLGetData(st.h, col, SQL_C_CHAR, buf, sizeof buf, &ind));
-        if (ind == SQL_NULL_DATA)
-            return db::Value::null();
-        return decimalValue(QString::fromLatin1(reinterpret_cast<const char*>(buf)), c.scale);
+        // As text: a double would lose cents of large amounts. Read whole, piece by piece: a
+        // server whose numbers have no fixed precision can send more digits than any buffer
+        // holds, and a cut text would be a smaller number.
+        const db::Value text = textValue(st, col);
+        return text.isNull() ? text : decimalValue(text.toString(), c.scale);
     }
     case ColumnKind::Boolean: {
         SQLCHAR v = 0;

@@ -9,18 +9,6 @@
 
 namespace {
 
-// Runs the statement and returns the error it raised; fails the test when there was none.
-template <typename F> db::Error errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const db::Error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no db::Error";
-    return db::Error(QString());
-}
-
 int countRows(db::Connection& c, const QString& table)
 {
     auto rs = c.open(QStringLiteral("select count(*) as n from ") + table);

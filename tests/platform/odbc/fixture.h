@@ -1,10 +1,14 @@
 #pragma once
+#include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/odbc/odbc_connection.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+
+// Readable failures: texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace db {
 // Readable failures: the type and the text of a value.
@@ -16,6 +20,18 @@ inline void PrintTo(const Value& v, std::ostream* os)
         *os << "(" << v.toString().toStdString() << ")";
 }
 } // namespace db
+
+// Runs the statement and returns the error it raised; fails the test when there was none.
+template <typename F> db::Error errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no db::Error";
+    return db::Error(QString());
+}
 
 // A database file of its own per test, reached through Debian's SQLite ODBC driver by its
 // library path, so that no odbcinst.ini is needed.

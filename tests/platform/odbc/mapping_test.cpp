@@ -96,11 +96,22 @@ TEST(OdbcMapping, ErrorsCarryTheServersMessageText)
 
 TEST(OdbcMapping, TimeoutAnywhereInTheRecordsIsTheTimeoutError)
 {
-    const auto e = odbc::errorFrom({{QStringLiteral("01000"), 0, QStringLiteral("[Microsoft]info")},
-                                    {QStringLiteral("HYT00"), 0, QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Query timeout expired")}},
-                                   QStringLiteral("fallback"));
+    auto e = odbc::errorFrom({{QStringLiteral("01000"), 0, QStringLiteral("[Microsoft]info")},
+                              {QStringLiteral("HYT00"), 0, QStringLiteral("[Microsoft][ODBC Driver 17 for SQL Server]Query timeout expired")}},
+                             QStringLiteral("fallback"));
     EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
     EXPECT_EQ(e.number(), db::kTimeout);
+
+    // A driver that has the server enforce the limit reports the server's cancellation.
+    const std::vector<odbc::Diagnostic> cancelled = {
+        {QStringLiteral("57014"), 1, QStringLiteral("ERROR: canceling statement due to statement timeout;\nError while executing the query")}};
+    e = odbc::errorFrom(cancelled, QStringLiteral("fallback"), true);
+    EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+    EXPECT_EQ(e.number(), db::kTimeout);
+    // Without a limit in force the cancellation came from elsewhere: the server's own words.
+    e = odbc::errorFrom(cancelled, QStringLiteral("fallback"), false);
+    EXPECT_EQ(e.description(), cancelled.front().message);
+    EXPECT_EQ(e.number(), 1);
 }
 
 namespace {
