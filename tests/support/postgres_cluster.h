@@ -150,7 +150,9 @@ private:
         m_user = unprivilegedUser();
         if (::geteuid() == 0 && m_user.isEmpty())
             return QStringLiteral("the tests run as root and there is no unprivileged account to run the server as");
-        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/talmeron-pg-XXXXXX"));
+        // The account must reach the folder: under root's own temporary folder it may not.
+        const QString parent = m_user.isEmpty() ? QDir::tempPath() : QStringLiteral("/tmp");
+        m_dir = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/talmeron-pg-XXXXXX"));
         if (!m_dir->isValid())
             return QStringLiteral("no temporary folder for the cluster");
         if (!m_user.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/postgres_cluster.h"
 
 namespace {
 
@@ -176,6 +177,70 @@ TEST_F(TalmeronSql, ErrorsStopTheRunWithTheServersMessage)
     EXPECT_FALSE(QFileInfo::exists(file("missing.sqlite")));
     // The refused --create left the database as it was.
     EXPECT_EQ(run({"--tsv", file(), "Select count(*) as n From Patient_Data..tbMaster"}).out, "n\n15\n");
+}
+
+// The probe a hospital's IT runs on its own server: the same statements over ODBC, here
+// against a private PostgreSQL cluster.
+class TalmeronSqlOdbc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_cluster = std::make_unique<testsupport::PostgresCluster>(); }
+    static void TearDownTestSuite() { s_cluster.reset(); }
+    void SetUp() override
+    {
+        ASSERT_FALSE(program().isEmpty()) << "talmeron-sql not built (TALMERON_BINARY_DIR)";
+        TALMERON_NEED_POSTGRES(s_cluster.get());
+    }
+    static QString odbc() { return s_cluster->connectionString() + QStringLiteral(";BoolsAsChar=0"); }
+    static inline std::unique_ptr<testsupport::PostgresCluster> s_cluster;
+};
+
+TEST_F(TalmeronSqlOdbc, RunsStatementsOnTheServerAndPrintsEverySet)
+{
+    Result r = run({"--odbc", odbc(), "create table tbProbe (HospNum varchar(8), LastName varchar(20), Balance numeric(19,4), Paid boolean)",
+                    "insert into tbProbe values ('00000001', 'DELA PE\u00d1A', 1500.5, false), ('00000002', 'CRUZ', 0, true)",
+                    "select HospNum, LastName, Balance, Paid from tbProbe order by HospNum; select count(*) as n from tbProbe"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Unquoted names come back as the server folds them.
+    EXPECT_EQ(r.out.toStdString(), QStringLiteral("hospnum  lastname    balance paid\n"
+                                                  "-------- --------- --------- ----\n"
+                                                  "00000001 DELA PE\u00d1A 1500.5000    0\n"
+                                                  "00000002 CRUZ         0.0000    1\n"
+                                                  "\n"
+                                                  "(2 rows affected)\n"
+                                                  "\n"
+                                                  "n\n"
+                                                  "-\n"
+                                                  "2\n"
+                                                  "\n"
+                                                  "(1 row affected)\n")
+                                       .toStdString());
+
+    // From standard input, tab-separated.
+    r = run({"--tsv", "--odbc", odbc()}, "select LastName from tbProbe where Paid\n\nselect null as nothing\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "lastname\nCRUZ\nnothing\nNULL\n");
+}
+
+TEST_F(TalmeronSqlOdbc, ServerErrorsAndRefusedConnectionsStopTheRun)
+{
+    Result r = run({"--tsv", "--odbc", odbc(), "select 1 as before", "select * from tbNoSuchTable", "select 2 as after"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "before\n1\n");
+    EXPECT_EQ(r.err, "ERROR: relation \"tbnosuchtable\" does not exist;\nError while executing the query\n");
+
+    QString wrong = odbc();
+    wrong.replace("PWD=secret", "PWD=wrong");
+    r = run({"--odbc", wrong, "select 1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("talmeron-sql: ")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("password authentication failed")) << r.err.toStdString();
+
+    for (const QStringList& args : {QStringList{"--odbc"}, QStringList{"--odbc", ""}, QStringList{"--create", "x.sqlite", "--odbc", odbc()},
+                                    QStringList{"db.sqlite", "--odbc", odbc()}}) {
+        r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
 }
 
 } // namespace

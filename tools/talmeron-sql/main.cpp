@@ -1,8 +1,12 @@
 // talmeron-sql: the console of the embedded hospital database server, for support engineers
-// and report authors.
+// and report authors, and the probe of a hospital's own server over ODBC.
 //
 //   talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]
 //   talmeron-sql [--tsv] FILE [STATEMENT...]
+//   talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]
+//
+// With --odbc the statements go unchanged over the program's own ODBC connection, with the
+// program's command time-out, so that a hospital's IT sees what the program would see.
 //
 // Statements are texts of the server's dialect, exactly as the client sends them; without
 // statements on the command line they are read from standard input, one per line. Result
@@ -10,6 +14,7 @@
 // statement stops the run: its message goes to standard error and the exit status is 1.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/odbc/odbc_connection.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QCoreApplication>
@@ -17,23 +22,30 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
 const char* const kUsage =
     "usage: talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]\n"
     "       talmeron-sql [--tsv] FILE [STATEMENT...]\n"
+    "       talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]\n"
     "\n"
     "  --create FILE  create a new database file with the current schema\n"
     "  --demo[=N]     fill it with the demo hospital, N patients (default 200)\n"
     "  --site CODE    site code of the demo hospital (default DEMO)\n"
     "  --seed S       seed of the demo data (default 1)\n"
     "  --tsv          print result sets tab-separated\n"
+    "  --odbc STRING  run the statements on a database server through ODBC, e.g.\n"
+    "                 \"DSN=Hospital;UID=billing;PWD=...\" or \"Driver={ODBC Driver 18 for SQL Server};\n"
+    "                 Server=host;Database=Billing;UID=...;PWD=...\"\n"
     "\n"
     "Statements are read from standard input, one per line, when none is given.\n";
 
 struct Options {
     QString file;
+    QString odbc;
+    bool viaOdbc = false;
     bool create = false;
     bool demo = false;
     bool tsv = false;
@@ -75,7 +87,7 @@ Options parse(const QStringList& args)
             return args[++i];
         };
         if (onlyStatements || !a.startsWith(QLatin1String("--"))) {
-            if (o.file.isEmpty() && !o.create)
+            if (o.file.isEmpty() && !o.create && !o.viaOdbc)
                 o.file = a;
             else
                 o.statements << a;
@@ -96,6 +108,9 @@ Options parse(const QStringList& args)
             o.demoOptions.site = value(a);
         } else if (a == QLatin1String("--seed")) {
             o.demoOptions.seed = positiveNumber(a, value(a));
+        } else if (a == QLatin1String("--odbc")) {
+            o.viaOdbc = true;
+            o.odbc = value(a);
         } else if (a == QLatin1String("--tsv")) {
             o.tsv = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -104,6 +119,15 @@ Options parse(const QStringList& args)
         } else {
             usageError(QStringLiteral("unknown option %1").arg(a));
         }
+    }
+    if (o.viaOdbc) {
+        if (o.create)
+            usageError(QStringLiteral("--create makes a database file; it does not go with --odbc"));
+        if (!o.file.isEmpty())
+            usageError(QStringLiteral("--odbc goes without a database file"));
+        if (o.odbc.trimmed().isEmpty())
+            usageError(QStringLiteral("--odbc needs a connection string"));
+        return o;
     }
     if (o.file.isEmpty())
         usageError(QStringLiteral("no database file given"));
@@ -205,10 +229,13 @@ void printAligned(const db::Recordset& rs)
     say(stdout, out);
 }
 
-bool run(server::Server& s, const QString& statement, bool tsv, bool& printedBefore)
+// Every result set of one statement text, whichever server answers it.
+using Runner = std::function<std::vector<db::Recordset>(const QString&)>;
+
+bool run(const Runner& execute, const QString& statement, bool tsv, bool& printedBefore)
 {
     try {
-        const std::vector<db::Recordset> results = s.execute(statement);
+        const std::vector<db::Recordset> results = execute(statement);
         for (const db::Recordset& rs : results) {
             if (rs.fieldCount() == 0)
                 continue;
@@ -228,10 +255,47 @@ bool run(server::Server& s, const QString& statement, bool tsv, bool& printedBef
 
 } // namespace
 
+// Statements from the command line, or else one per line from standard input.
+int runStatements(const Options& o, const Runner& execute)
+{
+    bool printed = false;
+    if (!o.statements.isEmpty()) {
+        for (const QString& statement : o.statements)
+            if (!run(execute, statement, o.tsv, printed))
+                return 1;
+    } else if (!o.create) {
+        QTextStream in(stdin);
+        QString line;
+        while (in.readLineInto(&line)) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (!run(execute, line, o.tsv, printed))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int runOverOdbc(const Options& o)
+{
+    std::unique_ptr<odbc::OdbcConnection> connection;
+    try {
+        connection = std::make_unique<odbc::OdbcConnection>(o.odbc);
+    } catch (const db::Error& e) {
+        say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
+        return 1;
+    }
+    // The program's own time-out, set once at start-up.
+    connection->setCommandTimeout(120);
+    return runStatements(o, [&](const QString& text) { return connection->executeAll(text); });
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const Options o = parse(QCoreApplication::arguments());
+    if (o.viaOdbc)
+        return runOverOdbc(o);
 
     if (o.create && o.file != QLatin1String(":memory:") && QFileInfo::exists(o.file)) {
         say(stderr, QStringLiteral("talmeron-sql: %1 already exists\n").arg(o.file));
@@ -273,20 +337,5 @@ int main(int argc, char** argv)
         }
     }
 
-    bool printed = false;
-    if (!o.statements.isEmpty()) {
-        for (const QString& statement : o.statements)
-            if (!run(*s, statement, o.tsv, printed))
-                return 1;
-    } else if (!o.create) {
-        QTextStream in(stdin);
-        QString line;
-        while (in.readLineInto(&line)) {
-            if (line.trimmed().isEmpty())
-                continue;
-            if (!run(*s, line, o.tsv, printed))
-                return 1;
-        }
-    }
-    return 0;
+    return runStatements(o, [&](const QString& text) { return s->execute(text); });
 }
