@@ -151,8 +151,14 @@ TEST_F(ConnectionTest, ResultSetsOfTheConnection)
     db::Recordset rs = conn->open(QStringLiteral("Select * from Billing..tbVelkMaster where IDNum = 'none'"));
     EXPECT_EQ(rs.state(), 1);
     EXPECT_TRUE(rs.eof());
-    // a procedure's first set comes back from execute
+    // a procedure's first set comes back from execute; every set, in turn, from executeAll
     EXPECT_EQ(conn->execute(QStringLiteral("Billing..sp_Test_TwoSets"))["IDNum"].toString(), "A001");
+    db::TraceRecorder trace(conn->trace());
+    const auto sets = conn->executeAll(QStringLiteral("Billing..sp_Test_TwoSets"));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].fieldNames(), QStringList({"IDNum"}));
+    EXPECT_EQ(sets[1].fieldNames(), QStringList({"N"}));
+    EXPECT_EQ(trace.texts(), std::vector<QString>{QStringLiteral("Billing..sp_Test_TwoSets")});
 }
 
 // ---- the file ---------------------------------------------------------------------------------
