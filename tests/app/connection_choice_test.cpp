@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "support/postgres_cluster.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -163,6 +164,41 @@ TEST(LoginServers, TheDemoDatabaseIsMadeOnFirstUse)
               "kept");
     QFile::remove(file);
     QStandardPaths::setTestModeEnabled(false);
+}
+
+// The log-in against a real database server (a private PostgreSQL cluster) reached through
+// its ODBC driver: what the server and its driver say reaches the dialog in their own words.
+class LoginOnARealServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_cluster = std::make_unique<testsupport::PostgresCluster>(); }
+    static void TearDownTestSuite() { s_cluster.reset(); }
+    void SetUp() override { TALMERON_NEED_POSTGRES(s_cluster.get()); }
+    static inline std::unique_ptr<testsupport::PostgresCluster> s_cluster;
+};
+
+TEST_F(LoginOnARealServer, TheServersOwnWordsReachTheDialog)
+{
+    suite::ScopedConnectionOpener opener(app::openConnection);
+    suite::clsCurrentUser user;
+    user.setPasswordDeptCode(QStringLiteral("7"));
+    auto logIn = [&](const QString& connectionString) {
+        return user.logIn(QStringLiteral("DEMO"), QStringLiteral("demo"), {suite::ServerChoice::Kind::Odbc, {}, connectionString});
+    };
+
+    QString wrong = s_cluster->connectionString();
+    wrong.replace(QStringLiteral("PWD=secret"), QStringLiteral("PWD=wrong"));
+    LoginAttempt a = logIn(wrong);
+    EXPECT_EQ(a.outcome, Outcome::ServerProblem);
+    EXPECT_TRUE(a.message.startsWith(QStringLiteral("The hospital's server cannot be reached with this connection string: ")))
+        << a.message.toStdString();
+    EXPECT_TRUE(a.message.contains(QStringLiteral("password authentication failed for user \"talmeron\""))) << a.message.toStdString();
+
+    // The server is there but holds no suite databases: its refusal of the users' read is shown.
+    a = logIn(s_cluster->connectionString());
+    EXPECT_EQ(a.outcome, Outcome::ServerProblem);
+    EXPECT_TRUE(a.message.startsWith(QStringLiteral("The users of the suite cannot be read on this server: ERROR: ")))
+        << a.message.toStdString();
+    EXPECT_FALSE(user.Connected());
 }
 
 } // namespace
