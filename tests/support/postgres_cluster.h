@@ -5,6 +5,7 @@
 // the connection string names the driver library itself.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
