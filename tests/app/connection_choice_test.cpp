@@ -1,10 +1,12 @@
 // The program's choice of connection behind the suite's log-in: the embedded server's files
 // and the ODBC road.
 #include "app/connection_choice.h"
+#include "app/number_series.h"
 #include "platform/db/error.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/login_dialog.h"
 #include "platform/ui/scripted.h"
+#include "support/postgres_cluster.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "support/postgres_cluster.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -166,9 +167,10 @@ TEST(LoginServers, TheDemoDatabaseIsMadeOnFirstUse)
     QStandardPaths::setTestModeEnabled(false);
 }
 
-// The log-in against a real database server (a private PostgreSQL cluster) reached through
-// its ODBC driver: what the server and its driver say reaches the dialog in their own words.
-class LoginOnARealServer : public ::testing::Test {
+// The program against a real database server reached through its ODBC driver: a private
+// PostgreSQL cluster, which holds none of the hospital's databases. What is proven is how the
+// program meets the server's and the driver's answers, in their own words.
+class RealServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_cluster = std::make_unique<testsupport::PostgresCluster>(); }
     static void TearDownTestSuite() { s_cluster.reset(); }
@@ -176,7 +178,7 @@ protected:
     static inline std::unique_ptr<testsupport::PostgresCluster> s_cluster;
 };
 
-TEST_F(LoginOnARealServer, TheServersOwnWordsReachTheDialog)
+TEST_F(RealServer, TheLogInShowsTheServersOwnWords)
 {
     suite::ScopedConnectionOpener opener(app::openConnection);
     suite::clsCurrentUser user;
@@ -199,6 +201,27 @@ TEST_F(LoginOnARealServer, TheServersOwnWordsReachTheDialog)
     EXPECT_TRUE(a.message.startsWith(QStringLiteral("The users of the suite cannot be read on this server: ERROR: ")))
         << a.message.toStdString();
     EXPECT_FALSE(user.Connected());
+}
+
+// The number generators' procedure call reaches the server, which refuses the hospital's name
+// for it: the message, an empty number, and no transaction left open.
+TEST_F(RealServer, ANumberTheServerCannotDrawGivesTheMessageAndAnEmptyNumber)
+{
+    ui::ScriptedDesktop desktop;
+    auto connection = app::openOdbcConnection(s_cluster->connectionString());
+    db::TraceRecorder trace(connection->trace());
+    EXPECT_EQ(ModAR::GetNewHospNum(*connection), QString());
+    EXPECT_EQ(ModAR::GetNewOPDNum(*connection), QString());
+    EXPECT_EQ(desktop.boxes.texts(), (QStringList{"Unable to assign a new hospnum", "Unable to assign a new OPD Number"}));
+    EXPECT_FALSE(connection->inTransaction());
+    ASSERT_GE(trace.entries().size(), 2u);
+    const auto call = std::find_if(trace.entries().begin(), trace.entries().end(),
+                                   [](const auto& e) { return e.text == QStringLiteral("Patient_Data..sp_adm_GetNewHospNum"); });
+    ASSERT_NE(call, trace.entries().end());
+    EXPECT_TRUE(call->failed);
+    EXPECT_TRUE(call->error.startsWith(QStringLiteral("ERROR: "))) << call->error.toStdString();
+    // The connection goes on: the next statement runs.
+    EXPECT_EQ(connection->open(QStringLiteral("select 1 as one")).field("one"), db::Value(1));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // talmeron-sql, run as the support engineer runs it.
+#include "support/postgres_cluster.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "support/postgres_cluster.h"
 
 namespace {
 
