@@ -242,6 +242,18 @@ TEST_F(PostgresOdbc, AStatementPastTheTimeoutIsCancelledAndTheConnectionGoesOn)
     EXPECT_EQ(e.number(), db::kTimeout);
     ASSERT_EQ(trace.entries().size(), 1u);
     EXPECT_TRUE(trace.entries()[0].failed);
+    EXPECT_EQ(trace.entries()[0].error, QStringLiteral("Query timeout expired"));
+
+    // The command object runs under the same limit.
+    c->execute(QStringLiteral("create function slow_number(out HospNum varchar(8)) as $$ select pg_sleep(10)::text $$ language sql"));
+    db::Command cmd;
+    cmd.setActiveConnection(c.get());
+    cmd.commandType = db::CommandType::StoredProcedure;
+    cmd.commandText = QStringLiteral("slow_number");
+    cmd.parameters.push_back({QStringLiteral("@HospNum"), db::DataType::VarChar, db::ParameterDirection::Output, 8, db::Value(QString())});
+    e = errorOf([&] { cmd.execute(); });
+    EXPECT_EQ(e.number(), db::kTimeout);
+    EXPECT_EQ(cmd.parameters[0].value, db::Value(QString()));
 
     // The connection is still usable, and a limit lifted is lifted.
     EXPECT_EQ(c->open(QStringLiteral("select 1 as one")).field("one"), db::Value(1));
