@@ -1,4 +1,5 @@
 #include "adjustments/register_commands.h"
+#include "adjustments/patient_file_commands.h"
 #include "adjustments/transfer_account.h"
 #include "app/commands.h"
 #include "app/selected_patient.h"
@@ -26,6 +27,7 @@ void registerCommands()
         OpenPartition(ledger.HospNum, ledger.AdmissionNumber);
         ledger.LoadLedger();
     });
+    registerPatientFileCommands();
 }
 
 } // namespace adjustments

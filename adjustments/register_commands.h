@@ -4,7 +4,8 @@
 namespace adjustments {
 
 // Installs the openers of the account-maintenance windows: the partition from the main
-// window's "Partition Account" (toolbar "Transfer") and from the ledger's "Multiple Company".
+// window's "Partition Account" (toolbar "Transfer") and from the ledger's "Multiple Company";
+// the patient and co-maker files (registerPatientFileCommands).
 void registerCommands();
 
 // The partition window for an admission or visit, modally.

@@ -1,3 +1,4 @@
+#include "adjustments/register_commands.h"
 #include "app/connection_choice.h"
 #include "app/program.h"
 #include "adjustments/register_commands.h"

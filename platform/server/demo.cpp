@@ -5,6 +5,7 @@
 #include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
 #include "platform/server/demo_partition.h"
+#include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_writer.h"
@@ -157,6 +158,7 @@ public:
         fillLedgerCommandsDemo(m_server, m_options.seed);
         fillChargeEntryDemo(m_server, m_options.seed);
         fillPartitionDemo(m_server);
+        fillPatientFilesDemo(m_server, m_options.seed ^ streamName("patient files"));
     }
 
 private:

@@ -1,5 +1,6 @@
 // Procedures of the account-maintenance windows: the partition's fee lines per account, the
-// bill before deductions, and the account of the admission header.
+// bill before deductions, the account of the admission header, and the patient and co-maker
+// files (master file, co-makers, credit-investigation remark, emergency-room findings).
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -51,6 +52,241 @@ void loadAccountNumFromPatient(ProcCall& call)
         {call.trimmed(0)}));
 }
 
+// ---- Patient and co-maker files -------------------------------------------------------------
+
+// A text argument as stored: an empty text keeps no value.
+db::Value textOrNull(const ProcCall& call, size_t slot)
+{
+    const QString t = call.text(slot);
+    return t.trimmed().isEmpty() ? db::Value::null() : db::Value(t);
+}
+
+// Billing..sp_Velk_Load_Master_File_Info @HospNum: the patient's master-file record as the
+// master-file window shows it, the town and province of the zip code in `Town` and the civil
+// status, nationality and religion by name. No row for an unknown patient.
+void loadMasterFileInfo(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral(
+            "Select M.Housestreet as Street, M.Barangay, "
+            "CASE WHEN A.ZipCode IS NULL THEN '' ELSE ltrim(rtrim(isnull(A.Town, ''))) + ', ' + isnull(A.Province, '') END as Town, "
+            "M.ZipCode, M.TelNumber as TelNo, M.BirthDate as Birthdate, M.SSSGSISNum as SSS, M.Sex, "
+            "CASE M.CivilStatus WHEN '0' THEN 'Child' WHEN '1' THEN 'Single' WHEN '2' THEN 'Married' WHEN '3' THEN 'Widow' "
+            "WHEN '4' THEN 'Separated' WHEN '5' THEN 'Divorced' ELSE M.CivilStatus END as CivilStatus, "
+            "isnull(N.Nationality, M.Nationality) as Nationality, isnull(R.Religion, M.Religion) as Religion, "
+            "M.Occupation, M.BarangayCaptain, M.PatientStatus, M.Spouse, M.SpouseAddress, M.SpouseTelNo, "
+            "M.Father, M.FatherAddress, M.FatherTelNo, M.Mother, M.MotherAddress, M.MotherTelNo, "
+            "M.Employer, M.EmployerAddress, M.EmployerTelNo, M.Contact, M.ContactAddress, M.ContactTelNo, "
+            "M.ContactRelation, M.EmployeeNo "
+            "From Patient_Data..tbMaster M "
+            "Left Join Build_File..tbcoAddress A On A.ZipCode = M.ZipCode "
+            "Left Join Build_File..tbCoNationality N On N.NationalityID = M.Nationality "
+            "Left Join Build_File..tbCoReligion R On R.ReligionID = M.Religion "
+            "Where M.HospNum = ?"),
+        {call.trimmed(0)}));
+}
+
+// Patient_Data..sp_Velk_Update_Master_File_Info: the 27 values of the master-file window into
+// the patient's record. Sex, civil status, nationality, religion and the names are not among
+// them and stay; an empty birth date clears it, an empty status takes the blocklist mark away.
+// A patient without a record is refused, so that a save never reports a write that did not
+// happen.
+void updateMasterFileInfo(ProcCall& call)
+{
+    static const char* const kProc = "sp_Velk_Update_Master_File_Info";
+    const QString hospNum = call.trimmed(0);
+    if (call.ctx.scalar(QStringLiteral("Select HospNum From Patient_Data..tbMaster Where HospNum = ?"), {hospNum}).isNull())
+        throw db::Error(QStringLiteral("%1: the hospital number '%2' has no master-file record.").arg(QLatin1String(kProc), hospNum));
+    const db::Value birthDate = dateArgument(call, 5, kProc);
+    const QString status = call.trimmed(9).toUpper();
+    if (!status.isEmpty() && status != QLatin1String("B"))
+        throw db::Error(QStringLiteral("%1: '%2' is not a patient status (value 10).").arg(QLatin1String(kProc), status));
+    // Columns in the order of the values; slots 5 (birth date) and 9 (status) are read above.
+    static const char* const kColumns[] = {
+        nullptr,         "Housestreet",   "Barangay",       "ZipCode",      "TelNumber",       nullptr,
+        "SSSGSISNum",    "Occupation",    "BarangayCaptain", nullptr,       "Spouse",          "SpouseAddress",
+        "SpouseTelNo",   "Father",        "FatherAddress",  "FatherTelNo",  "Mother",          "MotherAddress",
+        "MotherTelNo",   "Employer",      "EmployerAddress", "EmployerTelNo", "Contact",       "ContactAddress",
+        "ContactTelNo",  "ContactRelation", "EmployeeNo"};
+    QStringList sets;
+    std::vector<db::Value> binds;
+    for (size_t i = 0; i < std::size(kColumns); ++i) {
+        if (!kColumns[i])
+            continue;
+        sets << QStringLiteral("%1 = ?").arg(QLatin1String(kColumns[i]));
+        binds.push_back(textOrNull(call, i));
+    }
+    sets << QStringLiteral("BirthDate = ?") << QStringLiteral("PatientStatus = ?");
+    binds.push_back(birthDate);
+    binds.push_back(status.isEmpty() ? db::Value::null() : db::Value(status));
+    binds.push_back(hospNum);
+    call.ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set %1 Where HospNum = ?").arg(sets.join(QStringLiteral(", "))),
+                  binds);
+}
+
+// The co-maker file's columns in the order the co-maker grid shows them, named as the
+// promissory note reads one co-maker, and the remarks after them.
+const QStringList& coMakerColumns()
+{
+    static const QStringList c{QStringLiteral("code"),          QStringLiteral("LastName"),
+                               QStringLiteral("FirstName"),     QStringLiteral("MiddleName"),
+                               QStringLiteral("Barangay"),      QStringLiteral("ZipCode"),
+                               QStringLiteral("TelNo"),         QStringLiteral("Relationship"),
+                               QStringLiteral("Employer Name"), QStringLiteral("Employer Address"),
+                               QStringLiteral("Employer Tel. No."), QStringLiteral("Remarks")};
+    return c;
+}
+
+// A text for LIKE that matches itself only: the pattern characters escaped with '!'.
+QString likeLiteral(const QString& text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}
+
+// Billing..sp_Velk_Load_CoMakers @Search: the co-maker whose code the text is; otherwise the
+// co-makers whose last name begins with it; every co-maker for an empty text. By name.
+void loadCoMakers(ProcCall& call)
+{
+    const QString search = call.trimmed(0).toUpper();
+    const QString select = QStringLiteral(
+        "Select C.CoMakerCode, C.LastName, C.FirstName, C.MiddleName, C.Street, C.ZipCode, C.TelNo, C.Relationship, "
+        "C.EmployerName, C.EmployerAddress, C.EmployerTelNo, R.Remarks From Billing..tbVelkCoMaker C "
+        "Left Join Billing..tbVelkCoMakerRemarks R On R.CoMakerCode = C.CoMakerCode ");
+    const QString order = QStringLiteral(" Order By C.LastName, C.FirstName, C.MiddleName, C.CoMakerCode");
+    db::Recordset rs;
+    if (search.isEmpty()) {
+        rs = call.ctx.query(select + order.trimmed());
+    } else {
+        rs = call.ctx.query(select + QStringLiteral("Where upper(C.CoMakerCode) = ?"), {search});
+        if (rs.eof())
+            rs = call.ctx.query(select + QStringLiteral("Where upper(C.LastName) like ? escape '!'") + order,
+                                {likeLiteral(search) + QLatin1Char('%')});
+    }
+    call.results.push_back(db::Recordset(coMakerColumns(), rs.rows()));
+}
+
+// Billing..sp_Velk_Load_PxProm @CoMakerCode: the patients of the promissory notes the co-maker
+// signed, as maker or as one of the co-makers, with the dates of the admission or visit. The
+// columns in the order the co-maker file's patient grid shows them.
+void loadPatientsOfCoMaker(ProcCall& call)
+{
+    const QString code = call.trimmed(0);
+    const db::Recordset rs = call.ctx.query(
+        QStringLiteral(
+            "Select P.IDNum, "
+            "isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') as PatientName, "
+            "ltrim(isnull(M.Housestreet, '') + ' ' + isnull(M.Barangay, '') + ' ' + isnull(A.Town, '')) as Address, "
+            "M.TelNumber as ContactNumber, isnull(I.AdmDate, O.AdmDate) as AdmissionDate, "
+            "isnull(I.DcrDate, O.DcrDate) as DischargedDate "
+            "From Billing..tbVelkPromisory P "
+            "Left Join Patient_Data..tbPatient I On I.IDNum = P.IDNum "
+            "Left Join Patient_Data..tbOutPatient O On O.IDNum = P.IDNum "
+            "Left Join Patient_Data..tbMaster M On M.HospNum = isnull(I.HospNum, O.HospNum) "
+            "Left Join Build_File..tbcoAddress A On A.ZipCode = M.ZipCode "
+            "Where ? in (P.MakerCode, P.CoMakerCode, P.CoMaker3, P.CoMaker4, P.CoMaker5) "
+            "Order By isnull(I.AdmDate, O.AdmDate), P.IDNum"),
+        {code});
+    call.results.push_back(rs);
+}
+
+// The next free co-maker code: "CM" and four digits after the largest in use.
+QString nextCoMakerCode(ProcContext& ctx)
+{
+    const db::Recordset rs =
+        ctx.query(QStringLiteral("Select CoMakerCode From Billing..tbVelkCoMaker Where CoMakerCode like 'CM%'"));
+    int last = 0;
+    for (const auto& row : rs.rows()) {
+        bool ok = false;
+        const int n = row[0].text().mid(2).trimmed().toInt(&ok);
+        if (ok)
+            last = std::max(last, n);
+    }
+    return QStringLiteral("CM%1").arg(last + 1, 4, 10, QLatin1Char('0'));
+}
+
+// Billing..sp_Velk_Save_CoMaker: code, last, first and middle name, street, zip code,
+// telephone, user, relationship, employer's name, address and telephone. The code "NEW" adds
+// a co-maker under the next free code; any other code changes that co-maker, and an unknown one
+// is refused. Texts are kept as sent.
+void saveCoMaker(ProcCall& call)
+{
+    const QString code = call.trimmed(0);
+    std::vector<db::Value> values;
+    for (size_t slot : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11})
+        values.push_back(textOrNull(call, slot));
+    values.push_back(call.trimmed(7));
+    values.push_back(call.ctx.now());
+    if (code.compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
+        values.insert(values.begin(), nextCoMakerCode(call.ctx));
+        call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCoMaker (CoMakerCode, LastName, FirstName, MiddleName, Street, "
+                                     "ZipCode, TelNo, Relationship, EmployerName, EmployerAddress, EmployerTelNo, UserID, "
+                                     "PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values);
+        return;
+    }
+    values.push_back(code);
+    const int changed = call.ctx.exec(
+        QStringLiteral("Update Billing..tbVelkCoMaker Set LastName = ?, FirstName = ?, MiddleName = ?, Street = ?, ZipCode = ?, "
+                       "TelNo = ?, Relationship = ?, EmployerName = ?, EmployerAddress = ?, EmployerTelNo = ?, UserID = ?, "
+                       "PostedDate = ? Where CoMakerCode = ?"),
+        values);
+    if (changed == 0)
+        throw db::Error(QStringLiteral("sp_Velk_Save_CoMaker: there is no co-maker '%1'.").arg(code));
+}
+
+// Billing..sp_Velk_Delete_CoMaker @CoMakerCode. A co-maker who stands on a promissory note
+// stays: the error names the notes, so the office knows which ones to change first.
+void deleteCoMaker(ProcCall& call)
+{
+    const QString code = call.trimmed(0);
+    const db::Recordset notes = call.ctx.query(
+        QStringLiteral("Select PnNumber From Billing..tbVelkPromisory "
+                       "Where ? in (MakerCode, CoMakerCode, CoMaker3, CoMaker4, CoMaker5) Order By PnNumber"),
+        {code});
+    if (!notes.eof()) {
+        QStringList numbers;
+        for (const auto& row : notes.rows())
+            numbers << row[0].text();
+        throw db::Error(QStringLiteral("The co-maker %1 stands on the promissory note(s) %2 and cannot be deleted.")
+                            .arg(code, numbers.join(QStringLiteral(", "))));
+    }
+    if (call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkCoMaker Where CoMakerCode = ?"), {code}) == 0)
+        throw db::Error(QStringLiteral("sp_Velk_Delete_CoMaker: there is no co-maker '%1'.").arg(code));
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkCoMakerRemarks Where CoMakerCode = ?"), {code});
+}
+
+// Billing..sp_VELK_UpdateRemarks @IDNum, @Remarks, @ApprovedBy: the credit investigator's
+// remark on an admission and who approved it (the admission's `Remarks`, which the patient
+// search reads back). An unknown admission is refused rather than reported as saved.
+void updateRemarks(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const int changed = call.ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set Remarks = ?, ApprovedBy = ? Where IDNum = ?"),
+                                      {textOrNull(call, 1), textOrNull(call, 2), idnum});
+    if (changed == 0)
+        throw db::Error(QStringLiteral("sp_VELK_UpdateRemarks: there is no admission '%1'.").arg(idnum));
+}
+
+// Billing..sp_VELK_LoadERFindings @IDNum: the patient's name and what the emergency room found
+// on the out-patient visit; no row for a visit without findings.
+void loadERFindings(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') as PxName, "
+                       "F.Findings "
+                       "From Patient_Data..tbERFindings F "
+                       "Join Patient_Data..tbOutPatient O On O.IDNum = F.IDNum "
+                       "Left Join Patient_Data..tbMaster M On M.HospNum = O.HospNum "
+                       "Where F.IDNum = ?"),
+        {call.trimmed(0)}));
+}
+
 } // namespace
 
 void registerAdjustmentsProcedures(Registry& r)
@@ -63,6 +299,25 @@ void registerAdjustmentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_ComputeConfinementMedicalFee_NoDeductions"), textParams({"@IDNum"}),
                    medicalFeeNoDeductions);
     r.addProcedure(billing, QStringLiteral("sp_VELK_LoadAccountNumFromtbPatient"), textParams({"@IDNum"}), loadAccountNumFromPatient);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Load_Master_File_Info"), textParams({"@HospNum"}), loadMasterFileInfo);
+    r.addProcedure(QStringLiteral("Patient_Data"), QStringLiteral("sp_Velk_Update_Master_File_Info"),
+                   textParams({"@HospNum",         "@Street",          "@Barangay",     "@ZipCode",       "@TelNo",
+                               "@Birthdate",       "@SSS",             "@Occupation",   "@BarangayCaptain", "@PatientStatus",
+                               "@Spouse",          "@SpouseAddress",   "@SpouseTelNo",  "@Father",        "@FatherAddress",
+                               "@FatherTelNo",     "@Mother",          "@MotherAddress", "@MotherTelNo",  "@Employer",
+                               "@EmployerAddress", "@EmployerTelNo",   "@Contact",      "@ContactAddress", "@ContactTelNo",
+                               "@ContactRelation", "@EmployeeNo"}),
+                   updateMasterFileInfo);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Load_CoMakers"), textParams({"@Search"}), loadCoMakers);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Load_PxProm"), textParams({"@CoMakerCode"}), loadPatientsOfCoMaker);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Save_CoMaker"),
+                   textParams({"@CoMakerCode", "@LastName", "@FirstName", "@MiddleName", "@Street", "@ZipCode", "@TelNo",
+                               "@UserID", "@Relationship", "@EmployerName", "@EmployerAddress", "@EmployerTelNo"}),
+                   saveCoMaker);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Delete_CoMaker"), textParams({"@CoMakerCode"}), deleteCoMaker);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateRemarks"), textParams({"@IDNum", "@Remarks", "@ApprovedBy"}),
+                   updateRemarks);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadERFindings"), textParams({"@IDNum"}), loadERFindings);
 }
 
 } // namespace server
