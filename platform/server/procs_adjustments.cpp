@@ -101,26 +101,18 @@ void updateMasterFileInfo(ProcCall& call)
     const QString status = call.trimmed(9).toUpper();
     if (!status.isEmpty() && status != QLatin1String("B"))
         throw db::Error(QStringLiteral("%1: '%2' is not a patient status (value 10).").arg(QLatin1String(kProc), status));
-    // Columns in the order of the values; slots 5 (birth date) and 9 (status) are read above.
-    static const char* const kColumns[] = {
-        nullptr,         "Housestreet",   "Barangay",       "ZipCode",      "TelNumber",       nullptr,
-        "SSSGSISNum",    "Occupation",    "BarangayCaptain", nullptr,       "Spouse",          "SpouseAddress",
-        "SpouseTelNo",   "Father",        "FatherAddress",  "FatherTelNo",  "Mother",          "MotherAddress",
-        "MotherTelNo",   "Employer",      "EmployerAddress", "EmployerTelNo", "Contact",       "ContactAddress",
-        "ContactTelNo",  "ContactRelation", "EmployeeNo"};
-    QStringList sets;
     std::vector<db::Value> binds;
-    for (size_t i = 0; i < std::size(kColumns); ++i) {
-        if (!kColumns[i])
-            continue;
-        sets << QStringLiteral("%1 = ?").arg(QLatin1String(kColumns[i]));
-        binds.push_back(textOrNull(call, i));
-    }
-    sets << QStringLiteral("BirthDate = ?") << QStringLiteral("PatientStatus = ?");
+    for (size_t slot : {1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26})
+        binds.push_back(textOrNull(call, slot));
     binds.push_back(birthDate);
     binds.push_back(status.isEmpty() ? db::Value::null() : db::Value(status));
     binds.push_back(hospNum);
-    call.ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set %1 Where HospNum = ?").arg(sets.join(QStringLiteral(", "))),
+    call.ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set Housestreet = ?, Barangay = ?, ZipCode = ?, TelNumber = ?, "
+                                 "SSSGSISNum = ?, Occupation = ?, BarangayCaptain = ?, Spouse = ?, SpouseAddress = ?, "
+                                 "SpouseTelNo = ?, Father = ?, FatherAddress = ?, FatherTelNo = ?, Mother = ?, "
+                                 "MotherAddress = ?, MotherTelNo = ?, Employer = ?, EmployerAddress = ?, EmployerTelNo = ?, "
+                                 "Contact = ?, ContactAddress = ?, ContactTelNo = ?, ContactRelation = ?, EmployeeNo = ?, "
+                                 "BirthDate = ?, PatientStatus = ? Where HospNum = ?"),
                   binds);
 }
 
