@@ -1,4 +1,3 @@
-#include "adjustments/register_commands.h"
 #include "app/connection_choice.h"
 #include "app/program.h"
 #include "adjustments/register_commands.h"

@@ -1,0 +1,47 @@
+#pragma once
+#include "platform/ui/form.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace adjustments {
+
+// The credit investigator's remark on an in-patient admission and who approved it. Opened
+// modally by the main window's "CI File" with `HospNum` and `AdmissionNumber` set.
+class frmCIFile : public ui::Form {
+    Q_OBJECT
+public:
+    frmCIFile();
+
+    QString HospNum;
+    QString AdmissionNumber;
+
+    // The approver boxes' leave check: the typed code searched; not found empties both and
+    // lets the focus go on.
+    bool txtApproved_Validate();
+    // The save; true when the remark was written (the window then closes).
+    bool Save();
+
+protected:
+    void formLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cmdFind_Click();
+
+    QLabel* lblTitle;
+    QLineEdit* txtHospNum;
+    QLineEdit* txtIDNum;
+    QLineEdit* txtAccount[1];
+    QLineEdit* txtPatientName[3];
+    QPlainTextEdit* txtRemark;
+    QLineEdit* txtApproved[2];
+    QToolButton* cmdFind;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+};
+
+} // namespace adjustments
