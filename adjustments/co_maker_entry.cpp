@@ -108,7 +108,7 @@ QString coMakerCell(const QTableWidget* grid, int row, int column)
 frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
 {
     setWindowTitle(QStringLiteral("Build File of Co-Maker"));
-    setMinimumSize(ui::twipsToPixels(12000), ui::twipsToPixels(9000));
+    setMinimumWidth(ui::twipsToPixels(12000));
 
     for (int i = 0; i < 13; ++i) {
         txtFileValue[i] = patientforms::newBox(this, ui::controlName(QStringLiteral("txtFileValue"), i));
@@ -143,6 +143,7 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
     auto* fraList = new QGroupBox(QStringLiteral(" List of Co-Makers "), this);
     fraList->setObjectName(QStringLiteral("fraList"));
     mshFileValue = newCoMakerGrid(fraList, "mshFileValue");
+    mshFileValue->setMinimumHeight(ui::twipsToPixels(2800));
     (new QVBoxLayout(fraList))->addWidget(mshFileValue);
 
     auto* fraMaker = new QGroupBox(QStringLiteral("MAKER'S INFO"), this);
@@ -183,6 +184,7 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
     auto* fraPatients = new QGroupBox(QStringLiteral(" List of Patient(s)"), this);
     fraPatients->setObjectName(QStringLiteral("fraPatients"));
     mshFlexPx = newCoMakerGrid(fraPatients, "mshFlexPx");
+    mshFlexPx->setMinimumHeight(ui::twipsToPixels(1800));
     (new QVBoxLayout(fraPatients))->addWidget(mshFlexPx);
 
     auto* hint = new QLabel(QStringLiteral("Type Code / First Few letters of Co-Maker's Last Name to Search existing Co-Makers "
