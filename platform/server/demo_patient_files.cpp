@@ -45,33 +45,51 @@ private:
     QString phone() { return QStringLiteral("0917-%1-%2").arg(m_dice.between(100, 999)).arg(m_dice.between(1000, 9999)); }
     QString street() { return QStringLiteral("%1 %2 ST.").arg(m_dice.between(1, 999)).arg(m_dice.pick(m_lastNames)); }
 
-    // The addresses and telephones of the relatives, the employer and the contact a patient's
-    // record names, the barangay captain and now and then an employee number.
+    // The relatives, the employer and another contact of every patient, with their addresses
+    // and telephones, the barangay captain and now and then an employee number: only where the
+    // record has none yet.
     void masterFile()
     {
         static const char* const kCaptions[] = {"KAP. ", "HON. "};
+        static const char* const kRelations[] = {"SIBLING", "COUSIN", "NEIGHBOR", "FRIEND", "AUNT", "UNCLE"};
         const auto patients = rows(QStringLiteral(
-            "Select HospNum, isnull(Housestreet, '') + ' ' + isnull(Barangay, ''), Spouse, Father, Mother, Employer, Contact "
-            "From Patient_Data..tbMaster Order By HospNum"));
+            "Select HospNum, isnull(Housestreet, '') + ' ' + isnull(Barangay, ''), Spouse, Father, Mother, Employer, Contact, "
+            "CivilStatus, LastName From Patient_Data..tbMaster Order By HospNum"));
         for (const auto& p : patients) {
             const QString home = p[1].text().trimmed();
-            auto addressOf = [&](int column) { return p[size_t(column)].text().isEmpty() ? db::Value::null() : db::Value(home); };
-            auto phoneOf = [&](int column) { return p[size_t(column)].text().isEmpty() ? db::Value::null() : db::Value(phone()); };
-            const std::pair<QString, QString>* employer = m_employers.empty() ? nullptr : &m_dice.pick(m_employers);
-            const bool employed = !p[5].text().isEmpty();
+            auto orName = [&](int column, bool wanted, const QString& made) {
+                return !p[size_t(column)].text().isEmpty() ? p[size_t(column)].text() : wanted ? made : QString();
+            };
+            const QString spouse = orName(2, p[7].text() == QLatin1String("2"), name());
+            const QString father = orName(3, true, m_dice.pick(m_firstNames) + QLatin1Char(' ') + p[8].text());
+            const QString mother = orName(4, true, name());
+            const std::pair<QString, QString>* company = nullptr;
+            for (const auto& e : m_employers)
+                if (e.first == p[5].text())
+                    company = &e;
+            if (!company && p[5].text().isEmpty() && !m_employers.empty() && m_dice.percent(60))
+                company = &m_dice.pick(m_employers);
+            const QString employer = company ? company->first : p[5].text();
+            const QString contact = orName(6, true, name());
+            auto text = [](const QString& t) { return t.isEmpty() ? db::Value::null() : db::Value(t); };
+            auto addressOf = [&](const QString& who) { return who.isEmpty() ? db::Value::null() : db::Value(home); };
+            auto phoneOf = [&](const QString& who) { return who.isEmpty() ? db::Value::null() : db::Value(phone()); };
             exec(QStringLiteral(
-                     "Update Patient_Data..tbMaster Set SpouseAddress = isnull(SpouseAddress, ?), SpouseTelNo = isnull(SpouseTelNo, ?), "
-                     "FatherAddress = isnull(FatherAddress, ?), FatherTelNo = isnull(FatherTelNo, ?), "
-                     "MotherAddress = isnull(MotherAddress, ?), MotherTelNo = isnull(MotherTelNo, ?), "
+                     "Update Patient_Data..tbMaster Set Spouse = isnull(Spouse, ?), SpouseAddress = isnull(SpouseAddress, ?), "
+                     "SpouseTelNo = isnull(SpouseTelNo, ?), Father = isnull(Father, ?), FatherAddress = isnull(FatherAddress, ?), "
+                     "FatherTelNo = isnull(FatherTelNo, ?), Mother = isnull(Mother, ?), MotherAddress = isnull(MotherAddress, ?), "
+                     "MotherTelNo = isnull(MotherTelNo, ?), Employer = isnull(Employer, ?), "
                      "EmployerAddress = isnull(EmployerAddress, ?), EmployerTelNo = isnull(EmployerTelNo, ?), "
-                     "ContactAddress = isnull(ContactAddress, ?), BarangayCaptain = isnull(BarangayCaptain, ?), "
-                     "EmployeeNo = isnull(EmployeeNo, ?) Where HospNum = ?"),
-                 {addressOf(2), phoneOf(2), addressOf(3), phoneOf(3), addressOf(4), phoneOf(4),
-                  employed && employer ? db::Value(employer->second) : db::Value::null(),
-                  employed ? db::Value(phone()) : db::Value::null(), addressOf(6),
+                     "Contact = isnull(Contact, ?), ContactAddress = isnull(ContactAddress, ?), "
+                     "ContactTelNo = isnull(ContactTelNo, ?), ContactRelation = isnull(ContactRelation, ?), "
+                     "BarangayCaptain = isnull(BarangayCaptain, ?), EmployeeNo = isnull(EmployeeNo, ?) Where HospNum = ?"),
+                 {text(spouse), addressOf(spouse), phoneOf(spouse), text(father), addressOf(father), phoneOf(father),
+                  text(mother), addressOf(mother), phoneOf(mother), text(employer),
+                  company ? db::Value(company->second) : db::Value::null(), phoneOf(employer), text(contact),
+                  addressOf(contact), phoneOf(contact), QLatin1String(m_dice.pick(kRelations)),
                   QLatin1String(m_dice.pick(kCaptions)) + name(),
-                  employed && m_dice.percent(40) ? db::Value(QStringLiteral("E-%1").arg(m_dice.between(10000, 99999)))
-                                                 : db::Value::null(),
+                  !employer.isEmpty() && m_dice.percent(40) ? db::Value(QStringLiteral("E-%1").arg(m_dice.between(10000, 99999)))
+                                                            : db::Value::null(),
                   p[0]});
         }
     }
