@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -174,8 +175,6 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
         employer->addWidget(txtFileValue[i], row++, 1);
     }
     employer->setRowStretch(row, 1);
-    for (int i : {kCmBrowseZipCode})
-        cmdFileValue[i]->setParent(fraMaker);
 
     auto* editor = new QHBoxLayout;
     editor->addWidget(fraMaker, 1);
@@ -219,7 +218,13 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
         LoadCoMakers();
         FormatGrids();
     });
-    connect(mshFileValue, &QTableWidget::cellClicked, this, [this] { ShowSelectedCoMaker(); });
+    // A click on another row enters its cell (below); a click on the row already current fills
+    // the editor again, so that the row is shown once per click either way.
+    mshFileValue->viewport()->installEventFilter(this);
+    connect(mshFileValue, &QTableWidget::cellClicked, this, [this] {
+        if (m_clickOnCurrentRow)
+            ShowSelectedCoMaker();
+    });
     connect(mshFileValue, &QTableWidget::currentCellChanged, this, [this](int r) {
         if (!m_binding && r >= 0)
             ShowSelectedCoMaker();
@@ -332,6 +337,10 @@ bool frmCoMakerEntry::txtZipCode_Validate()
 
 bool frmCoMakerEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mshFileValue->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const int row = mshFileValue->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+        m_clickOnCurrentRow = row >= 0 && row == mshFileValue->currentRow();
+    }
     if (watched == txtFileValue[kCmZipCode] && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -6,10 +6,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace db {
-class Recordset;
-}
-
 namespace adjustments {
 
 // The file of co-makers who sign promissory notes with the patients: found by code or by the
@@ -54,6 +50,7 @@ private:
     QTableWidget* mshFileValue;
     QTableWidget* mshFlexPx;
     bool m_binding = false;
+    bool m_clickOnCurrentRow = false;
 };
 
 } // namespace adjustments

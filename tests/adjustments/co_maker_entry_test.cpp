@@ -106,6 +106,26 @@ TEST_F(CoMakerTest, ChoosingARowFillsTheEditorAndListsThePatientsOfTheCoMaker)
     }
 }
 
+TEST_F(CoMakerTest, AClickFillsTheEditorOnceAndAgainOnTheSameRow)
+{
+    auto& f = window();
+    showActive(f);
+    auto click = [&](int row) {
+        const QRect cell = list(f)->visualRect(list(f)->model()->index(row, 1));
+        QTest::mouseClick(list(f)->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    click(1);
+    EXPECT_EQ(box(f, 2)->text(), list(f)->item(1, 0)->text());
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Velk_Load_PxProm")).size(), 1);
+    box(f, 3)->setText(QStringLiteral("CHANGED"));
+    click(1);
+    EXPECT_EQ(box(f, 3)->text(), list(f)->item(1, 1)->text());
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Velk_Load_PxProm")).size(), 2);
+    click(0);
+    EXPECT_EQ(box(f, 2)->text(), list(f)->item(0, 0)->text());
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Velk_Load_PxProm")).size(), 3);
+}
+
 TEST_F(CoMakerTest, AddNewSavesTheTwelveValuesWithNewAndReloadsTheList)
 {
     auto& f = window();
