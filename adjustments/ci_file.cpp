@@ -140,6 +140,7 @@ void frmCIFile::formLoad()
         h = loadAdmissionHeader(ciConnection(), *ModVELK::PatientSearch, HospNum, AdmissionNumber);
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        LoadFailed = true;
         return;
     }
     if (!h.found())

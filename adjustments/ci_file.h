@@ -18,6 +18,9 @@ public:
 
     QString HospNum;
     QString AdmissionNumber;
+    // Set by the load when the admission could not be read (its text was shown): the opener
+    // then does not show the window, whose empty remark, saved, would wipe the stored one.
+    bool LoadFailed = false;
 
     // The approver boxes' leave check: the typed code searched; not found empties both and
     // lets the focus go on.

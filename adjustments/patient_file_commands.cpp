@@ -37,6 +37,11 @@ void registerPatientFileCommands()
         auto& f = ui::form<frmCIFile>();
         f.HospNum = ModVELK::SelectedHospNum;
         f.AdmissionNumber = ModVELK::SelectedAdmissionNumber;
+        f.load();
+        if (f.LoadFailed) {
+            f.unload();
+            return;
+        }
         f.showModal();
     });
     app::commands::add(QStringLiteral("ER"), [] {

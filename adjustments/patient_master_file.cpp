@@ -192,8 +192,13 @@ void frmPatientMasterFileInfo::InitializeParms(const QString& pstrHospNum)
 
 void frmPatientMasterFileInfo::LoadForm()
 {
-    LoadMasterFileInfo();
+    // A record that could not be read is not shown: its empty boxes, saved, would blank it.
+    const bool loaded = LoadMasterFileInfo();
     ui::setMousePointer(ui::Pointer::Default);
+    if (!loaded) {
+        unload();
+        return;
+    }
     showModal();
 }
 

@@ -18,7 +18,8 @@ public:
 
     // Keeps the patient whose record is edited and forgets any zip code held for another.
     void InitializeParms(const QString& pstrHospNum);
-    // Loads the record and shows the window modally; returns once it has closed.
+    // Loads the record and shows the window modally; returns once it has closed. A failed read
+    // shows the server's text and no window.
     void LoadForm();
 
     // Reads the record into the boxes; false (after showing the server's text) when the read

@@ -176,6 +176,17 @@ TEST_F(CIFileTest, ERWindowShowsTheVisitsFindingsOrNothing)
               QStringLiteral("Billing..sp_VELK_LoadERFindings '%1'").arg(with));
 }
 
+TEST_F(CIFileTest, AnAdmissionThatCannotBeReadOpensNoWindow)
+{
+    const auto a = remarked();
+    select(a.second, a.first);
+    conn->refused << QStringLiteral("Select P.IDNum, P.HospNum");
+    app::commands::run(QStringLiteral("CIFile"));
+    EXPECT_TRUE(desktop.windows.shown.empty());
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The statement failed on purpose."});
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateRemarks")).isEmpty());
+}
+
 TEST_F(CIFileTest, ToolbarButtonsOpenTheirWindowOnlyForTheirKindOfVisit)
 {
     const auto a = remarked();

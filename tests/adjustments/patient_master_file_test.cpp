@@ -246,6 +246,18 @@ TEST_F(MasterFileTest, FailingSaveShowsTheErrorAndKeepsTheEntries)
               "NEW SPOUSE");
 }
 
+TEST_F(MasterFileTest, ARecordThatCannotBeReadIsNotShown)
+{
+    conn->refused << QStringLiteral("Billing..sp_Velk_Load_Master_File_Info");
+    auto& f = ui::form<frmPatientMasterFileInfo>();
+    f.InitializeParms(patient());
+    f.LoadForm();
+    EXPECT_TRUE(desktop.windows.shown.empty());
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The statement failed on purpose."});
+    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(updates().isEmpty());
+}
+
 TEST_F(MasterFileTest, LedgersPatientInformationRefreshesTheBlocklistMark)
 {
     const auto a = account(QStringLiteral("V.DcrDate is not null and V.IDNum not like 'P%'"));
