@@ -158,4 +158,27 @@ QString GetNewERShareNum(db::Connection& connection)
                        QStringLiteral("ERShare"), 8);
 }
 
+QString RefundVoucherCounterStatement()
+{
+    return QStringLiteral("SELECT ( ISNULL(LastRVNum, 0 ) + 1 ) as RVNum FROM BILLING..tbBillRefundVoucherNumber");
+}
+
+std::optional<qint64> NextRefundVoucherCounter(db::Connection& connection)
+{
+    db::Recordset rs = connection.open(RefundVoucherCounterStatement());
+    if (rs.eof())
+        return std::nullopt;
+    return qint64(rs.field(QStringLiteral("RVNum")).toDouble());
+}
+
+void SetRefundVoucherCounter(db::Connection& connection, qint64 value)
+{
+    connection.execute(QStringLiteral("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = ") + QString::number(value));
+}
+
+QString RefundVoucherNumber(qint64 value)
+{
+    return QLatin1Char('R') + padded(QString::number(value), 8);
+}
+
 } // namespace ModVELK

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -39,5 +40,15 @@ QString GetNewBSNumByType(db::Connection& connection, const QString& patientType
 // The next OB and ER share-document numbers, 8 digits.
 QString GetNewOBShareNum(db::Connection& connection);
 QString GetNewERShareNum(db::Connection& connection);
+
+// The refund-voucher series: the counter row of BILLING..tbBillRefundVoucherNumber, read plus 1
+// and written back after the voucher is stored. `NextRefundVoucherCounter` reads the next value
+// (nullopt when the table has no row: the series is not set up); a save calls it inside its
+// own transaction, which holds the write lock, and ends with `SetRefundVoucherCounter`, so two
+// workstations never draw one number. `RefundVoucherNumber` is "R" and the value in 8 digits.
+std::optional<qint64> NextRefundVoucherCounter(db::Connection& connection);
+void SetRefundVoucherCounter(db::Connection& connection, qint64 value);
+QString RefundVoucherNumber(qint64 value);
+QString RefundVoucherCounterStatement();
 
 } // namespace ModVELK

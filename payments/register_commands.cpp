@@ -1,7 +1,13 @@
 #include "payments/register_commands.h"
 #include "app/commands.h"
+#include "app/modvelk_routines.h"
+#include "ledger/ledger_commands.h"
+#include "ledger/patients_ledger.h"
+#include "payments/apply_deposit.h"
+#include "payments/refund_voucher.h"
 #include "payments/show_allocation.h"
 #include "platform/ui/form.h"
+#include <QLineEdit>
 
 namespace payments {
 
@@ -12,12 +18,31 @@ void OpenPicker(const QString& formType)
     f.FormType = formType;
     f.showModal();
 }
+
+void OpenDeposits()
+{
+    auto& f = ui::form<frmShowAllocationPF>();
+    f.FormType = QStringLiteral("P");
+    f.showModal();
+}
+
+// The refund voucher of the admission the ledger shows, with its net bill as "####0.00".
+void OpenRefundVoucher(ledger::frmPatientsLedger& l)
+{
+    const QString account = l.control<QLineEdit>(QStringLiteral("txtAccount"), 0)->text().trimmed();
+    const QString bill = ModVELK::FormatAmount(l.control<QLineEdit>(QStringLiteral("txtTotalBill"))->text(), 1);
+    auto& f = ui::form<frmRefundVoucher>();
+    f.InitializeParms(l.AdmissionNumber, l.HospNum, account, ModVELK::ToDouble(bill));
+    f.LoadForm();
+}
 } // namespace
 
 void registerCommands()
 {
     app::commands::add(QStringLiteral("mnuSubAllocationOfPayment"), [] { OpenPicker(QStringLiteral("P")); });
     app::commands::add(QStringLiteral("mnuAdjustmentCorrection"), [] { OpenPicker(QStringLiteral("A")); });
+    app::commands::add(QStringLiteral("mnuApplyDepositPF"), OpenDeposits);
+    ledger::commands::add(QStringLiteral("cmdOptions_5"), OpenRefundVoucher);
 }
 
 } // namespace payments

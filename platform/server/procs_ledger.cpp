@@ -376,6 +376,43 @@ void getDisbursementType(ProcCall& call)
         {call.trimmed(0), call.trimmed(1), call.trimmed(2)}));
 }
 
+// Billing..spVelk_SaveSpecialProcedureSpecification @IDNum, @RefNum, @Specification,
+// @RevenueID, @Amount, @LineID: the specification of one charge line. The line is the one of
+// @LineID when it is given, else the admission's latest line of that reference and code (a
+// refund voucher's code line). One row per line: a second call replaces the first. Refused only
+// when no line is found.
+void saveSpecialProcedureSpecification(ProcCall& call)
+{
+    static const char* const kProc = "spVelk_SaveSpecialProcedureSpecification";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString refNum = call.trimmed(1);
+    const QString code = call.trimmed(3);
+    const QString given = call.trimmed(5);
+    const db::Value amount = numberArgument(call, 4, kProc, true);
+    db::Value line;
+    if (!given.isEmpty()) {
+        if (!db::isNumeric(given))
+            throw db::Error(QStringLiteral("%1: '%2' is not a line number.").arg(QLatin1String(kProc), given));
+        line = ctx.scalar(QStringLiteral("Select LineID From Billing..tbVelkTransactions Where LineID = ?"),
+                          {db::Value(qint64(db::val(given)))});
+    } else {
+        line = ctx.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions "
+                                         "Where IDNum = ? And RefNum = ? And RevenueID = ?"),
+                          {idnum, refNum, code});
+    }
+    if (line.isNull() || line.isEmpty())
+        throw db::Error(QStringLiteral("%1: no line of '%2' with reference '%3' and code '%4' was found.")
+                            .arg(QLatin1String(kProc), idnum, refNum, code));
+    const db::Recordset found = ctx.query(
+        QStringLiteral("Select IDNum, RefNum, RevenueID From Billing..tbVelkTransactions Where LineID = ?"), {line});
+    const auto& l = found.rows().front();
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkSpecialProcedureSpec Where LineID = ?"), {line});
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkSpecialProcedureSpec (LineID, IDNum, RefNum, RevenueID, "
+                            "Specification, Amount, UserID, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+             {line, l[0].text(), l[1].text(), l[2].text(), call.text(2).trimmed(), amount, QString(), ctx.now()});
+}
+
 } // namespace
 
 void registerLedgerProcedures(Registry& r)
@@ -403,6 +440,9 @@ void registerLedgerProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Velk_SearchMultipleCompany"), textParams({"@IDNum"}), searchMultipleCompany);
     r.addProcedure(billing, QStringLiteral("sp_Velk_GetDisbursementType"), textParams({"@IDNum", "@ItemID", "@RefNum"}),
                    getDisbursementType);
+    r.addProcedure(billing, QStringLiteral("spVelk_SaveSpecialProcedureSpecification"),
+                   textParams({"@IDNum", "@RefNum", "@Specification", "@RevenueID", "@Amount", "@LineID"}),
+                   saveSpecialProcedureSpecification);
 }
 
 } // namespace server

@@ -6,6 +6,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include <QDateTime>
+#include <algorithm>
 
 namespace server {
 namespace {
@@ -205,6 +206,134 @@ void insertARTransdate(ProcCall& call)
                  {refNum, date, ctx.now()});
 }
 
+// Billing..sp_Billing_Save_Refund_Voucher @VoucherNum, @IDNum, @HospNum, @RefundAmount,
+// @RefundType, @DoctorCode, @AccountNum, @WithholdingTax, @Recipient, @Relationship, @UserID: a
+// new number stores the voucher; a number already issued takes only the recipient and the
+// relationship, so an issued voucher's amounts and type never change.
+void saveRefundVoucher(ProcCall& call)
+{
+    static const char* const kProc = "sp_Billing_Save_Refund_Voucher";
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    if (number.isEmpty())
+        throw db::Error(QStringLiteral("%1: the voucher number is empty.").arg(QLatin1String(kProc)));
+    const QString user = call.trimmed(10);
+    if (!ctx.scalar(QStringLiteral("Select VoucherNum From Billing..tbBillRefundVoucher Where VoucherNum = ?"), {number})
+             .isNull()) {
+        ctx.exec(QStringLiteral("Update Billing..tbBillRefundVoucher set Recipient = ?, Relationship = ?, UpdatedBy = ?, "
+                                "UpdatedDate = ? Where VoucherNum = ?"),
+                 {call.trimmed(8), call.trimmed(9), user, ctx.now(), number});
+        return;
+    }
+    const QString type = call.trimmed(4).toUpper();
+    if (type.size() != 1 || type.at(0) < QLatin1Char('A') || type.at(0) > QLatin1Char('H'))
+        throw db::Error(QStringLiteral("%1: '%2' is not a refund type.").arg(QLatin1String(kProc), call.trimmed(4)));
+    const QString idnum = call.trimmed(1);
+    if (idnum.isEmpty())
+        throw db::Error(QStringLiteral("%1: the admission number is empty.").arg(QLatin1String(kProc)));
+    const db::Value amount = numberArgument(call, 3, kProc, true);
+    const db::Value tax = numberArgument(call, 7, kProc, true);
+    ctx.exec(QStringLiteral("Insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, AccountNum, RefundAmount, "
+                            "RefundType, DoctorCode, WithholdingTax, Recipient, Relationship, UserID, TransDate) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, idnum, call.trimmed(2), call.trimmed(6), amount, type, call.trimmed(5), tax, call.trimmed(8),
+              call.trimmed(9), user, ctx.now()});
+}
+
+// Billing..sp_Billing_Search_Refund_Voucher @VoucherNum: the voucher of that number, with the
+// doctor's name from the doctor file ('' when none).
+void searchRefundVoucher(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select V.VoucherNum, V.IDNum, V.HospNum, V.AccountNum, V.RefundAmount, V.RefundType, "
+                       "isnull(V.DoctorCode, '') as DoctorCode, "
+                       "CASE WHEN D.DoctorID IS NULL THEN '' ELSE 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, '') "
+                       "END as DoctorName, V.WithholdingTax, isnull(V.Recipient, '') as Recipient, "
+                       "isnull(V.Relationship, '') as Relationship From Billing..tbBillRefundVoucher V "
+                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = V.DoctorCode Where V.VoucherNum = ?"),
+        {call.trimmed(0)}));
+}
+
+// Billing..spVelk_SearchDoctorWithHolding @DoctorID: the doctor's withholding rate as a
+// fraction (WithHoldTax, 0.10 for ten per cent); no row for an unknown doctor or one without a
+// rate.
+void searchDoctorWithHolding(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select DoctorID, WithholdingTax as WithHoldTax From Build_File..tbCoDoctor "
+                       "Where DoctorID = ? And WithholdingTax Is Not Null"),
+        {call.trimmed(0)}));
+}
+
+// Billing..sp_Velk_LoadApplyToPF @LastName: discharged admissions and visits whose deposit is
+// not used up and whose doctors' fees are still open. The deposit balance is the deposit lines
+// ('DP') less what was applied to doctors' fees ('AF') and refunded ('RV', '99'); Medical and
+// HospBill are the two sides of the balance. The text narrows to last names that begin with it.
+void loadApplyToPF(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString last = call.trimmed(0);
+    const db::Recordset sums = ctx.query(QStringLiteral(
+        "Select S.IDNum, "
+        "sum(CASE WHEN S.DrCr = 'P' THEN S.SignedAmount ELSE 0 END) as Medical, "
+        "sum(CASE WHEN S.RevenueID IN ('DP', 'AF', 'RV', '99') THEN S.SignedAmount ELSE 0 END) as Deposit, "
+        "sum(CASE WHEN S.DrCr = 'P' THEN 0 ELSE S.SignedAmount END) as HospBill "
+        "From Billing..vwVelkSignedLines S "
+        "Where S.IDNum In (Select T.IDNum From Billing..tbVelkTransactions T Where T.RevenueID = 'DP') "
+        "Group By S.IDNum"));
+    struct Row {
+        QString name;
+        std::vector<db::Value> values;
+    };
+    std::vector<Row> out;
+    for (const auto& r : sums.rows()) {
+        const std::int64_t fees = r[1].isNull() ? 0 : r[1].toCurrency().scaled;
+        const std::int64_t deposit = r[2].isNull() ? 0 : -r[2].toCurrency().scaled;
+        if (fees <= 0 || deposit <= 0)
+            continue;
+        const QString idnum = r[0].text();
+        const db::Recordset enc = ctx.query(
+            isAdmissionNumber(idnum)
+                ? QStringLiteral("Select E.HospNum, E.DcrDate, M.LastName, M.FirstName, M.MiddleName From Patient_Data..tbPatient E "
+                                 "Left Join Patient_Data..tbMaster M On M.HospNum = E.HospNum Where E.IDNum = ?")
+                : QStringLiteral("Select E.HospNum, E.DcrDate, M.LastName, M.FirstName, M.MiddleName From Patient_Data..tbOutPatient E "
+                                 "Left Join Patient_Data..tbMaster M On M.HospNum = E.HospNum Where E.IDNum = ?"),
+            {idnum});
+        if (enc.rows().empty() || enc.rows().front()[1].isNull())
+            continue;
+        const auto& e = enc.rows().front();
+        const QString lastName = e[2].text().trimmed();
+        if (!last.isEmpty() && !lastName.startsWith(last, Qt::CaseInsensitive))
+            continue;
+        const QString name = lastName + QStringLiteral(", ") + e[3].text().trimmed() + QLatin1Char(' ') + e[4].text().trimmed();
+        out.push_back({name + QLatin1Char('\x01') + idnum,
+                       {idnum, e[0].text(), name, dateText(e[1]), db::Value::fromScaledCurrency(fees),
+                        db::Value::fromScaledCurrency(deposit),
+                        db::Value::fromScaledCurrency(r[3].isNull() ? 0 : r[3].toCurrency().scaled)}});
+    }
+    std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
+    std::vector<std::vector<db::Value>> rows;
+    rows.reserve(out.size());
+    for (Row& r : out)
+        rows.push_back(std::move(r.values));
+    call.results.push_back(db::Recordset({QStringLiteral("IDNum"), QStringLiteral("HospNum"), QStringLiteral("PatientName"),
+                                          QStringLiteral("dcrDate"), QStringLiteral("Medical"), QStringLiteral("DepositBalance"),
+                                          QStringLiteral("HospBill")},
+                                         std::move(rows)));
+}
+
+// BILLING..sp_Velk_LoadApplyToPF_Admission @IDNum: each doctor whose fee on the admission or
+// visit is still open: ItemID the doctor, DoctorName, Amount the open fee.
+void loadApplyToPFAdmission(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select F.DoctorID as ItemID, 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, '') as DoctorName, "
+                       "F.Balance as Amount From Billing..vwVelkDoctorFees F "
+                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
+                       "Where F.IDNum = ? And F.Balance > 0 Order By F.DoctorID"),
+        {call.trimmed(0)}));
+}
+
 } // namespace
 
 void registerPaymentsProcedures(Registry& r)
@@ -224,6 +353,17 @@ void registerPaymentsProcedures(Registry& r)
                    saveAllocatedCharges);
     r.addProcedure(billing, QStringLiteral("sp_Velk_InsertARTransdate"), textParams({"@RefNum", "@TransDate"}),
                    insertARTransdate);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_Save_Refund_Voucher"),
+                   textParams({"@VoucherNum", "@IDNum", "@HospNum", "@RefundAmount", "@RefundType", "@DoctorCode",
+                               "@AccountNum", "@WithholdingTax", "@Recipient", "@Relationship", "@UserID"}),
+                   saveRefundVoucher);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_Search_Refund_Voucher"), textParams({"@VoucherNum"}),
+                   searchRefundVoucher);
+    r.addProcedure(billing, QStringLiteral("spVelk_SearchDoctorWithHolding"), textParams({"@DoctorID"}),
+                   searchDoctorWithHolding);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_LoadApplyToPF"), textParams({"@LastName"}), loadApplyToPF);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_LoadApplyToPF_Admission"), textParams({"@IDNum"}),
+                   loadApplyToPFAdmission);
 }
 
 } // namespace server
