@@ -7,13 +7,7 @@
 namespace server {
 namespace {
 
-quint32 chargeEntrySeed(quint32 seed)
-{
-    quint32 h = 2166136261u ^ seed;
-    for (const char* p = "charge entry"; *p; ++p)
-        h = (h ^ quint32(static_cast<unsigned char>(*p))) * 16777619u;
-    return h;
-}
+quint32 chargeEntrySeed(quint32 seed) { return demoStreamSeed(seed, "charge entry"); }
 
 std::vector<db::Recordset> run(Server& server, const QString& sql, const std::vector<db::Value>& args = {})
 {

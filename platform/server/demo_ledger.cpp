@@ -7,15 +7,8 @@
 namespace server {
 namespace {
 
-// The stream's seed: the demo's seed mixed with the name of this part (FNV-1a), so that the
-// ledger's draws neither repeat nor disturb the others.
-quint32 streamSeed(quint32 seed, const char* name)
-{
-    quint32 h = 2166136261u ^ seed;
-    for (const char* p = name; *p; ++p)
-        h = (h ^ quint32(static_cast<unsigned char>(*p))) * 16777619u;
-    return h;
-}
+// The stream's seed: the demo's seed mixed with the name of this part.
+quint32 streamSeed(quint32 seed, const char* name) { return demoStreamSeed(seed, name); }
 
 struct Receivable {
     QString idnum, hospNum, account;

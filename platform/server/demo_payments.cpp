@@ -8,13 +8,7 @@
 namespace server {
 namespace {
 
-quint32 paymentsSeed(quint32 seed)
-{
-    quint32 h = 2166136261u ^ seed;
-    for (const char* p = "payments"; *p; ++p)
-        h = (h ^ quint32(static_cast<unsigned char>(*p))) * 16777619u;
-    return h;
-}
+quint32 paymentsSeed(quint32 seed) { return demoStreamSeed(seed, "payments"); }
 
 std::int64_t cents(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled / 100; }
 

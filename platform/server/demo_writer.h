@@ -10,6 +10,16 @@ namespace server {
 
 class Server;
 
+// The seed of one part's random stream: the demo's seed mixed with the part's name (FNV-1a), so
+// that a part's draws neither repeat nor disturb the others'.
+inline quint32 demoStreamSeed(quint32 seed, const char* name)
+{
+    quint32 h = 2166136261u ^ seed;
+    for (const char* p = name; *p; ++p)
+        h = (h ^ quint32(static_cast<unsigned char>(*p))) * 16777619u;
+    return h;
+}
+
 // An amount of the demo, given in centavos so that it is exact.
 inline db::Value centavos(std::int64_t n) { return db::Value::fromScaledCurrency(n * 100); }
 

@@ -1,0 +1,166 @@
+// Deposits applied to doctors' fees: the server's list and doctors, the two lines per paid
+// doctor, a refused payment above the balance, a failed line rolled back, and the picker's
+// hand-over.
+#include "app/modar.h"
+#include "controls/ctl_grid.h"
+#include "payments/apply_deposit.h"
+#include "payments_fixture.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace paymentstest;
+using payments::DepositApplication;
+
+namespace {
+
+class DepositTest : public PaymentsTest {
+protected:
+    // A discharged account the deposit list offers.
+    db::Recordset listed(const QString& text = QString())
+    {
+        return db.connection().open(payments::loadApplyToPFStatement(text));
+    }
+};
+
+TEST_F(DepositTest, TheListOffersDischargedDepositsWithOpenFees)
+{
+    db::Recordset rs = listed();
+    EXPECT_EQ(rs.fieldNames(), (QStringList{"IDNum", "HospNum", "PatientName", "dcrDate", "Medical", "DepositBalance", "HospBill"}));
+    ASSERT_FALSE(rs.eof());
+    int rows = 0;
+    QString first, last;
+    for (; !rs.eof(); rs.moveNext(), ++rows) {
+        EXPECT_GT(rs["Medical"].toDouble(), 0);
+        EXPECT_GT(rs["DepositBalance"].toDouble(), 0);
+        EXPECT_FALSE(rs["dcrDate"].text().isEmpty());
+        if (first.isEmpty())
+            first = rs["IDNum"].text(), last = rs["PatientName"].text().section(',', 0, 0);
+    }
+    // A last-name prefix narrows the list; a name nobody has empties it.
+    db::Recordset narrowed = listed(last.left(3));
+    EXPECT_GE(narrowed.recordCount(), 1);
+    EXPECT_LE(narrowed.recordCount(), rows);
+    EXPECT_TRUE(listed(QStringLiteral("ZZZZQ")).eof());
+    // The doctors of the first: each open fee, as the deposit window proposes it.
+    db::Recordset doctors = db.connection().open(payments::loadApplyToPFAdmissionStatement(first));
+    EXPECT_EQ(doctors.fieldNames(), (QStringList{"ItemID", "DoctorName", "Amount"}));
+    EXPECT_FALSE(doctors.eof());
+
+    // Applying the whole deposit to the fees removes the account from the list once the
+    // deposit is used up (the deposit balance is computed from the lines).
+    const double deposit = db.scalar(QStringLiteral("Select -sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1' "
+                                                    "And RevenueID In ('DP', 'AF', 'RV', '99')").arg(first)).toDouble();
+    DepositApplication a;
+    a.IDNum = first;
+    a.user = QStringLiteral("DEMO");
+    a.rows = {{doctors["ItemID"].text(), db::numberText(deposit)}};
+    QString error;
+    ASSERT_TRUE(a.post(db.connection(), &error)) << error.toStdString();
+    bool still = false;
+    for (db::Recordset again = listed(); !again.eof(); again.moveNext())
+        still = still || again["IDNum"].text() == first;
+    EXPECT_FALSE(still);
+}
+
+TEST_F(DepositTest, EachPaidDoctorPostsAnAFAndAnFPLine)
+{
+    struct Case {
+        const char* idnum;
+        const char* type;
+    };
+    for (const Case c : {Case{"12345", "I"}, Case{"P000123", "O"}}) {
+        DepositApplication a;
+        a.IDNum = QLatin1String(c.idnum);
+        a.HospNum = QStringLiteral("00001234");
+        a.DocNum = QStringLiteral("OR'7");
+        a.user = QStringLiteral("DEMO");
+        a.rows = {{"1001", "1,250.50"}, {"", "300"}, {"1002", "0.00"}, {"1003", "ABC"}, {"1004", "-20"}};
+        const QString head = QStringLiteral("BILLING..sp_VELK_SaveCharges  '%1', '%2' ,  '00001234', 'OR''7', ").arg(c.type, c.idnum);
+        EXPECT_EQ(a.statements(),
+                  (QStringList{head + "'AF' ,  '', '1', 1250.5,  'DEMO', '',  'D', '', '', ''",
+                               head + "'FP' ,  '1001', '1', 1250.5,  'DEMO', '',  'P', '', '', ''",
+                               head + "'AF' ,  '', '1', -20,  'DEMO', '',  'D', '', '', ''",
+                               head + "'FP' ,  '1004', '1', -20,  'DEMO', '',  'P', '', '', ''"}))
+            << c.type;
+    }
+}
+
+TEST_F(DepositTest, TheWindowRefusesAPaymentAboveTheBalanceAndRollsBackAFailedSave)
+{
+    db::Recordset rs = listed();
+    ASSERT_FALSE(rs.eof());
+    const QString idnum = rs["IDNum"].text();
+    const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
+    auto& f = ui::form<payments::frmApplyPF>();
+    f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toDouble(), rs["DepositBalance"].toDouble(),
+                      rs["Medical"].toDouble(), rs["PatientName"].text());
+    f.load();
+    f.show();
+    ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));
+    const QString balance = g.GetText(1, payments::frmApplyPF::Balance);
+    EXPECT_EQ(g.GetText(1, payments::frmApplyPF::Payment), balance);
+    EXPECT_FALSE(g.GetText(1, payments::frmApplyPF::Code).isEmpty());
+    // One centavo above the balance is refused and the cell keeps the balance.
+    g.setFocus();
+    g.SetRow(1);
+    g.SetCol(payments::frmApplyPF::Payment);
+    g.ShowEntry();
+    const double over = ModAR::ToCurrency(balance).scaled / 10000.0 + 0.01;
+    QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    ASSERT_NE(entry, nullptr);
+    entry->setText(db::numberText(over));
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(g.GetText(1, payments::frmApplyPF::Payment), balance);
+
+    // The second line fails: nothing is kept, the window stays and reports it.
+    desktop.boxes.shown.clear();
+    entry->setText(QStringLiteral("1"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(g.GetText(1, payments::frmApplyPF::Payment), "1.00");
+    conn->sent = 0;
+    conn->failAt = 2;
+    f.control<QPushButton>(QStringLiteral("cmdIssue"))->click();
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_TRUE(desktop.boxes.last().text.endsWith(QStringLiteral("Data is not successfully saved. Please try again.")));
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum)), before);
+
+    conn->failAt = 0;
+    desktop.boxes.shown.clear();
+    f.control<QPushButton>(QStringLiteral("cmdIssue"))->click();
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data was successfully saved."});
+    EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum)), before + 2);
+}
+
+TEST_F(DepositTest, ThePickerHandsTheChosenDepositOver)
+{
+    auto& picker = ui::form<payments::frmShowAllocationPF>();
+    QString shownFor;
+    desktop.windows.whileModal(QStringLiteral("frmApplyPF"), [&](QWidget& w) {
+        shownFor = static_cast<ui::Form&>(w).control<QLineEdit>(QStringLiteral("txtIDNum"))->text();
+    });
+    picker.FormType = QStringLiteral("P");
+    picker.load();
+    picker.LoadData();
+    auto* list = picker.control<QTreeWidget>(QStringLiteral("lvwLookUp"));
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    const QString first = list->topLevelItem(0)->text(0);
+    picker.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+    EXPECT_EQ(shownFor, first);
+    EXPECT_TRUE(payments::pickedDeposit().accountNum.isEmpty());
+    EXPECT_EQ(payments::pickedDeposit().idNum, first);
+    // A search that finds nothing disables the list; Select then asks for a search.
+    picker.control<QLineEdit>(QStringLiteral("txtORNum"))->setText(QStringLiteral("ZZZZQ"));
+    picker.LoadData();
+    EXPECT_FALSE(list->isEnabled());
+    picker.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+    EXPECT_EQ(desktop.boxes.texts().last(), "Please select Allocated Payment above!\r\nNote: Be sure you have searched records");
+}
+
+} // namespace
