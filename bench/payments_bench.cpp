@@ -3,7 +3,11 @@
 // among the admissions of one receipt's company, target 100 ms (by three letters, by the
 // initial, and with no text: every admission of the company that owes).
 //
+// The deposit list of the deposits applied to doctors' fees with an empty text (every
+// discharged account with a deposit balance and open fees), target 500 ms.
+//
 // The demo database is made once per run in a temporary folder (about half a minute).
+#include "payments/apply_deposit.h"
 #include "payments/show_allocation.h"
 #include "platform/db/recordset.h"
 #include "platform/server/demo.h"
@@ -74,6 +78,18 @@ void BM_PatientSearchByLastName(benchmark::State& state) { searchByLastName(stat
 void BM_PatientSearchByInitial(benchmark::State& state) { searchByLastName(state, 1); }
 void BM_PatientSearchWholeAccount(benchmark::State& state) { searchByLastName(state, 0); }
 
+void BM_DepositList(benchmark::State& state)
+{
+    World& w = world();
+    int rows = 0;
+    for (auto _ : state) {
+        db::Recordset rs = w.connection->open(payments::loadApplyToPFStatement(QString()));
+        rows = rs.recordCount();
+    }
+    state.SetLabel(std::to_string(rows) + " deposits");
+}
+
+BENCHMARK(BM_DepositList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaymentListP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientSearchByLastName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientSearchByInitial)->Unit(benchmark::kMillisecond);

@@ -256,7 +256,7 @@ const int kDepositWidths[] = {1500, 1500, 3000, 1500, 1500, 1500, 1500};
 frmShowAllocationPF::frmShowAllocationPF() : ui::Form(QStringLiteral("frmShowAllocationPF"))
 {
     setWindowTitle(QStringLiteral("Apply Deposit to Professional Fees"));
-    setMinimumSize(ui::twipsToPixels(12500), ui::twipsToPixels(6000));
+    setMinimumSize(ui::twipsToPixels(13500), ui::twipsToPixels(6000));
     auto* top = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("List of Deposits"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));

@@ -71,7 +71,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum not like 'P%' Order By IDNum")).toString();
     const QString visit =
         db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum like 'P%' Order By IDNum")).toString();
+    const QString voucher = db.scalar(QStringLiteral("Select min(VoucherNum) From Billing..tbBillRefundVoucher Where RefundType = 'D'")).toString();
+    const QString refunded = db.scalar(QStringLiteral("Select IDNum From Billing..tbBillRefundVoucher Where VoucherNum = '%1'").arg(voucher)).toString();
     const std::map<QString, Typical> known = {
+        {QStringLiteral("refundvoucher.rpt"), {{db::Value(voucher), db::Value("D"), db::Value(refunded)}, "Net paid:"}},
         {QStringLiteral("soacompletedetailed.rpt"), {statement(admission), "Admission #: " + admission}},
         {QStringLiteral("opd_soacompletedetailed.rpt"), {statement(visit), "Visit #: " + visit}},
         {QStringLiteral("soa_completebyuser.rpt"), {statement(visit), visit}},
