@@ -27,7 +27,8 @@ public:
             "max(CASE WHEN S.DrCr = 'P' AND S.SignedAmount > 0 THEN T.ItemID ELSE '' END) "
             "From Billing..tbVelkMaster V Join Billing..vwVelkSignedLines S On S.IDNum = V.IDNum "
             "Join Billing..tbVelkTransactions T On T.LineID = S.LineID "
-            "Where V.DcrDate Is Not Null Group By V.IDNum, V.HospNum, V.AccountNum, V.DcrDate Order By V.IDNum"), {});
+            "Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+            "Where V.DcrDate Is Not Null And C.AccountNum Is Null Group By V.IDNum, V.HospNum, V.AccountNum, V.DcrDate Order By V.IDNum"), {});
         std::vector<Account> accounts;
         for (const auto& r : found.front().rows()) {
             Account a{r[0].text(), r[1].text(), r[2].text(), r[6].text(), r[3].toDate(), centsOf(r[4]), centsOf(r[5])};

@@ -421,3 +421,31 @@ TEST_F(RefundWindowTest, ADoctorsRefundWithholdsAtTheDoctorsRate)
 }
 
 } // namespace
+
+namespace {
+
+// The specification of a line: by its LineID when one is given, else the admission's latest line
+// of the reference and code; one row per line; no line refuses.
+TEST_F(RefundVoucherTest, TheSpecificationFindsItsLine)
+{
+    db::Connection& c = db.connection();
+    for (int i = 0; i < 2; ++i)
+        c.execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '%2', 'RX1', 'CA', '', '1', -50, 'DEMO', '', 'D', ''")
+                      .arg(idnum, hospNum));
+    const qint64 latest = db.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions Where RefNum = 'RX1'")).toDouble();
+    c.execute(QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification '%1','RX1','PAYMENT TO BRANTOK','CA',-50,''").arg(idnum));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select LineID From Billing..tbVelkSpecialProcedureSpec Where RefNum = 'RX1'")).toDouble(), latest);
+    // The first line, named by its number; the latest line's row is replaced, not doubled.
+    c.execute(QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification '%1','RX1','OTHER','CA',-50,'%2'").arg(idnum).arg(latest - 1));
+    c.execute(QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification '%1','RX1','AGAIN','CA',-50,''").arg(idnum));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSpecialProcedureSpec"), QStringLiteral("RefNum = 'RX1'")), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Specification From Billing..tbVelkSpecialProcedureSpec Where LineID = %1").arg(latest)).text(),
+              "AGAIN");
+    EXPECT_THROW(c.execute(QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification '%1','RX2','X','CA',-50,''").arg(idnum)),
+                 db::Error);
+    // A voucher with no refund type is refused.
+    EXPECT_THROW(c.execute(QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher 'R77', '%1', '', 5, 'Z', '', '', 0, '', '', 'DEMO' ").arg(idnum)),
+                 db::Error);
+}
+
+} // namespace
