@@ -449,3 +449,33 @@ TEST_F(RefundVoucherTest, TheSpecificationFindsItsLine)
 }
 
 } // namespace
+
+namespace {
+
+// A save that fails keeps the new voucher: the box still reads "NEW", nothing is stored, and
+// Save / Print again draws the number anew and posts the lines.
+TEST_F(RefundWindowTest, AFailedSaveKeepsTheNewVoucherForARetry)
+{
+    open(-700, [&](payments::frmRefundVoucher& f) {
+        button(f, "cmdNew")->click();
+        f.control<QRadioButton>(QStringLiteral("optRefundType"), 0)->click();
+        conn->sent = 0;
+        conn->failAt = 2; // the voucher row, after the counter read
+        button(f, "cmdIssue")->click();
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_TRUE(desktop.boxes.last().text.endsWith(QStringLiteral(". Data is not successfully saved. Please try again.")));
+        EXPECT_EQ(desktop.boxes.last().title, "Warning");
+        EXPECT_EQ(box(f, "txtRvNum")->text(), "NEW");
+        EXPECT_EQ(rowsOf(QStringLiteral("R00000042")), 0);
+        EXPECT_EQ(counter(), 41);
+        conn->failAt = 0;
+        desktop.boxes.shown.clear();
+        button(f, "cmdIssue")->click();
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data was successfully saved."});
+        EXPECT_EQ(box(f, "txtRvNum")->text(), "R00000042");
+        EXPECT_EQ(rowsOf(QStringLiteral("R00000042")), 2); // the voucher and its refund line
+        EXPECT_EQ(counter(), 42);
+    });
+}
+
+} // namespace
