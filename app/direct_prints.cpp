@@ -31,14 +31,17 @@ QString exportFolder()
 #endif
 }
 
-QString OfferReportExport(const QString& reportPath)
+QString OfferReportExport(const QString& reportPath, ExportQuestion question)
 {
     const suite::FileSystemObject& fs = *ModVELK::FileSystem;
     const QString file = fs.BuildPath(exportFolder(), fs.GetBaseName(reportPath) + QLatin1Char('.')
                                                           + ui::now().toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss"))
                                                           + QStringLiteral(".xls"));
-    if (ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::YesNo, QStringLiteral("Export Report to Disk"))
-        != ui::Answer::Yes)
+    const bool asked = question == ExportQuestion::Report
+        ? ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::YesNo, QStringLiteral("Export Report to Disk"))
+              == ui::Answer::Yes
+        : ui::msgBox(QStringLiteral("Do you want to export the file?"), ui::YesNo | ui::Information) == ui::Answer::Yes;
+    if (!asked)
         return {};
     std::shared_ptr<report::Report> report = ModVELK::CurrentReport();
     if (!report)

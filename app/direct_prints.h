@@ -6,10 +6,13 @@
 // the report engine reach the caller as db::Error.
 namespace app {
 
-// The Excel export offered at site KTV before the co-maker report and the blocklisted list
-// are shown: a file named after the report and the time in the user's documents folder.
-// Returns the file written, or "" when the user declined.
-QString OfferReportExport(const QString& reportPath);
+// The Excel export offered before a report is shown: a file named after the report and the
+// time in the user's documents folder. The site KTV's offer ("Do you wish to export the
+// report?", Export Report to Disk) comes before the co-maker report, the blocklisted list and
+// the transmittals; the plain offer ("Do you want to export the file?") before the unpaid
+// bills by invoice at every site. Returns the file written, or "" when the user declined.
+enum class ExportQuestion { Report, File };
+QString OfferReportExport(const QString& reportPath, ExportQuestion question = ExportQuestion::Report);
 // The folder the export offer writes to.
 QString exportFolder();
 

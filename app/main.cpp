@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "adjustments/register_commands.h"
 #include "app/register_commands.h"
+#include "companies/register_commands.h"
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
 #include "statements/register_commands.h"
@@ -22,5 +23,6 @@ int main(int argc, char** argv)
     statements::registerCommands();
     payments::registerCommands();
     adjustments::registerCommands();
+    companies::registerCommands();
     return app::run();
 }

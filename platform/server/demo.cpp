@@ -7,6 +7,7 @@
 #include "platform/server/demo_partition.h"
 #include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_refunds.h"
+#include "platform/server/demo_transmittals.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_writer.h"
@@ -161,6 +162,7 @@ public:
         fillPartitionDemo(m_server);
         fillPatientFilesDemo(m_server, m_options.seed ^ streamName("patient files"));
         fillRefundsDemo(m_server, m_options.seed);
+        fillTransmittalDemo(m_server, m_options.seed);
     }
 
 private:

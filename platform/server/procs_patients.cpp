@@ -84,7 +84,9 @@ void newAdmissionNum(ProcCall& call)
 }
 
 // Billing..sp_VELK_GetNewBSNum [@Type]: advances the invoice counter, or with 'IPD' or 'OPD'
-// the in-patient or out-patient one. The client reads the counter back.
+// the in-patient or out-patient one. The client reads the counter back. The counter is lifted
+// past the numbers its invoices already carry (of the series' patient type for 'IPD' and
+// 'OPD'), so that a counter set up after invoices were made never gives one out again.
 void newBSNum(ProcCall& call)
 {
     const QString type = call.trimmed(0).toUpper();
@@ -95,7 +97,17 @@ void newBSNum(ProcCall& call)
         column = QStringLiteral("BSOPDNum");
     else if (!type.isEmpty())
         throw db::Error(QStringLiteral("sp_VELK_GetNewBSNum: '%1' is not a patient type (IPD or OPD).").arg(type));
-    advanceCounter(call.ctx, QStringLiteral("Billing..tbVelkBSNum"), column);
+    qint64 used = 0;
+    for (int width : {6, 8}) {
+        const QString digits = QString(QStringLiteral("[0-9]")).repeated(width);
+        QString sql = QStringLiteral("Select max(InvoiceNum) from Billing..tbVelkInvoiceMaster where InvoiceNum like '%1'").arg(digits);
+        if (!type.isEmpty())
+            sql += type == QLatin1String("IPD") ? QStringLiteral(" and PatientType = 'I'") : QStringLiteral(" and PatientType = 'O'");
+        const db::Value top = call.ctx.scalar(sql);
+        if (!top.isNull() && !top.isEmpty())
+            used = std::max(used, top.text().toLongLong());
+    }
+    advanceCounter(call.ctx, QStringLiteral("Billing..tbVelkBSNum"), column, used);
 }
 
 // The document's number exists once the procedure has run, also when the document is never

@@ -132,6 +132,7 @@ void registerAllProcedures(Registry& r)
     registerPaymentsProcedures(r);
     registerAccountSplitProcedures(r);
     registerAdjustmentsProcedures(r);
+    registerCompaniesProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -109,5 +109,6 @@ void registerStatementsProcedures(Registry& r); // the statements of account: fo
 void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
 void registerAccountSplitProcedures(Registry& r); // the split of an account among companies (procs_statements)
 void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
+void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
 
 } // namespace server

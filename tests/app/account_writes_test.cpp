@@ -122,6 +122,10 @@ TEST_F(AccountWritesTest, ChargeSlipStartsTheSeriesAndCountsOnPerSite)
 
 TEST_F(AccountWritesTest, ServerCountersAreReadBackWithEachSitesDigits)
 {
+    // The counters from the start: no invoice of the demo's to lift them past.
+    db.server().execute("Delete from Billing..tbVelkInvoiceMaster");
+    db.server().execute("Update Billing..tbVelkBSNum set BSNum = 0, BSIPDNum = 0, BSOPDNum = 0");
+    db.trace().clear();
     EXPECT_EQ(ModVELK::GetNewBSNum(db.connection()), "00000001");
     EXPECT_EQ(db.trace().texts(),
               (std::vector<QString>{"BEGIN TRANSACTION", "Billing..sp_VELK_GetNewBSNum",

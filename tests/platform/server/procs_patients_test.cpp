@@ -64,6 +64,10 @@ TEST_F(PatientsProcTest, NewPatientNumbersFollowTheLargestInUseAndAreNeverGivenT
 
 TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingOrNull)
 {
+    // The demo's transmittals drew their numbers from the counters already.
+    db::Recordset start = open(QStringLiteral("Select * from Billing..tbVelkBSNum"));
+    const qint64 bsNum = start["BSNum"].toLong(), ipd = start["BSIPDNum"].toLong(), opd = start["BSOPDNum"].toLong();
+    start.close();
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
@@ -73,9 +77,12 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     exec(QStringLiteral("Billing..sp_VELK_GetNewERShareNum"));
     db::Recordset bs = open(QStringLiteral("Select * from Billing..tbVelkBSNum"));
     EXPECT_EQ(bs.recordCount(), 1);
-    EXPECT_EQ(bs["BSNum"].toLong(), 1);
-    EXPECT_EQ(bs["BSIPDNum"].toLong(), 2);
-    EXPECT_EQ(bs["BSOPDNum"].toLong(), 1);
+    EXPECT_EQ(bs["BSNum"].toLong(), bsNum + 1);
+    // The in- and out-patient series start past the numbers their invoices carry.
+    const qint64 usedIn = db.scalar(QStringLiteral("Select isnull(max(InvoiceNum), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'I'")).toLong();
+    const qint64 usedOut = db.scalar(QStringLiteral("Select isnull(max(InvoiceNum), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'O'")).toLong();
+    EXPECT_EQ(bs["BSIPDNum"].toLong(), std::max(ipd, usedIn) + 2);
+    EXPECT_EQ(bs["BSOPDNum"].toLong(), std::max(opd, usedOut) + 1);
     db::Recordset last = open(QStringLiteral("Select * from Billing..tbVelkLastNumber"));
     EXPECT_EQ(last["OBShareNum"].toLong(), 1);
     EXPECT_EQ(last["ERShareNum"].toLong(), 2);
@@ -87,6 +94,13 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum"));
     EXPECT_EQ(db.scalar(QStringLiteral("Select OBShareNum from Billing..tbVelkLastNumber")).toLong(), 1);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkBSNum")), 1);
+    // A counter made again never gives out a number an invoice already carries.
+    const qint64 used = db.scalar(QStringLiteral("Select max(InvoiceNum) from Billing..tbVelkInvoiceMaster")).toLong();
+    EXPECT_GT(used, 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select BSNum from Billing..tbVelkBSNum")).toLong(), used + 1);
+    db.server().execute(QStringLiteral("Delete from Billing..tbVelkInvoiceMaster"));
+    db.server().execute(QStringLiteral("Delete from Billing..tbVelkBSNum"));
+    exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum"));
     EXPECT_EQ(db.scalar(QStringLiteral("Select BSNum from Billing..tbVelkBSNum")).toLong(), 1);
 
     EXPECT_THROW(exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'ER'")), db::Error);

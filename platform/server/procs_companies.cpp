@@ -1,0 +1,418 @@
+// Procedures of the transmittals to companies and business classes: the patients a transmittal
+// may take, the stamps and header its generation writes, the endorsement request, remarks and
+// form-3 rows, the list of transmittals, their receipt and their cancellation.
+//
+// A transmittal's key is its number with the series: 'O' for the out-patient series of ZEKPO
+// (sent as 'OPD'), 'I' for every other. The type the header was sent with is kept beside it.
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/balances.h"
+#include "platform/server/registry.h"
+#include <QHash>
+#include <QSet>
+
+namespace server {
+namespace companies {
+namespace {
+
+std::int64_t amountOf(const db::Value& v)
+{
+    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled;
+}
+
+// The series of a type as the generation sends it ('OPD' the out-patient one).
+QString seriesOf(const QString& type)
+{
+    return type.trimmed().compare(QLatin1String("OPD"), Qt::CaseInsensitive) == 0 ? QStringLiteral("O")
+                                                                                   : QStringLiteral("I");
+}
+
+// The patient type a transmittal shows: 'I', 'O' or 'A' (ZEKPO's 'IPD' and 'OPD' as 'I' and 'O').
+QString shownType(const QString& invoiceType)
+{
+    const QString t = invoiceType.trimmed().toUpper();
+    if (t == QLatin1String("IPD"))
+        return QStringLiteral("I");
+    if (t == QLatin1String("OPD"))
+        return QStringLiteral("O");
+    return t;
+}
+
+// One account of an admission with its share: the primary's is the balance per side less the
+// other slots' stored shares; another slot's is its stored share.
+struct Share {
+    QString account;
+    std::int64_t hospital = 0, fees = 0;
+};
+
+std::vector<Share> accountShares(ProcContext& ctx, const QString& idnum)
+{
+    QString select = QStringLiteral("Select PrimaryAccount");
+    for (int i = 1; i <= 5; ++i)
+        select += QStringLiteral(", Account%1, HospBill%1, ProfFee%1").arg(i);
+    const db::Recordset split = ctx.query(select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    const AccountBalance b = accountBalance(ctx, idnum);
+    QString primary;
+    std::vector<Share> shares;
+    std::int64_t otherHospital = 0, otherFees = 0;
+    if (!split.eof()) {
+        const auto& s = split.rows().front();
+        primary = s[0].text().trimmed();
+        for (int i = 0; i < 5; ++i) {
+            const QString account = s[1 + 3 * i].text().trimmed();
+            if (account.isEmpty())
+                continue;
+            shares.push_back({account, amountOf(s[2 + 3 * i]), amountOf(s[3 + 3 * i])});
+            otherHospital += shares.back().hospital;
+            otherFees += shares.back().fees;
+        }
+    }
+    if (primary.isEmpty())
+        primary = ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
+    shares.insert(shares.begin(), Share{primary, b.hospitalBalance() - otherHospital, b.feesBalance - otherFees});
+    return shares;
+}
+
+// The live transmittal (number) that already holds the stamp of this admission and account.
+QString liveStamp(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    return ctx.scalar(QStringLiteral("Select Billing.dbo.fnGetInvoiceNum(?, ?)"), {idnum, account}).text().trimmed();
+}
+
+// Billing..sp_VELK_LoadPatientsPerAccountNum_New @AccountNum, @PatientType, @StartDate,
+// @EndDate, @ClassCode, @ExcludeDate: the discharged receivable accounts of the company (or of
+// every company of the class) that no live transmittal holds, of the patient type ('I'
+// admissions, 'O' visits, 'A' both), discharged in the period unless the flag is '1', with
+// what the account owes (its share when the admission is split). Columns in the grid's order.
+void loadPatients(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_VELK_LoadPatientsPerAccountNum_New";
+    ProcContext& ctx = call.ctx;
+    const QString account = call.trimmed(0);
+    const QString type = call.trimmed(1).toUpper();
+    const QString klass = call.trimmed(4);
+    const bool allDates = call.trimmed(5) == QLatin1String("1");
+    const db::Value from = allDates ? db::Value::null() : dateArgument(call, 2, kName);
+    db::Value to = allDates ? db::Value::null() : dateArgument(call, 3, kName);
+    if (!to.isNull())
+        to = db::Value(to.toDate().addDays(1));
+
+    // The companies the transmittal is for.
+    QHash<QString, std::pair<QString, QString>> companies; // code -> name, class
+    {
+        const db::Recordset rs = klass.isEmpty()
+            ? ctx.query(QStringLiteral("Select AccountNum, Company, Class From Build_File..tbCoCompany Where AccountNum = ?"), {account})
+            : ctx.query(QStringLiteral("Select AccountNum, Company, Class From Build_File..tbCoCompany Where Class = ?"), {klass});
+        for (const auto& r : rs.rows())
+            companies.insert(r[0].text().trimmed(), {r[1].text().trimmed(), r[2].text().trimmed()});
+    }
+    const QStringList columns{QStringLiteral("Patient Name"), QStringLiteral("Adm #"),   QStringLiteral("Disch. Date"),
+                              QStringLiteral("Amount"),       QStringLiteral("Company"), QStringLiteral("Class")};
+    std::vector<std::vector<db::Value>> rows;
+    if (companies.isEmpty() || (type != QLatin1String("I") && type != QLatin1String("O") && type != QLatin1String("A"))) {
+        call.results.emplace_back(columns, std::move(rows));
+        return;
+    }
+    QString placeholders;
+    std::vector<db::Value> binds;
+    for (auto it = companies.cbegin(); it != companies.cend(); ++it) {
+        placeholders += placeholders.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        binds.emplace_back(it.key());
+    }
+    QString period;
+    if (!from.isNull()) {
+        period += QStringLiteral(" and V.DcrDate >= ?");
+        binds.push_back(from);
+    }
+    if (!to.isNull()) {
+        period += QStringLiteral(" and V.DcrDate < ?");
+        binds.push_back(to);
+    }
+    // Each row: the admission, the company's account and what it owes on each side, summed from
+    // the charge lines for the primary account (less what the other slots hold), the stored
+    // share for another slot; and the live transmittal that already holds it.
+    const QString select = QStringLiteral(
+        "Select V.IDNum, V.DcrDate, %1 as Code, "
+        "isnull(P.LastName, '') + ', ' + isnull(P.FirstName, '') + ' ' + isnull(P.MiddleName, '') as PatientName, "
+        "%2 as Hospital, %3 as Fees, "
+        "(Select top 1 D.InvoiceNum From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
+        "On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+        "Where D.IDNum = V.IDNum and D.AccountNum = %1 and isnull(H.Status, '') <> 'C') as Stamp "
+        "From Billing..tbVelkMaster V %4 Left Join Patient_Data..tbMaster P On P.HospNum = V.HospNum "
+        "Where V.DcrDate is not null and %1 in (%5)%6");
+    QString otherHospital, otherFees;
+    for (int i = 1; i <= 5; ++i) {
+        otherHospital += QStringLiteral(" - isnull(M.HospBill%1, 0)").arg(i);
+        otherFees += QStringLiteral(" - isnull(M.ProfFee%1, 0)").arg(i);
+    }
+    std::vector<std::vector<db::Value>> found;
+    auto collect = [&](const QString& sql) {
+        const db::Recordset rs = ctx.query(sql, binds);
+        for (const auto& r : rs.rows())
+            found.push_back(r);
+    };
+    collect(select.arg(
+        QStringLiteral("(case when isnull(M.PrimaryAccount, '') = '' then V.AccountNum else M.PrimaryAccount end)"),
+        QStringLiteral("isnull((Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum "
+                       "and S.DrCr <> 'P'), 0)") + otherHospital,
+        QStringLiteral("isnull((Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum "
+                       "and S.DrCr = 'P'), 0)") + otherFees,
+        QStringLiteral("Left Join Billing..tbVelkMultipleCompanyMaster M On M.IDNum = V.IDNum"), placeholders, period));
+    for (int i = 1; i <= 5; ++i)
+        collect(select.arg(QStringLiteral("M.Account%1").arg(i), QStringLiteral("isnull(M.HospBill%1, 0)").arg(i),
+                           QStringLiteral("isnull(M.ProfFee%1, 0)").arg(i),
+                           QStringLiteral("Join Billing..tbVelkMultipleCompanyMaster M On M.IDNum = V.IDNum"), placeholders,
+                           period));
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a[1].toDate() != b[1].toDate())
+            return a[1].toDate() < b[1].toDate();
+        return a[0].text() < b[0].text();
+    });
+    for (const auto& r : found) {
+        const QString idnum = r[0].text().trimmed();
+        const bool admission = isAdmissionNumber(idnum);
+        if ((type == QLatin1String("I") && !admission) || (type == QLatin1String("O") && admission))
+            continue;
+        if (!r[6].isNull() && !r[6].text().trimmed().isEmpty())
+            continue;
+        const auto& company = companies[r[2].text().trimmed()];
+        rows.push_back({db::Value(r[3].text().trimmed()), db::Value(idnum), r[1],
+                        db::Value::fromScaledCurrency(amountOf(r[4]) + amountOf(r[5])), db::Value(company.first),
+                        db::Value(company.second)});
+    }
+    call.results.emplace_back(columns, std::move(rows));
+}
+
+// Billing..sp_Velk_UpdateBSNum @IDNum, @InvoiceNum, @Company [, @Type]: stamps the admission
+// for the account of that company among its accounts, with the share it owes now. An
+// admission without an account of that company, or one a live transmittal already holds, is
+// refused: the generation then rolls back whole.
+void updateBSNum(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString number = call.trimmed(1);
+    const QString company = call.trimmed(2);
+    if (idnum.isEmpty() || number.isEmpty())
+        throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: an admission number and an invoice number are needed."));
+    if (ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).isNull())
+        throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: '%1' is no receivable account.").arg(idnum));
+    const std::vector<Share> shares = accountShares(ctx, idnum);
+    const Share* chosen = nullptr;
+    for (const Share& s : shares) {
+        const db::Value name = ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {s.account});
+        if (!name.isNull() && name.text().trimmed().compare(company, Qt::CaseInsensitive) == 0) {
+            chosen = &s;
+            break;
+        }
+    }
+    if (!chosen)
+        throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: admission %1 has no account of the company \"%2\".").arg(idnum, company));
+    const QString held = liveStamp(ctx, idnum, chosen->account);
+    if (!held.isEmpty())
+        throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: admission %1 is already on invoice # %2.").arg(idnum, held));
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, "
+                            "HospitalBill, ProfessionalFee, StampedDate) values (?, ?, ?, ?, ?, ?, ?)"),
+             {number, seriesOf(call.text(3)), idnum, chosen->account, db::Value::fromScaledCurrency(chosen->hospital),
+              db::Value::fromScaledCurrency(chosen->fees), ctx.now()});
+}
+
+// Billing..sp_VELK_UpdateInvoice @InvoiceNum, @Sender, @Officer, @AccountNum, @PatientType,
+// @Total, @UserID, @BegBalance, @BalanceDate: the transmittal's header, dated now. A number
+// that already has a header is refused.
+void updateInvoice(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_VELK_UpdateInvoice";
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    const QString type = call.trimmed(4).toUpper();
+    if (number.isEmpty())
+        throw db::Error(QStringLiteral("sp_VELK_UpdateInvoice: the invoice number is empty."));
+    const db::Value total = numberArgument(call, 5, kName, true);
+    const db::Value balance = numberArgument(call, 7, kName, true);
+    const db::Value balanceDate = dateArgument(call, 8, kName);
+    const QString series = seriesOf(type);
+    if (!ctx.scalar(QStringLiteral("Select InvoiceNum From Billing..tbVelkInvoiceMaster Where InvoiceNum = ? and PatientType = ?"),
+                    {number, series})
+             .isNull())
+        throw db::Error(QStringLiteral("sp_VELK_UpdateInvoice: invoice # %1 exists already.").arg(number));
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, UserID, "
+                            "InvoiceType, Sender, Officer, TotalAmount, BegBalance, BalanceDate) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, series, call.trimmed(3), ctx.now(), call.trimmed(6), type, call.trimmed(1), call.trimmed(2), total,
+              balance, balanceDate});
+}
+
+// The live header a reference or number names: at ZEKPO "IPD-n" or "OPD-n", at JQU
+// "<code>-n", elsewhere the number itself. Refuses an unknown number.
+std::pair<QString, QString> invoiceOfReference(ProcContext& ctx, const QString& reference, const char* procedure)
+{
+    const QString r = reference.trimmed();
+    const QString number = r.mid(r.lastIndexOf(QLatin1Char('-')) + 1);
+    const QString series = r.startsWith(QLatin1String("OPD-"), Qt::CaseInsensitive) ? QStringLiteral("O") : QStringLiteral("I");
+    const db::Recordset rs = ctx.query(QStringLiteral("Select PatientType From Billing..tbVelkInvoiceMaster Where InvoiceNum = ? "
+                                                      "and isnull(Status, '') <> 'C' Order By PatientType"),
+                                       {number});
+    for (const auto& row : rs.rows())
+        if (row[0].text().trimmed() == series || rs.rows().size() == 1)
+            return {number, row[0].text().trimmed()};
+    throw db::Error(QStringLiteral("%1: there is no invoice # %2.").arg(QLatin1String(procedure), r));
+}
+
+// Billing..sp_VELK_EndorsementReprint @Reference: marks the transmittal as endorsed, so that
+// its reprints say so.
+void endorsementReprint(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const auto [number, series] = invoiceOfReference(ctx, call.text(0), "sp_VELK_EndorsementReprint");
+    ctx.exec(QStringLiteral("Insert into Billing..tbEndorsementReprint (InvoiceNumber, PatientType, Reference, RequestDate) "
+                            "values (?, ?, ?, ?)"),
+             {number, series, call.trimmed(0), ctx.now()});
+}
+
+// Billing..VELK_SaveTransmittalRemarks @InvoiceNum, @Remarks: the transmittal's remarks, as
+// typed (also empty).
+void saveTransmittalRemarks(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    if (ctx.exec(QStringLiteral("Update Billing..tbVelkTransmittalRemarks Set Remarks = ? Where InvoiceNum = ?"),
+                 {call.text(1), number}) == 0)
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransmittalRemarks (InvoiceNum, Remarks) values (?, ?)"),
+                 {number, call.text(1)});
+}
+
+// Billing..sp_VELK_SaveBillingStatement_Form3 @InvoiceNum, @IncludePF ('Y' or 'N'): the form-3
+// rows of the transmittal's stamps, the doctors' fees kept only with 'Y'.
+void saveForm3(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    const bool withFees = call.trimmed(1).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    ctx.exec(QStringLiteral("Delete from Billing..tbVelkBillingStatementForm3 Where InvoiceNum = ?"), {number});
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkBillingStatementForm3 (InvoiceNum, IDNum, AccountNum, HospitalBill, "
+                            "ProfessionalFee, IncludePF) "
+                            "Select D.InvoiceNum, D.IDNum, D.AccountNum, D.HospitalBill, %1, ? From Billing..tbVelkInvoiceDetail D "
+                            "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+                            "Where D.InvoiceNum = ? and isnull(H.Status, '') <> 'C'")
+                 .arg(withFees ? QStringLiteral("D.ProfessionalFee") : QStringLiteral("0")),
+             {withFees ? QStringLiteral("Y") : QStringLiteral("N"), number});
+}
+
+// Billing..sp_VELK_LoadInvoices @SearchText: the live transmittals with that number or of
+// that company or business class, newest first. The first nine columns are the contract of
+// the reprint and cancellation lists (by position).
+void loadInvoices(ProcCall& call)
+{
+    const QString text = call.trimmed(0);
+    const db::Recordset rs = call.ctx.query(
+        QStringLiteral("Select H.InvoiceDate, H.InvoiceNum, H.Sender, H.ReceivedBy, H.AccountNum, H.InvoiceType, H.PatientType, "
+                       "H.DateReceived, H.DateReceived2, H.ReceivedBy2, H.TotalAmount, "
+                       "isnull(C.Company, B.BusinessClass) as AccountName "
+                       "From Billing..tbVelkInvoiceMaster H "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = H.AccountNum "
+                       "Left Join Build_File..tbCoBusinessClass B On B.Code = H.AccountNum "
+                       "Where isnull(H.Status, '') <> 'C' and (H.InvoiceNum = ? or H.AccountNum = ?) "
+                       "Order By H.InvoiceDate Desc, H.InvoiceNum Desc"),
+        {text, text});
+    auto dateText = [](const db::Value& v) {
+        return v.isNull() ? db::Value(QString()) : db::Value(v.toDate().toString(QStringLiteral("MM/dd/yyyy")));
+    };
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : rs.rows()) {
+        const QString type = r[5].isNull() || r[5].text().trimmed().isEmpty() ? r[6].text().trimmed() : shownType(r[5].text());
+        rows.push_back({dateText(r[0]), r[1], db::Value(r[2].text()), db::Value(r[3].text()), r[4], db::Value(type),
+                        dateText(r[7]), dateText(r[8]), db::Value(r[9].text()), r[10], db::Value(r[11].text())});
+    }
+    call.results.emplace_back(QStringList{"InvoiceDate", "InvoiceNum", "Sender", "ReceivedBy", "AccountNum", "PatientType",
+                                          "DateReceived", "DateReceived2", "ReceivedBy2", "Amount", "AccountName"},
+                              std::move(rows));
+}
+
+// The live header of a number, with the series when the number alone is ambiguous (ZEKPO's
+// two series): refuses an unknown number, a cancelled one, and an ambiguous one.
+QString liveSeries(ProcContext& ctx, const QString& number, const QString& type, const char* procedure)
+{
+    // The client names the series by the type its list shows ('O' the out-patient one).
+    const QString t = type.trimmed().toUpper();
+    const QString wanted = t.isEmpty() ? QString() : (t == QLatin1String("O") || t == QLatin1String("OPD")) ? QStringLiteral("O") : QStringLiteral("I");
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select PatientType, isnull(Status, '') From Billing..tbVelkInvoiceMaster Where InvoiceNum = ?"), {number});
+    QStringList live;
+    bool cancelled = false;
+    for (const auto& r : rs.rows()) {
+        const QString series = r[0].text().trimmed();
+        if (!wanted.isEmpty() && series != wanted)
+            continue;
+        if (r[1].text().trimmed() == QLatin1String("C"))
+            cancelled = true;
+        else
+            live << series;
+    }
+    if (live.size() == 1)
+        return live.front();
+    if (live.size() > 1)
+        throw db::Error(QStringLiteral("%1: invoice # %2 is in both series; give its patient type.").arg(QLatin1String(procedure), number));
+    if (cancelled)
+        throw db::Error(QStringLiteral("Invoice # %1 is already cancelled.").arg(number));
+    throw db::Error(QStringLiteral("There is no invoice # %1.").arg(number));
+}
+
+// Billing..spVelk_SaveReceivedInvoice @InvoiceNum, @ReceivedBy, @DateReceived, @DateReceived2,
+// @ReceivedBy2 [, @PatientType]: the transmittal's receipt, all four fields as sent.
+void saveReceivedInvoice(ProcCall& call)
+{
+    static constexpr const char* kName = "spVelk_SaveReceivedInvoice";
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    const db::Value first = dateArgument(call, 2, kName);
+    const db::Value second = dateArgument(call, 3, kName);
+    const QString series = liveSeries(ctx, number, call.text(5), kName);
+    ctx.exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set ReceivedBy = ?, DateReceived = ?, DateReceived2 = ?, "
+                            "ReceivedBy2 = ? Where InvoiceNum = ? and PatientType = ?"),
+             {call.text(1).trimmed(), first, second, call.text(4).trimmed(), number, series});
+}
+
+// Billing..sp_VELK_CancelInvoiceMaster @InvoiceNum [, @UserID, @PatientType]: marks the live
+// transmittal cancelled, with the date and user. Its stamps stay as they were written; since
+// every reading of the stamps skips a cancelled transmittal, its admissions are free again.
+void cancelInvoiceMaster(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString number = call.trimmed(0);
+    const QString series = liveSeries(ctx, number, call.text(2), "sp_VELK_CancelInvoiceMaster");
+    ctx.exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set Status = 'C', CancelledDate = ?, CancelledBy = ? "
+                            "Where InvoiceNum = ? and PatientType = ?"),
+             {ctx.now(), call.trimmed(1), number, series});
+}
+
+} // namespace
+} // namespace companies
+
+void registerCompaniesProcedures(Registry& r)
+{
+    using namespace companies;
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadPatientsPerAccountNum_New"),
+                   textParams({"@AccountNum", "@PatientType", "@StartDate", "@EndDate", "@ClassCode", "@ExcludeDate"}),
+                   loadPatients);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_UpdateBSNum"), textParams({"@IDNum", "@InvoiceNum", "@Company", "@Type"}),
+                   updateBSNum);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateInvoice"),
+                   textParams({"@InvoiceNum", "@Sender", "@Officer", "@AccountNum", "@PatientType", "@Total", "@UserID",
+                               "@BegBalance", "@BalanceDate"}),
+                   updateInvoice);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_EndorsementReprint"), textParams({"@Reference"}), endorsementReprint);
+    r.addProcedure(billing, QStringLiteral("VELK_SaveTransmittalRemarks"), textParams({"@InvoiceNum", "@Remarks"}),
+                   saveTransmittalRemarks);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SaveBillingStatement_Form3"), textParams({"@InvoiceNum", "@IncludePF"}),
+                   saveForm3);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadInvoices"), textParams({"@SearchText"}), loadInvoices);
+    r.addProcedure(billing, QStringLiteral("spVelk_SaveReceivedInvoice"),
+                   textParams({"@InvoiceNum", "@ReceivedBy", "@DateReceived", "@DateReceived2", "@ReceivedBy2", "@PatientType"}),
+                   saveReceivedInvoice);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_CancelInvoiceMaster"), textParams({"@InvoiceNum", "@UserID", "@PatientType"}),
+                   cancelInvoiceMaster);
+}
+
+} // namespace server
