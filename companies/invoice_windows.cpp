@@ -258,10 +258,11 @@ void frmInvoiceCancellation::cancelSelected()
     const bool twoSeries = companies::transmittalSite(ModVELK::HospitalInfo.ClientName).twoSeries;
     try {
         ui::BusyPointer busy(this);
-        invoiceConnection().execute(QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster ") + db::quoted(number)
-                                    + QStringLiteral(", ") + db::quoted(ModVELK::EmployeeCode)
-                                    + (twoSeries ? QStringLiteral(", ") + db::quoted(companies::gridText(grdInvoices, row, 6).trimmed())
-                                                 : QString()));
+        QString statement =
+            QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster ") + db::quoted(number) + QStringLiteral(", ") + db::quoted(ModVELK::EmployeeCode);
+        if (twoSeries)
+            statement += QStringLiteral(", ") + db::quoted(companies::gridText(grdInvoices, row, 6).trimmed());
+        invoiceConnection().execute(statement);
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::Critical);
         return;

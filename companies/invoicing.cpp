@@ -372,12 +372,13 @@ void frmInvoicing::LoadPatients()
 {
     const bool byClass = optClass->isChecked();
     const QString code = txtAccount[0]->text();
+    const QString from = dtpStartDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString to = dtpEndDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString flag = chkExcludeDate->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     const QString statement = QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New ")
         + db::quoted(byClass ? QString() : code) + QStringLiteral(", ") + db::quoted(PatientType) + QStringLiteral(", ")
-        + db::quoted(dtpStartDate->date().toString(QStringLiteral("MM/dd/yyyy"))) + QStringLiteral(", ")
-        + db::quoted(dtpEndDate->date().toString(QStringLiteral("MM/dd/yyyy"))) + QStringLiteral(", ")
-        + db::quoted(byClass ? code : QString()) + QStringLiteral(", ")
-        + db::quoted(chkExcludeDate->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        + db::quoted(from) + QStringLiteral(", ") + db::quoted(to) + QStringLiteral(", ") + db::quoted(byClass ? code : QString())
+        + QStringLiteral(", ") + db::quoted(flag);
     db::Recordset rs;
     try {
         rs = invoicingConnection().open(statement);

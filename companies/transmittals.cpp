@@ -157,9 +157,10 @@ TransmittalGeneration::Result TransmittalGeneration::generate(db::Connection& co
                                + db::quoted(remarks));
         ModVELK::LoadHeadInfo(connection);
         const bool form3 = site.form3 && !classMode && patientType == QLatin1String("O");
+        const QString withFees = includePF ? QStringLiteral("Y") : QStringLiteral("N");
         if (form3)
             connection.execute(QStringLiteral("Billing..sp_VELK_SaveBillingStatement_Form3 ") + db::quoted(r.number)
-                               + QStringLiteral(", ") + db::quoted(includePF ? QStringLiteral("Y") : QStringLiteral("N")));
+                               + QStringLiteral(", ") + db::quoted(withFees));
         connection.commitTrans();
 
         r.printed = printedNumber(site, r.number, trimmedCode, inPatient, today);

@@ -83,7 +83,8 @@ QString liveStamp(ProcContext& ctx, const QString& idnum, const QString& account
 // @EndDate, @ClassCode, @ExcludeDate: the discharged receivable accounts of the company (or of
 // every company of the class) that no live transmittal holds, of the patient type ('I'
 // admissions, 'O' visits, 'A' both), discharged in the period unless the flag is '1', with
-// what the account owes (its share when the admission is split). Columns in the grid's order.
+// what the account owes (its share when the admission is split; an account that owes nothing is
+// left out). Columns in the grid's order.
 void loadPatients(ProcCall& call)
 {
     static constexpr const char* kName = "sp_VELK_LoadPatientsPerAccountNum_New";
@@ -175,10 +176,13 @@ void loadPatients(ProcCall& call)
             continue;
         if (!r[6].isNull() && !r[6].text().trimmed().isEmpty())
             continue;
+        // An account that owes the company nothing has nothing to transmit.
+        const std::int64_t owed = amountOf(r[4]) + amountOf(r[5]);
+        if (owed <= 0)
+            continue;
         const auto& company = companies[r[2].text().trimmed()];
-        rows.push_back({db::Value(r[3].text().trimmed()), db::Value(idnum), r[1],
-                        db::Value::fromScaledCurrency(amountOf(r[4]) + amountOf(r[5])), db::Value(company.first),
-                        db::Value(company.second)});
+        rows.push_back({db::Value(r[3].text().trimmed()), db::Value(idnum), r[1], db::Value::fromScaledCurrency(owed),
+                        db::Value(company.first), db::Value(company.second)});
     }
     call.results.emplace_back(columns, std::move(rows));
 }

@@ -198,6 +198,7 @@ bool builder(const Statement& s)
         {"platform/server/procs_patients.cpp", "Select top 1 %2 from %1"},
         {"platform/server/procs_patients.cpp", "Update %1 set %2 = ?"},
         {"platform/server/procs_patients.cpp", "Select max(%2) from %1 where %2 like"}, // any numbered table
+        {"platform/server/procs_companies.cpp", "Select V.IDNum, V.DcrDate, %1 as Code"}, // the company's slot of the split
         {"platform/server/procs_patients.cpp", "Select HospNum from %1 where IDNum = ?"}, // admissions or visits
         {"platform/server/procs_patients.cpp", "Update %1 set DcrDate = isnull(DcrDate, ?)"},
         {"platform/server/procs_patients.cpp", "Update Billing..tbVelkMaster set %1 where"}, // the fields the call changes

@@ -136,9 +136,11 @@ TEST_F(TransmittalTest, EachSiteNumbersPrintsAndStampsByItsOwnRule)
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbEndorsementReprint"),
                            QStringLiteral("InvoiceNumber = '%1' and PatientType = '%2'").arg(r.number, series)),
                   1);
-        // The stamped admission is no longer offered for that company.
+        // The stamped admission is no longer offered for that company; the cancellation frees
+        // it for the next site.
         for (const Offered& o : offered(account))
             EXPECT_NE(o.idnum, g.patients[0].idnum);
+        conn().execute(QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster '%1', 'DEMO', '%2'").arg(r.number, series));
     }
 }
 
