@@ -348,3 +348,85 @@ TEST(TwoWorkstations, GenerationsNeverShareANumber)
 }
 
 } // namespace
+
+namespace {
+
+// The road after a generation, through the windows: a receiver typed in the reprint list is
+// there at the next search; the reprint prints on the endorsed file; the cancellation frees
+// the patients for the next offer.
+TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
+{
+    const QString account = hmoWithTwo();
+    companies::TransmittalGeneration g;
+    g.code = account;
+    g.patientType = QStringLiteral("A");
+    g.userName = QStringLiteral("ANA O'HARA");
+    const auto offered = db.server().execute(
+        QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New '%1', 'A', '', '', '', '1'").arg(account));
+    const QString idnum = offered.front().rows().front()[1].text();
+    g.patients.push_back({idnum, offered.front().rows().front()[3].text(), offered.front().rows().front()[4].text()});
+    const QString number = g.generate(*user.SQLCONNECTION(), companies::transmittalSite(QString())).number;
+
+    auto search = [&](frmInvoiceReprinting& f) {
+        auto* box = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
+        box->setText(number);
+        leave(box, f.control<QPushButton>(QStringLiteral("fltOptions"), 0));
+        return f.control<QTableWidget>(QStringLiteral("grdInvoices"));
+    };
+    QString file;
+    desktop.windows.whileModal(QStringLiteral("frmInvoiceReprinting"), [&](QWidget& w) {
+        auto& f = static_cast<frmInvoiceReprinting&>(w);
+        showActive(f);
+        QTableWidget* list = search(f);
+        ASSERT_EQ(list->rowCount(), 1);
+        EXPECT_EQ(companies::gridText(list, 0, 3), "ANA O'HARA");
+        // A date column refuses what is no date; the receiver column takes the name.
+        list->setCurrentCell(0, 7);
+        auto* entry = f.control<QLineEdit>(QStringLiteral("txtEntry"));
+        ASSERT_TRUE(entry->isVisible());
+        entry->setText(QStringLiteral("SOON"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Invalid Date!"});
+        list->setCurrentCell(0, 4);
+        entry->setText(QStringLiteral("MARK D'SOUZA"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_FALSE(entry->isVisible());
+        list = search(f);
+        EXPECT_EQ(companies::gridText(list, 0, 4), "MARK D'SOUZA");
+        list->setCurrentCell(0, 1);
+        f.control<QPushButton>(QStringLiteral("fltOptions"), 0)->click();
+        f.unload();
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        auto& v = static_cast<frmReportViewervbModal&>(w);
+        file = v.shownReport()->name();
+        EXPECT_EQ(v.windowTitle(), "Original Billing Statement");
+        EXPECT_TRUE(reporttest::allText(*v.preview()->document()).contains(QStringLiteral("MARK D'SOUZA")));
+    });
+    app::commands::run(QStringLiteral("mnuInvoicingReprint"));
+    EXPECT_TRUE(file.contains(QStringLiteral("OriginalBillingStatementReprint")));
+
+    desktop.boxes.answer(ui::Answer::Yes);
+    desktop.boxes.answer(ui::Answer::OK);
+    desktop.windows.whileModal(QStringLiteral("frmInvoiceCancellation"), [&](QWidget& w) {
+        auto& f = static_cast<frmInvoiceCancellation&>(w);
+        showActive(f);
+        auto* box = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
+        box->setText(number);
+        leave(box, f.control<QPushButton>(QStringLiteral("fltOptions"), 0));
+        f.control<QTableWidget>(QStringLiteral("grdInvoices"))->setCurrentCell(0, 1);
+        f.control<QPushButton>(QStringLiteral("fltOptions"), 0)->click();
+        EXPECT_FALSE(f.isLoaded());
+    });
+    app::commands::run(QStringLiteral("mnuInvoiceCancellation"));
+    EXPECT_EQ(desktop.boxes.texts().mid(1), (QStringList{QStringLiteral("Are you sure you want to cancel invoice #: %1?").arg(number),
+                                                         QStringLiteral("Invoice # %1 was successfully cancelled").arg(number)}));
+    const auto again = db.server().execute(
+        QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New '%1', 'A', '', '', '', '1'").arg(account));
+    bool offeredAgain = false;
+    for (const auto& r : again.front().rows())
+        offeredAgain = offeredAgain || r[1].text() == idnum;
+    EXPECT_TRUE(offeredAgain);
+}
+
+} // namespace
