@@ -430,3 +430,42 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowFlowTest, UnpaidBillsOfAnInvoiceAskTheExportAndShowTheBalances)
+{
+    const QString account = hmoWithTwo();
+    companies::TransmittalGeneration g;
+    g.code = account;
+    g.patientType = QStringLiteral("A");
+    const auto offered = db.server().execute(
+        QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New '%1', 'A', '', '', '', '1'").arg(account));
+    for (int i = 0; i < 2; ++i) {
+        const auto& r = offered.front().rows()[size_t(i)];
+        g.patients.push_back({r[1].text(), r[3].text(), r[4].text()});
+    }
+    const QString number = g.generate(*user.SQLCONNECTION(), companies::transmittalSite(QString())).number;
+
+    app::commands::run(QStringLiteral("mnuUnpaidbyInvoice"));
+    auto* unpaid = ui::loadedForm<frmUnpaidbyInvoice>();
+    ASSERT_NE(unpaid, nullptr);
+    unpaid->control<QLineEdit>(QStringLiteral("txtAccountNum"))->setText(account);
+    unpaid->control<QLineEdit>(QStringLiteral("txtInvoice"))->setText(number);
+    QString caption, text;
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        auto& v = static_cast<frmReportViewervbModal&>(w);
+        caption = v.windowTitle();
+        text = reporttest::allText(*v.preview()->document());
+    });
+    desktop.boxes.answer(ui::Answer::No);
+    unpaid->control<QPushButton>(QStringLiteral("cmdAccountOK"))->click();
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Do you want to export the file?"});
+    EXPECT_EQ(caption, "Summary of Unpaid Bills");
+    for (const auto& p : g.patients)
+        EXPECT_TRUE(text.contains(p.idnum)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice # ") + number));
+    EXPECT_TRUE(text.contains(QStringLiteral("2 bills")));
+}
+
+} // namespace
