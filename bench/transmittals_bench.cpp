@@ -85,7 +85,7 @@ void BM_Generate500Patients(benchmark::State& state)
         g.generate(c, companies::transmittalSite(QString()));
     }
 }
-BENCHMARK(BM_Generate500Patients)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Generate500Patients)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -129,9 +129,10 @@ void loadPatients(ProcCall& call)
         period += QStringLiteral(" and V.DcrDate < ?");
         binds.push_back(to);
     }
-    // Each row: the admission, the company's account and what it owes on each side, summed from
-    // the charge lines for the primary account (less what the other slots hold), the stored
-    // share for another slot; and the live transmittal that already holds it.
+    // Each row: the admission, the company's account and what it owes in two parts (added up
+    // below): for the primary account the balance summed from the charge lines less what the
+    // other slots hold, and 0; for another slot its stored hospital and doctors' shares. Then the
+    // live transmittal that already holds it.
     const QString select = QStringLiteral(
         "Select V.IDNum, V.DcrDate, %1 as Code, "
         "isnull(P.LastName, '') + ', ' + isnull(P.FirstName, '') + ' ' + isnull(P.MiddleName, '') as PatientName, "
@@ -152,12 +153,12 @@ void loadPatients(ProcCall& call)
         for (const auto& r : rs.rows())
             found.push_back(r);
     };
+    // Only the total is offered: one sum over both sides reads the account's lines once.
     collect(select.arg(
         QStringLiteral("(case when isnull(M.PrimaryAccount, '') = '' then V.AccountNum else M.PrimaryAccount end)"),
-        QStringLiteral("isnull((Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum "
-                       "and S.DrCr <> 'P'), 0)") + otherHospital,
-        QStringLiteral("isnull((Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum "
-                       "and S.DrCr = 'P'), 0)") + otherFees,
+        QStringLiteral("isnull((Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum), 0)")
+            + otherHospital + otherFees,
+        QStringLiteral("0"),
         QStringLiteral("Left Join Billing..tbVelkMultipleCompanyMaster M On M.IDNum = V.IDNum"), placeholders, period));
     for (int i = 1; i <= 5; ++i)
         collect(select.arg(QStringLiteral("M.Account%1").arg(i), QStringLiteral("isnull(M.HospBill%1, 0)").arg(i),
