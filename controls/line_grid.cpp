@@ -202,7 +202,8 @@ void ctlLineGrid::OrdinaryMove()
     LeaveCell();
     // At the limit nothing moved: the box comes back to its cell without passing it over again.
     const bool moved = MoveToNextCell();
-    EnterCell(moved);
+    if (moved || enterAfterLimit)
+        EnterCell(moved);
 }
 
 bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)

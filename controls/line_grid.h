@@ -73,6 +73,9 @@ public:
     std::function<void()> onEnterKey;                     // Enter in the box
     std::function<void()> onLimit;                        // the move past the last line
     std::function<void()> onMoved;                        // after every move to a next cell
+    // After the limit handler the box comes back to its cell; false leaves the focus where the
+    // handler put it (the cell stays current).
+    bool enterAfterLimit = true;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

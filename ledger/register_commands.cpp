@@ -6,6 +6,7 @@
 #include "ledger/reprint_slip.h"
 #include "ledger/ar_check.h"
 #include "ledger/ledger_commands.h"
+#include "ledger/salary_deduction.h"
 #include "ledger/transaction_entry.h"
 #include "patients/lookup.h"
 #include "platform/ui/form.h"
@@ -50,12 +51,33 @@ void OpenTransactionEntry(frmPatientsLedger& ledger, const QString& formType)
     });
 }
 
+// "Salary Deduction" and its cancellation: the entry window for the ledger's receivable
+// account; nothing is reloaded afterwards.
+void OpenSalaryDeduction(frmPatientsLedger& ledger, const QString& formType)
+{
+    ledgerClick(ledger, [&] {
+        if (!CheckARAccount(ledger))
+            return;
+        auto& f = ui::form<frmSalaryDeductionEntry>();
+        f.HospNum = ledger.HospNum;
+        f.AdmissionNumber = ledger.AdmissionNumber;
+        f.FormType = formType;
+        f.load();
+        ui::setMousePointer(ui::Pointer::Default, &ledger);
+        f.showModal();
+    });
+}
+
 void registerCommands()
 {
     commands::add(QStringLiteral("cmdOptions_3"),
                   [](frmPatientsLedger& l) { OpenTransactionEntry(l, QStringLiteral("Transaction Entry")); });
     commands::add(QStringLiteral("cmdOptions_8"),
                   [](frmPatientsLedger& l) { OpenTransactionEntry(l, QStringLiteral("Transaction Correction Entry")); });
+    commands::add(QStringLiteral("cmdOptions_16"),
+                  [](frmPatientsLedger& l) { OpenSalaryDeduction(l, QStringLiteral("Salary Deduction Cancellation")); });
+    commands::add(QStringLiteral("cmdOptions_17"),
+                  [](frmPatientsLedger& l) { OpenSalaryDeduction(l, QStringLiteral("Salary Deduction Entry")); });
     app::commands::add(QStringLiteral("mnuPatientsLedger"), OpenSelectedLedger);
     app::commands::add(QStringLiteral("OpenSelectedLedger"), OpenSelectedLedger);
     app::commands::add(QStringLiteral("LookUpPatientsLedger"), [] {

@@ -4,7 +4,11 @@
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
+#include "app/number_series.h"
+#include "ledger/account_status.h"
+#include "ledger/loyalty_redeem.h"
 #include "ledger/multiple_company.h"
+#include "ledger/special_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -38,6 +42,8 @@ LineEntryConfig transactionEntryConfig()
     c.caption = QStringLiteral("Transaction Entry");
     c.columns = 17;
     c.correctionFormType = QStringLiteral("Transaction Correction Entry");
+    c.entryFormType = QStringLiteral("Transaction Entry");
+    c.examSections = {"LB", "EL", "XR", "US", "CT", "AU", "PT", "NU", "PA", "HS"};
     return c;
 }
 
@@ -132,8 +138,7 @@ bool accountTakenAsTyped(const QString& code)
 
 bool IsExamSection(const QString& revenueCode)
 {
-    static const QStringList kSections = {"LB", "EL", "XR", "US", "CT", "AU", "PT", "NU", "PA", "HS"};
-    return kSections.contains(revenueCode);
+    return transactionEntryConfig().examSections.contains(revenueCode);
 }
 
 } // namespace entry
@@ -362,12 +367,16 @@ void frmTransactionEntry::build()
     page->addLayout(totalRow);
     page->addLayout(bar);
 
-    // The save and the buttons' own actions come with the save.
     for (int i = 0; i < 6; ++i)
-        connect(cmdOptions[i], &QPushButton::clicked, this, [] {
-            ui::msgBox(QString::fromLatin1(app::commands::notAvailableText), ui::Information,
-                       QString::fromLatin1(app::commands::notAvailableTitle));
-        });
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    connect(cmdSearch, &QPushButton::clicked, this, [this] {
+        // The room is checked as the focus leaves it, like a Tab out of the box.
+        if (!txtOriginalRoom->isVisible())
+            return;
+        txtOriginalRoom->setFocus(Qt::TabFocusReason);
+        focusNextChild();
+    });
+    new ui::LeaveCheck(txtOriginalRoom, [this] { return txtOriginalRoom_Validate(); }, {cmdOptions[1]});
     connect(chkARDisburse, &QCheckBox::toggled, fraManualOR, &QWidget::setVisible);
     connect(chkManualOR, &QCheckBox::toggled, Frame3, &QWidget::setVisible);
     connect(cmdSearchAccount, &QPushButton::clicked, this, [this] { cmdSearchAccount_Click(); });
@@ -424,7 +433,7 @@ void frmTransactionEntry::formLoad()
     if (m_config.companyParts && m_site.manualOR)
         chkManualOR->show();
     isAllowManual = false;
-    if (m_site.readAllowManual) {
+    if (m_site.readAllowManual && m_config.companyParts) {
         const db::Recordset rs = connection().open(entry::allowManualStatement(), db::CursorType::Static, db::LockType::ReadOnly);
         if (!rs.eof()) {
             const db::Value v = rs.field(QStringLiteral("isAllowManual"));
@@ -494,13 +503,16 @@ void frmTransactionEntry::OpenAndLoadAdmission()
     if (!opened)
         return;
     txtAccount0->setText(pc->clsoutpatient.Account.AccountNumber);
-    const db::Recordset company = connection().open(entry::companyStatement(txtAccount0->text()), db::CursorType::Static,
-                                                    db::LockType::ReadOnly);
-    txtCompanyName->setText(company.eof() ? QStringLiteral("PERSONAL") : fieldText(company, "Company"));
+    if (m_config.companyParts) {
+        const db::Recordset company = connection().open(entry::companyStatement(txtAccount0->text()),
+                                                        db::CursorType::Static, db::LockType::ReadOnly);
+        txtCompanyName->setText(company.eof() ? QStringLiteral("PERSONAL") : fieldText(company, "Company"));
+    }
     txtRoom->setText(QStringLiteral("OPD"));
     txtOriginalRoom->setText(QStringLiteral("OPD"));
     const db::Recordset hmo = connection().open(entry::isHmoStatement(n), db::CursorType::Static, db::LockType::ReadOnly);
-    RoomRateClass = entry::outPatientRateClass(!hmo.eof(), hmo.eof() ? QString() : fieldText(hmo, "IsHMO"), m_site.rateClassA);
+    RoomRateClass = entry::outPatientRateClass(!hmo.eof(), hmo.eof() ? QString() : fieldText(hmo, "IsHMO"),
+                                                 m_site.rateClassA && m_config.companyParts);
 }
 
 void frmTransactionEntry::LoadPatientInfo()
@@ -620,7 +632,9 @@ void frmTransactionEntry::enterDeptCode()
     const int row = g.Row();
     const QString typed = g.Text(row, col::DeptCode);
     suite::clsBillingRevenueCode& rc = billing().clsRevenueCode;
-    const bool allowed = m_config.allowedCodes.isEmpty() || m_config.allowedCodes.contains(typed.trimmed().toUpper());
+    const bool allowed = m_config.allowedCodes.isEmpty() || m_config.allowedCodes.contains(typed);
+    if (!allowed && !m_config.refusedCodeMessage.isEmpty())
+        ui::msgBox(m_config.refusedCodeMessage, ui::Critical);
     if (!allowed || !rc.ValidateVELKRevenue(typed)) {
         enterDirect(col::DeptCode);
         return;
@@ -642,8 +656,9 @@ void frmTransactionEntry::enterDeptCode()
     if (!correctionMode()) {
         bool lockPrice = false, lockItem = false;
         int next = col::ItemCode;
-        if (rc.WithItems == QLatin1String("Y") || rc.DrCr == QLatin1String("P") || code == QLatin1String("CP")) {
-        } else if (entry::IsExamSection(code)) {
+        if (rc.WithItems == QLatin1String("Y") || rc.DrCr == QLatin1String("P")
+            || (m_config.companyParts && code == QLatin1String("CP"))) {
+        } else if (isExamSection(code)) {
             lockPrice = true;
         } else {
             lockItem = true;
@@ -689,13 +704,14 @@ void frmTransactionEntry::enterDocNum()
     ctlLineGrid& g = *grdRevenueEntry;
     const int row = g.Row();
     const suite::clsBillingRevenueCode& rc = billing().clsRevenueCode;
-    const bool md = g.Text(row, col::DeptCode) == QLatin1String("MD");
-    if (rc.WithItems != QLatin1String("Y") && entry::IsExamSection(rc.RevenueID.trimmed())) {
+    const bool md = m_config.doctorDocNumRule && g.Text(row, col::DeptCode) == QLatin1String("MD");
+    if (rc.WithItems != QLatin1String("Y") && isExamSection(rc.RevenueID.trimmed())) {
         g.SetColumnLock(col::Price, true);
         g.SetCol(col::Quantity);
     } else if (rc.WithItems != QLatin1String("Y") && md) {
     } else {
-        g.SetColumnLock(col::Price, false);
+        if (rc.WithItems != QLatin1String("Y") || m_config.docNumClearsPriceLock)
+            g.SetColumnLock(col::Price, false);
         g.SetCol(col::Price);
     }
     if (!md) {
@@ -776,7 +792,8 @@ void frmTransactionEntry::BrowseCell(QString text, bool doctorLine, const QStrin
             g.OrdinaryMove();
         } else {
             ui::msgBox(QStringLiteral("Invalid Code"));
-            cmdOptions[3]->setEnabled(false);
+            if (m_config.entryButtons)
+                cmdOptions[3]->setEnabled(false);
         }
         return;
     }
@@ -801,7 +818,8 @@ bool frmTransactionEntry::LookupDoctor(QString& text)
     g.SetText(row, col::Description, QStringLiteral("DR. ") + cs.DoctorRecord.LastName + QStringLiteral(", ") + cs.DoctorRecord.FirstName);
     g.SetText(row, col::Price, QString());
     g.SetText(row, col::Quantity, QString());
-    cmdOptions[3]->setEnabled(true);
+    if (m_config.entryButtons)
+        cmdOptions[3]->setEnabled(true);
     return true;
 }
 
@@ -856,6 +874,254 @@ bool frmTransactionEntry::LookupItem(QString& text)
     } catch (const db::Error& e) {
         ui::msgBox(QStringLiteral("Error %1").arg(e.number()), ui::Critical);
         return false;
+    }
+}
+
+// ---- the bar --------------------------------------------------------------------------------
+
+void frmTransactionEntry::cmdOptions_Click(int index)
+{
+    switch (index) {
+    case 0:
+        if (!ValidateLines() || !SaveLines())
+            return;
+        ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));
+        unload();
+        return;
+    case 1:
+        if (ui::msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::YesNo | ui::Question,
+                       QStringLiteral("Vreification"))
+            == ui::Answer::Yes)
+            unload();
+        return;
+    case 2: {
+        auto& f = ui::form<frmSpecialProcedures>();
+        f.AdmissionNumber = AdmissionNumber;
+        f.showModal();
+        return;
+    }
+    case 3:
+        if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::YesNo | ui::Critical,
+                       QStringLiteral("Warning!"))
+            != ui::Answer::Yes)
+            return;
+        if (DeleteDoctorTransactions()) {
+            ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
+            // The lines go; the titles stay, so the grid can take new lines at once.
+            grdRevenueEntry->LeaveCell();
+            for (int r = 1; r <= grdRevenueEntry->lines(); ++r)
+                clearLine(r);
+            ComputeTotalAmount();
+        } else {
+            ui::msgBox(QStringLiteral("No Record was deleted."));
+        }
+        cmdOptions[3]->setEnabled(false);
+        return;
+    case 4:
+        try {
+            billing().clsRevenueCode.ValidatePostedTransactions(ModAR::PatientType(AdmissionNumber), QString(),
+                                                                AdmissionNumber);
+        } catch (const db::Error& e) {
+            ui::msgBox(e.description(), ui::Critical);
+        }
+        return;
+    case 5:
+        RedeemLoyaltyPoints(QStringLiteral("DL"));
+        return;
+    default:
+        return;
+    }
+}
+
+bool frmTransactionEntry::ValidateLines()
+{
+    ctlLineGrid& g = *grdRevenueEntry;
+    for (int r = 1; r <= g.lines(); ++r) {
+        if (g.Text(r, col::DeptCode).isEmpty())
+            continue;
+        const double amount = posting::leadingNumber(g.Text(r, col::Amount));
+        QString message;
+        if (amount == 0 && g.Text(r, col::DrCr) != QLatin1String("P"))
+            message = QStringLiteral("Enter the quantity for the exam ") + g.Text(r, col::ItemCode) + QLatin1Char('.');
+        else if (amount < 0)
+            message = QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
+                      g.Text(r, col::ItemCode) + QLatin1Char('.');
+        if (message.isEmpty())
+            continue;
+        ui::msgBox(message);
+        g.LeaveCell();
+        g.SetRow(r);
+        enterDirect(col::DeptCode);
+        return false;
+    }
+    return true;
+}
+
+posting::EntryLine frmTransactionEntry::gridLine(int r) const
+{
+    const ctlLineGrid& g = *grdRevenueEntry;
+    return {g.Text(r, col::DeptCode), g.Text(r, col::ItemCode), g.Text(r, col::DocNum),
+            g.Text(r, col::Quantity), g.Text(r, col::Amount),   g.Text(r, col::DrCr),
+            g.Text(r, col::ARCode),   g.Text(r, col::ARAdjustCode),
+            m_config.companyParts ? g.Text(r, col::AccountNum) : QString()};
+}
+
+void frmTransactionEntry::clearLine(int r)
+{
+    for (int c = 1; c < grdRevenueEntry->Cols(); ++c)
+        grdRevenueEntry->SetText(r, c, QString());
+    if (size_t(r) < m_postedQuantity.size())
+        m_postedQuantity[size_t(r)] = 0;
+}
+
+QString frmTransactionEntry::originalRoom() const { return txtOriginalRoom->text().trimmed(); }
+
+void frmTransactionEntry::saveFailed(const QString& description)
+{
+    ui::setMousePointer(ui::Pointer::Default, this);
+    ComputeTotalAmount();
+    ui::msgBox(description, ui::Critical, QStringLiteral("Error!"));
+}
+
+bool frmTransactionEntry::SaveLines()
+{
+    ui::BusyPointer busy(this);
+    db::Connection& c = connection();
+    posting::EntryContext context;
+    context.patientType = ModAR::PatientType(AdmissionNumber);
+    context.idNum = AdmissionNumber;
+    context.hospNum = HospNum;
+    context.user = ModVELK::EmployeeCode;
+    context.room = originalRoom();
+    context.account = txtAccount0->text().trimmed();
+    context.entryMode = entryMode();
+    context.arDisburse = chkARDisburse->isChecked();
+    context.allowManual = isAllowManual;
+    context.manualOR = chkManualOR->isChecked();
+    context.postingDate = dtpManualOR->date().toString(QStringLiteral("MM/dd/yyyy"));
+    context.orDate = dtpORDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+
+    std::vector<int> rows;
+    for (int r = 1; r <= grdRevenueEntry->lines(); ++r)
+        if (posting::lineToSave(gridLine(r), context))
+            rows.push_back(r);
+    grdRevenueEntry->LeaveCell();
+    // One charge slip per save, drawn (atomically, outside the lines' transactions) by the
+    // first line without a reference of its own.
+    QString slip;
+    int saved = 0;
+    try {
+        posting::sendEachInOwnTransaction(
+            c, rows.size(),
+            [&](size_t i) {
+                const posting::EntryLine line = gridLine(rows[i]);
+                QString ref = line.docNum.trimmed();
+                if (ref.isEmpty()) {
+                    if (slip.isEmpty())
+                        slip = ModAR::GetNewChargeSlipNum(c, false);
+                    ref = slip;
+                }
+                return posting::saveChargesStatement(posting::chargeValues(line, context, ref));
+            },
+            [&](size_t i) {
+                ++saved;
+                clearLine(rows[i]);
+            });
+        if (saved > 0)
+            c.execute(ModAR::UpdateReceivableInfoStatement(AdmissionNumber, CurrentAccountStatusFor(AdmissionNumber),
+                                                           ModVELK::EmployeeCode));
+    } catch (const db::Error& e) {
+        saveFailed(e.description());
+        return false;
+    }
+    return true;
+}
+
+bool frmTransactionEntry::DeleteDoctorTransactions()
+{
+    ui::BusyPointer busy;
+    const QString type = ModAR::PatientType(AdmissionNumber);
+    int count = 0;
+    try {
+        db::Connection& c = connection();
+        const ctlLineGrid& g = *grdRevenueEntry;
+        for (int r = 1; r <= g.lines(); ++r) {
+            if (!posting::isDoctorCode(g.Text(r, col::DeptCode)))
+                continue;
+            const QString doctor = g.Text(r, col::ItemCode);
+            const db::Recordset paid =
+                c.open(posting::doctorPaymentStatement(type, AdmissionNumber, doctor), db::CursorType::Static,
+                       db::LockType::ReadOnly);
+            if (!paid.eof()) {
+                ui::setMousePointer(ui::Pointer::Default);
+                const ui::Answer a = ui::msgBox(QStringLiteral("A payment has been made for this doctor with O.R.# ") +
+                                                    fieldText(paid, "RefNum") + QStringLiteral(". Do you wish to continue?"),
+                                                ui::YesNo | ui::Critical, QStringLiteral("Warning!"));
+                ui::setMousePointer(ui::Pointer::Hourglass);
+                if (a != ui::Answer::Yes)
+                    continue;
+            }
+            c.execute(posting::deleteDoctorStatement(AdmissionNumber, doctor, type));
+            ++count;
+        }
+    } catch (const db::Error& e) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::msgBox(e.description(), ui::OKOnly, QStringLiteral("Message"));
+        return false;
+    }
+    return count > 0;
+}
+
+bool frmTransactionEntry::txtOriginalRoom_Validate()
+{
+    if (!ModVELK::PatientSearch)
+        return true;
+    if (!ModVELK::PatientSearch->validateroom(txtOriginalRoom->text().trimmed()))
+        return false;
+    txtOriginalRoom->setText(ModVELK::PatientSearch->Room());
+    return true;
+}
+
+// ---- loyalty points -----------------------------------------------------------------------
+
+db::Currency frmTransactionEntry::ComputeLoyaltyBill(const QString&)
+{
+    const db::Recordset rs = connection().open(posting::loyaltyBillStatement(txtIDNum->text()), db::CursorType::Static,
+                                               db::LockType::ReadOnly);
+    if (rs.eof())
+        return {};
+    const db::Value v = rs.field(QStringLiteral("Services"));
+    return v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency();
+}
+
+void frmTransactionEntry::RedeemLoyaltyPoints(const QString& programCode)
+{
+    try {
+        const db::Currency bill = ComputeLoyaltyBill(programCode);
+        if (bill.scaled <= 0)
+            return;
+        auto& dialog = ui::form<frmLoyaltyCardRedeem>();
+        dialog.LoyaltyCode = programCode;
+        dialog.UsedPoints = {};
+        dialog.Amount = {};
+        dialog.ChargeSlip = bill;
+        dialog.CardNo.clear();
+        dialog.showModal();
+        const bool accepted = dialog.Accepted;
+        const QString doctor = accepted ? dialog.CardNo : QString();
+        const db::Currency points = accepted ? dialog.Amount : db::Currency{};
+        if (points.scaled == 0)
+            return;
+        const QString type = ModAR::PatientType(txtIDNum->text().trimmed());
+        const QStringList statements = {
+            posting::loyaltyLineStatement(type, txtIDNum->text(), txtHospNum->text(), programCode, doctor, points,
+                                          ModVELK::EmployeeCode, txtRoom->text()),
+            posting::loyaltyRedeemStatement(doctor, txtIDNum->text(), type, points)};
+        // The credit line and the redemption stand or fall together.
+        posting::sendInOneTransaction(connection(), statements);
+    } catch (const db::Error& e) {
+        ui::setMousePointer(ui::Pointer::Default);
+        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error!"));
     }
 }
 

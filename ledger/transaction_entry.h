@@ -1,5 +1,6 @@
 #pragma once
 #include "controls/line_grid.h"
+#include "ledger/posting.h"
 #include "platform/db/value.h"
 #include "platform/ui/form.h"
 #include <QDate>
@@ -39,9 +40,14 @@ struct LineEntryConfig {
     int columns = 17;                     // 17 with the company column (16), 16 without
     int lines = 15;
     QString correctionFormType;           // the FormType of the correction (cancellation) mode
+    QString entryFormType;                // the save's entry mode: FormType, upper-cased, equals it
     QStringList allowedCodes;             // empty: every code the billing component accepts
     bool companyParts = true;             // account box with "...", AR disbursement, manual OR
     bool entryButtons = true;             // "&Special Procedures", "&Delete Doctor", "&Posted Charges", "Doctor's Points"
+    QString refusedCodeMessage;           // told for a code not in allowedCodes; empty: none
+    QStringList examSections;             // the codes whose items are examinations
+    bool doctorDocNumRule = true;         // Enter in Doc. Num of an "MD" line without items moves on
+    bool docNumClearsPriceLock = true;    // Enter in Doc. Num of a line with items opens Price
 };
 
 // The configuration of "Transaction Entry".
@@ -76,7 +82,7 @@ QString outPatientRateClass(bool hmoRow, const QString& isHmo, bool siteClassA);
 // Whether the company-account box's code is taken as typed: longer than four characters and its
 // first six characters a number.
 bool accountTakenAsTyped(const QString& code);
-// The exam sections.
+// The exam sections of the transaction-entry window.
 bool IsExamSection(const QString& revenueCode);
 } // namespace entry
 
@@ -115,6 +121,20 @@ public:
     bool txtAccount_Validate();
     void cmdSearchAccount_Click();
 
+    // The bar.
+    void cmdOptions_Click(int index);
+    // True when every line may be saved; else the failing line's message, the cursor on it.
+    bool ValidateLines();
+    // Saves the lines, each in a transaction of its own. False when a line failed: it was
+    // rolled back and told, the lines saved before it left the grid, the window stays open.
+    virtual bool SaveLines();
+    bool DeleteDoctorTransactions();
+    void RedeemLoyaltyPoints(const QString& programCode);
+    db::Currency ComputeLoyaltyBill(const QString& programCode);
+    // The original room's leave check.
+    bool txtOriginalRoom_Validate();
+    bool entryMode() const { return FormType.toUpper() == m_config.entryFormType.toUpper(); }
+
 protected:
     explicit frmTransactionEntry(LineEntryConfig config);
     void formLoad() override;
@@ -124,6 +144,15 @@ protected:
     // The arrival rule: a priced item's Price, and the Amount of a line with items that is
     // not a doctor's, are passed over when the cursor arrives on them.
     virtual bool passOnArrival(int row, int col) const;
+    bool isExamSection(const QString& code) const { return m_config.examSections.contains(code); }
+    // One line as the saves read it, and a line taken off the grid once it was saved.
+    posting::EntryLine gridLine(int row) const;
+    void clearLine(int row);
+    QString originalRoom() const;
+    // A save that failed part-way: the error told, the total follows the lines left.
+    void saveFailed(const QString& description);
+    db::Connection& connection() const;
+    QPushButton* option(int i) const { return cmdOptions[i]; }
 
 private:
     void build();
@@ -140,7 +169,6 @@ private:
     bool LookupCompany(QString& text);
     bool LookupItem(QString& text);
     void enterDirect(int col);
-    db::Connection& connection() const;
 
     LineEntryConfig m_config;
     EntrySiteRules m_site;

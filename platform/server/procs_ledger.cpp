@@ -6,6 +6,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
+#include "platform/server/server.h"
 #include <array>
 
 namespace server {
@@ -378,9 +379,9 @@ void getDisbursementType(ProcCall& call)
 
 // Billing..spVelk_SaveSpecialProcedureSpecification @IDNum, @RefNum, @Specification,
 // @RevenueID, @Amount, @LineID: the specification of one charge line. The line is the one of
-// @LineID when it is given, else the admission's latest line of that reference and code (a
-// refund voucher's code line). One row per line: a second call replaces the first. Refused only
-// when no line is found.
+// @LineID when it is given (a line of that admission), else the admission's latest line of that
+// reference and code (a refund voucher's code line). One row per line: a second call replaces
+// the first. Refused only when no line is found.
 void saveSpecialProcedureSpecification(ProcCall& call)
 {
     static const char* const kProc = "spVelk_SaveSpecialProcedureSpecification";
@@ -394,8 +395,9 @@ void saveSpecialProcedureSpecification(ProcCall& call)
     if (!given.isEmpty()) {
         if (!db::isNumeric(given))
             throw db::Error(QStringLiteral("%1: '%2' is not a line number.").arg(QLatin1String(kProc), given));
-        line = ctx.scalar(QStringLiteral("Select LineID From Billing..tbVelkTransactions Where LineID = ?"),
-                          {db::Value(qint64(db::val(given)))});
+        // A request number names a line of this admission, never another account's.
+        line = ctx.scalar(QStringLiteral("Select LineID From Billing..tbVelkTransactions Where LineID = ? And IDNum = ?"),
+                          {db::Value(qint64(db::val(given))), idnum});
     } else {
         line = ctx.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions "
                                          "Where IDNum = ? And RefNum = ? And RevenueID = ?"),
@@ -411,6 +413,124 @@ void saveSpecialProcedureSpecification(ProcCall& call)
     ctx.exec(QStringLiteral("Insert into Billing..tbVelkSpecialProcedureSpec (LineID, IDNum, RefNum, RevenueID, "
                             "Specification, Amount, UserID, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
              {line, l[0].text(), l[1].text(), l[2].text(), call.text(2).trimmed(), amount, QString(), ctx.now()});
+}
+
+// ---- posting: doctors' fees, loyalty points, salary deductions, special procedures ----------
+
+// BILLING..spBilling_DeleteDoctorTransaction @IDNum, @DoctorID, @PatientType: takes a doctor's
+// fees off an admission or visit. Lines are never rewritten, so each fee still standing (per
+// code, reference and account) gets a reversing line: the amount negated, with the code's
+// adjustment account. A fee reversed before nets to zero and gets none; payments stay.
+void deleteDoctorTransaction(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString doctor = call.trimmed(1);
+    if (idnum.isEmpty() || doctor.isEmpty())
+        throw db::Error(QStringLiteral("spBilling_DeleteDoctorTransaction: the admission and the doctor are needed."));
+    const db::Recordset fees = ctx.query(
+        QStringLiteral("Select T.RevenueID, isnull(T.RefNum, '') as RefNum, isnull(T.AccountNum, '') as AccountNum, "
+                       "max(T.HospNum) as HospNum, max(T.PatientType) as PatientType, sum(T.Amount) as Amount, "
+                       "max(R.ARAdjustCode) as ARAdjustCode "
+                       "From Billing..tbVelkTransactions T Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                       "Where T.IDNum = ? and T.ItemID = ? and T.DrCr = 'P' and R.Sign > 0 "
+                       "Group By T.RevenueID, isnull(T.RefNum, ''), isnull(T.AccountNum, '') Order By min(T.LineID)"),
+        {idnum, doctor});
+    const QString type = call.trimmed(2).isEmpty() ? (isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"))
+                                                   : call.trimmed(2);
+    for (const auto& row : fees.rows()) {
+        const std::int64_t net = scaled(row[5]);
+        if (net == 0)
+            continue;
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
+                                "ItemID, Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, TransDate) "
+                                "values (?, ?, ?, ?, ?, ?, 1, ?, '', '', 'P', ?, '', ?, ?)"),
+                 {type, idnum, row[3], row[1], row[0], doctor, currency(-net), row[6], row[2], ctx.now()});
+    }
+}
+
+// BILLING..sp_VELK_ComputeHospitalBill_Loyalty @IDNum: Services, the open hospital bill that
+// doctors' points may pay (the hospital side after the PHIC benefit); 0, never NULL, for an
+// account without lines.
+void computeHospitalBillLoyalty(ProcCall& call)
+{
+    const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
+    call.results.push_back(db::Recordset({QStringLiteral("Services")}, {{currency(b.hospitalBalance())}}));
+}
+
+// BILLING..spDoctors_LoyaltyRedeem @DoctorID, @IDNum, @PatientType, @RefNum, @Remarks,
+// @Points, @Amount: records the points a doctor applied to an admission as negative points.
+// Refuses an unknown doctor, points that are not above 0, and more points than he holds.
+void loyaltyRedeem(ProcCall& call)
+{
+    static constexpr const char* kName = "spDoctors_LoyaltyRedeem";
+    ProcContext& ctx = call.ctx;
+    const QString doctor = call.trimmed(0);
+    const db::Value points = numberArgument(call, 5, kName, true);
+    const db::Value amount = numberArgument(call, 6, kName, true);
+    if (ctx.scalar(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Where DoctorID = ?"), {doctor}).isNull())
+        throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: there is no doctor '%1'.").arg(doctor));
+    if (points.toCurrency().scaled <= 0)
+        throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: the points to redeem must be above 0."));
+    const std::int64_t held = scaled(ctx.scalar(
+        QStringLiteral("Select sum(HospitalPoints) From Billing..DoctorsLoyaltyTrans Where DoctorID = ?"), {doctor}));
+    if (points.toCurrency().scaled > held)
+        throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: doctor '%1' holds fewer points than %2.")
+                            .arg(doctor, call.trimmed(5)));
+    ctx.exec(QStringLiteral("Insert into Billing..DoctorsLoyaltyTrans (DoctorID, IDNum, PatientType, RefNum, Remarks, "
+                            "HospitalPoints, Amount, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+             {doctor, call.trimmed(1), call.trimmed(2), call.trimmed(3), call.trimmed(4),
+              currency(-points.toCurrency().scaled), amount, ctx.now()});
+}
+
+// BILLING..sp_VELK_SaveSalaryDeduction @TransDate and the first twelve values of
+// sp_VELK_SaveCharges: one charge line, saved by that procedure with its checks, and the
+// payroll date of the deduction in its own column.
+void saveSalaryDeduction(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_VELK_SaveSalaryDeduction";
+    const db::Value when = dateArgument(call, 0, kName);
+    if (when.isNull())
+        throw db::Error(QStringLiteral("sp_VELK_SaveSalaryDeduction: the transaction date is missing."));
+    const Registry::Procedure* charges = call.ctx.server().registry().procedure(QStringLiteral("Billing"),
+                                                                               QStringLiteral("sp_VELK_SaveCharges"));
+    if (!charges)
+        throw db::Error(QStringLiteral("sp_VELK_SaveSalaryDeduction: sp_VELK_SaveCharges is not available."));
+    ProcCall line{call.ctx, {}, {}, {}};
+    for (size_t i = 1; i <= 12; ++i)
+        line.args.push_back(db::Value(call.text(i)));
+    for (size_t i = line.args.size(); i < charges->params.size(); ++i)
+        line.args.push_back(charges->params[i].defaultValue);
+    charges->body(line);
+    call.ctx.exec(QStringLiteral("Update Billing..tbVelkTransactions Set DeductionDate = ? "
+                                 "Where LineID = (Select max(LineID) From Billing..tbVelkTransactions)"),
+                  {when});
+}
+
+// Billing..spVelk_SearchSpecialProcedures @IDNum: the admission's lines of special-procedure
+// codes, in posting order, with their specification; the request number is the line's LineID,
+// so that a save names one line. The columns in the order the window's grid binds them.
+void searchSpecialProcedures(ProcCall& call)
+{
+    const db::Recordset rs = call.ctx.query(
+        QStringLiteral("Select T.RevenueID, T.RefNum, T.Amount, T.UserID, T.Quantity, R.ItemName, T.TransDate, "
+                       "S.Specification, T.LineID "
+                       "From Billing..tbVelkTransactions T "
+                       "Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID and R.isSpecialProcedure = 1 "
+                       "Left Join Billing..tbVelkSpecialProcedureSpec S On S.LineID = T.LineID "
+                       "Where T.IDNum = ? Order By T.LineID"),
+        {call.trimmed(0)});
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : rs.rows()) {
+        std::vector<db::Value> row = r;
+        row[8] = db::Value(row[8].text()); // the request number travels as text
+        rows.push_back(std::move(row));
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("RevenueID"), QStringLiteral("RefNum"), QStringLiteral("Amount"),
+                                          QStringLiteral("UserID"), QStringLiteral("Quantity"), QStringLiteral("RevenueName"),
+                                          QStringLiteral("TransDate"), QStringLiteral("Specification"),
+                                          QStringLiteral("RequestNum")},
+                                         std::move(rows)));
 }
 
 } // namespace
@@ -440,6 +560,18 @@ void registerLedgerProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Velk_SearchMultipleCompany"), textParams({"@IDNum"}), searchMultipleCompany);
     r.addProcedure(billing, QStringLiteral("sp_Velk_GetDisbursementType"), textParams({"@IDNum", "@ItemID", "@RefNum"}),
                    getDisbursementType);
+    r.addProcedure(billing, QStringLiteral("spBilling_DeleteDoctorTransaction"),
+                   textParams({"@IDNum", "@DoctorID", "@PatientType"}), deleteDoctorTransaction);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_ComputeHospitalBill_Loyalty"), textParams({"@IDNum"}),
+                   computeHospitalBillLoyalty);
+    r.addProcedure(billing, QStringLiteral("spDoctors_LoyaltyRedeem"),
+                   textParams({"@DoctorID", "@IDNum", "@PatientType", "@RefNum", "@Remarks", "@Points", "@Amount"}),
+                   loyaltyRedeem);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SaveSalaryDeduction"),
+                   textParams({"@TransDate", "@PatientType", "@IDNum", "@HospNum", "@RefNum", "@RevenueID", "@ItemID",
+                               "@Quantity", "@Amount", "@UserID", "@RoomID", "@DrCr", "@ARCode"}),
+                   saveSalaryDeduction);
+    r.addProcedure(billing, QStringLiteral("spVelk_SearchSpecialProcedures"), textParams({"@IDNum"}), searchSpecialProcedures);
     r.addProcedure(billing, QStringLiteral("spVelk_SaveSpecialProcedureSpecification"),
                    textParams({"@IDNum", "@RefNum", "@Specification", "@RevenueID", "@Amount", "@LineID"}),
                    saveSpecialProcedureSpecification);

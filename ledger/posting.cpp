@@ -1,0 +1,179 @@
+#include "ledger/posting.h"
+#include "app/modvelk_routines.h"
+#include "ledger/transaction_entry.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+
+namespace ledger::posting {
+
+namespace {
+
+QString quotedJoined(const QStringList& values, const QString& separator)
+{
+    QStringList parts;
+    for (const QString& v : values)
+        parts << db::quoted(v);
+    return parts.join(separator);
+}
+
+} // namespace
+
+double leadingNumber(const QString& text) { return db::val(text); }
+
+QString plainNumber(double value) { return db::numberText(value); }
+
+bool lineToSave(const EntryLine& line, const EntryContext& context)
+{
+    if (line.deptCode.trimmed().isEmpty())
+        return false;
+    const QString amount = chargeValues(line, context, QString())[7];
+    return leadingNumber(amount) != 0 || line.drCr.trimmed() == QLatin1String("P");
+}
+
+std::array<QString, 19> chargeValues(const EntryLine& l, const EntryContext& c, const QString& refNum)
+{
+    std::array<QString, 19> v;
+    v[0] = c.patientType;
+    v[1] = c.idNum;
+    v[2] = c.hospNum;
+    v[3] = refNum;
+    v[4] = l.deptCode;
+    v[5] = l.itemCode;
+    v[6] = l.quantity;
+    v[7] = c.entryMode ? l.amount : plainNumber(-leadingNumber(l.amount));
+    v[8] = c.user;
+    v[9] = c.room;
+    v[10] = l.drCr;
+    v[11] = c.entryMode ? l.arCode : l.arAdjustCode;
+    const bool companyPayment = l.deptCode.trimmed() == QLatin1String("CP");
+    if (c.entryMode && !companyPayment)
+        v[13] = c.account.isEmpty() ? c.hospNum : c.account;
+    else
+        v[13] = l.accountNum;
+    const bool arMark = c.arDisburse && (l.deptCode.trimmed() == QLatin1String("FP") || c.allowManual);
+    v[16] = arMark ? QStringLiteral("AR") : QString();
+    v[17] = arMark ? c.postingDate : QString();
+    v[18] = c.manualOR ? c.orDate : QString();
+    return v;
+}
+
+QString saveChargesStatement(const std::array<QString, 19>& values)
+{
+    return QStringLiteral("BILLING..sp_VELK_SaveCharges ") +
+           quotedJoined(QStringList(values.begin(), values.end()), QStringLiteral(","));
+}
+
+QString salaryDeductionStatement(const std::array<QString, 13>& v)
+{
+    auto q = [&](int i) { return db::quoted(v[size_t(i)]); };
+    return QStringLiteral("BILLING..sp_VELK_SaveSalaryDeduction ") + QStringLiteral(" ") + q(0) + QStringLiteral(", ") + q(1) +
+           QStringLiteral(", ") + q(2) + QStringLiteral(" , ") + QStringLiteral(" ") + q(3) + QStringLiteral(", ") + q(4) +
+           QStringLiteral(", ") + q(5) + QStringLiteral(" , ") + QStringLiteral(" ") + q(6) + QStringLiteral(", ") + q(7) +
+           QStringLiteral(", ") + q(8) + QStringLiteral(", ") + QStringLiteral(" ") + q(9) + QStringLiteral(", ") + q(10) +
+           QStringLiteral(", ") + QStringLiteral(" ") + q(11) + QStringLiteral(", ") + q(12);
+}
+
+QString loyaltyLineStatement(const QString& patientType, const QString& idNum, const QString& hospNum,
+                             const QString& code, const QString& doctorId, db::Currency points, const QString& user,
+                             const QString& room)
+{
+    return QStringLiteral("BILLING..sp_VELK_SaveCharges ") +
+           quotedJoined({patientType, idNum, hospNum, QString(), code, doctorId, QStringLiteral("1"),
+                         entry::amountText(points), user, room, QStringLiteral("C"), QString(), QString()},
+                        QStringLiteral(","));
+}
+
+QString loyaltyRedeemStatement(const QString& doctorId, const QString& idNum, const QString& patientType,
+                               db::Currency points)
+{
+    return QStringLiteral("BILLING..spDoctors_LoyaltyRedeem ") + db::quoted(doctorId) + QStringLiteral(", ") +
+           db::quoted(idNum) + QStringLiteral(", ") + db::quoted(patientType) + QStringLiteral(", ") +
+           QStringLiteral("'', ") + QStringLiteral("'', ") + entry::amountText(points) + QStringLiteral(", ") +
+           QStringLiteral("0.00");
+}
+
+QString loyaltyBillStatement(const QString& idNum)
+{
+    return QStringLiteral("BILLING..sp_VELK_ComputeHospitalBill_Loyalty ") + db::quoted(idNum);
+}
+
+QString doctorStatement(const QString& doctorId)
+{
+    return QStringLiteral("select * from BUILD_FILE..tbCoDoctor where DoctorID = ") + db::quoted(doctorId);
+}
+
+QString doctorPointsStatement(const QString& doctorId)
+{
+    return QStringLiteral("select sum(HospitalPoints) Points ") + QStringLiteral("from BILLING..DoctorsLoyaltyTrans ") +
+           QStringLiteral("where DoctorID = ") + db::quoted(doctorId);
+}
+
+bool isDoctorCode(const QString& revenueCode)
+{
+    static const QStringList kCodes = {"SN", "PU", "OB", "AN", "RV", "SU", "MD"};
+    return kCodes.contains(revenueCode.trimmed());
+}
+
+QString doctorPaymentStatement(const QString& patientType, const QString& idNum, const QString& doctorId)
+{
+    const QString view = patientType == QLatin1String("I") ? QStringLiteral("BILLING..BillingOthersSOA")
+                                                           : QStringLiteral("BILLING..OPBillingOthersSOA");
+    return QStringLiteral("SELECT RefNum From ") + view + QStringLiteral(" WHERE IDNUM = ") + db::quoted(idNum) +
+           QStringLiteral(" AND DrCr = 'P' AND ItemID = ") + db::quoted(doctorId) + QStringLiteral(" AND Lgrp = 'S' ");
+}
+
+QString deleteDoctorStatement(const QString& idNum, const QString& doctorId, const QString& patientType)
+{
+    return QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction ") +
+           quotedJoined({idNum, doctorId, patientType}, QStringLiteral(","));
+}
+
+QString searchSpecialProceduresStatement(const QString& idNum)
+{
+    return QStringLiteral("Billing..spVelk_SearchSpecialProcedures ") + db::quoted(idNum);
+}
+
+QString saveSpecificationStatement(const QString& idNum, const QString& refNum, const QString& specification,
+                                   const QString& revenueId, const QString& amount, const QString& requestNum)
+{
+    return QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification ") + db::quoted(idNum) + QLatin1Char(',') +
+           db::quoted(refNum) + QLatin1Char(',') + db::quoted(specification.trimmed()) + QLatin1Char(',') +
+           db::quoted(revenueId) + QLatin1Char(',') + amount + QLatin1Char(',') + db::quoted(requestNum);
+}
+
+QString shortAmount(const QString& shown)
+{
+    return db::numberText(ModVELK::ToDouble(ModVELK::FormatAmount(QString(shown).remove(QLatin1Char(',')), 1)));
+}
+
+void sendInOneTransaction(db::Connection& connection, const QStringList& statements)
+{
+    connection.beginTrans();
+    try {
+        for (const QString& s : statements)
+            connection.execute(s);
+        connection.commitTrans();
+    } catch (...) {
+        if (connection.inTransaction()) {
+            try {
+                connection.rollbackTrans();
+            } catch (const db::Error&) {
+                // The server has already ended the transaction; the first error is the one to tell.
+            }
+        }
+        throw;
+    }
+}
+
+void sendEachInOwnTransaction(db::Connection& connection, size_t count, const std::function<QString(size_t)>& statement,
+                              const std::function<void(size_t)>& done)
+{
+    for (size_t i = 0; i < count; ++i) {
+        sendInOneTransaction(connection, {statement(i)});
+        if (done)
+            done(i);
+    }
+}
+
+} // namespace ledger::posting
