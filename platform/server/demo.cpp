@@ -10,6 +10,7 @@
 #include "platform/server/demo_transmittals.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
+#include "platform/server/demo_posting.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
 #include <QDateTime>
@@ -163,6 +164,7 @@ public:
         fillPatientFilesDemo(m_server, m_options.seed ^ streamName("patient files"));
         fillRefundsDemo(m_server, m_options.seed);
         fillTransmittalDemo(m_server, m_options.seed);
+        fillPostingDemo(m_server, m_options.seed);
     }
 
 private:
