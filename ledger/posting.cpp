@@ -117,9 +117,10 @@ bool isDoctorCode(const QString& revenueCode)
 
 QString doctorPaymentStatement(const QString& patientType, const QString& idNum, const QString& doctorId)
 {
-    const QString view = patientType == QLatin1String("I") ? QStringLiteral("BILLING..BillingOthersSOA")
-                                                           : QStringLiteral("BILLING..OPBillingOthersSOA");
-    return QStringLiteral("SELECT RefNum From ") + view + QStringLiteral(" WHERE IDNUM = ") + db::quoted(idNum) +
+    if (patientType == QLatin1String("I"))
+        return QStringLiteral("SELECT RefNum From BILLING..BillingOthersSOA WHERE IDNUM = ") + db::quoted(idNum) +
+               QStringLiteral(" AND DrCr = 'P' AND ItemID = ") + db::quoted(doctorId) + QStringLiteral(" AND Lgrp = 'S' ");
+    return QStringLiteral("SELECT RefNum From BILLING..OPBillingOthersSOA WHERE IDNUM = ") + db::quoted(idNum) +
            QStringLiteral(" AND DrCr = 'P' AND ItemID = ") + db::quoted(doctorId) + QStringLiteral(" AND Lgrp = 'S' ");
 }
 

@@ -152,6 +152,7 @@ TEST_F(PostingTest, ThreeLinesWithoutAReferenceShareOneNewSlip)
     const auto a = admission();
     const qint64 before = counter();
     const QString slip = QStringLiteral("C%1AR").arg(before + 1);
+    ledger::setCurrentAccountStatus(a.first, QStringLiteral("1"));
     openEntry(a, kEntryMode, [&](frmTransactionEntry& f) {
         putLine(f, 1, "MS", "", "", "100.00");
         putLine(f, 2, "MS", "", "T-77", "200.00");
@@ -167,7 +168,9 @@ TEST_F(PostingTest, ThreeLinesWithoutAReferenceShareOneNewSlip)
     const QStringList saves = sent(QStringLiteral("BILLING..sp_VELK_SaveCharges"));
     ASSERT_EQ(saves.size(), 4);
     EXPECT_TRUE(saves[1].contains("'T-77','MS'"));
-    EXPECT_EQ(sent(QStringLiteral("Billing..spVelk_UpdateReceivableInfo")).size(), 1);
+    EXPECT_EQ(sent(QStringLiteral("Billing..spVelk_UpdateReceivableInfo")),
+              QStringList{QStringLiteral("Billing..spVelk_UpdateReceivableInfo '%1','1','DEMO'").arg(a.first)})
+        << "the ledger's status of this admission";
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data has been successfully saved!"});
     EXPECT_EQ(desktop.boxes.last().title, "Notification");
     EXPECT_FALSE(conn->inTransaction());
@@ -245,6 +248,21 @@ TEST_F(PostingTest, TheLineCheckStopsAtTheFirstBadLineAndSavesNothing)
         });
         ui::discardForms();
     }
+}
+
+TEST_F(PostingTest, TheOriginalRoomIsCheckedByTheRoomSearch)
+{
+    const auto a = admission();
+    const QString room = scalarText(QStringLiteral("Select RoomID From Patient_Data..tbPatient Where IDNum = '%1'").arg(a.first));
+    openEntry(a, kEntryMode, [&](frmTransactionEntry& f) {
+        auto* box = f.control<QLineEdit>(QStringLiteral("txtOriginalRoom"));
+        EXPECT_EQ(box->text(), room);
+        box->setText(QStringLiteral("NO SUCH ROOM"));
+        EXPECT_FALSE(f.txtOriginalRoom_Validate());
+        box->setText(QStringLiteral(" ") + room.toLower() + QStringLiteral(" "));
+        EXPECT_TRUE(f.txtOriginalRoom_Validate());
+        EXPECT_EQ(box->text(), room);
+    });
 }
 
 TEST_F(PostingTest, CancelAsksAndEscapeDoesNot)
