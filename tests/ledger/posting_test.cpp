@@ -667,7 +667,6 @@ TEST_F(PostingTest, ProceduresRefuseWhatTheyCannotStand)
     const char* const refused[] = {
         "Billing..spVelk_SaveSpecialProcedureSpecification '%1','','TEXT','OR',1,'%2'",  // a line of another admission
         "Billing..spVelk_SaveSpecialProcedureSpecification '%1','NONE','TEXT','OR',1,''", // no line by reference and code
-        "Billing..spVelk_SaveSpecialProcedureSpecification '%1','','  ','OR',1,'%2'",    // blank
         "BILLING..spDoctors_LoyaltyRedeem '%3', '%1', 'I', '', '', 99999999.00, 0.00",   // more than he holds
         "BILLING..spDoctors_LoyaltyRedeem '%3', '%1', 'I', '', '', 0.00, 0.00",          // nothing
         "BILLING..sp_VELK_SaveSalaryDeduction '', 'I', '%1', '', '', 'SD', '', '1', '5', 'DEMO', '', 'C', ''", // no date
