@@ -551,6 +551,20 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
         run.patientControlNum = PatientControlNum;
         run.patientRemarks = PatientRemarks;
         run.window = this;
+        run.companies.primary = PrimaryCompany;
+        run.companies.primaryAmount = PrimaryAmount;
+        const QString* names[5] = {&Company1, &Company2, &Company3, &Company4, &Company5};
+        const QString* amounts[5] = {&Amount1, &Amount2, &Amount3, &Amount4, &Amount5};
+        for (int i = 0; i < 5; ++i) {
+            run.companies.names[i] = *names[i];
+            run.companies.amounts[i] = *amounts[i];
+        }
+        run.site = site();
+        run.isHMOTabular = ModVELK::HospitalInfo.isHMOTabular;
+        run.userCode = userCode;
+        run.userPosition = ModVELK::CurrentUser ? ModVELK::CurrentUser->Position() : QString();
+        run.connection = &c;
+        run.selectedCompanyAmount = &SelectedCompanyAmount;
         ReportCalls reports;
         run.reports = &reports;
         if (site() == QLatin1String("RWZ") && asksLetterHead(option)) {
@@ -561,6 +575,7 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
             busy.emplace(this);
         }
         entry->second.load(run);
+        PatientRemarks = run.patientRemarks; // the block summary puts its own text there
         busy.reset();
         ModVELK::ShowReport(run.showGroupTree, QLatin1String(kViewerCaption), index == 0, true);
     } catch (const db::Error& e) {

@@ -51,6 +51,8 @@ public:
     // Read by the printing frame at every print or view.
     QString PatientAge = QStringLiteral("0");
     QString PatientControlNum, PatientRemarks;
+    // The chosen company's own amount, computed by the multiple-company summary at ZEKPO.
+    double SelectedCompanyAmount = 0;
 
     // The index of the first selected option, 0 when none is.
     int SelectedOption() const;

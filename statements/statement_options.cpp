@@ -26,6 +26,8 @@ const OptionTable& statementOptions()
     static const OptionTable table = [] {
         OptionTable t;
         addDetailedFormats(t);
+        addMultipleCompanyFormats(t);
+        addSummaryFormats(t);
         return t;
     }();
     return table;
@@ -43,6 +45,10 @@ const std::vector<DetailedFormat>& detailedFormats()
         {8, "\\SOA_CompleteByUser.rpt", "\\SOA_CompleteByUser.rpt", nullptr, nullptr, true, false, true},
         {9, "\\SOA_CompleteDepartmental.rpt", "\\OPD_SOA_CompleteDepartmental.rpt", "\\SOA_CompleteDepartmental_NOPY.rpt",
          "\\OPD_SOA_CompleteDepartmental_NOPY.rpt", true, false, true},
+        // Sorted by date and by chargeslip.
+        {11, "\\SOACompleteByDate.rpt", "\\OPD_SOACompleteByDate.rpt", nullptr, nullptr, true, false, true},
+        {12, "\\SOA_CompleteChargeslip.rpt", "\\OPD_SOA_CompleteChargeslip.rpt", nullptr, nullptr, true, false, false},
+        {13, "\\SOA_ConfinementChargeslip.rpt", "\\OPD_SOA_ConfinementChargeslip.rpt", nullptr, nullptr, false, false, false},
     };
     return formats;
 }

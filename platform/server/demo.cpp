@@ -8,6 +8,7 @@
 #include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_refunds.h"
 #include "platform/server/demo_transmittals.h"
+#include "platform/server/demo_statements.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_posting.h"
@@ -165,6 +166,7 @@ public:
         fillRefundsDemo(m_server, m_options.seed);
         fillTransmittalDemo(m_server, m_options.seed);
         fillPostingDemo(m_server, m_options.seed);
+        fillStatementSummaryDemo(m_server, m_options.seed);
     }
 
 private:

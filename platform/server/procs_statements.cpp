@@ -6,7 +6,9 @@
 #include "platform/server/balances.h"
 #include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
+#include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace server {
 namespace {
@@ -91,6 +93,208 @@ void searchOPDIdNum(ProcCall& call)
 
 } // namespace
 
+// ---- The summarized and multiple-company statements: the statement rows prepared per
+// admission and user, the PHIC member data and the second HMO.
+namespace {
+
+std::int64_t summaryScaled(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+
+db::Value summaryMoney(std::int64_t scaled) { return db::Value::fromScaledCurrency(scaled); }
+
+void requireEncounter(ProcContext& ctx, const QString& idnum, const char* procedure)
+{
+    const bool found = !idnum.isEmpty()
+                       && !ctx.scalar(isAdmissionNumber(idnum)
+                                          ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                                          : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                                      {idnum})
+                               .isNull();
+    if (!found)
+        throw db::Error(QStringLiteral("%1: '%2' is no admission or visit.").arg(QLatin1String(procedure), idnum));
+}
+
+// One row of a summarized statement: a department (or doctor, or credit) of one bill part.
+struct SummaryRow {
+    QString section, medicareType, groupKey, department;
+    std::int64_t charges = 0, discount = 0, phic = 0, hmo = 0, hmo2 = 0, payment = 0;
+};
+
+int sectionOrder(const QString& section)
+{
+    static const QString order = QStringLiteral("HKFY");
+    const int i = order.indexOf(section);
+    return i < 0 ? 9 : i + 1;
+}
+
+QString sectionName(const QString& section)
+{
+    if (section == QLatin1String("H"))
+        return QStringLiteral("HOSPITAL BILL");
+    if (section == QLatin1String("K"))
+        return QStringLiteral("PACKAGE");
+    if (section == QLatin1String("F"))
+        return QStringLiteral("PROFESSIONAL FEES");
+    return QStringLiteral("PAYMENTS AND OTHER CREDITS");
+}
+
+// Prepares the statement rows of an admission or visit for one user, replacing that user's
+// earlier rows of it: the lines summed by bill part, department (doctor) and PHIC group, the
+// HMO shares the bill breakdown saved beside them, and a discount's split by revenue code
+// moved from the discount's own row to the departments it went to. The procedure runs in one
+// transaction, so a refused call leaves the earlier rows as they were.
+void prepareStatementRows(ProcCall& call, const char* procedure, const QString& prepared, bool withHMO, bool alwaysComplete)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString complete = alwaysComplete ? QStringLiteral("Y") : call.trimmed(2).toUpper();
+    const QString user = call.trimmed(3);
+    const bool packageApart = call.trimmed(4).toUpper() == QLatin1String("Y");
+    if (complete != QLatin1String("Y") && complete != QLatin1String("N"))
+        throw db::Error(QStringLiteral("%1: the complete mark '%2' is neither Y nor N.").arg(QLatin1String(procedure), call.trimmed(2)));
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: no user to prepare the statement for.").arg(QLatin1String(procedure)));
+    requireEncounter(ctx, idnum, procedure);
+
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select Section, MedicareType, GroupKey, Department, Kind, IsPackage, sum(Amount) as Amount "
+                       "From Billing..vwVelkSummaryLines Where IDNum = ?%1 "
+                       "Group By Section, MedicareType, GroupKey, Department, Kind, IsPackage")
+            .arg(complete == QLatin1String("N") ? QStringLiteral(" and InConfinement = 1") : QString()),
+        {idnum});
+    std::vector<SummaryRow> rows;
+    auto rowOf = [&rows](const QString& section, const QString& medicare, const QString& key, const QString& department) -> SummaryRow& {
+        for (SummaryRow& r : rows)
+            if (r.section == section && r.groupKey == key && r.department == department && r.medicareType == medicare)
+                return r;
+        rows.push_back({section, medicare, key, department});
+        return rows.back();
+    };
+    for (const auto& l : lines.rows()) {
+        QString section = l[0].text().trimmed();
+        if (packageApart && l[5].toInt() == 1 && section != QLatin1String("Y"))
+            section = QStringLiteral("K");
+        SummaryRow& r = rowOf(section, l[1].text(), l[2].text().trimmed(), l[3].text());
+        const std::int64_t amount = summaryScaled(l[6]);
+        const QString kind = l[4].text().trimmed();
+        if (kind == QLatin1String("C"))
+            r.charges += amount;
+        else if (kind == QLatin1String("D"))
+            r.discount += amount;
+        else if (kind == QLatin1String("M"))
+            r.phic += amount;
+        else
+            r.payment += amount;
+    }
+    // A discount split by revenue code: each code's part moves to that department's row.
+    const db::Recordset details = ctx.query(
+        QStringLiteral("Select RevenueID, DiscountCode, sum(Discount) From Billing..tbVelkDiscountDetails "
+                       "Where IDNum = ? Group By RevenueID, DiscountCode"),
+        {idnum});
+    for (const auto& d : details.rows()) {
+        const QString code = d[0].text().trimmed(), type = d[1].text().trimmed();
+        const std::int64_t amount = summaryScaled(d[2]);
+        SummaryRow* from = nullptr;
+        SummaryRow* to = nullptr;
+        for (SummaryRow& r : rows) {
+            if (!from && r.groupKey == type && r.discount >= amount && r.section != QLatin1String("Y"))
+                from = &r;
+            if (!to && r.groupKey == code && r.section == QLatin1String("H") && r.charges > 0)
+                to = &r;
+        }
+        if (from && to && from != to) {
+            from->discount -= amount;
+            to->discount += amount;
+        }
+    }
+    if (withHMO) {
+        const db::Recordset shares = ctx.query(
+            QStringLiteral("Select DrCr, RevenueID, ItemID, sum(isnull(Amount, 0)), sum(isnull(SecondaryAmount, 0)) "
+                           "From Billing..tbBillHMOCharges Where IDNum = ? Group By DrCr, RevenueID, ItemID"),
+            {idnum});
+        for (const auto& s : shares.rows()) {
+            const bool fee = s[0].text().trimmed() == QLatin1String("P");
+            const QString key = (fee ? s[2] : s[1]).text().trimmed();
+            for (SummaryRow& r : rows)
+                if (r.groupKey == key && r.section == (fee ? QLatin1String("F") : QLatin1String("H")) && r.charges != 0) {
+                    r.hmo += summaryScaled(s[3]);
+                    r.hmo2 += summaryScaled(s[4]);
+                    break;
+                }
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
+        if (sectionOrder(a.section) != sectionOrder(b.section))
+            return sectionOrder(a.section) < sectionOrder(b.section);
+        if (a.medicareType != b.medicareType)
+            return a.medicareType < b.medicareType;
+        return a.department < b.department;
+    });
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkSOASummary Where IDNum = ? and UserID = ?"), {idnum, user});
+    const QDateTime now = ctx.now();
+    int n = 0;
+    for (const SummaryRow& r : rows) {
+        const std::int64_t net = r.charges - r.discount - r.phic;
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkSOASummary (IDNum, UserID, RowNum, Prepared, Complete, Section, "
+                                "SectionName, SectionOrder, MedicareType, GroupKey, Department, Charges, Discount, PHIC, HMO, "
+                                "HMO2, Excess, Payment, Balance, PreparedAt) "
+                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {idnum, user, ++n, prepared, complete, r.section, sectionName(r.section), sectionOrder(r.section),
+                  r.medicareType, r.groupKey, r.department, summaryMoney(r.charges), summaryMoney(r.discount),
+                  summaryMoney(r.phic), summaryMoney(r.hmo), summaryMoney(r.hmo2),
+                  summaryMoney(r.section == QLatin1String("Y") ? 0 : net - r.hmo - r.hmo2), summaryMoney(r.payment),
+                  summaryMoney(net - r.payment), now});
+    }
+}
+
+// Billing..Billing_GetMedicareType @IDNum, Billing..sp_Billing_GetPHICMemAddress @IDNum: the
+// PHIC membership of an admission or visit; no row when it has none.
+void getMedicareType(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select MedicareType From Billing..tbVelkPHICMember Where IDNum = ?"), {call.trimmed(0)}));
+}
+
+void getPHICMemAddress(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select MedicareType, MemberName, MemAddress From Billing..tbVelkPHICMember Where IDNum = ?"),
+        {call.trimmed(0)}));
+}
+
+// Billing..Billing_GetHMO2 @IDNum: the second HMO a two-HMO breakdown stored, with its company
+// name; no row when there is none.
+void getHMO2(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select top 1 H.SecondaryAccount as AccountNum, C.Company From Billing..tbBillHMOCharges H "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = H.SecondaryAccount "
+                       "Where H.IDNum = ? and isnull(H.SecondaryAccount, '') <> '' Order By H.HMOChargeID"),
+        {call.trimmed(0)}));
+}
+
+} // namespace
+
+static void registerStatementSummaryProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    const auto soa = textParams({"@IDNum", "@Account", "@Complete", "@UserID", "@ExecutivePlan"});
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadSOA"), soa,
+                   [](ProcCall& call) { prepareStatementRows(call, "sp_VELK_LoadSOA", QStringLiteral("SOA"), true, false); });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadSOA_NoHMO"), soa, [](ProcCall& call) {
+        prepareStatementRows(call, "sp_VELK_LoadSOA_NoHMO", QStringLiteral("NOHMO"), false, false);
+    });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadSOA_Ver2"), soa, [](ProcCall& call) {
+        prepareStatementRows(call, "sp_VELK_LoadSOA_Ver2", QStringLiteral("VER2"), true, false);
+    });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadSOA_PHIC"), soa, [](ProcCall& call) {
+        prepareStatementRows(call, "sp_VELK_LoadSOA_PHIC", QStringLiteral("PHIC"), true, true);
+    });
+    r.addProcedure(billing, QStringLiteral("Billing_GetMedicareType"), textParams({"@IDNum"}), getMedicareType);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_GetPHICMemAddress"), textParams({"@IDNum"}), getPHICMemAddress);
+    r.addProcedure(billing, QStringLiteral("Billing_GetHMO2"), textParams({"@IDNum"}), getHMO2);
+}
+// ---- end of the summarized and multiple-company statements
+
 void registerStatementsProcedures(Registry& r)
 {
     const QString billing = QStringLiteral("Billing");
@@ -98,6 +302,7 @@ void registerStatementsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateFooterNew"), textParams({"@IDNum", "@Text", "@UserID", "@LineNo"}),
                    updateFooterNew);
     r.addProcedure(billing, QStringLiteral("sp_Billing_Search_OPDIdNum"), textParams({"@IDNum", "@Kind"}), searchOPDIdNum);
+    registerStatementSummaryProcedures(r);
 }
 
 // ---- The split of an account among companies: the one writer of the stored split and of the

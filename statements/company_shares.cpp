@@ -1,0 +1,159 @@
+#include "statements/company_shares.h"
+#include "platform/db/connection.h"
+#include "platform/db/quote.h"
+#include "platform/db/recordset.h"
+#include "statements/statement_values.h"
+#include <stdexcept>
+
+namespace statements {
+
+namespace {
+
+double number(const db::Value& v) { return v.isNull() || v.isEmpty() || !v.isNumeric() ? 0.0 : v.toDouble(); }
+
+// The names of the six slots, the primary first.
+std::array<QString, 6> namesOf(const SplitCompanies& c)
+{
+    return {c.primary, c.names[0], c.names[1], c.names[2], c.names[3], c.names[4]};
+}
+
+std::array<double, 6> amountsOf(const SplitCompanies& c)
+{
+    return {c.primaryAmount, amountOf(c.amounts[0]), amountOf(c.amounts[1]), amountOf(c.amounts[2]),
+            amountOf(c.amounts[3]), amountOf(c.amounts[4])};
+}
+
+} // namespace
+
+double amountOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+CompanyShares sharesOf(const SplitCompanies& c, const QString& comboText, double hmoChargeTotal)
+{
+    const QString selected = comboText.trimmed();
+    const auto names = namesOf(c);
+    const auto amounts = amountsOf(c);
+    CompanyShares shares{};
+    for (int i = 0; i < 6; ++i)
+        shares[i] = names[i] == selected ? 0.0 : amounts[i];
+    if (hmoChargeTotal != 0)
+        shares[0] = 0;
+    return shares;
+}
+
+CompanyShares zekpoSharesOf(const SplitCompanies& c, const QString& comboText, double hmoChargeTotal,
+                            const std::optional<StoredSplit>& split, double& selectedAmount)
+{
+    selectedAmount = 0;
+    if (!split)
+        return CompanyShares{};
+    const auto names = namesOf(c);
+    const auto amounts = amountsOf(c);
+    const double hospital[6] = {split->HospBillPrimary, split->HospBill[0], split->HospBill[1],
+                                split->HospBill[2],     split->HospBill[3], split->HospBill[4]};
+    const double fees[6] = {split->ProfFeePrimary, split->ProfFee[0], split->ProfFee[1],
+                            split->ProfFee[2],     split->ProfFee[3], split->ProfFee[4]};
+    bool feeShare = false;
+    for (int i = 0; i < 6; ++i)
+        if (names[i] == comboText) {
+            feeShare = fees[i] != 0;
+            selectedAmount = feeShare ? amounts[i] : hospital[i];
+            break;
+        }
+    const QString selected = comboText.trimmed();
+    CompanyShares shares{};
+    for (int i = 0; i < 6; ++i)
+        shares[i] = names[i] == selected ? 0.0 : (feeShare ? amounts[i] : hospital[i]);
+    if (hmoChargeTotal != 0)
+        shares[0] = 0;
+    return shares;
+}
+
+QString CompanyShareReads::hmoChargeTotalStatement(const QString& idnum)
+{
+    return QStringLiteral("Select sum(isnull(Amount,0)) as Amount from Billing..tbBillHMOCharges where IDNum = ") + db::quoted(idnum)
+           + QStringLiteral(" Group by IDNum having sum(Amount) > 0 ");
+}
+
+QString CompanyShareReads::multipleCompaniesStatement(const QString& idnum)
+{
+    return QStringLiteral("exec Billing..sp_VELK_LoadMultipleCompanies ") + db::quoted(idnum);
+}
+
+double CompanyShareReads::hmoChargeTotal(db::Connection& c, const QString& idnum)
+{
+    db::Recordset rs = c.open(hmoChargeTotalStatement(idnum));
+    return rs.eof() ? 0.0 : number(rs[QStringLiteral("Amount")]);
+}
+
+std::optional<StoredSplit> CompanyShareReads::storedSplit(db::Connection& c, const QString& idnum)
+{
+    db::Recordset rs = c.open(multipleCompaniesStatement(idnum));
+    if (rs.eof())
+        return std::nullopt;
+    StoredSplit s;
+    s.HospBillPrimary = number(rs[QStringLiteral("HospBillPrimary")]);
+    s.ProfFeePrimary = number(rs[QStringLiteral("ProfFeePrimary")]);
+    for (int i = 0; i < 5; ++i) {
+        s.HospBill[i] = number(rs[QStringLiteral("HospBill%1").arg(i + 1)]);
+        s.ProfFee[i] = number(rs[QStringLiteral("ProfFee%1").arg(i + 1)]);
+    }
+    return s;
+}
+
+// ---- Options 10 and 14 ------------------------------------------------------------------------
+
+void addMultipleCompanyFormats(OptionTable& table)
+{
+    auto add = [&table](int option, std::function<void(OptionRun&)> load) {
+        if (!table.emplace(option, StatementOption{std::move(load)}).second)
+            throw std::logic_error("statement option built twice");
+    };
+    // "&Multiple Company Summary": the bill, and the companies' shares below it.
+    add(10, [](OptionRun& run) {
+        const StatementSource& s = run.source;
+        const bool zekpo = run.site == QLatin1String("ZEKPO");
+        const double hmo = CompanyShareReads::hmoChargeTotal(*run.connection, s.IDNum);
+        double selected = 0;
+        const CompanyShares shares =
+            zekpo ? zekpoSharesOf(run.companies, s.companyText, hmo, CompanyShareReads::storedSplit(*run.connection, s.IDNum), selected)
+                  : sharesOf(run.companies, s.companyText, hmo);
+        if (zekpo && run.selectedCompanyAmount)
+            *run.selectedCompanyAmount = selected;
+        std::vector<db::Value> values = StatementValues(s);
+        values[1] = QString();
+        values[5] = s.companyText;
+        values[29] = run.letterHead;
+        values.emplace_back(s.IDNum);
+        run.reports->load(run.reportFolder + QStringLiteral("\\SOACompleteSummarized_Multiple.rpt"), values);
+        run.reports->loadSubreport(QStringLiteral("HospitalBill"), {s.IDNum, QString()});
+        std::vector<db::Value> fee{s.IDNum, s.companyText, run.companies.primary};
+        for (const QString& name : run.companies.names)
+            fee.emplace_back(name);
+        for (double share : shares)
+            fee.emplace_back(share);
+        run.reports->loadSubreport(QStringLiteral("MedicalFee"), fee);
+        if (zekpo) {
+            fee.emplace_back(selected);
+            run.reports->loadSubreport(QStringLiteral("MedicalFee - 01"), fee);
+        }
+    });
+    // "Multiple Company (by Departmental)": no HMO test, at every site.
+    add(14, [](OptionRun& run) {
+        const CompanyShares shares = sharesOf(run.companies, run.source.companyText);
+        std::vector<db::Value> values = StatementValues(run.source);
+        values.emplace_back(run.companies.primary);
+        for (const QString& name : run.companies.names)
+            values.emplace_back(name);
+        for (double share : shares)
+            values.emplace_back(share);
+        values.emplace_back(run.letterHead);
+        run.reports->load(run.reportFolder + QStringLiteral("\\SOA_CompleteDepartmental_MultipleNew.rpt"), values);
+    });
+}
+
+} // namespace statements
