@@ -154,7 +154,8 @@ TEST(StatementReportFilesTest, TwinsAndSharedSubreportsAgree)
             .replace(QStringLiteral("left: Discharged:"), QStringLiteral("left: Released:"));
     };
     for (const char* name : {"SOADetailed.rpt", "SOA_ConfinementDepartmental.rpt", "SOA_ConfinementByUser.rpt",
-                             "SOACompleteDetailed.rpt", "SOA_CompleteDepartmental.rpt", "SOA_CompleteDepartmental_NOPY.rpt"}) {
+                             "SOACompleteDetailed.rpt", "SOA_CompleteDepartmental.rpt", "SOA_CompleteDepartmental_NOPY.rpt",
+                             "SOACompleteByDate.rpt", "SOA_CompleteChargeslip.rpt", "SOA_ConfinementChargeslip.rpt"}) {
         SCOPED_TRACE(name);
         const QString inPatient = read(QLatin1String(name));
         const QString outPatient = read(QStringLiteral("OPD_") + QLatin1String(name));

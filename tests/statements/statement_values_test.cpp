@@ -118,6 +118,13 @@ TEST(StatementOptionsTest, EveryOptionLoadsItsFileValuesSubreportsAndGroupTree)
         {9, "P000007", false, "\\OPD_SOA_CompleteDepartmental_NOPY.rpt", 31, false, true},
         // The personal-payment box matters to option 9 only.
         {6, "300001", false, "\\SOACompleteDetailed.rpt", 31, true, false},
+        // Sorted by date and by chargeslip.
+        {11, "300001", true, "\\SOACompleteByDate.rpt", 31, false, true},
+        {11, "P000007", true, "\\OPD_SOACompleteByDate.rpt", 31, false, true},
+        {12, "300001", true, "\\SOA_CompleteChargeslip.rpt", 31, false, false},
+        {12, "P000007", true, "\\OPD_SOA_CompleteChargeslip.rpt", 31, false, false},
+        {13, "300001", true, "\\SOA_ConfinementChargeslip.rpt", 30, false, false},
+        {13, "P000007", false, "\\OPD_SOA_ConfinementChargeslip.rpt", 30, false, false},
     };
     const auto& table = statements::statementOptions();
     for (const Case& c : cases) {
@@ -151,11 +158,11 @@ TEST(StatementOptionsTest, EveryOptionLoadsItsFileValuesSubreportsAndGroupTree)
             EXPECT_TRUE(calls.subs.empty());
         }
     }
-    // The options of the summaries, the multiple-company and the extra formats come later.
+    // "HMO - Detailed" and "PHIC Package" come later.
     std::vector<int> built;
     for (const auto& [index, option] : table)
         built.push_back(index);
-    EXPECT_EQ(built, (std::vector<int>{0, 2, 3, 6, 8, 9}));
+    EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 TEST(StatementOptionsTest, TheTwoBlocksOfOptions)

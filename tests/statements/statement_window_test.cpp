@@ -214,11 +214,13 @@ TEST_F(StatementWindowTest, FunctionKeysRefuseDisabledAndHiddenOptionsAndPreview
     EXPECT_EQ(desktop.printer.documents.size(), 2u);
     EXPECT_EQ(desktop.windows.names().count("frmReportViewervbModal"), 1);
 
-    // F4: an option of a later format.
+    // F4: the summary of the confinement period, in the demo's block format.
+    Viewed summary;
+    expectViewer(summary);
     key(f, Qt::Key_F4);
-    ASSERT_EQ(desktop.boxes.shown.size(), 1u) << desktop.boxes.texts().join('|').toStdString();
-    EXPECT_EQ(desktop.boxes.texts()[0], "This function is not available yet.");
-    EXPECT_EQ(desktop.printer.documents.size(), 2u);
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join('|').toStdString();
+    EXPECT_EQ(summary.file, "SOA_Summarized_Block.rpt");
+    EXPECT_EQ(desktop.printer.documents.size(), 3u);
 
     // Escape closes the window, even from a footer line, whose keys stay as typed.
     footer(f, 2)->setFocus();
