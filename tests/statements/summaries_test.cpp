@@ -4,6 +4,8 @@
 #include "statements_fixture.h"
 #include "statements/company_shares.h"
 #include "statements/summaries.h"
+#include <QComboBox>
+#include <QLocale>
 #include <QRegularExpression>
 
 using namespace statementstest;
@@ -428,6 +430,119 @@ TEST_F(SummaryOptionsTest, TheSplitAsOneRowOfThirtyFields)
               db.scalar(QStringLiteral("Select C.Company from Billing..tbVelkMultipleCompanyMaster X join Build_File..tbCoCompany C "
                                        "on C.AccountNum = X.Account1 where X.IDNum = '%1'").arg(split)).text());
     EXPECT_TRUE(db.connection().open(statements::CompanyShareReads::multipleCompaniesStatement("300001x")).eof());
+}
+
+// The window as a user meets it: a split admission's statement for its second company, and the
+// executive plan's block summary, whose balance is the ledger's Total Bill.
+class SummaryWindowTest : public SummaryOptionsTest {
+protected:
+    // The window of a split admission, its companies handed over as the ledger does.
+    Window& openSplit(const QString& idnum)
+    {
+        db::Recordset rs = db.connection().open(statements::CompanyShareReads::multipleCompaniesStatement(idnum));
+        EXPECT_FALSE(rs.eof());
+        auto& f = ui::form<Window>();
+        f.AdmissionNumber = idnum;
+        f.HospNum = db.scalar(QStringLiteral("Select HospNum from Patient_Data..tbPatient where IDNum = '%1'").arg(idnum)).text();
+        f.PrimaryCompany = rs["PrimaryAccountCompany"].text();
+        f.PrimaryAmount = rs["PrimaryAccountAmount"].toDouble();
+        f.Company1 = rs["Account1Company"].text();
+        f.Amount1 = rs["Account1Amount"].text();
+        f.Company2 = rs["Account2Company"].text();
+        f.Amount2 = rs["Account2Amount"].isNull() ? QString() : rs["Account2Amount"].text();
+        f.load();
+        f.showModeless();
+        return f;
+    }
+    static QString amountText(double v)
+    {
+        return QLocale(QLocale::English).toString(v, 'f', 2);
+    }
+};
+
+TEST_F(SummaryWindowTest, TheSecondCompanysStatementShowsTheOthersSharesAndItsOwnAsZero)
+{
+    const QString split = db.scalar("Select top 1 IDNum from Billing..tbVelkMultipleCompanyMaster where IDNum not like 'P%' order by IDNum").text();
+    Window& f = openSplit(split);
+    auto* combo = f.control<QComboBox>(QStringLiteral("cboAccount"));
+    ASSERT_GE(combo->count(), 2);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(combo->currentText(), f.Company1.trimmed());
+    Viewed v;
+    expectViewer(v);
+    option(f, 10)->click();
+    EXPECT_EQ(v.file, "SOACompleteSummarized_Multiple.rpt");
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join('|').toStdString();
+    const QStringList lines = v.text.split('\n');
+    auto lineOf = [&lines](const QString& name) {
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(name) && !l.contains("Statement for"))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_EQ(lineOf(f.Company1.trimmed()), f.Company1.trimmed() + " 0.00") << v.text.toStdString();
+    EXPECT_EQ(lineOf(f.PrimaryCompany), f.PrimaryCompany + " " + amountText(f.PrimaryAmount)) << v.text.toStdString();
+    // The bill is the ledger's, and what the others do not carry is due from the chosen company.
+    QString totalBill;
+    openLedger({split, f.HospNum}, [&](ledger::frmPatientsLedger& l) { totalBill = text(l, "txtTotalBill"); });
+    EXPECT_TRUE(v.text.contains(QRegularExpression("Total Bill:\\s+" + QRegularExpression::escape(totalBill)))) << v.text.toStdString();
+    EXPECT_TRUE(v.text.contains("Amount due from " + f.Company1.trimmed() + ":"));
+
+    // Option 14 and 15 for the same company.
+    Viewed d;
+    expectViewer(d);
+    option(f, 14)->click();
+    EXPECT_EQ(d.file, "SOA_CompleteDepartmental_MultipleNew.rpt");
+    EXPECT_EQ(d.values, 43);
+    Viewed t;
+    expectViewer(t);
+    option(f, 15)->click();
+    EXPECT_EQ(t.file, "SOA_Summarized_Columns_Multiple.rpt");
+    EXPECT_TRUE(t.text.contains(QRegularExpression("Balance:\\s+" + QRegularExpression::escape(totalBill)))) << t.text.toStdString();
+}
+
+TEST_F(SummaryWindowTest, TheExecutivePlansBlockSummaryEndsAtTheLedgersTotalBillAndAnApostropheReachesTheReport)
+{
+    const QString split = db.scalar("Select top 1 IDNum from Billing..tbVelkMultipleCompanyMaster where IDNum not like 'P%' order by IDNum").text();
+    Window& f = openSplit(split);
+    f.Company1 = QStringLiteral("O'HARA & SONS");
+    auto* combo = f.control<QComboBox>(QStringLiteral("cboAccount"));
+    combo->setItemText(1, f.Company1);
+    combo->setCurrentIndex(1);
+    QString totalBill;
+    openLedger({split, f.HospNum}, [&](ledger::frmPatientsLedger& l) { totalBill = text(l, "txtTotalBill"); });
+    Viewed v;
+    expectViewer(v);
+    option(f, 1)->click(); // block format is the demo's
+    EXPECT_EQ(v.file, "SOA_Summarized_Block.rpt");
+    EXPECT_TRUE(v.text.contains(QRegularExpression("BALANCE DUE:\\s+" + QRegularExpression::escape(totalBill)))) << v.text.toStdString();
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkSOASummary"), QStringLiteral("IDNum = '%1' and UserID = 'DEMO'").arg(split)), 0);
+    // The chosen company's name with its apostrophe, whole in the multiple-company summary.
+    Viewed m;
+    expectViewer(m);
+    option(f, 10)->click();
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(m.text.contains("Amount due from O'HARA & SONS:")) << m.text.toStdString();
+
+    // Sorted by date: the viewer with its group tree.
+    Viewed d;
+    expectViewer(d);
+    option(f, 11)->click();
+    EXPECT_EQ(d.file, "SOACompleteByDate.rpt");
+    EXPECT_TRUE(d.groupTree);
+}
+
+TEST_F(SummaryWindowTest, ARefusedPreparationIsShownAndTheWindowStaysOpen)
+{
+    const auto a = admission();
+    Window& f = open(a.first, a.second);
+    f.showModeless();
+    f.AdmissionNumber = QStringLiteral("399999"); // gone since the window opened
+    option(f, 5)->click();
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_TRUE(desktop.boxes.texts()[0].contains("'399999' is no admission or visit")) << desktop.boxes.texts()[0].toStdString();
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_TRUE(desktop.windows.names().filter("frmReportViewer").isEmpty());
 }
 
 } // namespace
