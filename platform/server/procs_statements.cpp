@@ -157,10 +157,9 @@ void prepareStatementRows(ProcCall& call, const char* procedure, const QString& 
 
     const db::Recordset lines = ctx.query(
         QStringLiteral("Select Section, MedicareType, GroupKey, Department, Kind, IsPackage, sum(Amount) as Amount "
-                       "From Billing..vwVelkSummaryLines Where IDNum = ?%1 "
-                       "Group By Section, MedicareType, GroupKey, Department, Kind, IsPackage")
-            .arg(complete == QLatin1String("N") ? QStringLiteral(" and InConfinement = 1") : QString()),
-        {idnum});
+                       "From Billing..vwVelkSummaryLines Where IDNum = ? and (? = 'Y' or InConfinement = 1) "
+                       "Group By Section, MedicareType, GroupKey, Department, Kind, IsPackage"),
+        {idnum, complete});
     std::vector<SummaryRow> rows;
     auto rowOf = [&rows](const QString& section, const QString& medicare, const QString& key, const QString& department) -> SummaryRow& {
         for (SummaryRow& r : rows)
