@@ -4,6 +4,10 @@
 // lays a report out in one pass before its first page shows, so both figures cover the reads and
 // the whole layout; the first adds the drawing of page 1.
 //
+// The summaries on the same admission: the preparation of its rows by sp_VELK_LoadSOA and
+// sp_VELK_LoadSOA_Ver2 on the server (within 200 ms each), and the block summary (option 5)
+// from the click to its first page drawn (within 1 s).
+//
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -123,7 +127,44 @@ void runningBalance(benchmark::State& state, bool drawFirstPage)
 void BM_RunningBalanceFirstPage(benchmark::State& state) { runningBalance(state, true); }
 void BM_RunningBalanceWholeLayout(benchmark::State& state) { runningBalance(state, false); }
 
+// A summary's rows prepared on the server for the user.
+void prepare(benchmark::State& state, const char* procedure)
+{
+    World& w = world();
+    for (auto _ : state)
+        w.user.SQLCONNECTION()->execute(QStringLiteral("BILLING..%1 '%2','','Y','DEMO'").arg(QLatin1String(procedure), w.admission));
+    state.SetLabel(w.admission.toStdString());
+}
+
+void BM_PrepareLoadSOA(benchmark::State& state) { prepare(state, "sp_VELK_LoadSOA"); }
+void BM_PrepareLoadSOAVer2(benchmark::State& state) { prepare(state, "sp_VELK_LoadSOA_Ver2"); }
+
+// Option 5 in block format as the printing frame runs it, to its first page drawn.
+void BM_BlockSummaryFirstPage(benchmark::State& state)
+{
+    auto& f = window();
+    statements::ReportCalls calls;
+    int pages = 0;
+    for (auto _ : state) {
+        statements::OptionRun run;
+        run.option = 5;
+        run.source = f.source();
+        run.reportFolder = ModVELK::ReportPath;
+        run.reports = &calls;
+        run.userCode = QStringLiteral("DEMO");
+        run.connection = world().user.SQLCONNECTION();
+        statements::statementOptions().at(5).load(run);
+        const auto doc = ModVELK::CurrentReport()->document();
+        pages = doc->pageCount();
+        benchmark::DoNotOptimize(doc->renderPage(0));
+    }
+    state.SetLabel(std::to_string(pages) + " pages");
+}
+
 BENCHMARK(BM_LoadStatementWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareLoadSOA)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareLoadSOAVer2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlockSummaryFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningBalanceFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningBalanceWholeLayout)->Unit(benchmark::kMillisecond);
 
