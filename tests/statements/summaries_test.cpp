@@ -340,6 +340,43 @@ TEST_F(SummaryOptionsTest, TheMultipleCompanyOptionsByHMOChargesAndSite)
     EXPECT_TRUE(fourteen.sent.filter("tbBillHMOCharges").isEmpty()) << "no HMO test";
 }
 
+// The second HMO's summary: only for an admission with a second HMO, and only where the tabular
+// HMO layout exists; otherwise nothing is loaded and the window stays as it was.
+TEST_F(SummaryOptionsTest, TheSecondHMOSummaryOnlyWithASecondHMOAndTheTabularLayout)
+{
+    const QString two = db.scalar("Select top 1 IDNum from Billing..tbBillHMOCharges where isnull(SecondaryAccount, '') <> '' order by IDNum").text();
+    const QString one = admission().first;
+    ASSERT_FALSE(two.isEmpty()) << "the demo has an admission with a second HMO";
+    struct Case {
+        QString idnum;
+        bool hmoTabular;
+        bool loaded;
+    };
+    for (const Case& c : {Case{two, true, true}, Case{two, false, false}, Case{one, true, false}}) {
+        SCOPED_TRACE(c.idnum.toStdString() + (c.hmoTabular ? " tabular" : ""));
+        RecordedReports calls;
+        statements::OptionRun run;
+        run.source.IDNum = c.idnum;
+        run.reportFolder = QStringLiteral("F:");
+        run.site = QStringLiteral("TARQ");
+        run.isHMOTabular = c.hmoTabular;
+        run.userCode = QStringLiteral("DEMO");
+        run.connection = ModVELK::CurrentUser->SQLCONNECTION();
+        run.reports = &calls;
+        EXPECT_EQ(statements::LoadSummaryHMO2(run, true), c.loaded);
+        EXPECT_EQ(calls.main.size(), c.loaded ? 1u : 0u);
+        if (c.loaded) {
+            EXPECT_EQ(calls.main[0].name, "F:\\SOA_Summarized_Columns_HMO2.rpt");
+            ASSERT_EQ(calls.main[0].values.size(), 32u);
+            const QString account = db.scalar(QStringLiteral("Select top 1 SecondaryAccount from Billing..tbBillHMOCharges where IDNum = '%1' "
+                                                             "and SecondaryAccount <> ''").arg(two)).text();
+            EXPECT_EQ(calls.main[0].values[4].text(), account);
+            EXPECT_EQ(calls.main[0].values[5].text(),
+                      db.scalar(QStringLiteral("Select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(account)).text());
+        }
+    }
+}
+
 // The rows a preparation leaves: their balances sum to the ledger's figures on every demo
 // account (the split ones among them), the PHIC and payments to the lines', and two users'
 // rows stay apart.
