@@ -429,7 +429,7 @@ TEST_F(SummaryOptionsTest, PreparationsOfTwoUsersStayApartAndAFailureKeepsTheRow
     db.connection().execute(statements::SummaryStatements::prepare("sp_VELK_LoadSOA", b, "Y", "DEMO"));
     EXPECT_EQ(rows(a, "DEMO"), demoRows) << "another user's or admission's preparation leaves them";
     EXPECT_EQ(db.scalar(QStringLiteral("Select max(Prepared) from Billing..tbVelkSOASummary where IDNum = '%1' and UserID = 'DEMO'").arg(a)).text(), "SOA");
-    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(HMO) from Billing..tbVelkSOASummary where IDNum = '%1' and UserID = 'CLERK'").arg(a)).toDouble(), 0.0);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select isnull(sum(HMO), 0) from Billing..tbVelkSOASummary where IDNum = '%1' and UserID = 'CLERK'").arg(a)).toDouble(), 0.0);
     // A refused call (an unknown admission, a wrong mark) names its fault and leaves the rows.
     for (const QString& bad : {statements::SummaryStatements::prepare("sp_VELK_LoadSOA", "399999", "Y", "DEMO"),
                                statements::SummaryStatements::prepare("sp_VELK_LoadSOA_Ver2", a, "X", "DEMO")}) {
