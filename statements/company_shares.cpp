@@ -3,6 +3,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "statements/statement_values.h"
+#include "statements/summaries.h"
 #include <stdexcept>
 
 namespace statements {
@@ -116,7 +117,7 @@ void addMultipleCompanyFormats(OptionTable& table)
     // "&Multiple Company Summary": the bill, and the companies' shares below it.
     add(10, [](OptionRun& run) {
         const StatementSource& s = run.source;
-        const bool zekpo = run.site == QLatin1String("ZEKPO");
+        const bool zekpo = siteRules(run.site).storedSplitShares;
         const double hmo = CompanyShareReads::hmoChargeTotal(*run.connection, s.IDNum);
         double selected = 0;
         const CompanyShares shares =

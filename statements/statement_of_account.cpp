@@ -15,6 +15,7 @@
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include "statements/print_reads.h"
+#include "statements/summaries.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -354,7 +355,7 @@ void frmStatementOfAccountOptions::loadSequence()
 
     if (code != QLatin1String("RWZ"))
         mnuFormat3->setVisible(false);
-    if (code == QLatin1String("VEQ"))
+    if (siteRules(code).personalPaymentBox)
         chkWIthPersonalPayment->setVisible(true);
     if (code == QLatin1String("PXF"))
         for (int i = 6; i < kFooterLines; ++i)
@@ -567,7 +568,7 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
         run.selectedCompanyAmount = &SelectedCompanyAmount;
         ReportCalls reports;
         run.reports = &reports;
-        if (site() == QLatin1String("RWZ") && asksLetterHead(option)) {
+        if (siteRules(site()).asksLetterHead && asksLetterHead(option)) {
             busy.reset();
             const ui::Answer a = ui::msgBox(QStringLiteral("Are you using paper with letter head?"),
                                             ui::YesNo | ui::Question | ui::DefaultButton2);

@@ -10,6 +10,26 @@ namespace statements {
 
 bool PHICPackageMark = false;
 
+const SiteRules& siteRules(const QString& site)
+{
+    //                                      split  TARQ   JQU    KTV    GORV   LH     footer WENFIK VEQ
+    static const SiteRules kSites[] = {
+        {"ZEKPO", true, false, false, false, false, false, false, false, false},
+        {"TARQ", false, true, false, false, false, false, false, false, false},
+        {"JQU", false, false, true, false, false, false, false, false, false},
+        {"KTV", false, false, false, true, false, false, false, false, false},
+        {"GORV", false, false, false, false, true, false, false, false, false},
+        {"RWZ", false, false, false, false, false, true, true, false, false},
+        {"WENFIK", false, false, false, false, false, false, false, true, false},
+        {"VEQ", false, false, false, false, false, false, false, false, true},
+    };
+    static const SiteRules kOther{"", false, false, false, false, false, false, false, false, false};
+    for (const SiteRules& r : kSites)
+        if (site == QLatin1String(r.code))
+            return r;
+    return kOther;
+}
+
 namespace {
 
 // What a position of a value list holds.
@@ -108,7 +128,7 @@ db::Value valueOf(V kind, SummaryList list, const SummaryInputs& in)
 
 QString letterHeadQuestion(const OptionRun& run)
 {
-    if (run.site != QLatin1String("RWZ"))
+    if (!siteRules(run.site).asksLetterHead)
         return QStringLiteral("N");
     return ui::msgBox(QStringLiteral("Are you using paper with letter head?"), ui::YesNo | ui::Question | ui::DefaultButton2)
                    == ui::Answer::Yes
@@ -231,7 +251,7 @@ void LoadSummaryColumns(OptionRun& run, bool complete)
     SummaryInputs in = inputsOf(run);
     in.ownLetterHead = letterHeadQuestion(run);
     in.completeMark = mark(complete);
-    if (run.site == QLatin1String("TARQ"))
+    if (siteRules(run.site).medicareType)
         in.medicareType = medicareType(run);
     QString file;
     if (run.isHMOTabular) {
@@ -244,7 +264,7 @@ void LoadSummaryColumns(OptionRun& run, bool complete)
         file = QStringLiteral("\\SOA_Summarized_Columns_NoHMO.rpt");
     }
     run.reports->load(run.reportFolder + file, summaryValues(SummaryList::T, in));
-    if (run.site == QLatin1String("JQU"))
+    if (siteRules(run.site).partitionCharges)
         run.reports->loadSubreport(QStringLiteral("PartitionCharges"), {run.source.IDNum});
     footer(run);
 }
@@ -256,7 +276,7 @@ void LoadSummaryBlock(OptionRun& run, bool complete)
     const QString file =
         run.withPersonalPayment ? QStringLiteral("\\SOA_Summarized_Block.rpt") : QStringLiteral("\\SOA_Summarized_BlockWOPayement.rpt");
     // The block never prints the ledger's remarks; at WENFIK that place holds the package deal.
-    run.patientRemarks = run.site == QLatin1String("WENFIK") ? GetAdmissionPackage(*run.connection, run.source.IDNum) : QString();
+    run.patientRemarks = siteRules(run.site).packageInRemarks ? GetAdmissionPackage(*run.connection, run.source.IDNum) : QString();
     SummaryInputs in = inputsOf(run);
     in.completeMark = m;
     run.reports->load(run.reportFolder + file, summaryValues(SummaryList::B, in));
@@ -283,7 +303,7 @@ bool LoadSummaryHMO2(OptionRun& run, bool complete)
     SummaryInputs in = inputsOf(run);
     in.ownLetterHead = letterHeadQuestion(run);
     in.completeMark = mark(complete);
-    if (run.site == QLatin1String("TARQ"))
+    if (siteRules(run.site).medicareType)
         in.medicareType = medicareType(run);
     {
         db::Recordset rs = run.connection->open(SummaryStatements::hmo2Statement(run.source.IDNum));
@@ -330,15 +350,16 @@ void addSummaryFormats(OptionTable& table)
     add(16, [](OptionRun& run) {
         SummaryInputs in = inputsOf(run);
         in.memberAddress = run.source.header.PatientAddress;
-        if (run.site == QLatin1String("KTV")) {
+        const SiteRules& rules = siteRules(run.site);
+        if (rules.memberAddress) {
             db::Recordset rs = run.connection->open(SummaryStatements::memberAddressStatement(run.source.IDNum));
             if (!rs.eof())
                 in.memberAddress = summaryText(rs[QStringLiteral("MemAddress")]);
         }
-        if (run.site == QLatin1String("GORV"))
+        if (rules.preparesPHIC)
             run.connection->execute(
                 SummaryStatements::prepare(QStringLiteral("sp_VELK_LoadSOA_PHIC"), run.source.IDNum, QStringLiteral("Y"), run.userCode));
-        if (run.site == QLatin1String("RWZ"))
+        if (rules.asksFooter)
             in.footerAnswer = ui::msgBox(QStringLiteral("Do you want to include the FOOTER (Remarks) in the Print-out?"),
                                          ui::YesNo | ui::Question | ui::DefaultButton2)
                                       == ui::Answer::Yes

@@ -14,6 +14,22 @@ class Connection;
 // from one table of value lists.
 namespace statements {
 
+// What a site does otherwise in the multiple-company statements and the summaries, one row per
+// site; every other site does none of it.
+struct SiteRules {
+    const char* code;
+    bool storedSplitShares;   // ZEKPO: option 10's shares from the stored split, "MedicalFee - 01"
+    bool medicareType;        // TARQ: the PHIC membership type in the tabular and second-HMO lists
+    bool partitionCharges;    // JQU: the partition subreport of the tabular summary
+    bool memberAddress;       // KTV: the PHIC member's address on the PHIC summary
+    bool preparesPHIC;        // GORV: the PHIC summary's rows prepared on the server
+    bool asksLetterHead;      // RWZ: the letter-head question of the tabular summaries
+    bool asksFooter;          // RWZ: the footer question of the PHIC summary
+    bool packageInRemarks;    // WENFIK: the package deal in the block summary's remarks place
+    bool personalPaymentBox;  // VEQ: "With Personal Payment" shown, so the block may go without payments
+};
+const SiteRules& siteRules(const QString& site);
+
 // Set by "PHIC Package" for the tabular summary that follows, which clears it.
 extern bool PHICPackageMark;
 
