@@ -450,6 +450,30 @@ TEST_F(SummaryOptionsTest, PreparationsOfTwoUsersStayApartAndAFailureKeepsTheRow
     EXPECT_GT(statements::CompanyShareReads::hmoChargeTotal(db.connection(), a), 0.0);
 }
 
+// A discount's split by revenue code moves that part of the discount from the discount's own row
+// to the department's; the balance stays the ledger's.
+TEST_F(SummaryOptionsTest, ADiscountSplitByRevenueCodeLandsOnItsDepartment)
+{
+    const QString id = db.scalar("Select top 1 IDNum from Billing..tbVelkTransactions where RevenueID = 'LB' and IDNum not like 'P%' order by IDNum").text();
+    const QString hosp = db.scalar(QStringLiteral("Select HospNum from Patient_Data..tbPatient where IDNum = '%1'").arg(id)).text();
+    db.connection().execute(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                                           "Quantity, Amount, UserID, DrCr, AccountNum, TransDate) values ('I', '%1', '%2', 'D1', 'DS', '', 1, "
+                                           "150, 'DEMO', 'C', '%2', '2026-03-01')").arg(id, hosp));
+    auto prepared = [&](const char* where) {
+        db.connection().execute(statements::SummaryStatements::prepare("sp_VELK_LoadSOA", id, "Y", "DEMO"));
+        return db.scalar(QStringLiteral("Select isnull(sum(%1), 0) from Billing..tbVelkSOASummary where IDNum = '%2' and UserID = 'DEMO'")
+                             .arg(QLatin1String(where), id))
+            .toCurrency().scaled / 10000;
+    };
+    const auto balance = prepared("Balance");
+    EXPECT_EQ(prepared("case when GroupKey = 'DS' then Discount else 0 end"), 150) << "without details, on the discount's own row";
+    db.connection().execute(QStringLiteral("Insert into Billing..tbVelkDiscountDetails (IDNum, DiscountCode, Description, Discount, Gross, "
+                                           "RevenueID) values ('%1', 'DS', 'DISCOUNT', 100, 1000, 'LB')").arg(id));
+    EXPECT_EQ(prepared("case when GroupKey = 'DS' then Discount else 0 end"), 50);
+    EXPECT_EQ(prepared("case when GroupKey = 'LB' then Discount else 0 end"), 100);
+    EXPECT_EQ(prepared("Balance"), balance);
+}
+
 TEST_F(SummaryOptionsTest, TheSplitAsOneRowOfThirtyFields)
 {
     const QString split = db.scalar("Select top 1 IDNum from Billing..tbVelkMultipleCompanyMaster order by IDNum").text();
