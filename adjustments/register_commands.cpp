@@ -1,5 +1,6 @@
 #include "adjustments/register_commands.h"
 #include "adjustments/patient_file_commands.h"
+#include "adjustments/corrections.h"
 #include "adjustments/transfer_account.h"
 #include "app/commands.h"
 #include "app/selected_patient.h"
@@ -28,6 +29,7 @@ void registerCommands()
         ledger.LoadLedger();
     });
     registerPatientFileCommands();
+    registerCorrectionCommands();
 }
 
 } // namespace adjustments

@@ -4,6 +4,7 @@
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
 #include "payments/apply_deposit.h"
+#include "payments/lumpsum.h"
 #include "payments/refund_voucher.h"
 #include "payments/show_allocation.h"
 #include "platform/ui/form.h"
@@ -43,6 +44,10 @@ void registerCommands()
     app::commands::add(QStringLiteral("mnuAdjustmentCorrection"), [] { OpenPicker(QStringLiteral("A")); });
     app::commands::add(QStringLiteral("mnuApplyDepositPF"), OpenDeposits);
     ledger::commands::add(QStringLiteral("cmdOptions_5"), OpenRefundVoucher);
+    // The lump-sum correction's menu item is never shown; the list opens from the second
+    // report menu.
+    app::commands::add(QStringLiteral("mnuUpdateLumpsumPayment"), [] { ui::form<frmUpdateLumpsum>().showModal(); });
+    app::commands::add(QStringLiteral("mnuListOfLumpsumPayments"), [] { ui::form<frmListOfLumpsumPayments>().showModal(); });
 }
 
 } // namespace payments

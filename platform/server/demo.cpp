@@ -4,6 +4,7 @@
 #include "platform/server/demo_ledger.h"
 #include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
+#include "platform/server/demo_corrections.h"
 #include "platform/server/demo_partition.h"
 #include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_refunds.h"
@@ -167,6 +168,7 @@ public:
         fillTransmittalDemo(m_server, m_options.seed);
         fillPostingDemo(m_server, m_options.seed);
         fillStatementSummaryDemo(m_server, m_options.seed);
+        fillCorrectionsDemo(m_server, m_options.seed);
     }
 
 private:

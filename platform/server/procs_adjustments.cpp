@@ -1,6 +1,7 @@
 // Procedures of the account-maintenance windows: the partition's fee lines per account, the
 // bill before deductions, the account of the admission header, and the patient and co-maker
-// files (master file, co-makers, credit-investigation remark, emergency-room findings).
+// files (master file, co-makers, credit-investigation remark, emergency-room findings), the
+// correction of the account and the zone of an admission.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -279,6 +280,69 @@ void loadERFindings(ProcCall& call)
         {call.trimmed(0)}));
 }
 
+// ---- Corrections of the account and the zone ----------------------------------------------
+
+// Whether the number is an admission (all digits) rather than a visit; a db::Error naming the
+// procedure for one that does not exist.
+bool existingEncounter(ProcContext& ctx, const QString& idnum, const char* procedure)
+{
+    const bool admission = isAdmissionNumber(idnum);
+    const db::Value found = ctx.scalar(admission ? QStringLiteral("Select IDNum From Patient_Data..tbPatient Where IDNum = ?")
+                                                 : QStringLiteral("Select IDNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                                       {idnum});
+    if (idnum.isEmpty() || found.isNull())
+        throw db::Error(QStringLiteral("%1: there is no admission or visit '%2'.").arg(QLatin1String(procedure), idnum));
+    return admission;
+}
+
+// Billing..sp_VELK_UpdateAccountNum @IDNum, @AccountNum, @UserID: moves the admission or visit
+// and its receivable account to another paying account, and notes the change (old account, new
+// account, who, when) in the account's history. The lines already posted keep the account they
+// were posted to; the ledger, the statements and the allocation lists read the account of the
+// admission and of its receivable account. An empty account is refused.
+void updateAccountNum(ProcCall& call)
+{
+    static const char* const kProc = "sp_VELK_UpdateAccountNum";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString account = call.trimmed(1);
+    const bool admission = existingEncounter(ctx, idnum, kProc);
+    if (account.isEmpty())
+        throw db::Error(QStringLiteral("%1: the new account of '%2' is empty.").arg(QLatin1String(kProc), idnum));
+    const db::Value old = ctx.scalar(admission ? QStringLiteral("Select AccountNum From Patient_Data..tbPatient Where IDNum = ?")
+                                               : QStringLiteral("Select AccountNum From Patient_Data..tbOutPatient Where IDNum = ?"),
+                                     {idnum});
+    ctx.exec(admission ? QStringLiteral("Update Patient_Data..tbPatient set AccountNum = ? Where IDNum = ?")
+                       : QStringLiteral("Update Patient_Data..tbOutPatient set AccountNum = ? Where IDNum = ?"),
+             {account, idnum});
+    ctx.exec(QStringLiteral("Update Billing..tbVelkMaster set AccountNum = ? Where IDNum = ?"), {account, idnum});
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkAccountNumHistory (IDNum, OldAccountNum, NewAccountNum, UserID, ChangeDate) "
+                            "values (?, ?, ?, ?, ?)"),
+             {idnum, old, account, call.trimmed(2), ctx.now()});
+}
+
+// Billing..sp_VELK_SaveZoning @IDNum, @Zone, @DcrDate, @HospitalBill, @MedicalFee: the zone of
+// the admission or visit, with the discharge date and the two amounts as the window sent them;
+// a later save replaces the row. The call names no user: the row notes the user whose log-in
+// is the latest one still open.
+void saveZoning(ProcCall& call)
+{
+    static const char* const kProc = "sp_VELK_SaveZoning";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    existingEncounter(ctx, idnum, kProc);
+    const QString zone = call.trimmed(1);
+    if (zone.isEmpty())
+        throw db::Error(QStringLiteral("%1: the zone of '%2' is empty.").arg(QLatin1String(kProc), idnum));
+    const db::Value discharged = dateArgument(call, 2, kProc);
+    const db::Value user = ctx.scalar(QStringLiteral(
+        "Select EmployeeID From Billing..tbBilling_UserLogin Where LogOutDate is null Order By logsequence desc"));
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkZoning Where IDNum = ?"), {idnum});
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkZoning (IDNum, Zone, DcrDate, HospitalBill, MedicalFee, UserID, ZonedDate) "
+                            "values (?, ?, ?, ?, ?, ?, ?)"),
+             {idnum, zone, discharged, call.text(3), call.text(4), user, ctx.now()});
+}
+
 } // namespace
 
 void registerAdjustmentsProcedures(Registry& r)
@@ -310,6 +374,10 @@ void registerAdjustmentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateRemarks"), textParams({"@IDNum", "@Remarks", "@ApprovedBy"}),
                    updateRemarks);
     r.addProcedure(billing, QStringLiteral("sp_VELK_LoadERFindings"), textParams({"@IDNum"}), loadERFindings);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateAccountNum"), textParams({"@IDNum", "@AccountNum", "@UserID"}),
+                   updateAccountNum);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SaveZoning"),
+                   textParams({"@IDNum", "@Zone", "@DcrDate", "@HospitalBill", "@MedicalFee"}), saveZoning);
 }
 
 } // namespace server

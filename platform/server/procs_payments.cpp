@@ -334,6 +334,76 @@ void loadApplyToPFAdmission(ProcCall& call)
         {call.trimmed(0)}));
 }
 
+// The receipt a lump-sum correction names, or a db::Error naming the procedure: a correction
+// of a receipt that does not exist must not pass for a success.
+QString existingReceipt(ProcCall& call, const char* procedure)
+{
+    const QString refNum = call.trimmed(0);
+    if (call.ctx.scalar(QStringLiteral("Select RefNum From Billing..tbCashORMaster Where RefNum = ? And isnull(Status, '') <> 'C'"),
+                        {refNum})
+            .isNull())
+        throw db::Error(QStringLiteral("%1: there is no receipt '%2'.").arg(QLatin1String(procedure), refNum));
+    return refNum;
+}
+
+// Billing..sp_VELK_SearchlumpSum @RefNum: the receipt (not cancelled) with its amount; no row
+// for an unknown number.
+void searchLumpSum(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select RefNum, Amount From Billing..tbCashORMaster Where RefNum = ? And isnull(Status, '') <> 'C'"),
+        {call.trimmed(0)}));
+}
+
+// Billing..sp_VELK_UpdateLumpsum @RefNum, @Amount: the receipt's corrected amount. What is left
+// of it follows, since the remainder is never stored; an amount below what was already
+// allocated from the receipt would leave it paying out more than it holds, and is refused.
+void updateLumpSum(ProcCall& call)
+{
+    static const char* const kProc = "sp_VELK_UpdateLumpsum";
+    const QString refNum = existingReceipt(call, kProc);
+    const db::Value amount = numberArgument(call, 1, kProc, true);
+    const db::Value allocated =
+        call.ctx.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {refNum});
+    if (amount.toCurrency().scaled < allocated.toCurrency().scaled)
+        throw db::Error(QStringLiteral("%1: receipt '%2' has %3 allocated already; its amount cannot be less.")
+                            .arg(QLatin1String(kProc), refNum, db::numberText(allocated.toDouble())));
+    call.ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set Amount = ? Where RefNum = ?"), {amount, refNum});
+}
+
+// Billing..sp_VELK_LoadLumpsum @ORNum: the receipt's collector, account and date with their
+// names; no row for an unknown or cancelled receipt.
+void loadLumpSum(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(R.CollectorID, '') as CollectorID, isnull(K.CollectorName, '') as CollectorName, "
+                       "isnull(R.AccountNum, '') as AccountNum, "
+                       "CASE WHEN isnull(R.AccountNum, '') = '' THEN '' WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END as Company, "
+                       "R.TransDate From Billing..tbCashORMaster R "
+                       "Left Join Billing..tbCashCollector K On K.CollectorID = R.CollectorID "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = R.AccountNum "
+                       "Where R.RefNum = ? And isnull(R.Status, '') <> 'C'"),
+        {call.trimmed(0)}));
+}
+
+// Billing..sp_VELK_UpdateORData @ORNum, @AccountNum, @CollectorID, @TransDate: the receipt's
+// account, collector and date as corrected. The payee code follows the account (none for an
+// account that is no company), so that allocations from the receipt pay the right company.
+void updateORData(ProcCall& call)
+{
+    static const char* const kProc = "sp_VELK_UpdateORData";
+    const QString refNum = existingReceipt(call, kProc);
+    const db::Value date = dateArgument(call, 3, kProc);
+    if (date.isNull())
+        throw db::Error(QStringLiteral("%1: the receipt's date is empty.").arg(QLatin1String(kProc)));
+    const QString account = call.trimmed(1);
+    ProcContext& ctx = call.ctx;
+    const db::Value companyID = ctx.scalar(QStringLiteral("Select CompanyID From Build_File..tbCoCompany Where AccountNum = ?"), {account});
+    ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set AccountNum = ?, CompanyID = ?, CollectorID = ?, TransDate = ? "
+                            "Where RefNum = ?"),
+             {account, companyID, call.trimmed(2), date, refNum});
+}
+
 } // namespace
 
 void registerPaymentsProcedures(Registry& r)
@@ -364,6 +434,11 @@ void registerPaymentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Velk_LoadApplyToPF"), textParams({"@LastName"}), loadApplyToPF);
     r.addProcedure(billing, QStringLiteral("sp_Velk_LoadApplyToPF_Admission"), textParams({"@IDNum"}),
                    loadApplyToPFAdmission);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SearchlumpSum"), textParams({"@RefNum"}), searchLumpSum);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateLumpsum"), textParams({"@RefNum", "@Amount"}), updateLumpSum);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadLumpsum"), textParams({"@ORNum"}), loadLumpSum);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateORData"),
+                   textParams({"@ORNum", "@AccountNum", "@CollectorID", "@TransDate"}), updateORData);
 }
 
 } // namespace server
