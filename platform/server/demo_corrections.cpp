@@ -58,11 +58,13 @@ void fillCorrectionsDemo(Server& server, quint32 seed)
         const QString tel = QStringLiteral("09%1").arg(dice.between(100000000, 999999999));
         const QString employer = QLatin1String(dice.pick(kEmployers));
         const QString employerAddress = QString::number(dice.between(1, 99)) + QLatin1Char(' ') + QLatin1String(dice.pick(kStreets));
-        for (const char* table : {"Patient_Data..tbOutPatient", "Billing..tbVelkMaster"})
-            server.run(QStringLiteral("Update %1 set GuarantorName = ?, GuarantorAddress = ?, GuarantorTelNum = ?, "
-                                      "GuarantorEmployer = ?, EmployerAddress = ? Where IDNum = ? And isnull(GuarantorName, '') = ''")
-                           .arg(QLatin1String(table)),
-                       {name, street, tel, employer, employerAddress, v[0].text()});
+        const std::vector<db::Value> values{name, street, tel, employer, employerAddress, v[0].text()};
+        server.run(QStringLiteral("Update Patient_Data..tbOutPatient set GuarantorName = ?, GuarantorAddress = ?, GuarantorTelNum = ?, "
+                                  "GuarantorEmployer = ?, EmployerAddress = ? Where IDNum = ? And isnull(GuarantorName, '') = ''"),
+                   values);
+        server.run(QStringLiteral("Update Billing..tbVelkMaster set GuarantorName = ?, GuarantorAddress = ?, GuarantorTelNum = ?, "
+                                  "GuarantorEmployer = ?, EmployerAddress = ? Where IDNum = ? And isnull(GuarantorName, '') = ''"),
+                   values);
     }
 }
 
