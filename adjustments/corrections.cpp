@@ -84,6 +84,7 @@ void PatientFrames::build(QWidget* parent)
         names->addWidget(new QLabel(QString::fromLatin1(nameLabels[i]), nameFrame), 0, i);
         names->addWidget(txtPatientName[size_t(i)], 1, i);
     }
+    names->setRowStretch(2, 1);
     addressFrame = new QGroupBox(QStringLiteral("Patient's Address"), parent);
     addressFrame->setObjectName(QStringLiteral("fraPatientAddress"));
     auto* address = new QGridLayout(addressFrame);

@@ -50,6 +50,7 @@ QPushButton* browseButton(QWidget* parent, int index)
 frmORDataCorrection::frmORDataCorrection() : ui::Form(QStringLiteral("frmORDataCorrection"))
 {
     setWindowTitle(QStringLiteral("OR Data Correction Entry"));
+    resize(640, 220);
     txtORNum = entryBox(this, QStringLiteral("txtORNum"));
     txtORNum->setStyleSheet(QStringLiteral("background-color: #ffffe1;"));
     txtCollector[0] = entryBox(this, QStringLiteral("txtCollector"), 0);

@@ -31,7 +31,7 @@ frmZoningEntry::frmZoningEntry() : ui::Form(QStringLiteral("frmZoningEntry"))
     txtBarangay[0]->setObjectName(ui::controlName(QStringLiteral("txtBarangay"), 0));
     cmdFind = new QToolButton(this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    cmdFind->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), QIcon(QStringLiteral(":/icons/verification.svg"))));
     cmdFind->setToolTip(QStringLiteral("Find"));
     txtBarangay[1] = infoBox(this, QStringLiteral("txtBarangay"), 1);
     txtIDNum = infoBox(this, QStringLiteral("txtIDNum"));
