@@ -138,6 +138,25 @@ TEST_F(LumpsumTest, TheListsChoicesGiveTheReportsLetters)
     EXPECT_EQ(f.control<QRadioButton>(QStringLiteral("optOption"), 2)->text(), "With Balances / by Company");
 }
 
+TEST_F(LumpsumTest, EscapeClosesEitherDialogWithoutWritingOrPrinting)
+{
+    auto& f = ui::form<frmUpdateLumpsum>();
+    f.showModeless();
+    box(f, "txtAmount")->setText(QStringLiteral("5"));
+    box(f, "txtAmount")->setFocus();
+    recorder->clear();
+    QTest::keyClick(box(f, "txtAmount"), Qt::Key_Escape);
+    EXPECT_FALSE(f.isLoaded());
+    auto& list = ui::form<payments::frmListOfLumpsumPayments>();
+    list.showModeless();
+    QRadioButton* option = list.control<QRadioButton>(QStringLiteral("optOption"), 1);
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Escape);
+    EXPECT_FALSE(list.isLoaded());
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(desktop.windows.names().filter(QStringLiteral("Viewer")).isEmpty());
+}
+
 TEST_F(LumpsumTest, TheCommandsOpenTheDialogs)
 {
     app::commands::clear();
