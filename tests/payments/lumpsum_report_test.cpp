@@ -113,6 +113,17 @@ TEST_F(LumpsumListTest, ByCompanyGroupsWithSubtotalsInTheOrderChosen)
         EXPECT_TRUE(down.text.contains(money(rs[QStringLiteral("Left")].toDouble())));
     }
     EXPECT_EQ(down.text.count(QStringLiteral("Subtotal:")), groups);
+
+    // The same receipts, with the same remainders, as the allocation picker lists.
+    db::Recordset picker = db.connection().open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '', 'P'"));
+    QStringList picked;
+    for (; !picker.eof(); picker.moveNext()) {
+        picked << picker[QStringLiteral("ORNum")].text();
+        EXPECT_TRUE(down.text.contains(money(picker[QStringLiteral("Amount")].toDouble()))) << picked.back().toStdString();
+    }
+    QStringList listed = receiptsListed(down.text);
+    listed.sort();
+    EXPECT_EQ(listed, picked);
     EXPECT_EQ(print(0, 0).text.count(QStringLiteral("Subtotal:")), 0) << "only the list by company has groups";
 }
 
