@@ -123,6 +123,17 @@ TEST_F(LumpsumTest, TheProceduresRefuseWhatIsNoReceiptAndCancelledOnes)
                                "Billing..sp_VELK_UpdateORData '" + receipt() + "', 'H001', 'C01', ''",
                                "Billing..sp_VELK_UpdateORData '" + receipt() + "', 'H001', 'C01', '13/45/2026'"})
         EXPECT_THROW(db.connection().execute(sql), db::Error) << sql.toStdString();
+
+    // An amount below what was allocated from the receipt is refused; down to it is taken.
+    db::Recordset used = db.connection().open(QStringLiteral(
+        "Select top 1 RefNum, Allocated From Billing..vwVelkReceiptRemainder Where Allocated > 0 And isnull(Status, '') <> 'C' Order By RefNum"));
+    ASSERT_FALSE(used.eof());
+    const QString r = used["RefNum"].text();
+    const double allocated = used["Allocated"].toDouble();
+    for (const QString& amount : {QStringLiteral("-20"), db::numberText(allocated - 0.01)})
+        EXPECT_THROW(db.connection().execute(LumpsumStatements::update(r, amount)), db::Error) << amount.toStdString();
+    db.connection().execute(LumpsumStatements::update(r, db::numberText(allocated)));
+    EXPECT_DOUBLE_EQ(amountOf(r), allocated);
 }
 
 TEST_F(LumpsumTest, TheListsChoicesGiveTheReportsLetters)
