@@ -1,6 +1,7 @@
 // The lump-sum dialogs and their procedures: the texts of the look-up and the save, the amount
 // box's keys, a save the server refuses, and the list's choices as report values.
 #include "app/commands.h"
+#include "ledger/ledger_commands.h"
 #include "payments/lumpsum.h"
 #include "payments/register_commands.h"
 #include "payments_fixture.h"
@@ -171,6 +172,7 @@ TEST_F(LumpsumTest, EscapeClosesEitherDialogWithoutWritingOrPrinting)
 TEST_F(LumpsumTest, TheCommandsOpenTheDialogs)
 {
     app::commands::clear();
+    ledger::commands::clear();
     payments::registerCommands();
     desktop.windows.whileModal(QStringLiteral("frmUpdateLumpsum"), [](QWidget&) {});
     app::commands::run(QStringLiteral("mnuUpdateLumpsumPayment"));
@@ -178,6 +180,7 @@ TEST_F(LumpsumTest, TheCommandsOpenTheDialogs)
     app::commands::run(QStringLiteral("mnuListOfLumpsumPayments"));
     EXPECT_EQ(desktop.windows.names(), QStringList({"frmUpdateLumpsum", "frmListOfLumpsumPayments"}));
     app::commands::clear();
+    ledger::commands::clear();
 }
 
 } // namespace
