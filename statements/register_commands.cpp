@@ -5,7 +5,10 @@
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
 #include "platform/ui/form.h"
+#include "statements/certification.h"
+#include "statements/department_statements.h"
 #include "statements/statement_of_account.h"
+#include "platform/ui/workstation.h"
 #include <QLineEdit>
 #include <cmath>
 
@@ -57,6 +60,20 @@ void OpenFromLedger(ledger::frmPatientsLedger& l)
     f->showModal();
 }
 
+// The ledger's "Certification": the patient as the ledger shows him, owned by the ledger.
+void OpenCertification(ledger::frmPatientsLedger& l)
+{
+    ui::setMousePointer(ui::Pointer::Default);
+    auto& f = ui::form<frmCertification>();
+    f.AdmissionNumber = l.AdmissionNumber;
+    f.Address = l.Address;
+    f.PatientName = l.DisplayName;
+    f.AdmDate = l.AdmissionDateText;
+    f.dcrDate = l.DischargeDateText;
+    f.Sex = l.SexCode;
+    f.showModal();
+}
+
 void OpenSelectedStatement()
 {
     ModVELK::ClearSelection();
@@ -82,6 +99,8 @@ void registerCommands()
 {
     app::commands::add(QStringLiteral("mnuSOA"), OpenSelectedStatement);
     ledger::commands::add(QStringLiteral("cmdOptions_0"), OpenFromLedger);
+    ledger::commands::add(QStringLiteral("cmdOptions_1"), OpenCertification);
+    registerDepartmentCommands();
 }
 
 } // namespace statements

@@ -16,6 +16,7 @@
 #include "platform/ui/workstation.h"
 #include "statements/print_reads.h"
 #include "statements/summaries.h"
+#include "statements/ruv_panel.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -166,6 +167,10 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     // Not on the menu bar: the pop-up of the button "Sorted by Department ... F7".
     mnuSOAByDept = new QMenu(QStringLiteral("SOA By Dept"), this);
     mnuSOAByDept->setObjectName(QStringLiteral("mnuSOAByDept"));
+    action(mnuSOAByDept, "mnuQuillon", "Quillon Format");
+    action(mnuSOAByDept, "mnuSOAByDeptSpecific", "Specific Dept");
+    action(mnuSOAByDept, "mnuORDate", "By OR Date");
+    action(mnuSOAByDept, "mnuSOAByDeptPackage", "Executive Plan");
 
     // The options, in their two blocks.
     auto* fraOptions = new QGroupBox(this);
@@ -261,6 +266,7 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     ruv->addWidget(txtRUV);
     ruv->addWidget(mshRUV, 1);
     top->addWidget(fraRUV);
+    connect(mshRUV, &QTableWidget::cellClicked, this, [this](int row, int) { txtRUV->setText(ruvComputation(mshRUV, row)); });
 
     // The commands.
     auto* fraCommands = new QGroupBox(this);
@@ -350,6 +356,7 @@ void frmStatementOfAccountOptions::loadSequence()
     loadHeader(c);
     m_footer.load(c, AdmissionNumber);
     showFooterLines();
+    LoadRUV(c);
     loadCompanies();
     loadConsolidation(c);
 
@@ -464,6 +471,18 @@ void frmStatementOfAccountOptions::loadConsolidation(db::Connection& c)
     setWindowTitle(windowTitle() + QStringLiteral(" ( Consolidated With ") + (inPatient ? QStringLiteral("OPD # ") : QStringLiteral("ADM # "))
                    + other.text());
 }
+
+// ---- The RUV panel ----------------------------------------------------------------------------
+
+void frmStatementOfAccountOptions::Init_MSH() { initRUVGrid(mshRUV); }
+
+void frmStatementOfAccountOptions::LoadRUV(db::Connection& c)
+{
+    Init_MSH();
+    fillRUVGrid(mshRUV, c.open(ruvStatement(AdmissionNumber)));
+}
+
+bool frmStatementOfAccountOptions::withPersonalPayment() const { return chkWIthPersonalPayment->isChecked(); }
 
 // ---- What the printing reads ------------------------------------------------------------------
 

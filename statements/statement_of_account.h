@@ -62,8 +62,15 @@ public:
     void functionKey(int key);
     // "&Next Patient": this window closes, then the patient's ledger.
     void cmdSelect_Click();
-    // The RUV grid's layout; the RUV panel fills it.
-    void Init_MSH() {}
+    // The RUV grid's layout: cleared, 3 columns, 19 empty rows under the heading.
+    void Init_MSH();
+    // The RUV computations of the admission or visit, filled once at load.
+    void LoadRUV(db::Connection& c);
+
+    // What the statements by department read beside the standard values.
+    bool withPersonalPayment() const;
+    QMenu* soaByDeptMenu() const { return mnuSOAByDept; }
+    db::Connection& connection() const;
 
     // What the standard values are made of, as the window stands now.
     StatementSource source() const;
@@ -79,7 +86,6 @@ private:
     void loadConsolidation(db::Connection& c);
     void showFooterLines();
     QStringList footerTexts() const;
-    db::Connection& connection() const;
 
     QRadioButton* optOptions[kOptions];
     QCheckBox* chkWIthPersonalPayment;

@@ -1,5 +1,6 @@
 #include "statements/statement_options.h"
 #include "app/report_output.h"
+#include "statements/hmo_package_options.h"
 #include <stdexcept>
 
 namespace statements {
@@ -28,6 +29,7 @@ const OptionTable& statementOptions()
         addDetailedFormats(t);
         addMultipleCompanyFormats(t);
         addSummaryFormats(t);
+        addHMOPackageFormats(t);
         return t;
     }();
     return table;

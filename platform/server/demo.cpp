@@ -10,6 +10,7 @@
 #include "platform/server/demo_refunds.h"
 #include "platform/server/demo_transmittals.h"
 #include "platform/server/demo_statements.h"
+#include "platform/server/demo_statement_extras.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_posting.h"
@@ -169,6 +170,7 @@ public:
         fillPostingDemo(m_server, m_options.seed);
         fillStatementSummaryDemo(m_server, m_options.seed);
         fillCorrectionsDemo(m_server, m_options.seed);
+        fillStatementExtrasDemo(m_server, m_options.seed);
     }
 
 private:

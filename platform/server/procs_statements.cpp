@@ -1,6 +1,6 @@
 // Procedures of the statements of account: the ten footer lines of an admission or visit with
-// their writers, the admission or visit consolidated with another, and the split of an account
-// among companies.
+// their writers, the admission or visit consolidated with another, the split of an account
+// among companies, the departments, the RUV computations and the statement viewing list.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace server {
 namespace {
@@ -89,6 +90,199 @@ void searchOPDIdNum(ProcCall& call)
     } else {
         throw db::Error(QStringLiteral("sp_Billing_Search_OPDIdNum: kind '%1' is neither 1 nor 2.").arg(kind));
     }
+}
+
+// ---- Departments, RUV computations, the viewing list ------------------------------------------
+
+// Billing..sp_VELK_SearchDepartment @Mode, @Text.
+// Mode '0': the department whose code is exactly the text: `code`, `Description`.
+// Mode '1': every department whose description starts with the text or whose code equals it:
+// description, code and its group, in that order (the list reads them by position). The text
+// is compared as typed, without wildcards: "%" and "_" are plain characters, and an apostrophe
+// arrives doubled by the caller's quoting.
+void searchDepartment(ProcCall& call)
+{
+    const QString mode = call.trimmed(0);
+    const QString text = call.text(1);
+    if (mode == QLatin1String("0")) {
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select Code as code, Description From Billing..tbVelkDepartment Where Code = ?"), {text.trimmed()}));
+    } else if (mode == QLatin1String("1")) {
+        const QString t = text.trimmed().toUpper();
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select Description, Code, isnull(DeptGroup, '') as DeptGroup From Billing..tbVelkDepartment "
+                           "Where upper(substring(Description, 1, ?)) = ? or upper(Code) = ? Order By Description, Code"),
+            {int(t.size()), t, t}));
+    } else {
+        throw db::Error(QStringLiteral("sp_VELK_SearchDepartment: mode '%1' is neither 0 nor 1.").arg(mode));
+    }
+}
+
+// An amount of four decimals rounded to the cent (half away from zero), grouped "1,234.56".
+QString groupedAmount(std::int64_t scaled)
+{
+    const bool negative = scaled < 0;
+    std::int64_t cents = (negative ? -scaled : scaled);
+    cents = (cents + 50) / 100;
+    QString whole = QString::number(cents / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.')
+           + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Billing..spBilling_ComputeRUV_Footer @IDNum: one row per RUV-rated procedure of the admission
+// or visit, in the order they were recorded: `Footer` "units x factor = amount" (worked out now,
+// never stored), `RUVDescription` the procedure done, then the doctor, the units, the factor and
+// the amount for whoever wants them apart.
+void computeRUVFooter(ProcCall& call)
+{
+    const db::Recordset rows = call.ctx.query(
+        QStringLiteral("Select R.ProcedureDone, R.Units, R.ConversionFactor, "
+                       "isnull(D.LastName + ', ' + D.FirstName, isnull(R.DoctorID, '')) "
+                       "From Billing..tbVelkRUVProcedure R "
+                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = R.DoctorID "
+                       "Where R.IDNum = ? Order By R.RUVID"),
+        {call.trimmed(0)});
+    std::vector<std::vector<db::Value>> out;
+    out.reserve(rows.rows().size());
+    for (const auto& r : rows.rows()) {
+        const double units = r[1].isNull() ? 0.0 : r[1].toDouble();
+        const std::int64_t factor = r[2].isNull() ? 0 : r[2].toCurrency().scaled;
+        const std::int64_t amount = std::llround(units * double(factor));
+        const QString footer = QString::number(units, 'g', 10) + QStringLiteral(" x ") + groupedAmount(factor)
+                               + QStringLiteral(" = ") + groupedAmount(amount);
+        out.push_back({footer, r[0], r[3], units, r[2], db::Value::fromScaledCurrency((amount >= 0 ? amount + 50 : amount - 50) / 100 * 100)});
+    }
+    call.results.push_back(db::Recordset(
+        {"Footer", "RUVDescription", "Doctor", "Units", "ConversionFactor", "Amount"}, std::move(out)));
+}
+
+// Billing..sp_VELK_RepStatementOfAccountViewing @IDNum, @SortType: the statement lines of an
+// admission or visit with a running balance that ends at the account's balance. SortType "D"
+// orders them by date, "C" by charge slip, "R" by department, anything else by posting.
+void repStatementOfAccountViewing(ProcCall& call)
+{
+    const QString sort = call.trimmed(1).toUpper();
+    QString order = QStringLiteral("LineID");
+    if (sort == QLatin1String("D"))
+        order = QStringLiteral("TransDate, LineID");
+    else if (sort == QLatin1String("C"))
+        order = QStringLiteral("RefNum, TransDate, LineID");
+    else if (sort == QLatin1String("R"))
+        order = QStringLiteral("Department, TransDate, LineID");
+    const db::Recordset rows = call.ctx.query(
+        QStringLiteral("Select TransDate, RefNum, RevenueID, Department, ItemID, Description, Quantity, SignedAmount "
+                       "From Billing..vwVelkStatementLines Where IDNum = ? Order By ")
+            + order,
+        {call.trimmed(0)});
+    std::vector<std::vector<db::Value>> out;
+    out.reserve(rows.rows().size());
+    std::int64_t balance = 0;
+    for (const auto& r : rows.rows()) {
+        const std::int64_t amount = r[7].isNull() ? 0 : r[7].toCurrency().scaled;
+        balance += amount;
+        out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], db::Value::fromScaledCurrency(amount > 0 ? amount : 0),
+                       db::Value::fromScaledCurrency(amount < 0 ? -amount : 0), db::Value::fromScaledCurrency(balance)});
+    }
+    call.results.push_back(db::Recordset({"TransDate", "RefNum", "Code", "Department", "ItemID", "Description", "Quantity",
+                                          "Debit", "Credit", "Balance"},
+                                         std::move(out)));
+}
+
+// Splits a text into printed lines of at most `width` characters: at its own line breaks
+// first, then between words; a word longer than a line is cut. Blanks that open a paragraph
+// are kept (the indent); an empty text gives no line.
+std::vector<QString> wrappedLines(const QString& text, int width)
+{
+    std::vector<QString> lines;
+    if (width < 1)
+        width = 1;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList paragraphs = t.split(QLatin1Char('\n'));
+    while (!paragraphs.isEmpty() && paragraphs.back().trimmed().isEmpty())
+        paragraphs.removeLast();
+    for (const QString& paragraph : paragraphs) {
+        int indent = 0;
+        while (indent < paragraph.size() && paragraph[indent] == QLatin1Char(' '))
+            ++indent;
+        QString line(qMin(indent, width - 1 > 0 ? width - 1 : 0), QLatin1Char(' '));
+        bool wordOnLine = false;
+        for (QString word : paragraph.mid(indent).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            while (!word.isEmpty()) {
+                const int room = width - int(line.size()) - (wordOnLine ? 1 : 0);
+                if (int(word.size()) <= room) {
+                    if (wordOnLine)
+                        line += QLatin1Char(' ');
+                    line += word;
+                    wordOnLine = true;
+                    word.clear();
+                } else if (wordOnLine || !line.trimmed().isEmpty()) {
+                    lines.push_back(line);
+                    line.clear();
+                    wordOnLine = false;
+                } else {
+                    const int cut = qMax(1, room);
+                    lines.push_back(line + word.left(cut));
+                    word = word.mid(cut);
+                    line.clear();
+                }
+            }
+        }
+        if (!line.trimmed().isEmpty() || (!wordOnLine && paragraph.trimmed().isEmpty()))
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+int widthArgument(const ProcCall& call, size_t i)
+{
+    bool ok = false;
+    const int width = call.trimmed(i).toInt(&ok);
+    return ok && width > 0 ? width : 90;
+}
+
+// Billing..sp_VELK_WrapText @Text, @Width: the text as printed lines (`LineNo`, `LineText`),
+// so a report prints a text of any length whole.
+void wrapText(ProcCall& call)
+{
+    std::vector<std::vector<db::Value>> out;
+    int n = 0;
+    for (const QString& line : wrappedLines(call.text(0), widthArgument(call, 1)))
+        out.push_back({++n, line});
+    call.results.push_back(db::Recordset({"LineNo", "LineText"}, std::move(out)));
+}
+
+// Billing..sp_VELK_CertificationText @PatientName, @Address, @AdmDate, @DcrDate, @Sex, @Width:
+// the certifying paragraph of a certificate of confinement in one row of printed lines
+// Line1 to Line8 (empty beyond the paragraph), "he" or "she" by the patient's sex.
+void certificationText(ProcCall& call)
+{
+    const bool male = call.trimmed(4).toUpper() == QLatin1String("M");
+    const QString dcr = call.trimmed(3);
+    QString text = QString(9, QLatin1Char(' ')) + QStringLiteral("This is to certify that ") + call.trimmed(0) + QStringLiteral(", of ")
+                   + call.trimmed(1) + QStringLiteral(", was confined in this hospital from ") + call.trimmed(2);
+    text += dcr.isEmpty() ? QStringLiteral(" and is still confined as of this date.")
+                          : QStringLiteral(" to ") + dcr + QLatin1Char('.');
+    text += QStringLiteral(" During the confinement ") + (male ? QStringLiteral("he") : QStringLiteral("she"))
+            + QStringLiteral(" incurred the hospital bill and the medical fees shown below.");
+    constexpr int kLines = 8;
+    const std::vector<QString> lines = wrappedLines(text, widthArgument(call, 5));
+    QStringList columns;
+    std::vector<db::Value> row;
+    for (int i = 0; i < kLines; ++i) {
+        columns << QStringLiteral("Line%1").arg(i + 1);
+        if (i + 1 == kLines && int(lines.size()) > kLines) {
+            QStringList rest;
+            for (size_t j = kLines - 1; j < lines.size(); ++j)
+                rest << lines[j].trimmed();
+            row.emplace_back(rest.join(QLatin1Char(' ')));
+        } else {
+            row.emplace_back(i < int(lines.size()) ? lines[size_t(i)] : QString());
+        }
+    }
+    call.results.push_back(db::Recordset(columns, {row}));
 }
 
 } // namespace
@@ -302,6 +496,13 @@ void registerStatementsProcedures(Registry& r)
                    updateFooterNew);
     r.addProcedure(billing, QStringLiteral("sp_Billing_Search_OPDIdNum"), textParams({"@IDNum", "@Kind"}), searchOPDIdNum);
     registerStatementSummaryProcedures(r);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SearchDepartment"), textParams({"@Mode", "@Text"}), searchDepartment);
+    r.addProcedure(billing, QStringLiteral("spBilling_ComputeRUV_Footer"), textParams({"@IDNum"}), computeRUVFooter);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_RepStatementOfAccountViewing"), textParams({"@IDNum", "@SortType"}),
+                   repStatementOfAccountViewing);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_WrapText"), textParams({"@Text", "@Width"}), wrapText);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_CertificationText"),
+                   textParams({"@PatientName", "@Address", "@AdmDate", "@DcrDate", "@Sex", "@Width"}), certificationText);
 }
 
 // ---- The split of an account among companies: the one writer of the stored split and of the

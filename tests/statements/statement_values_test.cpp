@@ -158,11 +158,11 @@ TEST(StatementOptionsTest, EveryOptionLoadsItsFileValuesSubreportsAndGroupTree)
             EXPECT_TRUE(calls.subs.empty());
         }
     }
-    // "HMO - Detailed" and "PHIC Package" come later.
+    // Every option has its entry.
     std::vector<int> built;
     for (const auto& [index, option] : table)
         built.push_back(index);
-    EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(built, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
 }
 
 TEST(StatementOptionsTest, TheTwoBlocksOfOptions)
