@@ -215,8 +215,7 @@ bool frmARSearcher::eventFilter(QObject* watched, QEvent* event)
         // Typed letters go in upper-cased.
         const QString t = key->text();
         if (t.size() == 1 && t[0].isLower()) {
-            txtSearchStr->insert(t.toUpper());
-            emit txtSearchStr->textEdited(txtSearchStr->text());
+            txtSearchStr->insert(t.toUpper()); // an edit like a typed one: it searches once
             return true;
         }
     } else if (watched == grdDispWindow && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
