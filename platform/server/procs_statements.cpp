@@ -243,20 +243,10 @@ int widthArgument(const ProcCall& call, size_t i)
     return ok && width > 0 ? width : 90;
 }
 
-// Billing..sp_VELK_WrapText @Text, @Width: the text as printed lines (`LineNo`, `LineText`),
-// so a report prints a text of any length whole.
-void wrapText(ProcCall& call)
-{
-    std::vector<std::vector<db::Value>> out;
-    int n = 0;
-    for (const QString& line : wrappedLines(call.text(0), widthArgument(call, 1)))
-        out.push_back({++n, line});
-    call.results.push_back(db::Recordset({"LineNo", "LineText"}, std::move(out)));
-}
-
-// Billing..sp_VELK_CertificationText @PatientName, @Address, @AdmDate, @DcrDate, @Sex, @Width:
-// the certifying paragraph of a certificate of confinement in one row of printed lines
-// Line1 to Line8 (empty beyond the paragraph), "he" or "she" by the patient's sex.
+// Billing..sp_VELK_CertificationText @PatientName, @Address, @AdmDate, @DcrDate, @Sex, @Closing,
+// @Width: the text of a certificate of confinement as printed lines (`Part`, `LineNo`,
+// `LineText`), so that a report prints texts of any length whole: part 1 the certifying
+// paragraph ("he" or "she" by the patient's sex), part 2 the closing sentence as typed.
 void certificationText(ProcCall& call)
 {
     const bool male = call.trimmed(4).toUpper() == QLatin1String("M");
@@ -267,22 +257,14 @@ void certificationText(ProcCall& call)
                           : QStringLiteral(" to ") + dcr + QLatin1Char('.');
     text += QStringLiteral(" During the confinement ") + (male ? QStringLiteral("he") : QStringLiteral("she"))
             + QStringLiteral(" incurred the hospital bill and the medical fees shown below.");
-    constexpr int kLines = 8;
-    const std::vector<QString> lines = wrappedLines(text, widthArgument(call, 5));
-    QStringList columns;
-    std::vector<db::Value> row;
-    for (int i = 0; i < kLines; ++i) {
-        columns << QStringLiteral("Line%1").arg(i + 1);
-        if (i + 1 == kLines && int(lines.size()) > kLines) {
-            QStringList rest;
-            for (size_t j = kLines - 1; j < lines.size(); ++j)
-                rest << lines[j].trimmed();
-            row.emplace_back(rest.join(QLatin1Char(' ')));
-        } else {
-            row.emplace_back(i < int(lines.size()) ? lines[size_t(i)] : QString());
-        }
+    const int width = widthArgument(call, 6);
+    std::vector<std::vector<db::Value>> out;
+    for (int part : {1, 2}) {
+        int n = 0;
+        for (const QString& line : wrappedLines(part == 1 ? text : call.text(5), width))
+            out.push_back({part, ++n, line});
     }
-    call.results.push_back(db::Recordset(columns, {row}));
+    call.results.push_back(db::Recordset({"Part", "LineNo", "LineText"}, std::move(out)));
 }
 
 } // namespace
@@ -500,9 +482,8 @@ void registerStatementsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("spBilling_ComputeRUV_Footer"), textParams({"@IDNum"}), computeRUVFooter);
     r.addProcedure(billing, QStringLiteral("sp_VELK_RepStatementOfAccountViewing"), textParams({"@IDNum", "@SortType"}),
                    repStatementOfAccountViewing);
-    r.addProcedure(billing, QStringLiteral("sp_VELK_WrapText"), textParams({"@Text", "@Width"}), wrapText);
     r.addProcedure(billing, QStringLiteral("sp_VELK_CertificationText"),
-                   textParams({"@PatientName", "@Address", "@AdmDate", "@DcrDate", "@Sex", "@Width"}), certificationText);
+                   textParams({"@PatientName", "@Address", "@AdmDate", "@DcrDate", "@Sex", "@Closing", "@Width"}), certificationText);
 }
 
 // ---- The split of an account among companies: the one writer of the stored split and of the
