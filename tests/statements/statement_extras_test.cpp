@@ -9,6 +9,7 @@
 #include "statements/register_commands.h"
 #include "statements/ruv_panel.h"
 #include "statements/statement_viewing.h"
+#include "platform/db/quote.h"
 #include "platform/report/format.h"
 #include "platform/ui/twips.h"
 #include <QAction>
@@ -551,6 +552,43 @@ TEST_F(CertificationTest, OKPrintsTheNineValuesAndBothSubreportsAfterTheWindowCl
         }
         if (QLatin1String(c.name) == QLatin1String("kept"))
             EXPECT_TRUE(shown.text.contains("This certification is issued for whatever purpose it may serve her/him best."));
+    }
+}
+
+TEST_F(CertificationTest, TheCertificateTextComesAsPrintedLinesOfEveryLength)
+{
+    auto lines = [&](const QString& closing, const QString& sex, int width) {
+        QStringList out;
+        db::Recordset rs = db.connection().open(QStringLiteral("Billing..sp_VELK_CertificationText 'Mr. Jose Cruz', "
+                                                               "'Makati', '3/1/2026', '', %1, %2, '%3'")
+                                                    .arg(db::quoted(sex), db::quoted(closing))
+                                                    .arg(width));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs["Part"].text() + "|" + rs["LineText"].text();
+        return out;
+    };
+    const QStringList male = lines(QString(), QStringLiteral("M"), 95);
+    EXPECT_TRUE(male.join(' ').contains(" he incurred")) << male.join('\n').toStdString();
+    EXPECT_TRUE(male.join(' ').contains("still confined as of this date."));
+    for (const QString& l : male)
+        EXPECT_TRUE(l.startsWith("1|")); // an empty closing sentence prints no line
+    struct Case {
+        const char* closing;
+        int width;
+        QStringList part2;
+    };
+    const Case cases[] = {
+        {"Short.", 20, {"2|Short."}},
+        {"   Indented words wrap here.", 14, {"2|   Indented", "2|words wrap", "2|here."}},
+        {"First.\r\nSecond line.\r\n", 40, {"2|First.", "2|Second line."}},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10, {"2|ABCDEFGHIJ", "2|KLMNOPQRST", "2|UVWXYZ"}},
+        {"It's 100% sure.", 40, {"2|It's 100% sure."}},
+    };
+    for (const Case& c : cases) {
+        const QStringList all = lines(QLatin1String(c.closing), QStringLiteral("F"), c.width);
+        EXPECT_EQ(all.filter(QRegularExpression("^2\\|")), c.part2) << c.closing;
+        for (const QString& l : all)
+            EXPECT_LE(l.size() - 2, c.width) << l.toStdString();
     }
 }
 
