@@ -26,17 +26,17 @@ struct SearcherResults {
     QString resultCode, description, code;
     bool valid = false;
 };
-SearcherResults& results()
+SearcherResults& searcherResults()
 {
     static SearcherResults r;
     return r;
 }
 } // namespace
 
-QString frmARSearcher::ResultCode() { return results().resultCode; }
-QString frmARSearcher::Description() { return results().description; }
-QString frmARSearcher::code() { return results().code; }
-bool frmARSearcher::Valid() { return results().valid; }
+QString frmARSearcher::ResultCode() { return searcherResults().resultCode; }
+QString frmARSearcher::Description() { return searcherResults().description; }
+QString frmARSearcher::code() { return searcherResults().code; }
+bool frmARSearcher::Valid() { return searcherResults().valid; }
 
 QString frmARSearcher::statementFor(const QString& query, const QString& text)
 {
@@ -175,7 +175,7 @@ void frmARSearcher::cmdSelect_Click()
         QTableWidgetItem* item = c < grdDispWindow->columnCount() ? grdDispWindow->item(row, c) : nullptr;
         return item ? item->text() : QString();
     };
-    SearcherResults& r = results();
+    SearcherResults& r = searcherResults();
     r.description = cell(1);
     r.resultCode = cell(2);
     r.code = cell(3);
@@ -185,7 +185,7 @@ void frmARSearcher::cmdSelect_Click()
 
 void frmARSearcher::cmdCancel_Click()
 {
-    results().valid = false;
+    searcherResults().valid = false;
     unload();
 }
 

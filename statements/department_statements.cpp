@@ -99,7 +99,7 @@ std::vector<db::Value> ExecutivePlanValues(const StatementSource& s)
 
 namespace {
 
-void show(frmStatementOfAccountOptions& f, DepartmentStatement which, const std::vector<db::Value>& values,
+void showDepartmentStatement(frmStatementOfAccountOptions& f, DepartmentStatement which, const std::vector<db::Value>& values,
           const QString& captionEnd = QString())
 {
     const DepartmentFormat& format = departmentFormat(which);
@@ -109,7 +109,7 @@ void show(frmStatementOfAccountOptions& f, DepartmentStatement which, const std:
 }
 
 // Every item ends on an error with the server's or the report's own text; the window stays.
-void guarded(frmStatementOfAccountOptions& f, const std::function<void()>& work)
+void runDepartmentCommand(frmStatementOfAccountOptions& f, const std::function<void()>& work)
 {
     try {
         work();
@@ -123,28 +123,28 @@ void guarded(frmStatementOfAccountOptions& f, const std::function<void()>& work)
 
 void mnuQuillon_Click(frmStatementOfAccountOptions& f)
 {
-    guarded(f, [&f] {
+    runDepartmentCommand(f, [&f] {
         const QString age = LookedUpAge(f.connection(), f.AdmissionNumber, f.HospNum);
-        show(f, DepartmentStatement::Quillon, QuillonValues(f.source(), age));
+        showDepartmentStatement(f, DepartmentStatement::Quillon, QuillonValues(f.source(), age));
     });
 }
 
 void mnuORDate_Click(frmStatementOfAccountOptions& f)
 {
-    guarded(f, [&f] {
+    runDepartmentCommand(f, [&f] {
         const QString age = LookedUpAge(f.connection(), f.AdmissionNumber, f.HospNum);
-        show(f, DepartmentStatement::ORDate, ORDateValues(f.source(), age));
+        showDepartmentStatement(f, DepartmentStatement::ORDate, ORDateValues(f.source(), age));
     });
 }
 
 void mnuSOAByDeptPackage_Click(frmStatementOfAccountOptions& f)
 {
-    guarded(f, [&f] { show(f, DepartmentStatement::ExecutivePlan, ExecutivePlanValues(f.source())); });
+    runDepartmentCommand(f, [&f] { showDepartmentStatement(f, DepartmentStatement::ExecutivePlan, ExecutivePlanValues(f.source())); });
 }
 
 void mnuSOAByDeptSpecific_Click(frmStatementOfAccountOptions& f)
 {
-    guarded(f, [&f] {
+    runDepartmentCommand(f, [&f] {
         db::Connection& c = f.connection();
         const QString age = LookedUpAge(c, f.AdmissionNumber, f.HospNum);
         companies::clsSearchDepartment search;
@@ -162,7 +162,7 @@ void mnuSOAByDeptSpecific_Click(frmStatementOfAccountOptions& f)
             return;
         f.StartDate = dates.StartDate;
         f.EndDate = dates.EndDate;
-        show(f, DepartmentStatement::Specific, SpecificDeptValues(f.source(), search.code(), f.StartDate, f.EndDate, age),
+        showDepartmentStatement(f, DepartmentStatement::Specific, SpecificDeptValues(f.source(), search.code(), f.StartDate, f.EndDate, age),
              search.Description());
     });
 }
