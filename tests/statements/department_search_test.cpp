@@ -1,5 +1,6 @@
-// The department search: the server's two modes, the look-up class with its list of
-// departments, the query-template list itself, and the date dialog's hand-back.
+// The companies' department search as the statements use it: the server's two modes, the
+// look-up class with its list of departments, the query-template list itself, and the date
+// dialog's hand-back.
 #include "companies/ar_searcher.h"
 #include "companies/report_date_entry.h"
 #include "companies/search_department.h"
