@@ -1,5 +1,6 @@
 #include "statements/hmo_package_options.h"
 #include "app/commands.h"
+#include "statements/summaries.h"
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
 #include <stdexcept>
@@ -14,7 +15,12 @@ std::function<void(const PerItemBreakdownRequest&)>& perItemBreakdown()
 
 std::function<void(OptionRun&)>& phicPackageSummary()
 {
-    static std::function<void(OptionRun&)> routine;
+    // The tabular summary in its PHIC-package layout: the mark chooses the file and the
+    // summary clears it.
+    static std::function<void(OptionRun&)> routine = [](OptionRun& run) {
+        PHICPackageMark = true;
+        LoadSummaryColumns(run, true);
+    };
     return routine;
 }
 
