@@ -53,7 +53,7 @@ statements::StatementSource extrasSource(const QString& idnum, const QString& co
     return s;
 }
 
-QStringList valueTexts(const std::vector<db::Value>& v)
+QStringList extrasValueTexts(const std::vector<db::Value>& v)
 {
     QStringList out;
     for (const db::Value& x : v)
@@ -177,7 +177,7 @@ TEST_F(StatementExtrasTest, HMODetailedOpensTheBreakdownThenLoadsItsSixteenValue
         EXPECT_TRUE(calls.subs.empty());
         EXPECT_EQ(calls.main[0].name, "C:\\TALMERON\\REPORTS_ZUVA\\SOA_Detailed_HMO.rpt");
         const QString room = QLatin1String(c.idnum).startsWith('P') ? "OPD" : "301";
-        EXPECT_EQ(valueTexts(calls.main[0].values),
+        EXPECT_EQ(extrasValueTexts(calls.main[0].values),
                   QStringList({QLatin1String(c.idnum), "12 Rizal Street", "DELA CRUZ, JUAN P", "12 MABINI ST.", QLatin1String(c.value4),
                                "ACME CORP.", "0000123", "01/05/2026", "01/09/2026", room, "08:15 AM", "02:30 PM", "ADMIN DEMO",
                                "42", "000-123", "555-0100"}));
@@ -230,7 +230,7 @@ TEST_F(StatementExtrasTest, EachDepartmentCommandSendsItsValueList)
     for (const char* combo : {"", "BETA HMO"}) {
         SCOPED_TRACE(combo);
         const statements::StatementSource s = extrasSource(QStringLiteral("300001"), QLatin1String(combo));
-        const QStringList standard = valueTexts(statements::StatementValues(s));
+        const QStringList standard = extrasValueTexts(statements::StatementValues(s));
         const QString account = *combo ? "" : "C001";
         const QString company = *combo ? QLatin1String(combo) : QStringLiteral("ACME CORP.");
 
@@ -238,17 +238,17 @@ TEST_F(StatementExtrasTest, EachDepartmentCommandSendsItsValueList)
         QStringList quillon = standard;
         quillon[29] = "57";
         quillon << "N";
-        EXPECT_EQ(valueTexts(statements::QuillonValues(s, QStringLiteral("57"))), quillon);
+        EXPECT_EQ(extrasValueTexts(statements::QuillonValues(s, QStringLiteral("57"))), quillon);
         EXPECT_EQ(quillon[1], account);
         EXPECT_EQ(quillon[5], company);
 
         // By OR Date: 30 values, the age looked up last (empty when there is none).
         QStringList byDate = standard;
         byDate[29] = "";
-        EXPECT_EQ(valueTexts(statements::ORDateValues(s, QString())), byDate);
+        EXPECT_EQ(extrasValueTexts(statements::ORDateValues(s, QString())), byDate);
 
         // Specific Dept: the department and the dates at 1 to 3, no account, the company at 7.
-        const QStringList specific = valueTexts(statements::SpecificDeptValues(s, "LB", "03/01/2026", "03/16/2026", "57"));
+        const QStringList specific = extrasValueTexts(statements::SpecificDeptValues(s, "LB", "03/01/2026", "03/16/2026", "57"));
         ASSERT_EQ(specific.size(), 32);
         EXPECT_EQ(specific.mid(0, 4), QStringList({"300001", "LB", "03/01/2026", "03/16/2026"}));
         EXPECT_EQ(specific.mid(4, 27), standard.mid(2, 27));
@@ -261,7 +261,7 @@ TEST_F(StatementExtrasTest, EachDepartmentCommandSendsItsValueList)
         const auto plan = statements::ExecutivePlanValues(s);
         QStringList expected = standard.mid(0, 16);
         expected << standard[26] << "000-123" << "555-0100" << "" << "";
-        EXPECT_EQ(valueTexts(plan), expected);
+        EXPECT_EQ(extrasValueTexts(plan), expected);
         EXPECT_TRUE(plan[16].isNumeric());
     }
 }
