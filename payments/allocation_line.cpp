@@ -1,4 +1,6 @@
 #include "payments/allocation_line.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 
@@ -24,6 +26,27 @@ QString SaveAllocatedChargesStatement(const AllocationLine& l)
     s += bare(l.WithholdingAmount) + QStringLiteral(", ") + bare(l.WithholdingRate) + QStringLiteral(", ") +
          bare(l.VATDivisor) + QStringLiteral(", ") + db::quoted(l.PostingDate);
     return s;
+}
+
+bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error)
+{
+    try {
+        connection.beginTrans();
+        for (const QString& t : statements)
+            connection.execute(t);
+        connection.commitTrans();
+        return true;
+    } catch (const db::Error& e) {
+        if (error)
+            *error = e.description();
+    }
+    if (connection.inTransaction()) {
+        try {
+            connection.rollbackTrans();
+        } catch (const db::Error&) {
+        }
+    }
+    return false;
 }
 
 } // namespace payments

@@ -1,5 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
 
 namespace payments {
 
@@ -32,5 +37,9 @@ struct AllocationLine {
 
 // "Billing..sp_VELK_SaveAllocatedCharges '<1>', ..., '<16>', <17>, <18>, <19>, '<20>'".
 QString SaveAllocatedChargesStatement(const AllocationLine& line);
+
+// Sends the statements of one save in one transaction. False with the server's message in
+// `error` when one failed; the transaction is then rolled back, so nothing of the save is left.
+bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error);
 
 } // namespace payments

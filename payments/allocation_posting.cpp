@@ -166,24 +166,7 @@ QStringList AllocationPosting::statements() const
 
 bool AllocationPosting::post(db::Connection& connection, QString* error) const
 {
-    const QStringList texts = statements();
-    try {
-        connection.beginTrans();
-        for (const QString& t : texts)
-            connection.execute(t);
-        connection.commitTrans();
-        return true;
-    } catch (const db::Error& e) {
-        if (error)
-            *error = e.description();
-    }
-    if (connection.inTransaction()) {
-        try {
-            connection.rollbackTrans();
-        } catch (const db::Error&) {
-        }
-    }
-    return false;
+    return postInOneTransaction(connection, statements(), error);
 }
 
 } // namespace payments

@@ -6,6 +6,7 @@
 #include "payments/apply_deposit.h"
 #include "payments/lumpsum.h"
 #include "payments/refund_voucher.h"
+#include "payments/batch_allocation.h"
 #include "payments/show_allocation.h"
 #include "platform/ui/form.h"
 #include <QLineEdit>
@@ -48,6 +49,7 @@ void registerCommands()
     // report menu.
     app::commands::add(QStringLiteral("mnuUpdateLumpsumPayment"), [] { ui::form<frmUpdateLumpsum>().showModal(); });
     app::commands::add(QStringLiteral("mnuListOfLumpsumPayments"), [] { ui::form<frmListOfLumpsumPayments>().showModal(); });
+    app::commands::add(QStringLiteral("mnuBatchAllocation"), [] { ui::form<frmBatchAllocation>().showModal(); });
 }
 
 } // namespace payments

@@ -6,6 +6,7 @@
 #include "platform/server/demo_payments.h"
 #include "platform/server/demo_corrections.h"
 #include "platform/server/demo_partition.h"
+#include "platform/server/demo_batch_allocation.h"
 #include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_refunds.h"
 #include "platform/server/demo_transmittals.h"
@@ -171,6 +172,7 @@ public:
         fillStatementSummaryDemo(m_server, m_options.seed);
         fillCorrectionsDemo(m_server, m_options.seed);
         fillStatementExtrasDemo(m_server, m_options.seed);
+        fillBatchAllocationDemo(m_server, m_options.seed ^ streamName("batch allocation"));
     }
 
 private:

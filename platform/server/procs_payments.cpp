@@ -404,6 +404,211 @@ void updateORData(ProcCall& call)
              {account, companyID, call.trimmed(2), date, refNum});
 }
 
+// --- The batch allocation of a company payment to all patients of an invoice. ---
+
+QString batchUser(const ProcCall& call, size_t slot, const char* proc)
+{
+    const QString user = call.trimmed(slot);
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the user is empty.").arg(QLatin1String(proc)));
+    return user;
+}
+
+// The patient-type letter of a list or posting: A all, I in-patients, O out-patients.
+QString batchPatientType(const ProcCall& call, size_t slot, const char* proc)
+{
+    const QString type = call.trimmed(slot).toUpper();
+    if (type != QLatin1String("A") && type != QLatin1String("I") && type != QLatin1String("O"))
+        throw db::Error(QStringLiteral("%1: '%2' is not a patient type (A, I or O).").arg(QLatin1String(proc), type));
+    return type;
+}
+
+// Billing..VELK_CheckInvoiceNumber @InvoiceNum: the invoice's company. Where the number has a
+// live header and a cancelled one (the two series of a site may repeat a number), the live
+// one answers; a number with cancelled headers only answers Status 'C'. No row for an unknown
+// number.
+void checkInvoiceNumber(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(I.Status, '') as Status, isnull(I.AccountNum, '') as AccountNum, "
+                       "isnull(C.Company, '') as Company, C.CompanyID From Billing..tbVelkInvoiceMaster I "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = I.AccountNum Where I.InvoiceNum = ? "
+                       "Order By Case When isnull(I.Status, '') = 'C' Then 1 Else 0 End, I.PatientType"),
+        {call.trimmed(0)}));
+}
+
+// Billing..VELK_LoadCPReceiptInfo @RefNum: the receipt, its company and what is left of it,
+// read from the one view of a receipt's remainder.
+void loadCPReceiptInfo(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select isnull(R.Status, '') as Status, isnull(R.AccountNum, '') as AccountNum, "
+                       "isnull(C.Company, '') as Company, R.Remainder as UnAllocatedamount, R.TransDate, "
+                       "R.Amount as ReceiptAmount From Billing..vwVelkReceiptRemainder R "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = R.AccountNum Where R.RefNum = ?"),
+        {call.trimmed(0)}));
+}
+
+// Billing..VELK_DumpBatchInvoicePayment @InvoiceNum, @AccountNum, @UserID: replaces the user's
+// work rows with the patients the invoice (not cancelled) covers for that account, in the
+// invoice's order, each with the hospital bill and doctors' fees still open (nothing below 0),
+// and each doctor with the fee still open on the patient.
+void dumpBatchInvoicePayment(ProcCall& call)
+{
+    static const char* const kProc = "VELK_DumpBatchInvoicePayment";
+    ProcContext& ctx = call.ctx;
+    const QString invoice = call.trimmed(0);
+    const QString account = call.trimmed(1);
+    const QString user = batchUser(call, 2, kProc);
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkBatchDoctor Where UserID = ?"), {user});
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkBatchPatient Where UserID = ?"), {user});
+    const db::Recordset found = ctx.query(
+        QStringLiteral("Select D.IDNum, D.PatientType, V.HospNum, "
+                       "isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') "
+                       "From Billing..tbVelkInvoiceDetail D "
+                       "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNum = D.InvoiceNum And I.PatientType = D.PatientType "
+                       "Left Join Billing..tbVelkMaster V On V.IDNum = D.IDNum "
+                       "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
+                       "Where D.InvoiceNum = ? And D.AccountNum = ? And isnull(I.Status, '') <> 'C' "
+                       "Order By D.PatientType, D.IDNum"),
+        {invoice, account});
+    int order = 0;
+    for (const auto& r : found.rows()) {
+        const QString idnum = r[0].text();
+        if (!ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkBatchPatient Where UserID = ? And IDNum = ?"),
+                        {user, idnum})
+                 .isNull())
+            continue;
+        const AccountBalance b = accountBalance(ctx, idnum);
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchPatient (UserID, IDNum, PatientType, SortOrder, InvoiceNum, "
+                                "AccountNum, HospNum, PxName, HospFee, MedFee) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {user, idnum, isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"), ++order, invoice, account, r[2].text(), r[3].text(),
+                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, b.hospitalBalance())),
+                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, b.feesBalance))});
+        // Each doctor's open fee, summed from the signed lines of this admission alone (the
+        // doctors' fee view, filtered afterwards, would be summed over the whole hospital).
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchDoctor (UserID, IDNum, DoctorID, DoctorName, MedFee) "
+                                "Select ?, ?, F.DoctorID, 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, ''), F.Balance "
+                                "From (Select T.ItemID as DoctorID, sum(S.SignedAmount) as Balance From Billing..vwVelkSignedLines S "
+                                "Join Billing..tbVelkTransactions T On T.LineID = S.LineID Where S.IDNum = ? And S.DrCr = 'P' "
+                                "Group By T.ItemID) F Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
+                                "Where F.Balance > 0"),
+                 {user, idnum, idnum});
+    }
+}
+
+// Billing..VELK_LoadBatchPatientListDetails @UserID, @PatientType: the user's work rows of
+// that type (A all) in the invoice's order; FP is the doctors' payment the work rows hold,
+// which is what the doctors' posting posts for the patient.
+void loadBatchPatientListDetails(ProcCall& call)
+{
+    static const char* const kProc = "VELK_LoadBatchPatientListDetails";
+    const QString user = batchUser(call, 0, kProc);
+    const QString type = batchPatientType(call, 1, kProc);
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select P.IDNum, P.PxName, P.HospFee, P.MedFee, "
+                       "isnull((Select sum(D.FP) From Billing..tbVelkBatchDoctor D Where D.UserID = P.UserID And D.IDNum = P.IDNum), 0) as FP "
+                       "From Billing..tbVelkBatchPatient P Where P.UserID = ? And (? = 'A' Or P.PatientType = ?) "
+                       "Order By P.SortOrder"),
+        {user, type, type}));
+}
+
+// Billing..VELK_LoadBatchDoctor @UserID, @IDNum: the doctors of one patient of the user's work
+// rows, with what the split stored for each.
+void loadBatchDoctor(ProcCall& call)
+{
+    const QString user = batchUser(call, 0, "VELK_LoadBatchDoctor");
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select DoctorID as ItemID, DoctorName, MedFee, FP, FD, DiscPer, WTPer, ProfTax, "
+                       "Case When NetAmount = 1 Then 1 Else 0 End as NetAmount From Billing..tbVelkBatchDoctor "
+                       "Where UserID = ? And IDNum = ? Order By DoctorID"),
+        {user, call.trimmed(1)}));
+}
+
+// Billing..VELK_BatchUpdateProfDeduction @UserID, @IDNum, @DoctorID, @FP, @FD, @ProfTax,
+// @DiscPer, @WTPer, @NetAmount: stores one doctor's split; a doctor not in the work rows is
+// refused, so that a split is never lost unnoticed.
+void batchUpdateProfDeduction(ProcCall& call)
+{
+    static const char* const kProc = "VELK_BatchUpdateProfDeduction";
+    const QString user = batchUser(call, 0, kProc);
+    const std::vector<db::Value> binds{numberArgument(call, 3, kProc, true),  numberArgument(call, 4, kProc, true),
+                                       numberArgument(call, 5, kProc, true),  numberArgument(call, 6, kProc, false),
+                                       numberArgument(call, 7, kProc, false), bitArgument(call, 8, kProc),
+                                       user,                                   call.trimmed(1),
+                                       call.trimmed(2)};
+    if (call.ctx.exec(QStringLiteral("Update Billing..tbVelkBatchDoctor set FP = ?, FD = ?, ProfTax = ?, DiscPer = ?, WTPer = ?, "
+                                     "NetAmount = ? Where UserID = ? And IDNum = ? And DoctorID = ?"),
+                      binds)
+        == 0)
+        throw db::Error(QStringLiteral("%1: doctor '%2' is not among the batch's doctors of '%3'.")
+                            .arg(QLatin1String(kProc), call.trimmed(2), call.trimmed(1)));
+}
+
+// Billing..BatchAllocationSaveProf @UserID, @RefNum, @PatientType: posts the doctors' payment,
+// discount and withholding of the user's work rows of that type against the receipt, patient
+// by patient in the invoice's order, each as its allocation line ('FP', '66', 'FD') with its
+// counter-entry 'AI', then refreshes the patient's receivable information. What was posted is
+// cleared from the work rows, so that it is never posted twice. The receipt must exist and not
+// be cancelled.
+void batchAllocationSaveProf(ProcCall& call)
+{
+    static const char* const kProc = "BatchAllocationSaveProf";
+    ProcContext& ctx = call.ctx;
+    const QString user = batchUser(call, 0, kProc);
+    const QString receipt = call.trimmed(1);
+    const QString type = batchPatientType(call, 2, kProc);
+    const db::Value status = ctx.scalar(QStringLiteral("Select isnull(Status, '') From Billing..tbCashORMaster Where RefNum = ?"),
+                                        {receipt});
+    if (status.isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is no receipt.").arg(QLatin1String(kProc), receipt));
+    if (status.text() == QLatin1String("C"))
+        throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(kProc), receipt));
+
+    const db::Recordset doctors = ctx.query(
+        QStringLiteral("Select P.IDNum, P.PatientType, P.AccountNum, P.HospFee + P.MedFee, D.DoctorID, D.FP, D.FD, D.ProfTax, "
+                       "D.WTPer From Billing..tbVelkBatchPatient P "
+                       "Join Billing..tbVelkBatchDoctor D On D.UserID = P.UserID And D.IDNum = P.IDNum "
+                       "Where P.UserID = ? And (? = 'A' Or P.PatientType = ?) "
+                       "And (D.FP <> 0 Or D.FD <> 0 Or D.ProfTax <> 0) Order By P.SortOrder, D.DoctorID"),
+        {user, type, type});
+    static const QString kLine = QStringLiteral(
+        "Billing..sp_VELK_SaveAllocatedCharges ?, ?, '', ?, ?, ?, 'P', ?, 'P', 'P', ?, ?, ?, ?, ?, ?, ?, ?, 0, ''");
+    QString refreshed;
+    for (const auto& r : doctors.rows()) {
+        const QString idnum = r[0].text();
+        const db::Value share = QString::number(r[3].toDouble(), 'f', 4);
+        const db::Value zero = QStringLiteral("0");
+        auto post = [&](const char* code, const db::Value& amount, const char* revenue, const char* transType,
+                        const db::Value& withheld, const db::Value& rate) {
+            if (amount.toCurrency().scaled == 0)
+                return;
+            const QString text = QString::number(amount.toDouble(), 'f', 4);
+            ctx.exec(kLine, {r[1].text(), idnum, QLatin1String(code), text, user, QLatin1String(revenue),
+                             QLatin1String(transType), r[4].text(), receipt, share, r[2].text(),
+                             QLatin1String(code) == QLatin1String("FP") ? QStringLiteral("AR") : QString(), withheld, rate});
+            ctx.exec(kLine, {r[1].text(), QString(), QStringLiteral("AI"), text, user,
+                             QLatin1String(code) == QLatin1String("FP") ? QStringLiteral("HA801") : QString(),
+                             QLatin1String(transType), r[4].text(), receipt, share, r[2].text(), QString(), zero, zero});
+        };
+        const bool withheld = r[7].toCurrency().scaled != 0;
+        post("FP", r[5], "MM506", "AR", withheld ? db::Value(QString::number(r[7].toDouble(), 'f', 4)) : zero,
+             withheld ? db::Value(QString::number(r[8].toDouble())) : zero);
+        post("66", r[7], "MM504", "WT", zero, zero);
+        post("FD", r[6], "MM500", "DS", zero, zero);
+        ctx.exec(QStringLiteral("Update Billing..tbVelkBatchDoctor set FP = 0, FD = 0, ProfTax = 0 "
+                                "Where UserID = ? And IDNum = ? And DoctorID = ?"),
+                 {user, idnum, r[4].text()});
+        if (idnum != refreshed) {
+            if (!refreshed.isEmpty())
+                ctx.exec(QStringLiteral("Billing..spVelk_UpdateReceivableInfo ?, NULL, ?"), {refreshed, user});
+            refreshed = idnum;
+        }
+    }
+    if (!refreshed.isEmpty())
+        ctx.exec(QStringLiteral("Billing..spVelk_UpdateReceivableInfo ?, NULL, ?"), {refreshed, user});
+}
+
 } // namespace
 
 void registerPaymentsProcedures(Registry& r)
@@ -439,6 +644,18 @@ void registerPaymentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_LoadLumpsum"), textParams({"@ORNum"}), loadLumpSum);
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateORData"),
                    textParams({"@ORNum", "@AccountNum", "@CollectorID", "@TransDate"}), updateORData);
+    r.addProcedure(billing, QStringLiteral("VELK_CheckInvoiceNumber"), textParams({"@InvoiceNum"}), checkInvoiceNumber);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadCPReceiptInfo"), textParams({"@RefNum"}), loadCPReceiptInfo);
+    r.addProcedure(billing, QStringLiteral("VELK_DumpBatchInvoicePayment"), textParams({"@InvoiceNum", "@AccountNum", "@UserID"}),
+                   dumpBatchInvoicePayment);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadBatchPatientListDetails"), textParams({"@UserID", "@PatientType"}),
+                   loadBatchPatientListDetails);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadBatchDoctor"), textParams({"@UserID", "@IDNum"}), loadBatchDoctor);
+    r.addProcedure(billing, QStringLiteral("VELK_BatchUpdateProfDeduction"),
+                   textParams({"@UserID", "@IDNum", "@DoctorID", "@FP", "@FD", "@ProfTax", "@DiscPer", "@WTPer", "@NetAmount"}),
+                   batchUpdateProfDeduction);
+    r.addProcedure(billing, QStringLiteral("BatchAllocationSaveProf"), textParams({"@UserID", "@RefNum", "@PatientType"}),
+                   batchAllocationSaveProf);
 }
 
 } // namespace server

@@ -1,0 +1,145 @@
+#include "payments/batch_posting.h"
+#include "app/modar.h"
+#include "app/modvelk_routines.h"
+#include "payments/allocation_line.h"
+#include "payments/refund_voucher_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include <cmath>
+
+namespace payments {
+
+namespace {
+
+db::Currency roundedCents(double value) { return db::Currency{std::llround(db::roundHalfEven(value, 2) * 100.0) * 100}; }
+double asNumber(db::Currency c) { return double(c.scaled) / 10000.0; }
+db::Currency addAmounts(db::Currency a, db::Currency b) { return db::Currency{a.scaled + b.scaled}; }
+db::Currency subtractAmounts(db::Currency a, db::Currency b) { return db::Currency{a.scaled - b.scaled}; }
+
+} // namespace
+
+QString checkInvoiceStatement(const QString& invoice)
+{
+    return QStringLiteral("Billing..VELK_CheckInvoiceNumber ") + db::quoted(invoice.trimmed());
+}
+
+QString dumpBatchStatement(const QString& invoice, const QString& account, const QString& user)
+{
+    return QStringLiteral("Billing..VELK_DumpBatchInvoicePayment ") + db::quoted(invoice.trimmed()) + QStringLiteral(", ") +
+           db::quoted(account.trimmed()) + QStringLiteral(", ") + db::quoted(user);
+}
+
+QString batchPatientListStatement(const QString& user, const QString& patientType)
+{
+    return QStringLiteral("BILLING..VELK_LoadBatchPatientListDetails ") + db::quoted(user) + QStringLiteral(", ") +
+           db::quoted(patientType);
+}
+
+QString receiptInfoStatement(const QString& receipt)
+{
+    return QStringLiteral("Billing..VELK_LoadCPReceiptInfo ") + db::quoted(receipt.trimmed());
+}
+
+QString batchDoctorStatement(const QString& user, const QString& idnum)
+{
+    return QStringLiteral("Billing..VELK_LoadBatchDoctor ") + db::quoted(user) + QStringLiteral(", ") + db::quoted(idnum);
+}
+
+QString batchUpdateProfStatement(const QString& user, const QString& idnum, const DoctorSplit& s)
+{
+    return QStringLiteral("Billing..VELK_BatchUpdateProfDeduction ") +
+           QStringList{db::quoted(user), db::quoted(idnum.trimmed()), db::quoted(s.doctor), plainAmount(s.payment), plainAmount(s.discount),
+                       plainAmount(s.tax), plainAmount(s.discountRate), plainAmount(s.taxRate),
+                       s.netOfDiscount ? QStringLiteral("1") : QStringLiteral("0")}
+               .join(QStringLiteral(", "));
+}
+
+QString batchSaveProfStatement(const QString& user, const QString& receipt, const QString& patientType)
+{
+    return QStringLiteral("Billing..BatchAllocationSaveProf ") + db::quoted(user) + QStringLiteral(", ") +
+           db::quoted(receipt.trimmed()) + QStringLiteral(", ") + db::quoted(patientType);
+}
+
+QString formatted(double value) { return groupedAmount(db::roundHalfEven(value, 2)); }
+
+db::Currency cellAmount(const QString& text) { return ModAR::ToCurrency(text); }
+
+QString rateText(const QString& text) { return db::numberText(db::val(text.trimmed())); }
+
+RatesApplied applyRates(db::Currency bill, db::Currency discountPercent, db::Currency taxPercent, bool netOfDiscount)
+{
+    const double d = asNumber(discountPercent) / 100.0;
+    const double w = asNumber(taxPercent) / 100.0;
+    RatesApplied r;
+    r.discount = roundedCents(asNumber(bill) * d);
+    r.tax = roundedCents((netOfDiscount ? asNumber(subtractAmounts(bill, r.discount)) : asNumber(bill)) * w);
+    r.payment = subtractAmounts(bill, addAmounts(r.discount, r.tax));
+    return r;
+}
+
+std::optional<QString> BatchPosting::check() const
+{
+    if (m_e.receipt.isEmpty())
+        return QStringLiteral("No Receipt Number was entered!");
+    for (const BatchRow& r : m_e.rows) {
+        if (addAmounts(r.payment, addAmounts(r.discount, r.tax)).scaled > r.hospitalBill.scaled)
+            return QStringLiteral("Total Deduction is greater than the Hospital Bill Charges for patient ") + r.idnum +
+                   QStringLiteral(" - ") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
+        if (addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax)).scaled > r.fees.scaled)
+            return QStringLiteral("Total Prof. Deduction is greater than the Professional Fee for patient ") + r.idnum +
+                   QStringLiteral("-") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
+    }
+    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).scaled > m_e.unallocated.scaled)
+        return QStringLiteral("Total Payment is greater than the UnAllocated Amount. Please check your entries.");
+    return std::nullopt;
+}
+
+QStringList BatchPosting::statements() const
+{
+    QStringList out;
+    for (const BatchRow& r : m_e.rows) {
+        const QString idnum = r.idnum.trimmed();
+        if (idnum.isEmpty())
+            continue; // an empty row of the grid
+        AllocationLine base;
+        base.PatientType = ModAR::PatientType(idnum);
+        base.IDNum = idnum;
+        base.UserID = m_e.user;
+        base.DrCr = QStringLiteral("C");
+        base.BillPart = QStringLiteral("H");
+        base.Remarks = QStringLiteral("P");
+        base.TransType = QStringLiteral("AR");
+        base.DocNum = m_e.receipt;
+        base.CompanyShare = ModVELK::Str(asNumber(addAmounts(r.hospitalBill, r.fees)));
+        base.AccountNum = m_e.account;
+        auto pair = [&](const char* code, db::Currency amount, const QString& revenue, const QString& payee) {
+            AllocationLine line = base;
+            line.Code = QLatin1String(code);
+            line.Amount = plainAmount(amount);
+            line.RevenueID = revenue;
+            line.Payee = payee;
+            out << SaveAllocatedChargesStatement(line);
+            line.IDNum.clear();
+            line.Code = QStringLiteral("AI");
+            out << SaveAllocatedChargesStatement(line);
+        };
+        if (r.payment.scaled != 0) {
+            pair("CP", r.payment, QStringLiteral("HM801"), m_e.companyId);
+            out << ModAR::UpdateReceivableInfoStatement(idnum, QString(), m_e.user);
+        }
+        if (r.discount.scaled != 0)
+            pair("CD", r.discount, QString(), QString());
+        if (r.tax.scaled != 0)
+            pair("WT", r.tax, QString(), QString());
+    }
+    out << batchSaveProfStatement(m_e.user, m_e.receipt, m_e.patientType);
+    return out;
+}
+
+bool BatchPosting::post(db::Connection& connection, QString* error) const
+{
+    return postInOneTransaction(connection, statements(), error);
+}
+
+} // namespace payments
