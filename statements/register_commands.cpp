@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "statements/certification.h"
 #include "statements/department_statements.h"
+#include "statements/breakdown_menus.h"
 #include "statements/statement_of_account.h"
 #include "platform/ui/workstation.h"
 #include <QLineEdit>
@@ -101,6 +102,7 @@ void registerCommands()
     ledger::commands::add(QStringLiteral("cmdOptions_0"), OpenFromLedger);
     ledger::commands::add(QStringLiteral("cmdOptions_1"), OpenCertification);
     registerDepartmentCommands();
+    registerBreakdownCommands();
 }
 
 } // namespace statements

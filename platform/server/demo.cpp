@@ -12,6 +12,7 @@
 #include "platform/server/demo_transmittals.h"
 #include "platform/server/demo_statements.h"
 #include "platform/server/demo_statement_extras.h"
+#include "platform/server/demo_breakdown.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_posting.h"
@@ -173,6 +174,7 @@ public:
         fillCorrectionsDemo(m_server, m_options.seed);
         fillStatementExtrasDemo(m_server, m_options.seed);
         fillBatchAllocationDemo(m_server, m_options.seed ^ streamName("batch allocation"));
+        fillBreakdownDemo(m_server, m_options.seed ^ streamName("bill breakdown"));
     }
 
 private:

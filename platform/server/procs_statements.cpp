@@ -7,6 +7,8 @@
 #include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
 #include <QDateTime>
+#include <QHash>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -665,5 +667,384 @@ void registerAccountSplitProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_LoadMultipleCompanies"), textParams({"@IDNum"}), loadMultipleCompanies);
 }
 // ---- end of the split among companies
+
+} // namespace server
+
+// ---- The bill breakdown: an admission's charges by revenue code (or per item) and its
+// doctors' fees, each with its discount, PHIC benefit and the HMO shares the last breakdown
+// save kept; and that save's store.
+namespace server {
+namespace {
+
+using Amount = std::int64_t; // ten-thousandths, as every balance of the server
+
+Amount cur(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+db::Value money(Amount a) { return db::Value::fromScaledCurrency(a); }
+
+struct CodeInfo {
+    QString name, side, lgrp, medicareType;
+    int sign = 0;
+};
+
+QHash<QString, CodeInfo> codeTable(ProcContext& ctx)
+{
+    QHash<QString, CodeInfo> codes;
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select RevenueID, ItemName, DrCr, LGRP, MedicareType, Sign From Build_File..tbCoRevenueCode"));
+    for (const auto& r : rs.rows())
+        codes.insert(r[0].text().trimmed(),
+                     {r[1].text(), r[2].text().trimmed(), r[3].text().trimmed(), r[4].text().trimmed(), r[5].isNull() ? 0 : r[5].toInt()});
+    return codes;
+}
+
+bool isHospitalDiscount(const QString& code)
+{
+    return code == QLatin1String("DS") || code == QLatin1String("CD") || code == QLatin1String("CO");
+}
+
+// One row of a breakdown: a revenue code's (or one item's, or one doctor's) lines net of
+// corrections, with what takes away from them and the stored shares.
+struct BreakdownRow {
+    QString revenueID, itemID, description, itemDesc, lgrp, medicareType, drcr;
+    Amount amount = 0, discount = 0, phic = 0, payment = 0, hmo = 0, hmo2 = 0;
+};
+
+// The admission's hospital charges per code and item (in the order of their first lines), and
+// the discounts and PHIC benefit by the code their lines name. Credits of the bill (payments,
+// deposits and the like) take no part in a breakdown.
+struct HospitalLines {
+    std::vector<BreakdownRow> items;
+    QHash<QString, Amount> discountByCode, phicByCode;
+};
+
+HospitalLines hospitalLines(ProcContext& ctx, const QString& idnum, const QHash<QString, CodeInfo>& codes)
+{
+    HospitalLines h;
+    QHash<QString, size_t> at;
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select RevenueID, isnull(ItemID, ''), Description, SignedAmount, isnull(PHICBenefit, '') "
+                       "From Billing..vwVelkReportLines Where IDNum = ? and DrCr in ('D', 'C') Order By LineID"),
+        {idnum});
+    for (const auto& r : rs.rows()) {
+        const QString code = r[0].text().trimmed(), item = r[1].text().trimmed();
+        const Amount signedAmount = cur(r[3]);
+        if (r[4].text().trimmed() == QLatin1String("H")) {
+            h.phicByCode[item] -= signedAmount;
+            continue;
+        }
+        if (isHospitalDiscount(code)) {
+            h.discountByCode[item] -= signedAmount;
+            continue;
+        }
+        const CodeInfo info = codes.value(code);
+        if (info.side != QLatin1String("D"))
+            continue;
+        const QString key = code + QLatin1Char('\n') + item;
+        auto found = at.find(key);
+        if (found == at.end()) {
+            BreakdownRow row;
+            row.revenueID = code;
+            row.itemID = item;
+            row.description = info.name;
+            row.itemDesc = r[2].text();
+            row.lgrp = info.lgrp;
+            row.medicareType = info.medicareType;
+            row.drcr = QStringLiteral("D");
+            found = at.insert(key, h.items.size());
+            h.items.push_back(row);
+        }
+        h.items[*found].amount += signedAmount;
+    }
+    return h;
+}
+
+// Spreads a code's amount over its items by their amounts, in whole centavos, the rounding
+// left on the largest item, so that the items sum to it exactly.
+void spread(Amount total, std::vector<BreakdownRow*>& items, Amount BreakdownRow::*field)
+{
+    if (items.empty() || total == 0)
+        return;
+    Amount weight = 0;
+    BreakdownRow* largest = items.front();
+    for (BreakdownRow* r : items) {
+        weight += std::max<Amount>(r->amount, 0);
+        if (r->amount > largest->amount)
+            largest = r;
+    }
+    Amount given = 0;
+    if (weight > 0)
+        for (BreakdownRow* r : items) {
+            const Amount part = Amount((__int128)total * std::max<Amount>(r->amount, 0) / weight / 100 * 100);
+            r->*field += part;
+            given += part;
+        }
+    largest->*field += total - given;
+}
+
+// The stored shares, by revenue code for the hospital (per item from the per-item store) and
+// by doctor for the fees.
+QHash<QString, std::pair<Amount, Amount>> storedShares(ProcContext& ctx, const QString& idnum, bool fees, bool perItem)
+{
+    const QString table = perItem ? QStringLiteral("Billing..tbBillHMOChargesDetailed") : QStringLiteral("Billing..tbBillHMOCharges");
+    const QString hmo2 = perItem ? QStringLiteral("0") : QStringLiteral("isnull(HMO2, 0)");
+    const db::Recordset rs = ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), %1 "
+                                                      "From %2 Where IDNum = ? and isnull(DrCr, '') %3 'P'")
+                                           .arg(hmo2, table, fees ? QStringLiteral("=") : QStringLiteral("<>")),
+                                       {idnum});
+    QHash<QString, std::pair<Amount, Amount>> shares;
+    for (const auto& r : rs.rows()) {
+        const QString code = r[0].text().trimmed(), item = r[1].text().trimmed();
+        auto& s = shares[fees ? item : (perItem ? code + QLatin1Char('\n') + item : code)];
+        s.first += cur(r[2]);
+        s.second += cur(r[3]);
+    }
+    return shares;
+}
+
+// The group of a code in the order the breakdown shows them: 1 to 4, then the other charges.
+QString groupOrder(const QString& medicareType) { return medicareType.isEmpty() ? QStringLiteral("~") : medicareType; }
+
+// Billing..sp_BILLING_LoadHospCharges_Columns @IDNum: the hospital charges by revenue code,
+// each PHIC group together in group order; a group whose codes carry a PHIC benefit opens with
+// a TransType "1" record holding the group's benefit.
+void loadHospChargesColumns(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const auto codes = codeTable(ctx);
+    const HospitalLines h = hospitalLines(ctx, idnum, codes);
+    std::vector<BreakdownRow> rows;
+    QHash<QString, size_t> at;
+    for (const BreakdownRow& item : h.items) {
+        auto found = at.find(item.revenueID);
+        if (found == at.end()) {
+            BreakdownRow row = item;
+            row.itemID.clear();
+            row.amount = 0;
+            found = at.insert(item.revenueID, rows.size());
+            rows.push_back(row);
+        }
+        rows[*found].amount += item.amount;
+    }
+    const auto shares = storedShares(ctx, idnum, false, false);
+    for (BreakdownRow& r : rows) {
+        r.discount = h.discountByCode.value(r.revenueID);
+        r.phic = h.phicByCode.value(r.revenueID);
+        r.hmo = shares.value(r.revenueID).first;
+        r.hmo2 = shares.value(r.revenueID).second;
+    }
+    QMap<QString, Amount> groupPhic;
+    for (auto p = h.phicByCode.begin(); p != h.phicByCode.end(); ++p)
+        groupPhic[groupOrder(codes.value(p.key()).medicareType)] += p.value();
+    std::stable_sort(rows.begin(), rows.end(), [](const BreakdownRow& a, const BreakdownRow& b) {
+        return std::pair(groupOrder(a.medicareType), a.revenueID) < std::pair(groupOrder(b.medicareType), b.revenueID);
+    });
+    const QStringList columns{"MedicareType", "TransType", "PHIC", "RevenueID", "Description", "Amount",
+                              "Discount", "hmo", "ItemID", "DrCr", "LGRP", "hmo2"};
+    std::vector<std::vector<db::Value>> out;
+    QSet<QString> opened;
+    auto openGroup = [&](const QString& order) {
+        if (opened.contains(order))
+            return;
+        opened.insert(order);
+        const Amount phic = groupPhic.value(order);
+        if (phic != 0)
+            out.push_back({order == QLatin1String("~") ? QString() : order, QStringLiteral("1"), money(phic), QString(),
+                           QString(), money(0), money(0), money(0), QString(), QString(), QString(), money(0)});
+    };
+    for (const BreakdownRow& r : rows) {
+        openGroup(groupOrder(r.medicareType));
+        out.push_back({r.medicareType, QStringLiteral("0"), money(r.phic), r.revenueID, r.description, money(r.amount),
+                       money(r.discount), money(r.hmo), r.itemID, r.drcr, r.lgrp, money(r.hmo2)});
+    }
+    // A benefit on codes not charged still shows, as its group's own record.
+    for (auto g = groupPhic.begin(); g != groupPhic.end(); ++g)
+        openGroup(g.key());
+    call.results.push_back(db::Recordset(columns, std::move(out)));
+}
+
+// Billing..sp_BILLING_LoadHospCharges_Columns_PerItem @IDNum: one record per item, each code's
+// discount and PHIC spread over its items so that they sum to the code's.
+void loadHospChargesPerItem(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    HospitalLines h = hospitalLines(ctx, idnum, codeTable(ctx));
+    QMap<QString, std::vector<BreakdownRow*>> byCode;
+    for (BreakdownRow& r : h.items)
+        byCode[r.revenueID].push_back(&r);
+    for (auto c = byCode.begin(); c != byCode.end(); ++c) {
+        spread(h.discountByCode.value(c.key()), c.value(), &BreakdownRow::discount);
+        spread(h.phicByCode.value(c.key()), c.value(), &BreakdownRow::phic);
+    }
+    const auto shares = storedShares(ctx, idnum, false, true);
+    std::vector<std::vector<db::Value>> out;
+    for (const BreakdownRow& r : h.items)
+        out.push_back({r.revenueID, r.description, r.itemID, r.itemDesc, money(r.amount), money(r.discount), money(r.phic),
+                       money(shares.value(r.revenueID + QLatin1Char('\n') + r.itemID).first), r.drcr, r.lgrp});
+    call.results.push_back(db::Recordset(
+        {"RevenueID", "Description", "ItemID", "ItemDesc", "Amount", "Discount", "PHIC", "hmo", "DrCr", "LGRP"}, std::move(out)));
+}
+
+// Billing..sp_BILLING_LoadProfessionalFees @IDNum (and _PerItem): one record per doctor, in the
+// order of the doctors' first lines: the fees, the payments and other deductions, the discount,
+// the PHIC benefit and the stored shares.
+void loadProfessionalFees(ProcCall& call, bool perItem)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const auto codes = codeTable(ctx);
+    std::vector<BreakdownRow> rows;
+    QHash<QString, size_t> at;
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select RevenueID, isnull(ItemID, ''), Description, SignedAmount, isnull(PHICBenefit, '') "
+                       "From Billing..vwVelkReportLines Where IDNum = ? and DrCr = 'P' Order By LineID"),
+        {idnum});
+    for (const auto& r : rs.rows()) {
+        const QString code = r[0].text().trimmed(), doctor = r[1].text().trimmed();
+        const Amount signedAmount = cur(r[3]);
+        auto found = at.find(doctor);
+        if (found == at.end()) {
+            BreakdownRow row;
+            row.itemID = doctor;
+            row.drcr = QStringLiteral("P");
+            found = at.insert(doctor, rows.size());
+            rows.push_back(row);
+        }
+        BreakdownRow& row = rows[*found];
+        if (r[4].text().trimmed() == QLatin1String("F"))
+            row.phic -= signedAmount;
+        else if (code == QLatin1String("FD"))
+            row.discount -= signedAmount;
+        else if (codes.value(code).sign > 0) {
+            row.amount += signedAmount;
+            if (row.revenueID.isEmpty()) {
+                row.revenueID = code;
+                row.description = r[2].text();
+                row.lgrp = codes.value(code).lgrp;
+            }
+        } else
+            row.payment -= signedAmount;
+    }
+    const auto shares = storedShares(ctx, idnum, true, perItem);
+    std::vector<std::vector<db::Value>> out;
+    for (const BreakdownRow& r : rows) {
+        if (r.revenueID.isEmpty())
+            continue; // deductions without a fee of that doctor on the admission
+        std::vector<db::Value> v{r.revenueID, r.description, money(r.payment), money(r.amount), money(r.discount),
+                                 money(r.phic), money(shares.value(r.itemID).first), r.itemID, r.drcr, r.lgrp};
+        if (!perItem)
+            v.push_back(money(shares.value(r.itemID).second));
+        out.push_back(std::move(v));
+    }
+    QStringList columns{"RevenueID", "Description", "Payment", "Amount", "Discount", "PHIC", "hmo", "ItemID", "DrCr", "LGRP"};
+    if (!perItem)
+        columns << QStringLiteral("hmo2");
+    call.results.push_back(db::Recordset(columns, std::move(out)));
+}
+
+// Billing..sp_BILLING_SaveHMO (12, 13 or 18 values) and _Detailed (12 or 13): one share row.
+// An empty amount counts 0; an amount that is not a number is refused, so that no share is
+// stored as a figure nobody typed.
+void saveHMO(ProcCall& call, bool detailed)
+{
+    const char* proc = detailed ? "sp_BILLING_SaveHMO_Detailed" : "sp_BILLING_SaveHMO";
+    const QString idnum = call.trimmed(0);
+    if (idnum.isEmpty())
+        throw db::Error(QStringLiteral("%1: no admission number.").arg(QLatin1String(proc)));
+    auto amount = [&](size_t slot) { return numberArgument(call, slot, proc, true); };
+    std::vector<db::Value> v{idnum, call.trimmed(1), call.trimmed(2), call.text(3), amount(4), amount(5), amount(6), amount(7),
+                             amount(8), call.trimmed(9), call.trimmed(10), amount(11), call.trimmed(12)};
+    if (detailed) {
+        v.push_back(call.ctx.now());
+        call.ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOChargesDetailed (IDNum, RevenueID, ItemID, Description, "
+                                     "Amount, PHIC, HMO, Excess, Discount, DrCr, LGRP, Payment, MedicareType, PostedDate) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      v);
+        return;
+    }
+    v.insert(v.end(), {amount(13), call.trimmed(14), call.trimmed(15), amount(16), amount(17), call.ctx.now()});
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, Amount, PHIC, "
+                                 "HMO, Excess, Discount, DrCr, LGRP, Payment, MedicareType, HMO2, PrimaryAccount, "
+                                 "SecondaryAccount, PrimaryInCost, SecondaryInCost, PostedDate) "
+                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  v);
+}
+
+// Billing..sp_BILLING_SaveHMO_Summary @IDNum: the per-item shares summed per revenue code (the
+// fees per doctor) into tbBillHMOCharges, replacing what it held, so the statements read one
+// store whichever breakdown saved.
+void saveHMOSummary(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const auto codes = codeTable(ctx);
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), Description, Amount, PHIC, HMO, Excess, Discount, "
+                       "isnull(DrCr, ''), LGRP, Payment From Billing..tbBillHMOChargesDetailed Where IDNum = ? Order By RowID"),
+        {idnum});
+    std::vector<BreakdownRow> rows;
+    QHash<QString, size_t> at;
+    for (const auto& r : rs.rows()) {
+        const QString code = r[0].text().trimmed(), drcr = r[8].text().trimmed();
+        const bool fee = drcr == QLatin1String("P");
+        const QString item = fee ? r[1].text().trimmed() : QString();
+        const QString key = code + QLatin1Char('\n') + item + QLatin1Char('\n') + (fee ? drcr : QString());
+        auto found = at.find(key);
+        if (found == at.end()) {
+            BreakdownRow row;
+            row.revenueID = code;
+            row.itemID = item;
+            row.description = fee ? r[2].text() : codes.value(code, {code}).name;
+            row.drcr = drcr;
+            row.lgrp = r[9].text().trimmed();
+            row.medicareType = fee ? QString() : codes.value(code).medicareType;
+            found = at.insert(key, rows.size());
+            rows.push_back(row);
+        }
+        BreakdownRow& row = rows[*found];
+        row.amount += cur(r[3]);
+        row.phic += cur(r[4]);
+        row.hmo += cur(r[5]);
+        row.hmo2 += cur(r[6]); // the excess, summed alike
+        row.discount += cur(r[7]);
+        row.payment += cur(r[10]);
+    }
+    ctx.exec(QStringLiteral("Delete From Billing..tbBillHMOCharges Where IDNum = ?"), {idnum});
+    for (const BreakdownRow& r : rows)
+        ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, Amount, PHIC, "
+                                "HMO, Excess, Discount, DrCr, LGRP, Payment, MedicareType, HMO2, PostedDate) "
+                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                 {idnum, r.revenueID, r.itemID, r.description, money(r.amount), money(r.phic), money(r.hmo), money(r.hmo2),
+                  money(r.discount), r.drcr, r.lgrp, money(r.payment), r.medicareType, ctx.now()});
+}
+
+} // namespace
+
+void registerBreakdownProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_LoadHospCharges_Columns"), textParams({"@IDNum"}), loadHospChargesColumns);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_LoadHospCharges_Columns_PerItem"), textParams({"@IDNum"}),
+                   loadHospChargesPerItem);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_LoadProfessionalFees"), textParams({"@IDNum"}),
+                   [](ProcCall& call) { loadProfessionalFees(call, false); });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_LoadProfessionalFees_PerItem"), textParams({"@IDNum"}),
+                   [](ProcCall& call) { loadProfessionalFees(call, true); });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_ClearPxHMO"), textParams({"@IDNum"}), [](ProcCall& call) {
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbBillHMOCharges Where IDNum = ?"), {call.trimmed(0)});
+    });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_ClearPxHMO_PerItem"), textParams({"@IDNum"}), [](ProcCall& call) {
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbBillHMOChargesDetailed Where IDNum = ?"), {call.trimmed(0)});
+    });
+    const auto share = textParams({"@IDNum", "@RevenueID", "@ItemID", "@Description", "@Amount", "@PHIC", "@HMO", "@Excess",
+                                   "@Discount", "@DrCr", "@LGRP", "@Payment", "@MedicareType", "@HMO2", "@PrimaryAccount",
+                                   "@SecondaryAccount", "@PrimaryInCost", "@SecondaryInCost"});
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_SaveHMO"), share, [](ProcCall& call) { saveHMO(call, false); });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_SaveHMO_Detailed"),
+                   std::vector<ProcParam>(share.begin(), share.begin() + 13), [](ProcCall& call) { saveHMO(call, true); });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_SaveHMO_Summary"), textParams({"@IDNum"}), saveHMOSummary);
+}
+// ---- end of the bill breakdown
 
 } // namespace server

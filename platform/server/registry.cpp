@@ -131,6 +131,7 @@ void registerAllProcedures(Registry& r)
     registerStatementsProcedures(r);
     registerPaymentsProcedures(r);
     registerAccountSplitProcedures(r);
+    registerBreakdownProcedures(r);
     registerAdjustmentsProcedures(r);
     registerCompaniesProcedures(r);
 }

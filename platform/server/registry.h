@@ -108,6 +108,7 @@ void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, compa
 void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
 void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
 void registerAccountSplitProcedures(Registry& r); // the split of an account among companies (procs_statements)
+void registerBreakdownProcedures(Registry& r); // the bill breakdown: charges and fees with their HMO shares, the shares' store (procs_statements)
 void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
 void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
 

@@ -1,0 +1,189 @@
+#include "statements/breakdown_save.h"
+#include "app/modar.h"
+#include "app/modvelk_routines.h"
+#include "ledger/transaction_entry.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
+#include "statements/bill_breakdown.h"
+
+namespace statements {
+
+db::Currency cellAmount(const QString& text) { return ModAR::ToCurrency(text); }
+QString lineAmount(db::Currency c) { return ledger::entry::amountText(c); }
+QString groupedAmount(db::Currency c) { return ModVELK::FormatAmount(ledger::entry::amountText(c), 2); }
+QString plainNumber(db::Currency c) { return db::Value(c).text().trimmed(); }
+
+namespace {
+
+
+// A share cell reads when it is empty or a number; anything else was typed by mistake.
+bool readable(const QString& text) { return text.trimmed().isEmpty() || db::isNumeric(text); }
+
+} // namespace
+
+BreakdownSave::BreakdownSave(const BreakdownVariant& variant, const QString& idNum, const QString& user)
+    : m_variant(variant), m_idNum(idNum), m_user(user)
+{
+}
+
+QString BreakdownSave::storedSplitQuery(const BreakdownVariant& variant, const QString& idNum)
+{
+    switch (variant.kind) {
+    case BreakdownKind::Partition:
+        return QStringLiteral("select IDNum, isnull(PrimaryAccountAmount,0) as PrimaryAmount, isnull(Account1,'') as Account1, "
+                              "isnull(Amount1,0) as Account1Amount, isnull(HospBillPrimary,0) as HospitalBillPrimary, "
+                              "isnull(HospBill1,0) as HospBill1, isnull(ProfFeePrimary,0) as ProfFeePrimary, "
+                              "isnull(ProfFee1,0) as ProfFee1 From Billing..tbVelkMultipleCompanyMaster Where IDNum = ") +
+               db::quoted(idNum);
+    case BreakdownKind::PerItem:
+        return QStringLiteral("select IDNum, isnull(PrimaryAccountAmount,0) as PrimaryAmount, isnull(Account1,'') as Account1, "
+                              "isnull(Amount1,0) as Account1Amount, isnull(HospBill1,0) as HospBill1, "
+                              "isnull(ProfFee1,0) as ProfFee1 From Billing..tbVelkMultipleCompanyMaster Where IDNum = ") +
+               db::quoted(idNum);
+    case BreakdownKind::Ver2:
+        break;
+    }
+    return QStringLiteral("select max(isnull(SecondaryAccount,'')) as SecondaryAccount, max(isnull(PrimaryInCost,0)) as "
+                          "PrimaryInCost, max(isnull(SecondaryInCost,0)) as SecondaryInCost from Billing..tbBillHMOCharges "
+                          "Where IDNum = ") +
+           db::quoted(idNum);
+}
+
+bool BreakdownSave::splitChanged(const BreakdownEntries& e) const
+{
+    // Every amount the split keeps: a new division of the hospital bill and the fees is a new
+    // split even when the secondary account and its total stay.
+    bool changed = e.secondaryAccount.trimmed() != stored.account1 || cellAmount(e.excess) != stored.account1Amount ||
+                   cellAmount(e.secondaryHB) != stored.hospBill1 || cellAmount(e.secondaryPF) != stored.profFee1;
+    if (m_variant.showsStoredPrimary)
+        changed = changed || cellAmount(e.hmoAmount) != stored.primaryAmount || cellAmount(e.primaryHB) != stored.hospitalBillPrimary ||
+                  cellAmount(e.primaryPF) != stored.profFeePrimary;
+    return changed;
+}
+
+QString BreakdownSave::unreadableShare(const BreakdownEntries& e)
+{
+    for (const BreakdownShareRow& r : e.fees)
+        if (!r.revenueID.trimmed().isEmpty() && (!readable(r.hmo) || !readable(r.hmo2)))
+            return QStringLiteral("The share of %1 is not an amount: \"%2\".")
+                .arg(r.description.trimmed(), readable(r.hmo) ? r.hmo2 : r.hmo);
+    return QString();
+}
+
+QString BreakdownSave::shareStatement(const BreakdownShareRow& r, const BreakdownEntries& e, bool hospital) const
+{
+    const bool perItem = m_variant.kind == BreakdownKind::PerItem;
+    const bool ver2 = m_variant.kind == BreakdownKind::Ver2;
+    auto amount = [](const QString& cell) { return db::quoted(lineAmount(cellAmount(cell))); };
+    QString description = r.description;
+    if (hospital && !perItem)
+        description.remove(QStringLiteral(">>"));
+    QStringList v{db::quoted(m_idNum), db::quoted(r.revenueID), db::quoted(r.itemID), db::quoted(description),
+                  amount(r.amount), amount(r.phic), amount(r.hmo), amount(r.excess), amount(r.discount), db::quoted(r.drcr),
+                  db::quoted(r.lgrp), hospital ? db::quoted(QStringLiteral("0")) : amount(r.payment)};
+    if (hospital)
+        v << db::quoted(perItem ? QString() : r.medicareType);
+    if (ver2) {
+        if (!hospital)
+            v << db::quoted(QString());
+        v << amount(r.hmo2) << db::quoted(e.primaryAccount.trimmed()) << db::quoted(e.secondaryAccount.trimmed())
+          << plainNumber(cellAmount(e.primaryInCost)) << plainNumber(cellAmount(e.secondaryInCost));
+    }
+    return (perItem ? QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed ") : QStringLiteral("BILLING..sp_BILLING_SaveHMO ")) +
+           v.join(QLatin1Char(','));
+}
+
+QString BreakdownSave::splitStatement(const BreakdownEntries& e) const
+{
+    QStringList v{db::quoted(m_idNum), db::quoted(e.primaryAccount), db::quoted(e.secondaryAccount)};
+    for (int i = 0; i < 4; ++i)
+        v << QStringLiteral("''");
+    v << plainNumber(cellAmount(e.hmoAmount)) << plainNumber(cellAmount(e.excess)) << QStringLiteral("0") << QStringLiteral("0")
+      << QStringLiteral("0") << QStringLiteral("0") << db::quoted(m_user) << plainNumber(cellAmount(e.primaryHB))
+      << plainNumber(cellAmount(e.secondaryHB));
+    for (int i = 0; i < 4; ++i)
+        v << QStringLiteral("0");
+    v << plainNumber(cellAmount(e.primaryPF)) << plainNumber(cellAmount(e.secondaryPF));
+    for (int i = 0; i < 4; ++i)
+        v << QStringLiteral("0");
+    return QStringLiteral("Billing..sp_VELK_MultipleCompany ") + v.join(QLatin1Char(','));
+}
+
+QStringList BreakdownSave::statements(const BreakdownEntries& e, bool withSplit) const
+{
+    const bool perItem = m_variant.kind == BreakdownKind::PerItem;
+    QStringList s;
+    if (perItem)
+        s << QStringLiteral("Billing..sp_BILLING_ClearPxHMO_PerItem ") + db::quoted(m_idNum);
+    s << QStringLiteral("Billing..sp_BILLING_ClearPxHMO ") + db::quoted(m_idNum);
+    // Group rows and the spare row carry no revenue code and are never sent.
+    for (const BreakdownShareRow& r : e.hospital)
+        if (!r.revenueID.trimmed().isEmpty())
+            s << shareStatement(r, e, true);
+    if (withSplit)
+        s << splitStatement(e);
+    for (const BreakdownShareRow& r : e.fees) {
+        if (!r.revenueID.trimmed().isEmpty() && !r.amount.trimmed().isEmpty())
+            s << shareStatement(r, e, false);
+        if (withSplit && cellAmount(r.excess).scaled != 0 && !r.itemID.trimmed().isEmpty())
+            s << QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees ") +
+                     QStringList{db::quoted(m_idNum), db::quoted(r.itemID), db::quoted(e.secondaryAccount.trimmed()),
+                                 db::quoted(e.primaryAccount.trimmed()), plainNumber(cellAmount(r.excess)), db::quoted(m_user)}
+                         .join(QLatin1Char(','));
+    }
+    if (perItem)
+        s << QStringLiteral("Billing..sp_BILLING_SaveHMO_Summary ") + db::quoted(m_idNum);
+    return s;
+}
+
+BreakdownSave::Outcome BreakdownSave::save(db::Connection& connection, const std::function<void()>& tickBox,
+                                           const std::function<BreakdownEntries()> & entries)
+{
+    BreakdownEntries e = entries();
+    // Only this save's answer decides whether the split goes with it.
+    if (m_variant.storedSplit) {
+        directPartition = false;
+        if (!hasStoredSplit && !e.boxTicked && e.boxEnabled) {
+            if (ui::msgBox(QStringLiteral("Does the patient belongs to multiple companies?"), ui::YesNo) == ui::Answer::Yes) {
+                tickBox();
+                e = entries();
+            }
+        }
+    }
+    if (e.boxTicked && e.secondaryAccount.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please indicate the secondary account of the patient."), ui::Information,
+                   QStringLiteral("IMPORTANT"));
+        return Outcome::Stopped;
+    }
+    const QString unreadable = unreadableShare(e);
+    if (!unreadable.isEmpty()) {
+        ui::msgBox(unreadable, ui::Information);
+        return Outcome::Stopped;
+    }
+    bool withSplit = false;
+    if (m_variant.storedSplit && e.boxTicked) {
+        if (!hasStoredSplit)
+            directPartition = ui::msgBox(QStringLiteral("Do you want to directly partition the allocated amounts?"), ui::YesNo,
+                                         QStringLiteral("IMPORTANT")) == ui::Answer::Yes;
+        withSplit = (directPartition || hasStoredSplit) && splitChanged(e);
+    }
+    try {
+        ui::BusyPointer busy;
+        connection.beginTrans();
+        for (const QString& statement : statements(e, withSplit))
+            connection.execute(statement);
+        connection.commitTrans();
+    } catch (const db::Error&) {
+        if (connection.inTransaction())
+            connection.rollbackTrans();
+        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Information);
+        return Outcome::Failed;
+    }
+    ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);
+    return Outcome::Saved;
+}
+
+} // namespace statements
