@@ -785,14 +785,17 @@ void spread(Amount total, std::vector<BreakdownRow*>& items, Amount BreakdownRow
 // by doctor for the fees.
 QHash<QString, std::pair<Amount, Amount>> storedShares(ProcContext& ctx, const QString& idnum, bool fees, bool perItem)
 {
-    const QString table = perItem ? QStringLiteral("Billing..tbBillHMOChargesDetailed") : QStringLiteral("Billing..tbBillHMOCharges");
-    const QString hmo2 = perItem ? QStringLiteral("0") : QStringLiteral("isnull(HMO2, 0)");
-    const db::Recordset rs = ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), %1 "
-                                                      "From %2 Where IDNum = ? and isnull(DrCr, '') %3 'P'")
-                                           .arg(hmo2, table, fees ? QStringLiteral("=") : QStringLiteral("<>")),
-                                       {idnum});
+    const db::Recordset rs =
+        perItem ? ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), 0, isnull(DrCr, '') "
+                                           "From Billing..tbBillHMOChargesDetailed Where IDNum = ?"),
+                            {idnum})
+                : ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), isnull(HMO2, 0), "
+                                           "isnull(DrCr, '') From Billing..tbBillHMOCharges Where IDNum = ?"),
+                            {idnum});
     QHash<QString, std::pair<Amount, Amount>> shares;
     for (const auto& r : rs.rows()) {
+        if ((r[4].text().trimmed() == QLatin1String("P")) != fees)
+            continue;
         const QString code = r[0].text().trimmed(), item = r[1].text().trimmed();
         auto& s = shares[fees ? item : (perItem ? code + QLatin1Char('\n') + item : code)];
         s.first += cur(r[2]);

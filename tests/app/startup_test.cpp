@@ -108,7 +108,7 @@ TEST_F(StartupTest, StartsUpReadsTheSettingsWritesTheLogInRowAndShowsTheMainWind
     EXPECT_EQ(h.CurDate, "3/16/2026 10:00:00 AM") << "the server's clock, written as the workstation writes dates";
     EXPECT_DOUBLE_EQ(h.GNWHCLimit, 5000.0);
     EXPECT_TRUE(h.isLoyaltyCard);
-    EXPECT_FALSE(h.isHMOTabular);
+    EXPECT_TRUE(h.isHMOTabular) << "the demo shows the bill breakdown's menu";
 
     // The components, set up on the one connection.
     EXPECT_EQ(ModVELK::CodeSearch->MTS_Server(), "DEMOMTS");

@@ -5,6 +5,7 @@
 #include "statements/statement_of_account.h"
 #include "statements/summary_format.h"
 #include <QAction>
+#include <array>
 
 using namespace breakdowntest;
 using statements::BreakdownEntries;
@@ -248,9 +249,10 @@ protected:
 TEST_F(BreakdownMenuTest, FormatTicks)
 {
     auto& f = statement();
-    auto* items = std::array{f.findChild<QAction*>(QStringLiteral("mnuFormat1")), f.findChild<QAction*>(QStringLiteral("mnuFormat2")),
-                             f.findChild<QAction*>(QStringLiteral("mnuFormat3"))}
-                      .data();
+    const std::array items{f.findChild<QAction*>(QStringLiteral("mnuFormat1")), f.findChild<QAction*>(QStringLiteral("mnuFormat2")),
+                           f.findChild<QAction*>(QStringLiteral("mnuFormat3"))};
+    for (QAction* a : items)
+        ASSERT_NE(a, nullptr);
     for (int click : {3, 1, 1, 2}) {
         items[click - 1]->trigger(); // Qt flips the tick first, as a click does
         for (int i = 0; i < 3; ++i)
