@@ -123,6 +123,7 @@ frmSOABreakDown::frmSOABreakDown(BreakdownKind kind)
     txtPrimaryAccountNum->setAlignment(Qt::AlignLeft);
     txtPrimaryAccountName = box(fraPrimary, "txtPrimaryAccountName");
     txtPrimaryAccountName->setAlignment(Qt::AlignLeft);
+    txtPrimaryAccountName->setMinimumWidth(220);
     p->addWidget(txtPrimaryAccountNum, 0, 0);
     p->addWidget(txtPrimaryAccountName, 0, 1);
     txtHMOAmount = box(fraPrimary, "txtHMOAmount");
@@ -144,6 +145,7 @@ frmSOABreakDown::frmSOABreakDown(BreakdownKind kind)
     cmdBuild->setFocusPolicy(Qt::NoFocus);
     txtCompany = box(fraSecondary, "txtCompany");
     txtCompany->setAlignment(Qt::AlignLeft);
+    txtCompany->setMinimumWidth(220);
     auto* account = new QHBoxLayout;
     account->addWidget(txtAccount);
     account->addWidget(cmdBuild);

@@ -306,3 +306,48 @@ TEST_F(BreakdownMenuTest, TheBreakdownItemsPerSite)
         f.unload();
     }
 }
+
+TEST_F(BreakdownSaveTest, TheTwoHMOWindowKeepsItsSecondHMOAndInCosts)
+{
+    open<statements::frmSOABreakDownPartitionVer2>([&](statements::frmSOABreakDownPartitionVer2& f) {
+        f.chkMultipleCompany->setChecked(true);
+        EXPECT_EQ(f.txtAccount->text(), "") << "the two-HMO window offers no personal account";
+        f.txtAccount->setText(QStringLiteral("H001"));
+        ASSERT_TRUE(f.txtAccount_Validate());
+        enter(f, true, 2, 6, QStringLiteral("250.00"));
+        f.txtPrimaryIncremental->setText(QStringLiteral("100"));
+        f.txtSecondIncremental->setText(QStringLiteral("50.5"));
+        desktop.boxes.shown.clear();
+        f.optOptions_Click(0);
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data successfully saved!"}) << "no question in the two-HMO window";
+    });
+    open<statements::frmSOABreakDownPartitionVer2>([&](statements::frmSOABreakDownPartitionVer2& f) {
+        EXPECT_TRUE(f.chkMultipleCompany->isChecked());
+        EXPECT_EQ(f.txtAccount->text(), "H001");
+        EXPECT_EQ(f.txtPrimaryIncremental->text(), "100");
+        EXPECT_EQ(f.txtSecondIncremental->text(), "50.5");
+        EXPECT_EQ(f.txtTotalIncremental->text(), "150.50");
+        EXPECT_EQ(f.grdHospCharges->GetText(2, 6), "250.00");
+        EXPECT_EQ(f.txtSecondaryHB->text(), "250.00");
+        f.optOptions_Click(1);
+    });
+    EXPECT_TRUE(db.scalar(QStringLiteral("Select IDNum from Billing..tbVelkMultipleCompanyMaster where IDNum = '399201'")).isNull())
+        << "the two-HMO window keeps no split among companies";
+}
+
+TEST_F(BreakdownSaveTest, ThePerItemSaveStoresItemsAndTheirSummary)
+{
+    open<statements::frmSOABreakdownPerItem>([&](statements::frmSOABreakdownPerItem& f) {
+        enter(f, true, 2, 7, QStringLiteral("100.00"));
+        enter(f, true, 3, 7, QStringLiteral("50.25"));
+        desktop.boxes.answer(ui::Answer::No);
+        f.optOptions_Click(0);
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("Select HMO from Billing..tbBillHMOCharges where IDNum = '399201' and RevenueID = 'LB'")).text(),
+              "150.25");
+    open<statements::frmSOABreakdownPerItem>([&](statements::frmSOABreakdownPerItem& f) {
+        EXPECT_EQ(f.grdHospCharges->GetText(3, 7), "50.25");
+        EXPECT_EQ(f.txtPrimaryHB->text(), "150.25");
+        f.optOptions_Click(1);
+    });
+}
