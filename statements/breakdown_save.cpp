@@ -128,7 +128,9 @@ QStringList BreakdownSave::statements(const BreakdownEntries& e, bool withSplit)
     for (const BreakdownShareRow& r : e.fees) {
         if (!r.revenueID.trimmed().isEmpty() && !r.amount.trimmed().isEmpty())
             s << shareStatement(r, e, false);
-        if (withSplit && cellAmount(r.excess).scaled != 0 && !r.itemID.trimmed().isEmpty())
+        // What the primary leaves of a fee goes to the secondary account; a share above the fee
+        // leaves nothing to hand over.
+        if (withSplit && cellAmount(r.excess).scaled > 0 && !r.itemID.trimmed().isEmpty())
             s << QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees ") +
                      QStringList{db::quoted(m_idNum), db::quoted(r.itemID), db::quoted(e.secondaryAccount.trimmed()),
                                  db::quoted(e.primaryAccount.trimmed()), plainNumber(cellAmount(r.excess)), db::quoted(m_user)}

@@ -78,6 +78,10 @@ TEST_F(BreakdownSaveTest, TheStatementsOfASaveWithItsSplit)
                   QStringLiteral("BILLING..sp_BILLING_SaveHMO '399201','MD','%1','DR. O''NEIL','1000.00','200.00','300.00','350.00','100.00','P','F','50.00'").arg(doctorA),
                   QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399201','%1','H001','H003',350,'DEMO'").arg(doctorA),
               }));
+    // A share above the fee leaves nothing to hand to the secondary account.
+    BreakdownEntries over = e;
+    over.fees.front().excess = QStringLiteral("-500.00");
+    EXPECT_EQ(procedures(s.statements(over, true)).count(QStringLiteral("sp_VELK_UpdateAccountProfessionalFees")), 0);
     // The same rows through the per-line and the two-HMO saves.
     BreakdownSave perItem(breakdownVariant(BreakdownKind::PerItem), QStringLiteral("399201"), QStringLiteral("DEMO"));
     EXPECT_EQ(procedures(perItem.statements(e, false)),
