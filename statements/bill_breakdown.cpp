@@ -310,11 +310,12 @@ void frmSOABreakDown::loadFees(db::Connection& c)
 {
     const BreakdownColumns& k = m_variant.fees;
     db::Recordset rs = c.open(QStringLiteral("Billing..%1 %2").arg(QLatin1String(m_variant.feeLoad), db::quoted(AdmissionNumber)));
+    // The grid is sized once: growing it a row at a time costs a pass over every row.
+    if (rs.recordCount() + 1 > grdProfFee->Rows())
+        grdProfFee->SetRows(rs.recordCount() + 1);
     int row = 0;
     for (; !rs.eof(); rs.moveNext()) {
         ++row;
-        if (row >= grdProfFee->Rows())
-            grdProfFee->SetRows(row + 1);
         grdProfFee->SetText(row, 0, field(rs, "RevenueID"));
         grdProfFee->SetText(row, k.description, field(rs, "Description"));
         grdProfFee->SetText(row, k.amount, fieldAmount(rs, "Amount"));
@@ -338,6 +339,21 @@ void frmSOABreakDown::loadHospitalCharges(db::Connection& c)
         c.open(QStringLiteral("Billing..%1 %2").arg(QLatin1String(m_variant.hospitalLoad), db::quoted(AdmissionNumber)));
     if (rs.eof())
         return;
+    // The rows the records take (a group row before a group's first charge, the spare row
+    // after the last), counted first so that the grid is sized once.
+    int rows = rs.recordCount() + 1;
+    if (m_variant.groups) {
+        QString group = QStringLiteral("\x01");
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString g = field(rs, "MedicareType");
+            if (g != group && field(rs, "TransType").trimmed() != QLatin1String("1"))
+                ++rows;
+            group = g;
+        }
+        rs.moveFirst();
+    }
+    if (rows + 1 > grdHospCharges->Rows())
+        grdHospCharges->SetRows(rows + 1);
     int row = 0;
     auto advance = [&] {
         ++row;
