@@ -269,3 +269,33 @@ TEST_F(BreakdownTest, TheSecondaryAccountCheck)
                 open<frmSOABreakDownPartition>(check);
         }
 }
+
+TEST_F(BreakdownTest, WhereTheLoadPutsGroupAndPHICRecords)
+{
+    auto rec = [](const char* group, const char* type, double phic, const char* code, const char* name, double amount) {
+        return std::vector<db::Value>{QLatin1String(group), QLatin1String(type), db::Value::currency(phic), QLatin1String(code),
+                                      QLatin1String(name), db::Value::currency(amount), db::Value::currency(0), db::Value::currency(0),
+                                      QString(), QStringLiteral("D"), QStringLiteral("C"), db::Value::currency(0)};
+    };
+    conn->canned[QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns '")] = db::Recordset(
+        {"MedicareType", "TransType", "PHIC", "RevenueID", "Description", "Amount", "Discount", "hmo", "ItemID", "DrCr", "LGRP", "hmo2"},
+        {rec("1", "1", 50, "", "", 0),          // the group's PHIC first: it goes on the group row
+         rec("1", "0", 0, "RB", "ROOM", 900),   // a zero PHIC shows empty
+         rec("3", "0", 20, "LB", "LAB", 300),   // a group without a PHIC record
+         rec("3", "1", 70, "", "", 0),          // a PHIC record not first: a row of its own
+         rec("1", "0", 0, "RB", "ROOM", 100)}); // the group returned apart opens again
+    open<frmSOABreakDownPartition>([&](frmSOABreakDownPartition& f) {
+        ctlGrid* h = f.grdHospCharges;
+        const QStringList expected{"|ROOM AND BOARD|50.00", "RB|>>ROOM|", "|LAB/X-RAY/OTHERS|", "LB|>>LAB|20.00", "||70.00",
+                                   "|ROOM AND BOARD|", "RB|>>ROOM|", "||"};
+        QStringList rows;
+        for (int r = 1; r < h->Rows(); ++r)
+            rows << h->GetText(r, 0) + QLatin1Char('|') + h->GetText(r, 1) + QLatin1Char('|') + h->GetText(r, 4);
+        EXPECT_EQ(rows, expected);
+        // Each group row sums its group: the room and board rows of both runs, less the group's PHIC.
+        EXPECT_EQ(h->GetText(6, 2), "1,000.00");
+        EXPECT_EQ(h->GetText(6, 6), "1,000.00") << "the later group row is its group's row, with no PHIC of its own";
+        EXPECT_EQ(h->GetText(1, 2), "") << "only the group's last row gets the subtotal";
+        f.optOptions_Click(1);
+    });
+}
