@@ -77,6 +77,7 @@ statements::frmSOABreakdownPerItem& window()
 
 void BM_OpenPerItemBreakdown(benchmark::State& state)
 {
+    world(); // the demo is made before the clock runs
     int rows = 0;
     for (auto _ : state)
         rows = window().grdHospCharges->Rows();
