@@ -426,7 +426,7 @@ void frmSOABreakDown::loadStoredSplit(db::Connection& c)
         ComputeTotal();
         return;
     }
-    s.stored = StoredSplit();
+    s.stored = BreakdownStoredSplit();
     s.hasStoredSplit = false;
     if (!rs.eof()) {
         s.stored.account1 = field(rs, "Account1").trimmed();

@@ -22,7 +22,7 @@ struct BreakdownShareRow {
 };
 
 // The split stored for the admission, as the window read it when it opened.
-struct StoredSplit {
+struct BreakdownStoredSplit {
     db::Currency primaryAmount{}, account1Amount{}, hospitalBillPrimary{}, hospBill1{}, profFeePrimary{}, profFee1{};
     QString account1;
 };
@@ -40,7 +40,7 @@ class BreakdownSave {
 public:
     BreakdownSave(const BreakdownVariant& variant, const QString& idNum, const QString& user);
 
-    StoredSplit stored;
+    BreakdownStoredSplit stored;
     bool hasStoredSplit = false;
     bool directPartition = false;
 

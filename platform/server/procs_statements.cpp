@@ -789,7 +789,7 @@ QHash<QString, std::pair<Amount, Amount>> storedShares(ProcContext& ctx, const Q
         perItem ? ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), 0, isnull(DrCr, '') "
                                            "From Billing..tbBillHMOChargesDetailed Where IDNum = ?"),
                             {idnum})
-                : ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), isnull(HMO2, 0), "
+                : ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(Amount, 0), isnull(SecondaryAmount, 0), "
                                            "isnull(DrCr, '') From Billing..tbBillHMOCharges Where IDNum = ?"),
                             {idnum});
     QHash<QString, std::pair<Amount, Amount>> shares;
@@ -967,8 +967,8 @@ void saveHMO(ProcCall& call, bool detailed)
         return;
     }
     v.insert(v.end(), {amount(13), call.trimmed(14), call.trimmed(15), amount(16), amount(17), call.ctx.now()});
-    call.ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, Amount, PHIC, "
-                                 "HMO, Excess, Discount, DrCr, LGRP, Payment, MedicareType, HMO2, PrimaryAccount, "
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, ChargeAmount, PHIC, "
+                                 "Amount, Excess, Discount, DrCr, LGRP, Payment, MedicareType, SecondaryAmount, PrimaryAccount, "
                                  "SecondaryAccount, PrimaryInCost, SecondaryInCost, PostedDate) "
                                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   v);
@@ -1015,8 +1015,8 @@ void saveHMOSummary(ProcCall& call)
     }
     ctx.exec(QStringLiteral("Delete From Billing..tbBillHMOCharges Where IDNum = ?"), {idnum});
     for (const BreakdownRow& r : rows)
-        ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, Amount, PHIC, "
-                                "HMO, Excess, Discount, DrCr, LGRP, Payment, MedicareType, HMO2, PostedDate) "
+        ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, ChargeAmount, PHIC, "
+                                "Amount, Excess, Discount, DrCr, LGRP, Payment, MedicareType, SecondaryAmount, PostedDate) "
                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                  {idnum, r.revenueID, r.itemID, r.description, money(r.amount), money(r.phic), money(r.hmo), money(r.hmo2),
                   money(r.discount), r.drcr, r.lgrp, money(r.payment), r.medicareType, ctx.now()});

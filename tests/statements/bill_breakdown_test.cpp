@@ -53,9 +53,9 @@ TEST_F(BreakdownTest, TheShareStore)
     EXPECT_THROW(c.execute(QStringLiteral("BILLING..sp_BILLING_SaveHMO '399202','MD','D1','DR. A','900','0','abc','0','0','P','F','0'")),
                  db::Error);
     c.execute(QStringLiteral("Billing..sp_BILLING_SaveHMO_Summary '399202'"));
-    EXPECT_EQ(rowsOf(c.open(QStringLiteral("select RevenueID, ItemID, Amount, HMO, Excess, DrCr from Billing..tbBillHMOCharges "
+    EXPECT_EQ(rowsOf(c.open(QStringLiteral("select RevenueID, ItemID, ChargeAmount, Amount, Excess, DrCr from Billing..tbBillHMOCharges "
                                            "where IDNum = '399202' order by RevenueID")),
-                     {"RevenueID", "ItemID", "Amount", "HMO", "Excess", "DrCr"}),
+                     {"RevenueID", "ItemID", "ChargeAmount", "Amount", "Excess", "DrCr"}),
               (QStringList{"LB||1000|350.5|649.5|D", "MD|D1|900|400|500|P"}));
     // The two-HMO slots come back as the window reads them.
     c.execute(QStringLiteral("BILLING..sp_BILLING_SaveHMO '399202','RB','','RB','1.00','0','0','0','0','D','C','0','1','0.50','H003','H001',100,50.5"));

@@ -44,9 +44,9 @@ protected:
         line("FP", doctorA, "P", "50");
         line("FD", doctorA, "P", "100");
         line("MP", doctorA, "P", "200");
-        server(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, HMO, DrCr) values "
+        server(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Amount, DrCr) values "
                               "('399201', 'LB', '', 300, 'D')"));
-        server(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, HMO, DrCr) values "
+        server(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Amount, DrCr) values "
                               "('399201', 'MD', '%1', 300, 'P')")
                    .arg(doctorA));
         recorder->clear();

@@ -2,6 +2,9 @@
 #include "app/commands.h"
 #include "app/report_output.h"
 #include "statements/breakdown_menus.h"
+#include "ledger/ledger_commands.h"
+#include "statements/register_commands.h"
+#include "statements_fixture.h"
 #include "statements/statement_of_account.h"
 #include "statements/summary_format.h"
 #include <QAction>
@@ -162,7 +165,7 @@ TEST_F(BreakdownSaveTest, QuestionsAndSplitDecideWhatIsSent)
 TEST_F(BreakdownSaveTest, RefusedSavesLeaveTheStoredSharesAsTheyWere)
 {
     const auto stored = [&] {
-        return db.scalar(QStringLiteral("Select sum(HMO) from Billing..tbBillHMOCharges where IDNum = '399201'")).text();
+        return db.scalar(QStringLiteral("Select sum(Amount) from Billing..tbBillHMOCharges where IDNum = '399201'")).text();
     };
     const QString before = stored();
     const struct {
@@ -311,6 +314,41 @@ TEST_F(BreakdownMenuTest, TheBreakdownItemsPerSite)
     }
 }
 
+// With the statements' own commands registered, TARQ's "Departmental" chain prepares the
+// summary rows on the server and shows the tabular summary, then the second HMO's statement
+// only when a second HMO is stored.
+TEST_F(BreakdownMenuTest, AtTarqTheDepartmentalChainRunsTheRealSummaries)
+{
+    app::commands::clear();
+    ledger::commands::clear();
+    statements::registerCommands();
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("TARQ");
+    ModVELK::HospitalInfo.isHMOTabular = true;
+    server(QStringLiteral("Update Patient_Data..tbHospitalInfo set isHMOTabular = 1"));
+    ModVELK::ReportPath = QDir::toNativeSeparators(statementstest::sourceReports());
+    for (const bool second : {false, true}) {
+        if (second)
+            server(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Amount, SecondaryAmount, DrCr, "
+                                  "PrimaryAccount, SecondaryAccount) values ('399201', 'RB', '', 0, 100, 'D', 'H003', 'H001')"));
+        auto& f = statement();
+        QStringList shown;
+        statements::summaryRoutines().ShowSummary = [&](const QString& caption) { shown << caption; };
+        desktop.windows.whileModal(QStringLiteral("frmSOABreakDownPartitionVer2"),
+                                   [&](QWidget& w) { static_cast<statements::frmSOABreakDown&>(w).optOptions_Click(1); });
+        app::commands::run(QStringLiteral("frmStatementOfAccountOptions.mnuDepartmental"));
+        EXPECT_EQ(shown.size(), second ? 2 : 1) << second;
+        EXPECT_TRUE(desktop.boxes.texts().isEmpty()) << desktop.boxes.texts().join('|').toStdString();
+        EXPECT_GT(db.scalar(QStringLiteral("Select count(*) from Billing..tbVelkSOASummary where IDNum = '399201' "
+                                           "and Complete = 'Y'"))
+                      .toInt(),
+                  0)
+            << second;
+        f.unload();
+    }
+    ModVELK::ReleaseReport();
+    ledger::commands::clear();
+}
+
 TEST_F(BreakdownSaveTest, TheTwoHMOWindowKeepsItsSecondHMOAndInCosts)
 {
     open<statements::frmSOABreakDownPartitionVer2>([&](statements::frmSOABreakDownPartitionVer2& f) {
@@ -347,7 +385,7 @@ TEST_F(BreakdownSaveTest, ThePerItemSaveStoresItemsAndTheirSummary)
         desktop.boxes.answer(ui::Answer::No);
         f.optOptions_Click(0);
     });
-    EXPECT_EQ(db.scalar(QStringLiteral("Select HMO from Billing..tbBillHMOCharges where IDNum = '399201' and RevenueID = 'LB'")).text(),
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Amount from Billing..tbBillHMOCharges where IDNum = '399201' and RevenueID = 'LB'")).text(),
               "150.25");
     open<statements::frmSOABreakdownPerItem>([&](statements::frmSOABreakdownPerItem& f) {
         EXPECT_EQ(f.grdHospCharges->GetText(3, 7), "50.25");
