@@ -10,6 +10,8 @@
 #include "statements/breakdown_menus.h"
 #include "statements/statement_of_account.h"
 #include "platform/ui/workstation.h"
+#include "statements/summaries.h"
+#include "statements/summary_format.h"
 #include <QLineEdit>
 #include <cmath>
 
@@ -103,6 +105,17 @@ void registerCommands()
     ledger::commands::add(QStringLiteral("cmdOptions_1"), OpenCertification);
     registerDepartmentCommands();
     registerBreakdownCommands();
+    // The "Departmental" chain at TARQ runs the summaries as the statement window loads them.
+    SummaryRoutines& routines = summaryRoutines();
+    routines.LoadSummaryColumns = [](QWidget* window, bool complete) {
+        if (auto* w = qobject_cast<frmStatementOfAccountOptions*>(window))
+            w->runSummary([complete](OptionRun& run) { LoadSummaryColumns(run, complete); return true; }, complete);
+    };
+    routines.LoadSummaryHMO2 = [](QWidget* window, bool complete) {
+        auto* w = qobject_cast<frmStatementOfAccountOptions*>(window);
+        if (w && w->runSummary([complete](OptionRun& run) { return LoadSummaryHMO2(run, complete); }, complete))
+            summaryRoutines().ShowSummary(QStringLiteral("Summarized Statement Of Accounts"));
+    };
 }
 
 } // namespace statements

@@ -561,32 +561,9 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
             return;
         }
 
-        OptionRun run;
-        run.option = option;
-        run.source = source();
-        run.reportFolder = ModVELK::ReportPath;
-        run.withPersonalPayment = chkWIthPersonalPayment->isChecked();
-        run.tabularFormat = mnuFormat1->isChecked();
-        run.creditLineText = facts.CreditLineText;
-        run.patientControlNum = PatientControlNum;
-        run.patientRemarks = PatientRemarks;
-        run.window = this;
-        run.companies.primary = PrimaryCompany;
-        run.companies.primaryAmount = PrimaryAmount;
-        const QString* names[5] = {&Company1, &Company2, &Company3, &Company4, &Company5};
-        const QString* amounts[5] = {&Amount1, &Amount2, &Amount3, &Amount4, &Amount5};
-        for (int i = 0; i < 5; ++i) {
-            run.companies.names[i] = *names[i];
-            run.companies.amounts[i] = *amounts[i];
-        }
-        run.site = site();
-        run.isHMOTabular = ModVELK::HospitalInfo.isHMOTabular;
-        run.userCode = userCode;
-        run.userPosition = ModVELK::CurrentUser ? ModVELK::CurrentUser->Position() : QString();
-        run.connection = &c;
-        run.selectedCompanyAmount = &SelectedCompanyAmount;
         ReportCalls reports;
-        run.reports = &reports;
+        OptionRun run = optionRun(c, facts, reports);
+        run.option = option;
         if (siteRules(site()).asksLetterHead && asksLetterHead(option)) {
             busy.reset();
             const ui::Answer a = ui::msgBox(QStringLiteral("Are you using paper with letter head?"),
@@ -607,6 +584,66 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
         ui::setMousePointer(ui::Pointer::Default, this);
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical, QStringLiteral("Error"));
     }
+}
+
+// What every option's load reads of the window as it stands now.
+OptionRun frmStatementOfAccountOptions::optionRun(db::Connection& c, const PatientFacts& facts, ReportCalls& reports)
+{
+    const QString userCode = ModVELK::CurrentUser ? ModVELK::CurrentUser->employeecode() : ModVELK::EmployeeCode;
+    OptionRun run;
+    run.source = source();
+    run.reportFolder = ModVELK::ReportPath;
+    run.withPersonalPayment = chkWIthPersonalPayment->isChecked();
+    run.tabularFormat = mnuFormat1->isChecked();
+    run.creditLineText = facts.CreditLineText;
+    run.patientControlNum = PatientControlNum;
+    run.patientRemarks = PatientRemarks;
+    run.window = this;
+    run.companies.primary = PrimaryCompany;
+    run.companies.primaryAmount = PrimaryAmount;
+    const QString* names[5] = {&Company1, &Company2, &Company3, &Company4, &Company5};
+    const QString* amounts[5] = {&Amount1, &Amount2, &Amount3, &Amount4, &Amount5};
+    for (int i = 0; i < 5; ++i) {
+        run.companies.names[i] = *names[i];
+        run.companies.amounts[i] = *amounts[i];
+    }
+    run.site = site();
+    run.isHMOTabular = ModVELK::HospitalInfo.isHMOTabular;
+    run.userCode = userCode;
+    run.userPosition = ModVELK::CurrentUser ? ModVELK::CurrentUser->Position() : QString();
+    run.connection = &c;
+    run.reports = &reports;
+    run.selectedCompanyAmount = &SelectedCompanyAmount;
+    return run;
+}
+
+bool frmStatementOfAccountOptions::runSummary(const std::function<bool(OptionRun&)>& load, bool complete)
+{
+    std::optional<ui::BusyPointer> busy;
+    try {
+        busy.emplace(this);
+        db::Connection& c = connection();
+        const PatientFacts facts = PrintReads::read(c, AdmissionNumber, HospNum, site());
+        PatientAge = facts.PatientAge;
+        PatientControlNum = facts.PatientControlNum;
+        PatientRemarks = facts.PatientRemarks;
+        ModVELK::LoadHeadInfo(c);
+        ReportCalls reports;
+        OptionRun run = optionRun(c, facts, reports);
+        run.option = complete ? 4 : 1;
+        const bool loaded = load(run);
+        PatientRemarks = run.patientRemarks;
+        return loaded;
+    } catch (const db::Error& e) {
+        busy.reset();
+        ui::setMousePointer(ui::Pointer::Default, this);
+        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+    } catch (const std::exception& e) {
+        busy.reset();
+        ui::setMousePointer(ui::Pointer::Default, this);
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Critical, QStringLiteral("Error"));
+    }
+    return false;
 }
 
 void frmStatementOfAccountOptions::functionKey(int key)

@@ -4,6 +4,7 @@
 #include "statements/statement_options.h"
 #include "statements/statement_values.h"
 #include <QString>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -22,6 +23,8 @@ class Connection;
 }
 
 namespace statements {
+
+struct PatientFacts;
 
 // "Statement of Accounts": the statement of account of one admission or out-patient visit. The
 // opener sets the properties and shows it, modal from the ledger and modeless from the main
@@ -75,6 +78,9 @@ public:
     // What the standard values are made of, as the window stands now.
     StatementSource source() const;
     const FooterLines& footerLines() const { return m_footer; }
+    // Runs one summary load as the printing frame would (the "Departmental" chain at TARQ):
+    // `load` answers whether it loaded a report; an error is shown and answers false.
+    bool runSummary(const std::function<bool(OptionRun&)>& load, bool complete);
 
 protected:
     void formLoad() override;
@@ -86,6 +92,7 @@ private:
     void loadConsolidation(db::Connection& c);
     void showFooterLines();
     QStringList footerTexts() const;
+    OptionRun optionRun(db::Connection& c, const PatientFacts& facts, ReportCalls& reports);
 
     QRadioButton* optOptions[kOptions];
     QCheckBox* chkWIthPersonalPayment;
