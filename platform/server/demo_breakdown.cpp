@@ -68,11 +68,7 @@ Saved saveShares(Server& server, Dice& dice, const QString& idnum, const QString
 void fillBreakdownDemo(Server& server, quint32 seed)
 {
     Dice dice(seed);
-    const char* const groups[][2] = {{"RB", "1"}, {"PH", "2"}, {"CS", "2"}, {"LB", "3"}, {"XR", "3"}, {"CT", "3"},
-                                     {"US", "3"}, {"HS", "3"}, {"EL", "3"}, {"OR", "4"}, {"DR", "4"}};
-    for (const auto& g : groups)
-        server.run(QStringLiteral("Update Build_File..tbCoRevenueCode set MedicareType = ? Where RevenueID = ?"),
-                   {QLatin1String(g[1]), QLatin1String(g[0])});
+    // The line codes' PHIC groups are the statement summaries' demo's (made before this one).
     server.run(QStringLiteral("Update Patient_Data..tbHospitalInfo set isHMOTabular = 1, isHMOItemized = 1"), {});
 
     // Discharged HMO admissions without a split, the last ones first, so that the earlier

@@ -23,12 +23,11 @@ void fillStatementSummaryDemo(Server& server, quint32 seed)
     Dice dice(summaryStreamSeed(seed));
     auto exec = [&server](const QString& sql, const std::vector<db::Value>& binds = {}) { return server.run(sql, binds); };
 
-    // The PHIC benefit groups.
+    // The PHIC benefit groups, by their codes: 1 room and board, 2 drugs and medicines,
+    // 3 x-ray, lab. and others, 4 operating room.
     static const char* const kGroups[][2] = {
-        {"RB", "ROOM AND BOARD"},          {"PH", "DRUGS AND MEDICINES"}, {"CS", "DRUGS AND MEDICINES"},
-        {"LB", "X-RAY, LAB. AND OTHERS"},  {"XR", "X-RAY, LAB. AND OTHERS"}, {"CT", "X-RAY, LAB. AND OTHERS"},
-        {"US", "X-RAY, LAB. AND OTHERS"},  {"HS", "X-RAY, LAB. AND OTHERS"}, {"PT", "X-RAY, LAB. AND OTHERS"},
-        {"OR", "OPERATING ROOM"},          {"DR", "OPERATING ROOM"},
+        {"RB", "1"}, {"PH", "2"}, {"CS", "2"}, {"LB", "3"}, {"XR", "3"}, {"CT", "3"},
+        {"US", "3"}, {"HS", "3"}, {"PT", "3"}, {"OR", "4"}, {"DR", "4"},
     };
     for (const auto& g : kGroups)
         exec(QStringLiteral("Update Build_File..tbCoRevenueCode set MedicareType = ? where RevenueID = ?"),

@@ -414,6 +414,40 @@ TEST_F(SummaryOptionsTest, ThePreparedRowsAreTheLedgersFigures)
     EXPECT_GT(split, 0);
 }
 
+// A line code keeps its PHIC group as a code; the prepared rows carry the group's name, fees
+// stay under their own heading whatever their code holds.
+TEST_F(SummaryOptionsTest, TheGroupCodeOfALineCodeBecomesTheGroupsName)
+{
+    const QString id = db.scalar("Select top 1 IDNum from Billing..vwVelkSummaryLines where RevenueID = 'RB' and Kind = 'C' "
+                                 "and IDNum in (Select IDNum from Billing..vwVelkSummaryLines where Section = 'F') order by IDNum")
+                           .text();
+    ASSERT_FALSE(id.isEmpty());
+    const QString fee = db.scalar(QStringLiteral("Select top 1 RevenueID from Billing..vwVelkSummaryLines where IDNum = '%1' "
+                                                 "and Section = 'F'").arg(id))
+                            .text();
+    const struct {
+        const char* code;
+        const char* group;
+    } cases[] = {{"1", "ROOM AND BOARD"}, {"2", "DRUGS AND MEDICINES"}, {"3", "X-RAY, LAB. AND OTHERS"},
+                 {"4", "OPERATING ROOM"}, {"9", "OTHERS"},      {"", "OTHERS"}};
+    for (const auto& c : cases) {
+        for (const QString& code : {QStringLiteral("RB"), fee})
+            db.connection().execute(QStringLiteral("Update Build_File..tbCoRevenueCode set MedicareType = '%1' where RevenueID = '%2'")
+                                        .arg(QLatin1String(c.code), code));
+        db.connection().execute(statements::SummaryStatements::prepare("sp_VELK_LoadSOA", id, "Y", "DEMO"));
+        EXPECT_EQ(db.scalar(QStringLiteral("Select top 1 MedicareType from Billing..tbVelkSOASummary where IDNum = '%1' "
+                                           "and UserID = 'DEMO' and GroupKey = 'RB' and Section = 'H'").arg(id))
+                      .text(),
+                  c.group)
+            << c.code;
+        EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) from Billing..tbVelkSOASummary where IDNum = '%1' and UserID = 'DEMO' "
+                                           "and Section = 'F' and MedicareType <> 'PROFESSIONAL FEES'").arg(id))
+                      .toInt(),
+                  0)
+            << c.code;
+    }
+}
+
 TEST_F(SummaryOptionsTest, PreparationsOfTwoUsersStayApartAndAFailureKeepsTheRows)
 {
     const QString a = db.scalar("Select top 1 IDNum from Billing..tbBillHMOCharges group by IDNum having sum(Amount) > 0 order by IDNum").text();
