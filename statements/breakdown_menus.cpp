@@ -3,6 +3,7 @@
 #include "app/modvelk.h"
 #include "platform/ui/msgbox.h"
 #include "statements/bill_breakdown.h"
+#include "statements/hmo_package_options.h"
 #include "statements/statement_of_account.h"
 #include "statements/summary_format.h"
 
@@ -80,6 +81,17 @@ void registerBreakdownCommands()
     app::commands::add(prefix + QStringLiteral("mnuFormat3"), [] { onWindow([](frmStatementOfAccountOptions& w) { mnuFormat_Click(w, 3); }); });
     app::commands::add(prefix + QStringLiteral("mnuItemized"), [] { onWindow(mnuItemized_Click); });
     app::commands::add(prefix + QStringLiteral("mnuDepartmental"), [] { onWindow(mnuDepartmental_Click); });
+    // "HMO - Detailed" splits the bill line by line in the per-item window before it prints.
+    perItemBreakdown() = [](const PerItemBreakdownRequest& r) {
+        auto& breakdown = ui::form<frmSOABreakdownPerItem>();
+        breakdown.AdmissionNumber = r.AdmissionNumber;
+        breakdown.HospNumber = r.HospNumber;
+        breakdown.AccountNum = r.AccountNum.trimmed();
+        QString name = r.AccountName;
+        trimLeft(name);
+        breakdown.AccountName = name;
+        breakdown.showModal();
+    };
 }
 
 } // namespace statements

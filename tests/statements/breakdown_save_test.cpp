@@ -2,6 +2,7 @@
 #include "app/commands.h"
 #include "app/report_output.h"
 #include "statements/breakdown_menus.h"
+#include "statements/hmo_package_options.h"
 #include "ledger/ledger_commands.h"
 #include "statements/register_commands.h"
 #include "statements_fixture.h"
@@ -312,6 +313,25 @@ TEST_F(BreakdownMenuTest, TheBreakdownItemsPerSite)
         EXPECT_EQ(calls, c.after) << what;
         f.unload();
     }
+}
+
+// "HMO - Detailed" splits the bill in the per-item window first: the statements' commands set
+// its call point to open that window for the admission's own account.
+TEST_F(BreakdownMenuTest, TheDetailedHMOOptionOpensThePerItemBreakdown)
+{
+    ASSERT_TRUE(statements::perItemBreakdown());
+    bool opened = false;
+    desktop.windows.whileModal(QStringLiteral("frmSOABreakdownPerItem"), [&](QWidget& w) {
+        auto& b = static_cast<statements::frmSOABreakDown&>(w);
+        opened = true;
+        EXPECT_EQ(b.AdmissionNumber, "399201");
+        EXPECT_EQ(b.HospNumber, hospNum);
+        EXPECT_EQ(b.AccountNum, "H003");
+        EXPECT_EQ(b.AccountName, "THE HMO  ");
+        b.optOptions_Click(1);
+    });
+    statements::perItemBreakdown()({QStringLiteral("399201"), hospNum, QStringLiteral("  H003 "), QStringLiteral("  THE HMO  ")});
+    EXPECT_TRUE(opened);
 }
 
 // With the statements' own commands registered, TARQ's "Departmental" chain prepares the
