@@ -325,6 +325,8 @@ void frmInvoicing::formLoad()
         optPatientType[2]->hide();
         chkExcludeDate->setChecked(true);
     }
+    // The user starts with the code: the keyboard is there when the window opens.
+    txtAccount[0]->setFocus();
 }
 
 void frmInvoicing::scopeChanged()

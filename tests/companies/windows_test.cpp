@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSet>
@@ -173,6 +174,8 @@ TEST_F(WindowFlowTest, NewTransmittalFromTheWindowToTheViewerAndBackOnTheOffer)
         auto& f = static_cast<frmInvoicing&>(w);
         showActive(f);
         EXPECT_EQ(f.PatientType, "I"); // the menu's type is replaced at load
+        // The keyboard starts in the code box, not on the first radio button of the scope.
+        EXPECT_EQ(QApplication::focusWidget(), f.control<QLineEdit>(QStringLiteral("txtAccount"), 0));
         f.control<QRadioButton>(QStringLiteral("optPatientType"), 2)->setChecked(true);
         f.control<QCheckBox>(QStringLiteral("chkExcludeDate"))->setChecked(true);
         auto* code = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
