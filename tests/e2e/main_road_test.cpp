@@ -2,7 +2,12 @@
 // a change in a shared piece (the grid's key walk, a line code's sign, a procedure) that
 // breaks a window further down the road fails here even when each window's own tests pass.
 #include "ledger/entry_fixture.h"
+#include "app/main_window.h"
 #include "ledger/register_commands.h"
+#include "patients/register_commands.h"
+#include "patients/searcher.h"
+#include <QComboBox>
+#include <QTreeWidget>
 
 using namespace ledgertest;
 using ledger::frmPatientsLedger;
@@ -27,18 +32,27 @@ protected:
     qint64 lastSlip() { return db.scalar(QStringLiteral("Select isnull(max(LastChargeSlipNumber), 0) From BILLING..tbBillChargeSlip")).toLong(); }
 };
 
-TEST_F(MainRoad, ALaboratoryLineTypedInTheEntryWindowRaisesTheLedgersHospitalBill)
+// The docked list finds the admission and a single hit opens its ledger; from the ledger's
+// "Transaction Entry" a laboratory line is typed key by key and saved: the ledger, read again,
+// shows the hospital bill grown by the line, and the line is stored under a new charge slip.
+TEST_F(MainRoad, FromTheDockedListALaboratoryLineTypedInTheEntryWindowRaisesTheLedgersHospitalBill)
 {
+    patients::registerCommands();
     const auto a = admission();
     const QString lab = scalarText(QStringLiteral("Select min(ItemID) From Build_File..tbCoRevenueItem Where RevenueID = 'LB' and isExam = 1"));
     ASSERT_FALSE(lab.isEmpty());
     const qint64 slipBefore = lastSlip();
     const QString slip = QStringLiteral("C%1AR").arg(slipBefore + 1);
 
-    QString billBefore, billAfter, lineAmount;
-    openLedger(a, [&](frmPatientsLedger& l) {
+    ui::form<app::frmMain>().showModeless();
+    auto* pane = ui::loadedForm<patients::frmSearcher>();
+    ASSERT_NE(pane, nullptr) << "the main window shows the docked list at its load";
+
+    QString shown, billBefore, billAfter, lineAmount;
+    desktop.windows.whileModal(QStringLiteral("frmPatientsLedger"), [&](QWidget& w) {
+        auto& l = static_cast<frmPatientsLedger&>(w);
+        shown = text(l, "txtIDNum");
         billBefore = text(l, "txtTotalHospBill");
-        SCOPED_TRACE("ledger of " + a.first.toStdString() + ", bill " + billBefore.toStdString());
         desktop.windows.whileModal(QStringLiteral("frmTransactionEntry"), [&](QWidget& w) {
             auto& f = static_cast<frmTransactionEntry&>(w);
             EXPECT_EQ(f.FormType, "Transaction Entry");
@@ -46,9 +60,9 @@ TEST_F(MainRoad, ALaboratoryLineTypedInTheEntryWindowRaisesTheLedgersHospitalBil
             f.grid()->EnterCell();
             // No document number: the save draws a new charge slip for the line.
             type(f, {"LB", "\n", lab, "\n", "\n", "\n", "2", "\n"});
-            EXPECT_EQ(cell(f, 1, ledger::col::DocNum), "");
             EXPECT_EQ(cell(f, 1, ledger::col::DeptCode), "LB") << "the key walk of the line";
             EXPECT_EQ(cell(f, 1, ledger::col::ItemCode), lab);
+            EXPECT_EQ(cell(f, 1, ledger::col::DocNum), "");
             EXPECT_EQ(cell(f, 1, ledger::col::Quantity), "2");
             lineAmount = cell(f, 1, ledger::col::Amount);
             QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdOptions"), 0), Qt::LeftButton);
@@ -58,6 +72,15 @@ TEST_F(MainRoad, ALaboratoryLineTypedInTheEntryWindowRaisesTheLedgersHospitalBil
         QTest::mouseClick(button(l, 3), Qt::LeftButton);
         billAfter = text(l, "txtTotalHospBill");
     });
+
+    pane->control<QComboBox>(QStringLiteral("cboSearch"))->setCurrentText(QStringLiteral("Admission #"));
+    QLineEdit* box = pane->control<QLineEdit>(QStringLiteral("txtSearch"));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // over the hint the box starts with
+    QTest::keyClicks(box, a.first);
+    QTest::mouseClick(pane->control<QPushButton>(QStringLiteral("cmdFind")), Qt::LeftButton);
+    EXPECT_EQ(pane->control<QTreeWidget>(QStringLiteral("lvwLookUp"))->topLevelItemCount(), 1) << box->text().toStdString();
+    ASSERT_EQ(shown, a.first) << "a single hit opens its ledger; boxes: " << desktop.boxes.texts().join(QLatin1Char('|')).toStdString();
 
     ASSERT_FALSE(lineAmount.isEmpty());
     EXPECT_GT(amount(lineAmount), 0);
