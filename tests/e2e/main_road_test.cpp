@@ -89,11 +89,11 @@ TEST_F(MainRoad, FromTheDockedListALaboratoryLineTypedInTheEntryWindowRaisesTheL
         << "before " << billBefore.toStdString() << ", line " << lineAmount.toStdString() << ", after " << billAfter.toStdString();
     EXPECT_EQ(lastSlip(), slipBefore + 1) << "one new charge slip";
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '%1' and RefNum = '%2' "
-                                       "and RevenueID = 'LB' and ItemID = '%3'")
-                            .arg(a.first, slip, lab))
+                                       "and RevenueID = 'LB' and ItemID = '%3' and DrCr = 'D' and Quantity = 2 and Amount = %4")
+                            .arg(a.first, slip, lab, QString(lineAmount).remove(QLatin1Char(','))))
                   .toInt(),
               1)
-        << "the line under the new slip";
+        << "the line under the new slip, a debit of its amount";
 }
 
 } // namespace
