@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -69,10 +70,7 @@ frmTransferAccount::frmTransferAccount() : ui::Form(QStringLiteral("frmTransferA
     resize(1100, 680);
     label2 = new QLabel(QStringLiteral("Multiple Company"), this);
     label2->setObjectName(QStringLiteral("label2"));
-    QFont big = label2->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    label2->setFont(big);
+    ui::setHeadingFont(label2);
 
     // The header.
     auto* header = new QGridLayout;

@@ -1,4 +1,5 @@
 #include "patients/lookup.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
@@ -63,10 +64,7 @@ frmLookUp::frmLookUp() : ui::Form(QStringLiteral("frmLookUp"))
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("List Of Patients"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title->setFont(f);
+    ui::setHeadingFont(title);
     title->setStyleSheet(QStringLiteral("color: #000080;"));
     layout->addWidget(title);
     auto* instruction =

@@ -1,4 +1,5 @@
 #include "patients/patient_list.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "platform/db/error.h"
@@ -77,11 +78,8 @@ QWidget* patientListTitle(const QString& text, QWidget* parent)
     title->setObjectName(QStringLiteral("lblTitle"));
     auto* shadow = new QLabel(text, holder);
     shadow->setObjectName(QStringLiteral("lblShadow"));
-    QFont f = title->font();
-    f.setPointSize(f.pointSize() + 6);
-    f.setBold(true);
-    title->setFont(f);
-    shadow->setFont(f);
+    ui::setHeadingFont(title);
+    shadow->setFont(title->font());
     title->setStyleSheet(QStringLiteral("color: #000080;"));
     shadow->setStyleSheet(QStringLiteral("color: #a0a0a0; padding-left: 2px; padding-top: 2px;"));
     stack->addWidget(title);

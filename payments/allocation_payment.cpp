@@ -9,6 +9,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -81,10 +82,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblSTitle = new QLabel(QStringLiteral("Allocation of Payment"), this);
     lblSTitle->setObjectName(QStringLiteral("lblSTitle"));
-    QFont big = lblTitle->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    lblTitle->setFont(big);
+    ui::setHeadingFont(lblTitle);
     lblSTitle->hide(); // the title's shadow: same text, not laid out separately
     top->addWidget(lblTitle);
 

@@ -10,6 +10,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -260,10 +261,7 @@ frmShowAllocationPF::frmShowAllocationPF() : ui::Form(QStringLiteral("frmShowAll
     auto* top = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("List of Deposits"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = heading->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    heading->setFont(big);
+    ui::setHeadingFont(heading);
     top->addWidget(heading);
     auto* frame = new QGroupBox(QStringLiteral("List of Deposits"), this);
     auto* inner = new QVBoxLayout(frame);

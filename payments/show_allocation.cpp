@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/title_banner.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -80,10 +81,7 @@ frmShowAllocation::frmShowAllocation() : ui::Form(QStringLiteral("frmShowAllocat
     auto* top = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("List of Lumpsum Payments"), this);
     heading->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = heading->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    heading->setFont(big);
+    ui::setHeadingFont(heading);
     top->addWidget(heading);
 
     auto* fraPayments = new QGroupBox(QStringLiteral("List of Payments"), this);

@@ -4,6 +4,14 @@
 
 namespace ui {
 
+void setHeadingFont(QWidget* label)
+{
+    QFont f = label->font();
+    f.setPointSize(f.pointSize() + 6);
+    f.setBold(true);
+    label->setFont(f);
+}
+
 TitleBanner::TitleBanner(const QString& text, QWidget* parent)
     : QWidget(parent), m_title(new QLabel(text, this)), m_shadow(new QLabel(text, this))
 {
