@@ -12,19 +12,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include "support/qt_print.h"
 
 // Readable failure messages for texts and logs.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << "\"";
-    *os << " }";
-}
 
 // A shown, active host window with a 5-column grid (columns 0 to 4) of 4 rows (0 to 3). The
 // grid had its first focus when the window came up, so the entry box is open on (1, 1); the

@@ -24,15 +24,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
+#include "support/qt_print.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << "\"";
-    *os << " }";
-}
 
 namespace ledgertest {
 

@@ -18,19 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <ostream>
+#include "support/qt_print.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << "\"";
-    *os << " }";
-}
 
 namespace patientstest {
 

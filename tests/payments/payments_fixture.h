@@ -14,15 +14,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
+#include "support/qt_print.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "{";
-    for (const QString& s : list)
-        *os << "\n  \"" << s.toStdString() << "\"";
-    *os << " }";
-}
 
 namespace paymentstest {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include "support/qt_print.h"
 
 // Readable failures: texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace db {
 // Readable failures: the type and the text of a value.
