@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "long_admission.h"
 #include <memory>
 
 namespace {
@@ -41,20 +42,9 @@ struct World {
     World()
     {
         server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
-        const auto rs = server->execute(QStringLiteral(
-            "Select top 1 T.IDNum, max(T.HospNum) as HospNum from Billing..tbVelkTransactions T "
-            "join Patient_Data..tbPatient P on P.IDNum = T.IDNum where P.DcrDate is not null "
-            "group by T.IDNum having count(*) between 18 and 22 order by T.IDNum"));
-        admission = rs.front().rows().at(0)[0].text();
-        hospNum = rs.front().rows().at(0)[1].text();
-        server->begin();
-        for (int i = 0; i < 5000; ++i)
-            server->run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
-                                       "Amount, DrCr, UserID, TransDate) values ('I', ?, ?, ?, ?, ?, ?, 'CLERK', GetDate())"),
-                        {admission, hospNum, QStringLiteral("B%1").arg(i), i % 5 == 0 ? QStringLiteral("PY") : QStringLiteral("LB"),
-                         db::Value(db::Currency{(100 + i % 900) * 10000LL}), i % 5 == 0 ? QStringLiteral("C") : QStringLiteral("D")});
-        server->commit();
+        const bench::LongAdmission a = bench::fillLongAdmissionDemo(*server);
+        admission = a.longAdmission;
+        hospNum = a.longHosp;
 
         opener = std::make_unique<suite::ScopedConnectionOpener>(
             [this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
