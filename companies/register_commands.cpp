@@ -2,6 +2,7 @@
 #include "app/commands.h"
 #include "companies/invoice_windows.h"
 #include "companies/invoicing.h"
+#include "companies/salary_deduction.h"
 
 namespace companies {
 
@@ -16,6 +17,8 @@ void registerCommands()
     app::commands::add(QStringLiteral("mnuInvoiceCancellation"), OpenInvoiceCancellation);
     // Summary of Unpaid Bills > "by Invoice Number".
     app::commands::add(QStringLiteral("mnuUnpaidbyInvoice"), OpenUnpaidByInvoice);
+    // Employees: File > "Salary Deduction".
+    app::commands::add(QStringLiteral("mnuSalaryDeduction"), OpenSalaryDeduction);
 }
 
 } // namespace companies

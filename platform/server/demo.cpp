@@ -10,6 +10,7 @@
 #include "platform/server/demo_patient_files.h"
 #include "platform/server/demo_refunds.h"
 #include "platform/server/demo_transmittals.h"
+#include "platform/server/demo_employees.h"
 #include "platform/server/demo_statements.h"
 #include "platform/server/demo_statement_extras.h"
 #include "platform/server/demo_breakdown.h"
@@ -175,6 +176,7 @@ public:
         fillStatementExtrasDemo(m_server, m_options.seed);
         fillBatchAllocationDemo(m_server, m_options.seed ^ streamName("batch allocation"));
         fillBreakdownDemo(m_server, m_options.seed ^ streamName("bill breakdown"));
+        fillEmployeesDemo(m_server, demoStreamSeed(m_options.seed, "employees"), m_options.patients);
     }
 
 private:

@@ -394,6 +394,8 @@ void cancelInvoiceMaster(ProcCall& call)
 } // namespace
 } // namespace companies
 
+void registerEmployeeProcedures(Registry& r);
+
 void registerCompaniesProcedures(Registry& r)
 {
     using namespace companies;
@@ -418,6 +420,231 @@ void registerCompaniesProcedures(Registry& r)
                    saveReceivedInvoice);
     r.addProcedure(billing, QStringLiteral("sp_VELK_CancelInvoiceMaster"), textParams({"@InvoiceNum", "@UserID", "@PatientType"}),
                    cancelInvoiceMaster);
+    registerEmployeeProcedures(r);
+}
+
+} // namespace server
+
+// ---- Employees as patients: the payroll run, doctors'-fee deductions, departments, commissions --
+//
+// An employee's account is a company-file account of one of the classes in
+// Build_File..tbCoEmployeeClass (view Billing..vwVelkEmployeeAccounts). Balances are summed from
+// the signed lines (Billing..vwVelkSignedLines), as everywhere else.
+
+namespace server {
+namespace employees {
+namespace {
+
+db::Value money(std::int64_t scaled) { return db::Value::fromScaledCurrency(scaled); }
+
+// The day after a date argument: lines "at" a date are those posted before its next midnight.
+db::Value dayAfter(const db::Value& date) { return db::Value(QDateTime(date.toDate().date().addDays(1), QTime(0, 0))); }
+
+// Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2 @ReportPeriod, @ClassCode, @UserID.
+// Replaces the user's work rows with the receivable admissions of the class's employees'
+// accounts (every employees' class when the code is empty) whose hospital bill or doctors'
+// fees, summed from the lines posted up to the period date, are above 0. One statement over
+// the employees' admissions, so that the whole hospital's payroll prepares at once.
+void showEmployeesUnpaidAccount(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_VELK_ShowEmployeesUnpaidAccount_Ver2";
+    const db::Value period = dateArgument(call, 0, kName);
+    if (period.isNull())
+        throw db::Error(QStringLiteral("sp_VELK_ShowEmployeesUnpaidAccount_Ver2: the report period is missing."));
+    const QString klass = call.trimmed(1);
+    const QString user = call.trimmed(2);
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkSalaryDeductionList Where UserID = ?"), {user});
+    call.ctx.exec(
+        QStringLiteral(
+            "Insert into Billing..tbVelkSalaryDeductionList (UserID, IDNum, HospNum, PxName, Employee, HB, MD) "
+            "Select ?, V.IDNum, V.HospNum, "
+            "isnull(P.LastName, '') + ', ' + isnull(P.FirstName, '') + ' ' + isnull(P.MiddleName, ''), A.Employee, B.HB, B.MD "
+            "From (Select S.IDNum, "
+            "sum(CASE WHEN S.DrCr = 'P' THEN 0 ELSE S.SignedAmount END) AS HB, "
+            "sum(CASE WHEN S.DrCr = 'P' THEN S.SignedAmount ELSE 0 END) AS MD "
+            "From Billing..tbVelkMaster E "
+            "Join Billing..vwVelkEmployeeAccounts EA On EA.AccountNum = E.AccountNum "
+            "Join Billing..vwVelkSignedLines S On S.IDNum = E.IDNum "
+            "Join Billing..tbVelkTransactions T On T.LineID = S.LineID "
+            "Where (? = '' or EA.Class = ?) and T.TransDate < ? "
+            "Group By S.IDNum) B "
+            "Join Billing..tbVelkMaster V On V.IDNum = B.IDNum "
+            "Join Billing..vwVelkEmployeeAccounts A On A.AccountNum = V.AccountNum "
+            "Left Join Patient_Data..tbMaster P On P.HospNum = V.HospNum "
+            "Where B.HB > 0 or B.MD > 0"),
+        {user, klass, klass, dayAfter(period)});
+}
+
+// Billing..VELK_LoadForSalaryDeduction @UserID: the user's work rows by employee and patient.
+void loadForSalaryDeduction(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select IDNum, HospNum, PxName, Employee, HB, MD From Billing..tbVelkSalaryDeductionList "
+                       "Where UserID = ? Order By Employee, PxName, IDNum"),
+        {call.trimmed(0)}));
+}
+
+// Billing..VELK_LoadProfSalaryDeduction @IDNum, @UserID: the admission's doctors whose fee
+// balance is above 0, with that balance.
+void loadProfSalaryDeduction(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select F.DoctorID AS ItemID, 'DR. ' + isnull(D.FirstName, '') + ' ' + isnull(D.LastName, '') AS DoctorName, "
+                       "F.Balance AS MD From Billing..vwVelkDoctorFees F "
+                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
+                       "Where F.IDNum = ? and F.Balance > 0 Order By D.LastName, D.FirstName, F.DoctorID"),
+        {call.trimmed(0)}));
+}
+
+// Billing..VELK_UpdateProfDeduction @IDNum, @UserID, @DoctorID, @Deduction: one doctor's
+// deduction for the user, replacing one stored before for the same admission and doctor.
+void updateProfDeduction(ProcCall& call)
+{
+    static constexpr const char* kName = "VELK_UpdateProfDeduction";
+    const QString idnum = call.trimmed(0), user = call.trimmed(1), doctor = call.trimmed(2);
+    if (idnum.isEmpty() || doctor.isEmpty())
+        throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: the admission number or the doctor code is missing."));
+    const db::Value amount = numberArgument(call, 3, kName, true);
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).toLong() == 0)
+        throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: %1 is not a receivable account.").arg(idnum));
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoDoctor Where DoctorID = ?"), {doctor}).toLong() == 0)
+        throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: there is no doctor %1.").arg(doctor));
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkProfDeduction Where UserID = ? and IDNum = ? and DoctorID = ?"),
+                  {user, idnum, doctor});
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkProfDeduction (UserID, IDNum, DoctorID, Deduction) values (?, ?, ?, ?)"),
+                  {user, idnum, doctor, amount});
+}
+
+// Billing..VELK_SaveProfSalaryDeduction @UserID: posts every deduction stored for the user as
+// an 'SF' line on the doctors' side, through sp_VELK_SaveCharges, and clears the user's rows.
+void saveProfSalaryDeduction(ProcCall& call)
+{
+    const QString user = call.trimmed(0);
+    const Registry::Procedure* charges =
+        call.ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SaveCharges"));
+    if (!charges)
+        throw db::Error(QStringLiteral("VELK_SaveProfSalaryDeduction: sp_VELK_SaveCharges is not available."));
+    const db::Recordset rows = call.ctx.query(
+        QStringLiteral("Select D.IDNum, V.HospNum, D.DoctorID, D.Deduction From Billing..tbVelkProfDeduction D "
+                       "Left Join Billing..tbVelkMaster V On V.IDNum = D.IDNum "
+                       "Where D.UserID = ? and D.Deduction <> 0 Order By D.IDNum, D.DoctorID"),
+        {user});
+    for (const auto& r : rows.rows()) {
+        const QString idnum = r[0].text();
+        const std::vector<QString> values{isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"),
+                                          idnum, r[1].text(), QString(), QStringLiteral("SF"), r[2].text(),
+                                          QStringLiteral("1"), r[3].text(), user, QString(), QStringLiteral("P"), QString()};
+        ProcCall line{call.ctx, {}, {}, {}};
+        for (const QString& v : values)
+            line.args.push_back(db::Value(v));
+        for (size_t i = line.args.size(); i < charges->params.size(); ++i)
+            line.args.push_back(charges->params[i].defaultValue);
+        charges->body(line);
+    }
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkProfDeduction Where UserID = ?"), {user});
+}
+
+// Billing..sp_VELK_UpdateEmployeesDepartment @AccountNum, @DepartmentCode: the department of an
+// employee's account. An account that is no employee's, or a department that does not exist,
+// is refused with a message that names it.
+void updateEmployeesDepartment(ProcCall& call)
+{
+    const QString account = call.trimmed(0), department = call.trimmed(1);
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..vwVelkEmployeeAccounts Where AccountNum = ?"), {account})
+            .toLong() == 0)
+        throw db::Error(QStringLiteral("Account '%1' is not an employee's account.").arg(account));
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkDepartment Where Code = ?"), {department}).toLong() == 0)
+        throw db::Error(QStringLiteral("Department '%1' does not exist.").arg(department));
+    call.ctx.exec(QStringLiteral("Update Build_File..tbCoCompany Set DepartmentCode = ? Where AccountNum = ?"), {department, account});
+}
+
+// Billing..spVelk_GenerateDoctorsCommisionPaid @StartDate, @EndDate, @CommissionNum, @RevenueID,
+// @ItemID: the commission of every doctor on the period's charges of the revenue code (and
+// item): the admission's attending doctor (a visit's doctor) earns the rate of the item, else
+// of the code, on each line. The run is stored under its control number, which a second run
+// may not take, and the counter is set to it; the procedure's savepoint makes it one step.
+void generateDoctorsCommission(ProcCall& call)
+{
+    static constexpr const char* kName = "spVelk_GenerateDoctorsCommisionPaid";
+    const db::Value start = dateArgument(call, 0, kName);
+    const db::Value end = dateArgument(call, 1, kName);
+    if (start.isNull() || end.isNull())
+        throw db::Error(QStringLiteral("The commission's report period is missing."));
+    if (start.toDate().date() > end.toDate().date())
+        throw db::Error(QStringLiteral("The commission's report period starts after it ends."));
+    const QString number = call.trimmed(2);
+    bool numeric = !number.isEmpty() && number.size() <= 8;
+    for (const QChar c : number)
+        numeric = numeric && c.isDigit();
+    if (!numeric)
+        throw db::Error(QStringLiteral("Invalid control number '%1'.").arg(number));
+    const QString revenue = call.trimmed(3).toUpper();
+    const QString item = call.trimmed(4).toUpper();
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoRevenueCode Where RevenueID = ?"), {revenue}).toLong() == 0)
+        throw db::Error(QStringLiteral("Revenue code '%1' does not exist.").arg(revenue));
+    if (!item.isEmpty() &&
+        call.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoRevenueItem Where RevenueID = ? and ItemID = ?"),
+                        {revenue, item}).toLong() == 0)
+        throw db::Error(QStringLiteral("Item '%1' of revenue code '%2' does not exist.").arg(item, revenue));
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum = ?"), {number}).toLong() > 0)
+        throw db::Error(QStringLiteral("Control number %1 was already used by another commission run. "
+                                       "Close the window and open a new run for the next number.").arg(number));
+    const QDateTime now = call.ctx.now();
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommission (CommissionNum, StartDate, EndingDate, RunDate, RevenueID, "
+                                 "ItemID, UserID) values (?, ?, ?, ?, ?, ?, ?)"),
+                  {number, start, end, now, revenue, item.isEmpty() ? db::Value::null() : db::Value(item), QString()});
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral(
+            "Select T.LineID, coalesce(P.AttendingDoctor1, O.Doctor1) AS DoctorID, T.IDNum, T.HospNum, T.ItemID, T.TransDate, "
+            "S.SignedAmount, coalesce(RI.Rate, RC.Rate) AS Rate "
+            "From Billing..tbVelkTransactions T "
+            "Join Billing..vwVelkSignedLines S On S.LineID = T.LineID "
+            "Left Join Patient_Data..tbPatient P On P.IDNum = T.IDNum "
+            "Left Join Patient_Data..tbOutPatient O On O.IDNum = T.IDNum "
+            "Left Join Build_File..tbCoCommissionRate RI On RI.RevenueID = T.RevenueID and RI.ItemID = T.ItemID and RI.ItemID <> '' "
+            "Left Join Build_File..tbCoCommissionRate RC On RC.RevenueID = T.RevenueID and RC.ItemID = '' "
+            "Where T.RevenueID = ? and T.DrCr = 'D' and (? = '' or T.ItemID = ?) and T.TransDate >= ? and T.TransDate < ? "
+            "Order By T.LineID"),
+        {revenue, item, item, db::Value(QDateTime(start.toDate().date(), QTime(0, 0))), dayAfter(end)});
+    for (const auto& r : lines.rows()) {
+        const QString doctor = r[1].text().trimmed();
+        if (doctor.isEmpty() || r[7].isNull())
+            continue;
+        const double rate = r[7].toDouble();
+        const std::int64_t amount = r[6].toCurrency().scaled;
+        // Rounded to the cent, halves away from zero.
+        const double raw = double(amount) * rate / 100.0;
+        const std::int64_t cents = std::int64_t(raw >= 0 ? raw + 0.5 : raw - 0.5);
+        call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommissionDetail (CommissionNum, LineID, DoctorID, IDNum, HospNum, "
+                                     "RevenueID, ItemID, TransDate, Amount, Rate, Commission) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {number, r[0], doctor, r[2], r[3], revenue, r[4], r[5], money(amount), rate, money(cents * 100)});
+    }
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommissionNumber")).toLong() == 0)
+        call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommissionNumber (LastCommissionNum) values (?)"), {number.toInt()});
+    else
+        call.ctx.exec(QStringLiteral("Update Billing..tbVelkCommissionNumber Set LastCommissionNum = ?"), {number.toInt()});
+}
+
+} // namespace
+} // namespace employees
+
+void registerEmployeeProcedures(Registry& r)
+{
+    using namespace employees;
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_VELK_ShowEmployeesUnpaidAccount_Ver2"),
+                   textParams({"@ReportPeriod", "@ClassCode", "@UserID"}), showEmployeesUnpaidAccount);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadForSalaryDeduction"), textParams({"@UserID"}), loadForSalaryDeduction);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadProfSalaryDeduction"), textParams({"@IDNum", "@UserID"}),
+                   loadProfSalaryDeduction);
+    r.addProcedure(billing, QStringLiteral("VELK_UpdateProfDeduction"), textParams({"@IDNum", "@UserID", "@DoctorID", "@Deduction"}),
+                   updateProfDeduction);
+    r.addProcedure(billing, QStringLiteral("VELK_SaveProfSalaryDeduction"), textParams({"@UserID"}), saveProfSalaryDeduction);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateEmployeesDepartment"), textParams({"@AccountNum", "@DepartmentCode"}),
+                   updateEmployeesDepartment);
+    r.addProcedure(billing, QStringLiteral("spVelk_GenerateDoctorsCommisionPaid"),
+                   textParams({"@StartDate", "@EndDate", "@CommissionNum", "@RevenueID", "@ItemID"}), generateDoctorsCommission);
 }
 
 } // namespace server
