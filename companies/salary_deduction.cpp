@@ -1,4 +1,5 @@
 #include "companies/salary_deduction.h"
+#include "companies/transmittals.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "controls/solvig.h"
@@ -37,16 +38,12 @@ namespace payroll {
 
 std::optional<db::Currency> readAmount(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return db::Currency{};
-    if (!db::isNumeric(t))
+    db::Currency amount;
+    if (!amountOfCell(text, amount))
         return std::nullopt;
-    try {
-        return db::Value(t).toCurrency();
-    } catch (const db::Error&) {
-        return std::nullopt;
-    }
+    return amount;
 }
 
 QString plainAmount(db::Currency amount)
