@@ -1,0 +1,599 @@
+// Employees as patients: the payroll run against the ledger's balances, what its Save posts and
+// leaves on a failure, the doctors'-fee window, the employees' reports, the commission numbers,
+// runs and period, the query-template list and the department of an employee's account.
+#include "../app/report_fixture.h"
+#include "../patients/patients_fixture.h"
+#include "app/commands.h"
+#include "app/report_output.h"
+#include "app/report_viewers.h"
+#include "companies/ar_searcher.h"
+#include "companies/employee_reports.h"
+#include "companies/medical_staff_benefits.h"
+#include "companies/register_commands.h"
+#include "companies/salary_deduction.h"
+#include "companies/update_department.h"
+#include "controls/solvig.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
+#include "platform/suite/billing.h"
+#include <QDateEdit>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+using namespace companies;
+
+class EmpTest : public patientstest::WindowTest {
+protected:
+    EmpTest()
+    {
+        ModVELK::ReportPath = QDir::toNativeSeparators(reporttest::sourceReportFiles() + QStringLiteral("/common"));
+        ModVELK::HospitalInfo.Address1 = QStringLiteral("12 RIZAL STREET");
+        ModVELK::HospitalInfo.ClientName = QStringLiteral("RWZ");
+        desktop.clock.set(QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
+        app::commands::clear();
+        companies::registerCommands();
+    }
+    ~EmpTest() override
+    {
+        ModVELK::ReleaseReport();
+        app::commands::clear();
+    }
+    db::Connection& conn() { return *user.SQLCONNECTION(); }
+    QString today() const { return QDate(2026, 3, 16).toString(QStringLiteral("MM/dd/yyyy")); }
+
+    struct EmpRow {
+        QString idnum, employee, hb, md;
+    };
+    std::vector<EmpRow> generated(const QString& klass, const QString& period, const QString& userCode = QStringLiteral("DEMO"))
+    {
+        conn().execute(payroll::prepareStatement(period, klass, userCode));
+        db::Recordset rs = conn().open(payroll::loadStatement(userCode));
+        std::vector<EmpRow> out;
+        for (; !rs.eof(); rs.moveNext())
+            out.push_back({rs["IDNum"].text(), rs["Employee"].text(), rs["HB"].text(), rs["MD"].text()});
+        return out;
+    }
+    // The ledger's balances of an admission, as the billing component computes them.
+    db::Currency hospitalBalance(const QString& idnum) { return billing.clsAR.HospitalBill(idnum); }
+    db::Currency feeBalance(const QString& idnum) { return billing.clsAR.MedicalFee(idnum); }
+    db::Currency doctorBalance(const QString& idnum, const QString& doctor)
+    {
+        return db.scalar(QStringLiteral("Select isnull(sum(Balance), 0) From Billing..vwVelkDoctorFees Where IDNum = '%1' and DoctorID = '%2'")
+                             .arg(idnum, doctor))
+            .toCurrency();
+    }
+    qint64 count(const QString& sql) { return db.scalar(sql).toLong(); }
+    static db::Currency money(const QString& text) { return db::Value(text).toCurrency(); }
+};
+
+// ---- the run ---------------------------------------------------------------------------------
+
+TEST_F(EmpTest, GenerateListsEveryUnpaidEmployeeAdmissionWithTheLedgersBalances)
+{
+    // Every employees' class at once, then each class alone: the same admissions split.
+    const std::vector<EmpRow> all = generated(QString(), today());
+    ASSERT_GE(all.size(), 6u);
+    const std::vector<EmpRow> emp = generated(QStringLiteral("EMP"), today());
+    const std::vector<EmpRow> benefit = generated(QStringLiteral("S"), today());
+    EXPECT_EQ(emp.size() + benefit.size(), all.size());
+    EXPECT_FALSE(benefit.empty());
+    EXPECT_TRUE(generated(QStringLiteral("HMO"), today()).empty());
+    for (const EmpRow& r : all) {
+        EXPECT_EQ(money(r.hb), hospitalBalance(r.idnum)) << r.idnum.toStdString();
+        EXPECT_EQ(money(r.md), feeBalance(r.idnum)) << r.idnum.toStdString();
+        EXPECT_TRUE(money(r.hb).scaled > 0 || money(r.md).scaled > 0);
+    }
+    // Every employee admission with something owed is listed, and no other.
+    const db::Recordset accounts = conn().open(QStringLiteral(
+        "Select V.IDNum From Billing..tbVelkMaster V Join Billing..vwVelkEmployeeAccounts A On A.AccountNum = V.AccountNum"));
+    size_t owing = 0;
+    for (const auto& r : accounts.rows())
+        owing += hospitalBalance(r[0].text()).scaled > 0 || feeBalance(r[0].text()).scaled > 0;
+    EXPECT_EQ(owing, all.size());
+
+    // A line posted after the period date does not count; another user's rows stay.
+    const EmpRow first = all.front();
+    generated(QString(), today(), QStringLiteral("OTHER"));
+    conn().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges '%1', '%2', '', '', 'SD', '', '1', '100', 'DEMO', '', 'C', ''")
+                       .arg(ModAR::PatientType(first.idnum), first.idnum));
+    const auto byId = [](const std::vector<EmpRow>& rows, const QString& id) {
+        for (const EmpRow& r : rows)
+            if (r.idnum == id)
+                return r;
+        return EmpRow{};
+    };
+    EXPECT_EQ(money(byId(generated(QString(), QStringLiteral("03/15/2026")), first.idnum).hb), money(first.hb));
+    EXPECT_EQ(money(byId(generated(QString(), today()), first.idnum).hb).scaled, money(first.hb).scaled - 1000000);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkSalaryDeductionList Where UserID = 'OTHER'")), qint64(all.size()));
+
+    // A date that is none is refused, and nothing of the user's list changes.
+    EXPECT_THROW(conn().execute(payroll::prepareStatement(QStringLiteral("13/45/2026"), QString(), QStringLiteral("DEMO"))), db::Error);
+}
+
+TEST_F(EmpTest, SavePostsOneCreditLinePerAdmissionWithANumberAboveZero)
+{
+    struct Case {
+        const char* idnum;
+        const char* typed;
+        const char* sent; // nullptr: no line
+    };
+    const Case cases[] = {{"300001", "1,500", "1500"}, {"300002", "", nullptr},      {"300003", "0", nullptr},
+                          {"300004", "-20", nullptr},  {"P500001", "250.50", "250.5"}, {"", "500", nullptr}, // the empty last row
+                          {" 300005 ", "12.3456", "12.3456"}};
+    std::vector<payroll::Row> rows;
+    QStringList expected;
+    for (const Case& c : cases) {
+        rows.push_back({QString::fromLatin1(c.idnum), QString::fromLatin1(c.typed)});
+        if (c.sent)
+            expected << QStringLiteral("BILLING..sp_VELK_SaveCharges '%1', '%2', '', '', 'SD', '', '1', '%3', 'DEMO', '', 'C', ''")
+                            .arg(ModAR::PatientType(QString::fromLatin1(c.idnum).trimmed()), QString::fromLatin1(c.idnum).trimmed(),
+                                 QString::fromLatin1(c.sent));
+    }
+    const payroll::Plan p = payroll::plan(rows, QStringLiteral("DEMO"));
+    EXPECT_EQ(p.badRow, -1);
+    QStringList statements;
+    for (const auto& l : p.lines)
+        statements << ModAR::SaveChargesStatement(l);
+    EXPECT_EQ(statements, expected);
+
+    // Letters in a deduction refuse the whole save.
+    for (const char* bad : {"5OO", "1.2.3", "abc", "12-"}) {
+        rows[1].deduction = QString::fromLatin1(bad);
+        const payroll::Plan refused = payroll::plan(rows, QStringLiteral("DEMO"));
+        EXPECT_EQ(refused.badRow, 1) << bad;
+        EXPECT_TRUE(refused.lines.empty()) << bad;
+    }
+}
+
+// The road a clerk takes: class, Generate, 500 off one bill, 200 off one doctor's fee, Save.
+TEST_F(EmpTest, TheRunFromTheMenuLowersTheBillAndTheDoctorsFee)
+{
+    QString idnum, doctor;
+    db::Currency billBefore, feeBefore;
+    desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
+        auto& f = static_cast<frmSalaryDeduction&>(w);
+        showActive(f);
+        auto* klass = f.control<QLineEdit>(QStringLiteral("txtClass"), 0);
+        klass->setText(QStringLiteral("emp"));
+        leave(klass, f.control<QPushButton>(QStringLiteral("cmdOptions"), 0));
+        EXPECT_EQ(klass->text(), "EMP");
+        EXPECT_EQ(f.control<QLineEdit>(QStringLiteral("txtClass"), 1)->text(), "HOSPITAL EMPLOYEES");
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        Solvig* g = f.grid();
+        ASSERT_GE(g->Rows(), 3);
+        // The first row with a doctor's fee.
+        int row = 1;
+        while (row < g->Rows() - 1 && money(g->TextMatrix(row, 7)).scaled <= 0)
+            ++row;
+        ASSERT_LT(row, g->Rows() - 1);
+        idnum = g->TextMatrix(row, 1);
+        billBefore = hospitalBalance(idnum);
+        feeBefore = feeBalance(idnum);
+        EXPECT_EQ(money(g->TextMatrix(row, 5)), billBefore);
+        EXPECT_EQ(g->TextMatrix(row, 6), "0");
+        EXPECT_TRUE(g->TextMatrix(g->Rows() - 1, 1).isEmpty()); // the empty last row
+        g->SetTextMatrix(row, 6, QStringLiteral("500"));
+
+        desktop.windows.whileModal(QStringLiteral("frmSalaryDeductionMD"), [&](QWidget& mw) {
+            auto& md = static_cast<frmSalaryDeductionMD&>(mw);
+            EXPECT_EQ(md.control<QLabel>(QStringLiteral("lblIDNum"))->text(), idnum);
+            Solvig* d = md.grid();
+            ASSERT_GE(d->Rows(), 3);
+            doctor = d->TextMatrix(1, 1);
+            EXPECT_EQ(d->TextMatrix(1, 4), "0");
+            d->SetTextMatrix(1, 4, QStringLiteral("200"));
+            md.control<QPushButton>(QStringLiteral("cmdSave"))->click();
+        });
+        g->SetRow(row);
+        g->SetCol(8);
+        emit g->KeyPressed(13);
+        EXPECT_EQ(g->TextMatrix(row, 8), "200");
+        EXPECT_EQ(f.DeductionMD, 200.0);
+        recorder->clear();
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
+    });
+    app::commands::run(QStringLiteral("mnuSalaryDeduction"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data sucessfully save!"});
+    EXPECT_EQ(hospitalBalance(idnum).scaled, billBefore.scaled - 5000000);
+    EXPECT_EQ(feeBalance(idnum).scaled, feeBefore.scaled - 2000000);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '%1' and RevenueID = 'SF' "
+                                   "and ItemID = '%2' and DrCr = 'P' and Amount = 200").arg(idnum, doctor)),
+              1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkProfDeduction")), 0);
+    EXPECT_EQ(sent(QStringLiteral("BILLING..sp_VELK_SaveCharges")),
+              QStringList{QStringLiteral("BILLING..sp_VELK_SaveCharges '%1', '%2', '', '', 'SD', '', '1', '500', 'DEMO', '', 'C', ''")
+                              .arg(ModAR::PatientType(idnum), idnum)});
+    EXPECT_EQ(sent(QStringLiteral("Billing..VELK_SaveProfSalaryDeduction")), QStringList{"Billing..VELK_SaveProfSalaryDeduction 'DEMO'"});
+}
+
+TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
+{
+    const std::vector<EmpRow> rows = generated(QString(), today());
+    QString idnum;
+    for (const EmpRow& r : rows)
+        if (money(r.md).scaled > 0)
+            idnum = r.idnum;
+    ASSERT_FALSE(idnum.isEmpty());
+    auto& run = ui::form<frmSalaryDeduction>();
+    run.DeductionMD = 7;
+    struct Step {
+        const char* typed;  // the first doctor's deduction
+        bool save;
+        const char* stored; // what is stored for him afterwards ("" none)
+        double handedBack;
+    };
+    const Step steps[] = {{"200", true, "200", 200}, {"150", true, "150", 150}, {"999", false, "150", 150}, {"1,250.50", true, "1250.5", 1250.5}};
+    QString doctor;
+    for (const Step& s : steps) {
+        auto& md = ui::form<frmSalaryDeductionMD>();
+        md.IDNum = idnum;
+        Solvig* d = md.grid();
+        md.load();
+        ASSERT_GE(d->Rows(), 3);
+        doctor = d->TextMatrix(1, 1);
+        EXPECT_EQ(d->TextMatrix(1, 4), "0"); // every showing starts at 0
+        d->SetTextMatrix(1, 4, QString::fromLatin1(s.typed));
+        md.control<QPushButton>(s.save ? QStringLiteral("cmdSave") : QStringLiteral("cmdCancel"))->click();
+        EXPECT_EQ(md.Saved, s.save);
+        EXPECT_EQ(db.scalar(QStringLiteral("Select Deduction From Billing..tbVelkProfDeduction Where UserID = 'DEMO' and IDNum = '%1' "
+                                           "and DoctorID = '%2'").arg(idnum, doctor)).toCurrency(),
+                  money(QString::fromLatin1(s.stored)))
+            << s.typed;
+        EXPECT_EQ(run.DeductionMD, s.handedBack) << s.typed;
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkProfDeduction")), 1);
+
+    // Letters in a deduction: a message, nothing stored, the window stays.
+    auto& md = ui::form<frmSalaryDeductionMD>();
+    md.IDNum = idnum;
+    md.load();
+    md.grid()->SetTextMatrix(1, 4, QStringLiteral("2OO"));
+    md.control<QPushButton>(QStringLiteral("cmdSave"))->click();
+    EXPECT_TRUE(md.isLoaded());
+    EXPECT_FALSE(md.Saved);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"A deduction is not a number."});
+    EXPECT_EQ(run.DeductionMD, 1250.5);
+}
+
+TEST_F(EmpTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndSaysSoOnce)
+{
+    const std::vector<EmpRow> rows = generated(QString(), today());
+    ASSERT_GE(rows.size(), 2u);
+    conn().execute(payroll::updateProfStatement(rows[0].idnum, QStringLiteral("DEMO"),
+                                                db.scalar(QStringLiteral("Select min(DoctorID) From Build_File..tbCoDoctor")).text(),
+                                                money(QStringLiteral("75"))));
+    const qint64 lines = count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions"));
+    desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
+        auto& f = static_cast<frmSalaryDeduction&>(w);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        Solvig* g = f.grid();
+        g->SetTextMatrix(1, 6, QStringLiteral("100"));
+        g->SetTextMatrix(2, 6, QStringLiteral("200"));
+        // The two lines, then the doctors' posting.
+        for (int n = 1; n <= 3; ++n) {
+            desktop.boxes.shown.clear();
+            failing->failAt = failing->sent + n;
+            f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
+            EXPECT_TRUE(f.isLoaded()) << n;
+            ASSERT_EQ(desktop.boxes.shown.size(), 1u) << n;
+            EXPECT_EQ(desktop.boxes.shown.front().title, "Error!") << n;
+            EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions")), lines) << n;
+            EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkProfDeduction")), 1) << n;
+        }
+        failing->failAt = 0;
+        // Letters in a deduction: refused before anything is sent.
+        g->SetTextMatrix(2, 6, QStringLiteral("2O0"));
+        desktop.boxes.shown.clear();
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("The HB Deduction of admission %1 is not a number.").arg(g->TextMatrix(2, 1))});
+        EXPECT_TRUE(f.isLoaded());
+        f.unload();
+    });
+    app::commands::run(QStringLiteral("mnuSalaryDeduction"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions")), lines);
+}
+
+TEST_F(EmpTest, NoEmployeeFoundLeavesTheTenNumberedRows)
+{
+    desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
+        auto& f = static_cast<frmSalaryDeduction&>(w);
+        auto* klass = f.control<QLineEdit>(QStringLiteral("txtClass"), 0);
+        klass->setText(QStringLiteral("HMO")); // a class with no employee
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        Solvig* g = f.grid();
+        EXPECT_EQ(g->Rows(), 11);
+        EXPECT_EQ(g->TextMatrix(10, 0), "10");
+        EXPECT_TRUE(g->TextMatrix(1, 1).isEmpty());
+        EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2")),
+                  QStringList{QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2 '%1', 'HMO', 'DEMO'").arg(today())});
+        f.unload();
+    });
+    app::commands::run(QStringLiteral("mnuSalaryDeduction"));
+}
+
+// ---- the employees' reports --------------------------------------------------------------------
+
+TEST_F(EmpTest, EachReportGetsItsFileAndValuesInOrder)
+{
+    const QDate s(2026, 2, 1), e(2026, 1, 15); // a start after the end is accepted
+    struct Case {
+        ReportCall call;
+        const char* file;
+        QStringList values;
+    };
+    using namespace employeereports;
+    MedicinesRequest specific{MedicinesKind::Specific, QStringLiteral(" S001 "), QStringLiteral("ADDR"), QStringLiteral("HEAD"),
+                              QStringLiteral("TITLE"), QStringLiteral("Comp'any"), QStringLiteral("street 1"), QDate(2025, 7, 1)};
+    MedicinesRequest summary = specific, perYear = specific;
+    summary.kind = MedicinesKind::Summary;
+    perYear.kind = MedicinesKind::SummaryPerYear;
+    const Case cases[] = {
+        {payments({false, s, e, QStringLiteral("EMP"), QStringLiteral("HOSPITAL EMPLOYEES"), QStringLiteral("ADDR")}),
+         "EmployeesPayments.rpt", {"02/01/2026", "01/15/2026", "EMP", "HOSPITAL EMPLOYEES", "ADDR"}},
+        {payments({false, s, e, QString(), QString(), QStringLiteral("ADDR")}), "EmployeesPayments.rpt",
+         {"02/01/2026", "01/15/2026", "", "", "ADDR"}},
+        {payments({true, s, e, QStringLiteral("EMP"), QStringLiteral("HOSPITAL EMPLOYEES"), QStringLiteral("ADDR")}),
+         "EmployeesPayments_All.rpt", {"02/01/2026", "01/15/2026", "HOSPITAL EMPLOYEES", "ADDR"}},
+        {medicines(summary), "EmployeesMeds_Summary.rpt", {"ADDR"}},
+        {medicines(perYear), "EmployeesMeds_SummaryPerYear.rpt", {"ADDR"}},
+        {medicines(specific), "EmployeesMeds.rpt", {"S001", "ADDR", "HEAD", "TITLE", "COMP'ANY", "STREET 1", "2025"}},
+        {commission::benefits({s, e, QStringLiteral("XR"), QStringLiteral("ADDR")}), "MedicalStaffBenefits.rpt",
+         {"02/01/2026", "01/15/2026", "XR", "ADDR"}},
+        {commission::commissionPaid({QStringLiteral("XR"), QStringLiteral("00000002"), QStringLiteral("HOSP"), QStringLiteral("ADDR"),
+                                     QStringLiteral("USER"), s, e, QStringLiteral("03/16/2026"), QStringLiteral("10:00:00"),
+                                     QStringLiteral(" XR001 ")},
+                                    QStringLiteral("Doctors Commission")),
+         "DoctorsCommisionPaid.rpt",
+         {"XR", "00000002", "HOSP", "ADDR", "USER", "02/01/2026", "01/15/2026", "03/16/2026", "10:00:00", "XR001"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call.file, QString::fromLatin1(c.file));
+        QStringList values;
+        for (const db::Value& v : c.call.values)
+            values << v.text();
+        EXPECT_EQ(values, c.values) << c.file;
+    }
+}
+
+TEST_F(EmpTest, TheMedicinesOfOneAccountAreOnlyForTheBenefitsClassAndPrintItsTotal)
+{
+    const QString employee = db.scalar(QStringLiteral("Select min(AccountNum) From Billing..vwVelkEmployeeAccounts Where Class = 'EMP' and AccountNum <> 'E001'")).text();
+    QString printed;
+    desktop.windows.whileModal(QStringLiteral("frmEmployeesMeds"), [&](QWidget& w) {
+        auto& f = static_cast<frmEmployeesMeds&>(w);
+        showActive(f);
+        f.control<QRadioButton>(QStringLiteral("optOption"), 1)->setChecked(true);
+        auto* code = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
+        auto* name = f.control<QLineEdit>(QStringLiteral("txtAccount"), 1);
+        auto* next = f.control<QLineEdit>(QStringLiteral("txtCollector"), 0);
+        code->setText(employee); // an employee's account of the payroll class
+        leave(code, next);
+        EXPECT_TRUE(code->text().isEmpty());
+        EXPECT_TRUE(name->text().isEmpty());
+        code->setText(QStringLiteral("S001"));
+        leave(code, next);
+        EXPECT_EQ(code->text(), "S001");
+        EXPECT_FALSE(name->text().isEmpty());
+        next->setText(QStringLiteral("SH01"));
+        leave(next, f.control<QPushButton>(QStringLiteral("cmdOptions"), 0));
+        f.control<QDateEdit>(QStringLiteral("dtpReportYear"))->setDate(QDate(2026, 3, 1));
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        f.unload();
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        printed = reporttest::allText(*static_cast<frmReportViewervbModal&>(w).preview()->document());
+    });
+    app::commands::run(QStringLiteral("mnuEmployeesMeds"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"This option is only allowed for Employees Medicines Benefits!"});
+    const db::Currency total = db.scalar(QStringLiteral(
+        "Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Join Billing..tbVelkTransactions T On T.LineID = S.LineID "
+        "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum Where V.AccountNum = 'S001' and T.RevenueID in ('PH', 'CS')")).toCurrency();
+    ASSERT_GT(total.scaled, 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total for 2026:"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLocale::c().toString(double(total.scaled) / 10000.0, 'f', 2).replace(QStringLiteral(","), QStringLiteral(","))))
+        << printed.toStdString();
+}
+
+// ---- the doctors' commission ----------------------------------------------------------------
+
+TEST_F(EmpTest, ControlNumbersAndThePeriodRule)
+{
+    const std::pair<const char*, const char*> numbers[] = {{"1", "00000001"}, {" 42 ", "00000042"}, {"12345678", "12345678"},
+                                                           {"123456789", "12345678"}};
+    for (const auto& [raw, shown] : numbers)
+        EXPECT_EQ(commission::controlNumber(QString::fromLatin1(raw)), QString::fromLatin1(shown)) << raw;
+    const QDate today(2026, 3, 16);
+    struct Period {
+        QDate start, end;
+        bool valid;
+    };
+    const Period periods[] = {{QDate(2025, 12, 15), QDate(2026, 1, 15), true}, {QDate(2026, 1, 16), QDate(2026, 1, 15), false},
+                              {QDate(2026, 3, 1), QDate(2026, 3, 17), false},  {today, today, true},
+                              {QDate(2026, 3, 17), QDate(2026, 3, 17), false}};
+    for (const Period& p : periods)
+        EXPECT_EQ(commission::periodValid(p.start, p.end, today), p.valid) << p.start.toString().toStdString();
+    const std::pair<const char*, long> listings[] = {{"xr", 29}, {"CT", 14}, {"LB", 18}, {"US", 27}, {"RB", 21}};
+    for (const auto& [code, listing] : listings)
+        EXPECT_EQ(commission::itemListing(QString::fromLatin1(code)), listing) << code;
+}
+
+TEST_F(EmpTest, ANewRunProposesTheNextNumberAndASecondRunUnderItIsRefused)
+{
+    // No counter row: the first number.
+    db.server().execute(QStringLiteral("Delete From Billing..tbVelkCommissionNumber"));
+    QString proposed;
+    desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
+        proposed = static_cast<frmMedicalStaffBenefits&>(w).control<QLineEdit>(QStringLiteral("txtControlNo"))->text();
+        static_cast<frmMedicalStaffBenefits&>(w).unload();
+    });
+    app::commands::run(QStringLiteral("mnuDoctorCommissionOthers"));
+    EXPECT_EQ(proposed, "00000001");
+
+    // The demo's run took 1; two workstations both offered 2: the first stores it, the second
+    // is refused and writes nothing.
+    db.server().execute(QStringLiteral("Insert into Billing..tbVelkCommissionNumber (LastCommissionNum) values (1)"));
+    const QDate end(2026, 3, 15), start(2026, 1, 1);
+    conn().execute(commission::generateStatement(start, end, QStringLiteral("00000002"), QStringLiteral("XR"), QString()));
+    const qint64 details = count(QStringLiteral("Select count(*) From Billing..tbVelkCommissionDetail Where CommissionNum = '00000002'"));
+    EXPECT_GT(details, 0);
+    EXPECT_EQ(count(QStringLiteral("Select LastCommissionNum From Billing..tbVelkCommissionNumber")), 2);
+    try {
+        conn().execute(commission::generateStatement(start, end, QStringLiteral("00000002"), QStringLiteral("US"), QString()));
+        ADD_FAILURE() << "the second run was not refused";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("already used"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select RevenueID From Billing..tbVelkCommission Where CommissionNum = '00000002'")).text(), "XR");
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommissionDetail Where CommissionNum = '00000002'")), details);
+    // Each line earns its code's rate (an item's own rate first).
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommissionDetail Where CommissionNum = '00000002' "
+                                   "and abs(Commission - round(Amount * Rate, 2)) > 0.001")),
+              0);
+    // Bad input: nothing written.
+    for (const auto& [number, revenue] : {std::pair{"ABC", "XR"}, std::pair{"00000003", "ZZ"}}) {
+        EXPECT_THROW(conn().execute(commission::generateStatement(start, end, QLatin1String(number), QLatin1String(revenue), QString())),
+                     db::Error);
+        EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum = '00000003'")), 0);
+    }
+    EXPECT_THROW(conn().execute(commission::generateStatement(end, start, QStringLiteral("00000003"), QStringLiteral("XR"), QString())),
+                 db::Error);
+}
+
+TEST_F(EmpTest, ReprintFillsTheDialogFromTheStoredRunAndRefusesAnUnknownNumber)
+{
+    const QDate start(2026, 1, 1), end(2026, 3, 15);
+    conn().execute(commission::generateStatement(start, end, QStringLiteral("00000007"), QStringLiteral("XR"), QString()));
+    QString caption, printed;
+    desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
+        auto& f = static_cast<frmMedicalStaffBenefits&>(w);
+        showActive(f);
+        auto* number = f.control<QLineEdit>(QStringLiteral("txtControlNo"));
+        auto* revenue = f.control<QLineEdit>(QStringLiteral("txtRevenueID"));
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_FALSE(number->isReadOnly());
+        number->setText(QStringLiteral("00000099"));
+        leave(number, revenue);
+        EXPECT_TRUE(number->text().isEmpty());
+        number->setText(QStringLiteral("A1"));
+        leave(number, revenue);
+        number->setText(QStringLiteral("00000007"));
+        leave(number, revenue);
+        EXPECT_TRUE(number->isReadOnly());
+        EXPECT_EQ(revenue->text(), "XR");
+        EXPECT_EQ(f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->date(), start);
+        EXPECT_EQ(f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->date(), end);
+        EXPECT_FALSE(f.RunDate.isEmpty());
+        f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        caption = w.windowTitle();
+        printed = reporttest::allText(*static_cast<frmReportViewervbModal&>(w).preview()->document());
+    });
+    app::commands::run(QStringLiteral("mnuDoctorCommissionReprint"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList({"Control Number does not exists!", "Invalid Control Number."}));
+    EXPECT_EQ(caption, "Doctors Commission");
+    const db::Currency total =
+        db.scalar(QStringLiteral("Select sum(Commission) From Billing..tbVelkCommissionDetail Where CommissionNum = '00000007'")).toCurrency();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Control No. 00000007"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(double(total.scaled) / 10000.0, 'f', 2))) << printed.toStdString();
+    // No second run was made by the reprint.
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommission")), 2);
+}
+
+TEST_F(EmpTest, TheBenefitsOfLastMonthPrintAndABadPeriodPrintsNothing)
+{
+    QString printed;
+    desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
+        auto& f = static_cast<frmMedicalStaffBenefits&>(w);
+        EXPECT_FALSE(f.control<QLineEdit>(QStringLiteral("txtControlNo"))->isVisibleTo(&f));
+        auto* from = f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0);
+        auto* to = f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1);
+        from->setDate(ui::now().date().addDays(1));
+        f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+        EXPECT_TRUE(f.isLoaded());
+        from->setDate(QDate(2026, 1, 1));
+        to->setDate(QDate(2026, 3, 16));
+        f.control<QLineEdit>(QStringLiteral("txtRevenueID"))->setText(QStringLiteral("PH"));
+        f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        printed = reporttest::allText(*static_cast<frmReportViewervbModal&>(w).preview()->document());
+        EXPECT_EQ(w.windowTitle(), "List of Medical Staff Benefits");
+    });
+    app::commands::run(QStringLiteral("mnuMedicalStaffBenefits"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Invalid Report Period..."});
+    EXPECT_TRUE(printed.contains(QStringLiteral("LIST OF MEDICAL STAFF BENEFITS"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total:"))) << printed.toStdString();
+}
+
+// ---- the query-template list and the department --------------------------------------------
+
+TEST(EmpTemplate, TheSearchTextTakesEveryMarkerEscaped)
+{
+    struct Case {
+        const char* query;
+        const char* text;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"BILLING..sp_VELK_SearchDepartment '1','##'", "LAB", "BILLING..sp_VELK_SearchDepartment '1','LAB'"},
+        {"BILLING..sp_VELK_SearchDepartment '1','##'", "", "BILLING..sp_VELK_SearchDepartment '1',''"},
+        {"BILLING..sp_VELK_SearchDepartment '1','##'", "O'NEIL", "BILLING..sp_VELK_SearchDepartment '1','O''NEIL'"},
+        {"Select * From T Where A = '##' or B like '##%'", "X'", "Select * From T Where A = 'X''' or B like 'X''%'"},
+        {"Select * From T", "IGNORED", "Select * From T"},
+        {"Select * From T Where Code = '##' -- ##", "AB", "Select * From T Where Code = 'AB' -- AB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frmARSearcher::statementFor(QString::fromLatin1(c.query), QString::fromLatin1(c.text)), QString::fromLatin1(c.statement))
+            << c.query << " / " << c.text;
+}
+
+TEST_F(EmpTest, TheDepartmentOfAnEmployeesAccountIsSavedOnlyForKnownCodes)
+{
+    const QString account = QStringLiteral("E101");
+    struct Case {
+        const char* account;
+        const char* department;
+        const char* stored;  // the account's department afterwards
+        const char* message; // the one box shown
+    };
+    const Case cases[] = {
+        {"E101", "LB", "LB", "Department was successfully updated."},
+        {"E101", "QQ", "LB", "Department 'QQ' does not exist."},
+        {"999999", "XR", "LB", "Account '999999' is not an employee's account."},
+    };
+    for (const Case& c : cases) {
+        desktop.boxes.shown.clear();
+        try {
+            conn().execute(frmUpdateDepartment::updateStatement(QString::fromLatin1(c.account), QString::fromLatin1(c.department)));
+            EXPECT_EQ(QString::fromLatin1(c.message), "Department was successfully updated.");
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), QString::fromLatin1(c.message));
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("Select DepartmentCode From Build_File..tbCoCompany Where AccountNum = '%1'").arg(account)).text(),
+                  QString::fromLatin1(c.stored));
+    }
+
+    // Through the window: a department found exactly, then saved.
+    desktop.windows.whileModal(QStringLiteral("frmUpdateDepartment"), [&](QWidget& w) {
+        auto& f = static_cast<frmUpdateDepartment&>(w);
+        showActive(f);
+        auto* code = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
+        auto* dept = f.control<QLineEdit>(QStringLiteral("txtDepartment"), 0);
+        code->setText(account);
+        leave(code, dept);
+        EXPECT_FALSE(f.control<QLineEdit>(QStringLiteral("txtAccount"), 1)->text().isEmpty());
+        dept->setText(QStringLiteral("xr"));
+        leave(dept, f.control<QPushButton>(QStringLiteral("optOptions"), 0));
+        EXPECT_EQ(f.control<QLineEdit>(QStringLiteral("txtDepartment"), 1)->text(), "X-RAY");
+        f.control<QPushButton>(QStringLiteral("optOptions"), 0)->click();
+    });
+    app::commands::run(QStringLiteral("mnuEmpDept"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Department was successfully updated."});
+    EXPECT_EQ(db.scalar(QStringLiteral("Select DepartmentCode From Build_File..tbCoCompany Where AccountNum = 'E101'")).text(), "XR");
+}
+
+} // namespace
