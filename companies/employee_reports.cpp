@@ -67,14 +67,14 @@ ReportCall medicines(const MedicinesRequest& r)
 
 } // namespace employeereports
 
-namespace {
-
-db::Connection& reportConnection()
+db::Connection& userConnection()
 {
     if (!ModVELK::CurrentUser || !ModVELK::CurrentUser->SQLCONNECTION())
         throw db::Error(QStringLiteral("There is no connection to the database."));
     return *ModVELK::CurrentUser->SQLCONNECTION();
 }
+
+namespace {
 
 // Loads the report; false (with the error shown) when it could not be opened.
 bool loadReport(const ReportCall& call)
@@ -361,7 +361,7 @@ void frmEmployeesMeds::print()
             r.headTitle = m_headTitle;
             r.year = dtpReportYear->date();
             try {
-                const TransmittalGeneration::Account a = readAccount(reportConnection(), r.account);
+                const TransmittalGeneration::Account a = readAccount(userConnection(), r.account);
                 r.companyName = a.name;
                 r.companyAddress = a.address;
             } catch (const db::Error& e) {

@@ -12,8 +12,15 @@ class QRadioButton;
 namespace controls {
 class DatePicker;
 }
+namespace db {
+class Connection;
+}
 
 namespace companies {
+
+// The logged-in user's connection, which the employees' windows send on; a db::Error when
+// there is none.
+db::Connection& userConnection();
 
 // A report a dialog prints: its file, its values by position and the viewer's caption.
 struct ReportCall {

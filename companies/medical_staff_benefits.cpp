@@ -94,13 +94,6 @@ ReportCall commissionPaid(const CommissionRequest& r, const QString& caption)
 
 namespace {
 
-db::Connection& benefitsConnection()
-{
-    if (!ModVELK::CurrentUser || !ModVELK::CurrentUser->SQLCONNECTION())
-        throw db::Error(QStringLiteral("There is no connection to the database."));
-    return *ModVELK::CurrentUser->SQLCONNECTION();
-}
-
 // The name of the item the code search found in a listing.
 QString listingName(const suite::clsCodeSearch& s, long listing)
 {
@@ -254,7 +247,7 @@ void frmMedicalStaffBenefits::formLoad()
         return;
     }
     try {
-        db::Recordset rs = benefitsConnection().open(QLatin1String(commission::kProposeStatement));
+        db::Recordset rs = userConnection().open(QLatin1String(commission::kProposeStatement));
         if (rs.eof()) {
             txtControlNo->setText(QStringLiteral("00000001"));
         } else {
@@ -280,7 +273,7 @@ bool frmMedicalStaffBenefits::checkControlNo()
         return true;
     db::Recordset rs;
     try {
-        rs = benefitsConnection().open(commission::storedRunStatement(number));
+        rs = userConnection().open(commission::storedRunStatement(number));
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
         return false;
@@ -363,7 +356,7 @@ void frmMedicalStaffBenefits::ok()
         if (CommissionType == QLatin1String("NEW")) {
             try {
                 ui::BusyPointer busy;
-                benefitsConnection().execute(
+                userConnection().execute(
                     commission::generateStatement(start, end, number, txtRevenueID->text(), txtItemID->text()));
             } catch (const db::Error& e) {
                 ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));

@@ -1,4 +1,5 @@
 #include "companies/salary_deduction.h"
+#include "companies/employee_reports.h"
 #include "companies/transmittals.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
@@ -135,13 +136,6 @@ QString sendAll(db::Connection& connection, const QStringList& statements)
 } // namespace payroll
 
 namespace {
-
-db::Connection& userConnection()
-{
-    if (!ModVELK::CurrentUser || !ModVELK::CurrentUser->SQLCONNECTION())
-        throw db::Error(QStringLiteral("There is no connection to the database."));
-    return *ModVELK::CurrentUser->SQLCONNECTION();
-}
 
 QString fieldText(const db::Recordset& rs, const char* name)
 {

@@ -1,5 +1,6 @@
 #include "companies/update_department.h"
 #include "app/modvelk.h"
+#include "companies/employee_reports.h"
 #include "companies/search_department.h"
 #include "patients/form_parts.h"
 #include "platform/db/connection.h"
@@ -23,15 +24,6 @@ namespace companies {
 
 static const ui::CatalogEntry frmUpdateDepartmentEntry(QStringLiteral("frmUpdateDepartment"),
                                                        [] { return std::make_unique<frmUpdateDepartment>(); });
-
-namespace {
-db::Connection& departmentConnection()
-{
-    if (!ModVELK::CurrentUser || !ModVELK::CurrentUser->SQLCONNECTION())
-        throw db::Error(QStringLiteral("There is no connection to the database."));
-    return *ModVELK::CurrentUser->SQLCONNECTION();
-}
-} // namespace
 
 frmUpdateDepartment::frmUpdateDepartment() : ui::Form(QStringLiteral("frmUpdateDepartment"))
 {
@@ -118,7 +110,7 @@ bool frmUpdateDepartment::checkDepartment()
     QString code = txtDepartment[0]->text().trimmed();
     bool found = false;
     try {
-        found = m_search->SearchDepartment(departmentConnection(), code);
+        found = m_search->SearchDepartment(userConnection(), code);
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
         return false;
@@ -137,7 +129,7 @@ bool frmUpdateDepartment::checkDepartment()
 void frmUpdateDepartment::save()
 {
     try {
-        departmentConnection().execute(updateStatement(txtAccount[0]->text(), txtDepartment[0]->text()));
+        userConnection().execute(updateStatement(txtAccount[0]->text(), txtDepartment[0]->text()));
     } catch (const db::Error& e) {
         // Refused: nothing was written; the window stays for a correction.
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
