@@ -397,6 +397,56 @@ TEST_F(EmpTest, TheMedicinesOfOneAccountAreOnlyForTheBenefitsClassAndPrintItsTot
         << printed.toStdString();
 }
 
+TEST_F(EmpTest, AllEmployeesPaymentsPrintEveryDeductionOfThePeriodByClass)
+{
+    QString printed, caption;
+    desktop.windows.whileModal(QStringLiteral("frmEmployeesPayments"), [&](QWidget& w) {
+        auto& f = static_cast<frmEmployeesPayments&>(w);
+        showActive(f);
+        auto* klass = f.control<QLineEdit>(QStringLiteral("txtClass"), 0);
+        klass->setText(QStringLiteral("EMP"));
+        leave(klass, f.control<QPushButton>(QStringLiteral("cmdOptions"), 0));
+        f.control<QRadioButton>(QStringLiteral("optOptions"), 0)->setChecked(true);
+        EXPECT_FALSE(klass->isEnabled());
+        f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2025, 1, 1));
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        caption = w.windowTitle();
+        printed = reporttest::allText(*static_cast<frmReportViewervbModal&>(w).preview()->document());
+    });
+    app::commands::run(QStringLiteral("mnuEmployeesPayments"));
+    EXPECT_EQ(caption, "Employees Payments");
+    const db::Currency total = db.scalar(QStringLiteral(
+        "Select sum(T.Amount) From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+        "Join Billing..vwVelkEmployeeAccounts A On A.AccountNum = V.AccountNum Where T.RevenueID in ('SD', 'SF') "
+        "and isnull(T.DeductionDate, T.TransDate) >= '2025-01-01'")).toCurrency();
+    ASSERT_GT(total.scaled, 0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("EMPLOYEES' PAYMENTS - ALL EMPLOYEES"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(double(total.scaled) / 10000.0, 'f', 2))) << printed.toStdString();
+}
+
+TEST_F(EmpTest, OnlyKtvIsOfferedTheExport)
+{
+    for (const char* site : {"KTV", "RWZ"}) {
+        ModVELK::HospitalInfo.ClientName = QString::fromLatin1(site);
+        desktop.boxes.shown.clear();
+        desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
+            auto& f = static_cast<frmMedicalStaffBenefits&>(w);
+            f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2026, 1, 1));
+            f.control<QLineEdit>(QStringLiteral("txtRevenueID"))->setText(QStringLiteral("PH"));
+            f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+        });
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget&) {});
+        if (QLatin1String(site) == QLatin1String("KTV"))
+            desktop.boxes.answer(ui::Answer::No);
+        app::commands::run(QStringLiteral("mnuMedicalStaffBenefits"));
+        EXPECT_EQ(desktop.boxes.texts(), QLatin1String(site) == QLatin1String("KTV") ? QStringList{"Do you wish to export the report?"}
+                                                                                     : QStringList())
+            << site;
+    }
+}
+
 // ---- the doctors' commission ----------------------------------------------------------------
 
 TEST_F(EmpTest, ControlNumbersAndThePeriodRule)
