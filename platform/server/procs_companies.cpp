@@ -591,8 +591,8 @@ void generateDoctorsCommission(ProcCall& call)
                                        "Close the window and open a new run for the next number.").arg(number));
     const QDateTime now = call.ctx.now();
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommission (CommissionNum, StartDate, EndingDate, RunDate, RevenueID, "
-                                 "ItemID, UserID) values (?, ?, ?, ?, ?, ?, ?)"),
-                  {number, start, end, now, revenue, item.isEmpty() ? db::Value::null() : db::Value(item), QString()});
+                                 "ItemID) values (?, ?, ?, ?, ?, ?)"),
+                  {number, start, end, now, revenue, item.isEmpty() ? db::Value::null() : db::Value(item)});
     const db::Recordset lines = call.ctx.query(
         QStringLiteral(
             "Select T.LineID, coalesce(P.AttendingDoctor1, O.Doctor1) AS DoctorID, T.IDNum, T.HospNum, T.ItemID, T.TransDate, "

@@ -100,8 +100,7 @@ CREATE TABLE Billing..tbVelkCommission (
     EndingDate      datetime     NOT NULL,
     RunDate         datetime     NOT NULL,
     RevenueID       varchar(5)   NULL,
-    ItemID          varchar(20)  NULL,
-    UserID          varchar(10)  NULL
+    ItemID          varchar(20)  NULL
 );
 CREATE TABLE Billing..tbVelkCommissionDetail (
     CommissionNum   varchar(8)   NOT NULL,
