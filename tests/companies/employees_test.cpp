@@ -472,9 +472,21 @@ TEST_F(EmpTest, ControlNumbersAndThePeriodRule)
 
 TEST_F(EmpTest, ANewRunProposesTheNextNumberAndASecondRunUnderItIsRefused)
 {
+    // The demo stored one run; the counter holds its number, and the next one is proposed.
+    EXPECT_EQ(count(QStringLiteral("Select LastCommissionNum From Billing..tbVelkCommissionNumber")), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum = '00000001'")), 1);
+    QString proposed;
+    desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
+        auto& f = static_cast<frmMedicalStaffBenefits&>(w);
+        proposed = f.control<QLineEdit>(QStringLiteral("txtControlNo"))->text();
+        EXPECT_TRUE(f.control<QLineEdit>(QStringLiteral("txtControlNo"))->isReadOnly());
+        f.unload();
+    });
+    app::commands::run(QStringLiteral("mnuDoctorCommissionOthers"));
+    EXPECT_EQ(proposed, "00000002");
+
     // No counter row: the first number.
     db.server().execute(QStringLiteral("Delete From Billing..tbVelkCommissionNumber"));
-    QString proposed;
     desktop.windows.whileModal(QStringLiteral("frmMedicalStaffBenefits"), [&](QWidget& w) {
         proposed = static_cast<frmMedicalStaffBenefits&>(w).control<QLineEdit>(QStringLiteral("txtControlNo"))->text();
         static_cast<frmMedicalStaffBenefits&>(w).unload();
