@@ -12,6 +12,7 @@
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@ frmUpdateDepartment::frmUpdateDepartment() : ui::Form(QStringLiteral("frmUpdateD
     page->addWidget(banner);
     page->addLayout(grid);
     page->addLayout(buttons);
+    grid->setColumnMinimumWidth(3, ui::twipsToPixels(3600));
     setTabOrder(txtAccount[0], txtDepartment[0]);
     setTabOrder(txtDepartment[0], optOptions[0]);
     setTabOrder(optOptions[0], optOptions[1]);
