@@ -150,6 +150,13 @@ QString GetNewOBShareNum(db::Connection& connection)
                        QStringLiteral("OBShare"), 8);
 }
 
+QString GetNewDiscountControlNum(db::Connection& connection)
+{
+    const QString n = drawCounter(connection, QStringLiteral("Billing..sp_BILLING_GetNewControlNum"),
+                                  QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber"), QStringLiteral("ControlNum"), 0);
+    return n.isEmpty() ? QStringLiteral("0") : n;
+}
+
 QString GetNewERShareNum(db::Connection& connection)
 {
     return drawCounter(connection, QStringLiteral("Billing..sp_VELK_GetNewERShareNum"),

@@ -41,6 +41,10 @@ QString GetNewBSNumByType(db::Connection& connection, const QString& patientType
 QString GetNewOBShareNum(db::Connection& connection);
 QString GetNewERShareNum(db::Connection& connection);
 
+// The next discount control number, as the counter holds it (no leading zeros; "0" when the
+// counter has no row). The document is "D" and the number.
+QString GetNewDiscountControlNum(db::Connection& connection);
+
 // The refund-voucher series: the counter row of BILLING..tbBillRefundVoucherNumber, read plus 1
 // and written back after the voucher is stored. `NextRefundVoucherCounter` reads the next value
 // (nullopt when the table has no row: the series is not set up); a save calls it inside its

@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/printer.h"
 #include <QDir>
+#include <optional>
 
 namespace ModVELK {
 
@@ -37,15 +38,32 @@ QString ReportFile(const QString& name)
     return folder + name;
 }
 
-void LoadReport(const QString& path, const std::vector<db::Value>& values)
+namespace {
+
+// The one way a report file becomes the program's report object; the address heading is left
+// as the file has it when none is given.
+void openReport(const QString& path, const QString& database, const QString& heading1, const std::optional<QString>& heading2,
+                const std::vector<db::Value>& values)
 {
     current().reset();
     std::shared_ptr<report::Report> r = report::Report::open(path);
-    r->setHeadings(HospitalInfo.Company.toUpper(), ModAR::ProperCase(HospitalInfo.Address1));
-    r->relocateTables(QStringLiteral("Billing"));
+    r->setHeadings(heading1, heading2 ? *heading2 : r->heading2());
+    r->relocateTables(database);
     r->setConnection(programConnection());
     r->setParameters(values);
     current() = std::move(r);
+}
+
+} // namespace
+
+void LoadReport(const QString& path, const std::vector<db::Value>& values)
+{
+    openReport(path, QStringLiteral("Billing"), HospitalInfo.Company.toUpper(), ModAR::ProperCase(HospitalInfo.Address1), values);
+}
+
+void OpenMainReportDB(const QString& path, const QString& database, const std::vector<db::Value>& values)
+{
+    openReport(path, database, HospitalInfo.Company, std::nullopt, values);
 }
 
 void LoadSubreport(const QString& name, const std::vector<db::Value>& values)

@@ -31,6 +31,10 @@ QString ReportFile(const QString& name);
 // program has no report object afterwards.
 void LoadReport(const QString& path, const std::vector<db::Value>& values);
 
+// LoadReport for a report whose tables belong to `database`: the first heading text gets the
+// hospital's name as stored (not in capitals) and the address heading is not set.
+void OpenMainReportDB(const QString& path, const QString& database, const std::vector<db::Value>& values);
+
 // Prepares one subreport of the report most recently loaded the same way (tables and
 // parameters, no heading texts). Without a loaded report it raises an error.
 void LoadSubreport(const QString& name, const std::vector<db::Value>& values);

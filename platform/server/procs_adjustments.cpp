@@ -1,14 +1,23 @@
 // Procedures of the account-maintenance windows: the partition's fee lines per account, the
 // bill before deductions, the account of the admission header, and the patient and co-maker
 // files (master file, co-makers, credit-investigation remark, emergency-room findings), the
-// correction of the account and the zone of an admission.
+// correction of the account and the zone of an admission; and, in their own block at the end,
+// the discounts on an admission's charges.
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/counters.h"
 #include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
+#include "platform/server/server.h"
+#include <QDate>
+#include <algorithm>
 
 namespace server {
+
+void registerDiscountProcedures(Registry& r);
+
 namespace {
 
 // Billing..sp_VELK_LoadProfessionalFees @IDNum, @AccountNum: the doctors' fee lines the account
@@ -378,6 +387,364 @@ void registerAdjustmentsProcedures(Registry& r)
                    updateAccountNum);
     r.addProcedure(billing, QStringLiteral("sp_VELK_SaveZoning"),
                    textParams({"@IDNum", "@Zone", "@DcrDate", "@HospitalBill", "@MedicalFee"}), saveZoning);
+    registerDiscountProcedures(r);
+}
+
+} // namespace server
+
+// ---- Discounts on an admission's charges: the types and their rates, the lines a discount is
+// computed on, the discount standing on the admission, the control number, and the save's
+// details, items and charge lines.
+namespace server {
+namespace {
+
+using DiscAmount = std::int64_t; // ten-thousandths
+
+DiscAmount discAmount(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+
+// An amount times a rate in percent, to whole centavos with a half going to the even centavo.
+DiscAmount discPercentOf(DiscAmount base, double percent)
+{
+    const DiscAmount exact = db::Value::currency(double(base) / 10000.0 * percent / 100.0).toCurrency().scaled;
+    return DiscAmount(db::roundHalfEven(double(exact) / 100.0)) * 100;
+}
+
+// The result of another registered procedure of the Billing database, called with the
+// admission as its one argument: the discount lines reuse the bill breakdown's figures.
+db::Recordset discCallBilling(ProcContext& ctx, const char* name, const QString& idnum)
+{
+    const Registry::Procedure* p = ctx.server().registry().procedure(QStringLiteral("Billing"), QLatin1String(name));
+    if (!p)
+        throw db::Error(QStringLiteral("%1 is not available.").arg(QLatin1String(name)));
+    ProcCall c{ctx, {db::Value(idnum)}, {}, {}};
+    for (size_t i = 1; i < p->params.size(); ++i)
+        c.args.push_back(p->params[i].defaultValue);
+    p->body(c);
+    return c.results.empty() ? db::Recordset() : c.results.front();
+}
+
+struct DiscRate {
+    QString revenueID;
+    double percent = 0;
+    QString netOfPhic;
+};
+
+// A type's rates for an account: the account's own rows, else the rows for every account.
+std::vector<DiscRate> discRates(ProcContext& ctx, const QString& code, const QString& account)
+{
+    std::vector<DiscRate> out;
+    for (const QString& which : {account, QString()}) {
+        const db::Recordset rs = ctx.query(
+            QStringLiteral("Select RevenueID, Percentage, NetOfPHIC From Build_File..tbCoDiscountRate "
+                           "Where DiscountCode = ? and isnull(AccountNum, '') = ? Order By RevenueID, RateID"),
+            {code, which});
+        for (const auto& r : rs.rows())
+            out.push_back({r[0].text().trimmed(), r[1].toDouble(), r[2].text().trimmed().toUpper()});
+        if (!out.empty() || which.isEmpty())
+            break;
+    }
+    return out;
+}
+
+// Billing..sp_Billing_DiscType @FormType, @Search: the discount types as the list shows them,
+// the code in two characters, two blanks and the description.
+void discTypes(ProcCall& call)
+{
+    const db::Recordset rs = call.ctx.query(
+        QStringLiteral("Select DiscountCode, Description From Build_File..tbCoDiscountType Order By DiscountCode"));
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : rs.rows())
+        rows.push_back({r[0].text().trimmed().leftJustified(2) + QStringLiteral("  ") + r[1].text().trimmed()});
+    call.results.push_back(db::Recordset({QStringLiteral("DiscountType")}, std::move(rows)));
+}
+
+// BILLING..sp_Billing_LoadDiscountRates @DiscountCode, @AccountNum, @Spare, @IDNum: the type's
+// rates by position (revenue code, percent, net-of-PHIC flag).
+void loadDiscountRates(ProcCall& call)
+{
+    std::vector<std::vector<db::Value>> rows;
+    for (const DiscRate& r : discRates(call.ctx, call.trimmed(0).toUpper(), call.trimmed(1)))
+        rows.push_back({r.revenueID, r.percent, r.netOfPhic});
+    call.results.push_back(
+        db::Recordset({QStringLiteral("RevenueID"), QStringLiteral("Percentage"), QStringLiteral("NetOfPHIC")}, std::move(rows)));
+}
+
+// Billing..sp_Billing_SearchComputedDiscount @IDNum, @DiscountCode: the discount of that type
+// standing on the admission (its lines summed, reversals included) with the reference of its
+// latest posting; no row when it nets to nothing.
+void searchComputedDiscount(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0), code = call.trimmed(1).toUpper();
+    const db::Value net = call.ctx.scalar(
+        QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
+        {idnum, code});
+    std::vector<std::vector<db::Value>> rows;
+    if (discAmount(net) != 0) {
+        const db::Value ref = call.ctx.scalar(
+            QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C' "
+                           "and Amount > 0 Order By LineID Desc"),
+            {idnum, code});
+        rows.push_back({ref.text().trimmed(), db::Value::fromScaledCurrency(discAmount(net))});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("RefNum"), QStringLiteral("Amount")}, std::move(rows)));
+}
+
+// Billing.dbo.fn_CheckIfSeniorCitizen(@IDNum): 1 for a senior citizen: the admission's own flag
+// when it is set, else an age of 60 or more on the day of admission.
+db::Value checkIfSeniorCitizen(ProcContext& ctx, const std::vector<db::Value>& args)
+{
+    const QString idnum = args.empty() ? QString() : args[0].text().trimmed();
+    const db::Value flag = ctx.scalar(QStringLiteral("Select SeniorCitizen From Patient_Data..tbPatient2 Where IDNum = ?"), {idnum});
+    if (!flag.isNull() && !flag.isEmpty())
+        return int(flag.toBool() ? 1 : 0);
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select M.BirthDate, E.AdmDate From (Select HospNum, AdmDate From Patient_Data..tbPatient Where IDNum = ? "
+                       "Union All Select HospNum, AdmDate From Patient_Data..tbOutPatient Where IDNum = ?) E "
+                       "Join Patient_Data..tbMaster M On M.HospNum = E.HospNum"),
+        {idnum, idnum});
+    if (rs.rows().empty() || rs.rows()[0][0].isNull() || rs.rows()[0][1].isNull())
+        return 0;
+    const QDate born = rs.rows()[0][0].toDate().date(), admitted = rs.rows()[0][1].toDate().date();
+    return int(db::wholeYears(born, admitted) >= 60 ? 1 : 0);
+}
+
+const char* const kDiscGroupNames[] = {"ROOM AND BOARD", "DRUGS AND MEDICINES", "LAB/X-RAY/OTHERS", "OPERATING ROOM"};
+
+// The group of a PHIC type ("1" to "4"; any other is the other charges, last).
+int discGroup(const QString& medicareType)
+{
+    const int g = medicareType.trimmed().toInt();
+    return g >= 1 && g <= 4 ? g : 5;
+}
+
+QString discGroupName(int g) { return g <= 4 ? QLatin1String(kDiscGroupNames[g - 1]) : QStringLiteral("REVENUE CHARGES"); }
+
+struct DiscLine {
+    QString revenueID, description, itemID, locationID;
+    DiscAmount charges = 0, phic = 0;
+    int group = 5;
+};
+
+// Billing..spBilling_SearchItemsForDiscount (and _PerItem) @IDNum, @Spare, @DiscountCode: the
+// lines a discount is computed on. Per PHIC group a heading (no report line), then one report
+// line per revenue code (per item), with the PHIC benefit as the bill breakdown gives it; then
+// the doctors, one report line each with revenue code MD and the doctor's code. Each report line
+// carries the senior-citizen discount (20 % of charges less PHIC) and the discount at the "GD"
+// type's rate for the admission's account.
+void searchItemsForDiscount(ProcCall& call, bool perItem)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    QHash<QString, std::pair<QString, QString>> codes; // medicare type, location
+    for (const auto& r : ctx.query(QStringLiteral("Select RevenueID, isnull(MedicareType, ''), isnull(LocationID, '') "
+                                                  "From Build_File..tbCoRevenueCode")).rows())
+        codes.insert(r[0].text().trimmed(), {r[1].text().trimmed(), r[2].text().trimmed()});
+
+    std::vector<DiscLine> hospital;
+    const db::Recordset rs = discCallBilling(
+        ctx, perItem ? "sp_BILLING_LoadHospCharges_Columns_PerItem" : "sp_BILLING_LoadHospCharges_Columns", idnum);
+    for (const auto& row : rs.rows()) {
+        auto f = [&](const char* name) { return row[rs.fieldIndex(QLatin1String(name))]; };
+        if (!perItem && f("TransType").text().trimmed() == QLatin1String("1"))
+            continue; // a group's benefit record: the codes carry their own
+        DiscLine l;
+        l.revenueID = f("RevenueID").text().trimmed();
+        l.charges = discAmount(f("Amount"));
+        l.phic = discAmount(f("PHIC"));
+        if (l.charges == 0 && l.phic == 0)
+            continue;
+        l.group = discGroup(codes.value(l.revenueID).first);
+        l.locationID = codes.value(l.revenueID).second;
+        if (perItem) {
+            l.itemID = f("ItemID").text().trimmed();
+            l.description = f("ItemDesc").text().trimmed();
+            if (l.description.isEmpty())
+                l.description = f("Description").text().trimmed();
+        } else
+            l.description = f("Description").text().trimmed();
+        hospital.push_back(l);
+    }
+    std::stable_sort(hospital.begin(), hospital.end(), [](const DiscLine& a, const DiscLine& b) { return a.group < b.group; });
+
+    std::vector<DiscLine> doctors;
+    const db::Recordset fees = discCallBilling(ctx, perItem ? "sp_BILLING_LoadProfessionalFees_PerItem" : "sp_BILLING_LoadProfessionalFees", idnum);
+    for (const auto& row : fees.rows()) {
+        DiscLine l;
+        l.revenueID = QStringLiteral("MD");
+        l.description = row[fees.fieldIndex(QStringLiteral("Description"))].text().trimmed();
+        l.itemID = row[fees.fieldIndex(QStringLiteral("ItemID"))].text().trimmed();
+        l.charges = discAmount(row[fees.fieldIndex(QStringLiteral("Amount"))]);
+        l.phic = discAmount(row[fees.fieldIndex(QStringLiteral("PHIC"))]);
+        l.group = 6;
+        if (l.charges != 0)
+            doctors.push_back(l);
+    }
+
+    QHash<QString, DiscRate> gsis;
+    for (const DiscRate& r : discRates(ctx, QStringLiteral("GD"), splitPrimaryAccount(ctx, idnum)))
+        if (!gsis.contains(r.revenueID))
+            gsis.insert(r.revenueID, r);
+
+    std::vector<std::vector<db::Value>> out;
+    auto money = [](DiscAmount a) { return db::Value::fromScaledCurrency(a); };
+    auto heading = [&](int group, const QString& name) {
+        out.push_back({QString(), name, money(0), money(0), QStringLiteral("N"), QString::number(group), QString(), QString(),
+                       money(0), money(0)});
+    };
+    auto line = [&](const DiscLine& l) {
+        const DiscAmount net = l.charges - l.phic;
+        const DiscAmount senior = std::max<DiscAmount>(discPercentOf(net, 20), 0);
+        DiscAmount gd = 0;
+        if (gsis.contains(l.revenueID)) {
+            const DiscRate& r = gsis[l.revenueID];
+            gd = discPercentOf(r.netOfPhic == QLatin1String("Y") ? net : l.charges, r.percent);
+        }
+        out.push_back({l.revenueID, l.description, money(l.charges), money(l.phic), QStringLiteral("Y"), QString::number(l.group),
+                       l.itemID, l.locationID, money(senior), money(gd)});
+    };
+    int open = 0;
+    for (const DiscLine& l : hospital) {
+        if (l.group != open)
+            heading(open = l.group, discGroupName(l.group));
+        line(l);
+    }
+    if (!doctors.empty())
+        heading(6, QStringLiteral("PROFESSIONAL FEES"));
+    for (const DiscLine& l : doctors)
+        line(l);
+    call.results.push_back(db::Recordset({"RevenueID", "Description", "Charges", "PHIC", "ReportItem", "ReportOrder", "ItemID",
+                                          "LocationID", "SeniorDiscount", "GSISDiscount"},
+                                         std::move(out)));
+}
+
+// BILLING..sp_BILLING_SeniorDiscountRA @IDNum: the senior-citizen discount on the room and board,
+// 20 % of its charges less PHIC.
+void seniorDiscountRA(ProcCall& call)
+{
+    const db::Recordset rs = discCallBilling(call.ctx, "sp_BILLING_LoadHospCharges_Columns", call.trimmed(0));
+    DiscAmount net = 0;
+    for (const auto& row : rs.rows())
+        if (row[rs.fieldIndex(QStringLiteral("TransType"))].text().trimmed() == QLatin1String("0")
+            && discGroup(row[rs.fieldIndex(QStringLiteral("MedicareType"))].text()) == 1)
+            net += discAmount(row[rs.fieldIndex(QStringLiteral("Amount"))]) - discAmount(row[rs.fieldIndex(QStringLiteral("PHIC"))]);
+    call.results.push_back(db::Recordset({QStringLiteral("RoomDisc")},
+                                         {{db::Value::fromScaledCurrency(std::max<DiscAmount>(discPercentOf(net, 20), 0))}}));
+}
+
+// Billing..sp_BILLING_DeleteExistingDiscountDetails @IDNum, @DiscountCode: the details and items
+// saved before under the type, and items of a save that never summed them.
+void deleteExistingDiscountDetails(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0), code = call.trimmed(1).toUpper();
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkDiscountDetails Where IDNum = ? and DiscountCode = ?"), {idnum, code});
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkDiscountedItems Where IDNum = ? and (DiscountCode = ? or DiscountCode is null)"),
+                  {idnum, code});
+}
+
+// BILLING..sp_BILLING_SaveDiscountDetails_New: one line of a discount (10 values).
+void saveDiscountDetails(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_BILLING_SaveDiscountDetails_New";
+    const QString idnum = call.trimmed(0), code = call.trimmed(1).toUpper();
+    if (idnum.isEmpty() || code.isEmpty())
+        throw db::Error(QStringLiteral("%1: the admission number and the discount type are needed.").arg(QLatin1String(kName)));
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkDiscountDetails (IDNum, DiscountCode, Description, Discount, Gross, "
+                                 "ControlNum, PHIC, RevenueID, AccountNum, Remarks) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {idnum, code, call.trimmed(2), numberArgument(call, 3, kName, true), numberArgument(call, 4, kName, true),
+                   call.trimmed(5), numberArgument(call, 6, kName, true), call.trimmed(7), call.trimmed(8), call.trimmed(9)});
+}
+
+// Billing..sp_Billing_SaveDiscountedItems: one item of a per-item discount (6 values); the
+// per-revenue save that ends the save gives it its type and control number.
+void saveDiscountedItems(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_Billing_SaveDiscountedItems";
+    const QString idnum = call.trimmed(0);
+    if (idnum.isEmpty())
+        throw db::Error(QStringLiteral("%1: the admission number is missing.").arg(QLatin1String(kName)));
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkDiscountedItems (IDNum, RevenueID, ItemID, Gross, Discount, LocationID) "
+                                 "values (?, ?, ?, ?, ?, ?)"),
+                  {idnum, call.trimmed(1), call.trimmed(2), numberArgument(call, 3, kName, true),
+                   numberArgument(call, 4, kName, true), call.trimmed(5)});
+}
+
+// Billing..sp_Billing_SaveDiscountPerRevenue @IDNum, @ControlNum, @DiscountCode, @AccountNum: the
+// items of this save stamped with the type and number, and summed per revenue code into details.
+void saveDiscountPerRevenue(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0), control = call.trimmed(1), code = call.trimmed(2).toUpper();
+    ProcContext& ctx = call.ctx;
+    ctx.exec(QStringLiteral("Update Billing..tbVelkDiscountedItems Set DiscountCode = ?, ControlNum = ? "
+                            "Where IDNum = ? and DiscountCode is null"),
+             {code, control, idnum});
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select I.RevenueID, isnull(R.ItemName, I.RevenueID), sum(isnull(I.Gross, 0)), sum(isnull(I.Discount, 0)) "
+                       "From Billing..tbVelkDiscountedItems I Left Join Build_File..tbCoRevenueCode R On R.RevenueID = I.RevenueID "
+                       "Where I.IDNum = ? and I.DiscountCode = ? and I.ControlNum = ? Group By I.RevenueID, R.ItemName "
+                       "Order By I.RevenueID"),
+        {idnum, code, control});
+    for (const auto& r : rs.rows())
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkDiscountDetails (IDNum, DiscountCode, Description, Discount, Gross, "
+                                "ControlNum, PHIC, RevenueID, AccountNum, Remarks) values (?, ?, ?, ?, ?, ?, 0, ?, ?, '')"),
+                 {idnum, code, r[1].text().trimmed(), r[3], r[2], control, r[0].text().trimmed(), call.trimmed(3)});
+}
+
+// BILLING..sp_VELK_SaveCharges_Discount: the first thirteen values of a charge line, written
+// by sp_VELK_SaveCharges with its checks; a discount's lines are credits ('C') or doctors'
+// lines ('P') only.
+void saveChargesDiscount(ProcCall& call)
+{
+    const QString side = call.trimmed(10).toUpper();
+    if (side != QLatin1String("C") && side != QLatin1String("P"))
+        throw db::Error(QStringLiteral("sp_VELK_SaveCharges_Discount: '%1' is not a side of a discount line (C or P).").arg(side));
+    const Registry::Procedure* charges = call.ctx.server().registry().procedure(QStringLiteral("Billing"),
+                                                                               QStringLiteral("sp_VELK_SaveCharges"));
+    if (!charges)
+        throw db::Error(QStringLiteral("sp_VELK_SaveCharges_Discount: sp_VELK_SaveCharges is not available."));
+    ProcCall line{call.ctx, {}, {}, {}};
+    for (size_t i = 0; i < 13; ++i)
+        line.args.push_back(db::Value(call.text(i)));
+    for (size_t i = line.args.size(); i < charges->params.size(); ++i)
+        line.args.push_back(charges->params[i].defaultValue);
+    charges->body(line);
+}
+
+} // namespace
+
+void registerDiscountProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_Billing_DiscType"), textParams({"@FormType", "@Search"}), discTypes);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_LoadDiscountRates"),
+                   textParams({"@DiscountCode", "@AccountNum", "@Spare", "@IDNum"}), loadDiscountRates);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_SearchComputedDiscount"), textParams({"@IDNum", "@DiscountCode"}),
+                   searchComputedDiscount);
+    r.addFunction(billing, QStringLiteral("fn_CheckIfSeniorCitizen"), 1, checkIfSeniorCitizen);
+    // The per-item search reads the charge lines itself; there is nothing to prepare.
+    r.addProcedure(billing, QStringLiteral("Billing_InsertSeniorDiscount"), textParams({"@IDNum", "@Spare", "@DiscountCode"}),
+                   [](ProcCall&) {});
+    r.addProcedure(billing, QStringLiteral("spBilling_SearchItemsForDiscount"), textParams({"@IDNum", "@Spare", "@DiscountCode"}),
+                   [](ProcCall& call) { searchItemsForDiscount(call, false); });
+    r.addProcedure(billing, QStringLiteral("spBilling_SearchItemsForDiscount_PerItem"),
+                   textParams({"@IDNum", "@Spare", "@DiscountCode"}), [](ProcCall& call) { searchItemsForDiscount(call, true); });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_SeniorDiscountRA"), textParams({"@IDNum"}), seniorDiscountRA);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_GetNewControlNum"), {}, [](ProcCall& call) {
+        advanceCounter(call.ctx, QStringLiteral("Billing..tbVelkLastNumber"), QStringLiteral("ControlNum"));
+    });
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_DeleteExistingDiscountDetails"), textParams({"@IDNum", "@DiscountCode"}),
+                   deleteExistingDiscountDetails);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_SaveDiscountDetails_New"),
+                   textParams({"@IDNum", "@DiscountCode", "@Description", "@Discount", "@Gross", "@ControlNum", "@PHIC",
+                               "@RevenueID", "@AccountNum", "@Remarks"}),
+                   saveDiscountDetails);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_SaveDiscountedItems"),
+                   textParams({"@IDNum", "@RevenueID", "@ItemID", "@Gross", "@Discount", "@LocationID"}), saveDiscountedItems);
+    r.addProcedure(billing, QStringLiteral("sp_Billing_SaveDiscountPerRevenue"),
+                   textParams({"@IDNum", "@ControlNum", "@DiscountCode", "@AccountNum"}), saveDiscountPerRevenue);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SaveCharges_Discount"),
+                   textParams({"@PatientType", "@IDNum", "@HospNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount",
+                               "@UserID", "@RoomID", "@DrCr", "@ARCode", "@Slot13"}),
+                   saveChargesDiscount);
 }
 
 } // namespace server

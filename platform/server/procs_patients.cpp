@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/counters.h"
 #include "platform/server/registry.h"
 #include "platform/server/functions.h"
 #include <QRegularExpression>
@@ -13,13 +14,8 @@
 #include <QDate>
 
 namespace server {
-namespace {
 
-// Advances one counter column of a one-row table and returns its new value. The update comes
-// first: it takes the database's write lock, so that no other workstation reads the same
-// number between the update and the read. `atLeast` lifts the counter past numbers already
-// in use (a counter that was never set up, numbers given out before it existed).
-qint64 advanceCounter(ProcContext& ctx, const QString& table, const QString& column, qint64 atLeast = 0)
+qint64 advanceCounter(ProcContext& ctx, const QString& table, const QString& column, qint64 atLeast)
 {
     if (ctx.exec(QStringLiteral("Update %1 set %2 = isnull(%2, 0) + 1").arg(table, column)) == 0)
         ctx.exec(QStringLiteral("Insert into %1 (%2) values (1)").arg(table, column));
@@ -30,6 +26,8 @@ qint64 advanceCounter(ProcContext& ctx, const QString& table, const QString& col
     }
     return n;
 }
+
+namespace {
 
 // The largest number in use among texts of `width` digits after `prefix` (leading zeros make
 // the largest text the largest number).

@@ -1,0 +1,153 @@
+#include "adjustments/discount_posting.h"
+#include "app/modar.h"
+#include "app/modvelk_routines.h"
+#include "app/number_series.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+
+namespace adjustments {
+
+namespace {
+
+QString args(const QStringList& values) { return values.join(QLatin1Char(',')); }
+
+QString quotedList(std::initializer_list<QString> values)
+{
+    QStringList out;
+    for (const QString& v : values)
+        out << db::quoted(v);
+    return args(out);
+}
+
+// A cell sent to the server: the number it holds, never the text as typed.
+QString cellNumber(const QString& cell) { return plainAmount(discountNumber(cell)); }
+
+bool hasDiscount(const DiscountRow& r)
+{
+    return !r[dcDescription].trimmed().isEmpty() && ModAR::ToCurrency(r[dcDiscount]).scaled != 0;
+}
+
+} // namespace
+
+QString DiscountStatements::types() { return QStringLiteral("Billing..sp_Billing_DiscType '3', ''"); }
+
+QString DiscountStatements::rates(const QString& code, const QString& account, const QString& idNum)
+{
+    return QStringLiteral("BILLING..sp_Billing_LoadDiscountRates ") + quotedList({code, account, QString(), idNum});
+}
+
+QString DiscountStatements::savedDiscount(const QString& idNum, const QString& code)
+{
+    return QStringLiteral("Billing..sp_Billing_SearchComputedDiscount ") + quotedList({idNum, code});
+}
+
+QString DiscountStatements::seniorTest(const QString& idNum)
+{
+    return QStringLiteral("Select billing.dbo.fn_CheckIfSeniorCitizen(") + db::quoted(idNum) + QStringLiteral(") as SeniorCitizen");
+}
+
+QString DiscountStatements::seniorCitizenID(const QString& hospNum)
+{
+    return QStringLiteral("Select IsNull( SeniorCitizenID, '' ) as SeniorCitizenID From Patient_Data..tbMaster Where HospNum = ") +
+           db::quoted(hospNum);
+}
+
+QString DiscountStatements::seniorFlagWrite(const QString& idNum, bool senior)
+{
+    return QStringLiteral("Update Patient_Data..tbPatient2 Set SeniorCitizen = ") + db::quoted(senior ? QStringLiteral("1") : QStringLiteral("0")) +
+           QStringLiteral(" Where IDNum = ") + db::quoted(idNum);
+}
+
+QString DiscountStatements::seniorIDWrite(const QString& hospNum, const QString& id)
+{
+    return QStringLiteral("Update Patient_Data..tbMaster Set SeniorCitizenID = ") + db::quoted(id) + QStringLiteral(" Where HospNum = ") +
+           db::quoted(hospNum);
+}
+
+QString DiscountStatements::perItemPreparation(const QString& idNum, const QString& code)
+{
+    return QStringLiteral("Billing..Billing_InsertSeniorDiscount ") + quotedList({idNum, QString(), code});
+}
+
+QString DiscountStatements::lines(const QString& idNum, const QString& code, bool perItem)
+{
+    return (perItem ? QStringLiteral("Billing..spBilling_SearchItemsForDiscount_PerItem ") : QStringLiteral("Billing..spBilling_SearchItemsForDiscount ")) +
+           quotedList({idNum, QString(), code});
+}
+
+QString DiscountPosting::chargeLineStatement(const DiscountSaveInput& in, const QString& refNum, const QString& revenue,
+                                             const QString& item, const QString& quantity, db::Currency amount,
+                                             const QString& side)
+{
+    const QString type = db::isNumeric(in.idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    return QStringLiteral("BILLING..sp_VELK_SaveCharges_Discount ") +
+           quotedList({type, in.idNum, in.hospNum, refNum, revenue, item, quantity, ModVELK::Str(toDouble(amount)), in.user,
+                       in.roomNo, side, QString(), QString()});
+}
+
+QStringList DiscountPosting::statements(const DiscountSaveInput& in, const QString& controlNum)
+{
+    QStringList out;
+    out << QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails ") + quotedList({in.idNum, in.code});
+    for (const DiscountRow& r : in.rows) {
+        const QString revenue = r[dcRevenue].trimmed();
+        if (hasDiscount(r)) {
+            if (in.perItem)
+                out << QStringLiteral("Billing..sp_Billing_SaveDiscountedItems ") +
+                           quotedList({in.idNum, revenue, r[dcItem], cellNumber(r[dcGross]), cellNumber(r[dcDiscount]),
+                                       r[dcLocation]});
+            else
+                out << QStringLiteral("BILLING..sp_BILLING_SaveDiscountDetails_New ") +
+                           args({db::quoted(in.idNum), db::quoted(in.code), db::quoted(r[dcDescription].trimmed()),
+                                 cellNumber(r[dcDiscount]), cellNumber(r[dcGross]), db::quoted(controlNum),
+                                 cellNumber(r[dcPhic]), db::quoted(revenue), db::quoted(in.account), db::quoted(QString())});
+        }
+        if (revenue == QLatin1String("MD") && ModAR::ToCurrency(r[dcDiscount]).scaled != 0)
+            out << chargeLineStatement(in, controlNum, QStringLiteral("FD"), r[dcItem], QStringLiteral("1"),
+                                       ModAR::ToCurrency(r[dcDiscount]), QStringLiteral("P"));
+    }
+    if (in.perItem)
+        out << QStringLiteral("Billing..sp_Billing_SaveDiscountPerRevenue ") + quotedList({in.idNum, controlNum, in.code, in.account});
+    if (in.savedAmount.scaled != 0)
+        out << chargeLineStatement(in, in.savedRefNum, in.code, QString(), QStringLiteral("-1"),
+                                   db::Currency{-in.savedAmount.scaled}, QStringLiteral("C"));
+    const db::Currency posted = postedDiscount(in.rows);
+    if (posted.scaled != 0)
+        out << chargeLineStatement(in, controlNum, in.code, QString(), QStringLiteral("1"), posted, QStringLiteral("C"));
+    return out;
+}
+
+DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const DiscountSaveInput& in)
+{
+    // The details must come to the type's line plus the doctors' lines; a row the details leave
+    // out (a discount without a description) would post what no detail explains.
+    std::int64_t details = 0, doctors = 0;
+    for (const DiscountRow& r : in.rows) {
+        const std::int64_t d = ModAR::ToCurrency(r[dcDiscount]).scaled;
+        if (hasDiscount(r))
+            details += d;
+        if (isDoctorsLine(r))
+            doctors += d;
+    }
+    const db::Currency posted = postedDiscount(in.rows);
+    if (details != posted.scaled + doctors)
+        throw db::Error(QStringLiteral("The discount's lines do not add up to its details; nothing was saved."));
+
+    Result result;
+    connection.beginTrans();
+    try {
+        result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
+        for (const QString& s : statements(in, result.controlNum))
+            connection.execute(s);
+        connection.commitTrans();
+    } catch (...) {
+        if (connection.inTransaction())
+            connection.rollbackTrans();
+        throw;
+    }
+    result.posted = posted;
+    return result;
+}
+
+} // namespace adjustments
