@@ -14,6 +14,7 @@
 #include "platform/server/demo_statements.h"
 #include "platform/server/demo_statement_extras.h"
 #include "platform/server/demo_breakdown.h"
+#include "platform/server/demo_discounts.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_posting.h"
@@ -177,6 +178,7 @@ public:
         fillBatchAllocationDemo(m_server, m_options.seed ^ streamName("batch allocation"));
         fillBreakdownDemo(m_server, m_options.seed ^ streamName("bill breakdown"));
         fillEmployeesDemo(m_server, demoStreamSeed(m_options.seed, "employees"), m_options.patients);
+        fillDiscountsDemo(m_server, m_options.seed);
     }
 
 private:

@@ -423,6 +423,15 @@ db::Recordset discCallBilling(ProcContext& ctx, const char* name, const QString&
     return c.results.empty() ? db::Recordset() : c.results.front();
 }
 
+// A field of a row of `rs` by name; a missing field is an error, never a read past the row.
+const db::Value& discField(const db::Recordset& rs, const std::vector<db::Value>& row, const char* name)
+{
+    const int i = rs.fieldIndex(QLatin1String(name));
+    if (i < 0 || size_t(i) >= row.size())
+        throw db::Error(QStringLiteral("The discount lines need the field %1.").arg(QLatin1String(name)));
+    return row[size_t(i)];
+}
+
 struct DiscRate {
     QString revenueID;
     double percent = 0;
@@ -536,15 +545,15 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
     ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0);
     QHash<QString, std::pair<QString, QString>> codes; // medicare type, location
-    for (const auto& r : ctx.query(QStringLiteral("Select RevenueID, isnull(MedicareType, ''), isnull(LocationID, '') "
-                                                  "From Build_File..tbCoRevenueCode")).rows())
+    const db::Recordset codeRows = ctx.query(QStringLiteral("Select RevenueID, MedicareType, LocationID From Build_File..tbCoRevenueCode"));
+    for (const auto& r : codeRows.rows())
         codes.insert(r[0].text().trimmed(), {r[1].text().trimmed(), r[2].text().trimmed()});
 
     std::vector<DiscLine> hospital;
     const db::Recordset rs = discCallBilling(
         ctx, perItem ? "sp_BILLING_LoadHospCharges_Columns_PerItem" : "sp_BILLING_LoadHospCharges_Columns", idnum);
     for (const auto& row : rs.rows()) {
-        auto f = [&](const char* name) { return row[rs.fieldIndex(QLatin1String(name))]; };
+        auto f = [&](const char* name) { return discField(rs, row, name); };
         if (!perItem && f("TransType").text().trimmed() == QLatin1String("1"))
             continue; // a group's benefit record: the codes carry their own
         DiscLine l;
@@ -571,10 +580,10 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
     for (const auto& row : fees.rows()) {
         DiscLine l;
         l.revenueID = QStringLiteral("MD");
-        l.description = row[fees.fieldIndex(QStringLiteral("Description"))].text().trimmed();
-        l.itemID = row[fees.fieldIndex(QStringLiteral("ItemID"))].text().trimmed();
-        l.charges = discAmount(row[fees.fieldIndex(QStringLiteral("Amount"))]);
-        l.phic = discAmount(row[fees.fieldIndex(QStringLiteral("PHIC"))]);
+        l.description = discField(fees, row, "Description").text().trimmed();
+        l.itemID = discField(fees, row, "ItemID").text().trimmed();
+        l.charges = discAmount(discField(fees, row, "Amount"));
+        l.phic = discAmount(discField(fees, row, "PHIC"));
         l.group = 6;
         if (l.charges != 0)
             doctors.push_back(l);
@@ -624,9 +633,9 @@ void seniorDiscountRA(ProcCall& call)
     const db::Recordset rs = discCallBilling(call.ctx, "sp_BILLING_LoadHospCharges_Columns", call.trimmed(0));
     DiscAmount net = 0;
     for (const auto& row : rs.rows())
-        if (row[rs.fieldIndex(QStringLiteral("TransType"))].text().trimmed() == QLatin1String("0")
-            && discGroup(row[rs.fieldIndex(QStringLiteral("MedicareType"))].text()) == 1)
-            net += discAmount(row[rs.fieldIndex(QStringLiteral("Amount"))]) - discAmount(row[rs.fieldIndex(QStringLiteral("PHIC"))]);
+        if (discField(rs, row, "TransType").text().trimmed() == QLatin1String("0")
+            && discGroup(discField(rs, row, "MedicareType").text()) == 1)
+            net += discAmount(discField(rs, row, "Amount")) - discAmount(discField(rs, row, "PHIC"));
     call.results.push_back(db::Recordset({QStringLiteral("RoomDisc")},
                                          {{db::Value::fromScaledCurrency(std::max<DiscAmount>(discPercentOf(net, 20), 0))}}));
 }
@@ -678,7 +687,8 @@ void saveDiscountPerRevenue(ProcCall& call)
                             "Where IDNum = ? and DiscountCode is null"),
              {code, control, idnum});
     const db::Recordset rs = ctx.query(
-        QStringLiteral("Select I.RevenueID, isnull(R.ItemName, I.RevenueID), sum(isnull(I.Gross, 0)), sum(isnull(I.Discount, 0)) "
+        QStringLiteral("Select I.RevenueID, isnull(R.ItemName, I.RevenueID) as Description, sum(isnull(I.Gross, 0)) as Gross, "
+                       "sum(isnull(I.Discount, 0)) as Discount "
                        "From Billing..tbVelkDiscountedItems I Left Join Build_File..tbCoRevenueCode R On R.RevenueID = I.RevenueID "
                        "Where I.IDNum = ? and I.DiscountCode = ? and I.ControlNum = ? Group By I.RevenueID, R.ItemName "
                        "Order By I.RevenueID"),

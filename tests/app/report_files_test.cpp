@@ -73,7 +73,11 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum like 'P%' Order By IDNum")).toString();
     const QString voucher = db.scalar(QStringLiteral("Select min(VoucherNum) From Billing..tbBillRefundVoucher Where RefundType = 'D'")).toString();
     const QString refunded = db.scalar(QStringLiteral("Select IDNum From Billing..tbBillRefundVoucher Where VoucherNum = '%1'").arg(voucher)).toString();
+    const QString discounted =
+        db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkDiscountDetails Where DiscountCode = 'CF'")).toString();
     const std::map<QString, Typical> known = {
+        {QStringLiteral("discountform.rpt"),
+         {{db::Value(discounted), db::Value("CF"), db::Value("A CLERK"), db::Value("SENIOR CITIZEN DISCOUNT")}, "TOTAL DISCOUNT:"}},
         {QStringLiteral("refundvoucher.rpt"), {{db::Value(voucher), db::Value("D"), db::Value(refunded)}, "Net paid:"}},
         {QStringLiteral("soacompletedetailed.rpt"), {statement(admission), "Admission #: " + admission}},
         {QStringLiteral("opd_soacompletedetailed.rpt"), {statement(visit), "Visit #: " + visit}},
