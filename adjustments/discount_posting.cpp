@@ -55,8 +55,8 @@ QString DiscountStatements::seniorCitizenID(const QString& hospNum)
 
 QString DiscountStatements::seniorFlagWrite(const QString& idNum, bool senior)
 {
-    return QStringLiteral("Update Patient_Data..tbPatient2 Set SeniorCitizen = ") + db::quoted(senior ? QStringLiteral("1") : QStringLiteral("0")) +
-           QStringLiteral(" Where IDNum = ") + db::quoted(idNum);
+    return QStringLiteral("Update Patient_Data..tbPatient2 Set SeniorCitizen = %1 Where IDNum = %2")
+        .arg(db::quoted(senior ? QStringLiteral("1") : QStringLiteral("0")), db::quoted(idNum));
 }
 
 QString DiscountStatements::seniorIDWrite(const QString& hospNum, const QString& id)

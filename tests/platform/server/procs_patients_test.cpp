@@ -68,6 +68,8 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     db::Recordset start = open(QStringLiteral("Select * from Billing..tbVelkBSNum"));
     const qint64 bsNum = start["BSNum"].toLong(), ipd = start["BSIPDNum"].toLong(), opd = start["BSOPDNum"].toLong();
     start.close();
+    // The demo's discounts drew their control numbers; these procedures leave that counter alone.
+    const qint64 controlNum = db.scalar(QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber")).toLong();
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
@@ -86,7 +88,7 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     db::Recordset last = open(QStringLiteral("Select * from Billing..tbVelkLastNumber"));
     EXPECT_EQ(last["OBShareNum"].toLong(), 1);
     EXPECT_EQ(last["ERShareNum"].toLong(), 2);
-    EXPECT_EQ(last["ControlNum"].toLong(), 0);
+    EXPECT_EQ(last["ControlNum"].toLong(), controlNum);
 
     db.server().execute(QStringLiteral("Update Billing..tbVelkLastNumber set OBShareNum = NULL"));
     db.server().execute(QStringLiteral("Delete from Billing..tbVelkBSNum"));

@@ -1,0 +1,281 @@
+// The discount window and its save against the small demo hospital: a fresh receivable
+// admission with a room, a laboratory line and one doctor's fee, and the demo's discount types.
+#include "adjustments/discount_computation.h"
+#include "adjustments/discount_posting.h"
+#include "ledger/ledger_fixture.h"
+#include <QComboBox>
+
+namespace disctest {
+
+class DiscountWindowTest : public ledgertest::LedgerTest {
+protected:
+    DiscountWindowTest()
+    {
+        hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+        doctor = db.scalar(QStringLiteral("Select min(DoctorID) from Build_File..tbCoDoctor")).text();
+        server(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                              "values ('399301', '%1', '2026-02-01 08:00:00', '2026-02-05 14:00:00', '%1')")
+                   .arg(hospNum));
+        server(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) values ('399301', '%1', '%1', 0)")
+                   .arg(hospNum));
+        line("RB", "", "D", "1000");
+        line("LB", "", "D", "500.50");
+        line("MD", doctor, "P", "2000");
+        recorder->clear();
+    }
+
+    void server(const QString& sql) { db.server().execute(sql); }
+    void line(const char* code, const QString& item, const char* side, const char* amount)
+    {
+        server(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Quantity, "
+                              "Amount, DrCr, AccountNum, TransDate) values ('I', '399301', '%1', '%2', '%3', 1, %4, '%5', '%1', "
+                              "'2026-02-05 12:00:00')")
+                   .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side)));
+    }
+
+    void open(const std::function<void(adjustments::frmDiscountComputation&)>& script)
+    {
+        auto& f = ui::form<adjustments::frmDiscountComputation>();
+        f.IDNum = QStringLiteral("399301");
+        f.HospNum = hospNum;
+        f.RoomNo = QStringLiteral("R101");
+        f.Account = hospNum;
+        f.LastName = QStringLiteral("CRUZ");
+        desktop.windows.whileModal(QStringLiteral("frmDiscountComputation"),
+                                   [&](QWidget& w) { script(static_cast<adjustments::frmDiscountComputation&>(w)); });
+        f.showModal();
+    }
+    static void choose(adjustments::frmDiscountComputation& f, const char* code)
+    {
+        auto* list = f.control<QComboBox>(QStringLiteral("cmbDiscount"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).startsWith(QLatin1String(code)))
+                list->setCurrentIndex(i);
+    }
+    static QString box(adjustments::frmDiscountComputation& f, const char* name)
+    {
+        return f.control<QLineEdit>(QLatin1String(name))->text();
+    }
+    static bool enabled(adjustments::frmDiscountComputation& f, const char* name)
+    {
+        return f.control<QPushButton>(QLatin1String(name))->isEnabled();
+    }
+    // Go, a flat rate typed into the box as the arrows would leave it, Compute.
+    static void compute(adjustments::frmDiscountComputation& f, const char* code, const char* rate = "10")
+    {
+        choose(f, code);
+        f.cmdGo_Click();
+        f.control<QLineEdit>(QStringLiteral("txtRate"))->setText(QLatin1String(rate));
+        f.cmdCompute_Click();
+    }
+    // The net of the type's lines on the admission, and of its doctors' discount lines.
+    QString net(const char* code)
+    {
+        return db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = '399301' "
+                                        "And RevenueID = '%1'")
+                             .arg(QLatin1String(code)))
+            .text();
+    }
+    QString counter() { return db.scalar(QStringLiteral("Select ControlNum From Billing..tbVelkLastNumber")).text(); }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& m : desktop.boxes.shown)
+            out << m.text;
+        return out;
+    }
+
+    QString hospNum, doctor;
+};
+
+TEST_F(DiscountWindowTest, AFlatRateSaveLowersTheBalanceAndItsDetailsAddUpToItsLines)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        EXPECT_FALSE(enabled(f, "cmdSaveDiscount"));
+        compute(f, "OD");
+        EXPECT_EQ(box(f, "txtCharges"), QStringLiteral("3,500.50"));
+        EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("150.05")); // 10 % of 1,500.50; the doctor's 200 apart
+        ASSERT_TRUE(f.chooseCell(2, adjustments::dcDiscount));   // the room's line
+        EXPECT_TRUE(f.enterCell(QStringLiteral("90")));
+        EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("140.05"));
+        EXPECT_TRUE(enabled(f, "cmdSaveDiscount"));
+        recorder->clear();
+        f.cmdSaveDiscount_Click();
+        EXPECT_FALSE(enabled(f, "cmdSaveDiscount"));
+    });
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Discount Successfully Saved!")}));
+    // The number is drawn and read back inside the save's transaction.
+    const std::vector<QString> sent = recorder->texts();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0], QStringLiteral("BEGIN TRANSACTION"));
+    EXPECT_EQ(sent[1], QStringLiteral("Billing..sp_BILLING_GetNewControlNum"));
+    EXPECT_EQ(sent[2], QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber"));
+    EXPECT_EQ(sent[3], QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails '399301','OD'"));
+    EXPECT_EQ(sent.back(), QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(net("OD"), QStringLiteral("140.05"));
+    EXPECT_EQ(net("FD"), QStringLiteral("200"));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select ItemID From Billing..tbVelkTransactions Where IDNum = '399301' And RevenueID = 'FD'")).text(),
+              doctor);
+    // The stored details come to the type's line and the doctors' lines together.
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Discount) From Billing..tbVelkDiscountDetails Where IDNum = '399301'")).text(),
+              QStringLiteral("340.05"));
+}
+
+TEST_F(DiscountWindowTest, ASecondSaveOfATypeLeavesOneNetDiscountAndGoShowsIt)
+{
+    const qint64 first = counter().toLongLong() + 1;
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+        choose(f, "OD");
+        f.cmdGo_Click();
+        EXPECT_EQ(box(f, "txtTotalSenior"), QStringLiteral("150.05"));
+        EXPECT_TRUE(enabled(f, "cmdReprintDiscount"));
+        f.control<QLineEdit>(QStringLiteral("txtRate"))->setText(QStringLiteral("20"));
+        f.cmdCompute_Click();
+        f.cmdSaveDiscount_Click();
+    });
+    EXPECT_EQ(net("OD"), QStringLiteral("300.1"));
+    db::Recordset saved = db.connection().open(QStringLiteral("Billing..sp_Billing_SearchComputedDiscount '399301','OD'"));
+    ASSERT_FALSE(saved.eof());
+    EXPECT_EQ(saved["RefNum"].text(), QStringLiteral("D%1").arg(first + 1));
+    EXPECT_EQ(saved["Amount"].toCurrency(), db::Value(QStringLiteral("300.10")).toCurrency());
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDiscountDetails"), QStringLiteral("IDNum = '399301' And ControlNum = 'D%1'").arg(first)), 0);
+}
+
+TEST_F(DiscountWindowTest, GoFindingNothingOfItsTypeNeverReversesAnotherType)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+        choose(f, "OD");
+        f.cmdGo_Click();
+        EXPECT_EQ(box(f, "txtTotalSenior"), QStringLiteral("150.05"));
+        compute(f, "DC"); // nothing saved under this type
+        EXPECT_EQ(box(f, "txtTotalSenior"), QStringLiteral("0.00"));
+        f.cmdSaveDiscount_Click();
+    });
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+    EXPECT_EQ(net("DC"), QStringLiteral("150.05"));
+}
+
+TEST_F(DiscountWindowTest, ASaveWithoutAComputationPostsNothing)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+        recorder->clear();
+        f.cmdSaveDiscount_Click(); // after a save
+        f.cmdPrintDiscount_Click();
+        compute(f, "OD");
+        f.cmdCancelDiscount_Click();
+        f.cmdSaveDiscount_Click(); // after Cancel
+        EXPECT_FALSE(enabled(f, "cmdSaveDiscount"));
+        EXPECT_FALSE(enabled(f, "cmdPrintDiscount"));
+    });
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_BILLING_GetNewControlNum")).isEmpty());
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+}
+
+TEST_F(DiscountWindowTest, AFailingStatementLeavesNothingAndTheCounterAsItWas)
+{
+    const QString before = counter();
+    int statements = 0;
+    for (int failAt = 1;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        desktop.boxes.shown.clear();
+        open([&](adjustments::frmDiscountComputation& f) {
+            compute(f, "OD");
+            conn->sent = 0;
+            conn->failAt = failAt;
+            f.cmdSaveDiscount_Click();
+            statements = conn->sent;
+            conn->failAt = 0;
+            if (failAt <= statements) // the window keeps its computation for another try
+                EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("150.05"));
+        });
+        if (failAt > statements)
+            break;
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.shown[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(counter(), before);
+        EXPECT_EQ(net("OD"), QStringLiteral("0"));
+        EXPECT_EQ(net("FD"), QStringLiteral("0"));
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDiscountDetails"), QStringLiteral("IDNum = '399301'")), 0);
+    }
+    EXPECT_GE(statements, 6); // draw, read, delete, two details, the doctor's line, the type's line
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+}
+
+TEST_F(DiscountWindowTest, BadInputIsRefusedWithItsMessageAndChangesNothing)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        f.cmdCompute_Click(); // no type
+        compute(f, "OD");
+        const adjustments::DiscountRows rows = f.rows();
+        f.control<QLineEdit>(QStringLiteral("txtRate"))->setText(QStringLiteral("100"));
+        f.cmdRate_Up();
+        EXPECT_EQ(box(f, "txtRate"), QStringLiteral("100"));
+        EXPECT_FALSE(f.chooseCell(1, adjustments::dcDiscount)); // the group's heading
+        ASSERT_TRUE(f.chooseCell(2, adjustments::dcPhic));
+        EXPECT_FALSE(f.enterCell(QStringLiteral("-1")));
+        EXPECT_FALSE(f.enterCell(QStringLiteral("x")));
+        EXPECT_EQ(f.rows(), rows);
+        // The last line: the editor goes to the empty row after it and hides.
+        const int last = int(f.rows().size()) - 1;
+        ASSERT_TRUE(f.chooseCell(last, adjustments::dcDiscount));
+        EXPECT_TRUE(f.enterCell(QStringLiteral("100")));
+        EXPECT_EQ(f.editRow(), 0);
+        f.cmdCancelDiscount_Click();
+    });
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Please select discount type."),
+                                       QStringLiteral("Discount rate cannot be greater than 100 Percent."),
+                                       QStringLiteral("Negative Amount is not allowed.")}));
+    EXPECT_EQ(desktop.boxes.shown[0].title, QStringLiteral("Important"));
+    EXPECT_EQ(net("OD"), QStringLiteral("0"));
+}
+
+TEST_F(DiscountWindowTest, TheSeniorTestTakesTheAdmissionsFlagBeforeTheAge)
+{
+    server(QStringLiteral("Update Patient_Data..tbMaster Set BirthDate = '1990-01-01' Where HospNum = '%1'").arg(hospNum));
+    open([&](adjustments::frmDiscountComputation& f) {
+        choose(f, "CF");
+        f.cmdGo_Click();
+        EXPECT_FALSE(f.control<QCheckBox>(QStringLiteral("chkSeniorCitizen"))->isChecked());
+        EXPECT_FALSE(f.control<QPushButton>(QStringLiteral("cmdCompute"))->isEnabled());
+        f.control<QCheckBox>(QStringLiteral("chkSeniorCitizen"))->setChecked(true); // writes the flag
+        EXPECT_TRUE(f.control<QPushButton>(QStringLiteral("cmdCompute"))->isEnabled());
+        f.control<QLineEdit>(QStringLiteral("txtSeniorCitizenID"))->setText(QStringLiteral("SC-O'1"));
+        f.txtSeniorCitizenID_Leave();
+        f.cmdCompute_Click();
+        EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("300.10")); // 20 % of 1,500.50
+        f.cmdSaveDiscount_Click();
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Billing.dbo.fn_CheckIfSeniorCitizen('399301')")).toLong(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select SeniorCitizenID From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text(),
+              QStringLiteral("SC-O'1"));
+    EXPECT_EQ(net("CF"), QStringLiteral("300.1"));
+    server(QStringLiteral("Update Patient_Data..tbPatient2 Set SeniorCitizen = NULL Where IDNum = '399301'"));
+    server(QStringLiteral("Update Patient_Data..tbMaster Set BirthDate = '1960-02-01' Where HospNum = '%1'").arg(hospNum));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Billing.dbo.fn_CheckIfSeniorCitizen('399301')")).toLong(), 1); // 66 at admission
+    server(QStringLiteral("Update Patient_Data..tbMaster Set BirthDate = '1966-02-02' Where HospNum = '%1'").arg(hospNum));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Billing.dbo.fn_CheckIfSeniorCitizen('399301')")).toLong(), 0); // 59 the day before
+}
+
+TEST_F(DiscountWindowTest, RatesAreTheAccountsOwnElseThoseForEveryAccount)
+{
+    server(QStringLiteral("Insert into Build_File..tbCoDiscountRate (DiscountCode, AccountNum, RevenueID, Percentage, NetOfPHIC) "
+                          "values ('GD', 'H003', 'RB', 40, 'Y')"));
+    auto rates = [&](const char* account) {
+        QStringList out;
+        for (db::Recordset rs = db.connection().open(
+                 QStringLiteral("BILLING..sp_Billing_LoadDiscountRates 'GD','%1','','399301'").arg(QLatin1String(account)));
+             !rs.eof(); rs.moveNext())
+            out << rs.field(0).text() + QLatin1Char('=') + rs.field(1).text() + rs.field(2).text();
+        return out;
+    };
+    EXPECT_EQ(rates("H003"), QStringList({QStringLiteral("RB=40Y")}));
+    EXPECT_EQ(rates("H001"), QStringList({QStringLiteral("LB=10N"), QStringLiteral("RB=5Y"), QStringLiteral("XR=10N")}));
+}
+
+} // namespace disctest
