@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -183,6 +184,15 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
     page->addLayout(totals);
     page->addLayout(bar);
 
+    // The boxes that only show are skipped by Tab: the keys go from the type to the buttons.
+    for (QLineEdit* b : {txtIDNum, txtRoom, txtHospNum, txtAccount, txtPatientName[0], txtPatientName[1], txtPatientName[2],
+                         txtCharges, txtPHIC, txtDiscount, txtProfDiscount, txtTotalSenior})
+        b->setFocusPolicy(Qt::ClickFocus);
+    QWidget* order[] = {cmbDiscount, cmdGo, chkSeniorCitizen, txtSeniorCitizenID, txtRate, cmdRate, grdSeniorDiscount,
+                        chkPerItem, cmdCompute, cmdSaveDiscount, cmdPrintDiscount, cmdReprintDiscount, cmdCancelDiscount};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
     chkPerItem->hide();
     txtProfDiscount->hide();
     lblProfDiscount->hide();
@@ -194,6 +204,8 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
     cmdPrintDiscount->setEnabled(false);
     grdSeniorDiscount->SetEnabled(false);
 
+    // Escape closes the window, as it closes the program's other windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { unload(); });
     connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
     connect(chkSeniorCitizen, &QCheckBox::stateChanged, this, [this] {
         if (!m_settingSenior)
@@ -298,7 +310,9 @@ void frmDiscountComputation::formLoad()
         cmdRate->hide();
     }
     setBoxes(DiscountBoxes{});
+    txtCharges->setText(QStringLiteral("0.00"));
     txtTotalSenior->setText(QStringLiteral("0.00"));
+    cmbDiscount->setFocus();
 }
 
 DiscountBoxes frmDiscountComputation::boxes() const
