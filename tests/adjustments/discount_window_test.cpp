@@ -278,4 +278,47 @@ TEST_F(DiscountWindowTest, RatesAreTheAccountsOwnElseThoseForEveryAccount)
     EXPECT_EQ(rates("H001"), QStringList({QStringLiteral("LB=10N"), QStringLiteral("RB=5Y"), QStringLiteral("XR=10N")}));
 }
 
+TEST_F(DiscountWindowTest, TheLinesCarryTheBreakdownsPHICAndTheDatabasesDiscounts)
+{
+    line("MC", QStringLiteral("RB"), "C", "300"); // the PHIC benefit on the room
+    QStringList lines;
+    for (db::Recordset rs = db.connection().open(QStringLiteral("Billing..spBilling_SearchItemsForDiscount '399301','','OD'"));
+         !rs.eof(); rs.moveNext()) {
+        QStringList v;
+        for (const char* f : {"RevenueID", "Description", "Charges", "PHIC", "ReportItem", "ItemID", "SeniorDiscount", "GSISDiscount"})
+            v << rs.field(QLatin1String(f)).text();
+        lines << v.join(QLatin1Char('|'));
+    }
+    const QString fee = db.scalar(QStringLiteral("Select 'DR. ' + FirstName + ' ' + LastName From Build_File..tbCoDoctor Where DoctorID = '%1'")
+                                      .arg(doctor))
+                            .text();
+    EXPECT_EQ(lines, QStringList({QStringLiteral("|ROOM AND BOARD|0|0|N||0|0"),
+                                  QStringLiteral("RB|ROOM AND BOARD|1000|300|Y||140|35"), // GD: 5 % of 700
+                                  QStringLiteral("|LAB/X-RAY/OTHERS|0|0|N||0|0"),
+                                  QStringLiteral("LB|LABORATORY|500.5|0|Y||100.1|50.05"), // GD: 10 % of 500.50
+                                  QStringLiteral("|PROFESSIONAL FEES|0|0|N||0|0"),
+                                  QStringLiteral("MD|%1|2000|0|Y|%2|400|0").arg(fee, doctor)}));
+}
+
+TEST_F(DiscountWindowTest, PerItemTheItemsAreSummedPerRevenueUnderTheSavesNumber)
+{
+    ModVELK::HospitalInfo.isHMOItemized = true;
+    open([&](adjustments::frmDiscountComputation& f) {
+        EXPECT_FALSE(f.control<QCheckBox>(QStringLiteral("chkPerItem"))->isHidden());
+        f.control<QCheckBox>(QStringLiteral("chkPerItem"))->setChecked(true);
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+    });
+    ModVELK::HospitalInfo.isHMOItemized = false;
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDiscountedItems"), QStringLiteral("IDNum = '399301' And DiscountCode = 'OD'")), 3);
+    QStringList details;
+    for (db::Recordset rs = db.connection().open(QStringLiteral(
+             "Select RevenueID, Discount, ControlNum From Billing..tbVelkDiscountDetails Where IDNum = '399301' Order By RevenueID"));
+         !rs.eof(); rs.moveNext())
+        details << rs["RevenueID"].text() + QLatin1Char('=') + rs["Discount"].text() + QLatin1Char(' ') + rs["ControlNum"].text().left(1);
+    EXPECT_EQ(details, QStringList({QStringLiteral("LB=50.05 D"), QStringLiteral("MD=200 D"), QStringLiteral("RB=100 D")}));
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+    EXPECT_EQ(net("FD"), QStringLiteral("200"));
+}
+
 } // namespace disctest
