@@ -101,6 +101,18 @@ TEST_F(ReportObjectTest, LoadReportPreparesHeadingsTablesAndParametersByPosition
         << sent().join("\n").toStdString();
 }
 
+TEST_F(ReportObjectTest, OpenMainReportDBGivesTheDatabaseAndTheNameAsStoredWithoutAnAddress)
+{
+    ModVELK::OpenMainReportDB(probe(), QStringLiteral("BILLING"), {db::Value("HMO")});
+    const auto r = ModVELK::CurrentReport();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->heading1(), ModVELK::HospitalInfo.Company);
+    EXPECT_EQ(r->heading2(), QString());
+    EXPECT_EQ(r->tableLocations(), QStringList({"BILLING..tbCoCompany", "BILLING..tbVelkMaster", "BILLING.dbo.tbVelkMaster"}));
+    EXPECT_EQ(values(*r), QStringList({"HMO", "<none>", "<none>"})); // the fields beyond the values get none
+    EXPECT_TRUE(allText(*r->document()).contains("H001"));
+}
+
 TEST_F(ReportObjectTest, FewerValuesThanFieldsLeaveTheRestWithoutAValue)
 {
     struct Case {
