@@ -2,8 +2,12 @@
 // admission with a room, a laboratory line and one doctor's fee, and the demo's discount types.
 #include "adjustments/discount_computation.h"
 #include "adjustments/discount_posting.h"
+#include "../app/report_fixture.h"
+#include "app/report_output.h"
+#include "app/report_viewers.h"
 #include "ledger/ledger_fixture.h"
 #include <QComboBox>
+#include <QDir>
 
 namespace disctest {
 
@@ -319,6 +323,31 @@ TEST_F(DiscountWindowTest, PerItemTheItemsAreSummedPerRevenueUnderTheSavesNumber
     EXPECT_EQ(details, QStringList({QStringLiteral("LB=50.05 D"), QStringLiteral("MD=200 D"), QStringLiteral("RB=100 D")}));
     EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
     EXPECT_EQ(net("FD"), QStringLiteral("200"));
+}
+
+TEST_F(DiscountWindowTest, SavePrintAndReprintShowTheFormFromTheReportFolder)
+{
+    ModVELK::ReportPath = QDir::toNativeSeparators(reporttest::sourceReportFiles() + QStringLiteral("/common"));
+    QStringList captions, texts;
+    for (int i = 0; i < 2; ++i)
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+            auto& v = static_cast<frmReportViewervbModal&>(w);
+            captions << v.windowTitle();
+            texts << reporttest::allText(*v.preview()->document());
+        });
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdPrintDiscount_Click();
+        choose(f, "OD");
+        f.cmdGo_Click();
+        f.cmdReprintDiscount_Click();
+    });
+    ModVELK::ReleaseReport();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Discount Form"), QStringLiteral("Discount Form")}));
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], texts[1]);
+    for (const char* shown : {"OTHER DISCOUNT", "ROOM AND BOARD", "PROFESSIONAL FEES", "TOTAL DISCOUNT:", "350.05", "Control #: D"})
+        EXPECT_TRUE(texts[0].contains(QLatin1String(shown))) << shown << "\n" << texts[0].toStdString();
 }
 
 } // namespace disctest
