@@ -26,6 +26,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace adjustments {
 
@@ -206,12 +207,23 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
 
     // Escape closes the window, as it closes the program's other windows.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { unload(); });
-    connect(cmdGo, &QPushButton::clicked, this, [this] { cmdGo_Click(); });
-    connect(chkSeniorCitizen, &QCheckBox::stateChanged, this, [this] {
-        if (!m_settingSenior)
-            chkSeniorCitizen_Click();
+    // A failing statement is told in a message; the window stays as the statement left it.
+    auto guarded = [this](std::function<void()> work) {
+        return [this, work = std::move(work)] {
+            try {
+                work();
+            } catch (const db::Error& e) {
+                ui::setMousePointer(ui::Pointer::Default, this);
+                ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+            }
+        };
+    };
+    connect(cmdGo, &QPushButton::clicked, this, guarded([this] { cmdGo_Click(); }));
+    connect(chkSeniorCitizen, &QCheckBox::stateChanged, this, guarded([this] { chkSeniorCitizen_Click(); }));
+    new ui::LeaveCheck(txtSeniorCitizenID, [this, leave = guarded([this] { txtSeniorCitizenID_Leave(); })] {
+        leave();
+        return true;
     });
-    new ui::LeaveCheck(txtSeniorCitizenID, [this] { return txtSeniorCitizenID_Leave(); });
     new ui::KeyFilter(txtRate, [](int k) {
         return (k >= '0' && k <= '9') || k == '.' || k == 8 || k == 9 || k == 13 || k == 27 ? k : 0;
     });
@@ -219,7 +231,7 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
     new RateArrows(cmdRate, [this](int d) { d > 0 ? cmdRate_Up() : cmdRate_Down(); });
     connect(cmdRateUp, &QToolButton::clicked, this, [this] { cmdRate_Up(); });
     connect(cmdRateDown, &QToolButton::clicked, this, [this] { cmdRate_Down(); });
-    connect(cmdCompute, &QPushButton::clicked, this, [this] { cmdCompute_Click(); });
+    connect(cmdCompute, &QPushButton::clicked, this, guarded([this] { cmdCompute_Click(); }));
     connect(cmdSaveDiscount, &QPushButton::clicked, this, [this] { cmdSaveDiscount_Click(); });
     connect(cmdPrintDiscount, &QPushButton::clicked, this, [this] { cmdPrintDiscount_Click(); });
     connect(cmdReprintDiscount, &QPushButton::clicked, this, [this] { cmdReprintDiscount_Click(); });

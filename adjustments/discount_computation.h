@@ -102,7 +102,6 @@ private:
     QString m_savedRefNum;   // the tag of txtTotalSenior
     QString m_phicBreakdown; // the tag of txtPHIC
     QString m_oldCell;       // the tag of the cell editor
-    bool m_settingSenior = false;
     int m_editRow = 0, m_editCol = 0;
     bool m_moving = false, m_stayHidden = false; // the editor's move after Enter, under way
 };
