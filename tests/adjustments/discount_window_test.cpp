@@ -3,6 +3,8 @@
 #include "adjustments/discount_computation.h"
 #include "adjustments/discount_posting.h"
 #include "../app/report_fixture.h"
+#include "adjustments/register_commands.h"
+#include "app/commands.h"
 #include "app/report_output.h"
 #include "app/report_viewers.h"
 #include "ledger/ledger_fixture.h"
@@ -348,6 +350,31 @@ TEST_F(DiscountWindowTest, SavePrintAndReprintShowTheFormFromTheReportFolder)
     EXPECT_EQ(texts[0], texts[1]);
     for (const char* shown : {"OTHER DISCOUNT", "ROOM AND BOARD", "PROFESSIONAL FEES", "TOTAL DISCOUNT:", "350.05", "Control #: D"})
         EXPECT_TRUE(texts[0].contains(QLatin1String(shown))) << shown << "\n" << texts[0].toStdString();
+}
+
+TEST_F(DiscountWindowTest, TheLedgersDiscountEntryHandsOverItsAdmissionAndShowsTheLowerBill)
+{
+    app::commands::clear();
+    adjustments::registerCommands();
+    EXPECT_TRUE(ledger::commands::has(QStringLiteral("cmdOptions_14")));
+    QStringList given;
+    desktop.windows.whileModal(QStringLiteral("frmDiscountComputation"), [&](QWidget& w) {
+        auto& f = static_cast<adjustments::frmDiscountComputation&>(w);
+        given << f.IDNum << f.HospNum << f.Account << f.LastName;
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+    });
+    QString before, after;
+    openLedger({QStringLiteral("399301"), hospNum}, [&](ledger::frmPatientsLedger& l) {
+        before = text(l, "txtTotalHospBill");
+        l.control<QPushButton>(QStringLiteral("cmdOptions"), 14)->click();
+        after = text(l, "txtTotalHospBill");
+    });
+    app::commands::clear();
+    const QString last = db.scalar(QStringLiteral("Select LastName From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text();
+    EXPECT_EQ(given, QStringList({QStringLiteral("399301"), hospNum, hospNum, last}));
+    EXPECT_EQ(before, QStringLiteral("1,500.50"));
+    EXPECT_EQ(after, QStringLiteral("1,350.45"));
 }
 
 } // namespace disctest
