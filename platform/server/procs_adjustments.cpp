@@ -571,6 +571,9 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
                 l.description = f("Description").text().trimmed();
         } else
             l.description = f("Description").text().trimmed();
+        // A line is saved by its description: one without a name of its own goes by its code.
+        if (l.description.isEmpty())
+            l.description = l.revenueID;
         hospital.push_back(l);
     }
     std::stable_sort(hospital.begin(), hospital.end(), [](const DiscLine& a, const DiscLine& b) { return a.group < b.group; });
@@ -585,6 +588,8 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
         l.charges = discAmount(discField(fees, row, "Amount"));
         l.phic = discAmount(discField(fees, row, "PHIC"));
         l.group = 6;
+        if (l.description.isEmpty())
+            l.description = l.itemID;
         if (l.charges != 0)
             doctors.push_back(l);
     }
