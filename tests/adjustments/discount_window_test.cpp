@@ -377,4 +377,29 @@ TEST_F(DiscountWindowTest, TheLedgersDiscountEntryHandsOverItsAdmissionAndShowsT
     EXPECT_EQ(after, QStringLiteral("1,350.45"));
 }
 
+TEST_F(DiscountWindowTest, AtZEKPOTheRateIsTypedAndLeavingTheBoxRecomputes)
+{
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("ZEKPO");
+    open([&](adjustments::frmDiscountComputation& f) {
+        auto* rate = f.control<QLineEdit>(QStringLiteral("txtRate"));
+        EXPECT_FALSE(rate->isReadOnly());
+        EXPECT_TRUE(f.control<QWidget>(QStringLiteral("cmdRate"))->isHidden());
+        compute(f, "OD");
+        EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("150.05"));
+        rate->setText(QStringLiteral("0"));
+        EXPECT_FALSE(f.txtRate_Leave()); // the focus stays, without a message
+        rate->setText(QStringLiteral("101"));
+        EXPECT_FALSE(f.txtRate_Leave());
+        rate->setText(QStringLiteral("20"));
+        EXPECT_TRUE(f.txtRate_Leave());
+        EXPECT_EQ(f.rows()[1][adjustments::dcDiscount], QStringLiteral("200.00"));
+        // The box moves by every report line's change, the doctor's too; a save posts the
+        // hospital lines' 300.10 and the doctor's 400 apart.
+        EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("500.10"));
+        f.cmdCancelDiscount_Click();
+    });
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("DEMO");
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Discount rate cannot be greater than 100 Percent.")}));
+}
+
 } // namespace disctest
