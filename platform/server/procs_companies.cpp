@@ -8,6 +8,7 @@
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
+#include "platform/server/server.h"
 #include <QHash>
 #include <QSet>
 
