@@ -1,0 +1,284 @@
+#pragma once
+// The clerk's road through the real program, offscreen: each case starts from a fresh small
+// demo database, logs in through the real log-in dialog and start-up, and drives the main
+// window and the windows it opens with keys and clicks, while a scripted desktop answers the
+// message boxes and file dialogs. A failed check names the step the case was on and shows the
+// window as it was then (caption, focused control, last message box), with a screenshot of it
+// in the program's output folder.
+#include "adjustments/register_commands.h"
+#include "app/report_output.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/modvelk.h"
+#include "app/register_commands.h"
+#include "companies/register_commands.h"
+#include "ledger/ledger_commands.h"
+#include "ledger/patients_ledger.h"
+#include "ledger/register_commands.h"
+#include "patients/register_commands.h"
+#include "patients/searcher.h"
+#include "payments/register_commands.h"
+#include "platform/db/trace.h"
+#include "platform/suite/connect.h"
+#include "platform/suite/login_dialog.h"
+#include "platform/ui/form.h"
+#include "platform/ui/scripted.h"
+#include "statements/register_commands.h"
+#include "support/db_fixture.h"
+#include "support/qt_print.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace roade2e {
+
+// An amount as a box, cell or report shows it ("1,234.50", "(1,234.50)"), in ten-thousandths.
+inline std::int64_t shownAmount(QString shown)
+{
+    shown = shown.trimmed().remove(QLatin1Char(','));
+    const bool negative = shown.startsWith(QLatin1Char('(')) && shown.endsWith(QLatin1Char(')'));
+    if (negative)
+        shown = shown.mid(1, shown.size() - 2);
+    if (shown.isEmpty())
+        return 0;
+    const std::int64_t v = db::Value(shown).toCurrency().scaled;
+    return negative ? -v : v;
+}
+
+// What an independent program reads back from a file ("xlsx2csv").
+inline QString roadReadBack(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return QStringLiteral("<%1 did not finish>").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class RoadTest;
+
+// Hears every failed check of the running case and shows the case's state beside it.
+class RoadFailureWatch : public ::testing::EmptyTestEventListener {
+public:
+    explicit RoadFailureWatch(RoadTest& test) : m_test(test) {}
+    void OnTestPartResult(const ::testing::TestPartResult& result) override;
+
+private:
+    RoadTest& m_test;
+};
+
+class RoadTest : public testsupport::DbTest {
+protected:
+    RoadTest()
+        : opener([this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
+              auto c = std::make_unique<server::EmbeddedConnection>(db.serverPtr());
+              recorder = std::make_unique<db::TraceRecorder>(c->trace());
+              return c;
+          })
+    {
+        ModVELK::reset();
+        // Every folder's commands, as the program's main registers them.
+        app::commands::clear();
+        ledger::commands::clear();
+        app::registerCommands();
+        patients::registerCommands();
+        ledger::registerCommands();
+        statements::registerCommands();
+        payments::registerCommands();
+        adjustments::registerCommands();
+        companies::registerCommands();
+        desktop.clock.set(testsupport::DemoDatabase::demoNow());
+        watch = new RoadFailureWatch(*this);
+        ::testing::UnitTest::GetInstance()->listeners().Append(watch);
+    }
+    ~RoadTest() override
+    {
+        delete ::testing::UnitTest::GetInstance()->listeners().Release(watch);
+        if (QWidget* w = ModVELK::MainWindow())
+            w->hide();
+        ui::discardForms();
+        ModVELK::ReleaseReport();
+        ModVELK::reset();
+        ModVELK::UpdateLogFile = nullptr;
+        ModVELK::ReadDockedList = nullptr;
+        app::commands::clear();
+        ledger::commands::clear();
+    }
+
+public:
+    // The step the case is on, named in every failure from here on.
+    void step(const QString& name) { m_step = name; }
+
+    // The window the user looks at: the open modal window, else the active one, else the
+    // window shown last that is still on the screen, else the main window.
+    QWidget* currentWindow() const
+    {
+        if (QWidget* w = QApplication::activeModalWidget())
+            return w;
+        if (QWidget* w = QApplication::activeWindow())
+            return w;
+        for (auto it = desktop.windows.shown.rbegin(); it != desktop.windows.shown.rend(); ++it)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == it->name && w->isVisible())
+                    return w;
+        return ModVELK::MainWindow();
+    }
+
+    // The state a failure shows: step, window, focused control, last message box; the first
+    // failure of a case also saves the window's picture.
+    void reportFailure()
+    {
+        QWidget* w = currentWindow();
+        QWidget* focus = QApplication::focusWidget();
+        std::cout << "[road] step: " << m_step.toStdString() << "\n[road] window: "
+                  << (w ? (w->objectName() + QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"')).toStdString() : "none")
+                  << "\n[road] focus: "
+                  << (focus ? (focus->objectName() + QStringLiteral(" (") + QLatin1String(focus->metaObject()->className())
+                               + QStringLiteral(") in ") + focus->window()->objectName())
+                                  .toStdString()
+                            : "none")
+                  << "\n[road] last message box: "
+                  << (desktop.boxes.shown.empty()
+                          ? std::string("none")
+                          : (QLatin1Char('"') + desktop.boxes.last().text + QStringLiteral("\" titled \"")
+                             + desktop.boxes.last().title + QLatin1Char('"'))
+                                .toStdString())
+                  << std::endl;
+        if (m_shot || !w)
+            return;
+        m_shot = true;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const QString folder = outputFolder();
+        QDir().mkpath(folder);
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("%1.%2.png").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name())));
+        const bool saved = w->grab().save(file);
+        std::cout << "[road] screenshot: " << (saved ? file.toStdString() : "could not be saved") << std::endl;
+    }
+
+    // Where the failures' pictures go: the folder the program runs in (ctest: the build's
+    // tests folder), under "e2e-output".
+    static QString outputFolder() { return QDir::current().filePath(QStringLiteral("e2e-output")); }
+
+protected:
+    // The log-in dialog as a person fills it: the user ID, Tab, the password, Enter. Queued
+    // for the dialog the next start-up shows.
+    void logInAs(const QString& userId, const QString& password)
+    {
+        desktop.windows.whileModal(QStringLiteral("frmLogin"), [this, userId, password](QWidget& w) {
+            auto& d = static_cast<suite::LoginDialog&>(w);
+            QApplication::setActiveWindow(&d);
+            EXPECT_EQ(QApplication::focusWidget(), d.userIdBox()) << "the focus starts on the user ID";
+            QTest::keyClicks(d.userIdBox(), userId);
+            QTest::keyClick(d.userIdBox(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), d.passwordBox());
+            QTest::keyClicks(d.passwordBox(), password);
+            QTest::keyClick(d.passwordBox(), Qt::Key_Return);
+            loginMessage = d.messageLabel()->text();
+        });
+    }
+
+    // Start-up as the program runs it, up to the main window.
+    app::frmMain& startAs(const QString& userId, const QString& password)
+    {
+        step(QStringLiteral("log in as ") + userId);
+        logInAs(userId, password);
+        ModVELK::Main();
+        auto* main = ui::loadedForm<app::frmMain>();
+        if (!main) {
+            ADD_FAILURE() << "no main window after the log-in: " << loginMessage.toStdString();
+            throw std::runtime_error("no main window");
+        }
+        useLaidOutReports();
+        return *main;
+    }
+
+    // The report folder start-up names lies beside the program (the build's top folder); the
+    // test program runs from the build's tests folder, so the run is pointed at the same
+    // folder the program uses.
+    static void useLaidOutReports()
+    {
+        const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");
+        const QString laidOut = QDir(binary).filePath(QStringLiteral("REPORTS_") + ModVELK::HospitalInfo.ClientName);
+        if (!binary.isEmpty() && QFileInfo(laidOut).isDir()) {
+            ModVELK::ReportPath = QDir::toNativeSeparators(laidOut);
+            return;
+        }
+        QString root = qEnvironmentVariable("TALMERON_SOURCE_DIR");
+        if (root.isEmpty())
+            root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+        ModVELK::ReportPath = QDir::toNativeSeparators(QDir::cleanPath(root + QStringLiteral("/reports/files/common")));
+    }
+
+    static patients::frmSearcher& dockedList()
+    {
+        auto* pane = ui::loadedForm<patients::frmSearcher>();
+        if (!pane)
+            throw std::runtime_error("the docked patient list is not loaded");
+        return *pane;
+    }
+
+    // A search in the docked list as typed: the kind, the text over the box's hint, Enter.
+    void searchDockedList(const QString& kind, const QString& text)
+    {
+        patients::frmSearcher& pane = dockedList();
+        auto* combo = pane.control<QComboBox>(QStringLiteral("cboSearch"));
+        combo->setCurrentIndex(combo->findText(kind));
+        EXPECT_EQ(combo->currentText(), kind);
+        QLineEdit* box = pane.control<QLineEdit>(QStringLiteral("txtSearch"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::mouseClick(pane.control<QPushButton>(QStringLiteral("cmdFind")), Qt::LeftButton);
+    }
+    static QTreeWidget* dockedRows() { return dockedList().control<QTreeWidget>(QStringLiteral("lvwLookUp")); }
+
+    // Runs `script` on the ledger the next command opens.
+    void whileLedger(const std::function<void(ledger::frmPatientsLedger&)>& script)
+    {
+        desktop.windows.whileModal(QStringLiteral("frmPatientsLedger"), [this, script](QWidget& w) {
+            step(QStringLiteral("in the ledger"));
+            QApplication::setActiveWindow(&w);
+            script(static_cast<ledger::frmPatientsLedger&>(w));
+        });
+    }
+    static QString ledgerBox(ledger::frmPatientsLedger& l, const char* name, int index = -1)
+    {
+        return l.control<QLineEdit>(QLatin1String(name), index)->text();
+    }
+    static QPushButton* ledgerButton(ledger::frmPatientsLedger& l, int i)
+    {
+        return l.control<QPushButton>(QStringLiteral("cmdOptions"), i);
+    }
+
+    QString scalarText(const QString& sql) { return db.scalar(sql).text().trimmed(); }
+    QString boxTexts() const { return desktop.boxes.texts().join(QLatin1Char('|')); }
+
+    ui::ScriptedDesktop desktop;
+    std::unique_ptr<db::TraceRecorder> recorder;
+    suite::ScopedConnectionOpener opener;
+    QString loginMessage;
+    RoadFailureWatch* watch = nullptr;
+
+private:
+    QString m_step = QStringLiteral("before the log-in");
+    bool m_shot = false;
+};
+
+inline void RoadFailureWatch::OnTestPartResult(const ::testing::TestPartResult& result)
+{
+    if (result.failed())
+        m_test.reportFailure();
+}
+
+} // namespace roade2e
