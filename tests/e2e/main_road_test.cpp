@@ -344,6 +344,29 @@ TEST_F(RoadTest, ThreeChargeLinesTypedInTheEntryWindowAndACorrectionMoveTheLedge
     EXPECT_EQ(shownAmount(afterCorrection.hospital), shownAmount(afterEntry.hospital) - 150 * 10000);
     EXPECT_EQ(shownAmount(afterCorrection.total), shownAmount(afterEntry.total) - 150 * 10000);
     EXPECT_EQ(afterCorrection.fees, afterEntry.fees);
+
+    step(QStringLiteral("the statements the saves sent"));
+    const QString room = scalarText(QStringLiteral("Select RoomID From Patient_Data..tbPatient Where IDNum = '%1'").arg(idnum));
+    const QString hosp = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
+    const auto code = [&](const char* column, const char* revenue) {
+        return scalarText(QStringLiteral("Select %1 From Build_File..tbCoRevenueCode Where RevenueID = '%2'")
+                              .arg(QLatin1String(column), QLatin1String(revenue)));
+    };
+    // Patient type, admission, patient, slip, code, item, quantity, amount, user, room, side,
+    // accounting code, company, account (the patient's own: none chosen), and five blanks.
+    const QString head = QStringLiteral("BILLING..sp_VELK_SaveCharges 'I','%1','%2','%3',").arg(idnum, hosp, slip);
+    const QString tail = QStringLiteral("'','%1','','','','',''").arg(hosp);
+    const QStringList saves{
+        head + QStringLiteral("'LB','%1','2','%2','DEMO','%3','D','%4',").arg(lab, amountLab, room, code("ARCode", "LB")) + tail,
+        head + QStringLiteral("'MS','','1','150.00','DEMO','%1','D','%2',").arg(room, code("ARCode", "MS")) + tail,
+        head + QStringLiteral("'MD','%1','1','5000.00','DEMO','%2','P','%3',").arg(doctor, room, code("ARCode", "MD")) + tail,
+        head + QStringLiteral("'MS','','1','-150','DEMO','%1','D','%2',").arg(room, code("ARAdjustCode", "MS")) + tail,
+    };
+    QStringList sent;
+    for (const QString& t : recorder->texts())
+        if (t.startsWith(QLatin1String("BILLING..sp_VELK_SaveCharges")))
+            sent << t;
+    EXPECT_EQ(sent.join(QLatin1Char('\n')).toStdString(), saves.join(QLatin1Char('\n')).toStdString());
 }
 
 // ---- 4. the statement with running balance, viewed and exported -----------------------------
@@ -397,7 +420,7 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
     step(QStringLiteral("the statement as viewed"));
     ASSERT_FALSE(bill.total.isEmpty()) << boxTexts().toStdString();
     EXPECT_EQ(file, "SOACompleteDetailed.rpt");
-    EXPECT_FALSE(caption.isEmpty());
+    EXPECT_EQ(caption, "Statement Of Account Patients Ledger");
     EXPECT_GE(pages, 1);
     EXPECT_TRUE(text.contains(idnum)) << text.toStdString();
     const QString amount = QString(bill.total).replace(QRegularExpression(QStringLiteral("^-(.*)$")), QStringLiteral("(\\1)"));
@@ -430,20 +453,23 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
 {
     app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
     // An open admission of a company whose receipt covers 1000 and the doctors' open fees.
-    QString idnum, hosp, lastName, receipt;
+    QString idnum, hosp, lastName, receipt, account, companyId;
     {
         db::Recordset rs = db.connection().open(QStringLiteral(
             "Select V.IDNum, V.HospNum, M.LastName, R.RefNum, R.Remainder, "
+            "V.AccountNum, R.CompanyID, "
             "(Select isnull(sum(F.Balance), 0) From Billing..vwVelkDoctorFees F Where F.IDNum = V.IDNum And F.Balance > 0) as Fees "
             "From Billing..tbVelkMaster V Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
             "Join Billing..vwVelkReceiptRemainder R On R.AccountNum = V.AccountNum And isnull(R.Status, '') <> 'C' "
             "Where V.DcrDate is not null Order By R.RefNum, V.IDNum"));
         for (; !rs.eof(); rs.moveNext())
-            if (rs.field(4).toDouble() > rs.field(5).toDouble() + 1000 && rs.field(5).toDouble() > 0) {
+            if (rs.field(4).toDouble() > rs.field(7).toDouble() + 1000 && rs.field(7).toDouble() > 0) {
                 idnum = rs.field(0).text();
                 hosp = rs.field(1).text();
                 lastName = rs.field(2).text();
                 receipt = rs.field(3).text();
+                account = rs.field(5).text();
+                companyId = rs.field(6).text();
                 break;
             }
     }
@@ -575,6 +601,34 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
     EXPECT_TRUE(verified.contains(QStringLiteral("Document #: ") + receipt)) << verified.toStdString();
     EXPECT_TRUE(verified.contains(idnum)) << verified.toStdString();
     EXPECT_TRUE(verified.contains(QStringLiteral("980.00"))) << verified.toStdString();
+
+    step(QStringLiteral("the statements the allocation sent"));
+    // The hospital bill's payment and its tax, each with its stamp line, in the one
+    // transaction of the save.
+    QStringList texts;
+    for (const QString& t : recorder->texts())
+        texts << t;
+    const int begin = int(texts.indexOf(QStringLiteral("BEGIN TRANSACTION")));
+    const int commit = int(texts.indexOf(QStringLiteral("COMMIT TRANSACTION")));
+    ASSERT_GE(begin, 0);
+    ASSERT_GT(commit, begin);
+    const QString head = QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', ");
+    const QString company = QStringLiteral("'%1', '', 0, 0, 0, ''").arg(account);
+    const QStringList hospital{
+        head + QStringLiteral("'%1', '%2', 'CP', '980.00', 'DEMO', 'C', 'HM801', 'H', '', 'AR', '%3', '%4', ").arg(idnum, hosp, companyId, receipt),
+        head + QStringLiteral("'', '%1', 'AI', '980.00', 'DEMO', 'C', 'HA801', 'H', '', 'AR', '%2', '%3', ").arg(hosp, companyId, receipt),
+        head + QStringLiteral("'%1', '%2', 'WT', '20.00', 'DEMO', 'C', '', 'H', '', 'AR', '', '%3', ").arg(idnum, hosp, receipt),
+        head + QStringLiteral("'', '%1', 'AI', '20.00', 'DEMO', 'C', '', 'H', '', 'AR', '', '%2', ").arg(hosp, receipt),
+    };
+    QStringList saved;
+    for (int i = begin; i < commit; ++i)
+        if (texts[i].contains(QLatin1String("'H', '', 'AR'")))
+            saved << texts[i];
+    ASSERT_EQ(saved.size(), hospital.size()) << texts.mid(begin, commit - begin).join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < saved.size(); ++i) {
+        EXPECT_TRUE(saved[i].startsWith(hospital[i])) << saved[i].toStdString() << "\n" << hospital[i].toStdString();
+        EXPECT_TRUE(saved[i].endsWith(company)) << saved[i].toStdString();
+    }
 }
 
 // ---- 6. the clerk's rights --------------------------------------------------------------------

@@ -98,6 +98,9 @@ protected:
         adjustments::registerCommands();
         companies::registerCommands();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
+        // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_caseName = QStringLiteral("%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
         watch = new RoadFailureWatch(*this);
         ::testing::UnitTest::GetInstance()->listeners().Append(watch);
     }
@@ -157,11 +160,9 @@ public:
         if (m_shot || !w)
             return;
         m_shot = true;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const QString folder = outputFolder();
         QDir().mkpath(folder);
-        const QString file = QDir(folder).filePath(
-            QStringLiteral("%1.%2.png").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name())));
+        const QString file = QDir(folder).filePath(m_caseName + QStringLiteral(".png"));
         const bool saved = w->grab().save(file);
         std::cout << "[road] screenshot: " << (saved ? file.toStdString() : "could not be saved") << std::endl;
     }
@@ -271,6 +272,7 @@ protected:
     RoadFailureWatch* watch = nullptr;
 
 private:
+    QString m_caseName;
     QString m_step = QStringLiteral("before the log-in");
     bool m_shot = false;
 };
