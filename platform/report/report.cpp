@@ -4,6 +4,7 @@
 #include "platform/db/quote.h"
 #include "platform/report/error.h"
 #include "platform/report/format.h"
+#include "platform/ui/workstation.h"
 #include <QRegularExpression>
 #include <unordered_map>
 
@@ -344,7 +345,8 @@ public:
         m_doc->marginRight = m_def.marginRight;
         m_doc->marginBottom = m_def.marginBottom;
         m_doc->marginLeft = m_def.marginLeft;
-        m_printDate = QDateTime::currentDateTime();
+        // The workstation's clock, like every other date the program shows.
+        m_printDate = ui::now();
     }
 
     std::shared_ptr<Document> run()

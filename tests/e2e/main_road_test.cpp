@@ -432,6 +432,7 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
         if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}")).match(line.trimmed()).hasMatch())
             lastDetail = line;
     EXPECT_TRUE(lastDetail.trimmed().endsWith(amount)) << lastDetail.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Printed 03/16/2026"))) << "dated by the workstation's clock";
 
     step(QStringLiteral("the exported workbook read back"));
     ASSERT_EQ(desktop.files.requests.size(), 1u);
@@ -439,8 +440,14 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
     const QString csv = roadReadBack(QStringLiteral("xlsx2csv"), {workbook});
     EXPECT_TRUE(csv.contains(idnum)) << csv.toStdString();
     EXPECT_TRUE(csv.contains(lastName)) << csv.toStdString();
-    EXPECT_TRUE(csv.contains(QString(bill.total).remove(QLatin1Char('-'))) || csv.contains(QString(bill.total).remove(QLatin1Char(','))))
-        << bill.total.toStdString() << "\n" << csv.toStdString();
+    // The balance row: debits, credits and the balance as plain numbers, ending at the ledger's.
+    QString balanceRow;
+    for (const QString& row : csv.split(QLatin1Char('\n')))
+        if (row.startsWith(QLatin1String(",,,Balance:,")))
+            balanceRow = row.trimmed();
+    EXPECT_EQ(shownAmount(balanceRow.section(QLatin1Char(','), -1).remove(QLatin1Char('"'))), shownAmount(bill.total))
+        << balanceRow.toStdString() << "\n" << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Printed 03/16/2026"))) << "dated by the workstation's clock";
 }
 
 // ---- 5. a company receipt allocated to the admission -----------------------------------------

@@ -283,6 +283,18 @@ TEST_F(ReportLayout, HeadingTextsParametersAndLookUpFieldsInThePageHeader)
     EXPECT_TRUE(r->document()->pageText(0).startsWith("OTHER HOSPITAL\nElsewhere\n"));
 }
 
+// A printed report is dated by the workstation's clock, the seam every other date goes through.
+TEST_F(ReportLayout, ThePrintDateIsTheWorkstationsDate)
+{
+    ui::ScriptedDesktop desktop;
+    desktop.clock.set(QDateTime(QDate(2025, 7, 4), QTime(16, 30)));
+    const QString path = write(QStringLiteral("Dated.rpt"), QStringLiteral("[report]\ntitle = Dated\n[page header]\n"
+                                                                          "left: Printed {@printdate}\n"));
+    auto r = report::Report::open(path);
+    r->setConnection(&conn);
+    EXPECT_TRUE(r->document()->pageText(0).contains(QStringLiteral("Printed 07/04/2025"))) << r->document()->pageText(0).toStdString();
+}
+
 TEST_F(ReportLayout, GroupsInOrderWithSubtotalsAndTotals)
 {
     auto r = chargesReport();
