@@ -125,8 +125,24 @@ TEST_F(RoadTest, DemoLogsInSeesTheSitesMenusAndExitEndsTheRun)
     EXPECT_TRUE(scalarText(QStringLiteral("Select Remarks From Billing..tbBilling_UserLogin Where EmployeeID = 'DEMO' "
                                           "and logsequence = (Select max(logsequence) From Billing..tbBilling_UserLogin)"))
                     .endsWith(QLatin1String("Exit program;")));
-    EXPECT_TRUE(recorder->texts().back() == QStringLiteral("Billing..SP_Billing_UserLogin_Update 'DEMO'"))
-        << recorder->texts().back().toStdString();
+    // What the log-in and the log-out sent, in order: the user's check, the settings, the log-in
+    // row (the demo's log-in table starts empty: no sequence yet), the rights, and at Exit the
+    // activity log's remark and the log-out.
+    QStringList sent;
+    for (const QString& t : recorder->texts())
+        sent << t;
+    const QStringList expected{
+        QStringLiteral("Select EmployeeID, LastName, FirstName, MiddleName, Position, UserID, PasswordHash, CanEditRights, isActive "
+                       "From Password..tbPasswordMain Where EmployeeID = 'DEMO'"),
+        QStringLiteral("Select DepartmentID From Password..tbPasswordDepartment Where EmployeeID = 'DEMO' and DepartmentID = '7'"),
+        QStringLiteral("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"),
+        QStringLiteral("Select Max(logsequence) + 1  as LogSequence from Billing..tbBilling_UserLogin"),
+        QStringLiteral("Billing..SP_Billing_UserLogin '','DEMO', 'LogIn (VELK):', '3/16/2026 10:00:00 AM', ''"),
+        QStringLiteral("Select * From BILLING..tbFinancialUserSettings WHERE UserID = 'DEMO' and FormType = '3'"),
+    };
+    EXPECT_EQ(sent.mid(0, expected.size()).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(sent.mid(sent.size() - 2).join(QLatin1Char('\n')).toStdString(),
+              "Billing..sp_Billing_UpdateLogRemarks 'DEMO', 'Exit program;'\nBilling..SP_Billing_UserLogin_Update 'DEMO'");
     EXPECT_TRUE(ui::loadedForms().isEmpty());
     EXPECT_EQ(ModVELK::MainWindow(), nullptr);
     EXPECT_TRUE(desktop.boxes.shown.empty()) << boxTexts().toStdString();
@@ -214,8 +230,12 @@ TEST_F(RoadTest, ARegisteredPatientIsFoundByLastNameAndItsLedgerShowsTheBillAndF
         EXPECT_TRUE(l.windowTitle().contains(lastName) || ledgerBox(l, "txtPatientName", 0).contains(lastName))
             << l.windowTitle().toStdString() << " / " << ledgerBox(l, "txtPatientName", 0).toStdString();
     });
+    recorder->clear();
     searchDockedList(QStringLiteral("Last Name"), lastName.left(6));
     EXPECT_EQ(dockedRows()->topLevelItemCount(), 1);
+    ASSERT_FALSE(recorder->texts().empty());
+    EXPECT_EQ(recorder->texts().front(), QStringLiteral("Billing..sp_VELK_LoadAllAdmissions '%1','',''").arg(lastName.left(6)))
+        << "the start of the last name, searched among all admissions and visits";
     ASSERT_EQ(shown, QStringList({id, hosp})) << "the single hit opens its ledger; boxes: " << boxTexts().toStdString();
     EXPECT_EQ(bill.hospital, "15,000.50");
     EXPECT_EQ(bill.fees, "3,500.00");
@@ -422,6 +442,7 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
     EXPECT_EQ(file, "SOACompleteDetailed.rpt");
     EXPECT_EQ(caption, "Statement Of Account Patients Ledger");
     EXPECT_GE(pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(pages))) << "the last page's footer counts the pages";
     EXPECT_TRUE(text.contains(idnum)) << text.toStdString();
     const QString amount = QString(bill.total).replace(QRegularExpression(QStringLiteral("^-(.*)$")), QStringLiteral("(\\1)"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Balance:.*") + QRegularExpression::escape(amount)).match(text).hasMatch())
@@ -673,6 +694,17 @@ TEST_F(RoadTest, TheClerksRightsSwitchOffTheirCommandsOnTheSameRoad)
         EXPECT_EQ(desktop.windows.shown.size(), shownBefore) << "disabled buttons open nothing";
         EXPECT_TRUE(desktop.boxes.shown.empty()) << boxTexts().toStdString();
     });
+    recorder->clear();
+    step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
+    step(QStringLiteral("after the clerk's ledger"));
     EXPECT_TRUE(opened) << "the clerk may open the ledger";
+    QStringList rights;
+    for (const QString& t : recorder->texts())
+        if (t.contains(QLatin1String("tbFinancialUserSettings")))
+            rights << t;
+    // The ledger and the main window, active again after it, read the clerk's own row.
+    EXPECT_FALSE(rights.isEmpty());
+    for (const QString& t : rights)
+        EXPECT_EQ(t, "Select * From BILLING..tbFinancialUserSettings WHERE UserID = 'CLERK' and FormType = '3'");
 }
