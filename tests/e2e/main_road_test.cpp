@@ -435,6 +435,7 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
         step(QStringLiteral("press \"Statement of Account\""));
         QTest::mouseClick(ledgerButton(l, 0), Qt::LeftButton);
     });
+    step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
 
     step(QStringLiteral("the statement as viewed"));
@@ -509,6 +510,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
 
     RoadBill before;
     whileLedger([&](frmPatientsLedger& l) { before = roadBillOf(l); });
+    step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
     ASSERT_FALSE(before.hospital.isEmpty());
 

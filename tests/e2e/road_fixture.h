@@ -248,9 +248,11 @@ protected:
     void whileLedger(const std::function<void(ledger::frmPatientsLedger&)>& script)
     {
         desktop.windows.whileModal(QStringLiteral("frmPatientsLedger"), [this, script](QWidget& w) {
-            step(QStringLiteral("in the ledger"));
+            const QString outer = m_step;
+            step(outer + QStringLiteral(": in the ledger"));
             QApplication::setActiveWindow(&w);
             script(static_cast<ledger::frmPatientsLedger&>(w));
+            step(outer + QStringLiteral(": the ledger closed"));
         });
     }
     static QString ledgerBox(ledger::frmPatientsLedger& l, const char* name, int index = -1)
