@@ -515,6 +515,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
     ASSERT_FALSE(before.hospital.isEmpty());
 
     std::int64_t doctors = 0, doctorsWithheld = 0;
+    QStringList pickerAmounts;
     desktop.windows.whileModal(QStringLiteral("frmShowAllocation"), [&](QWidget& w) {
         step(QStringLiteral("pick the receipt"));
         auto& p = static_cast<payments::frmShowAllocation&>(w);
@@ -525,6 +526,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
             if (list->topLevelItem(i)->text(0) == receipt)
                 row = list->topLevelItem(i);
         ASSERT_NE(row, nullptr) << receipt.toStdString() << " among the payments";
+        pickerAmounts << row->text(5);
         const QRect at = list->visualItemRect(row);
         list->scrollToItem(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
@@ -583,12 +585,23 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
             EXPECT_FALSE(f.isLoaded());
         });
         QTest::mouseClick(p.control<QPushButton>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+        step(QStringLiteral("the picker after the allocation"));
+        // Back in the picker, the receipt shows what is left of it.
+        QTreeWidgetItem* again = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == receipt)
+                again = list->topLevelItem(i);
+        ASSERT_NE(again, nullptr) << receipt.toStdString() << " still listed";
+        pickerAmounts << again->text(5);
     });
     step(QStringLiteral("Payment Allocation > Allocation of Payment"));
     main.menuItem(QStringLiteral("mnuSubAllocationOfPayment"))->trigger();
     ASSERT_EQ(desktop.windows.pendingScripts(), 0) << "the picker and the allocation window were shown";
 
     step(QStringLiteral("the receipt's remainder"));
+    ASSERT_EQ(pickerAmounts.size(), 2);
+    EXPECT_EQ(shownAmount(pickerAmounts[0]), remainderBefore) << "the picker lists what is left of a receipt";
+    EXPECT_EQ(shownAmount(pickerAmounts[1]), remainder()) << pickerAmounts[1].toStdString();
     EXPECT_GT(doctors, 0) << "the admission's doctors are paid from the receipt too";
     EXPECT_EQ(remainder(), remainderBefore - 980 * 10000 - doctors);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
