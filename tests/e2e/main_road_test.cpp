@@ -682,13 +682,19 @@ TEST_F(RoadTest, TheClerksRightsSwitchOffTheirCommandsOnTheSameRoad)
 {
     app::frmMain& main = startAs(QStringLiteral("CLERK"), QStringLiteral("clerk"));
     step(QStringLiteral("the clerk's main window"));
-    for (const char* off : {"mnuSubAllocationOfPayment", "mnuAdjustmentCorrection", "mnuPartitionAccount", "mnuUpdateOfAccountNumber"})
+    // The demo's clerk may verify, print, view statements, post to bills and keep the master
+    // files, but not allocate payments, partition or renumber accounts, or touch the build file.
+    for (const char* off : {"mnuSubAllocationOfPayment", "mnuAdjustmentCorrection", "mnuPartitionAccount", "mnuUpdateOfAccountNumber",
+                            "mnuBuildFile"})
         EXPECT_FALSE(main.menuItem(QLatin1String(off))->isEnabled()) << off;
     for (int button : {10, 16})
         EXPECT_FALSE(main.toolbarButton(button)->isEnabled()) << "toolbar " << button;
-    for (const char* on : {"mnuVerification", "mnuSOA", "mnuPatientsLedger", "mnuManualPostingNew", "mnuBlocklist",
+    for (const char* on : {"mnuVerification", "mnuReports", "mnuSOA", "mnuCompanyProfileNew", "mnuCompanyProfileSelect",
+                           "mnuPatientsLedger", "mnuBlocklist", "mnuManualPostingNew", "mnuManualPostingSelect",
                            "mnuPaymentAllocationVerification"})
         EXPECT_TRUE(main.menuItem(QLatin1String(on))->isEnabled()) << on;
+    for (int button : {7, 8, 12, 13, 15})
+        EXPECT_TRUE(main.toolbarButton(button)->isEnabled()) << "toolbar " << button;
     const std::size_t windowsBefore = desktop.windows.shown.size();
     main.menuItem(QStringLiteral("mnuSubAllocationOfPayment"))->trigger();
     EXPECT_EQ(desktop.windows.shown.size(), windowsBefore) << "a disabled command opens nothing";
@@ -701,7 +707,7 @@ TEST_F(RoadTest, TheClerksRightsSwitchOffTheirCommandsOnTheSameRoad)
         for (int off : {8, 10, 11})
             EXPECT_FALSE(ledgerButton(l, off)->isEnabled()) << "cmdOptions_" << off;
         EXPECT_FALSE(l.control<QWidget>(QStringLiteral("chkLateCharges"))->isEnabled());
-        for (int on : {0, 3, 4})
+        for (int on : {0, 3, 4, 14})
             EXPECT_TRUE(ledgerButton(l, on)->isEnabled()) << "cmdOptions_" << on;
         const std::size_t shownBefore = desktop.windows.shown.size();
         QTest::mouseClick(ledgerButton(l, 8), Qt::LeftButton);
