@@ -271,6 +271,7 @@ TEST_F(RoadTest, ThreeChargeLinesTypedInTheEntryWindowAndACorrectionMoveTheLedge
     };
 
     RoadBill before, afterEntry, afterCorrection;
+    RoadStatement statement;
     QString labAmount;
     whileLedger([&](frmPatientsLedger& l) {
         before = roadBillOf(l);
@@ -335,6 +336,8 @@ TEST_F(RoadTest, ThreeChargeLinesTypedInTheEntryWindowAndACorrectionMoveTheLedge
         step(QStringLiteral("press \"Trans. Correction\""));
         QTest::mouseClick(ledgerButton(l, 8), Qt::LeftButton);
         afterCorrection = roadBillOf(l);
+        step(QStringLiteral("the statement after the entry"));
+        viewRunningBalance(l, statement);
     });
     step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
@@ -364,6 +367,13 @@ TEST_F(RoadTest, ThreeChargeLinesTypedInTheEntryWindowAndACorrectionMoveTheLedge
     EXPECT_EQ(shownAmount(afterCorrection.hospital), shownAmount(afterEntry.hospital) - 150 * 10000);
     EXPECT_EQ(shownAmount(afterCorrection.total), shownAmount(afterEntry.total) - 150 * 10000);
     EXPECT_EQ(afterCorrection.fees, afterEntry.fees);
+
+    step(QStringLiteral("the statement after the entry"));
+    // The new lines, the correction among them, are on the statement, which still ends at the
+    // ledger's Total Bill.
+    EXPECT_EQ(shownAmount(statement.balanceLine()), shownAmount(afterCorrection.total)) << statement.text.toStdString();
+    EXPECT_EQ(shownAmount(statement.lastRunningBalance()), shownAmount(afterCorrection.total));
+    EXPECT_TRUE(statement.text.contains(QStringLiteral("\t%1\t").arg(slip))) << "the new slip's lines" << statement.text.toStdString();
 
     step(QStringLiteral("the statements the saves sent"));
     const QString room = scalarText(QStringLiteral("Select RoomID From Patient_Data..tbPatient Where IDNum = '%1'").arg(idnum));
@@ -407,53 +417,30 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
     desktop.files.answer(workbook);
 
     RoadBill bill;
-    QString caption, file, text;
-    int pages = 0;
+    RoadStatement shown;
     whileLedger([&](frmPatientsLedger& l) {
         bill = roadBillOf(l);
-        desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
-            step(QStringLiteral("in \"Statement of Account\""));
-            auto& s = static_cast<statements::frmStatementOfAccountOptions&>(w);
-            QApplication::setActiveWindow(&s);
-            auto* running = s.control<QRadioButton>(QStringLiteral("optOptions"), 6);
-            EXPECT_EQ(running->text(), "With Running Balance                F&6");
-            desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& v) {
-                step(QStringLiteral("in the statement's viewer"));
-                auto& viewer = static_cast<frmReportViewervbModal&>(v);
-                caption = viewer.windowTitle();
-                file = viewer.shownReport()->definition().name;
-                pages = viewer.preview()->document()->pageCount();
-                text = roadPagesText(*viewer.preview()->document());
-                step(QStringLiteral("export the statement to Excel"));
-                QTest::mouseClick(viewer.control<QPushButton>(QStringLiteral("cmdMore")), Qt::LeftButton);
-                viewer.control<QAbstractButton>(QStringLiteral("imgExcel"))->click();
-                EXPECT_TRUE(viewer.isLoaded()) << "the viewer stays after an export";
-            });
-            step(QStringLiteral("click \"With Running Balance\""));
-            QTest::mouseClick(running, Qt::LeftButton);
+        viewRunningBalance(l, shown, [&](frmReportViewervbModal& viewer) {
+            step(QStringLiteral("export the statement to Excel"));
+            QTest::mouseClick(viewer.control<QPushButton>(QStringLiteral("cmdMore")), Qt::LeftButton);
+            viewer.control<QAbstractButton>(QStringLiteral("imgExcel"))->click();
+            EXPECT_TRUE(viewer.isLoaded()) << "the viewer stays after an export";
         });
-        step(QStringLiteral("press \"Statement of Account\""));
-        QTest::mouseClick(ledgerButton(l, 0), Qt::LeftButton);
     });
     step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
 
     step(QStringLiteral("the statement as viewed"));
     ASSERT_FALSE(bill.total.isEmpty()) << boxTexts().toStdString();
-    EXPECT_EQ(file, "SOACompleteDetailed.rpt");
-    EXPECT_EQ(caption, "Statement Of Account Patients Ledger");
-    EXPECT_GE(pages, 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(pages))) << "the last page's footer counts the pages";
+    const QString& text = shown.text;
+    EXPECT_EQ(shown.file, "SOACompleteDetailed.rpt");
+    EXPECT_EQ(shown.caption, "Statement Of Account Patients Ledger");
+    EXPECT_GE(shown.pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(shown.pages))) << "the last page's footer counts the pages";
     EXPECT_TRUE(text.contains(idnum)) << text.toStdString();
-    const QString amount = QString(bill.total).replace(QRegularExpression(QStringLiteral("^-(.*)$")), QStringLiteral("(\\1)"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Balance:.*") + QRegularExpression::escape(amount)).match(text).hasMatch())
-        << bill.total.toStdString() << "\n" << text.toStdString();
-    // The last running balance of the detail lines is the same figure.
-    QString lastDetail;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}")).match(line.trimmed()).hasMatch())
-            lastDetail = line;
-    EXPECT_TRUE(lastDetail.trimmed().endsWith(amount)) << lastDetail.toStdString();
+    // The statement's balance and the last running balance of its lines are the ledger's.
+    EXPECT_EQ(shownAmount(shown.balanceLine()), shownAmount(bill.total)) << bill.total.toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(shownAmount(shown.lastRunningBalance()), shownAmount(bill.total)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Printed 03/16/2026"))) << "dated by the workstation's clock";
 
     step(QStringLiteral("the exported workbook read back"));

@@ -7,6 +7,7 @@
 // in the program's output folder.
 #include "adjustments/register_commands.h"
 #include "app/report_output.h"
+#include "app/report_viewers.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
@@ -19,11 +20,14 @@
 #include "patients/searcher.h"
 #include "payments/register_commands.h"
 #include "platform/db/trace.h"
+#include "platform/report/preview.h"
+#include "platform/report/report.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/login_dialog.h"
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "statements/register_commands.h"
+#include "statements/statement_of_account.h"
 #include "support/db_fixture.h"
 #include "support/qt_print.h"
 #include <QAction>
@@ -34,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -262,6 +268,60 @@ protected:
     static QPushButton* ledgerButton(ledger::frmPatientsLedger& l, int i)
     {
         return l.control<QPushButton>(QStringLiteral("cmdOptions"), i);
+    }
+
+    // The detailed statement with running balance as the viewer shows it.
+    struct RoadStatement {
+        QString caption, file, text;
+        int pages = 0;
+        // The balance the last detail line runs to, as shown ("(1,234.50)" when negative).
+        QString lastRunningBalance() const
+        {
+            QString last;
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}")).match(line.trimmed()).hasMatch())
+                    last = line.trimmed();
+            return last.section(QLatin1Char('\t'), -1);
+        }
+        // The figure of the "Balance:" line, the statement's total.
+        QString balanceLine() const
+        {
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("Balance:")))
+                    return line.section(QLatin1Char('\t'), -1);
+            return {};
+        }
+    };
+    // From the ledger: "Statement of Account", then a click on "With Running Balance"; the viewer
+    // it opens is read into `into`, and `inViewer` runs while it is open.
+    void viewRunningBalance(ledger::frmPatientsLedger& l, RoadStatement& into,
+                            const std::function<void(frmReportViewervbModal&)>& inViewer = {})
+    {
+        const QString outer = m_step;
+        desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&, outer](QWidget& w) {
+            step(outer + QStringLiteral(": in \"Statement of Account\""));
+            auto& s = static_cast<statements::frmStatementOfAccountOptions&>(w);
+            QApplication::setActiveWindow(&s);
+            auto* running = s.control<QRadioButton>(QStringLiteral("optOptions"), 6);
+            EXPECT_EQ(running->text(), "With Running Balance                F&6");
+            desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&, outer](QWidget& v) {
+                step(outer + QStringLiteral(": in the statement's viewer"));
+                auto& viewer = static_cast<frmReportViewervbModal&>(v);
+                into.caption = viewer.windowTitle();
+                into.file = viewer.shownReport()->definition().name;
+                into.pages = viewer.preview()->document()->pageCount();
+                into.text.clear();
+                for (int i = 0; i < into.pages; ++i)
+                    into.text += viewer.preview()->document()->pageText(i) + QLatin1Char('\n');
+                if (inViewer)
+                    inViewer(viewer);
+            });
+            step(outer + QStringLiteral(": click \"With Running Balance\""));
+            QTest::mouseClick(running, Qt::LeftButton);
+        });
+        step(outer + QStringLiteral(": press \"Statement of Account\""));
+        QTest::mouseClick(ledgerButton(l, 0), Qt::LeftButton);
+        step(outer);
     }
 
     QString scalarText(const QString& sql) { return db.scalar(sql).text().trimmed(); }
