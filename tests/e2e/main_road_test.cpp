@@ -78,9 +78,15 @@ TEST_F(RoadTest, DemoLogsInSeesTheSitesMenusAndExitEndsTheRun)
     step(QStringLiteral("log in as DEMO"));
     logInAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
     bool drove = false;
-    QTimer::singleShot(0, [&] {
+    // Tied to this case: a run that ends before the loop starts must not leave it to the next.
+    QObject thisCase;
+    QTimer::singleShot(0, &thisCase, [&] {
         auto* main = ui::loadedForm<app::frmMain>();
-        ASSERT_NE(main, nullptr) << loginMessage.toStdString();
+        if (!main) {
+            ADD_FAILURE() << "no main window: " << loginMessage.toStdString();
+            QCoreApplication::exit(7);
+            return;
+        }
         drove = true;
         step(QStringLiteral("the main window"));
         EXPECT_EQ(main->windowTitle(), "TALMERON");
