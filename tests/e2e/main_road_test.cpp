@@ -19,6 +19,7 @@
 #include "statements/statement_of_account.h"
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
@@ -115,7 +116,7 @@ TEST_F(RoadTest, DemoLogsInSeesTheSitesMenusAndExitEndsTheRun)
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("EmployeeID = 'DEMO' and LogOutDate is null")), 1);
 
         step(QStringLiteral("File > Exit"));
-        main->menuItem(QStringLiteral("mnuExit"))->trigger();
+        chooseMenu(*main, {QStringLiteral("mnuFile"), QStringLiteral("mnuExit")});
     });
     QTimer stuck;
     stuck.setSingleShot(true);
@@ -170,7 +171,7 @@ TEST_F(RoadTest, ARegisteredPatientIsFoundByLastNameAndItsLedgerShowsTheBillAndF
     };
 
     step(QStringLiteral("open the registration"));
-    main.menuItem(QStringLiteral("mnuManualPostingNew"))->trigger();
+    chooseMenu(main, {QStringLiteral("mnuFile"), QStringLiteral("mnuConfinement"), QStringLiteral("mnuManualPostingNew")});
     auto* reg = ui::loadedForm<frmARRegistration>();
     ASSERT_NE(reg, nullptr);
     EXPECT_TRUE(reg->isVisible());
@@ -588,7 +589,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
         pickerAmounts << again->text(5);
     });
     step(QStringLiteral("Payment Allocation > Allocation of Payment"));
-    main.menuItem(QStringLiteral("mnuSubAllocationOfPayment"))->trigger();
+    chooseMenu(main, {QStringLiteral("mnuPaymentAllocation"), QStringLiteral("mnuSubAllocationOfPayment")});
     ASSERT_EQ(desktop.windows.pendingScripts(), 0) << "the picker and the allocation window were shown";
 
     step(QStringLiteral("the receipt's remainder"));
@@ -632,7 +633,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
         QTest::keyClicks(number, receipt);
         QTest::mouseClick(verification.control<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
     });
-    main.menuItem(QStringLiteral("mnuPaymentAllocationVerification"))->trigger();
+    chooseMenu(main, {QStringLiteral("mnuReports"), QStringLiteral("mnuCollection"), QStringLiteral("mnuPaymentAllocationVerification")});
     EXPECT_EQ(verifiedCaption, "Payment Allocation Verification");
     EXPECT_TRUE(verified.contains(QStringLiteral("Document #: ") + receipt)) << verified.toStdString();
     EXPECT_TRUE(verified.contains(idnum)) << verified.toStdString();
@@ -689,8 +690,15 @@ TEST_F(RoadTest, TheClerksRightsSwitchOffTheirCommandsOnTheSameRoad)
     for (int button : {7, 8, 12, 13, 15})
         EXPECT_TRUE(main.toolbarButton(button)->isEnabled()) << "toolbar " << button;
     const std::size_t windowsBefore = desktop.windows.shown.size();
-    main.menuItem(QStringLiteral("mnuSubAllocationOfPayment"))->trigger();
+    // Alt+P opens the menu; a click on the disabled item opens nothing.
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_P, Qt::AltModifier);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr) << "the Payment Allocation menu";
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(main.menuItem(QStringLiteral("mnuSubAllocationOfPayment"))).center());
     EXPECT_EQ(desktop.windows.shown.size(), windowsBefore) << "a disabled command opens nothing";
+    if (QApplication::activePopupWidget())
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
 
     const QString idnum = scalarText(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster Where DcrDate is not null and IDNum not like 'P%'"));
     bool opened = false;

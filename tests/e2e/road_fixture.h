@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -225,6 +226,36 @@ protected:
         if (root.isEmpty())
             root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
         ModVELK::ReportPath = QDir::toNativeSeparators(QDir::cleanPath(root + QStringLiteral("/reports/files/common")));
+    }
+
+    // A menu command as a user reaches it: Alt and the menu's letter opens the menu on the
+    // bar, the arrow key opens each submenu along `path`, a click takes the command (last).
+    void chooseMenu(app::frmMain& main, const QStringList& path)
+    {
+        QAction* top = main.menuItem(path.front());
+        if (!top || !top->menu())
+            throw std::runtime_error("no menu " + path.front().toStdString());
+        const qsizetype amp = top->text().indexOf(QLatin1Char('&'));
+        if (amp < 0)
+            throw std::runtime_error("the menu has no letter: " + top->text().toStdString());
+        QApplication::setActiveWindow(&main);
+        QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        for (int i = 1; i < path.size(); ++i) {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* item = main.menuItem(path[i]);
+            if (!popup || !item)
+                throw std::runtime_error("the menu did not open at " + path[i].toStdString());
+            EXPECT_TRUE(item->isEnabled()) << path[i].toStdString();
+            if (item->menu()) {
+                // A submenu: the pointer on it, then the arrow key opens it at once.
+                QTest::mouseMove(popup, popup->actionGeometry(item).center());
+                popup->setActiveAction(item);
+                QTest::keyClick(popup, Qt::Key_Right);
+                QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 2000);
+            } else {
+                QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+            }
+        }
     }
 
     static patients::frmSearcher& dockedList()
