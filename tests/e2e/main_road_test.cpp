@@ -234,8 +234,8 @@ TEST_F(RoadTest, ARegisteredPatientIsFoundByLastNameAndItsLedgerShowsTheBillAndF
     whileLedger([&](frmPatientsLedger& l) {
         shown = {ledgerBox(l, "txtIDNum"), ledgerBox(l, "txtHospNum")};
         bill = roadBillOf(l);
-        EXPECT_TRUE(l.windowTitle().contains(lastName) || ledgerBox(l, "txtPatientName", 0).contains(lastName))
-            << l.windowTitle().toStdString() << " / " << ledgerBox(l, "txtPatientName", 0).toStdString();
+        EXPECT_EQ(ledgerBox(l, "txtPatientName", 0), lastName);
+        EXPECT_EQ(ledgerBox(l, "txtPatientName", 1), "ANA");
     });
     recorder->clear();
     searchDockedList(QStringLiteral("Last Name"), lastName.left(6));
