@@ -258,8 +258,7 @@ TEST_F(RoadTest, ARegisteredPatientIsFoundByLastNameAndItsLedgerShowsTheBillAndF
 // under the same slip, and the bill follows.
 TEST_F(RoadTest, ThreeChargeLinesTypedInTheEntryWindowAndACorrectionMoveTheLedger)
 {
-    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
-    (void)main;
+    startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
     const QString idnum = scalarText(QStringLiteral(
         "Select min(V.IDNum) From Billing..tbVelkMaster V, Patient_Data..tbPatient P, Build_File..tbCoRoom R "
         "Where P.IDNum = V.IDNum and R.RoomID = P.RoomID and R.RoomClassID = 'B' and V.DcrDate is not null and V.IDNum not like 'P%'"));
