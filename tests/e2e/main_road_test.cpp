@@ -436,6 +436,19 @@ TEST_F(RoadTest, TheStatementWithRunningBalanceEndsAtTheLedgersTotalAndExportsTo
     step(QStringLiteral("find the admission by number"));
     searchDockedList(QStringLiteral("Admission #"), idnum);
 
+    step(QStringLiteral("the statement window's reads"));
+    // The statement window reads its footer lines, the admission's header and the hospital's
+    // heads, in this order, before the option prints.
+    QStringList reads;
+    for (const QString& t : recorder->texts())
+        for (const QString& head : {QStringLiteral("Billing..sp_VELK_LoadSOAFooter"), QStringLiteral("Billing..sp_Billing_Search_OPDIdNum"),
+                                    QStringLiteral("Billing..sp_VELK_GetHeadInfo")})
+            if (t.startsWith(head))
+                reads << t;
+    EXPECT_EQ(reads, QStringList({QStringLiteral("Billing..sp_VELK_LoadSOAFooter '%1'").arg(idnum),
+                                  QStringLiteral("Billing..sp_Billing_Search_OPDIdNum '%1', 1").arg(idnum),
+                                  QStringLiteral("Billing..sp_VELK_GetHeadInfo")}));
+
     step(QStringLiteral("the statement as viewed"));
     ASSERT_FALSE(bill.total.isEmpty()) << boxTexts().toStdString();
     const QString& text = shown.text;
