@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,8 @@ protected:
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_caseName = QStringLiteral("%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+        // A picture left by an earlier run of this case would pass for this run's.
+        QFile::remove(QDir(outputFolder()).filePath(m_caseName + QStringLiteral(".png")));
         watch = new RoadFailureWatch(*this);
         ::testing::UnitTest::GetInstance()->listeners().Append(watch);
     }
