@@ -1,4 +1,5 @@
 #include "adjustments/register_commands.h"
+#include "adjustments/package_commands.h"
 #include "adjustments/patient_file_commands.h"
 #include "adjustments/corrections.h"
 #include "adjustments/discount_computation.h"
@@ -58,6 +59,7 @@ void registerCommands()
     ledger::commands::add(QStringLiteral("cmdOptions_14"), OpenDiscountEntry);
     registerPatientFileCommands();
     registerCorrectionCommands();
+    registerPackageCommands();
 }
 
 } // namespace adjustments

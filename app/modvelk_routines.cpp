@@ -64,4 +64,79 @@ int GetAgingBucket(const QString& date, const QDate& asOf)
     return 5;
 }
 
+namespace {
+
+// One bracketed list at `p` (just past "["): whether `c` is in it, and where the list ends.
+// False in `closed` when the pattern has no closing bracket.
+bool inList(const QString& pattern, qsizetype& p, QChar c, bool& closed)
+{
+    bool negate = false;
+    if (p < pattern.size() && pattern[p] == QLatin1Char('!')) {
+        negate = true;
+        ++p;
+    }
+    bool found = false;
+    closed = false;
+    while (p < pattern.size()) {
+        const QChar first = pattern[p];
+        if (first == QLatin1Char(']')) {
+            closed = true;
+            ++p;
+            break;
+        }
+        if (p + 2 < pattern.size() && pattern[p + 1] == QLatin1Char('-') && pattern[p + 2] != QLatin1Char(']')) {
+            if (c >= first && c <= pattern[p + 2])
+                found = true;
+            p += 3;
+        } else {
+            if (c == first)
+                found = true;
+            ++p;
+        }
+    }
+    return found != negate;
+}
+
+bool likeFrom(const QString& text, qsizetype t, const QString& pattern, qsizetype p)
+{
+    while (p < pattern.size()) {
+        const QChar k = pattern[p];
+        if (k == QLatin1Char('*')) {
+            while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+                ++p;
+            if (p == pattern.size())
+                return true;
+            for (qsizetype from = t; from <= text.size(); ++from)
+                if (likeFrom(text, from, pattern, p))
+                    return true;
+            return false;
+        }
+        if (t >= text.size())
+            return false;
+        const QChar c = text[t];
+        if (k == QLatin1Char('?')) {
+            ++p;
+        } else if (k == QLatin1Char('#')) {
+            if (!c.isDigit())
+                return false;
+            ++p;
+        } else if (k == QLatin1Char('[')) {
+            ++p;
+            bool closed = false;
+            if (!inList(pattern, p, c, closed) || !closed)
+                return false;
+        } else {
+            if (c != k)
+                return false;
+            ++p;
+        }
+        ++t;
+    }
+    return t == text.size();
+}
+
+} // namespace
+
+bool Like(const QString& text, const QString& pattern) { return likeFrom(text, 0, pattern, 0); }
+
 } // namespace ModVELK

@@ -39,6 +39,12 @@ QString Str(const QString& text);
 int GetAgingBucket(const QString& date);
 int GetAgingBucket(const QString& date, const QDate& asOf);
 
+// Whether the text matches the pattern as a whole, compared case for case: "?" any one
+// character, "#" any one digit, "*" any run of characters (none included), "[...]" any one
+// character of the list (ranges "A-Z" allowed, "[!...]" any one character not in it), every
+// other character itself. An opening bracket without its closing one matches nothing.
+bool Like(const QString& text, const QString& pattern);
+
 // Whether the package-deal override was granted by its access-code prompt (frmPassword):
 // false at start, false again whenever the prompt loads, true once its code is accepted.
 inline bool PackageOverride = false;

@@ -82,7 +82,7 @@ const Code kCodes[] = {
     {"MS", "MISCELLANEOUS", 'D', 1, "HR113", "HA113", 50, 800, "", false},
     {"BF", "BEGINNING BALANCE - HOSPITAL BILL", 'D', 1, "HR900", "HA900", 0, 0, "", false},
     {"PK", "PACKAGE", 'D', 1, "HR901", "HA901", 0, 0, "", false},
-    {"EP", "PACKAGE EXCESS", 'D', 1, "HR902", "HA902", 0, 0, "", false},
+    {"EP", "PACKAGE EXCESS", 'D', -1, "HR902", "HA902", 0, 0, "", false},
     {"AI", "ALLOCATION COUNTER-LINE", 'D', 1, "HM801", "HA801", 0, 0, "", false},
     {"AF", "DEPOSIT APPLIED TO DOCTORS FEES", 'D', 1, "HR903", "HA903", 0, 0, "", false},
     {"RV", "REFUND VOUCHER", 'D', 1, "HR904", "HA904", 0, 0, "", false},

@@ -354,6 +354,8 @@ void saveZoning(ProcCall& call)
 
 } // namespace
 
+void registerPackageProcedures(Registry& r);
+
 void registerAdjustmentsProcedures(Registry& r)
 {
     const QString billing = QStringLiteral("Billing");
@@ -388,6 +390,7 @@ void registerAdjustmentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_SaveZoning"),
                    textParams({"@IDNum", "@Zone", "@DcrDate", "@HospitalBill", "@MedicalFee"}), saveZoning);
     registerDiscountProcedures(r);
+    registerPackageProcedures(r);
 }
 
 } // namespace server
@@ -760,6 +763,439 @@ void registerDiscountProcedures(Registry& r)
                    textParams({"@PatientType", "@IDNum", "@HospNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount",
                                "@UserID", "@RoomID", "@DrCr", "@ARCode", "@Slot13"}),
                    saveChargesDiscount);
+}
+
+// ---- package deals, consolidation, the charge slip's account ---------------------------------
+
+namespace {
+
+db::Recordset nineFields(std::vector<std::vector<db::Value>> rows)
+{
+    return db::Recordset({QStringLiteral("RevenueID"), QStringLiteral("ItemID"), QStringLiteral("Description"),
+                          QStringLiteral("Amount"), QStringLiteral("Qty"), QStringLiteral("RefNum"), QStringLiteral("Credit"),
+                          QStringLiteral("TransDate"), QStringLiteral("GroupCode")},
+                         std::move(rows));
+}
+
+QString itemKey(const db::Value& revenue, const db::Value& item)
+{
+    return revenue.text().trimmed() + QLatin1Char('\x1f') + item.text().trimmed();
+}
+
+// The group code of each item of a package, the first listing of an item winning.
+QHash<QString, QString> packageGroups(ProcContext& ctx, const QString& packageID)
+{
+    QHash<QString, QString> groups;
+    const db::Recordset items = ctx.query(QStringLiteral("Select RevenueID, ItemID, GroupCode From Build_File..tbCoAdmPackageItem "
+                                                         "Where PackageID = ? Order By PackageItemID"),
+                                          {packageID});
+    for (const auto& r : items.rows()) {
+        const QString key = itemKey(r[0], r[1]);
+        if (!groups.contains(key))
+            groups.insert(key, r[2].text().trimmed());
+    }
+    return groups;
+}
+
+// The debit lines an admission or visit was charged, outside any package deal, in posting order.
+db::Recordset chargedLines(ProcContext& ctx, const QString& idnum)
+{
+    return ctx.query(QStringLiteral("Select T.RevenueID, T.ItemID, isnull(I.ItemName, isnull(R.ItemName, T.ItemID)), T.Amount, "
+                                    "T.Quantity, T.RefNum, T.DrCr, T.TransDate "
+                                    "From Billing..tbVelkTransactions T "
+                                    "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                                    "Left Join Build_File..tbCoRevenueItem I On I.RevenueID = T.RevenueID And I.ItemID = T.ItemID "
+                                    "Where T.IDNum = ? And T.DrCr = 'D' And isnull(T.PackageMark, '') = '' Order By T.LineID"),
+                     {idnum});
+}
+
+std::vector<db::Value> nineOf(const std::vector<db::Value>& line, const QString& group)
+{
+    return {line[0], line[1], line[2], line[3], line[4], line[5], line[6], line[7], group};
+}
+
+// The lines of the saved deal of `packageID`, summary rows left out.
+std::vector<std::vector<db::Value>> savedPackageLines(ProcContext& ctx, const QString& idnum, const QString& packageID)
+{
+    const QHash<QString, QString> groups = packageGroups(ctx, packageID);
+    const db::Recordset saved = ctx.query(
+        QStringLiteral("Select RevenueID, ItemID, Description, Amount, Quantity, RefNum, Credit, TransDate "
+                       "From Billing..tbPackage_Transaction Where IDNum = ? And PackageID = ? And isnull(RevenueID, '') <> '' "
+                       "Order By PackageLineID"),
+        {idnum, packageID});
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : saved.rows())
+        rows.push_back(nineOf(r, groups.value(itemKey(r[0], r[1]))));
+    return rows;
+}
+
+// BILLING..spPre_MyPackage @IDNum, @PackageID: the admission's package lines, nine fields:
+// the lines its saved deal of that package took, else its charge lines of the package's items.
+void myPackage(ProcCall& call)
+{
+    const QString idnum = call.trimmed(0);
+    const QString packageID = call.trimmed(1);
+    std::vector<std::vector<db::Value>> rows = savedPackageLines(call.ctx, idnum, packageID);
+    if (rows.empty()) {
+        const QHash<QString, QString> groups = packageGroups(call.ctx, packageID);
+        for (const auto& r : chargedLines(call.ctx, idnum).rows()) {
+            const auto group = groups.constFind(itemKey(r[0], r[1]));
+            if (group != groups.constEnd())
+                rows.push_back(nineOf(r, *group));
+        }
+    }
+    call.results.push_back(nineFields(std::move(rows)));
+}
+
+// BILLING..spLoadAllPackageII @IDNum: every debit line of the admission outside a deal.
+void loadAllPackage(ProcCall& call)
+{
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : chargedLines(call.ctx, call.trimmed(0)).rows())
+        rows.push_back(nineOf(r, QString()));
+    call.results.push_back(nineFields(std::move(rows)));
+}
+
+// Billing..SearchPackageTransaction @IDNum, @PackageID: the saved deal's lines.
+void searchPackageTransaction(ProcCall& call)
+{
+    call.results.push_back(nineFields(savedPackageLines(call.ctx, call.trimmed(0), call.trimmed(1))));
+}
+
+// Build_file.dbo.Help_SearchAdmPackage @Mode, @Code, @Gender: '1' the package of that code, '2'
+// every package; both only those for the patient's sex (or for both), as code and Description.
+void searchAdmPackage(ProcCall& call)
+{
+    const bool exact = call.trimmed(0) == QLatin1String("1");
+    const QString gender = call.trimmed(2).toUpper();
+    QString sql = QStringLiteral("Select PackageID as code, Package as Description From Build_File..tbCoAdmPackage "
+                                 "Where (isnull(Gender, '') = '' Or ? = '' Or upper(Gender) = ?)");
+    std::vector<db::Value> binds{gender, gender};
+    if (exact) {
+        sql += QStringLiteral(" And PackageID = ?");
+        binds.push_back(call.trimmed(1));
+    }
+    call.results.push_back(call.ctx.query(sql + QStringLiteral(" Order By Package, PackageID"), binds));
+}
+
+// Build_file.dbo.Help_SearchExams @Mode, @RevenueID, @Code: '1' the item of that code, '2' the
+// revenue's items whose name begins with the text; with the prices of classes E and F.
+void searchExams(ProcCall& call)
+{
+    const bool exact = call.trimmed(0) == QLatin1String("1");
+    const QString text = call.trimmed(2);
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select ItemID as code, ItemName as Description, RateE, RateF From Build_File..tbCoRevenueItem "
+                       "Where RevenueID = ? And ")
+            + (exact ? QStringLiteral("ItemID = ?") : QStringLiteral("(? = '' Or ItemName Like ? + '%')"))
+            + QStringLiteral(" Order By ItemName, ItemID"),
+        exact ? std::vector<db::Value>{call.trimmed(1), text} : std::vector<db::Value>{call.trimmed(1), text, text}));
+}
+
+// Build_file.dbo.Help_SearchSection @Mode, @SectionID, @RevenueID: the revenue codes of a section
+// ('1' only the one given), as code and Description.
+void searchSection(ProcCall& call)
+{
+    const bool exact = call.trimmed(0) == QLatin1String("1");
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select RevenueID as code, ItemName as Description From Build_File..tbCoRevenueCode Where SectionID = ?")
+            + (exact ? QStringLiteral(" And RevenueID = ?") : QString()) + QStringLiteral(" Order By RevenueID"),
+        exact ? std::vector<db::Value>{call.trimmed(1), call.trimmed(2)} : std::vector<db::Value>{call.trimmed(1)}));
+}
+
+// Build_file..sp_Update_ProfFee @RevenueID, @ExamID, @FeeA .. @FeeE: the examination's fees.
+void updateProfFee(ProcCall& call)
+{
+    static constexpr const char* kProc = "sp_Update_ProfFee";
+    std::vector<db::Value> binds;
+    for (size_t i = 2; i < 7; ++i)
+        binds.push_back(numberArgument(call, i, kProc, true));
+    binds.push_back(call.trimmed(0));
+    binds.push_back(call.trimmed(1));
+    if (call.ctx.exec(QStringLiteral("Update Build_File..tbCoRevenueItem Set ProfFeeA = ?, ProfFeeB = ?, ProfFeeC = ?, "
+                                     "ProfFeeD = ?, ProfFeeE = ? Where RevenueID = ? And ItemID = ?"),
+                      binds)
+        == 0)
+        throw db::Error(QStringLiteral("%1: there is no examination '%2' of revenue code '%3'.")
+                            .arg(QLatin1String(kProc), call.trimmed(1), call.trimmed(0)));
+}
+
+// BILLING..spPre_SearchPackageDetailsII @PackageID: the package's items in their order.
+void searchPackageDetails(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select RevenueID, ItemID, Description, Amount, Quantity as Qty, GroupCode "
+                       "From Build_File..tbCoAdmPackageItem Where PackageID = ? Order By PackageItemID"),
+        {call.trimmed(0)}));
+}
+
+// Prepaid..spPre_GetPackage @PackageID: PackageId and Package.
+void getPackage(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select PackageID as PackageId, Package From Build_File..tbCoAdmPackage Where PackageID = ?"),
+        {call.trimmed(0)}));
+}
+
+// BILLING..spPre_SavePDeal_Reverse / spPre_SavePDealOut_Reverse @IDNum, @UserID: takes back the
+// admission's (visit's) saved deal: the negation of each package line not yet reversed.
+void reversePackageDeal(ProcCall& call, bool inPatient, const char* proc)
+{
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    if (existingEncounter(ctx, idnum, proc) != inPatient)
+        throw db::Error(QStringLiteral("%1: '%2' is not %3.")
+                            .arg(QLatin1String(proc), idnum, inPatient ? QStringLiteral("an admission") : QStringLiteral("a visit")));
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select LineID, PatientType, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, RoomID, DrCr, ARCode, "
+                       "Slot13, AccountNum, PackageMark, PackageValue From Billing..tbVelkTransactions "
+                       "Where IDNum = ? And PackageMark = 'PK' And ReversedLineID is null And LineID Not In "
+                       "(Select ReversedLineID From Billing..tbVelkTransactions Where ReversedLineID is not null) "
+                       "Order By LineID"),
+        {idnum});
+    const QDateTime now = ctx.now();
+    for (const auto& r : lines.rows()) {
+        const double quantity = r[6].isNull() ? 0 : r[6].toDouble();
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                                "Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, PackageMark, PackageValue, "
+                                "ReversedLineID, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {r[1], idnum, r[2], r[3], r[4], r[5], -quantity, db::Value::fromScaledCurrency(-r[7].toCurrency().scaled),
+                  call.trimmed(1), r[8], r[9], r[10], r[11], r[12], r[13], r[14], r[0], now});
+    }
+}
+
+void reverseDeal(ProcCall& call) { reversePackageDeal(call, true, "spPre_SavePDeal_Reverse"); }
+void reverseDealOut(ProcCall& call) { reversePackageDeal(call, false, "spPre_SavePDealOut_Reverse"); }
+
+// BILLING..spPre_ClearPackageUnused @IDNum / spPre_ClearPackage @IDNum.
+void clearPackageUnused(ProcCall& call)
+{
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbPackage_Unused Where IDNum = ?"), {call.trimmed(0)});
+}
+void clearPackage(ProcCall& call)
+{
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbPackage_Transaction Where IDNum = ?"), {call.trimmed(0)});
+}
+
+// BILLING..spPre_SavePackageUnused @IDNum, @RevenueID, @ItemID, @Description, @Amount, @Qty,
+// @PackageID: one package item the deal left unused.
+void savePackageUnused(ProcCall& call)
+{
+    static constexpr const char* kProc = "spPre_SavePackageUnused";
+    const QString idnum = call.trimmed(0);
+    existingEncounter(call.ctx, idnum, kProc);
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbPackage_Unused (IDNum, RevenueID, ItemID, Description, Amount, Quantity, "
+                                 "PackageID) values (?, ?, ?, ?, ?, ?, ?)"),
+                  {idnum, call.trimmed(1), call.trimmed(2), call.trimmed(3), numberArgument(call, 4, kProc, true),
+                   numberArgument(call, 5, kProc, false), call.trimmed(6)});
+}
+
+// BILLING..spPre_SavePackage @IDNum, @RevenueID, @ItemID, @Description, @Amount, @Qty,
+// @PackageID, @RefNum, @Credit, @TransDate: one line of the deal, or a summary row.
+void savePackage(ProcCall& call)
+{
+    static constexpr const char* kProc = "spPre_SavePackage";
+    const QString idnum = call.trimmed(0);
+    existingEncounter(call.ctx, idnum, kProc);
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbPackage_Transaction (IDNum, RevenueID, ItemID, Description, Amount, "
+                                 "Quantity, PackageID, RefNum, Credit, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {idnum, call.trimmed(1), call.trimmed(2), call.trimmed(3), numberArgument(call, 4, kProc, true),
+                   numberArgument(call, 5, kProc, false), call.trimmed(6), call.trimmed(7), call.trimmed(8),
+                   dateArgument(call, 9, kProc)});
+}
+
+// BILLING..sp_Bill_SavePackage @PackageID, @IDNum: the package the admission took.
+void billSavePackage(ProcCall& call)
+{
+    static constexpr const char* kProc = "sp_Bill_SavePackage";
+    const QString packageID = call.trimmed(0);
+    const QString idnum = call.trimmed(1);
+    existingEncounter(call.ctx, idnum, kProc);
+    if (call.ctx.scalar(QStringLiteral("Select PackageID From Build_File..tbCoAdmPackage Where PackageID = ?"), {packageID}).isNull())
+        throw db::Error(QStringLiteral("%1: there is no package '%2'.").arg(QLatin1String(kProc), packageID));
+    call.ctx.exec(QStringLiteral("Update Patient_Data..tbPatient2 Set PackageID = ? Where IDNum = ?"), {packageID, idnum});
+}
+
+// PrePaid..spPre_SaveBillingChargesAndDepartmentsMaster @HospNum, @IDNum, @RequestNum, @ItemID,
+// @Amount, @DoctorID, @UserID, @RefNum, @AccountNum, @RevenueID, @PackageID, @Qty: one charge
+// line of a package item, marked with its package.
+void saveBillingChargesAndDepartments(ProcCall& call)
+{
+    static constexpr const char* kProc = "spPre_SaveBillingChargesAndDepartmentsMaster";
+    const QString idnum = call.trimmed(1);
+    const bool admission = existingEncounter(call.ctx, idnum, kProc);
+    if (call.trimmed(9).isEmpty())
+        throw db::Error(QStringLiteral("%1: the revenue code is missing.").arg(QLatin1String(kProc)));
+    call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                                 "Quantity, Amount, UserID, DrCr, AccountNum, PackageMark, PackageValue, TransDate) "
+                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, 'D', ?, 'PK', ?, ?)"),
+                  {admission ? QStringLiteral("I") : QStringLiteral("O"), idnum, call.trimmed(0), call.trimmed(7),
+                   call.trimmed(9), call.trimmed(3), numberArgument(call, 11, kProc, false),
+                   numberArgument(call, 4, kProc, true), call.trimmed(6), call.trimmed(8), call.trimmed(10), call.ctx.now()});
+}
+
+// BILLING..sp_BILLING_LoadOPDCharges @IDNum: the visit's lines as the consolidation lists them.
+void loadOPDCharges(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select T.RefNum, T.TransDate, T.RevenueID, T.ItemID, T.Quantity, "
+                       "isnull(I.ItemName, isnull(R.ItemName, T.ItemID)) as Description, T.Amount "
+                       "From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                       "Left Join Build_File..tbCoRevenueItem I On I.RevenueID = T.RevenueID And I.ItemID = T.ItemID "
+                       "Where T.IDNum = ? Order By T.LineID"),
+        {call.trimmed(0)}));
+}
+
+// Billing..sp_BILLING_Consolidate @IDNum, @OPDIdnum, @HospNum, @Amount, @UserID: carries the
+// visit into the admission. Per kind of line standing on the visit (its net amount not 0), the
+// inverse goes on the visit and the line again on the admission, both naming the other
+// encounter, and the admission records the visit: the exact inverse of sp_BILLING_UnConsolidate.
+void consolidate(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_BILLING_Consolidate";
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const QString visit = call.trimmed(1);
+    const QString hospNum = call.trimmed(2);
+    const QString user = call.trimmed(4);
+    const db::Value amount = numberArgument(call, 3, kName, true);
+    const db::Recordset admission =
+        ctx.query(QStringLiteral("Select HospNum, OPDIdnum From Patient_Data..tbPatient Where IDNum = ?"), {idnum});
+    if (idnum.isEmpty() || admission.eof())
+        throw db::Error(QStringLiteral("%1: '%2' is not an admission.").arg(QLatin1String(kName), idnum));
+    const QString owner = admission.rows().front()[0].text().trimmed();
+    if (!admission.rows().front()[1].text().trimmed().isEmpty())
+        throw db::Error(QStringLiteral("%1: admission '%2' is already consolidated.").arg(QLatin1String(kName), idnum));
+    if (!hospNum.isEmpty() && owner.compare(hospNum, Qt::CaseInsensitive) != 0)
+        throw db::Error(QStringLiteral("%1: admission '%2' belongs to hospital number '%3', not '%4'.")
+                            .arg(QLatin1String(kName), idnum, owner, hospNum));
+    const db::Recordset outPatient =
+        ctx.query(QStringLiteral("Select HospNum From Patient_Data..tbOutPatient Where IDNum = ?"), {visit});
+    if (visit.isEmpty() || outPatient.eof())
+        throw db::Error(QStringLiteral("%1: '%2' is not an out-patient visit.").arg(QLatin1String(kName), visit));
+    const QString visitOwner = outPatient.rows().front()[0].text().trimmed();
+    if (!visitOwner.isEmpty() && visitOwner.compare(owner, Qt::CaseInsensitive) != 0)
+        throw db::Error(QStringLiteral("%1: visit '%2' is not of the admission's patient.").arg(QLatin1String(kName), visit));
+    if (!ctx.scalar(QStringLiteral("Select IDNum From Patient_Data..tbPatient Where OPDIdnum = ?"), {visit}).isNull())
+        throw db::Error(QStringLiteral("%1: visit '%2' is already consolidated.").arg(QLatin1String(kName), visit));
+    if (amount.toCurrency().scaled == 0)
+        throw db::Error(QStringLiteral("%1: a consolidation of zero amount.").arg(QLatin1String(kName)));
+
+    const db::Recordset standing = ctx.query(
+        QStringLiteral("Select RevenueID, ItemID, RefNum, DrCr, ARCode, AccountNum, RoomID, sum(Quantity), sum(Amount) "
+                       "From Billing..tbVelkTransactions Where IDNum = ? "
+                       "Group By RevenueID, ItemID, RefNum, DrCr, ARCode, AccountNum, RoomID "
+                       "Having sum(Amount) <> 0 Order By min(LineID)"),
+        {visit});
+    if (standing.eof())
+        throw db::Error(QStringLiteral("%1: visit '%2' has no charges to carry.").arg(QLatin1String(kName), visit));
+    const QDateTime now = ctx.now();
+    const QString insert = QStringLiteral(
+        "Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+        "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& r : standing.rows()) {
+        const std::int64_t sum = r[8].toCurrency().scaled;
+        const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
+        ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], -quantity,
+                          db::Value::fromScaledCurrency(-sum), user, r[6], r[3], r[4], r[5], idnum, now});
+        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], quantity, db::Value::fromScaledCurrency(sum),
+                          user, r[6], r[3], r[4], r[5], visit, now});
+    }
+    ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = ? Where IDNum = ?"), {visit, idnum});
+}
+
+// The lines of a slip issued by the pharmacy or the central supply.
+const char* const kSlipLines = "From Billing..tbVelkTransactions T Where T.RefNum = ? And T.RevenueID In ('PH', 'CS')";
+
+// Billing..VELK_Load_ChargeslipAccount @RefNum: the account the slip is charged to now, with its
+// name; no row for a slip the pharmacy or CSR never issued.
+void loadChargeslipAccount(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(QStringLiteral("Select top 1 T.AccountNum, C.Company as AccountName ")
+                                              + QString::fromLatin1(kSlipLines).replace(QStringLiteral(" T Where"),
+                                                                                  QStringLiteral(" T Left Join Build_File..tbCoCompany C "
+                                                                                                 "On C.AccountNum = T.AccountNum Where"))
+                                              + QStringLiteral(" Order By T.LineID"),
+                                          {call.trimmed(0)}));
+}
+
+// Billing..VELK_UpdateChargeslipAccount @RefNum, @AccountNum: charges the slip's lines to another
+// company, keeping a row of the change (old and new account, user, time) for each account the
+// slip was charged to. Refuses an empty or unknown slip or account.
+void updateChargeslipAccount(ProcCall& call)
+{
+    static constexpr const char* kProc = "VELK_UpdateChargeslipAccount";
+    ProcContext& ctx = call.ctx;
+    const QString ref = call.trimmed(0);
+    const QString account = call.trimmed(1);
+    if (ref.isEmpty())
+        throw db::Error(QStringLiteral("%1: the charge slip number is empty.").arg(QLatin1String(kProc)));
+    if (account.isEmpty())
+        throw db::Error(QStringLiteral("%1: the new account is empty.").arg(QLatin1String(kProc)));
+    const db::Recordset old =
+        ctx.query(QStringLiteral("Select Distinct isnull(T.AccountNum, '') ") + QLatin1String(kSlipLines), {ref});
+    if (old.eof())
+        throw db::Error(QStringLiteral("%1: no charge slip '%2' was issued in the pharmacy or CSR.").arg(QLatin1String(kProc), ref));
+    if (ctx.scalar(QStringLiteral("Select AccountNum From Build_File..tbCoCompany Where AccountNum = ?"), {account}).isNull())
+        throw db::Error(QStringLiteral("%1: there is no company account '%2'.").arg(QLatin1String(kProc), account));
+    const db::Value user = ctx.scalar(QStringLiteral(
+        "Select EmployeeID From Billing..tbBilling_UserLogin Where LogOutDate is null Order By logsequence desc"));
+    const QDateTime now = ctx.now();
+    for (const auto& r : old.rows())
+        ctx.exec(QStringLiteral("Insert into Billing..tbVelkChargeslipAccountLog (RefNum, OldAccountNum, NewAccountNum, UserID, "
+                                "ChangeDate) values (?, ?, ?, ?, ?)"),
+                 {ref, r[0], account, user, now});
+    ctx.exec(QStringLiteral("Update Billing..tbVelkTransactions Set AccountNum = ? Where RefNum = ? And RevenueID In ('PH', 'CS')"),
+             {account, ref});
+}
+
+// Whatever a package id gives the list it refreshes: nothing on this server.
+void searchPackageDetailsWithUpdate(ProcCall&) {}
+
+} // namespace
+
+void registerPackageProcedures(Registry& r)
+{
+    const QString billing = QStringLiteral("Billing");
+    const QString buildFile = QStringLiteral("Build_File");
+    const QString prepaid = QStringLiteral("Prepaid");
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchAdmPackage"), textParams({"@Mode", "@Code", "@Gender"}), searchAdmPackage);
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchExams"), textParams({"@Mode", "@RevenueID", "@Code"}), searchExams);
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchSection"), textParams({"@Mode", "@SectionID", "@RevenueID"}), searchSection);
+    r.addProcedure(buildFile, QStringLiteral("sp_Update_ProfFee"),
+                   textParams({"@RevenueID", "@ExamID", "@FeeA", "@FeeB", "@FeeC", "@FeeD", "@FeeE"}), updateProfFee);
+    r.addProcedure(billing, QStringLiteral("spPre_SearchPackageDetailsII"), textParams({"@PackageID"}), searchPackageDetails);
+    r.addProcedure(billing, QStringLiteral("spPre_SearchPackageDetails_WithUpdate"), textParams({"@PackageID"}),
+                   searchPackageDetailsWithUpdate);
+    r.addProcedure(prepaid, QStringLiteral("spPre_GetPackage"), textParams({"@PackageID"}), getPackage);
+    r.addProcedure(billing, QStringLiteral("spPre_MyPackage"), textParams({"@IDNum", "@PackageID"}), myPackage);
+    r.addProcedure(billing, QStringLiteral("spLoadAllPackageII"), textParams({"@IDNum"}), loadAllPackage);
+    r.addProcedure(billing, QStringLiteral("SearchPackageTransaction"), textParams({"@IDNum", "@PackageID"}),
+                   searchPackageTransaction);
+    r.addProcedure(billing, QStringLiteral("spPre_SavePDeal_Reverse"), textParams({"@IDNum", "@UserID"}), reverseDeal);
+    r.addProcedure(billing, QStringLiteral("spPre_SavePDealOut_Reverse"), textParams({"@IDNum", "@UserID"}), reverseDealOut);
+    r.addProcedure(billing, QStringLiteral("spPre_ClearPackageUnused"), textParams({"@IDNum"}), clearPackageUnused);
+    r.addProcedure(billing, QStringLiteral("spPre_SavePackageUnused"),
+                   textParams({"@IDNum", "@RevenueID", "@ItemID", "@Description", "@Amount", "@Qty", "@PackageID"}),
+                   savePackageUnused);
+    r.addProcedure(billing, QStringLiteral("spPre_ClearPackage"), textParams({"@IDNum"}), clearPackage);
+    r.addProcedure(billing, QStringLiteral("spPre_SavePackage"),
+                   textParams({"@IDNum", "@RevenueID", "@ItemID", "@Description", "@Amount", "@Qty", "@PackageID", "@RefNum",
+                               "@Credit", "@TransDate"}),
+                   savePackage);
+    r.addProcedure(billing, QStringLiteral("sp_Bill_SavePackage"), textParams({"@PackageID", "@IDNum"}), billSavePackage);
+    r.addProcedure(prepaid, QStringLiteral("spPre_SaveBillingChargesAndDepartmentsMaster"),
+                   textParams({"@HospNum", "@IDNum", "@RequestNum", "@ItemID", "@Amount", "@DoctorID", "@UserID", "@RefNum",
+                               "@AccountNum", "@RevenueID", "@PackageID", "@Qty"}),
+                   saveBillingChargesAndDepartments);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_LoadOPDCharges"), textParams({"@IDNum"}), loadOPDCharges);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_Consolidate"),
+                   textParams({"@IDNum", "@OPDIdnum", "@HospNum", "@Amount", "@UserID"}), consolidate);
+    r.addProcedure(billing, QStringLiteral("VELK_Load_ChargeslipAccount"), textParams({"@RefNum"}), loadChargeslipAccount);
+    r.addProcedure(billing, QStringLiteral("VELK_UpdateChargeslipAccount"), textParams({"@RefNum", "@AccountNum"}),
+                   updateChargeslipAccount);
 }
 
 } // namespace server

@@ -1,0 +1,501 @@
+#include "adjustments/package_entry.h"
+#include "app/access_prompts.h"
+#include "app/hospital_info.h"
+#include "app/modar.h"
+#include "app/modvelk.h"
+#include "app/modvelk_routines.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/db/recordset.h"
+#include "platform/report/format.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_catalog.h"
+#include "platform/ui/workstation.h"
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace adjustments {
+
+namespace {
+
+db::Connection& packageConnection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
+
+QString numberFormat(db::Currency c) { return report::formatValue(db::Value(c), QStringLiteral("#,##0.00")); }
+QString plainFormat(db::Currency c) { return report::formatValue(db::Value(c), QStringLiteral("0.00")); }
+
+QColor shadeColour(PackageDeal::Shade s)
+{
+    switch (s) {
+    case PackageDeal::Shade::Green: return QColor(207, 243, 218);
+    case PackageDeal::Shade::Cyan: return QColor(0, 255, 255);
+    case PackageDeal::Shade::LightRed: return QColor(255, 128, 128);
+    case PackageDeal::Shade::None: break;
+    }
+    return QColor(255, 255, 255);
+}
+
+QTableWidget* packageGrid(QWidget* parent, const QString& name, const QStringList& headings)
+{
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(name);
+    g->setColumnCount(int(headings.size()));
+    g->setHorizontalHeaderLabels(headings);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->setColumnWidth(0, 14);
+    return g;
+}
+
+template <size_t N> void fill(QTableWidget* g, const std::vector<std::array<QString, N>>& rows,
+                              const std::vector<PackageDeal::Shade>& shades)
+{
+    g->setRowCount(int(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const PackageDeal::Shade s = r < shades.size() ? shades[r] : PackageDeal::Shade::None;
+        for (size_t c = 0; c < N; ++c) {
+            auto* item = new QTableWidgetItem(rows[r][c]);
+            if (c > 0 && s != PackageDeal::Shade::None) {
+                item->setBackground(shadeColour(s));
+                QFont f = item->font();
+                f.setBold(true);
+                item->setFont(f);
+            }
+            if (c == 4)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(int(r), int(c), item);
+        }
+    }
+}
+
+QLineEdit* breakdownBox(QWidget* parent, const QString& name)
+{
+    auto* b = new QLineEdit(QStringLiteral("0.00"), parent);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    b->setAlignment(Qt::AlignRight);
+    return b;
+}
+
+} // namespace
+
+frmPackageEntry::frmPackageEntry() : ui::Form(QStringLiteral("frmPackageEntry"))
+{
+    setWindowTitle(QStringLiteral(" All "));
+    setMinimumSize(ui::twipsToPixels(15000), ui::twipsToPixels(8000));
+    txtPackageCode = new QLineEdit(this);
+    txtPackageCode->setObjectName(QStringLiteral("txtPackageCode"));
+    cmdSearch = new QPushButton(QStringLiteral("..."), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch->setMaximumWidth(30);
+    txtPackageName = new QLineEdit(this);
+    txtPackageName->setObjectName(QStringLiteral("txtPackageName"));
+
+    const QStringList lineHeadings = {QString(), QStringLiteral("RevenueID"), QStringLiteral("ItemCode"), QStringLiteral("Description"),
+                                      QStringLiteral("Amount"), QStringLiteral("Quantiy"), QStringLiteral("RefNum"),
+                                      QStringLiteral("Credit"), QStringLiteral("TransDate"), QString()};
+    grdPackage = packageGrid(this, QStringLiteral("grdPackage"), lineHeadings);
+    MSHFlexGrid1 = packageGrid(this, QStringLiteral("MSHFlexGrid1"), lineHeadings);
+    grdDetails = packageGrid(this, QStringLiteral("grdDetails"),
+                             {QStringLiteral("    "), QStringLiteral("RevID "), QStringLiteral(" Code    "),
+                              QStringLiteral(" Description").leftJustified(66), QStringLiteral("Amount").leftJustified(17),
+                              QStringLiteral("Qty "), QStringLiteral("Group Code ")});
+
+    Command1 = new QPushButton(QStringLiteral("Load All "), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdModify = new QPushButton(QStringLiteral("Modify Package"), this);
+    cmdModify->setObjectName(QStringLiteral("cmdModify"));
+    cmdClearPackage = new QPushButton(QStringLiteral("ClearAll Package"), this);
+    cmdClearPackage->setObjectName(QStringLiteral("cmdClearPackage"));
+    Command2 = new QPushButton(QStringLiteral("Save"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    cmdBreakdown = new QPushButton(QStringLiteral("Breakdown"), this);
+    cmdBreakdown->setObjectName(QStringLiteral("cmdBreakdown"));
+    for (QPushButton* b : {cmdSearch, Command1, cmdModify, cmdClearPackage, Command2, cmdBreakdown})
+        b->setAutoDefault(false);
+
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    lblActualPackage = label(QStringLiteral("lblActualPackage"), QString());
+    lblPackageDeal = label(QStringLiteral("lblPackageDeal"), QString());
+    LblPackage = label(QStringLiteral("LblPackage"), QStringLiteral("Package Deal"));
+    LblPackageDiff = label(QStringLiteral("LblPackageDiff"), QString());
+    Label3 = label(QStringLiteral("Label3"), QString());
+    lblNote = label(QStringLiteral("lblNote"), QStringLiteral("Note: Please press Enter Key for every changes to verify/confirm"));
+    for (QLabel* hidden : {LblPackage, LblPackageDiff, Label3, lblNote})
+        hidden->setVisible(false);
+
+    picBreakdown = new QFrame(this);
+    picBreakdown->setObjectName(QStringLiteral("picBreakdown"));
+    picBreakdown->setFrameShape(QFrame::Box);
+    auto* breakdown = new QGridLayout(picBreakdown);
+    txtActual = breakdownBox(picBreakdown, QStringLiteral("txtActual"));
+    txtCharged = breakdownBox(picBreakdown, QStringLiteral("txtCharged"));
+    txtNotCharged = breakdownBox(picBreakdown, QStringLiteral("txtNotCharged"));
+    txtDiscount = breakdownBox(picBreakdown, QStringLiteral("txtDiscount"));
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Package Amount", txtActual}, {"Charged", txtCharged}, {"Not charged", txtNotCharged}, {"Income (Discount)", txtDiscount}};
+    for (int i = 0; i < 4; ++i) {
+        breakdown->addWidget(new QLabel(QString::fromLatin1(boxes[i].first), picBreakdown), i, 0);
+        breakdown->addWidget(boxes[i].second, i, 1);
+    }
+    picBreakdown->setVisible(false);
+
+    // Amounts and quantities only: digits, one point, a leading minus.
+    txtEntry = new QLineEdit(grdPackage->viewport());
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), txtEntry));
+    txtEntry->setVisible(false);
+    txtEntry->installEventFilter(this);
+
+    auto* codeRow = new QGridLayout;
+    codeRow->addWidget(new QLabel(QStringLiteral("Package Code"), this), 0, 0);
+    codeRow->addWidget(txtPackageCode, 0, 1);
+    codeRow->addWidget(cmdSearch, 0, 2);
+    codeRow->addWidget(new QLabel(QStringLiteral("Package Name"), this), 1, 0);
+    codeRow->addWidget(txtPackageName, 1, 1, 1, 2);
+    auto* dropFrame = new QGroupBox(QStringLiteral("Double Click Grid to Drop"), this);
+    (new QVBoxLayout(dropFrame))->addWidget(grdPackage);
+    auto* returnFrame = new QGroupBox(QStringLiteral("DoubleClick Grid to Return"), this);
+    (new QVBoxLayout(returnFrame))->addWidget(MSHFlexGrid1);
+    auto* categoryFrame = new QGroupBox(QStringLiteral("Category"), this);
+    (new QVBoxLayout(categoryFrame))->addWidget(grdDetails);
+    auto* totals = new QGridLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Actual Package Total P"), this), 0, 0);
+    totals->addWidget(lblActualPackage, 0, 1);
+    totals->addWidget(new QLabel(QStringLiteral("Package Deal Total P"), this), 1, 0);
+    totals->addWidget(lblPackageDeal, 1, 1);
+    totals->addWidget(LblPackage, 0, 2);
+    totals->addWidget(LblPackageDiff, 1, 2);
+    totals->addWidget(Label3, 0, 3);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Command1, cmdModify, cmdClearPackage, Command2, cmdBreakdown})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addLayout(codeRow);
+    left->addWidget(dropFrame, 1);
+    left->addLayout(totals);
+    left->addWidget(returnFrame, 1);
+    left->addWidget(lblNote);
+    left->addWidget(picBreakdown);
+    left->addLayout(buttons);
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(left, 1);
+    page->addWidget(categoryFrame, 1);
+
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(txtPackageCode, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(cmdClearPackage, &QPushButton::clicked, this, [this] { cmdClearPackage_Click(); });
+    connect(cmdModify, &QPushButton::clicked, this, [this] { cmdModify_Click(); });
+    connect(cmdBreakdown, &QPushButton::clicked, this, [this] { cmdBreakdown_Click(); });
+    connect(grdPackage, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdPackage_DblClick(row + 1); });
+    connect(MSHFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MSHFlexGrid1_DblClick(row + 1); });
+    connect(grdPackage, &QTableWidget::cellClicked, this, [this](int row, int col) { grdPackage_Click(row + 1, col); });
+    connect(grdPackage, &QTableWidget::currentCellChanged, this, [this] { LoadGridPack(); });
+    render();
+}
+
+frmPackageEntry::~frmPackageEntry() = default;
+
+void frmPackageEntry::setIDNum(const QString& id)
+{
+    m_idnum = id;
+    m_inPatient = db::isNumeric(id);
+}
+
+void frmPackageEntry::formLoad()
+{
+    m_deal.FirstRowFlag = 0;
+    if (!txtPackageCode->text().isEmpty() && !txtPackageName->text().isEmpty())
+        cmdSearch_Click();
+}
+
+void frmPackageEntry::formUnload() { m_help.reset(); }
+
+void frmPackageEntry::render()
+{
+    fill(grdPackage, m_deal.actual, m_deal.actualShade);
+    fill(MSHFlexGrid1, m_deal.other, {});
+    fill(grdDetails, m_deal.items, m_deal.itemShade);
+}
+
+void frmPackageEntry::LoadGridPack()
+{
+    // The grid's cells are what the user edited: read them back before totalling.
+    for (int r = 0; r < grdPackage->rowCount() && r < int(m_deal.actual.size()); ++r)
+        for (int c = 4; c <= 5; ++c)
+            if (const QTableWidgetItem* i = grdPackage->item(r, c))
+                m_deal.actual[size_t(r)][size_t(c)] = i->text();
+    const db::Currency total = m_deal.actualTotal();
+    lblActualPackage->setText(plainFormat(total));
+    txtCharged->setText(numberFormat(total));
+}
+
+void frmPackageEntry::flexGridLoadPack() { Label3->setText(ModVELK::Str(double(m_deal.otherTotal().scaled) / 10000)); }
+
+bool frmPackageEntry::grdDetailsLoad()
+{
+    db::Recordset rs = packageConnection().open(
+        QStringLiteral("select top 1 TotalGross as PackageGross from build_file..tbcoadmpackage_items where packageid =") +
+        db::quoted(txtPackageCode->text()));
+    if (rs.eof())
+        return false;
+    const db::Value gross = rs.field(QStringLiteral("PackageGross"));
+    m_dealPrice = gross.isNull() ? db::Currency{} : gross.toCurrency();
+    lblPackageDeal->setText(plainFormat(m_dealPrice));
+    txtActual->setText(numberFormat(m_dealPrice));
+    return true;
+}
+
+void frmPackageEntry::Load_PackageDetails(const QString& id)
+{
+    db::Connection& c = packageConnection();
+    m_deal.setItems(PackageDeal::itemsFrom(c.open(QStringLiteral("BILLING..spPre_SearchPackageDetailsII ") + db::quoted(id))));
+    c.execute(QStringLiteral("BILLING..spPre_SearchPackageDetails_WithUpdate ") + db::quoted(id));
+    ui::setMousePointer(ui::Pointer::Default);
+}
+
+void frmPackageEntry::Load_ActualPackage()
+{
+    m_deal.setActual(PackageDeal::linesFrom(packageConnection().open(QStringLiteral("BILLING..spPre_MyPackage ") + db::quoted(m_idnum) +
+                                                                     QLatin1Char(',') + db::quoted(txtPackageCode->text()))));
+}
+
+void frmPackageEntry::LoadGridActual()
+{
+    Load_ActualPackage();
+    render();
+    LoadGridPack();
+}
+
+void frmPackageEntry::showCaptions()
+{
+    const PackageDeal::Captions c = PackageDeal::captions(ModAR::ToCurrency(lblActualPackage->text()),
+                                                          ModAR::ToCurrency(lblPackageDeal->text()));
+    LblPackage->setText(c.package);
+    LblPackageDiff->setText(c.difference);
+    LblPackage->setVisible(true);
+    LblPackageDiff->setVisible(true);
+}
+
+db::Currency frmPackageEntry::boxValue(const QLineEdit* box) const { return ModAR::ToCurrency(box->text().remove(QLatin1Char(','))); }
+
+void frmPackageEntry::computeIncome()
+{
+    txtDiscount->setText(numberFormat(PackageDeal::income(boxValue(txtCharged), boxValue(txtNotCharged), boxValue(txtActual))));
+}
+
+void frmPackageEntry::cmdSearch_Click()
+{
+    if (!m_help)
+        m_help = std::make_unique<clsHELP>();
+    const QString code = txtPackageCode->text().trimmed();
+    m_help->sqlQuery = QStringLiteral("Build_file.dbo.Help_SearchAdmPackage '1', ") + db::quoted(code) + QLatin1Char(',') +
+                       db::quoted(Gender);
+    m_help->SQLQuerySearch = QStringLiteral("Build_file.dbo.Help_SearchAdmPackage '2', ") + db::quoted(code) + QLatin1Char(',') +
+                             db::quoted(Gender);
+    m_help->HelpCaption = QStringLiteral("List Of Packages ");
+    if (m_help->Help_FindItem(code, QString())) {
+        txtPackageCode->setText(m_help->ItemCode);
+        txtPackageName->setText(m_help->ItemDescription);
+        m_foundPackage = m_help->ItemCode.trimmed();
+        Load_PackageDetails(m_help->ItemCode);
+    }
+    Load_ActualPackage();
+    LoadGridPack();
+    grdDetailsLoad();
+    m_deal.markUsed(frmHelpSearch::isSelectOk);
+    render();
+    LoadGridPack();
+    showCaptions();
+    txtNotCharged->setText(numberFormat(m_deal.notCharged()));
+    computeIncome();
+}
+
+void frmPackageEntry::Command1_Click()
+{
+    try {
+        m_deal.setOther(PackageDeal::linesFrom(
+            packageConnection().open(QStringLiteral("BILLING..spLoadAllPackageII ") + db::quoted(m_idnum.trimmed()))));
+    } catch (const db::Error&) {
+        // "Load All " passes over a failing step.
+    }
+    render();
+    flexGridLoadPack();
+}
+
+void frmPackageEntry::cmdBreakdown_Click() { picBreakdown->setVisible(!picBreakdown->isVisible()); }
+
+void frmPackageEntry::cmdModify_Click() { ui::form<frmPassword>().showModeless(); }
+
+void frmPackageEntry::grdPackage_DblClick(int row)
+{
+    LoadGridPack();
+    const PackageDeal::Moved moved = m_deal.moveToOther(row - 1);
+    if (moved == PackageDeal::Moved::Nothing)
+        return;
+    render();
+    LoadGridPack();
+    flexGridLoadPack();
+    showCaptions();
+    computeIncome();
+}
+
+void frmPackageEntry::MSHFlexGrid1_DblClick(int row)
+{
+    LoadGridPack();
+    if (m_deal.moveToActual(row - 1) == PackageDeal::Moved::Nothing)
+        return;
+    render();
+    LoadGridPack();
+    flexGridLoadPack();
+    showCaptions();
+    computeIncome();
+}
+
+void frmPackageEntry::grdPackage_Click(int row, int col)
+{
+    if (!ModVELK::PackageOverride || (col != 4 && col != 5))
+        return;
+    if (row < 1)
+        row = 1;
+    if (row > grdPackage->rowCount())
+        return;
+    grdPackage->setCurrentCell(row - 1, col);
+    const QRect cell = grdPackage->visualItemRect(grdPackage->item(row - 1, col));
+    txtEntry->setGeometry(cell);
+    txtEntry->setText(grdPackage->item(row - 1, col) ? grdPackage->item(row - 1, col)->text() : QString());
+    txtEntry->setVisible(true);
+    txtEntry->setFocus();
+}
+
+bool frmPackageEntry::txtEntry_Enter()
+{
+    if (!ModVELK::PackageOverride)
+        return false;
+    const int col = grdPackage->currentColumn();
+    const int row = grdPackage->currentRow();
+    if (row < 0 || (col != 4 && col != 5))
+        return false;
+    const QString text = txtEntry->text().trimmed();
+    if (!db::isNumeric(text)) {
+        ui::msgBox(QStringLiteral("Please enter a number."), ui::Exclamation, QStringLiteral("MESSAGE"));
+        txtEntry->setFocus();
+        return false;
+    }
+    const QString shown = col == 4 ? fixedAmount(text) : text;
+    grdPackage->item(row, col)->setText(shown);
+    m_deal.actual[size_t(row)][size_t(col)] = shown;
+    LoadGridPack();
+    return true;
+}
+
+bool frmPackageEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtEntry && event->type() == QEvent::KeyPress && ModVELK::PackageOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = grdPackage->currentRow() + 1;
+        const int col = grdPackage->currentColumn();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtEntry_Enter();
+            return true;
+        }
+        if (key == Qt::Key_Up && row > 1) {
+            grdPackage_Click(row - 1, col);
+            return true;
+        }
+        if (key == Qt::Key_Down && row < grdPackage->rowCount()) {
+            grdPackage_Click(row + 1, col);
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+bool frmPackageEntry::Command2_Click()
+{
+    // The deal is saved for a package the search found, with figures recomputed from the grids.
+    if (m_foundPackage.isEmpty() || m_foundPackage.compare(txtPackageCode->text().trimmed(), Qt::CaseInsensitive) != 0) {
+        ui::msgBox(QStringLiteral("Please choose a package before saving."), ui::Exclamation, QStringLiteral("MESSAGE"));
+        txtPackageCode->setFocus();
+        return false;
+    }
+    LoadGridPack();
+    m_deal.markUsed(false);
+    render();
+    const db::Currency charged = m_deal.actualTotal();
+    const db::Currency notCharged = m_deal.notCharged();
+    txtNotCharged->setText(numberFormat(notCharged));
+    LoadGridPack();
+    showCaptions();
+    computeIncome();
+
+    PackageSave save;
+    save.IDNum = m_idnum;
+    save.inPatient = m_inPatient;
+    save.HospNum = HospNum;
+    save.Room = Room;
+    save.AccountNum = AccountNum;
+    save.packageCode = txtPackageCode->text();
+    save.packageName = txtPackageName->text();
+    save.actualTotal = charged;
+    save.dealPrice = m_dealPrice;
+    save.notCharged = notCharged;
+    save.income = PackageDeal::income(charged, notCharged, m_dealPrice);
+    save.employeeCode = ModVELK::EmployeeCode;
+    save.chargeUnusedItems = ModVELK::HospitalInfo.isChargeUnusedPackageItems;
+    for (const PackageDeal::Item& i : m_deal.items)
+        if (i[0].isEmpty() && !(i[1].trimmed().isEmpty() && i[2].trimmed().isEmpty()))
+            save.unused.push_back(i);
+    save.lines = m_deal.actual;
+    try {
+        ui::BusyPointer busy;
+        save.run(packageConnection());
+    } catch (const db::Error& e) {
+        ui::msgBox(QStringLiteral("The package deal was not saved: ") + e.description(), ui::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);
+    unload();
+    return true;
+}
+
+void frmPackageEntry::cmdClearPackage_Click()
+{
+    try {
+        PackageSave::clearAll(packageConnection(), m_idnum);
+    } catch (const db::Error& e) {
+        ui::msgBox(QStringLiteral("The package lines were not cleared: ") + e.description(), ui::Critical, QStringLiteral("Error"));
+        return;
+    }
+    ui::setMousePointer(ui::Pointer::Default);
+    LoadGridActual();
+    const QStringList layout = {QStringLiteral("    "), QStringLiteral("RevID "), QStringLiteral(" Code    "),
+                                QStringLiteral(" Description").leftJustified(66), QStringLiteral("Amount").leftJustified(17),
+                                QStringLiteral("Qty "), QStringLiteral(" RefNum   ")};
+    for (int c = 0; c < int(layout.size()); ++c)
+        grdPackage->setHorizontalHeaderItem(c, new QTableWidgetItem(layout[c]));
+    Command1_Click();
+}
+
+const ui::CatalogEntry frmPackageEntryEntry(QStringLiteral("frmPackageEntry"), [] { return std::make_unique<frmPackageEntry>(); });
+
+} // namespace adjustments

@@ -1,0 +1,77 @@
+#pragma once
+#include "adjustments/help_search.h"
+#include "adjustments/package_deal.h"
+#include "platform/ui/form.h"
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace adjustments {
+
+// The package deal of one admission: what was charged against the deal price of the chosen
+// package. The ledger sets the properties and shows it modally.
+class frmPackageEntry : public ui::Form {
+    Q_OBJECT
+public:
+    frmPackageEntry();
+    ~frmPackageEntry() override;
+
+    void setIDNum(const QString& id); // also the in-patient flag: a numeric number
+    const QString& IDNum() const { return m_idnum; }
+    bool inPatient() const { return m_inPatient; }
+    QString Gender, Room, HospNum, AccountNum;
+
+    void cmdSearch_Click();   // the package search
+    void Command1_Click();    // "Load All "
+    bool Command2_Click();    // "Save": true when saved (the window then unloads)
+    void cmdClearPackage_Click();
+    void cmdModify_Click();
+    void cmdBreakdown_Click();
+    void grdPackage_DblClick(int row); // data rows from 1
+    void MSHFlexGrid1_DblClick(int row);
+    // A click on an Actual Package cell: opens the editor over amounts and quantities, only
+    // while the package override is granted.
+    void grdPackage_Click(int row, int col);
+    // Enter in the editor: the number goes into the cell. False (the editor keeps the focus)
+    // for a text that is not a number.
+    bool txtEntry_Enter();
+
+    PackageDeal& deal() { return m_deal; }
+
+protected:
+    void formLoad() override;
+    void formUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    void LoadGridPack();
+    void flexGridLoadPack();
+    bool grdDetailsLoad();
+    void Load_PackageDetails(const QString& id);
+    void Load_ActualPackage();
+    void LoadGridActual();
+    void showCaptions();
+    void computeIncome();
+    db::Currency boxValue(const QLineEdit* box) const;
+
+    QString m_idnum;
+    bool m_inPatient = false;
+    QString m_foundPackage; // the package the last search found, "" before
+    std::unique_ptr<clsHELP> m_help;
+    PackageDeal m_deal;
+    db::Currency m_dealPrice{};
+
+    QLineEdit *txtPackageCode, *txtPackageName, *txtEntry;
+    QPushButton *cmdSearch, *Command1, *cmdModify, *cmdClearPackage, *Command2, *cmdBreakdown;
+    QTableWidget *grdPackage, *MSHFlexGrid1, *grdDetails;
+    QLabel *lblActualPackage, *lblPackageDeal, *LblPackage, *LblPackageDiff, *Label3, *lblNote;
+    QFrame* picBreakdown;
+    QLineEdit *txtActual, *txtCharged, *txtNotCharged, *txtDiscount;
+};
+
+} // namespace adjustments
