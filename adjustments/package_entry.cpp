@@ -239,11 +239,6 @@ void frmPackageEntry::render()
 
 void frmPackageEntry::LoadGridPack()
 {
-    // The grid's cells are what the user edited: read them back before totalling.
-    for (int r = 0; r < grdPackage->rowCount() && r < int(m_deal.actual.size()); ++r)
-        for (int c = 4; c <= 5; ++c)
-            if (const QTableWidgetItem* i = grdPackage->item(r, c))
-                m_deal.actual[size_t(r)][size_t(c)] = i->text();
     const db::Currency total = m_deal.actualTotal();
     lblActualPackage->setText(plainFormat(total));
     txtCharged->setText(numberFormat(total));

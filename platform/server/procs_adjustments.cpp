@@ -838,7 +838,8 @@ void myPackage(ProcCall& call)
     std::vector<std::vector<db::Value>> rows = savedPackageLines(call.ctx, idnum, packageID);
     if (rows.empty()) {
         const QHash<QString, QString> groups = packageGroups(call.ctx, packageID);
-        for (const auto& r : chargedLines(call.ctx, idnum).rows()) {
+        const db::Recordset charged = chargedLines(call.ctx, idnum);
+        for (const auto& r : charged.rows()) {
             const auto group = groups.constFind(itemKey(r[0], r[1]));
             if (group != groups.constEnd())
                 rows.push_back(nineOf(r, *group));
@@ -851,7 +852,8 @@ void myPackage(ProcCall& call)
 void loadAllPackage(ProcCall& call)
 {
     std::vector<std::vector<db::Value>> rows;
-    for (const auto& r : chargedLines(call.ctx, call.trimmed(0)).rows())
+    const db::Recordset charged = chargedLines(call.ctx, call.trimmed(0));
+    for (const auto& r : charged.rows())
         rows.push_back(nineOf(r, QString()));
     call.results.push_back(nineFields(std::move(rows)));
 }
@@ -907,17 +909,20 @@ void searchSection(ProcCall& call)
 void updateProfFee(ProcCall& call)
 {
     static constexpr const char* kProc = "sp_Update_ProfFee";
-    std::vector<db::Value> binds;
+    const QString revenue = call.trimmed(0);
+    const QString exam = call.trimmed(1);
+    if (call.ctx.scalar(QStringLiteral("Select ItemID From Build_File..tbCoRevenueItem Where RevenueID = ? And ItemID = ?"),
+                        {revenue, exam})
+            .isNull())
+        throw db::Error(QStringLiteral("%1: there is no examination '%2' of revenue code '%3'.")
+                            .arg(QLatin1String(kProc), exam, revenue));
+    std::vector<db::Value> binds{revenue, exam};
     for (size_t i = 2; i < 7; ++i)
         binds.push_back(numberArgument(call, i, kProc, true));
-    binds.push_back(call.trimmed(0));
-    binds.push_back(call.trimmed(1));
-    if (call.ctx.exec(QStringLiteral("Update Build_File..tbCoRevenueItem Set ProfFeeA = ?, ProfFeeB = ?, ProfFeeC = ?, "
-                                     "ProfFeeD = ?, ProfFeeE = ? Where RevenueID = ? And ItemID = ?"),
-                      binds)
-        == 0)
-        throw db::Error(QStringLiteral("%1: there is no examination '%2' of revenue code '%3'.")
-                            .arg(QLatin1String(kProc), call.trimmed(1), call.trimmed(0)));
+    call.ctx.exec(QStringLiteral("Delete From Build_File..tbCoExamProfFee Where RevenueID = ? And ItemID = ?"), {revenue, exam});
+    call.ctx.exec(QStringLiteral("Insert into Build_File..tbCoExamProfFee (RevenueID, ItemID, ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeD, "
+                                 "ProfFeeE) values (?, ?, ?, ?, ?, ?, ?)"),
+                  binds);
 }
 
 // BILLING..spPre_SearchPackageDetailsII @PackageID: the package's items in their order.

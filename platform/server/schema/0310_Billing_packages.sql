@@ -65,12 +65,17 @@ ALTER TABLE Billing..tbVelkTransactions ADD ReversedLineID int NULL;
 -- the deal price, so the bill ends at the deal price plus the other charges.
 UPDATE Build_File..tbCoRevenueCode SET Sign = -1 WHERE RevenueID = 'EP';
 
--- The professional fees A to E of an examination.
-ALTER TABLE Build_File..tbCoRevenueItem ADD ProfFeeA money NULL;
-ALTER TABLE Build_File..tbCoRevenueItem ADD ProfFeeB money NULL;
-ALTER TABLE Build_File..tbCoRevenueItem ADD ProfFeeC money NULL;
-ALTER TABLE Build_File..tbCoRevenueItem ADD ProfFeeD money NULL;
-ALTER TABLE Build_File..tbCoRevenueItem ADD ProfFeeE money NULL;
+-- The professional fees A to E of an examination (an item of Build_File..tbCoRevenueItem).
+CREATE TABLE Build_File..tbCoExamProfFee (
+    RevenueID       varchar(5)   NOT NULL,
+    ItemID          varchar(20)  NOT NULL,
+    ProfFeeA        money        NULL,
+    ProfFeeB        money        NULL,
+    ProfFeeC        money        NULL,
+    ProfFeeD        money        NULL,
+    ProfFeeE        money        NULL,
+    PRIMARY KEY (RevenueID, ItemID)
+);
 
 -- Every change of the account charged on a pharmacy or central-supply slip: the only rewrite
 -- of stored lines, kept with the account it replaced.

@@ -1,0 +1,378 @@
+// Package deals: the used marks, totals and captions, the moves between the grids, the save's
+// statements and what they leave on the ledger, and the save's and clear-all's transactions.
+#include "adjustments/help_search.h"
+#include "adjustments/package_deal.h"
+#include "adjustments/package_entry.h"
+#include "app/access_prompts.h"
+#include "app/modvelk_routines.h"
+#include "partition_fixture.h"
+#include <QTableWidget>
+#include <QTest>
+
+using adjustments::frmPackageEntry;
+using adjustments::PackageDeal;
+using adjustments::PackageSave;
+
+namespace {
+
+PackageDeal::Line pkgLine(const char* revenue, const char* item, const char* amount, const char* group = "",
+                          const char* when = "02/03/2026 10:00:00")
+{
+    PackageDeal::Line l;
+    l[1] = QLatin1String(revenue), l[2] = QLatin1String(item), l[3] = QLatin1String(item) + QStringLiteral(" NAME");
+    l[4] = QLatin1String(amount), l[5] = QStringLiteral("1"), l[6] = QStringLiteral("C5AR"), l[7] = QStringLiteral("D");
+    l[8] = QLatin1String(when), l[9] = QLatin1String(group);
+    return l;
+}
+
+PackageDeal::Item pkgItem(const char* revenue, const char* item, const char* amount, const char* group)
+{
+    return {QString(), QLatin1String(revenue), QLatin1String(item), QLatin1String(item) + QStringLiteral(" NAME"),
+            QLatin1String(amount), QStringLiteral("1"), QLatin1String(group)};
+}
+
+QString pkgMarks(const PackageDeal& d)
+{
+    QString out;
+    for (size_t i = 0; i < d.items.size(); ++i) {
+        const char* shade[] = {".", "g", "c", "r"};
+        out += (d.items[i][0].isEmpty() ? QStringLiteral("_") : d.items[i][0]) + QLatin1String(shade[int(d.itemShade[i])]);
+    }
+    return out;
+}
+
+// The admission of the partition fixture (10,000 room and board less a 1,000 payment, and
+// doctors' fees) charged with three items of a test package of four items, two of them a group.
+class PkgTest : public partitiontest::PartitionTest {
+protected:
+    PkgTest()
+    {
+        server(QStringLiteral("Insert into Build_File..tbCoAdmPackage (PackageID, Package, Gender, TotalGross) "
+                              "values ('PKT1', 'TEST''S PACKAGE', NULL, 5000)"));
+        server(QStringLiteral("Insert into Build_File..tbCoAdmPackage (PackageID, Package, Gender, TotalGross) "
+                              "values ('PKF1', 'FEMALE PACKAGE', 'F', 9000)"));
+        const char* items[][5] = {{"LB", "CBC", "COMPLETE BLOOD COUNT", "300", "0"},
+                                  {"LB", "URI", "URINALYSIS", "150", ""},
+                                  {"XR", "CHEST", "CHEST X-RAY", "800", "G1"},
+                                  {"XR", "SKULL", "SKULL X-RAY", "900", "G1"},
+                                  {"PH", "MED1", "PARACETAMOL", "200", "0"}};
+        for (const auto& i : items)
+            server(QStringLiteral("Insert into Build_File..tbCoAdmPackageItem (PackageID, RevenueID, ItemID, Description, Amount, "
+                                  "Quantity, GroupCode) values ('PKT1', '%1', '%2', '%3', %4, 1, '%5')")
+                       .arg(QLatin1String(i[0]), QLatin1String(i[1]), QLatin1String(i[2]), QLatin1String(i[3]), QLatin1String(i[4])));
+        item("LB", "CBC", "350");
+        item("XR", "CHEST", "850");
+        item("PH", "MED1", "250");
+        ModVELK::PackageOverride = false;
+        adjustments::frmHelpSearch::isSelectOk = false;
+        recorder->clear();
+    }
+    void item(const char* code, const char* itemID, const char* amount)
+    {
+        server(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                              "Amount, DrCr, AccountNum, TransDate) values ('I', '399101', '%1', 'C9AR', '%2', '%3', 1, %4, 'D', 'H003', "
+                              "'2026-02-03 10:00:00')")
+                   .arg(hospNum, QLatin1String(code), QLatin1String(itemID), QLatin1String(amount)));
+    }
+    double hospitalBill()
+    {
+        return double(db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '399101' "
+                                               "And DrCr In ('D', 'C')"))
+                          .toCurrency()
+                          .scaled) /
+               10000;
+    }
+    frmPackageEntry& openEntry(const QString& code = QStringLiteral("PKT1"))
+    {
+        auto& f = ui::form<frmPackageEntry>();
+        f.setIDNum(QStringLiteral("399101"));
+        f.Gender = QStringLiteral("M");
+        f.Room = QStringLiteral("201");
+        f.HospNum = hospNum;
+        f.AccountNum = QStringLiteral("H003");
+        f.load();
+        f.control<QLineEdit>(QStringLiteral("txtPackageCode"))->setText(code);
+        f.cmdSearch_Click();
+        return f;
+    }
+    static QString label(frmPackageEntry& f, const char* name) { return f.control<QLabel>(QLatin1String(name))->text(); }
+    static QString boxText(frmPackageEntry& f, const char* name) { return f.control<QLineEdit>(QLatin1String(name))->text(); }
+};
+
+TEST_F(PkgTest, UsedMarksColoursAndNotCharged)
+{
+    const struct {
+        const char* what;
+        std::vector<PackageDeal::Line> actual;
+        bool firstOfGroup;
+        const char* marks; // per item: "*" or "_", then g(reen), c(yan), r(ed) or . (none)
+        double notCharged;
+    } cases[] = {
+        {"no actual line", {PackageDeal::Line{}}, false, "_._._._._.", 1850},
+        {"one line marks its first item", {pkgLine("LB", "CBC", "300")}, false, "*g_._._._.", 1550},
+        {"codes compare trimmed", {pkgLine(" LB ", "CBC ", "300")}, false, "*g_._._._.", 1550},
+        {"two lines of one item mark only the first row", {pkgLine("LB", "URI", "1"), pkgLine("LB", "URI", "1")}, false,
+         "_.*g_._._.", 1700},
+        {"a grouped line marks its whole group", {pkgLine("XR", "CHEST", "800", "G1")}, false, "_._.*c*c_.", 650},
+        {"the first of a group after a pick", {pkgLine("XR", "CHEST", "800", "G1")}, true, "_._.*g*c_.", 650},
+        {"group 0 and a blank group mark no group", {pkgLine("LB", "NONE", "5", "0"), pkgLine("LB", "NONE", "5", " ")}, false,
+         "_._._._._.", 1850},
+    };
+    for (const auto& c : cases) {
+        PackageDeal d;
+        d.setItems({pkgItem("LB", "CBC", "300.00", "0"), pkgItem("LB", "URI", "150.00", ""), pkgItem("XR", "CHEST", "800.00", "G1"),
+                    pkgItem("XR", "SKULL", "400.00", "G1"), pkgItem("PH", "MED1", "200.00", "0")});
+        d.setActual(c.actual);
+        d.markUsed(c.firstOfGroup);
+        EXPECT_EQ(pkgMarks(d), QLatin1String(c.marks)) << c.what;
+        EXPECT_EQ(d.notCharged().scaled, qint64(c.notCharged * 10000)) << c.what;
+        const bool grouped = !c.actual.empty() && PackageDeal::isGrouped(c.actual.front()[9]);
+        EXPECT_EQ(d.actualShade.front() == PackageDeal::Shade::LightRed, grouped) << c.what;
+    }
+}
+
+TEST_F(PkgTest, CaptionsAboveEqualAndBelowTheDeal)
+{
+    const struct {
+        double actual, deal;
+        const char* caption;
+        const char* difference;
+        double income; // with 150.00 not charged
+    } cases[] = {
+        {1200, 1000, "Package Deal Discount", "PO P200.00", 350},
+        {1000, 1000, "Package Deal Income", "PK P0.00", 150},
+        {800, 1000, "Package Deal Income", "PK P200.00", -50},
+    };
+    for (const auto& c : cases) {
+        const db::Currency actual{qint64(c.actual * 10000)}, deal{qint64(c.deal * 10000)};
+        const auto captions = PackageDeal::captions(actual, deal);
+        EXPECT_EQ(captions.package, QLatin1String(c.caption)) << c.actual;
+        EXPECT_EQ(captions.difference, QLatin1String(c.difference)) << c.actual;
+        EXPECT_EQ(PackageDeal::income(actual, db::Currency{1500000}, deal).scaled, qint64(c.income * 10000)) << c.actual;
+    }
+}
+
+TEST_F(PkgTest, MovesBetweenTheGrids)
+{
+    using M = PackageDeal::Moved;
+    const PackageDeal::Line a = pkgLine("LB", "CBC", "300"), b = pkgLine("XR", "CHEST", "800"), o = pkgLine("RB", "", "1000");
+    const PackageDeal::Line blank{};
+    const struct {
+        const char* what;
+        std::vector<PackageDeal::Line> actual, other;
+        int firstRowFlag;
+        bool toOther;
+        int row;
+        M moved;
+        std::vector<PackageDeal::Line> actualAfter, otherAfter;
+        int flagAfter;
+    } cases[] = {
+        {"onto the blank first row, from row 1: blanked", {a, b}, {blank}, 0, true, 0, M::Replaced, {blank, b}, {a}, 1},
+        {"onto the blank first row, from row 2: removed", {a, b}, {blank}, 0, true, 1, M::Replaced, {a}, {b}, 1},
+        {"onto a real only row: appended, never over it", {a, b}, {o}, 0, true, 1, M::Appended, {a}, {o, b}, 1},
+        {"after the first move: appended and removed", {a, b}, {o}, 1, true, 0, M::Appended, {b}, {o, a}, 1},
+        {"the only row is blanked, not removed", {a}, {o, b}, 1, true, 0, M::Appended, {blank}, {o, b, a}, 1},
+        {"back onto the blank first row", {blank}, {o, b}, 0, false, 1, M::Replaced, {b}, {o}, 1},
+        {"back onto a real only row: appended", {a}, {o, b}, 0, false, 0, M::Appended, {a, o}, {b}, 1},
+        {"back from row 1: blanked, flag down", {a, b}, {o, b}, 1, false, 0, M::Appended, {a, b, o}, {blank, b}, 0},
+        {"back from another row: removed", {a}, {o, b}, 1, false, 1, M::Appended, {a, b}, {o}, 1},
+        {"a blank row moves nothing", {blank}, {o}, 0, true, 0, M::Nothing, {blank}, {o}, 0},
+    };
+    for (const auto& c : cases) {
+        PackageDeal d;
+        d.setActual(c.actual);
+        d.other = c.other;
+        d.FirstRowFlag = c.firstRowFlag;
+        EXPECT_EQ(c.toOther ? d.moveToOther(c.row) : d.moveToActual(c.row), c.moved) << c.what;
+        EXPECT_EQ(d.actual, c.actualAfter) << c.what;
+        EXPECT_EQ(d.other, c.otherAfter) << c.what;
+        EXPECT_EQ(d.FirstRowFlag, c.flagAfter) << c.what;
+        EXPECT_EQ(d.actualShade.size(), d.actual.size()) << c.what;
+    }
+}
+
+TEST_F(PkgTest, SaveStatementsWithTheUnusedItemsSettingOffAndOn)
+{
+    PackageSave s;
+    s.IDNum = QStringLiteral("399101");
+    s.HospNum = QStringLiteral("H1 ");
+    s.Room = QStringLiteral("201");
+    s.AccountNum = QStringLiteral("H003");
+    s.packageCode = QStringLiteral("PKT1 ");
+    s.packageName = QStringLiteral(" TEST'S PACKAGE");
+    s.actualTotal = db::Currency{12000000};
+    s.dealPrice = db::Currency{10000000};
+    s.notCharged = db::Currency{1500000};
+    s.income = db::Currency{-3500000};
+    s.employeeCode = QStringLiteral("DEMO");
+    s.unused = {pkgItem("LB", "URI", "150.00", "")};
+    s.unused.front()[3] = QStringLiteral("DOCTOR'S URINE");
+    s.lines = {pkgLine("LB", "CBC", "1200.00", "0"), PackageDeal::Line{}};
+    const QStringList common = {
+        "BILLING..spPre_SavePDeal_Reverse '399101', 'DEMO'",
+        "BILLING..spPre_ClearPackageUnused '399101'",
+        "BILLING..spPre_SavePackageUnused '399101', 'LB', 'URI', 'DOCTOR''S URINE', '150.00', '1', 'PKT1' ",
+    };
+    const QStringList rest = {
+        "BILLING..spPre_ClearPackage '399101'",
+        "BILLING..spPre_SavePackage '399101', 'LB', 'CBC', 'CBC NAME', '1200.00', '1', 'PKT1', 'C5AR', '', '02/03/2026 10:00:00'",
+        "BILLING..spPre_SavePackage '399101', '', '', 'TEST''S PACKAGE', '1200.00', '', 'PKT1', '', '', ''",
+        "BILLING..spPre_SavePackage '399101', '', '', 'TEST''S PACKAGE', '-200.00', '', 'PKT1', '', '', ''",
+    };
+    const QString ep = "BILLING..sp_VELK_SaveCharges 'I', '399101' , 'H1 ', 'C7AR', 'EP', '', '1', '-350.00', 'DEMO', '201', 'D', '','', "
+                       "'H003','PK','PKT1 '";
+    const QString last = "BILLING..sp_Bill_SavePackage 'PKT1 ','399101'";
+
+    const QStringList off = common + rest +
+                            QStringList{"BILLING..sp_VELK_SaveCharges 'I', '399101' , 'H1 ', 'C7AR', 'PK', '', '1', '150.00', "
+                                        "'DEMO', '201', 'D', '','', 'H003','PK','PKT1 '",
+                                        ep, last};
+    EXPECT_EQ(s.statements(QStringLiteral("C7AR")), off);
+    s.chargeUnusedItems = true;
+    const QStringList on = common +
+                           QStringList{"BILLING..sp_VELK_SaveCharges 'I', '399101' , 'H1 ', 'C7AR', 'LB', 'URI', '1.00', '150.00', "
+                                       "'DEMO', '201', 'D', '','', 'H003','PK','PKT1 '"} +
+                           rest + QStringList{ep, last};
+    EXPECT_EQ(s.statements(QStringLiteral("C7AR")), on);
+    s.IDNum = QStringLiteral("P0001");
+    s.inPatient = false;
+    EXPECT_EQ(s.statements(QStringLiteral("C7AR")).front(), "BILLING..spPre_SavePDealOut_Reverse 'P0001', 'DEMO'");
+    EXPECT_TRUE(s.statements(QStringLiteral("C7AR")).join('|').contains("SaveCharges 'O', 'P0001' ,"));
+    EXPECT_EQ(PackageSave::clearAllStatement(QStringLiteral("39'9")), "Delete Billing..tbPackage_Transaction Where IDNum = '39''9'");
+}
+
+TEST_F(PkgTest, TheWindowMarksTotalsAndCaptions)
+{
+    frmPackageEntry& f = openEntry();
+    EXPECT_EQ(sent("Build_file.dbo.Help_SearchAdmPackage"), QStringList{"Build_file.dbo.Help_SearchAdmPackage '1', 'PKT1','M'"});
+    EXPECT_EQ(boxText(f, "txtPackageName"), "TEST'S PACKAGE");
+    EXPECT_EQ(pkgMarks(f.deal()), "*g_.*c*c*g") << "the CBC, the X-ray group and the medicine";
+    EXPECT_EQ(label(f, "lblActualPackage"), "1450.00");
+    EXPECT_EQ(label(f, "lblPackageDeal"), "5000.00");
+    EXPECT_EQ(label(f, "LblPackage"), "Package Deal Income");
+    EXPECT_EQ(label(f, "LblPackageDiff"), "PK P3550.00");
+    EXPECT_EQ(boxText(f, "txtNotCharged"), "150.00");
+    EXPECT_EQ(boxText(f, "txtDiscount"), "-3,400.00");
+    EXPECT_EQ(f.control<QTableWidget>(QStringLiteral("grdDetails"))->item(0, 0)->text(), "*");
+
+    // "Load All ": only what the actual package does not hold.
+    f.Command1_Click();
+    QStringList codes;
+    for (const auto& l : f.deal().other)
+        codes << l[1];
+    EXPECT_EQ(codes, QStringList{"RB"});
+    f.unload();
+}
+
+TEST_F(PkgTest, EditingNeedsTheAccessCodeAndTakesNumbersOnly)
+{
+    frmPackageEntry& f = openEntry();
+    auto* entry = f.control<QLineEdit>(QStringLiteral("txtEntry"));
+    f.grdPackage_Click(1, 4);
+    EXPECT_FALSE(entry->isVisibleTo(&f)) << "no editor without the access code";
+
+    auto tryCode = [&](const char* code) {
+        f.cmdModify_Click();
+        auto* prompt = ui::loadedForm<frmPassword>();
+        ASSERT_TRUE(prompt);
+        prompt->control<QLineEdit>(QStringLiteral("txtPassword"))->setText(QLatin1String(code));
+        prompt->control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    };
+    tryCode("plovers");
+    EXPECT_FALSE(ModVELK::PackageOverride) << "no leading blank, no access";
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Unauthorized access!"});
+    ui::form<frmPassword>().unload();
+    tryCode(" plovers");
+    ASSERT_TRUE(ModVELK::PackageOverride);
+    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblNote"))->isVisibleTo(&f));
+
+    f.grdPackage_Click(1, 4);
+    EXPECT_TRUE(entry->isVisibleTo(&f));
+    entry->clear();
+    QTest::keyClicks(entry, QStringLiteral("1a2.5"));
+    EXPECT_EQ(entry->text(), "12.5") << "letters are not taken";
+    EXPECT_TRUE(f.txtEntry_Enter());
+    EXPECT_EQ(f.deal().actual[0][4], "12.50");
+    EXPECT_EQ(label(f, "lblActualPackage"), "1112.50");
+    f.unload();
+}
+
+TEST_F(PkgTest, TwoSavesLeaveOnlyTheLatestDealAndTheBillIsTheDealPlusTheOtherCharges)
+{
+    const double before = hospitalBill();
+    EXPECT_EQ(before, 10000 - 1000 + 350 + 850 + 250);
+    for (int round = 0; round < 2; ++round) {
+        frmPackageEntry& f = openEntry();
+        EXPECT_TRUE(f.Command2_Click());
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data successfully saved!"});
+        desktop.boxes.shown.clear();
+        EXPECT_FALSE(ui::loadedForm<frmPackageEntry>());
+        // The deal (5,000) plus the other charges (10,000 less the 1,000 payment).
+        EXPECT_EQ(hospitalBill(), 14000.0) << round;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
+                           QStringLiteral("IDNum = '399101' And PackageMark = 'PK' And ReversedLineID is null")),
+                  2 * (round + 1));
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399101' And ReversedLineID is not null")),
+                  2 * round);
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 3 + 2);
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Unused"), QStringLiteral("IDNum = '399101'")), 1);
+        EXPECT_EQ(db.scalar(QStringLiteral("Select PackageID From Patient_Data..tbPatient2 Where IDNum = '399101'")).text(), "PKT1");
+    }
+    const QStringList slips = {
+        db.scalar(QStringLiteral("Select min(RefNum) From Billing..tbVelkTransactions Where IDNum = '399101' And RevenueID = 'EP'")).text(),
+        db.scalar(QStringLiteral("Select max(RefNum) From Billing..tbVelkTransactions Where IDNum = '399101' And RevenueID = 'EP'")).text()};
+    EXPECT_NE(slips[0], slips[1]) << "one slip per save";
+
+    // Reopened, the saved deal's lines come back as the actual package.
+    frmPackageEntry& f = openEntry();
+    EXPECT_EQ(label(f, "lblActualPackage"), "1450.00");
+    f.unload();
+}
+
+TEST_F(PkgTest, AFailingStatementLeavesNothingAndTheWindowOpen)
+{
+    for (const char* failing : {"BILLING..spPre_SavePDeal_Reverse", "BILLING..spPre_SavePackage", "BILLING..sp_Bill_SavePackage"}) {
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        const db::Value counter = db.scalar(QStringLiteral("Select LastChargeSlipNumber From BILLING..tbBillChargeSlip"));
+        frmPackageEntry& f = openEntry();
+        conn->refused = {QLatin1String(failing)};
+        desktop.boxes.shown.clear();
+        EXPECT_FALSE(f.Command2_Click()) << failing;
+        conn->refused.clear();
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u) << failing;
+        EXPECT_TRUE(desktop.boxes.last().text.startsWith("The package deal was not saved: ")) << failing;
+        EXPECT_TRUE(ui::loadedForm<frmPackageEntry>()) << failing;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines) << failing;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0) << failing;
+        EXPECT_EQ(db.scalar(QStringLiteral("Select LastChargeSlipNumber From BILLING..tbBillChargeSlip")).text(), counter.text()) << failing;
+        f.unload();
+    }
+}
+
+TEST_F(PkgTest, SaveRefusesWithoutAPackageAndUnknownCodesFindNothing)
+{
+    desktop.windows.whileModal(QStringLiteral("frmHelpSearch"),
+                               [](QWidget& w) { static_cast<adjustments::frmHelpSearch&>(w).cmdCancel_Click(); });
+    frmPackageEntry& f = openEntry(QStringLiteral("NOSUCH"));
+    EXPECT_EQ(boxText(f, "txtPackageName"), "");
+    EXPECT_FALSE(f.Command2_Click());
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please choose a package before saving."});
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RevenueID In ('PK', 'EP')")), 0);
+    f.unload();
+}
+
+TEST_F(PkgTest, ClearAllDeletesTheSavedLinesAndReloads)
+{
+    openEntry().Command2_Click();
+    frmPackageEntry& f = openEntry();
+    recorder->clear();
+    f.cmdClearPackage_Click();
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0);
+    EXPECT_EQ(sent("Delete"), QStringList{"Delete Billing..tbPackage_Transaction Where IDNum = '399101'"});
+    EXPECT_TRUE(ui::loadedForm<frmPackageEntry>());
+    EXPECT_EQ(f.deal().other.front()[1], "RB") << "the other charges are loaded";
+    f.unload();
+}
+
+} // namespace
