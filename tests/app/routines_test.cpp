@@ -341,3 +341,36 @@ TEST(GridRoutines, AppliedToATable)
 }
 
 } // namespace
+
+TEST(TextRoutines, LikePatterns)
+{
+    const struct {
+        const char* text;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"APPENDECTOMY", "A*", true},
+        {"APPENDECTOMY", "a*", false}, // case counts: callers compare capitals
+        {"APPENDECTOMY", "APPENDECTOMY", true},
+        {"APPENDECTOMY", "APPEND", false}, // the whole text must match
+        {"", "*", true},
+        {"", "", true},
+        {"X", "", false},
+        {"BIRTH 2 NORMAL", "B?RTH*", true},
+        {"BIRTH 2 NORMAL", "BIRTH #*", true},
+        {"BIRTH X NORMAL", "BIRTH #*", false},
+        {"DENGUE CARE X", "*X*", true},
+        {"DENGUE CARE", "*X*", false},
+        {"CESAREAN", "[BC]*", true},
+        {"DENGUE", "[A-C]*", false},
+        {"DENGUE", "[!A-C]*", true},
+        {"CESAREAN [A]", "*[[]A]*", true},
+        {"CESAREAN", "[C*", false}, // an unclosed list matches nothing
+        {"A-B", "A[-]B", true},
+        {"ABC", "A**C", true},
+        {"AB", "A?C", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ModVELK::Like(QString::fromLatin1(c.text), QString::fromLatin1(c.pattern)), c.matches)
+            << c.text << " like " << c.pattern;
+}
