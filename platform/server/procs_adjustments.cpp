@@ -868,41 +868,51 @@ void searchPackageTransaction(ProcCall& call)
 // every package; both only those for the patient's sex (or for both), as code and Description.
 void searchAdmPackage(ProcCall& call)
 {
-    const bool exact = call.trimmed(0) == QLatin1String("1");
     const QString gender = call.trimmed(2).toUpper();
-    QString sql = QStringLiteral("Select PackageID as code, Package as Description From Build_File..tbCoAdmPackage "
-                                 "Where (isnull(Gender, '') = '' Or ? = '' Or upper(Gender) = ?)");
-    std::vector<db::Value> binds{gender, gender};
-    if (exact) {
-        sql += QStringLiteral(" And PackageID = ?");
-        binds.push_back(call.trimmed(1));
-    }
-    call.results.push_back(call.ctx.query(sql + QStringLiteral(" Order By Package, PackageID"), binds));
+    if (call.trimmed(0) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select PackageID as code, Package as Description From Build_File..tbCoAdmPackage "
+                           "Where (isnull(Gender, '') = '' Or ? = '' Or upper(Gender) = ?) And PackageID = ? "
+                           "Order By Package, PackageID"),
+            {gender, gender, call.trimmed(1)}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select PackageID as code, Package as Description From Build_File..tbCoAdmPackage "
+                           "Where (isnull(Gender, '') = '' Or ? = '' Or upper(Gender) = ?) Order By Package, PackageID"),
+            {gender, gender}));
 }
 
 // Build_file.dbo.Help_SearchExams @Mode, @RevenueID, @Code: '1' the item of that code, '2' the
 // revenue's items whose name begins with the text; with the prices of classes E and F.
 void searchExams(ProcCall& call)
 {
-    const bool exact = call.trimmed(0) == QLatin1String("1");
     const QString text = call.trimmed(2);
-    call.results.push_back(call.ctx.query(
-        QStringLiteral("Select ItemID as code, ItemName as Description, RateE, RateF From Build_File..tbCoRevenueItem "
-                       "Where RevenueID = ? And ")
-            + (exact ? QStringLiteral("ItemID = ?") : QStringLiteral("(? = '' Or ItemName Like ? + '%')"))
-            + QStringLiteral(" Order By ItemName, ItemID"),
-        exact ? std::vector<db::Value>{call.trimmed(1), text} : std::vector<db::Value>{call.trimmed(1), text, text}));
+    if (call.trimmed(0) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ItemID as code, ItemName as Description, RateE, RateF From Build_File..tbCoRevenueItem "
+                           "Where RevenueID = ? And ItemID = ?"),
+            {call.trimmed(1), text}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ItemID as code, ItemName as Description, RateE, RateF From Build_File..tbCoRevenueItem "
+                           "Where RevenueID = ? And (? = '' Or ItemName Like ? + '%') Order By ItemName, ItemID"),
+            {call.trimmed(1), text, text}));
 }
 
 // Build_file.dbo.Help_SearchSection @Mode, @SectionID, @RevenueID: the revenue codes of a section
 // ('1' only the one given), as code and Description.
 void searchSection(ProcCall& call)
 {
-    const bool exact = call.trimmed(0) == QLatin1String("1");
-    call.results.push_back(call.ctx.query(
-        QStringLiteral("Select RevenueID as code, ItemName as Description From Build_File..tbCoRevenueCode Where SectionID = ?")
-            + (exact ? QStringLiteral(" And RevenueID = ?") : QString()) + QStringLiteral(" Order By RevenueID"),
-        exact ? std::vector<db::Value>{call.trimmed(1), call.trimmed(2)} : std::vector<db::Value>{call.trimmed(1)}));
+    if (call.trimmed(0) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select RevenueID as code, ItemName as Description From Build_File..tbCoRevenueCode "
+                           "Where SectionID = ? And RevenueID = ?"),
+            {call.trimmed(1), call.trimmed(2)}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select RevenueID as code, ItemName as Description From Build_File..tbCoRevenueCode "
+                           "Where SectionID = ? Order By RevenueID"),
+            {call.trimmed(1)}));
 }
 
 // Build_file..sp_Update_ProfFee @RevenueID, @ExamID, @FeeA .. @FeeE: the examination's fees.
@@ -1111,19 +1121,15 @@ void consolidate(ProcCall& call)
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = ? Where IDNum = ?"), {visit, idnum});
 }
 
-// The lines of a slip issued by the pharmacy or the central supply.
-const char* const kSlipLines = "From Billing..tbVelkTransactions T Where T.RefNum = ? And T.RevenueID In ('PH', 'CS')";
-
-// Billing..VELK_Load_ChargeslipAccount @RefNum: the account the slip is charged to now, with its
-// name; no row for a slip the pharmacy or CSR never issued.
+// Billing..VELK_Load_ChargeslipAccount @RefNum: the account a slip issued by the pharmacy or
+// the central supply is charged to now, with its name; no row for a slip they never issued.
 void loadChargeslipAccount(ProcCall& call)
 {
-    call.results.push_back(call.ctx.query(QStringLiteral("Select top 1 T.AccountNum, C.Company as AccountName ")
-                                              + QString::fromLatin1(kSlipLines).replace(QStringLiteral(" T Where"),
-                                                                                  QStringLiteral(" T Left Join Build_File..tbCoCompany C "
-                                                                                                 "On C.AccountNum = T.AccountNum Where"))
-                                              + QStringLiteral(" Order By T.LineID"),
-                                          {call.trimmed(0)}));
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select top 1 T.AccountNum, C.Company as AccountName From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = T.AccountNum "
+                       "Where T.RefNum = ? And T.RevenueID In ('PH', 'CS') Order By T.LineID"),
+        {call.trimmed(0)}));
 }
 
 // Billing..VELK_UpdateChargeslipAccount @RefNum, @AccountNum: charges the slip's lines to another
@@ -1139,8 +1145,9 @@ void updateChargeslipAccount(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the charge slip number is empty.").arg(QLatin1String(kProc)));
     if (account.isEmpty())
         throw db::Error(QStringLiteral("%1: the new account is empty.").arg(QLatin1String(kProc)));
-    const db::Recordset old =
-        ctx.query(QStringLiteral("Select Distinct isnull(T.AccountNum, '') ") + QLatin1String(kSlipLines), {ref});
+    const db::Recordset old = ctx.query(QStringLiteral("Select Distinct isnull(AccountNum, '') From Billing..tbVelkTransactions "
+                                                       "Where RefNum = ? And RevenueID In ('PH', 'CS')"),
+                                        {ref});
     if (old.eof())
         throw db::Error(QStringLiteral("%1: no charge slip '%2' was issued in the pharmacy or CSR.").arg(QLatin1String(kProc), ref));
     if (ctx.scalar(QStringLiteral("Select AccountNum From Build_File..tbCoCompany Where AccountNum = ?"), {account}).isNull())
