@@ -5,6 +5,7 @@
 #include "platform/server/demo_ledger_commands.h"
 #include "platform/server/demo_payments.h"
 #include "platform/server/demo_corrections.h"
+#include "platform/server/demo_packages.h"
 #include "platform/server/demo_partition.h"
 #include "platform/server/demo_batch_allocation.h"
 #include "platform/server/demo_patient_files.h"
@@ -179,6 +180,7 @@ public:
         fillBreakdownDemo(m_server, m_options.seed ^ streamName("bill breakdown"));
         fillEmployeesDemo(m_server, demoStreamSeed(m_options.seed, "employees"), m_options.patients);
         fillDiscountsDemo(m_server, m_options.seed);
+        fillPackagesDemo(m_server, m_options.seed);
     }
 
 private:

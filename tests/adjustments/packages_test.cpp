@@ -343,7 +343,7 @@ TEST_F(PkgTest, AFailingStatementLeavesNothingAndTheWindowOpen)
         EXPECT_TRUE(desktop.boxes.last().text.startsWith("The package deal was not saved: ")) << failing;
         EXPECT_TRUE(ui::loadedForm<frmPackageEntry>()) << failing;
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines) << failing;
-        EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0) << failing;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 0) << failing;
         EXPECT_EQ(db.scalar(QStringLiteral("Select LastChargeSlipNumber From BILLING..tbBillChargeSlip")).text(), counter.text()) << failing;
         f.unload();
     }
@@ -357,8 +357,8 @@ TEST_F(PkgTest, SaveRefusesWithoutAPackageAndUnknownCodesFindNothing)
     EXPECT_EQ(boxText(f, "txtPackageName"), "");
     EXPECT_FALSE(f.Command2_Click());
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please choose a package before saving."});
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RevenueID In ('PK', 'EP')")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399101' And RevenueID In ('PK', 'EP')")), 0);
     f.unload();
 }
 
@@ -368,7 +368,7 @@ TEST_F(PkgTest, ClearAllDeletesTheSavedLinesAndReloads)
     frmPackageEntry& f = openEntry();
     recorder->clear();
     f.cmdClearPackage_Click();
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 0);
     EXPECT_EQ(sent("Delete"), QStringList{"Delete Billing..tbPackage_Transaction Where IDNum = '399101'"});
     EXPECT_TRUE(ui::loadedForm<frmPackageEntry>());
     EXPECT_EQ(f.deal().other.front()[1], "RB") << "the other charges are loaded";

@@ -167,7 +167,8 @@ TEST_F(PatientListProcs, TheDemoGivesEverySearchSomethingToFind)
     EXPECT_GT(db.count("Billing..tbVelkInvoiceMaster", "Status = 'C'"), 0);
     EXPECT_GT(db.count("Billing..tbVelkInvoiceMaster", "isnull(Status, '') <> 'C'"), 0);
     EXPECT_EQ(db.count("Billing..tbVelkCollectors"), 1);
-    EXPECT_EQ(db.count("Billing..tbVelkPendingRequest", "Status = 'P'"), 1);
+    // One of the patient list's, one of a visit the package demo leaves to be consolidated.
+    EXPECT_EQ(db.count("Billing..tbVelkPendingRequest", "Status = 'P'"), 2);
 }
 
 TEST(PatientListDemo, TheFamiliesComeAfterTheEarlierRows)
