@@ -375,4 +375,32 @@ TEST_F(PkgTest, ClearAllDeletesTheSavedLinesAndReloads)
     f.unload();
 }
 
+TEST_F(PkgTest, TheDemosPackagesAndItsSavedDeal)
+{
+    // Packages for both sexes, deals above and below what their items usually cost, groups.
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoAdmPackage"), QStringLiteral("Gender = 'F'")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoAdmPackage"), QStringLiteral("Gender = 'M'")), 0);
+    const QString sums = QStringLiteral("(Select sum(I.Amount) From Build_File..tbCoAdmPackageItem I Where I.PackageID = P.PackageID)");
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoAdmPackage P"), QStringLiteral("P.TotalGross > ") + sums), 0);
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoAdmPackage P"), QStringLiteral("P.TotalGross < ") + sums), 0);
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoAdmPackageItem"), QStringLiteral("GroupCode = 'G1'")), 0);
+
+    // The saved deal: the admission's bill is the deal price plus the other charges.
+    const QString saved = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbPackage_Transaction Where IDNum <> '399101'")).text();
+    ASSERT_FALSE(saved.isEmpty());
+    const QString package = db.scalar(QStringLiteral("Select PackageID From Patient_Data..tbPatient2 Where IDNum = '%1'").arg(saved)).text();
+    const double deal = db.scalar(QStringLiteral("Select TotalGross From Build_File..tbCoAdmPackage Where PackageID = '%1'").arg(package)).toDouble();
+    const double charged = db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where IDNum = '%1' "
+                                                    "And DrCr = 'D' And isnull(PackageMark, '') = ''").arg(saved)).toDouble();
+    const double inDeal = db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbPackage_Transaction Where IDNum = '%1' "
+                                                   "And RevenueID <> ''").arg(saved)).toDouble();
+    const double others = charged - inDeal;
+    const double bill = db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1' "
+                                                 "And DrCr In ('D', 'C')").arg(saved)).toDouble();
+    EXPECT_NEAR(bill, deal + others, 0.005);
+    // Visits still to consolidate, one with a pending request; slips of the pharmacy and CSR.
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum Like 'PH%' And RevenueID = 'PH'")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum Like 'CS%' And RevenueID = 'CS'")), 0);
+}
+
 } // namespace
