@@ -55,6 +55,8 @@ QTableWidget* packageGrid(QWidget* parent, const QString& name, const QStringLis
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    g->setTabKeyNavigation(false); // Tab leaves the grid for the next control
     g->setColumnWidth(0, 14);
     return g;
 }
