@@ -146,7 +146,16 @@ void frmHelpSearch::cmdSelect_Click()
     code = cell(1);
     Description = cell(2);
     isSelectOk = true;
+    m_selected = true;
     unload();
+}
+
+// Closed any other way than by Select (Cancel, Escape, the title bar's close box), the showing
+// picked nothing: an earlier showing's selection must not stand for this one.
+void frmHelpSearch::formUnload()
+{
+    if (!m_selected)
+        isSelectOk = false;
 }
 
 void frmHelpSearch::cmdCancel_Click()

@@ -38,6 +38,7 @@ public:
 
 protected:
     void formLoad() override;
+    void formUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -49,6 +50,7 @@ private:
     QTableWidget* gridRecord;
     QPushButton* cmdSelect;
     QPushButton* cmdCancel;
+    bool m_selected = false;
 };
 
 // A look-up of a code and its description: the exact statement first, the pick list when it

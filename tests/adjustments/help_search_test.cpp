@@ -84,6 +84,12 @@ TEST_F(HelpLookupTest, ExactListAndCancelPaths)
     EXPECT_EQ(help.ItemAmount, "");
     EXPECT_FALSE(frmHelpSearch::isSelectOk);
 
+    // Closed by its close box after an earlier selection: nothing picked this time.
+    frmHelpSearch::isSelectOk = true;
+    desktop.windows.whileModal(QStringLiteral("frmHelpSearch"), [](QWidget& w) { w.close(); });
+    EXPECT_FALSE(help.Help_FindItem(QStringLiteral("Z")));
+    EXPECT_FALSE(frmHelpSearch::isSelectOk);
+
     // An empty list still selects, with an empty code.
     help.SQLQuerySearch = QStringLiteral("Build_file.dbo.Help_SearchAdmPackage '2', '','Q'") ;
     server(QStringLiteral("Update Build_File..tbCoAdmPackage Set Gender = 'M'"));
