@@ -212,6 +212,9 @@ frmPackageEntry::frmPackageEntry() : ui::Form(QStringLiteral("frmPackageEntry"))
     connect(MSHFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MSHFlexGrid1_DblClick(row + 1); });
     connect(grdPackage, &QTableWidget::cellClicked, this, [this](int row, int col) { grdPackage_Click(row + 1, col); });
     connect(grdPackage, &QTableWidget::currentCellChanged, this, [this] { LoadGridPack(); });
+    grdPackage->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdPackage, &QTableWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { grdPackage_RightButton(grdPackage->rowAt(at.y()) + 1); });
     render();
 }
 
@@ -491,6 +494,67 @@ void frmPackageEntry::cmdClearPackage_Click()
     for (int c = 0; c < int(layout.size()); ++c)
         grdPackage->setHorizontalHeaderItem(c, new QTableWidgetItem(layout[c]));
     Command1_Click();
+}
+
+void frmPackageEntry::grdPackage_RightButton(int row)
+{
+    if (row < 1 || row > int(m_deal.actual.size()))
+        return;
+    m_deal.actualShade[size_t(row - 1)] = PackageDeal::Shade::None;
+    m_deal.actual[size_t(row - 1)][6] = QStringLiteral("0");
+    render();
+}
+
+QString frmPackageEntry::Sum_AmountsDetails() const
+{
+    std::int64_t sum = 0;
+    for (const PackageDeal::Item& i : m_deal.items)
+        sum += ModAR::ToCurrency(i[4]).scaled;
+    return QLatin1Char(' ') + report::formatValue(db::Value(db::Currency{sum}), QStringLiteral("##,###,##0.00"));
+}
+
+void frmPackageEntry::Fill_Packages(const QString& packageID)
+{
+    db::Recordset rs = packageConnection().open(QStringLiteral("Prepaid..spPre_GetPackage ") + db::quoted(packageID));
+    if (rs.eof())
+        return;
+    txtPackageCode->setText(rs.field(QStringLiteral("PackageId")).text());
+    txtPackageName->setText(rs.field(QStringLiteral("Package")).text());
+}
+
+void frmPackageEntry::Load_SavedActualPackage()
+{
+    db::Recordset rs = packageConnection().open(QStringLiteral("Billing..SearchPackageTransaction ") + db::quoted(m_idnum.trimmed()) +
+                                                QLatin1Char(',') + db::quoted(txtPackageCode->text()));
+    if (rs.eof())
+        Load_ActualPackage();
+    else
+        m_deal.setActual(PackageDeal::linesFrom(rs));
+    render();
+    LoadGridPack();
+}
+
+QString frmPackageEntry::saveBillingChargesStatement(const QString& hospNum, const QString& idnum, const QString& requestNum,
+                                                     const QString& itemID, double amount, const QString& doctorID,
+                                                     const QString& userID, const QString& refNum, const QString& accountNum,
+                                                     const QString& revenueID, const QString& packageID, int quantity)
+{
+    const QString sep = QStringLiteral(", ");
+    return QStringLiteral("PrePaid..spPre_SaveBillingChargesAndDepartmentsMaster  ") + db::quoted(hospNum) + sep + db::quoted(idnum) +
+           sep + db::quoted(requestNum) + sep + db::quoted(itemID) + sep + db::quoted(ModVELK::Str(amount)) + sep +
+           db::quoted(doctorID) + sep + db::quoted(userID) + sep + db::quoted(refNum) + sep + db::quoted(accountNum) + sep +
+           db::quoted(revenueID) + sep + db::quoted(packageID) + sep + ModVELK::Str(double(quantity));
+}
+
+void frmPackageEntry::SavePackage_ToBillingandMaster(const QString& strHospNum, const QString& strIDNum, const QString& strRequestnum,
+                                                     const QString& strItemID, double dblAmount, const QString& strDoctorID,
+                                                     const QString& mvarUserID, const QString& strRefNum,
+                                                     const QString& strAccountNum, const QString& strRevenueID,
+                                                     const QString& strPackageID, int intQty)
+{
+    packageConnection().execute(saveBillingChargesStatement(strHospNum, strIDNum, strRequestnum, strItemID, dblAmount, strDoctorID,
+                                                            mvarUserID, strRefNum, strAccountNum, strRevenueID, strPackageID,
+                                                            intQty));
 }
 
 const ui::CatalogEntry frmPackageEntryEntry(QStringLiteral("frmPackageEntry"), [] { return std::make_unique<frmPackageEntry>(); });

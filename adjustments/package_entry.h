@@ -40,6 +40,25 @@ public:
     // for a text that is not a number.
     bool txtEntry_Enter();
 
+    // Right button on an Actual Package row: its shading goes and its column 6 reads "0".
+    void grdPackage_RightButton(int row);
+
+    // Members the window keeps for its callers: the package list's total (" " and
+    // "##,###,##0.00"); a package's code and name into the boxes; the saved deal's lines as the
+    // actual package (else the charged lines); one package charge line sent on its own.
+    QString Sum_AmountsDetails() const;
+    void Fill_Packages(const QString& packageID);
+    void Load_SavedActualPackage();
+    bool Valid_PreviewsRow() const { return false; }
+    static QString saveBillingChargesStatement(const QString& hospNum, const QString& idnum, const QString& requestNum,
+                                               const QString& itemID, double amount, const QString& doctorID,
+                                               const QString& userID, const QString& refNum, const QString& accountNum,
+                                               const QString& revenueID, const QString& packageID, int quantity);
+    void SavePackage_ToBillingandMaster(const QString& strHospNum, const QString& strIDNum, const QString& strRequestnum,
+                                        const QString& strItemID, double dblAmount, const QString& strDoctorID,
+                                        const QString& mvarUserID, const QString& strRefNum, const QString& strAccountNum,
+                                        const QString& strRevenueID, const QString& strPackageID, int intQty);
+
     PackageDeal& deal() { return m_deal; }
 
 protected:

@@ -375,6 +375,32 @@ TEST_F(PkgTest, ClearAllDeletesTheSavedLinesAndReloads)
     f.unload();
 }
 
+TEST_F(PkgTest, TheWindowsOtherMembers)
+{
+    frmPackageEntry& f = openEntry();
+    EXPECT_EQ(f.Sum_AmountsDetails(), " 2,350.00");
+    f.grdPackage_RightButton(2);
+    EXPECT_EQ(f.deal().actual[1][6], "0");
+    EXPECT_EQ(f.deal().actualShade[1], PackageDeal::Shade::None);
+    EXPECT_EQ(frmPackageEntry::saveBillingChargesStatement("H1", "399101", "R'1", "CBC", 1500.5, "D1", "DEMO", "C1AR", "H003", "LB",
+                                                           "PKT1", 2),
+              "PrePaid..spPre_SaveBillingChargesAndDepartmentsMaster  'H1', '399101', 'R''1', 'CBC', ' 1500.5', 'D1', 'DEMO', "
+              "'C1AR', 'H003', 'LB', 'PKT1',  2");
+    f.SavePackage_ToBillingandMaster(hospNum, "399101", "R1", "CBC", 300, "", "DEMO", "C1AR", "H003", "LB", "PKT1", 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
+                       QStringLiteral("IDNum = '399101' And RefNum = 'C1AR' And PackageMark = 'PK' And PackageValue = 'PKT1'")),
+              1);
+    f.Command2_Click();
+    auto& g = ui::form<frmPackageEntry>();
+    g.setIDNum(QStringLiteral("399101"));
+    g.load();
+    g.Fill_Packages(QStringLiteral("PKT1"));
+    EXPECT_EQ(g.control<QLineEdit>(QStringLiteral("txtPackageName"))->text(), "TEST'S PACKAGE");
+    g.Load_SavedActualPackage();
+    EXPECT_EQ(g.deal().actual.size(), 3u) << "the saved deal's three lines";
+    g.unload();
+}
+
 TEST_F(PkgTest, TheDemosPackagesAndItsSavedDeal)
 {
     // Packages for both sexes, deals above and below what their items usually cost, groups.
