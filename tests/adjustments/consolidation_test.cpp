@@ -3,7 +3,8 @@
 // charged on a pharmacy or CSR slip.
 #include "adjustments/chargeslip_account.h"
 #include "adjustments/consolidation.h"
-#include "adjustments/register_commands.h"
+#include "adjustments/package_commands.h"
+#include "app/commands.h"
 #include "ledger/ledger_commands.h"
 #include "partition_fixture.h"
 #include <QTableWidget>
@@ -163,7 +164,8 @@ TEST_F(ConsolTest, TheServerRefusesWhatCannotBeCarried)
 
 TEST_F(ConsolTest, TheLedgerOpensItOnlyForAnAdmissionNotYetConsolidated)
 {
-    adjustments::registerCommands();
+    app::commands::clear();
+    adjustments::registerPackageCommands();
     server(QStringLiteral("Billing..sp_BILLING_Consolidate '399101', 'P399101','%1', '1800', 'DEMO'").arg(hospNum));
     for (const char* id : {"P399101", "399101"}) {
         desktop.boxes.shown.clear();
@@ -173,6 +175,25 @@ TEST_F(ConsolTest, TheLedgerOpensItOnlyForAnAdmissionNotYetConsolidated)
             << id;
         EXPECT_FALSE(ui::loadedForm<frmConsolidation>()) << id;
     }
+}
+
+TEST_F(ConsolTest, FromTheLedgersMenuTheVisitIsCarriedIntoTheAdmission)
+{
+    app::commands::clear();
+    adjustments::registerPackageCommands();
+    openLedger({QStringLiteral("399101"), hospNum}, [&](ledger::frmPatientsLedger& l) {
+        desktop.windows.whileModal(QStringLiteral("frmConsolidation"), [&](QWidget& w) {
+            auto& f = static_cast<frmConsolidation&>(w);
+            EXPECT_EQ(f.AdmissionNumber, "399101");
+            EXPECT_EQ(f.HospNum, hospNum);
+            chooseVisit(f);
+            desktop.boxes.answer(ui::Answer::Yes);
+            EXPECT_TRUE(f.cmdConsolidate_Click());
+        });
+        ledger::commands::run(QStringLiteral("mnuConsolidate"), l);
+    });
+    EXPECT_EQ(total("P399101"), 0.0);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select OPDIdnum From Patient_Data..tbPatient Where IDNum = '399101'")).text(), "P399101");
 }
 
 // ---- the charge slip's account --------------------------------------------------------------
