@@ -94,8 +94,11 @@ bool PackageDeal::isGrouped(const QString& groupCode)
 
 void PackageDeal::markUsed(bool firstOfGroup)
 {
-    itemShade.resize(items.size(), Shade::None);
+    // Marks follow the actual package as it is now, never an earlier one.
+    itemShade.assign(items.size(), Shade::None);
     actualShade.assign(actual.size(), Shade::None);
+    for (Item& i : items)
+        i[0].clear();
     auto mark = [&](size_t i, Shade s) {
         items[i][0] = QStringLiteral("*");
         itemShade[i] = s;

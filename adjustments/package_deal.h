@@ -43,7 +43,7 @@ public:
     static bool isBlank(const Line& line);
     static bool isGrouped(const QString& groupCode);
 
-    // The used marks: each actual line marks the first item of its code (green, "*"); a grouped
+    // The used marks, made anew: each actual line marks the first item of its code (green, "*"); a grouped
     // line marks every item of its group (cyan, "*"); grouped lines are shaded light red. With
     // `firstOfGroup` (the last pick list ended with a selection) the first item of each line's
     // group is also shaded green, without a mark.

@@ -128,6 +128,10 @@ TEST_F(PkgTest, UsedMarksColoursAndNotCharged)
         EXPECT_EQ(d.notCharged().scaled, qint64(c.notCharged * 10000)) << c.what;
         const bool grouped = !c.actual.empty() && PackageDeal::isGrouped(c.actual.front()[9]);
         EXPECT_EQ(d.actualShade.front() == PackageDeal::Shade::LightRed, grouped) << c.what;
+        // Marked again without its lines: nothing of the earlier marks stays.
+        d.setActual({});
+        d.markUsed(false);
+        EXPECT_EQ(pkgMarks(d), "_._._._._.") << c.what;
     }
 }
 
@@ -327,6 +331,24 @@ TEST_F(PkgTest, TwoSavesLeaveOnlyTheLatestDealAndTheBillIsTheDealPlusTheOtherCha
     frmPackageEntry& f = openEntry();
     EXPECT_EQ(label(f, "lblActualPackage"), "1450.00");
     f.unload();
+}
+
+TEST_F(PkgTest, TheSaveRecomputesFromTheGridsAsTheyStand)
+{
+    frmPackageEntry& f = openEntry();
+    f.Command1_Click();
+    f.grdPackage_DblClick(1); // the CBC line becomes an other charge
+    ASSERT_EQ(f.deal().actual.front()[2], "");
+    recorder->clear();
+    EXPECT_TRUE(f.Command2_Click());
+    // Not charged now holds the CBC item too (300 + 150); charged is 850 + 250.
+    const QStringList lines = sent("BILLING..sp_VELK_SaveCharges");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("'PK', '', '1', '450.00'")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("'EP', '', '1', '-3450.00'")) << lines[1].toStdString();
+    EXPECT_EQ(sent("BILLING..spPre_SavePackageUnused").size(), 2);
+    // The deal plus the other charges, the CBC among them now.
+    EXPECT_EQ(hospitalBill(), 5000 + 9000 + 350.0);
 }
 
 TEST_F(PkgTest, AFailingStatementLeavesNothingAndTheWindowOpen)
