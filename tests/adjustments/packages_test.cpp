@@ -397,6 +397,35 @@ TEST_F(PkgTest, ClearAllDeletesTheSavedLinesAndReloads)
     f.unload();
 }
 
+TEST_F(PkgTest, TheServerRefusesWhatItCannotStore)
+{
+    server(QStringLiteral("Insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) values ('P399101', '%1', '2026-01-20')")
+               .arg(hospNum));
+    const struct {
+        const char* statement;
+        const char* error;
+    } cases[] = {
+        {"BILLING..spPre_SavePDeal_Reverse 'P399101', 'DEMO'", "is not an admission"},
+        {"BILLING..spPre_SavePDealOut_Reverse '399101', 'DEMO'", "is not a visit"},
+        {"BILLING..spPre_SavePDeal_Reverse 'NOSUCH', 'DEMO'", "no admission or visit"},
+        {"BILLING..spPre_SavePackage '399101', 'LB', 'CBC', 'X', '12a', '1', 'PKT1', '', '', ''", "spPre_SavePackage"},
+        {"BILLING..spPre_SavePackage '399101', 'LB', 'CBC', 'X', '12', 'one', 'PKT1', '', '', ''", "spPre_SavePackage"},
+        {"BILLING..spPre_SavePackage '399101', 'LB', 'CBC', 'X', '12', '1', 'PKT1', '', '', '13/45/2026'", "spPre_SavePackage"},
+        {"BILLING..spPre_SavePackageUnused '399101', 'LB', 'URI', 'X', 'ABC', '1', 'PKT1' ", "spPre_SavePackageUnused"},
+        {"BILLING..sp_Bill_SavePackage 'NOSUCH','399101'", "there is no package"},
+    };
+    for (const auto& c : cases) {
+        try {
+            server(QLatin1String(c.statement));
+            ADD_FAILURE() << c.statement;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.error))) << c.statement << ": " << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Unused"), QStringLiteral("IDNum = '399101'")), 0);
+}
+
 TEST_F(PkgTest, TheWindowsOtherMembers)
 {
     frmPackageEntry& f = openEntry();
