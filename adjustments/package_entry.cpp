@@ -58,6 +58,9 @@ QTableWidget* packageGrid(QWidget* parent, const QString& name, const QStringLis
     g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     g->setTabKeyNavigation(false); // Tab leaves the grid for the next control
     g->setColumnWidth(0, 14);
+    const int twips[] = {0, 900, 1100, 3200, 1200, 700, 1100, 700, 2200, 900};
+    for (int c = 1; c < g->columnCount() && c < 10; ++c)
+        g->setColumnWidth(c, ui::twipsToPixels(twips[c]));
     return g;
 }
 
