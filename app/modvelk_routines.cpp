@@ -1,5 +1,6 @@
 #include "app/modvelk_routines.h"
 #include <cmath>
+#include "platform/db/dates.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/report/format.h"
@@ -47,21 +48,7 @@ int GetAgingBucket(const QString& date, const QDate& asOf)
 {
     bool ok = false;
     const QDate from = db::parseDate(date.trimmed(), &ok).date();
-    if (!ok || !from.isValid())
-        return 0;
-    const qint64 days = from.daysTo(asOf);
-    if (days < 0)
-        return 0;
-    // No upper limit: a date older than any counter could hold is simply the oldest bucket.
-    if (days < 30)
-        return 1;
-    if (days < 60)
-        return 2;
-    if (days < 90)
-        return 3;
-    if (days < 120)
-        return 4;
-    return 5;
+    return ok ? db::agingBucket(from, asOf) : 0;
 }
 
 namespace {

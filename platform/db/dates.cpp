@@ -13,4 +13,23 @@ int wholeYears(const QDate& from, const QDate& to)
     return years;
 }
 
+int agingBucket(const QDate& from, const QDate& asOf)
+{
+    if (!from.isValid() || !asOf.isValid())
+        return 0;
+    const qint64 days = from.daysTo(asOf);
+    if (days < 0)
+        return 0;
+    // No upper limit: a date older than any counter could hold is simply the oldest bucket.
+    if (days < 30)
+        return 1;
+    if (days < 60)
+        return 2;
+    if (days < 90)
+        return 3;
+    if (days < 120)
+        return 4;
+    return 5;
+}
+
 } // namespace db

@@ -4,6 +4,7 @@
 //
 // A transmittal's key is its number with the series: 'O' for the out-patient series of ZEKPO
 // (sent as 'OPD'), 'I' for every other. The type the header was sent with is kept beside it.
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -396,6 +397,7 @@ void cancelInvoiceMaster(ProcCall& call)
 } // namespace companies
 
 void registerEmployeeProcedures(Registry& r);
+void registerCompanyReportProcedures(Registry& r);
 
 void registerCompaniesProcedures(Registry& r)
 {
@@ -422,6 +424,7 @@ void registerCompaniesProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_CancelInvoiceMaster"), textParams({"@InvoiceNum", "@UserID", "@PatientType"}),
                    cancelInvoiceMaster);
     registerEmployeeProcedures(r);
+    registerCompanyReportProcedures(r);
 }
 
 } // namespace server
@@ -646,6 +649,157 @@ void registerEmployeeProcedures(Registry& r)
                    updateEmployeesDepartment);
     r.addProcedure(billing, QStringLiteral("spVelk_GenerateDoctorsCommisionPaid"),
                    textParams({"@StartDate", "@EndDate", "@CommissionNum", "@RevenueID", "@ItemID"}), generateDoctorsCommission);
+}
+
+} // namespace server
+
+// ---- company reports: aging, user names, the company file, the upload figures --------------
+
+namespace server {
+namespace companyreports {
+namespace {
+
+// Billing.dbo.fnVelkAgingBucket(from, asOf): the bucket of an age counted in days from `from`
+// to `asOf`: 1 under 30 days, 2 under 60, 3 under 90, 4 under 120, 5 otherwise; 0 for a
+// missing date or one after the as-of date. Every aging sorts its amounts through here.
+db::Value agingBucketFunction(ProcContext&, const std::vector<db::Value>& args)
+{
+    if (args.size() < 2 || args[0].isNull() || args[1].isNull() || args[0].isEmpty() || args[1].isEmpty())
+        return db::Value(0);
+    return db::Value(db::agingBucket(args[0].toDate().date(), args[1].toDate().date()));
+}
+
+// Billing..sp_BILLING_RepAgingRecompute_ByAccount @BeginDate, @EndDate, @AccountNum: replaces
+// the account's aging rows with each admission's or visit's balance at the ending date (lines
+// posted up to that day), in the bucket of the age of its discharge (a visit: its date) at
+// that day. Accounts discharged after the ending date and settled ones get no row. The call
+// runs in one transaction: a failure leaves the previous rows.
+void agingRecompute(ProcCall& call)
+{
+    static constexpr const char* kName = "sp_BILLING_RepAgingRecompute_ByAccount";
+    ProcContext& ctx = call.ctx;
+    const db::Value begin = dateArgument(call, 0, kName);
+    const db::Value end = dateArgument(call, 1, kName);
+    const QString account = call.trimmed(2);
+    if (end.isNull())
+        throw db::Error(QStringLiteral("%1: the ending date is needed.").arg(QLatin1String(kName)));
+    const QDate asOf = end.toDate().date();
+    const db::Value nextDay(QDateTime(asOf.addDays(1), QTime(0, 0)));
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkRepAging Where AccountNum = ?"), {account});
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select L.IDNum, max(L.PatientType), max(L.HospNum), max(L.PatientName), max(L.Company), "
+                       "max(L.AgingDate), sum(L.SignedAmount) "
+                       "From Billing..vwVelkCompanyStatementLines L "
+                       "Where L.AccountNum = ? And L.TransDate < ? "
+                       "Group By L.IDNum Having sum(L.SignedAmount) <> 0"),
+        {account, nextDay});
+    for (const auto& r : rs.rows()) {
+        if (r[5].isNull())
+            continue;
+        const QDate from = r[5].toDate().date();
+        const int bucket = db::agingBucket(from, asOf);
+        if (bucket == 0)
+            continue; // discharged after the as-of date
+        std::vector<db::Value> values{db::Value(account), r[0], r[1], r[2], r[3], r[4], r[5], begin, end, r[6]};
+        for (int b = 1; b <= 5; ++b)
+            values.push_back(b == bucket ? r[6] : db::Value(db::Currency{}));
+        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRepAging (AccountNum, IDNum, PatientType, HospNum, PatientName, "
+                                "Company, DcrDate, BeginDate, AsOfDate, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
+                                "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 values);
+    }
+}
+
+// Billing.dbo.fncGetUserName(code): the user's name, "LASTNAME, FIRSTNAME"; NULL for a code
+// no user has.
+db::Value userNameFunction(ProcContext& ctx, const std::vector<db::Value>& args)
+{
+    const QString code = args.empty() || args[0].isNull() ? QString() : args[0].text().trimmed();
+    if (code.isEmpty())
+        return db::Value::null();
+    return ctx.scalar(QStringLiteral("Select isnull(LastName, '') + ', ' + isnull(FirstName, '') "
+                                     "From Password..tbPasswordMain Where EmployeeID = ?"),
+                      {code});
+}
+
+// build_file..sp_bui_search_company @Search, @Mode: mode 1 the companies whose name begins
+// with the text (all for an empty one) as name, code, class name and status, by name; mode 2
+// the company of that code with its class's description and the province of its zip code.
+void searchCompany(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString text = call.trimmed(0);
+    const QString mode = call.trimmed(1);
+    if (mode == QLatin1String("2")) {
+        call.results.push_back(ctx.query(
+            QStringLiteral("Select C.AccountNum, C.Company, C.Class, B.BusinessClass as Description, C.Housestreet, C.Barangay, "
+                           "C.ZipCode, A.Province, C.ContactPerson, C.Officer, C.CreditLimit, C.CompanyDiscount, C.CardCode, "
+                           "C.EmployeeID, C.TIN, C.VAT, C.Phone, C.Fax, C.Position, C.Status "
+                           "From Build_File..tbCoCompany C "
+                           "Left Join Build_File..tbCoBusinessClass B On B.Code = C.Class "
+                           "Left Join Build_File..tbcoAddress A On A.ZipCode = C.ZipCode "
+                           "Where C.AccountNum = ?"),
+            {text}));
+        return;
+    }
+    call.results.push_back(ctx.query(
+        QStringLiteral("Select C.Company, C.AccountNum, isnull(B.BusinessClass, C.Class) as BusinessClass, C.Status "
+                       "From Build_File..tbCoCompany C "
+                       "Left Join Build_File..tbCoBusinessClass B On B.Code = C.Class "
+                       "Where ? = '' Or C.Company Like ? "
+                       "Order By C.Company, C.AccountNum"),
+        {text, QString(text).replace(QLatin1Char('%'), QStringLiteral("[%]")) + QLatin1Char('%')}));
+}
+
+// build_file..get_nextid @Type: '1' the next company number (one past the highest numeric
+// account code) as CompanyID.
+void nextId(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    if (call.trimmed(0) != QLatin1String("1")) {
+        call.results.emplace_back(QStringList{"CompanyID"}, std::vector<std::vector<db::Value>>{});
+        return;
+    }
+    const db::Recordset rs = ctx.query(QStringLiteral("Select AccountNum From Build_File..tbCoCompany"));
+    qint64 highest = 0;
+    for (const auto& r : rs.rows()) {
+        bool ok = false;
+        const qint64 n = r[0].text().trimmed().toLongLong(&ok);
+        if (ok && n > highest)
+            highest = n;
+    }
+    call.results.emplace_back(QStringList{"CompanyID"}, std::vector<std::vector<db::Value>>{{db::Value(highest + 1)}});
+}
+
+// BILLING..sp_Velk_Search_Upload_Data_For_tbVelkCreditAndCollectionReportForGNW_Main: the
+// saved credit-and-collection figures of the latest month saved, per account, by name. A
+// figure never loaded comes back NULL.
+void searchUploadData(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(QStringLiteral(
+        "Select isnull(C.Company, '') as AccountName, U.AccountNum, C.Class, U.BeginningBalance, U.AR, U.Collection "
+        "From Billing..tbVelkCreditAndCollectionReportForGNW U "
+        "Left Join Build_File..tbCoCompany C On C.AccountNum = U.AccountNum "
+        "Where U.ReportMonth = (Select max(ReportMonth) From Billing..tbVelkCreditAndCollectionReportForGNW) "
+        "Order By C.Company, U.AccountNum")));
+}
+
+} // namespace
+} // namespace companyreports
+
+void registerCompanyReportProcedures(Registry& r)
+{
+    using namespace companyreports;
+    const QString billing = QStringLiteral("Billing");
+    const QString buildFile = QStringLiteral("Build_File");
+    r.addFunction(billing, QStringLiteral("fnVelkAgingBucket"), 2, agingBucketFunction);
+    r.addFunction(billing, QStringLiteral("fncGetUserName"), 1, userNameFunction);
+    r.addProcedure(billing, QStringLiteral("sp_BILLING_RepAgingRecompute_ByAccount"),
+                   textParams({"@BeginDate", "@EndDate", "@AccountNum"}), agingRecompute);
+    r.addProcedure(buildFile, QStringLiteral("sp_bui_search_company"), textParams({"@Search", "@Mode"}), searchCompany);
+    r.addProcedure(buildFile, QStringLiteral("get_nextid"), textParams({"@Type"}), nextId);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Search_Upload_Data_For_tbVelkCreditAndCollectionReportForGNW_Main"), {},
+                   searchUploadData);
 }
 
 } // namespace server
