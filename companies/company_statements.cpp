@@ -98,11 +98,11 @@ bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title)
 }
 
 // The find buttons: the focus into the code box, then on with a Tab, which runs its check.
-void findThrough(QLineEdit* box, ui::LeaveCheck* check, QWidget* window)
+void findThrough(QLineEdit* box, ui::LeaveCheck* check, const std::function<void()>& moveOn)
 {
     box->setFocus();
     if (check->run())
-        window->focusNextChild();
+        moveOn();
 }
 
 } // namespace
@@ -298,8 +298,8 @@ frmStatementOfAccounts::frmStatementOfAccounts() : ui::Form(QStringLiteral("frmS
     auto* accountCheck = new ui::LeaveCheck(txtAccount[0], [this] { return txtAccount_Validate(); }, {optOptions[1]});
     auto* collectorCheck = new ui::LeaveCheck(txtCollector[0], [this] { return txtCollector_Validate(); }, {optOptions[1]});
     new ui::LeaveCheck(txtUserID[0], [this] { return txtUserID_Validate(); }, {optOptions[1]});
-    connect(cmdFind, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[0], accountCheck, this); });
-    connect(cmdBuild, &QPushButton::clicked, this, [=, this] { findThrough(txtCollector[0], collectorCheck, this); });
+    connect(cmdFind, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[0], accountCheck, [this] { focusNextChild(); }); });
+    connect(cmdBuild, &QPushButton::clicked, this, [=, this] { findThrough(txtCollector[0], collectorCheck, [this] { focusNextChild(); }); });
     connectArray<QPushButton>(QStringLiteral("optOptions"), &QPushButton::clicked, [this](int i) { optOptions_Click(i); });
     // Escape has no handler in this dialog.
     new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = true, .escapeCloses = false});
@@ -482,8 +482,8 @@ frmStatementOfAccountsVonkFormat::frmStatementOfAccountsVonkFormat()
     txtCollector[0]->installEventFilter(this);
     auto* accountCheck = new ui::LeaveCheck(txtAccount[0], [this] { return txtAccount_Validate(); }, {optOptions[1]});
     auto* collectorCheck = new ui::LeaveCheck(txtCollector[0], [this] { return txtCollector_Validate(); }, {optOptions[1]});
-    connect(cmdFind, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[0], accountCheck, this); });
-    connect(cmdBuild, &QPushButton::clicked, this, [=, this] { findThrough(txtCollector[0], collectorCheck, this); });
+    connect(cmdFind, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[0], accountCheck, [this] { focusNextChild(); }); });
+    connect(cmdBuild, &QPushButton::clicked, this, [=, this] { findThrough(txtCollector[0], collectorCheck, [this] { focusNextChild(); }); });
     connectArray<QPushButton>(QStringLiteral("optOptions"), &QPushButton::clicked, [this](int i) { optOptions_Click(i); });
     new ui::KeyPreview(this);
 }

@@ -1,5 +1,8 @@
 #include "companies/report_date_entry.h"
-#include "app/commands.h"
+#include "companies/company_reports.h"
+#include "companies/company_statements.h"
+#include "app/modvelk.h"
+#include "platform/suite/current_user.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
@@ -22,20 +25,9 @@ static const ui::CatalogEntry frmReportDateEntryEntry(QStringLiteral("frmReportD
 
 bool isDateEntryReport(const QString& t)
 {
-    static const char* const known[] = {"YMT REPORT",
-                                        "TRANSMITTED SOA - SUMMARY",
-                                        "TRANSMITTED SOA - DETAILED",
-                                        "TRANSMITTAL AGING",
-                                        "TRANSMITTAL AGING - DETAILED",
-                                        "HMO LEDGER",
-                                        "ALLOCATED HOSPITAL BILL PAYMENTS",
-                                        "ALLOCATED HOSPITAL BILL PAYMENTS - DETAILED",
-                                        "PF ALLOCATED PAYMENTS",
-                                        "PRAV Report"};
-    for (const char* k : known)
-        if (t == QLatin1String(k))
-            return true;
-    return false;
+    DateEntryChoices c;
+    c.reportType = t;
+    return !dateEntryReport(c).file.isEmpty();
 }
 
 frmReportDateEntry::frmReportDateEntry() : ui::Form(QStringLiteral("frmReportDateEntry"))
@@ -137,9 +129,21 @@ void frmReportDateEntry::cmdOptions_Click(int index)
     }
     if (index != 0)
         return;
-    if (isDateEntryReport(ReportType)) {
-        ui::msgBox(QLatin1String(app::commands::notAvailableText), ui::Information,
-                   QLatin1String(app::commands::notAvailableTitle));
+    DateEntryChoices choices;
+    choices.reportType = ReportType;
+    choices.site = ModVELK::HospitalInfo.ClientName;
+    choices.from = dtStartDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+    choices.to = dtEndDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+    choices.hospitalName = ModVELK::HospitalInfo.Company;
+    choices.hospitalAddress = ModVELK::HospitalInfo.Address1;
+    choices.userName = ModVELK::CurrentUser ? ModVELK::CurrentUser->employeename() : QString();
+    choices.cutOff = chkCutOff->isChecked();
+    choices.department = chkDepartment->isChecked();
+    choices.pravKind = optPaidPRAV->isChecked() ? QStringLiteral("0") : optPostedPRAV->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
+    const CompanyReport report = dateEntryReport(choices);
+    if (!report.file.isEmpty()) {
+        // The dialog stays open for another range or report.
+        printCompanyReport([&report] { return report; }, this);
         return;
     }
     StartDate = dtStartDate->date().toString(QStringLiteral("MM/dd/yyyy"));

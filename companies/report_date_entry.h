@@ -12,8 +12,8 @@ namespace companies {
 // "Enter Report Date": a date range. Opened with an empty report type it hands the range back:
 // "&OK" keeps both dates as "MM/dd/yyyy" in `StartDate` and `EndDate` and closes, and the opener
 // reads them after the modal show (the dialog never writes into its opener). "&Cancel" closes
-// with `CloseForm` true and no dates kept. The reports a report type names belong to the
-// company reports; until they are built, "&OK" with such a type says so.
+// with `CloseForm` true and no dates kept. With a report type the dialog prints that report
+// (companies/company_reports.h has the table) and stays open for another range.
 class frmReportDateEntry : public ui::Form {
     Q_OBJECT
 public:

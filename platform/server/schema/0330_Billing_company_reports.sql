@@ -39,7 +39,8 @@ CREATE TABLE Billing..tbVelkCreditAndCollectionReportForGNW (
 CREATE VIEW Billing..vwVelkCompanyStatementLines AS
 SELECT S.IDNum, V.HospNum, CASE WHEN T.PatientType = 'O' THEN 'O' ELSE 'I' END AS PatientType,
        isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
-       V.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, C.Class, V.AdmDate, V.DcrDate,
+       V.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, C.Class,
+       CASE WHEN C.AccountNum IS NULL THEN 0 ELSE 1 END AS IsCompany, V.AdmDate, V.DcrDate,
        isnull(V.DcrDate, V.AdmDate) AS AgingDate, T.TransDate, T.RevenueID, T.DrCr,
        CASE WHEN T.DrCr = 'P' THEN 0 ELSE S.SignedAmount END AS HospitalAmount,
        CASE WHEN T.DrCr = 'P' THEN S.SignedAmount ELSE 0 END AS FeeAmount,
