@@ -16,6 +16,7 @@
 #include "platform/server/demo_statement_extras.h"
 #include "platform/server/demo_breakdown.h"
 #include "platform/server/demo_discounts.h"
+#include "platform/server/demo_company_reports.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_posting.h"
@@ -181,6 +182,7 @@ public:
         fillEmployeesDemo(m_server, demoStreamSeed(m_options.seed, "employees"), m_options.patients);
         fillDiscountsDemo(m_server, m_options.seed);
         fillPackagesDemo(m_server, m_options.seed);
+        fillCompanyReportsDemo(m_server, m_options.seed);
     }
 
 private:

@@ -247,14 +247,17 @@ TEST_F(DepartmentsTest, TheDateDialogHandsTheRangeBackOrNothing)
     EXPECT_TRUE(cancel.CloseForm);
     EXPECT_TRUE(cancel.StartDate.isEmpty());
 
-    // A report the company reports print is not built here yet; a type in another case is the hand-back.
+    // A report type prints its report instead (this fixture has no report folder, so the
+    // missing file is what it says) and stays open; a type in another case is the hand-back.
     auto& report = ui::form<F>();
     report.FormType = 1;
     report.ReportType = QStringLiteral("HMO LEDGER");
     report.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
     EXPECT_FALSE(report.HandedBack);
+    EXPECT_TRUE(report.isLoaded());
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.shown[0].text, "This function is not available yet.");
+    EXPECT_TRUE(desktop.boxes.shown[0].text.contains(QStringLiteral("TransmittedOutstandingBalances.rpt")))
+        << desktop.boxes.shown[0].text.toStdString();
     report.unload();
     auto& lower = ui::form<F>();
     lower.FormType = 1;

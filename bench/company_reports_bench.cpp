@@ -1,0 +1,83 @@
+// Company reports on the 100,000-patient demo hospital: the aging recompute of the company with
+// the most patients (target under 2 s) and the overall statement of account of every company,
+// laid out in full (target under 10 s).
+#include "companies/company_reports.h"
+#include "platform/db/recordset.h"
+#include "platform/report/report.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+std::shared_ptr<server::Server> demo()
+{
+    static std::shared_ptr<server::Server> s = [] {
+        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
+        server::DemoOptions options;
+        options.patients = kPatients;
+        server::fillDemo(*srv, options);
+        return srv;
+    }();
+    return s;
+}
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+void BM_AgingRecomputeLargestCompany(benchmark::State& state)
+{
+    server::Server& s = *demo();
+    const QString account = s.execute(QStringLiteral("Select top 1 V.AccountNum From Billing..tbVelkMaster V "
+                                                     "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+                                                     "Group By V.AccountNum Order By count(*) Desc"))
+                                .front().rows().front()[0].text();
+    server::EmbeddedConnection c(demo());
+    const QDate today = s.now().date();
+    for (auto _ : state)
+        companies::recomputeAging(c, dateText(today.addMonths(-18)), dateText(today), account);
+    state.counters["accounts"] =
+        s.execute(QStringLiteral("Select count(*) From Billing..tbVelkMaster Where AccountNum = '%1'").arg(account)).front().rows().front()[0].toDouble();
+    state.counters["aging rows"] =
+        s.execute(QStringLiteral("Select count(*) From Billing..tbVelkRepAging Where AccountNum = '%1'").arg(account)).front().rows().front()[0].toDouble();
+}
+BENCHMARK(BM_AgingRecomputeLargestCompany)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OverallStatementAllCompanies(benchmark::State& state)
+{
+    const QString file = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+        + QStringLiteral("/../reports/files/common/OverAllStatementOfAccount.rpt");
+    server::EmbeddedConnection c(demo());
+    const QDate today = demo()->now().date();
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = report::Report::open(file);
+        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+        r->relocateTables();
+        r->setParameters({db::Value(QString()), db::Value(QStringLiteral("12 Rizal Street")), db::Value(dateText(today.addYears(-3))),
+                          db::Value(dateText(today)), db::Value(QStringLiteral("ANA CRUZ")), db::Value(QStringLiteral("HEAD")),
+                          db::Value(QString()), db::Value(QString()), db::Value(QStringLiteral("A")),
+                          db::Value(QStringLiteral("KORVANE MEDICAL CENTER"))});
+        r->setConnection(&c);
+        pages = r->document()->pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OverallStatementAllCompanies)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    demo();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
