@@ -331,6 +331,11 @@ void frmStatementOfAccounts::formLoad()
     chkCutOff->setVisible(statement);
     if (statement)
         chkCutOff->setChecked(true);
+    // The keyboard starts in the company code, or in the user frame for the endorsements.
+    if (!Frame2->isHidden())
+        txtAccount[0]->setFocus();
+    else
+        optUserOption[0]->setFocus();
 }
 
 bool frmStatementOfAccounts::eventFilter(QObject* watched, QEvent* event)
@@ -488,7 +493,12 @@ frmStatementOfAccountsVonkFormat::frmStatementOfAccountsVonkFormat()
     new ui::KeyPreview(this);
 }
 
-void frmStatementOfAccountsVonkFormat::formLoad() { companies::startAtServerDate(dtpBeginningDate, dtpEndingDate); }
+void frmStatementOfAccountsVonkFormat::formLoad()
+{
+    companies::startAtServerDate(dtpBeginningDate, dtpEndingDate);
+    // The code box is disabled until the focus reaches "Specific": start there.
+    optOption[1]->setFocus();
+}
 
 bool frmStatementOfAccountsVonkFormat::eventFilter(QObject* watched, QEvent* event)
 {
