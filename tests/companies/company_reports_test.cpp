@@ -720,3 +720,64 @@ TEST_F(CompanyReportsTest, UploadRowsAddTheThreeAmountsOrShowNoEndingBalance)
     EXPECT_TRUE(ui::form<frmUploadCCReport>().isLoadingShown());
     EXPECT_EQ(list->topLevelItemCount(), 3);
 }
+
+TEST_F(CompanyReportsTest, InPatientStatementOfAnHmoShowsTheBalancesItsLedgersShow)
+{
+    // The HMO with the most in-patient accounts that owe something today.
+    const auto owing = db.server().execute(
+        "Select V.AccountNum, count(*) From Billing..tbVelkMaster V "
+        "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum And C.Class = 'HMO' "
+        "Where V.IDNum Not Like 'P%' And (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum) <> 0 "
+        "Group By V.AccountNum Order By count(*) Desc, V.AccountNum").front();
+    ASSERT_FALSE(owing.eof());
+    const QString hmo = owing.rows().front()[0].text();
+    const int accounts = owing.rows().front()[1].toInt();
+    const double total = db.scalar(QStringLiteral(
+        "Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Join Billing..tbVelkMaster V On V.IDNum = S.IDNum "
+        "Where V.AccountNum = '%1' And V.IDNum Not Like 'P%'").arg(hmo)).toDouble();
+    ModVELK::HospitalInfo.CurDate = db.server().now().toString("MM/dd/yyyy");
+    QString caption = "<none>", text;
+    desktop.windows.whileModal(QStringLiteral("frmStatementOfAccounts"), [&](QWidget& w) {
+        auto& f = static_cast<frmStatementOfAccounts&>(w);
+        EXPECT_TRUE(f.control<QCheckBox>("chkCutOff")->isChecked());
+        f.control<QLineEdit>("txtAccount", 0)->setText(hmo);
+        EXPECT_TRUE(f.txtAccount_Validate());
+        f.control<QLineEdit>("txtCollector", 0)->setText("SH01");
+        EXPECT_TRUE(f.txtCollector_Validate());
+        f.optOptions_Click(0);
+        f.optOptions_Click(1);
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        auto& v = static_cast<frmReportViewervbModal&>(w);
+        caption = v.windowTitle();
+        text = reporttest::allText(*v.preview()->document());
+        ASSERT_TRUE(ModVELK::CurrentReport());
+        const QStringList values = corepValues(*ModVELK::CurrentReport());
+        EXPECT_EQ(values.at(8), "I");
+        EXPECT_EQ(values.at(5), "CREDIT AND COLLECTION HEAD");
+    });
+    app::commands::run(QStringLiteral("mnuInPatientSOA"));
+    EXPECT_EQ(caption, "");
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand total, %1 accounts:").arg(accounts)) || accounts == 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(total, 'f', 2))) << total << text.toStdString();
+}
+
+TEST_F(CompanyReportsTest, EndorsementSummaryClosesTheDialogBeforeTheViewer)
+{
+    QString caption;
+    bool dialogGone = false;
+    desktop.windows.whileModal(QStringLiteral("frmStatementOfAccounts"), [&](QWidget& w) {
+        auto& f = static_cast<frmStatementOfAccounts&>(w);
+        EXPECT_TRUE(f.control<QGroupBox>("Frame2")->isHidden());
+        EXPECT_FALSE(f.control<QGroupBox>("Frame3")->isHidden());
+        EXPECT_FALSE(f.control<QLineEdit>("txtUserID", 0)->isEnabled());
+        f.optOptions_Click(0);
+    });
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        caption = w.windowTitle();
+        dialogGone = !ui::loadedForm<frmStatementOfAccounts>();
+    });
+    app::commands::run(QStringLiteral("mnuEndorsementSummary"));
+    EXPECT_EQ(caption, "Endorsement");
+    EXPECT_TRUE(dialogGone);
+}
