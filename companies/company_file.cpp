@@ -181,6 +181,16 @@ QString frmCompanyBF::cell(int row, int column) const
 
 void frmCompanyBF::formActivate() { Activate(); }
 
+void frmCompanyBF::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window from any of its controls.
+    if (event->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
 void frmCompanyBF::Activate()
 {
     loadList();

@@ -31,6 +31,7 @@ public:
 
 protected:
     void formActivate() override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -294,6 +294,19 @@ TEST_F(CompanyReportsTest, AgingRecomputeBucketsEachBalanceByTheAgeOfItsDischarg
     // A wrong date is refused and the rows stay as they were.
     EXPECT_THROW(companies::recomputeAging(*user.SQLCONNECTION(), "06/01/2026", "13/45/2026", "ZZ01"), db::Error);
     EXPECT_EQ(db.scalar("Select count(*) From Billing..tbVelkRepAging Where AccountNum = 'ZZ01'").toInt(), 4);
+
+    // Split among companies: the other company is owed its stored share, the primary the rest.
+    exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class, Status) Values ('ZZ02', 'ZULU SECOND CORP', 'CORP', 'A')");
+    exec("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, HospBill1, ProfFee1) "
+         "Values ('9900005', 'ZZ01', 'ZZ02', 1000, 500)");
+    companies::recomputeAging(*user.SQLCONNECTION(), "06/01/2026", "06/30/2026", "ZZ01");
+    companies::recomputeAging(*user.SQLCONNECTION(), "06/01/2026", "06/30/2026", "ZZ02");
+    EXPECT_EQ(db.scalar("Select Bucket5 From Billing..tbVelkRepAging Where AccountNum = 'ZZ01' And IDNum = '9900005'").toDouble(), 2500.0);
+    const auto second = db.server().execute("Select IDNum, Company, Bucket5 From Billing..tbVelkRepAging Where AccountNum = 'ZZ02'").front();
+    ASSERT_EQ(second.rows().size(), 1u);
+    EXPECT_EQ(second.rows()[0][0].text(), "9900005");
+    EXPECT_EQ(second.rows()[0][1].text(), "ZULU SECOND CORP");
+    EXPECT_EQ(second.rows()[0][2].toDouble(), 1500.0);
 }
 
 TEST_F(CompanyReportsTest, AgingByCompanyFromTheMenuRecomputesAndShowsTheBuckets)
