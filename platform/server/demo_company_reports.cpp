@@ -44,8 +44,9 @@ private:
                     continue;
                 const QString idnum = r[1].text();
                 const QString number = transmit(account, idnum, r[3], r[4].text());
-                // An age for every bucket: 0 to 540 days back.
-                const QDate dated = m_now.date().addDays(-m_dice.between(1, 540));
+                // Every bucket in turn: under 30, 60, 90 and 120 days, then up to eighteen months.
+                static const int kFrom[] = {1, 30, 60, 90, 120}, kTo[] = {29, 59, 89, 119, 540};
+                const QDate dated = m_now.date().addDays(-m_dice.between(kFrom[sent % 5], kTo[sent % 5]));
                 run(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set InvoiceDate = ? Where InvoiceNum = ?"),
                     {db::Value(QDateTime(dated, QTime(10, 0))), number});
                 run(QStringLiteral("Update Billing..tbVelkInvoiceDetail Set StampedDate = ? Where InvoiceNum = ?"),
@@ -133,12 +134,21 @@ private:
         exec(QStringLiteral("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('PRAV', 'PRAV CLIENT')"));
         exec(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class, Status, Housestreet, Officer, Position) "
                             "Values ('PRAV01', 'PRAV CLIENT SERVICES', 'PRAV', 'A', '8 PRAV BUILDING', 'LORNA PRAV', 'MANAGER')"));
-        const auto patients = exec(QStringLiteral("Select top 3 HospNum From Patient_Data..tbMaster Order By HospNum"));
+        // Patients without a visit yet, from the middle of the file (past the first patient with
+        // a visit), so that no list of the demo's first or last patients changes.
+        const auto all = exec(QStringLiteral("Select M.HospNum From Patient_Data..tbMaster M "
+                                             "Where Not Exists (Select 1 From Patient_Data..tbOutPatient O Where O.HospNum = M.HospNum) "
+                                             "And M.HospNum > (Select min(HospNum) From Patient_Data..tbOutPatient) "
+                                             "Order By M.HospNum"));
+        const auto& free = all.front().rows();
+        std::vector<std::vector<db::Value>> chosen;
+        for (size_t i = free.size() / 2; i < free.size() && chosen.size() < 3; ++i)
+            chosen.push_back(free[i]);
         int visit = std::max(590000, m_server.execute(QStringLiteral("Select max(IDNum) From Patient_Data..tbOutPatient"))
                                          .front().field(0).text().mid(1).toInt());
         static const char* const kCodes[] = {"LB", "XR", "PH", "LB", "US"};
         int slip = 0;
-        for (const auto& p : patients.front().rows()) {
+        for (const auto& p : chosen) {
             const QString hospNum = p[0].text();
             const QString idnum = QStringLiteral("P%1").arg(++visit, 6, 10, QLatin1Char('0'));
             const QDateTime day(m_now.date().addDays(-m_dice.between(1, 20)), QTime(9, 0));

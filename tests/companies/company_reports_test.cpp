@@ -794,3 +794,15 @@ TEST_F(CompanyReportsTest, EndorsementSummaryClosesTheDialogBeforeTheViewer)
     EXPECT_EQ(caption, "Endorsement");
     EXPECT_TRUE(dialogGone);
 }
+
+TEST_F(CompanyReportsTest, TheDemoFillsEveryAgingBucketTheUploadListAndThePravClient)
+{
+    // Transmitted accounts that still owe, of every age at today.
+    for (int bucket = 1; bucket <= 5; ++bucket)
+        EXPECT_GT(db.scalar(QStringLiteral("Select count(*) From Billing..vwVelkTransmittedAccounts Where Balance <> 0 "
+                                           "And Billing.dbo.fnVelkAgingBucket(InvoiceDate, GetDate()) = %1").arg(bucket)).toInt(), 0)
+            << bucket;
+    EXPECT_GT(db.scalar("Select count(*) From Billing..vwVelkAllocatedPayments Where Kind = 'H'").toInt(), 0);
+    EXPECT_GT(db.scalar("Select count(*) From Billing..tbVelkCreditAndCollectionReportForGNW").toInt(), 0);
+    EXPECT_GT(db.scalar("Select count(*) From Billing..vwVelkReportLines Where AccountNum = 'PRAV01'").toInt(), 0);
+}
