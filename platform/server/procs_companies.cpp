@@ -12,7 +12,6 @@
 #include "platform/server/server.h"
 #include <QHash>
 #include <QSet>
-#include <map>
 
 namespace server {
 namespace companies {
@@ -660,8 +659,6 @@ namespace server {
 namespace companyreports {
 namespace {
 
-using companies::amountOf;
-
 // Billing.dbo.fnVelkAgingBucket(from, asOf): the bucket of an age counted in days from `from`
 // to `asOf`: 1 under 30 days, 2 under 60, 3 under 90, 4 under 120, 5 otherwise; 0 for a
 // missing date or one after the as-of date. Every aging sorts its amounts through here.
@@ -674,11 +671,10 @@ db::Value agingBucketFunction(ProcContext&, const std::vector<db::Value>& args)
 
 // Billing..sp_BILLING_RepAgingRecompute_ByAccount @BeginDate, @EndDate, @AccountNum: replaces
 // the account's aging rows with what each admission or visit owes the account at the ending
-// date, in the bucket of the age of its discharge (a visit: its date) at that day. What it owes
-// is the account's share: for the admission's own (primary) account its balance from the lines
-// posted up to that day less the other companies' stored shares, for a company of the split its
-// stored share. Accounts discharged after the ending date and those that owe nothing get no row.
-// The call runs in one transaction: a failure leaves the previous rows.
+// date (its lines posted up to that day, and for a split account the company's share, as
+// Billing..vwVelkCompanyStatementLines gives them), in the bucket of the age of its discharge
+// (a visit: its date) at that day. Accounts discharged after the ending date and those that owe
+// nothing get no row. The call runs in one transaction: a failure leaves the previous rows.
 void agingRecompute(ProcCall& call)
 {
     static constexpr const char* kName = "sp_BILLING_RepAgingRecompute_ByAccount";
@@ -690,71 +686,23 @@ void agingRecompute(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the ending date is needed.").arg(QLatin1String(kName)));
     const QDate asOf = end.toDate().date();
     const db::Value nextDay(QDateTime(asOf.addDays(1), QTime(0, 0)));
-
-    struct Owed {
-        db::Value type, hospNum, name, company, date;
-        std::int64_t amount = 0;
-    };
-    std::map<QString, Owed> owed;
-    const db::Recordset primary = ctx.query(
+    const db::Recordset rs = ctx.query(
         QStringLiteral("Select L.IDNum, max(L.PatientType), max(L.HospNum), max(L.PatientName), max(L.Company), "
                        "max(L.AgingDate), sum(L.SignedAmount) "
                        "From Billing..vwVelkCompanyStatementLines L "
                        "Where L.AccountNum = ? And L.TransDate < ? "
-                       "Group By L.IDNum"),
+                       "Group By L.IDNum Having sum(L.SignedAmount) <> 0"),
         {account, nextDay});
-    for (const auto& r : primary.rows())
-        owed[r[0].text()] = Owed{r[1], r[2], r[3], r[4], r[5], amountOf(r[6])};
-
-    // The split: the other slots' stored shares leave the primary's; this account's own slot
-    // is what a company of the split is owed.
-    QString select = QStringLiteral("Select M.IDNum, V.AccountNum, V.HospNum, isnull(V.DcrDate, V.AdmDate), "
-                                    "isnull(P.LastName, '') + ', ' + isnull(P.FirstName, '') + ' ' + isnull(P.MiddleName, '')");
-    QStringList where;
-    for (int i = 1; i <= 5; ++i) {
-        select += QStringLiteral(", M.Account%1, M.HospBill%1, M.ProfFee%1").arg(i);
-        where << QStringLiteral("M.Account%1 = ?").arg(i);
-    }
-    const db::Recordset split = ctx.query(
-        select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster M Join Billing..tbVelkMaster V On V.IDNum = M.IDNum "
-                                "Left Join Patient_Data..tbMaster P On P.HospNum = V.HospNum "
-                                "Where V.AccountNum = ? Or ") + where.join(QStringLiteral(" Or ")),
-        {account, account, account, account, account, account});
-    const db::Value companyName = ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {account});
-    for (const auto& r : split.rows()) {
-        const QString id = r[0].text();
-        const bool isPrimary = r[1].text().trimmed().compare(account, Qt::CaseInsensitive) == 0;
-        std::int64_t others = 0, own = 0;
-        for (int i = 0; i < 5; ++i) {
-            const QString slot = r[5 + 3 * i].text().trimmed();
-            if (slot.isEmpty())
-                continue;
-            const std::int64_t share = amountOf(r[6 + 3 * i]) + amountOf(r[7 + 3 * i]);
-            others += share;
-            if (slot.compare(account, Qt::CaseInsensitive) == 0)
-                own += share;
-        }
-        if (isPrimary) {
-            auto it = owed.find(id);
-            if (it != owed.end())
-                it->second.amount -= others;
-        } else if (own != 0) {
-            owed[id] = Owed{db::Value(isAdmissionNumber(id) ? QStringLiteral("I") : QStringLiteral("O")), r[2], r[4], companyName,
-                            r[3], own};
-        }
-    }
-
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkRepAging Where AccountNum = ?"), {account});
-    for (const auto& [id, o] : owed) {
-        if (o.amount == 0 || o.date.isNull())
+    for (const auto& r : rs.rows()) {
+        if (r[5].isNull())
             continue;
-        const int bucket = db::agingBucket(o.date.toDate().date(), asOf);
+        const int bucket = db::agingBucket(r[5].toDate().date(), asOf);
         if (bucket == 0)
             continue; // discharged after the as-of date
-        const db::Value amount = db::Value::fromScaledCurrency(o.amount);
-        std::vector<db::Value> values{db::Value(account), db::Value(id), o.type, o.hospNum, o.name, o.company, o.date, begin, end, amount};
+        std::vector<db::Value> values{db::Value(account), r[0], r[1], r[2], r[3], r[4], r[5], begin, end, r[6]};
         for (int b = 1; b <= 5; ++b)
-            values.push_back(b == bucket ? amount : db::Value(db::Currency{}));
+            values.push_back(b == bucket ? r[6] : db::Value(db::Currency{}));
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRepAging (AccountNum, IDNum, PatientType, HospNum, PatientName, "
                                 "Company, DcrDate, BeginDate, AsOfDate, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -736,11 +736,21 @@ TEST_F(CompanyReportsTest, UploadRowsAddTheThreeAmountsOrShowNoEndingBalance)
 
 TEST_F(CompanyReportsTest, InPatientStatementOfAnHmoShowsTheBalancesItsLedgersShow)
 {
-    // The HMO with the most in-patient accounts that owe something today.
+    // A split account's shares add up to its ledger's balance, whichever companies hold them.
+    EXPECT_EQ(db.scalar("Select count(*) From Billing..tbVelkMultipleCompanyMaster M "
+                        "Where abs((Select isnull(sum(L.SignedAmount), 0) From Billing..vwVelkCompanyStatementLines L Where L.IDNum = M.IDNum) "
+                        "        - (Select isnull(sum(S.SignedAmount), 0) From Billing..vwVelkSignedLines S Where S.IDNum = M.IDNum)) > 0.001").toInt(), 0);
+    // The HMO with the most in-patient accounts that owe something today, none of them split.
+    const QString splitAccounts = "(Select M.IDNum From Billing..tbVelkMultipleCompanyMaster M)";
     const auto owing = db.server().execute(
         "Select V.AccountNum, count(*) From Billing..tbVelkMaster V "
         "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum And C.Class = 'HMO' "
         "Where V.IDNum Not Like 'P%' And (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum) <> 0 "
+        "And V.AccountNum Not In (Select W.AccountNum From Billing..tbVelkMaster W Where W.IDNum In " + splitAccounts + ") "
+        "And V.AccountNum Not In (Select isnull(Account1, '') From Billing..tbVelkMultipleCompanyMaster Union Select isnull(Account2, '') "
+        "From Billing..tbVelkMultipleCompanyMaster Union Select isnull(Account3, '') From Billing..tbVelkMultipleCompanyMaster "
+        "Union Select isnull(Account4, '') From Billing..tbVelkMultipleCompanyMaster Union Select isnull(Account5, '') "
+        "From Billing..tbVelkMultipleCompanyMaster) "
         "Group By V.AccountNum Order By count(*) Desc, V.AccountNum").front();
     ASSERT_FALSE(owing.eof());
     const QString hmo = owing.rows().front()[0].text();

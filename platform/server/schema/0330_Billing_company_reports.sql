@@ -33,9 +33,11 @@ CREATE TABLE Billing..tbVelkCreditAndCollectionReportForGNW (
     PRIMARY KEY (AccountNum, ReportMonth)
 );
 
--- Charge lines of every receivable account with the admission's company and patient: what the
--- overall company statements sum per patient (Charges add, Credits take away, by the sign
--- of each line's code).
+-- What each company is owed on each receivable account, as lines: every charge line of the
+-- account under its own (primary) company, and for an account split among companies one line
+-- per other company with its stored share and one taking the sum of those shares from the
+-- primary's. The overall company statements and the agings sum these per patient (Charges add,
+-- Credits take away, by the sign of each line's code), so each company sees its own share.
 CREATE VIEW Billing..vwVelkCompanyStatementLines AS
 SELECT S.IDNum, V.HospNum, CASE WHEN T.PatientType = 'O' THEN 'O' ELSE 'I' END AS PatientType,
        isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
@@ -52,7 +54,41 @@ FROM Billing..vwVelkSignedLines S
 JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID
 JOIN Billing..tbVelkMaster V ON V.IDNum = S.IDNum
 LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum
-LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = V.AccountNum;
+LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = V.AccountNum
+UNION ALL
+SELECT X.IDNum, V.HospNum,
+       CASE WHEN EXISTS (SELECT 1 FROM Patient_Data..tbPatient P WHERE P.IDNum = X.IDNum) THEN 'I' ELSE 'O' END AS PatientType,
+       isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
+       X.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, C.Class,
+       CASE WHEN C.AccountNum IS NULL THEN 0 ELSE 1 END AS IsCompany, V.AdmDate, V.DcrDate,
+       isnull(V.DcrDate, V.AdmDate) AS AgingDate, V.AdmDate AS TransDate, 'SHARE' AS RevenueID, 'S' AS DrCr,
+       X.Hosp AS HospitalAmount, X.Fee AS FeeAmount,
+       CASE WHEN X.Hosp + X.Fee > 0 THEN X.Hosp + X.Fee ELSE 0 END AS Charges,
+       CASE WHEN X.Hosp + X.Fee < 0 THEN -(X.Hosp + X.Fee) ELSE 0 END AS Credits,
+       0 AS SalaryDeductions, X.Hosp + X.Fee AS SignedAmount
+FROM (
+      SELECT M.IDNum, M.Account1 AS AccountNum, isnull(M.HospBill1, 0) AS Hosp, isnull(M.ProfFee1, 0) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account1, '') <> ''
+      UNION ALL
+      SELECT M.IDNum, M.Account2 AS AccountNum, isnull(M.HospBill2, 0) AS Hosp, isnull(M.ProfFee2, 0) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account2, '') <> ''
+      UNION ALL
+      SELECT M.IDNum, M.Account3 AS AccountNum, isnull(M.HospBill3, 0) AS Hosp, isnull(M.ProfFee3, 0) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account3, '') <> ''
+      UNION ALL
+      SELECT M.IDNum, M.Account4 AS AccountNum, isnull(M.HospBill4, 0) AS Hosp, isnull(M.ProfFee4, 0) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account4, '') <> ''
+      UNION ALL
+      SELECT M.IDNum, M.Account5 AS AccountNum, isnull(M.HospBill5, 0) AS Hosp, isnull(M.ProfFee5, 0) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account5, '') <> ''
+      UNION ALL
+      SELECT M.IDNum, V.AccountNum, -(CASE WHEN isnull(M.Account1, '') <> '' THEN isnull(M.HospBill1, 0) ELSE 0 END + CASE WHEN isnull(M.Account2, '') <> '' THEN isnull(M.HospBill2, 0) ELSE 0 END + CASE WHEN isnull(M.Account3, '') <> '' THEN isnull(M.HospBill3, 0) ELSE 0 END + CASE WHEN isnull(M.Account4, '') <> '' THEN isnull(M.HospBill4, 0) ELSE 0 END + CASE WHEN isnull(M.Account5, '') <> '' THEN isnull(M.HospBill5, 0) ELSE 0 END) AS Hosp,
+             -(CASE WHEN isnull(M.Account1, '') <> '' THEN isnull(M.ProfFee1, 0) ELSE 0 END + CASE WHEN isnull(M.Account2, '') <> '' THEN isnull(M.ProfFee2, 0) ELSE 0 END + CASE WHEN isnull(M.Account3, '') <> '' THEN isnull(M.ProfFee3, 0) ELSE 0 END + CASE WHEN isnull(M.Account4, '') <> '' THEN isnull(M.ProfFee4, 0) ELSE 0 END + CASE WHEN isnull(M.Account5, '') <> '' THEN isnull(M.ProfFee5, 0) ELSE 0 END) AS Fee
+      FROM Billing..tbVelkMultipleCompanyMaster M JOIN Billing..tbVelkMaster V ON V.IDNum = M.IDNum
+     ) X
+JOIN Billing..tbVelkMaster V ON V.IDNum = X.IDNum
+LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum
+LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = X.AccountNum;
 
 -- The live transmittals' stamps with their header (who sent them, the type) and what each
 -- still owes: the transmittal agings, the lists of transmitted statements, the HMO ledger and
