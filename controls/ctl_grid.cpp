@@ -26,7 +26,13 @@
 // cell (r, c) of the control is the table's cell (r - 1, c - 1).
 class ctlGridView : public QTableWidget {
 public:
-    explicit ctlGridView(ctlGrid* owner) : QTableWidget(owner), m_owner(owner) {}
+    explicit ctlGridView(ctlGrid* owner) : QTableWidget(owner), m_owner(owner)
+    {
+        connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (m_doubleClickButton == Qt::LeftButton)
+                m_owner->GridDblClicked(index);
+        });
+    }
 
 protected:
     void focusInEvent(QFocusEvent* e) override
@@ -51,7 +57,18 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         m_pressed = e->button() == Qt::LeftButton;
+        const QModelIndex index = indexAt(e->position().toPoint());
         QTableWidget::mousePressEvent(e);
+        if (index.isValid())
+            m_owner->GridMouseDown(index, e->button());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        // Qt turns a double click that does not fall on the cell of the first press into a
+        // press; only the double clicks it reports on a cell are ones for the host.
+        m_doubleClickButton = e->button();
+        QTableWidget::mouseDoubleClickEvent(e);
+        m_doubleClickButton = Qt::NoButton;
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
@@ -70,6 +87,7 @@ protected:
 private:
     ctlGrid* m_owner;
     bool m_pressed = false;
+    Qt::MouseButton m_doubleClickButton = Qt::NoButton;
 };
 
 class ctlGridEntryBox : public QLineEdit {
@@ -621,6 +639,49 @@ void ctlGrid::SetRowBackColor(int intRow, int intColor)
         SetCurrentCell(intRow, Cols() - 1);
 }
 
+int ctlGrid::CellBackColor(int intRow, int intCol) const
+{
+    CheckRow(intRow);
+    CheckCol(intCol);
+    QColor color = grdGrid->palette().color(QPalette::Base);
+    if (intRow > 0 && intCol > 0)
+        if (const QTableWidgetItem* item = grdGrid->item(intRow - 1, intCol - 1))
+            if (item->background().style() != Qt::NoBrush)
+                color = item->background().color();
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+void ctlGrid::SetCellBackColor(int intRow, int intCol, int intColor)
+{
+    CheckRow(intRow);
+    CheckCol(intCol);
+    if (intRow == 0 || intCol == 0)
+        return;
+    Item(intRow, intCol)->setBackground(QColor(intColor & 0xFF, (intColor >> 8) & 0xFF, (intColor >> 16) & 0xFF));
+}
+
+bool ctlGrid::CellFontBold(int intRow, int intCol) const
+{
+    CheckRow(intRow);
+    CheckCol(intCol);
+    if (intRow == 0 || intCol == 0)
+        return false;
+    const QTableWidgetItem* item = grdGrid->item(intRow - 1, intCol - 1);
+    return item && item->font().bold();
+}
+
+void ctlGrid::SetCellFontBold(int intRow, int intCol, bool blnBold)
+{
+    CheckRow(intRow);
+    CheckCol(intCol);
+    if (intRow == 0 || intCol == 0)
+        return;
+    QTableWidgetItem* item = Item(intRow, intCol);
+    QFont font = item->font();
+    font.setBold(blnBold);
+    item->setFont(font);
+}
+
 // ---------------------------------------------------------------------------------------
 // Focus, keys and clicks
 
@@ -652,6 +713,24 @@ void ctlGrid::GridKeyPress(QKeyEvent* event, bool* consumed)
 void ctlGrid::GridClicked()
 {
     ActivateGrid();
+}
+
+void ctlGrid::GridMouseDown(const QModelIndex& index, Qt::MouseButton button)
+{
+    // A press refused by the entry box's validation never gets here (it is swallowed).
+    const int Button = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+    if (Button == 0)
+        return;
+    if (grdGrid->currentIndex() != index)
+        SetCurrentCell(index.row() + 1, index.column() + 1);
+    emit MouseDown(Button);
+}
+
+void ctlGrid::GridDblClicked(const QModelIndex& index)
+{
+    if (grdGrid->currentIndex() != index)
+        SetCurrentCell(index.row() + 1, index.column() + 1);
+    emit DblClick();
 }
 
 void ctlGrid::GridScrolled()

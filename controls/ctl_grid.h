@@ -5,6 +5,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -65,6 +66,14 @@ public:
     void InsertRow(int Index);
     // intColor as the classic colour value: red in the low byte, then green, then blue.
     void SetRowBackColor(int intRow, int intColor);
+    // One data cell's back colour (as SetRowBackColor takes it) and bold weight. Unlike the row
+    // colour they leave the current cell where it is: hosts that shade cells while the user
+    // works in the grid must not close the entry box. Fixed cells keep their look; reading a
+    // cell never coloured gives the grid's own background.
+    int CellBackColor(int intRow, int intCol) const;
+    void SetCellBackColor(int intRow, int intCol, int intColor);
+    bool CellFontBold(int intRow, int intCol) const;
+    void SetCellFontBold(int intRow, int intCol, bool blnBold);
     // Whether the entry box's first leave in the control's life is refused (on by default). A
     // control built on this one that has no start-up leave of its own to absorb turns it off, or
     // the user's first edit would be the one refused.
@@ -81,6 +90,12 @@ signals:
     // The ordinary loss-of-focus notice of a control: the focus went from the grid, its entry
     // box or its button to a control outside it.
     void LostFocus();
+    // A double click with the left button on a data cell, raised once that cell is current.
+    // A double click that lands on the open entry box belongs to the box and raises nothing.
+    void DblClick();
+    // A mouse button went down on a data cell, which is current by then. Button is 1 for the
+    // left button, 2 for the right one and 4 for the middle one.
+    void MouseDown(int Button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,6 +140,8 @@ private:
     void GridGotFocus(Qt::FocusReason reason);
     void GridKeyPress(QKeyEvent* event, bool* consumed);
     void GridClicked();
+    void GridMouseDown(const QModelIndex& index, Qt::MouseButton button);
+    void GridDblClicked(const QModelIndex& index);
     void GridScrolled();
     void EntryGotFocus(Qt::FocusReason reason);
     void EntryLostFocus(Qt::FocusReason reason);

@@ -257,3 +257,68 @@ TEST_F(GridKeyTest, KeysOnTheGridItselfActivateIt)
     EXPECT_EQ(log(), (Log{"EnterCell 1,2", "FocusEntry 1,2"}));
     EXPECT_TRUE(entryOpenAt(1, 2));  // the key opened the box and did not move the grid
 }
+
+// A host that shows no entry box (the package window's line grids) hears a double click after
+// the first click's refused cell, with the clicked cell current; elsewhere no double click.
+TEST_F(GridTest, DoubleClickOnACellRaisesDblClickWithThatCellCurrent)
+{
+    spendFirstLeave();
+    host->refuseCell = [](ctlGrid&) { return true; };
+    const QPoint below = cellRectInViewport(3, 1).center() + QPoint(0, 3 * cellRectInViewport(3, 1).height());
+    const struct {
+        const char* what;
+        Qt::MouseButton button;
+        QPoint at;
+        Log doubleClicks;
+    } cases[] = {
+        {"left button on a cell", Qt::LeftButton, cellRectInViewport(2, 3).center(), {"DblClick 2,3"}},
+        {"left button on another cell", Qt::LeftButton, cellRectInViewport(3, 4).center(), {"DblClick 3,4"}},
+        {"right button", Qt::RightButton, cellRectInViewport(3, 2).center(), {}},
+        {"below the last row", Qt::LeftButton, below, {}},
+    };
+    for (const auto& c : cases) {
+        host->clearLog();
+        // What the window system sends: a click, then the second press as a double click.
+        QTest::mouseClick(view()->viewport(), c.button, {}, c.at);
+        QTest::mouseDClick(view()->viewport(), c.button, {}, c.at);
+        QTest::mouseRelease(view()->viewport(), c.button, {}, c.at);
+        EXPECT_EQ(log().filter(QStringLiteral("DblClick")), c.doubleClicks) << c.what;
+        if (!c.doubleClicks.isEmpty())
+            EXPECT_EQ(log().filter(QStringLiteral(",")).last(), c.doubleClicks.last()) << c.what << ": the last event heard";
+    }
+    // The first click's activation comes before it, and the second click activates nothing.
+    host->clearLog();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellRectInViewport(1, 2).center());
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cellRectInViewport(1, 2).center());
+    QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, cellRectInViewport(1, 2).center());
+    EXPECT_EQ(log(), (Log{"EnterCell 1,2 Cancel", "DblClick 1,2"}));
+    EXPECT_FALSE(entry()->isVisible());
+}
+
+// The right button's press makes its cell current, like the left one's, and tells the host
+// which button it was. Like any press that takes the focus, it first leaves the entry box.
+TEST_F(GridTest, MouseDownMakesThePressedCellCurrentAndNamesTheButton)
+{
+    spendFirstLeave();
+    type("typed");
+    QList<std::pair<int, QString>> heard;
+    QObject::connect(g, &ctlGrid::MouseDown, g, [&](int button) {
+        heard.append({button, QStringLiteral("%1,%2").arg(g->Row()).arg(g->Col())});
+    });
+    QTest::mousePress(view()->viewport(), Qt::RightButton, {}, cellRectInViewport(3, 2).center());
+    QTest::mouseRelease(view()->viewport(), Qt::RightButton, {}, cellRectInViewport(3, 2).center());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0], (std::pair<int, QString>{2, "3,2"}));
+    EXPECT_EQ(g->GetText(1, 1), "typed");
+    EXPECT_FALSE(entry()->isVisible());
+    EXPECT_EQ(log(), (Log{"ValidateEntry 1,1 [typed]", "AfterValidate 1,1"})) << "a right button press enters no cell";
+
+    heard.clear();
+    click(2, 4);
+    EXPECT_EQ(heard, (QList<std::pair<int, QString>>{{1, "2,4"}}));
+    EXPECT_TRUE(entryOpenAt(2, 4));
+    heard.clear();
+    QTest::mousePress(view()->viewport(), Qt::RightButton, {},
+                      cellRectInViewport(3, 1).center() + QPoint(0, 3 * cellRectInViewport(3, 1).height()));
+    EXPECT_TRUE(heard.isEmpty()) << "a press below the rows is on no cell";
+}

@@ -275,3 +275,37 @@ TEST(GridDesign, ANewGridHasSixRowsTwoColumnsAndTakesFiltersWithoutCols)
     EXPECT_EQ(grid.GetText(0, 1), "");
     EXPECT_EQ(grid.GetText(5, 0), "");
 }
+
+TEST_F(GridTest, CellColoursAndBoldStayInTheirCellAndLeaveTheCurrentCell)
+{
+    const int base = g->CellBackColor(2, 2);
+    EXPECT_EQ(base, 0xFFFFFF) << "the grid's own background";
+    g->SetCellBackColor(2, 3, 0x80FF00);  // red 0, green 0xFF, blue 0x80
+    g->SetCellFontBold(2, 3, true);
+    EXPECT_EQ(view()->item(1, 2)->background().color(), QColor(0x00, 0xFF, 0x80));
+    EXPECT_EQ(g->CellBackColor(2, 3), 0x80FF00);
+    EXPECT_TRUE(g->CellFontBold(2, 3));
+    for (const auto& [r, c] : {std::pair{2, 2}, std::pair{2, 4}, std::pair{1, 3}, std::pair{3, 3}}) {
+        EXPECT_EQ(g->CellBackColor(r, c), base) << r << "," << c;
+        EXPECT_FALSE(g->CellFontBold(r, c)) << r << "," << c;
+    }
+    // The entry box stays open on its cell, and the cell's text is kept.
+    EXPECT_TRUE(entryOpenAt(1, 1));
+    g->SetText(2, 3, QStringLiteral("kept"));
+    g->SetCellFontBold(2, 3, false);
+    g->SetCellBackColor(2, 3, 0xFFFFFF);
+    EXPECT_EQ(g->GetText(2, 3), "kept");
+    EXPECT_FALSE(g->CellFontBold(2, 3));
+    EXPECT_EQ(g->CellBackColor(2, 3), 0xFFFFFF);
+
+    // The row colour reads back cell by cell; fixed cells keep their look.
+    g->SetRowBackColor(3, 0x0000FF);
+    EXPECT_EQ(g->CellBackColor(3, 1), 0x0000FF);
+    g->SetCellBackColor(0, 2, 0x0000FF);
+    g->SetCellFontBold(2, 0, true);
+    EXPECT_EQ(g->CellBackColor(0, 2), base);
+    EXPECT_FALSE(g->CellFontBold(2, 0));
+    EXPECT_THROW(g->SetCellBackColor(4, 1, 0), std::out_of_range);
+    EXPECT_THROW(g->SetCellFontBold(1, 5, true), std::out_of_range);
+    EXPECT_THROW((void)g->CellBackColor(-1, 1), std::out_of_range);
+}

@@ -51,6 +51,7 @@ GridHost::GridHost(QWidget* parent) : QWidget(parent)
         add(QStringLiteral("EnterCell ") + at() + (*Cancel ? QStringLiteral(" Cancel") : QString()));
     });
     connect(m_grid, &ctlGrid::LostFocus, this, [this] { add(QStringLiteral("LostFocus")); });
+    connect(m_grid, &ctlGrid::DblClick, this, [this] { add(QStringLiteral("DblClick ") + at()); });
 }
 
 void GridHost::clearLog()
