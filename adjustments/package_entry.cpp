@@ -4,6 +4,7 @@
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
+#include "controls/ctl_grid.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -17,13 +18,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace adjustments {
@@ -35,52 +33,53 @@ db::Connection& packageConnection() { return *ModVELK::CurrentUser->SQLCONNECTIO
 QString numberFormat(db::Currency c) { return report::formatValue(db::Value(c), QStringLiteral("#,##0.00")); }
 QString plainFormat(db::Currency c) { return report::formatValue(db::Value(c), QStringLiteral("0.00")); }
 
-QColor shadeColour(PackageDeal::Shade s)
+// As the grid takes colours: red in the low byte, then green, then blue.
+int shadeColour(PackageDeal::Shade s)
 {
+    const auto rgb = [](int r, int g, int b) { return r | (g << 8) | (b << 16); };
     switch (s) {
-    case PackageDeal::Shade::Green: return QColor(207, 243, 218);
-    case PackageDeal::Shade::Cyan: return QColor(0, 255, 255);
-    case PackageDeal::Shade::LightRed: return QColor(255, 128, 128);
+    case PackageDeal::Shade::Green: return rgb(207, 243, 218);
+    case PackageDeal::Shade::Cyan: return rgb(0, 255, 255);
+    case PackageDeal::Shade::LightRed: return rgb(255, 128, 128);
     case PackageDeal::Shade::None: break;
     }
-    return QColor(255, 255, 255);
+    return rgb(255, 255, 255);
 }
 
-QTableWidget* packageGrid(QWidget* parent, const QString& name, const QStringList& headings)
+// Column 0 is the grid's fixed column (the Package List's used mark). Nothing is edited in these
+// grids but the Actual Package's amounts and quantities, which its host unlocks.
+ctlGrid* packageGrid(QWidget* parent, const QString& name, const QStringList& headings)
 {
-    auto* g = new QTableWidget(parent);
+    auto* g = new ctlGrid(parent);
     g->setObjectName(name);
-    g->setColumnCount(int(headings.size()));
-    g->setHorizontalHeaderLabels(headings);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->setTabKeyNavigation(false); // Tab leaves the grid for the next control
-    g->setColumnWidth(0, 14);
+    g->SetCols(int(headings.size()));
+    g->SetRows(2);
+    for (int c = 0; c < g->Cols(); ++c)
+        g->SetText(0, c, headings[c]);
+    for (int c = 1; c < g->Cols(); ++c)
+        g->SetColumnLock(c, true);
+    g->SetColWidth(0, ui::pixelsToTwips(14));
     const int twips[] = {0, 900, 1100, 3200, 1200, 700, 1100, 700, 2200, 900};
-    for (int c = 1; c < g->columnCount() && c < 10; ++c)
-        g->setColumnWidth(c, ui::twipsToPixels(twips[c]));
+    for (int c = 1; c < g->Cols() && c < 10; ++c)
+        g->SetColWidth(c, twips[c]);
+    g->SetColumnAlignment(4, Qt::AlignRight);
     return g;
 }
 
-template <size_t N> void fill(QTableWidget* g, const std::vector<std::array<QString, N>>& rows,
+template <size_t N> void fill(ctlGrid* g, const std::vector<std::array<QString, N>>& rows,
                               const std::vector<PackageDeal::Shade>& shades)
 {
-    g->setRowCount(int(rows.size()));
+    if (g->Rows() != int(rows.size()) + 1)
+        g->SetRows(int(rows.size()) + 1);
     for (size_t r = 0; r < rows.size(); ++r) {
         const PackageDeal::Shade s = r < shades.size() ? shades[r] : PackageDeal::Shade::None;
+        const int row = int(r) + 1;
         for (size_t c = 0; c < N; ++c) {
-            auto* item = new QTableWidgetItem(rows[r][c]);
-            if (c > 0 && s != PackageDeal::Shade::None) {
-                item->setBackground(shadeColour(s));
-                QFont f = item->font();
-                f.setBold(true);
-                item->setFont(f);
+            g->SetText(row, int(c), rows[r][c]);
+            if (c > 0) {
+                g->SetCellBackColor(row, int(c), shadeColour(s));
+                g->SetCellFontBold(row, int(c), s != PackageDeal::Shade::None);
             }
-            if (c == 4)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            g->setItem(int(r), int(c), item);
         }
     }
 }
@@ -161,12 +160,16 @@ frmPackageEntry::frmPackageEntry() : ui::Form(QStringLiteral("frmPackageEntry"))
     }
     picBreakdown->setVisible(false);
 
-    // Amounts and quantities only: digits, one point, a leading minus.
-    txtEntry = new QLineEdit(grdPackage->viewport());
-    txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), txtEntry));
-    txtEntry->setVisible(false);
-    txtEntry->installEventFilter(this);
+    // The cell editor is the grid's entry box over amounts and quantities: numbers only, a blank
+    // entry checked too, and the user's first Enter already counts.
+    grdPackage->SetSkipFirstValidate(false);
+    for (int c : {4, 5}) {
+        grdPackage->SetColumnLock(c, false);
+        grdPackage->SetColumnFilter(c, 2);
+        grdPackage->ValidateBlank(c, true);
+    }
+    m_packageEntryBox = grdPackage->findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    m_packageEntryBox->installEventFilter(this);
 
     auto* codeRow = new QGridLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("Package Code"), this), 0, 0);
@@ -211,13 +214,15 @@ frmPackageEntry::frmPackageEntry() : ui::Form(QStringLiteral("frmPackageEntry"))
     connect(cmdClearPackage, &QPushButton::clicked, this, [this] { cmdClearPackage_Click(); });
     connect(cmdModify, &QPushButton::clicked, this, [this] { cmdModify_Click(); });
     connect(cmdBreakdown, &QPushButton::clicked, this, [this] { cmdBreakdown_Click(); });
-    connect(grdPackage, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdPackage_DblClick(row + 1); });
-    connect(MSHFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { MSHFlexGrid1_DblClick(row + 1); });
-    connect(grdPackage, &QTableWidget::cellClicked, this, [this](int row, int col) { grdPackage_Click(row + 1, col); });
-    connect(grdPackage, &QTableWidget::currentCellChanged, this, [this] { LoadGridPack(); });
-    grdPackage->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdPackage, &QTableWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { grdPackage_RightButton(grdPackage->rowAt(at.y()) + 1); });
+    connect(grdPackage, &ctlGrid::DblClick, this, [this] { grdPackage_DblClick(grdPackage->Row()); });
+    connect(MSHFlexGrid1, &ctlGrid::DblClick, this, [this] { MSHFlexGrid1_DblClick(MSHFlexGrid1->Row()); });
+    connect(grdPackage, &ctlGrid::EnterCell, this, [this](bool* cancel) { grdPackage_EnterCell(cancel); });
+    connect(grdPackage, &ctlGrid::ValidateEntry, this, [this](bool* cancel) { grdPackage_ValidateEntry(cancel); });
+    connect(grdPackage, &ctlGrid::AfterValidate, this, [this] { grdPackage_AfterValidate(); });
+    connect(grdPackage, &ctlGrid::MouseDown, this, [this](int button) {
+        if (button == 2)
+            grdPackage_RightButton(grdPackage->Row());
+    });
     render();
 }
 
@@ -376,57 +381,88 @@ void frmPackageEntry::MSHFlexGrid1_DblClick(int row)
 
 void frmPackageEntry::grdPackage_Click(int row, int col)
 {
-    if (!ModVELK::PackageOverride || (col != 4 && col != 5))
-        return;
     if (row < 1)
         row = 1;
-    if (row > grdPackage->rowCount())
+    if (row >= grdPackage->Rows() || col < 1 || col >= grdPackage->Cols())
         return;
-    grdPackage->setCurrentCell(row - 1, col);
-    const QRect cell = grdPackage->visualItemRect(grdPackage->item(row - 1, col));
-    txtEntry->setGeometry(cell);
-    txtEntry->setText(grdPackage->item(row - 1, col) ? grdPackage->item(row - 1, col)->text() : QString());
-    txtEntry->setVisible(true);
-    txtEntry->setFocus();
+    grdPackage->SetRow(row);
+    grdPackage->SetCol(col);
+    grdPackage->ShowEntry();
 }
 
-bool frmPackageEntry::txtEntry_Enter()
+// Every cell the grid is about to open: the row or column changed, so the actual total is
+// recomputed; the box opens over amounts and quantities only, and only with the override.
+void frmPackageEntry::grdPackage_EnterCell(bool* cancel)
 {
-    if (!ModVELK::PackageOverride)
-        return false;
-    const int col = grdPackage->currentColumn();
-    const int row = grdPackage->currentRow();
-    if (row < 0 || (col != 4 && col != 5))
-        return false;
-    const QString text = txtEntry->text().trimmed();
+    LoadGridPack();
+    const int col = grdPackage->Col();
+    *cancel = !ModVELK::PackageOverride || (col != 4 && col != 5) || !editedCell();
+}
+
+QString* frmPackageEntry::editedCell()
+{
+    const int row = grdPackage->Row(), col = grdPackage->Col();
+    if (row < 1 || row > int(m_deal.actual.size()) || (col != 4 && col != 5))
+        return nullptr;
+    return &m_deal.actual[size_t(row - 1)][size_t(col)];
+}
+
+void frmPackageEntry::grdPackage_ValidateEntry(bool* cancel)
+{
+    const bool confirmed = m_enterPressed && ModVELK::PackageOverride;
+    m_enterPressed = false;
+    m_confirmed.reset();
+    const QString* cell = editedCell();
+    if (!cell)
+        return;
+    if (!confirmed) {
+        // Leaving the box any other way than by Enter drops what was typed.
+        grdPackage->SetTextEntry(*cell);
+        return;
+    }
+    const QString text = grdPackage->TextEntry().trimmed();
     if (!db::isNumeric(text)) {
         ui::msgBox(QStringLiteral("Please enter a number."), ui::Exclamation, QStringLiteral("MESSAGE"));
-        txtEntry->setFocus();
-        return false;
+        *cancel = true;
+        return;
     }
-    const QString shown = col == 4 ? fixedAmount(text) : text;
-    grdPackage->item(row, col)->setText(shown);
-    m_deal.actual[size_t(row)][size_t(col)] = shown;
-    LoadGridPack();
-    return true;
+    m_confirmed = grdPackage->Col() == 4 ? fixedAmount(text) : text;
+}
+
+// The grid wrote the entry in its own number format; the cell shows the deal's instead.
+void frmPackageEntry::grdPackage_AfterValidate()
+{
+    QString* cell = editedCell();
+    if (!cell)
+        return;
+    if (m_confirmed) {
+        *cell = *m_confirmed;
+        m_confirmed.reset();
+        LoadGridPack();
+        // After Enter the box stays on its cell rather than moving on to the next column.
+        grdPackage->SetNextColumn(grdPackage->Col());
+    }
+    grdPackage->SetText(grdPackage->Row(), grdPackage->Col(), *cell);
 }
 
 bool frmPackageEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtEntry && event->type() == QEvent::KeyPress && ModVELK::PackageOverride) {
+    if (watched == m_packageEntryBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        const int row = grdPackage->currentRow() + 1;
-        const int col = grdPackage->currentColumn();
+        // The editor's keys work only while the override is granted.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtEntry_Enter();
-            return true;
+            if (!ModVELK::PackageOverride)
+                return true;
+            m_enterPressed = true;
+            return false;
         }
-        if (key == Qt::Key_Up && row > 1) {
-            grdPackage_Click(row - 1, col);
-            return true;
-        }
-        if (key == Qt::Key_Down && row < grdPackage->rowCount()) {
-            grdPackage_Click(row + 1, col);
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            // Moving the current cell closes the box unwritten; it opens again on the new row.
+            const int row = grdPackage->Row() + (key == Qt::Key_Up ? -1 : 1);
+            if (ModVELK::PackageOverride && row >= 1 && row < grdPackage->Rows()) {
+                grdPackage->SetRow(row);
+                grdPackage->ShowEntry();
+            }
             return true;
         }
     }
@@ -495,7 +531,7 @@ void frmPackageEntry::cmdClearPackage_Click()
                                 QStringLiteral(" Description").leftJustified(66), QStringLiteral("Amount").leftJustified(17),
                                 QStringLiteral("Qty "), QStringLiteral(" RefNum   ")};
     for (int c = 0; c < int(layout.size()); ++c)
-        grdPackage->setHorizontalHeaderItem(c, new QTableWidgetItem(layout[c]));
+        grdPackage->SetText(0, c, layout[c]);
     Command1_Click();
 }
 

@@ -3,12 +3,13 @@
 #include "adjustments/package_deal.h"
 #include "platform/ui/form.h"
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class ctlGrid;
 
 namespace adjustments {
 
@@ -33,12 +34,11 @@ public:
     void cmdBreakdown_Click();
     void grdPackage_DblClick(int row); // data rows from 1
     void MSHFlexGrid1_DblClick(int row);
-    // A click on an Actual Package cell: opens the editor over amounts and quantities, only
-    // while the package override is granted.
+    // A click on an Actual Package cell: the grid's entry box opens over amounts and
+    // quantities, only while the package override is granted. Enter in it writes a number into
+    // the cell and the box stays there; the up and down arrows take it to the row above or
+    // below, dropping what was typed.
     void grdPackage_Click(int row, int col);
-    // Enter in the editor: the number goes into the cell. False (the editor keeps the focus)
-    // for a text that is not a number.
-    bool txtEntry_Enter();
 
     // Right button on an Actual Package row: its shading goes and its column 6 reads "0".
     void grdPackage_RightButton(int row);
@@ -67,6 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void grdPackage_EnterCell(bool* cancel);
+    void grdPackage_ValidateEntry(bool* cancel);
+    void grdPackage_AfterValidate();
+    QString* editedCell();
     void render();
     void LoadGridPack();
     void flexGridLoadPack();
@@ -84,10 +88,14 @@ private:
     std::unique_ptr<clsHELP> m_help;
     PackageDeal m_deal;
     db::Currency m_dealPrice{};
+    // The editor's Enter, seen on its way to the grid: only Enter confirms an edit.
+    bool m_enterPressed = false;
+    std::optional<QString> m_confirmed; // the cell's new text, between the check and the write
 
-    QLineEdit *txtPackageCode, *txtPackageName, *txtEntry;
+    QLineEdit *txtPackageCode, *txtPackageName;
+    QLineEdit* m_packageEntryBox; // grdPackage's own entry box
     QPushButton *cmdSearch, *Command1, *cmdModify, *cmdClearPackage, *Command2, *cmdBreakdown;
-    QTableWidget *grdPackage, *MSHFlexGrid1, *grdDetails;
+    ctlGrid *grdPackage, *MSHFlexGrid1, *grdDetails;
     QLabel *lblActualPackage, *lblPackageDeal, *LblPackage, *LblPackageDiff, *Label3, *lblNote;
     QFrame* picBreakdown;
     QLineEdit *txtActual, *txtCharged, *txtNotCharged, *txtDiscount;

@@ -5,6 +5,7 @@
 #include "adjustments/package_entry.h"
 #include "app/access_prompts.h"
 #include "app/modvelk_routines.h"
+#include "controls/ctl_grid.h"
 #include "partition_fixture.h"
 #include <QTableWidget>
 #include <QTest>
@@ -39,6 +40,28 @@ QString pkgMarks(const PackageDeal& d)
         out += (d.items[i][0].isEmpty() ? QStringLiteral("_") : d.items[i][0]) + QLatin1String(shade[int(d.itemShade[i])]);
     }
     return out;
+}
+
+// What a grid shows against the deal's rows: "" when every cell's text, back colour and weight
+// follow the rows and their shades (cells from column 1 coloured and bold when shaded, white
+// and plain otherwise), else the first cell that does not.
+template <size_t N>
+QString gridDiffers(ctlGrid& g, const std::vector<std::array<QString, N>>& rows, const std::vector<PackageDeal::Shade>& shades)
+{
+    if (g.Rows() != int(rows.size()) + 1)
+        return QStringLiteral("%1 rows for %2 lines").arg(g.Rows()).arg(rows.size());
+    const int colour[] = {0xFFFFFF, 207 | 243 << 8 | 218 << 16, 0 | 255 << 8 | 255 << 16, 255 | 128 << 8 | 128 << 16};
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const PackageDeal::Shade s = r < shades.size() ? shades[r] : PackageDeal::Shade::None;
+        for (size_t c = 0; c < N; ++c) {
+            const int row = int(r) + 1, col = int(c);
+            const bool shaded = c > 0 && s != PackageDeal::Shade::None;
+            if (g.GetText(row, col) != rows[r][c] || (c > 0 && g.CellBackColor(row, col) != colour[int(s)])
+                || g.CellFontBold(row, col) != shaded)
+                return QStringLiteral("%1,%2: '%3'").arg(row).arg(col).arg(g.GetText(row, col));
+        }
+    }
+    return QString();
 }
 
 // The admission of the partition fixture (10,000 room and board less a 1,000 payment, and
@@ -257,7 +280,15 @@ TEST_F(PkgTest, TheWindowMarksTotalsAndCaptions)
     EXPECT_EQ(label(f, "LblPackageDiff"), "PK P3550.00");
     EXPECT_EQ(boxText(f, "txtNotCharged"), "150.00");
     EXPECT_EQ(boxText(f, "txtDiscount"), "-3,400.00");
-    EXPECT_EQ(f.control<QTableWidget>(QStringLiteral("grdDetails"))->item(0, 0)->text(), "*");
+    auto& details = *f.control<ctlGrid>(QStringLiteral("grdDetails"));
+    EXPECT_EQ(details.GetText(1, 0), "*");
+    EXPECT_EQ(gridDiffers(details, f.deal().items, f.deal().itemShade), "");
+    EXPECT_EQ(details.CellBackColor(1, 1), 207 | 243 << 8 | 218 << 16) << "the CBC item, light green";
+    EXPECT_TRUE(details.CellFontBold(3, 6)) << "the X-ray group, bold";
+    EXPECT_EQ(gridDiffers(*f.control<ctlGrid>(QStringLiteral("grdPackage")), f.deal().actual, f.deal().actualShade), "");
+    // The headings as the grids were laid out.
+    EXPECT_EQ(details.GetText(0, 3), QStringLiteral(" Description").leftJustified(66));
+    EXPECT_EQ(f.control<ctlGrid>(QStringLiteral("grdPackage"))->GetText(0, 5), "Quantiy");
 
     // "Load All ": only what the actual package does not hold.
     f.Command1_Click();
@@ -265,13 +296,16 @@ TEST_F(PkgTest, TheWindowMarksTotalsAndCaptions)
     for (const auto& l : f.deal().other)
         codes << l[1];
     EXPECT_EQ(codes, QStringList{"RB"});
+    EXPECT_EQ(gridDiffers(*f.control<ctlGrid>(QStringLiteral("MSHFlexGrid1")), f.deal().other, {}), "");
     f.unload();
 }
 
 TEST_F(PkgTest, EditingNeedsTheAccessCodeAndTakesNumbersOnly)
 {
     frmPackageEntry& f = openEntry();
-    auto* entry = f.control<QLineEdit>(QStringLiteral("txtEntry"));
+    auto& grid = *f.control<ctlGrid>(QStringLiteral("grdPackage"));
+    auto* entry = grid.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+    ASSERT_TRUE(entry);
     f.grdPackage_Click(1, 4);
     EXPECT_FALSE(entry->isVisibleTo(&f)) << "no editor without the access code";
 
@@ -289,15 +323,116 @@ TEST_F(PkgTest, EditingNeedsTheAccessCodeAndTakesNumbersOnly)
     tryCode(" plovers");
     ASSERT_TRUE(ModVELK::PackageOverride);
     EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblNote"))->isVisibleTo(&f));
+    desktop.boxes.shown.clear();
 
+    for (int col : {1, 3, 6}) {
+        f.grdPackage_Click(1, col);
+        EXPECT_FALSE(entry->isVisibleTo(&f)) << "column " << col << " is not edited";
+    }
     f.grdPackage_Click(1, 4);
     EXPECT_TRUE(entry->isVisibleTo(&f));
     entry->clear();
     QTest::keyClicks(entry, QStringLiteral("1a2.5"));
     EXPECT_EQ(entry->text(), "12.5") << "letters are not taken";
-    EXPECT_TRUE(f.txtEntry_Enter());
+    QTest::keyClick(entry, Qt::Key_Return);
     EXPECT_EQ(f.deal().actual[0][4], "12.50");
+    EXPECT_EQ(grid.GetText(1, 4), "12.50");
     EXPECT_EQ(label(f, "lblActualPackage"), "1112.50");
+    EXPECT_TRUE(entry->isVisibleTo(&f) && grid.Row() == 1 && grid.Col() == 4) << "the editor stays on its cell";
+    EXPECT_EQ(entry->text(), "12.50");
+
+    // A text that is not a number is refused with a message, the editor keeps it.
+    entry->setText(QStringLiteral("1-2"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter a number."});
+    EXPECT_EQ(f.deal().actual[0][4], "12.50");
+    EXPECT_EQ(grid.GetText(1, 4), "12.50");
+    EXPECT_TRUE(entry->isVisibleTo(&f));
+    EXPECT_EQ(entry->text(), "1-2");
+
+    // The arrows take the editor a row up or down in its column, dropping what was typed; not
+    // past the first row nor the last. A quantity is written as typed.
+    const struct {
+        int key;
+        int row;
+    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 3}, {Qt::Key_Up, 2}, {Qt::Key_Up, 1}, {Qt::Key_Up, 1}};
+    ASSERT_EQ(f.deal().actual.size(), 3u);
+    int from = 1;
+    for (const auto& m : moves) {
+        entry->setText(QStringLiteral("999"));
+        QTest::keyClick(entry, Qt::Key(m.key));
+        EXPECT_EQ(grid.Row(), m.row);
+        EXPECT_EQ(grid.Col(), 4);
+        EXPECT_TRUE(entry->isVisibleTo(&f));
+        // Where the editor cannot move it keeps the text, still unconfirmed.
+        EXPECT_EQ(entry->text(), m.row == from ? QStringLiteral("999") : f.deal().actual[size_t(m.row - 1)][4]) << m.row;
+        from = m.row;
+    }
+    EXPECT_EQ(f.deal().actual[0][4], "12.50");
+    EXPECT_EQ(label(f, "lblActualPackage"), "1112.50") << "nothing of the dropped texts counts";
+    f.grdPackage_Click(2, 5);
+    entry->setText(QStringLiteral("3"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(f.deal().actual[1][5], "3");
+    EXPECT_EQ(grid.GetText(2, 5), "3");
+
+    // Without the override the editor's keys do nothing.
+    ModVELK::PackageOverride = false;
+    entry->setText(QStringLiteral("7"));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QTest::keyClick(entry, Qt::Key_Up);
+    EXPECT_EQ(f.deal().actual[1][5], "3");
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter a number."});
+    f.unload();
+}
+
+// The mouse on the grids: the right button clears an Actual Package line's shading, a double
+// click moves a line between the grids.
+TEST_F(PkgTest, TheRightButtonAndDoubleClicksOnTheGrids)
+{
+    frmPackageEntry& f = openEntry();
+    auto& actual = *f.control<ctlGrid>(QStringLiteral("grdPackage"));
+    auto& other = *f.control<ctlGrid>(QStringLiteral("MSHFlexGrid1"));
+    auto cell = [](ctlGrid& g, int row, int col) {
+        auto* view = g.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+        return std::pair{view->viewport(), view->visualRect(view->model()->index(row - 1, col - 1)).center()};
+    };
+    auto doubleClick = [&](ctlGrid& g, int row, int col) {
+        const auto [at, point] = cell(g, row, col);
+        QTest::mouseClick(at, Qt::LeftButton, {}, point);
+        QTest::mouseDClick(at, Qt::LeftButton, {}, point);
+        QTest::mouseRelease(at, Qt::LeftButton, {}, point);
+    };
+
+    const auto& shades = f.deal().actualShade;
+    const int grouped = int(std::find(shades.begin(), shades.end(), PackageDeal::Shade::LightRed) - shades.begin()) + 1;
+    ASSERT_LE(grouped, int(shades.size())) << "the X-ray line is grouped";
+    EXPECT_TRUE(actual.CellFontBold(grouped, 1));
+    EXPECT_EQ(actual.CellBackColor(grouped, 1), 255 | 128 << 8 | 128 << 16);
+    const auto [at, point] = cell(actual, grouped, 2);
+    QTest::mousePress(at, Qt::RightButton, {}, point);
+    QTest::mouseRelease(at, Qt::RightButton, {}, point);
+    EXPECT_EQ(f.deal().actual[size_t(grouped - 1)][6], "0");
+    EXPECT_EQ(shades[size_t(grouped - 1)], PackageDeal::Shade::None);
+    EXPECT_EQ(gridDiffers(actual, f.deal().actual, shades), "");
+    EXPECT_EQ(actual.CellBackColor(grouped, 1), 0xFFFFFF);
+
+    f.Command1_Click();
+    ASSERT_EQ(f.deal().actual.size(), 3u);
+    const PackageDeal::Line second = f.deal().actual[1];
+    doubleClick(actual, 2, 3);
+    ASSERT_EQ(f.deal().actual.size(), 2u);
+    EXPECT_EQ(f.deal().other.back(), second);
+    EXPECT_EQ(gridDiffers(actual, f.deal().actual, shades), "");
+    EXPECT_EQ(gridDiffers(other, f.deal().other, {}), "");
+    EXPECT_EQ(label(f, "lblActualPackage"), QString::number(1450 - second[4].toDouble(), 'f', 2));
+
+    doubleClick(other, other.Rows() - 1, 2);
+    EXPECT_EQ(f.deal().actual.back(), second);
+    EXPECT_EQ(gridDiffers(actual, f.deal().actual, shades), "");
+    EXPECT_EQ(gridDiffers(other, f.deal().other, {}), "");
+    EXPECT_EQ(label(f, "lblActualPackage"), "1450.00");
     f.unload();
 }
 
