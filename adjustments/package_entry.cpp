@@ -62,7 +62,9 @@ ctlGrid* packageGrid(QWidget* parent, const QString& name, const QStringList& he
     const int twips[] = {0, 900, 1100, 3200, 1200, 700, 1100, 700, 2200, 900};
     for (int c = 1; c < g->Cols() && c < 10; ++c)
         g->SetColWidth(c, twips[c]);
+    // Amounts line up on the right under a heading that stays on the left like the others.
     g->SetColumnAlignment(4, Qt::AlignRight);
+    g->SetFixedAlignment(4, Qt::AlignLeft);
     return g;
 }
 

@@ -449,6 +449,15 @@ void ctlGrid::SetColumnAlignment(int intCol, Qt::Alignment alignment)
             item->setTextAlignment(alignment | Qt::AlignVCenter);
 }
 
+void ctlGrid::SetFixedAlignment(int intCol, Qt::Alignment alignment)
+{
+    CheckCol(intCol);
+    if (intCol == 0)
+        return;
+    if (QTableWidgetItem* h = grdGrid->horizontalHeaderItem(intCol - 1))
+        h->setTextAlignment(alignment | Qt::AlignVCenter);
+}
+
 int ctlGrid::Rows() const
 {
     return grdGrid->rowCount() + 1;

@@ -49,6 +49,9 @@ public:
     void SetColumnFilter(int intCol, int intFilter);
     // The horizontal alignment of a column's cells and heading (FormatString's '<', '^', '>').
     void SetColumnAlignment(int intCol, Qt::Alignment alignment);
+    // The alignment of a column's heading alone, for a host whose headings keep one alignment
+    // over cells of another; a later SetColumnAlignment aligns the heading with the cells again.
+    void SetFixedAlignment(int intCol, Qt::Alignment alignment);
     int Rows() const;
     void SetRows(int intRows);
     void Refresh();

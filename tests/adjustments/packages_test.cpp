@@ -289,6 +289,12 @@ TEST_F(PkgTest, TheWindowMarksTotalsAndCaptions)
     // The headings as the grids were laid out.
     EXPECT_EQ(details.GetText(0, 3), QStringLiteral(" Description").leftJustified(66));
     EXPECT_EQ(f.control<ctlGrid>(QStringLiteral("grdPackage"))->GetText(0, 5), "Quantiy");
+    // Amounts on the right under a heading on the left like the others.
+    auto* cells = details.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    const auto align = [](const QTableWidgetItem* i) { return Qt::Alignment(i->textAlignment()) & Qt::AlignHorizontal_Mask; };
+    EXPECT_EQ(align(cells->item(0, 3)), Qt::AlignRight);
+    EXPECT_EQ(align(cells->horizontalHeaderItem(3)), Qt::AlignLeft);
+    EXPECT_EQ(align(cells->item(0, 2)), Qt::AlignLeft);
 
     // "Load All ": only what the actual package does not hold.
     f.Command1_Click();

@@ -309,3 +309,19 @@ TEST_F(GridTest, CellColoursAndBoldStayInTheirCellAndLeaveTheCurrentCell)
     EXPECT_THROW(g->SetCellFontBold(1, 5, true), std::out_of_range);
     EXPECT_THROW((void)g->CellBackColor(-1, 1), std::out_of_range);
 }
+
+TEST_F(GridTest, FixedAlignmentAlignsTheHeadingAloneUntilTheColumnIsAlignedAgain)
+{
+    const auto align = [](const QTableWidgetItem* item) { return Qt::Alignment(item->textAlignment()) & Qt::AlignHorizontal_Mask; };
+    g->SetText(1, 3, "5.00");
+    g->SetColumnAlignment(3, Qt::AlignRight);
+    g->SetFixedAlignment(3, Qt::AlignLeft);
+    g->SetText(3, 3, "7.00");
+    EXPECT_EQ(align(view()->horizontalHeaderItem(2)), Qt::AlignLeft);
+    EXPECT_EQ(align(view()->item(0, 2)), Qt::AlignRight);
+    EXPECT_EQ(align(view()->item(2, 2)), Qt::AlignRight) << "a cell made later";
+    EXPECT_EQ(align(view()->horizontalHeaderItem(1)), Qt::AlignLeft) << "other headings as they were";
+    g->SetColumnAlignment(3, Qt::AlignHCenter);
+    EXPECT_EQ(align(view()->horizontalHeaderItem(2)), Qt::AlignHCenter);
+    EXPECT_THROW(g->SetFixedAlignment(5, Qt::AlignLeft), std::out_of_range);
+}
