@@ -1,4 +1,5 @@
 #include "companies/company_statements.h"
+#include "companies/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
 #include "app/head_info.h"
@@ -36,7 +37,6 @@ const ui::CatalogEntry vonkEntry(QStringLiteral("frmStatementOfAccountsVonkForma
                                  [] { return std::make_unique<frmStatementOfAccountsVonkFormat>(); });
 
 const QString kHint = QStringLiteral("Enter Account Number for specific company  or <ESC>/Cancel to exit");
-const QString kNoAccount = QStringLiteral("Account Code does not exist...");
 
 db::Connection& reportConnection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
 
@@ -66,15 +66,8 @@ bool checkCompanyCode(QLineEdit* code, QLineEdit* name)
     const QString text = code->text().trimmed();
     if (db::isNumeric(text))
         return true;
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchCompany(text)) {
-        code->setText(search.CompanyCode);
-        name->setText(search.CompanyName);
+    if (companies::searchAccountCode(companies::CodeKind::Company, code, name))
         return true;
-    }
-    code->clear();
-    name->clear();
-    ui::msgBox(kNoAccount, ui::Critical);
     code->setFocus();
     return false;
 }

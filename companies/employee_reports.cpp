@@ -1,4 +1,5 @@
 #include "companies/employee_reports.h"
+#include "companies/code_lookups.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -177,16 +178,7 @@ void frmEmployeesPayments::formLoad()
 
 bool frmEmployeesPayments::checkClass()
 {
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchBusinessClass(txtClass[0]->text().trimmed())) {
-        txtClass[0]->setText(search.BusinessClassCode);
-        txtClass[1]->setText(search.BusinessClass);
-        return true;
-    }
-    txtClass[0]->clear();
-    txtClass[1]->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    return companies::searchAccountCode(companies::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
 }
 
 void frmEmployeesPayments::print()
@@ -311,21 +303,14 @@ bool frmEmployeesMeds::checkAccount()
     const QString text = txtAccount[0]->text();
     if (db::isNumeric(text))
         return true;
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (!search.SearchCompany(text.trimmed())) {
-        txtAccount[0]->clear();
-        txtAccount[1]->clear();
-        ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
+    if (!companies::searchAccountCode(companies::CodeKind::Company, txtAccount[0], txtAccount[1]))
         return false;
-    }
-    if (ModAR::GetCompanyClass(search.CompanyCode) != QLatin1String(employeereports::kMedicinesClass)) {
+    if (ModAR::GetCompanyClass(txtAccount[0]->text()) != QLatin1String(employeereports::kMedicinesClass)) {
         txtAccount[0]->clear();
         txtAccount[1]->clear();
         ui::msgBox(QStringLiteral("This option is only allowed for Employees Medicines Benefits!"), ui::Information);
         return false;
     }
-    txtAccount[0]->setText(search.CompanyCode);
-    txtAccount[1]->setText(search.CompanyName);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "companies/invoice_windows.h"
+#include "companies/code_lookups.h"
 #include "companies/invoicing.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
@@ -154,18 +155,11 @@ bool searchInvoices(QLineEdit* code, QLineEdit* name, QTableWidget* grid)
     const QString rest = text.left(text.size() - 1);
     if (!rest.isEmpty() && db::isNumeric(rest))
         return true;
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchCompany(text.trimmed())) {
-        code->setText(search.CompanyCode);
-        name->setText(search.CompanyName);
-        if (loadInvoiceGrid(grid, code->text()))
-            grid->setFocus();
-        return true;
-    }
-    code->clear();
-    name->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    if (!companies::searchAccountCode(companies::CodeKind::Company, code, name))
+        return false;
+    if (loadInvoiceGrid(grid, code->text()))
+        grid->setFocus();
+    return true;
 }
 
 } // namespace companies
@@ -586,16 +580,7 @@ bool frmUnpaidbyInvoice::checkAccount()
         txtAccountName->setText(companies::nameOfCode(invoiceConnection(), text, false));
         return true;
     }
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchCompany(text.trimmed())) {
-        txtAccountNum->setText(search.CompanyCode);
-        txtAccountName->setText(search.CompanyName);
-        return true;
-    }
-    txtAccountNum->clear();
-    txtAccountName->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    return companies::searchAccountCode(companies::CodeKind::Company, txtAccountNum, txtAccountName);
 }
 
 void frmUnpaidbyInvoice::pickInvoice()

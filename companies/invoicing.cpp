@@ -1,4 +1,5 @@
 #include "companies/invoicing.h"
+#include "companies/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
 #include "app/modvelk.h"
@@ -357,17 +358,8 @@ bool frmInvoicing::checkCode()
         txtAccount[1]->setText(companies::nameOfCode(invoicingConnection(), text, businessClass));
         return true;
     }
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    const bool found = businessClass ? search.SearchBusinessClass(text.trimmed()) : search.SearchCompany(text.trimmed());
-    if (found) {
-        txtAccount[0]->setText(businessClass ? search.BusinessClassCode : search.CompanyCode);
-        txtAccount[1]->setText(businessClass ? search.BusinessClass : search.CompanyName);
-        return true;
-    }
-    txtAccount[0]->clear();
-    txtAccount[1]->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    return companies::searchAccountCode(businessClass ? companies::CodeKind::BusinessClass : companies::CodeKind::Company,
+                                        txtAccount[0], txtAccount[1]);
 }
 
 void frmInvoicing::LoadPatients()

@@ -1,4 +1,5 @@
 #include "companies/salary_deduction.h"
+#include "companies/code_lookups.h"
 #include "companies/employee_reports.h"
 #include "companies/transmittals.h"
 #include "app/modvelk.h"
@@ -271,16 +272,7 @@ void frmSalaryDeduction::InitGrid()
 
 bool frmSalaryDeduction::checkClass()
 {
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchBusinessClass(txtClass[0]->text().trimmed())) {
-        txtClass[0]->setText(search.BusinessClassCode);
-        txtClass[1]->setText(search.BusinessClass);
-        return true;
-    }
-    txtClass[0]->clear();
-    txtClass[1]->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    return companies::searchAccountCode(companies::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
 }
 
 void frmSalaryDeduction::LoadList()

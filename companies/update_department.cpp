@@ -1,4 +1,5 @@
 #include "companies/update_department.h"
+#include "companies/code_lookups.h"
 #include "app/modvelk.h"
 #include "companies/employee_reports.h"
 #include "companies/search_department.h"
@@ -93,16 +94,7 @@ bool frmUpdateDepartment::checkAccount()
     const QString text = txtAccount[0]->text();
     if (db::isNumeric(text))
         return true;
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchCompany(text.trimmed())) {
-        txtAccount[0]->setText(search.CompanyCode);
-        txtAccount[1]->setText(search.CompanyName);
-        return true;
-    }
-    txtAccount[0]->clear();
-    txtAccount[1]->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
-    return false;
+    return companies::searchAccountCode(companies::CodeKind::Company, txtAccount[0], txtAccount[1]);
 }
 
 bool frmUpdateDepartment::checkDepartment()

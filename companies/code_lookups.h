@@ -1,0 +1,15 @@
+#pragma once
+
+class QLineEdit;
+
+namespace companies {
+
+enum class CodeKind { Company, BusinessClass };
+
+// The account code of a code box and its name box, through the billing component's search
+// (exact code, beginning of a name, or the pick list): found fills both boxes with the entry's
+// code and name; not found empties both and says "Account Code does not exist...". What a
+// window takes as typed before searching (a numeric code, say) stays that window's own rule.
+bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name);
+
+} // namespace companies
