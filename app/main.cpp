@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "adjustments/register_commands.h"
 #include "app/register_commands.h"
+#include "collections/register_commands.h"
 #include "companies/register_commands.h"
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     payments::registerCommands();
     adjustments::registerCommands();
     companies::registerCommands();
+    collections::registerCommands();
     return app::run();
 }

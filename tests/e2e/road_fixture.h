@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/modvelk.h"
 #include "app/register_commands.h"
+#include "collections/register_commands.h"
 #include "companies/register_commands.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
@@ -105,6 +106,7 @@ protected:
         payments::registerCommands();
         adjustments::registerCommands();
         companies::registerCommands();
+        collections::registerCommands();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,0 +1,9 @@
+#include "collections/register_commands.h"
+
+namespace collections {
+
+void registerCommands()
+{
+}
+
+} // namespace collections
