@@ -3,6 +3,7 @@
 #include "patients/form_parts.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
+#include "controls/amount_box.h"
 #include "patients/code_checks.h"
 #include "patients/manual_posting_save.h"
 #include "platform/db/connection.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,7 +173,6 @@ frmManualPosting::frmManualPosting() : ui::Form(QStringLiteral("frmManualPosting
     companyGrid->addWidget(txtAccount[1], 0, 3);
     companyGrid->setColumnStretch(3, 1);
 
-    // Credit amounts: digits and one point only.
     auto* credit = new QGridLayout;
     const QString creditCaptions[4] = {QStringLiteral("Credit Limit"), QStringLiteral("Check"), QStringLiteral("LOA"),
                                        QStringLiteral("Card")};
@@ -186,10 +185,8 @@ frmManualPosting::frmManualPosting() : ui::Form(QStringLiteral("frmManualPosting
     txtLOA = newBox(this, QStringLiteral("txtLOA"));
     txtCard = newBox(this, QStringLiteral("txtCard"));
     QLineEdit* creditBoxes[4] = {txtCreditLimit, txtCheck, txtLOA, txtCard};
-    auto* amountOnly = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this);
     for (int i = 0; i < 4; ++i) {
-        creditBoxes[i]->setValidator(amountOnly);
-        creditBoxes[i]->setAlignment(Qt::AlignRight);
+        controls::installAmountBox(creditBoxes[i]);
         credit->addWidget(lblCreditLimit[i], 0, i);
         credit->addWidget(creditBoxes[i], 1, i);
     }

@@ -1,6 +1,7 @@
 #include "payments/allocation_payment.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
+#include "controls/amount_box.h"
 #include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
 #include "ledger/ledger_statements.h"
@@ -128,6 +129,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     dtpORDate->setObjectName(QStringLiteral("dtpORDate"));
     dtpORDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     txtPaymentFor = box(fraReceipt, QStringLiteral("txtPaymentFor"), false);
+    txtPaymentFor->setValidator(new controls::AmountValidator(controls::AmountSign::PositiveOnly, txtPaymentFor));
     chkVAT = new QCheckBox(QStringLiteral("With 12% VAT"), fraReceipt);
     chkVAT->setObjectName(QStringLiteral("chkVAT"));
     rec->addWidget(new QLabel(QStringLiteral("Document #"), fraReceipt), 0, 0);
@@ -156,7 +158,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     i = 0;
     for (const auto& [index, caption] : amounts) {
         txtAmount[index] = box(fraHospital, ui::controlName(QStringLiteral("txtAmount"), index), false);
-        txtAmount[index]->setAlignment(Qt::AlignRight);
+        controls::installAmountBox(txtAmount[index]);
         hosp->addWidget(new QLabel(QLatin1String(caption), fraHospital), 0, i);
         hosp->addWidget(txtAmount[index], 1, i);
         ++i;

@@ -139,14 +139,13 @@ TEST_F(PaymentsTest, WithholdingAndVATFiguresAsTheUserTypes)
         EXPECT_EQ(amountBox(f, 0)->text(), "1000");
         EXPECT_EQ(amountBox(f, 2)->text(), "");
 
-        // "12%" is no rate: refused, the focus stays, the figures stay.
-        const auto shown = desktop.boxes.shown.size();
-        typeInto(rate, QStringLiteral("12%"));
-        ASSERT_EQ(desktop.boxes.shown.size(), shown + 1);
-        EXPECT_EQ(desktop.boxes.last().text, "Please enter a valid amount!");
-        EXPECT_EQ(desktop.boxes.last().title, "Warning");
-        EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), "10.00");
-        EXPECT_EQ(QApplication::focusWidget(), rate);
+        // The rate box is an amount box: the "%" of "12%" is refused as it is typed.
+        rate->clear();
+        rate->setFocus();
+        QTest::keyClicks(rate, QStringLiteral("12%"));
+        enter(rate);
+        EXPECT_EQ(rate->text(), "12");
+        EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), "60.00");
     });
 }
 

@@ -1,0 +1,50 @@
+#include "controls/amount_box.h"
+#include <QLineEdit>
+
+namespace controls {
+
+AmountValidator::AmountValidator(AmountSign sign, QObject* parent) : QValidator(parent), m_sign(sign) {}
+
+bool AmountValidator::isAmountText(const QString& text, AmountSign sign)
+{
+    // Blanks, then a minus, then digits with separators among them, then one point and
+    // digits, then blanks. Separators only between or after digits of the whole part: a
+    // separator in the decimals or before any digit is a typing slip, not an amount.
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i < n && text.at(i) == QLatin1Char('-')) {
+        if (sign != AmountSign::CreditAllowed)
+            return false;
+        ++i;
+    }
+    bool digits = false;
+    while (i < n && (digit(text.at(i)) || (digits && text.at(i) == QLatin1Char(',')))) {
+        digits = digits || digit(text.at(i));
+        ++i;
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && digit(text.at(i)))
+            ++i;
+    }
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return i == n;
+}
+
+QValidator::State AmountValidator::validate(QString& input, int& pos) const
+{
+    Q_UNUSED(pos);
+    return isAmountText(input, m_sign) ? Acceptable : Invalid;
+}
+
+void installAmountBox(QLineEdit* box, AmountSign sign)
+{
+    box->setValidator(new AmountValidator(sign, box));
+    box->setAlignment(Qt::AlignRight);
+}
+
+} // namespace controls

@@ -1,0 +1,37 @@
+#pragma once
+#include <QValidator>
+
+class QLineEdit;
+
+namespace controls {
+
+// Whether an amount box takes a credit (a leading minus).
+enum class AmountSign { PositiveOnly, CreditAllowed };
+
+// The program's one rule for what an amount box takes: digits, one decimal point, the thousands
+// separators the box itself shows ("1,234.50"), a leading minus only where a credit is allowed,
+// and the blanks the office's number texts carry (" 1500.5"). Anything else is refused as it is
+// typed or pasted, so a letter never reaches a save or turns silently into 0.00.
+//
+// Every text made only of those characters counts as acceptable, even an unfinished one ("-",
+// "."): the box's Enter and leave handling then run as before, and the window's own checks
+// decide what such a text means. The validator judges typing only; a text the window sets
+// itself is not judged.
+class AmountValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit AmountValidator(AmountSign sign, QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+
+    // The same rule for a whole text, for callers that check a text without a box (a grid cell).
+    static bool isAmountText(const QString& text, AmountSign sign);
+
+private:
+    AmountSign m_sign;
+};
+
+// Makes `box` an amount box: the amount rule above and the text kept on the right.
+void installAmountBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
+
+} // namespace controls
