@@ -1,0 +1,120 @@
+#include "ledger/transaction_entry.h"
+#include "app/modar.h"
+#include "app/number_series.h"
+#include "app/modvelk.h"
+#include "ledger/account_status.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include "controls/date_picker.h"
+
+namespace ledger {
+
+bool frmTransactionEntry::ValidateLines()
+{
+    ctlLineGrid& g = *grdRevenueEntry;
+    for (int r = 1; r <= g.lines(); ++r) {
+        if (g.Text(r, col::DeptCode).isEmpty())
+            continue;
+        const double amount = posting::leadingNumber(g.Text(r, col::Amount));
+        QString message;
+        if (amount == 0 && g.Text(r, col::DrCr) != QLatin1String("P"))
+            message = QStringLiteral("Enter the quantity for the exam ") + g.Text(r, col::ItemCode) + QLatin1Char('.');
+        else if (amount < 0)
+            message = QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
+                      g.Text(r, col::ItemCode) + QLatin1Char('.');
+        if (message.isEmpty())
+            continue;
+        ui::msgBox(message);
+        g.LeaveCell();
+        g.SetRow(r);
+        enterDirect(col::DeptCode);
+        return false;
+    }
+    return true;
+}
+
+posting::EntryLine frmTransactionEntry::gridLine(int r) const
+{
+    const ctlLineGrid& g = *grdRevenueEntry;
+    return {g.Text(r, col::DeptCode), g.Text(r, col::ItemCode), g.Text(r, col::DocNum),
+            g.Text(r, col::Quantity), g.Text(r, col::Amount),   g.Text(r, col::DrCr),
+            g.Text(r, col::ARCode),   g.Text(r, col::ARAdjustCode),
+            m_config.companyParts ? g.Text(r, col::AccountNum) : QString()};
+}
+
+void frmTransactionEntry::clearLine(int r)
+{
+    for (int c = 1; c < grdRevenueEntry->Cols(); ++c)
+        grdRevenueEntry->SetText(r, c, QString());
+    if (size_t(r) < m_postedQuantity.size())
+        m_postedQuantity[size_t(r)] = 0;
+}
+
+QString frmTransactionEntry::originalRoom() const { return txtOriginalRoom->text().trimmed(); }
+
+void frmTransactionEntry::saveFailed(const QString& description)
+{
+    ui::setMousePointer(ui::Pointer::Default, this);
+    ComputeTotalAmount();
+    ui::msgBox(description, ui::Critical, QStringLiteral("Error!"));
+}
+
+bool frmTransactionEntry::SaveLines()
+{
+    ui::BusyPointer busy(this);
+    db::Connection& c = connection();
+    posting::EntryContext context;
+    context.patientType = ModAR::PatientType(AdmissionNumber);
+    context.idNum = AdmissionNumber;
+    context.hospNum = HospNum;
+    context.user = ModVELK::EmployeeCode;
+    context.room = originalRoom();
+    context.account = txtAccount0->text().trimmed();
+    context.entryMode = entryMode();
+    context.arDisburse = chkARDisburse->isChecked();
+    context.allowManual = isAllowManual;
+    context.manualOR = chkManualOR->isChecked();
+    context.postingDate = dtpManualOR->date().toString(QStringLiteral("MM/dd/yyyy"));
+    context.orDate = dtpORDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+
+    std::vector<int> rows;
+    for (int r = 1; r <= grdRevenueEntry->lines(); ++r)
+        if (posting::lineToSave(gridLine(r), context))
+            rows.push_back(r);
+    grdRevenueEntry->LeaveCell();
+    // One charge slip per save, drawn (atomically, outside the lines' transactions) by the
+    // first line without a reference of its own.
+    QString slip;
+    int saved = 0;
+    try {
+        posting::sendEachInOwnTransaction(
+            c, rows.size(),
+            [&](size_t i) {
+                const posting::EntryLine line = gridLine(rows[i]);
+                QString ref = line.docNum.trimmed();
+                if (ref.isEmpty()) {
+                    if (slip.isEmpty())
+                        slip = ModAR::GetNewChargeSlipNum(c, false);
+                    ref = slip;
+                }
+                return posting::saveChargesStatement(posting::chargeValues(line, context, ref));
+            },
+            [&](size_t i) {
+                ++saved;
+                clearLine(rows[i]);
+            });
+        if (saved > 0)
+            c.execute(ModAR::UpdateReceivableInfoStatement(AdmissionNumber, CurrentAccountStatusFor(AdmissionNumber),
+                                                           ModVELK::EmployeeCode));
+    } catch (const db::Error& e) {
+        saveFailed(e.description());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ledger
