@@ -35,7 +35,7 @@ struct World {
             "Group By V.AccountNum, C.CompanyID Order By 3 Desc"));
         account = top.field(0).text();
         companyId = top.field(1).text();
-        connection->execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, UserID) "
+        connection->execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, UserID) "
                                            "values ('%1', 'I', '%2', 'DEMO')").arg(invoice, account));
         db::Recordset ids = connection->open(QStringLiteral(
             "Select top 500 IDNum From Billing..tbVelkMaster Where AccountNum = '%1' And DcrDate is not null Order By IDNum").arg(account));

@@ -128,7 +128,7 @@ std::vector<db::Value> reprintValues(const QString& file, const ReprintValues& v
 }
 
 QString receiptStatement(int column, const QString& typed, const QString& invoice, const QString& text4,
-                         const QString& date7, const QString& date8, const QString& text9, const QString& patientType)
+                         const QString& date7, const QString& date8, const QString& text9)
 {
     QString a2 = text4, a3 = date7, a4 = date8, a5 = text9;
     switch (column) {
@@ -140,8 +140,6 @@ QString receiptStatement(int column, const QString& typed, const QString& invoic
     QString s = QStringLiteral("Billing..spVelk_SaveReceivedInvoice ") + db::quoted(invoice.trimmed()) + QStringLiteral(", ")
         + db::quoted(a2) + QStringLiteral(",") + db::quoted(a3) + QStringLiteral(", ") + db::quoted(a4) + QStringLiteral(", ")
         + db::quoted(a5);
-    if (!patientType.isEmpty())
-        s += QStringLiteral(", ") + db::quoted(patientType);
     return s;
 }
 
@@ -248,15 +246,11 @@ void frmInvoiceCancellation::cancelSelected()
                    ui::YesNo | ui::Question)
         != ui::Answer::Yes)
         return;
-    // At the site with two series one number can be in both: the row's type names its series.
-    const bool twoSeries = companies::transmittalSite(ModVELK::HospitalInfo.ClientName).twoSeries;
+    // The number is all the hospital's own procedure takes: which transmittal it names, and who
+    // cancels it, is the server's to know.
     try {
         ui::BusyPointer busy(this);
-        QString statement =
-            QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster ") + db::quoted(number) + QStringLiteral(", ") + db::quoted(ModVELK::EmployeeCode);
-        if (twoSeries)
-            statement += QStringLiteral(", ") + db::quoted(companies::gridText(grdInvoices, row, 6).trimmed());
-        invoiceConnection().execute(statement);
+        invoiceConnection().execute(QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster ") + db::quoted(number));
     } catch (const db::Error& e) {
         ui::msgBox(e.description(), ui::Critical);
         return;
@@ -359,7 +353,7 @@ bool frmInvoiceReprinting::LoadInvoices()
 
 void frmInvoiceReprinting::GetSender(const QString& invoiceNumber)
 {
-    db::Recordset rs = invoiceConnection().open(QStringLiteral("Select * from  Billing..tbVelkInvoiceMaster where InvoiceNum = ")
+    db::Recordset rs = invoiceConnection().open(QStringLiteral("Select * from  Billing..tbVelkInvoiceMaster where InvoiceNumber = ")
                                                 + db::quoted(invoiceNumber));
     m_sender = rs.eof() ? QString() : rs.field(QStringLiteral("Sender")).text();
 }
@@ -414,9 +408,8 @@ void frmInvoiceReprinting::saveEntry()
     }
     const int row = m_editRow;
     auto cellText = [&](int c) { return companies::gridText(grdInvoices, row, c); };
-    const bool twoSeries = companies::transmittalSite(ModVELK::HospitalInfo.ClientName).twoSeries;
-    const QString statement = companies::receiptStatement(m_editCol, typed, cellText(2), cellText(4), cellText(7), cellText(8),
-                                                          cellText(9), twoSeries ? cellText(6).trimmed() : QString());
+    const QString statement =
+        companies::receiptStatement(m_editCol, typed, cellText(2), cellText(4), cellText(7), cellText(8), cellText(9));
     try {
         invoiceConnection().execute(statement);
     } catch (const db::Error& e) {

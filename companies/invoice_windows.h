@@ -32,10 +32,9 @@ std::vector<db::Value> reprintValues(const QString& file, const ReprintValues& v
 
 // The receipt record of an entry in column 4, 7, 8 or 9 of the list: the statement, with the
 // other fields as the row shows them (saving the first date sends the second date and text
-// as the row shows them too, so that a first date never clears them). `patientType` names the
-// series where a number can be in both (ZEKPO); empty elsewhere.
+// as the row shows them too, so that a first date never clears them).
 QString receiptStatement(int column, const QString& typed, const QString& invoice, const QString& text4,
-                         const QString& date7, const QString& date8, const QString& text9, const QString& patientType);
+                         const QString& date7, const QString& date8, const QString& text9);
 
 // The search of the cancellation and reprint windows: fills the list for the text (then, when
 // nothing was found and the text is not a number with a letter at its end, for the company the

@@ -811,7 +811,7 @@ private:
         }
 
         DemoTable invoices(m_server, QStringLiteral("Billing..tbVelkInvoiceMaster"),
-                           {"InvoiceNum", "PatientType", "AccountNum", "InvoiceDate", "UserID", "Status", "CancelledDate",
+                           {"InvoiceNumber", "PatientType", "AccountNum", "InvoiceDate", "UserID", "Status", "CancelledDate",
                             "CancelledBy"});
         DemoTable stamps(m_server, QStringLiteral("Billing..tbVelkInvoiceDetail"),
                          {"InvoiceNum", "PatientType", "IDNum", "AccountNum", "HospitalBill", "ProfessionalFee"});

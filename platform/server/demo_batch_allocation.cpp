@@ -38,7 +38,7 @@ public:
             list.push_back({r[0].text(), b.total()});
             payee[account] = r[2].text();
         }
-        int invoice = m_ctx.scalar(QStringLiteral("Select max(InvoiceNum) From Billing..tbVelkInvoiceMaster")).text().toInt();
+        int invoice = m_ctx.scalar(QStringLiteral("Select max(InvoiceNumber) From Billing..tbVelkInvoiceMaster")).text().toInt();
         int receipt = std::max(700000, m_ctx.scalar(QStringLiteral("Select max(RefNum) From Billing..tbCashORMaster")).text().toInt());
         const QDateTime now = m_server.now();
         int made = 0;
@@ -75,7 +75,7 @@ private:
             (isAdmissionNumber(p.first) ? in : out) = true;
         const QString key = in ? QStringLiteral("I") : QStringLiteral("O");
         const QString type = in && out ? QStringLiteral("A") : key;
-        m_ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, "
+        m_ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, "
                                   "UserID, Status, CancelledDate, CancelledBy, InvoiceType) values (?, ?, ?, ?, 'DEMO', ?, ?, ?, ?)"),
                    {n, key, account, when, cancelled ? QStringLiteral("C") : QString(),
                     cancelled ? db::Value(when.addDays(1)) : db::Value::null(),

@@ -47,7 +47,7 @@ private:
                 // Every bucket in turn: under 30, 60, 90 and 120 days, then up to eighteen months.
                 static const int kFrom[] = {1, 30, 60, 90, 120}, kTo[] = {29, 59, 89, 119, 540};
                 const QDate dated = m_now.date().addDays(-m_dice.between(kFrom[sent % 5], kTo[sent % 5]));
-                run(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set InvoiceDate = ? Where InvoiceNum = ?"),
+                run(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set InvoiceDate = ? Where InvoiceNumber = ?"),
                     {db::Value(QDateTime(dated, QTime(10, 0))), number});
                 run(QStringLiteral("Update Billing..tbVelkInvoiceDetail Set StampedDate = ? Where InvoiceNum = ?"),
                     {db::Value(QDateTime(dated, QTime(10, 0))), number});

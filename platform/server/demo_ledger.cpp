@@ -36,7 +36,7 @@ public:
                         QStringList{"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity",
                                     "Amount", "UserID", "RoomID", "DrCr", "ARCode", "Slot13", "AccountNum", "TransDate"});
         // Invoice numbers go on after any the demo gave out already.
-        int invoice = int(exec(QStringLiteral("Select max(InvoiceNum) From Billing..tbVelkInvoiceMaster")).front().rows().front()[0].text().toInt());
+        int invoice = int(exec(QStringLiteral("Select max(InvoiceNumber) From Billing..tbVelkInvoiceMaster")).front().rows().front()[0].text().toInt());
         const int firstInvoice = invoice;
         bool blocklisted = false;
         // The first account that can show a thing shows it, so that a small demo has each.
@@ -206,7 +206,7 @@ private:
         const QString n = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
         const QString type = admission ? QStringLiteral("I") : QStringLiteral("O");
         const auto [hospital, fees] = sides(a.idnum);
-        exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, UserID) "
+        exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID) "
                             "values (?, ?, ?, ?, 'DEMO')"),
              {n, type, a.account, a.discharge.addDays(m_dice.between(3, 15))});
         exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, "

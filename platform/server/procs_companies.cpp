@@ -140,7 +140,7 @@ void loadPatients(ProcCall& call)
         "isnull(P.LastName, '') + ', ' + isnull(P.FirstName, '') + ' ' + isnull(P.MiddleName, '') as PatientName, "
         "%2 as Hospital, %3 as Fees, "
         "(Select top 1 D.InvoiceNum From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
-        "On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+        "On H.InvoiceNumber = D.InvoiceNum and H.PatientType = D.PatientType "
         "Where D.IDNum = V.IDNum and D.AccountNum = %1 and isnull(H.Status, '') <> 'C') as Stamp "
         "From Billing..tbVelkMaster V %4 Left Join Patient_Data..tbMaster P On P.HospNum = V.HospNum "
         "Where V.DcrDate is not null and %1 in (%5)%6");
@@ -239,11 +239,11 @@ void updateInvoice(ProcCall& call)
     const db::Value balance = numberArgument(call, 7, kName, true);
     const db::Value balanceDate = dateArgument(call, 8, kName);
     const QString series = seriesOf(type);
-    if (!ctx.scalar(QStringLiteral("Select InvoiceNum From Billing..tbVelkInvoiceMaster Where InvoiceNum = ? and PatientType = ?"),
+    if (!ctx.scalar(QStringLiteral("Select InvoiceNumber From Billing..tbVelkInvoiceMaster Where InvoiceNumber = ? and PatientType = ?"),
                     {number, series})
              .isNull())
         throw db::Error(QStringLiteral("sp_VELK_UpdateInvoice: invoice # %1 exists already.").arg(number));
-    ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, UserID, "
+    ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID, "
                             "InvoiceType, Sender, Officer, TotalAmount, BegBalance, BalanceDate) "
                             "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {number, series, call.trimmed(3), ctx.now(), call.trimmed(6), type, call.trimmed(1), call.trimmed(2), total,
@@ -257,7 +257,7 @@ std::pair<QString, QString> invoiceOfReference(ProcContext& ctx, const QString& 
     const QString r = reference.trimmed();
     const QString number = r.mid(r.lastIndexOf(QLatin1Char('-')) + 1);
     const QString series = r.startsWith(QLatin1String("OPD-"), Qt::CaseInsensitive) ? QStringLiteral("O") : QStringLiteral("I");
-    const db::Recordset rs = ctx.query(QStringLiteral("Select PatientType From Billing..tbVelkInvoiceMaster Where InvoiceNum = ? "
+    const db::Recordset rs = ctx.query(QStringLiteral("Select PatientType From Billing..tbVelkInvoiceMaster Where InvoiceNumber = ? "
                                                       "and isnull(Status, '') <> 'C' Order By PatientType"),
                                        {number});
     for (const auto& row : rs.rows())
@@ -300,7 +300,7 @@ void saveForm3(ProcCall& call)
     ctx.exec(QStringLiteral("Insert into Billing..tbVelkBillingStatementForm3 (InvoiceNum, IDNum, AccountNum, HospitalBill, "
                             "ProfessionalFee, IncludePF) "
                             "Select D.InvoiceNum, D.IDNum, D.AccountNum, D.HospitalBill, %1, ? From Billing..tbVelkInvoiceDetail D "
-                            "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+                            "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNumber = D.InvoiceNum and H.PatientType = D.PatientType "
                             "Where D.InvoiceNum = ? and isnull(H.Status, '') <> 'C'")
                  .arg(withFees ? QStringLiteral("D.ProfessionalFee") : QStringLiteral("0")),
              {withFees ? QStringLiteral("Y") : QStringLiteral("N"), number});
@@ -313,14 +313,14 @@ void loadInvoices(ProcCall& call)
 {
     const QString text = call.trimmed(0);
     const db::Recordset rs = call.ctx.query(
-        QStringLiteral("Select H.InvoiceDate, H.InvoiceNum, H.Sender, H.ReceivedBy, H.AccountNum, H.InvoiceType, H.PatientType, "
+        QStringLiteral("Select H.InvoiceDate, H.InvoiceNumber, H.Sender, H.ReceivedBy, H.AccountNum, H.InvoiceType, H.PatientType, "
                        "H.DateReceived, H.DateReceived2, H.ReceivedBy2, H.TotalAmount, "
                        "isnull(C.Company, B.BusinessClass) as AccountName "
                        "From Billing..tbVelkInvoiceMaster H "
                        "Left Join Build_File..tbCoCompany C On C.AccountNum = H.AccountNum "
                        "Left Join Build_File..tbCoBusinessClass B On B.Code = H.AccountNum "
-                       "Where isnull(H.Status, '') <> 'C' and (H.InvoiceNum = ? or H.AccountNum = ?) "
-                       "Order By H.InvoiceDate Desc, H.InvoiceNum Desc"),
+                       "Where isnull(H.Status, '') <> 'C' and (H.InvoiceNumber = ? or H.AccountNum = ?) "
+                       "Order By H.InvoiceDate Desc, H.InvoiceNumber Desc"),
         {text, text});
     auto dateText = [](const db::Value& v) {
         return v.isNull() ? db::Value(QString()) : db::Value(v.toDate().toString(QStringLiteral("MM/dd/yyyy")));
@@ -344,7 +344,7 @@ QString liveSeries(ProcContext& ctx, const QString& number, const QString& type,
     const QString t = type.trimmed().toUpper();
     const QString wanted = t.isEmpty() ? QString() : (t == QLatin1String("O") || t == QLatin1String("OPD")) ? QStringLiteral("O") : QStringLiteral("I");
     const db::Recordset rs = ctx.query(
-        QStringLiteral("Select PatientType, isnull(Status, '') From Billing..tbVelkInvoiceMaster Where InvoiceNum = ?"), {number});
+        QStringLiteral("Select PatientType, isnull(Status, '') From Billing..tbVelkInvoiceMaster Where InvoiceNumber = ?"), {number});
     QStringList live;
     bool cancelled = false;
     for (const auto& r : rs.rows()) {
@@ -376,7 +376,7 @@ void saveReceivedInvoice(ProcCall& call)
     const db::Value second = dateArgument(call, 3, kName);
     const QString series = liveSeries(ctx, number, call.text(5), kName);
     ctx.exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set ReceivedBy = ?, DateReceived = ?, DateReceived2 = ?, "
-                            "ReceivedBy2 = ? Where InvoiceNum = ? and PatientType = ?"),
+                            "ReceivedBy2 = ? Where InvoiceNumber = ? and PatientType = ?"),
              {call.text(1).trimmed(), first, second, call.text(4).trimmed(), number, series});
 }
 
@@ -389,7 +389,7 @@ void cancelInvoiceMaster(ProcCall& call)
     const QString number = call.trimmed(0);
     const QString series = liveSeries(ctx, number, call.text(2), "sp_VELK_CancelInvoiceMaster");
     ctx.exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set Status = 'C', CancelledDate = ?, CancelledBy = ? "
-                            "Where InvoiceNum = ? and PatientType = ?"),
+                            "Where InvoiceNumber = ? and PatientType = ?"),
              {ctx.now(), call.trimmed(1), number, series});
 }
 

@@ -98,7 +98,7 @@ void newBSNum(ProcCall& call)
     qint64 used = 0;
     for (int width : {6, 8}) {
         const QString digits = QString(QStringLiteral("[0-9]")).repeated(width);
-        QString sql = QStringLiteral("Select max(InvoiceNum) from Billing..tbVelkInvoiceMaster where InvoiceNum like '%1'").arg(digits);
+        QString sql = QStringLiteral("Select max(InvoiceNumber) from Billing..tbVelkInvoiceMaster where InvoiceNumber like '%1'").arg(digits);
         if (!type.isEmpty())
             sql += type == QLatin1String("IPD") ? QStringLiteral(" and PatientType = 'I'") : QStringLiteral(" and PatientType = 'O'");
         const db::Value top = call.ctx.scalar(sql);
@@ -761,7 +761,7 @@ db::Value invoiceNum(ProcContext& ctx, const std::vector<db::Value>& a)
 {
     const db::Value n = ctx.scalar(
         QStringLiteral("Select D.InvoiceNum From Billing..tbVelkInvoiceDetail D "
-                       "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNum = D.InvoiceNum and H.PatientType = D.PatientType "
+                       "Join Billing..tbVelkInvoiceMaster H On H.InvoiceNumber = D.InvoiceNum and H.PatientType = D.PatientType "
                        "Where D.IDNum = ? and D.AccountNum = ? and isnull(H.Status, '') <> 'C' "
                        "Order By H.InvoiceDate Desc, D.InvoiceNum Desc"),
         {db::Value(a.at(0).text().trimmed()), db::Value(a.at(1).text().trimmed())});

@@ -100,7 +100,7 @@ void listOfPatientsForAllocatedAccount(ProcCall& call)
         binds.push_back(idnum);
     } else if (!invoice.isEmpty()) {
         sql += QStringLiteral("And V.IDNum In (Select D.IDNum From Billing..tbVelkInvoiceDetail D "
-                              "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNum = D.InvoiceNum And I.PatientType = D.PatientType "
+                              "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNumber = D.InvoiceNum And I.PatientType = D.PatientType "
                               "Where D.InvoiceNum = ? And isnull(I.Status, '') <> 'C') ");
         binds.push_back(invoice);
     }
@@ -432,7 +432,7 @@ void checkInvoiceNumber(ProcCall& call)
     call.results.push_back(call.ctx.query(
         QStringLiteral("Select isnull(I.Status, '') as Status, isnull(I.AccountNum, '') as AccountNum, "
                        "isnull(C.Company, '') as Company, C.CompanyID From Billing..tbVelkInvoiceMaster I "
-                       "Left Join Build_File..tbCoCompany C On C.AccountNum = I.AccountNum Where I.InvoiceNum = ? "
+                       "Left Join Build_File..tbCoCompany C On C.AccountNum = I.AccountNum Where I.InvoiceNumber = ? "
                        "Order By Case When isnull(I.Status, '') = 'C' Then 1 Else 0 End, I.PatientType"),
         {call.trimmed(0)}));
 }
@@ -466,7 +466,7 @@ void dumpBatchInvoicePayment(ProcCall& call)
         QStringLiteral("Select D.IDNum, D.PatientType, V.HospNum, "
                        "isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') "
                        "From Billing..tbVelkInvoiceDetail D "
-                       "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNum = D.InvoiceNum And I.PatientType = D.PatientType "
+                       "Join Billing..tbVelkInvoiceMaster I On I.InvoiceNumber = D.InvoiceNum And I.PatientType = D.PatientType "
                        "Left Join Billing..tbVelkMaster V On V.IDNum = D.IDNum "
                        "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
                        "Where D.InvoiceNum = ? And D.AccountNum = ? And isnull(I.Status, '') <> 'C' "

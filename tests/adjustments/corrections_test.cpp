@@ -437,7 +437,7 @@ TEST_F(CorrectionsTest, TheGuardedUpdateAndTheZoningCommand)
     ui::form<frmUpDateAccountNum>().unload();
 
     // Invoiced: a question first; No ends it. A split account is refused after the question.
-    server("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate) values ('00009001', 'I', 'H003', '2026-02-10')");
+    server("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate) values ('00009001', 'I', 'H003', '2026-02-10')");
     server("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, HospitalBill, ProfessionalFee) "
            "values ('00009001', 'I', '399101', 'H003', 9000, 3700)");
     desktop.boxes.answer(ui::Answer::No);

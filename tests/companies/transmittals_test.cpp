@@ -127,7 +127,7 @@ TEST_F(TransmittalTest, EachSiteNumbersPrintsAndStampsByItsOwnRule)
         // Stored in the counter's form; the stamp and endorsement point at the stored header.
         const QString series = fourth == QLatin1String("OPD") ? QStringLiteral("O") : QStringLiteral("I");
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkInvoiceMaster"),
-                           QStringLiteral("InvoiceNum = '%1' and PatientType = '%2' and InvoiceType = '%3'")
+                           QStringLiteral("InvoiceNumber = '%1' and PatientType = '%2' and InvoiceType = '%3'")
                                .arg(r.number, series, QLatin1String(c.header))),
                   1);
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkInvoiceDetail"),
@@ -158,7 +158,7 @@ TEST_F(TransmittalTest, TheHeaderCarriesTheTotalAndTheStampsTheSharesOwed)
     }
     g.patients[0].amount = QLocale(QLocale::English).toString(db::Value(g.patients[0].amount).toDouble(), 'f', 2);
     const auto r = g.generate(conn(), companies::transmittalSite(QString()));
-    EXPECT_EQ(db.scalar(QStringLiteral("Select TotalAmount From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number))
+    EXPECT_EQ(db.scalar(QStringLiteral("Select TotalAmount From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number))
                   .toCurrency()
                   .scaled,
               total.scaled);
@@ -167,7 +167,7 @@ TEST_F(TransmittalTest, TheHeaderCarriesTheTotalAndTheStampsTheSharesOwed)
                   .toCurrency()
                   .scaled,
               total.scaled);
-    EXPECT_EQ(db.scalar(QStringLiteral("Select Sender From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number)).text(),
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Sender From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(),
               "DEMO USER");
     EXPECT_EQ(r.values[5].text(), "DEMO USER");
 }
@@ -212,9 +212,9 @@ TEST_F(TransmittalTest, AnApostropheInACompanyNameOrUserNameIsStoredAsTyped)
     const auto r = g.generate(conn(), companies::transmittalSite(QString()));
     EXPECT_EQ(r.values[1].text(), "ST. JUDE'S CARE");
     EXPECT_EQ(r.values[3].text(), "D'ANGELO");
-    EXPECT_EQ(db.scalar(QStringLiteral("Select Officer From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number)).text(),
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Officer From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(),
               "D'ANGELO");
-    EXPECT_EQ(db.scalar(QStringLiteral("Select Sender From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number)).text(),
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Sender From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(),
               "MA. O'NEIL");
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkInvoiceDetail"), QStringLiteral("InvoiceNum = '%1'").arg(r.number)), 1);
 }
@@ -258,21 +258,21 @@ TEST_F(TransmittalTest, ReceiptsAndCancellationFollowTheStoredTransmittal)
                            "DateReceived2", "ReceivedBy2"}));
     EXPECT_GE(listed(account).rows().size(), 1u);
 
-    conn().execute(companies::receiptStatement(4, QStringLiteral("J. O'HARA"), r.number, QString(), QString(), QString(), QString(), QString()));
+    conn().execute(companies::receiptStatement(4, QStringLiteral("J. O'HARA"), r.number, QString(), QString(), QString(), QString()));
     conn().execute(companies::receiptStatement(7, QStringLiteral("05/21/2026"), r.number, QStringLiteral("J. O'HARA"), QString(),
-                                               QString(), QString(), QString()));
+                                               QString(), QString()));
     byNumber = listed(r.number);
     EXPECT_EQ(byNumber.field(QStringLiteral("ReceivedBy")).text(), "J. O'HARA");
     EXPECT_EQ(byNumber.field(QStringLiteral("DateReceived")).text(), "05/21/2026");
     // A date that is no date is refused by the server too, and nothing changes.
     EXPECT_THROW(conn().execute(companies::receiptStatement(8, QStringLiteral("NEXT WEEK"), r.number, QStringLiteral("J. O'HARA"),
-                                                            QStringLiteral("05/21/2026"), QString(), QString(), QString())),
+                                                            QStringLiteral("05/21/2026"), QString(), QString())),
                  db::Error);
 
     const QString idnum = g.patients[0].idnum;
     conn().execute(QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster '%1', 'DEMO'").arg(r.number));
-    EXPECT_EQ(db.scalar(QStringLiteral("Select Status From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number)).text(), "C");
-    EXPECT_EQ(db.scalar(QStringLiteral("Select CancelledBy From Billing..tbVelkInvoiceMaster Where InvoiceNum = '%1'").arg(r.number)).text(),
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Status From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(), "C");
+    EXPECT_EQ(db.scalar(QStringLiteral("Select CancelledBy From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(),
               "DEMO");
     EXPECT_TRUE(listed(r.number).eof());
     // The stamps stay, but free the admissions again.

@@ -1,6 +1,7 @@
 // The transmittal windows: rows moving between the lists, the reprint's file and values, the
 // receipt record, a generation from the window to the viewer, a numeric code's own name, the
 // unpaid bills' picker, and two workstations drawing numbers at once.
+#include <algorithm>
 #include "../app/report_fixture.h"
 #include "../patients/patients_fixture.h"
 #include "app/commands.h"
@@ -128,11 +129,11 @@ TEST(Receipt, EachColumnSendsTheOthersAsTheRowShowsThem)
         {9, "Billing..spVelk_SaveReceivedInvoice '00000012', 'ANA','05/01/2026', '05/02/2026', 'NEW'"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(companies::receiptStatement(c.column, "NEW", " 00000012 ", "ANA", "05/01/2026", "05/02/2026", "FOLLOW", QString()),
+        EXPECT_EQ(companies::receiptStatement(c.column, "NEW", " 00000012 ", "ANA", "05/01/2026", "05/02/2026", "FOLLOW"),
                   QString::fromLatin1(c.statement));
-    // Typed texts go through the quoting; the series is named where one number can be in two.
-    EXPECT_EQ(companies::receiptStatement(4, "D'ANGELO", "00000012", "", "", "", "", "O"),
-              "Billing..spVelk_SaveReceivedInvoice '00000012', 'D''ANGELO','', '', '', 'O'");
+    // Typed texts go through the quoting.
+    EXPECT_EQ(companies::receiptStatement(4, "D'ANGELO", "00000012", "", "", "", ""),
+              "Billing..spVelk_SaveReceivedInvoice '00000012', 'D''ANGELO','', '', ''");
 }
 
 class WindowFlowTest : public patientstest::WindowTest {
@@ -202,7 +203,7 @@ TEST_F(WindowFlowTest, NewTransmittalFromTheWindowToTheViewerAndBackOnTheOffer)
     });
     app::commands::run(QStringLiteral("mnuInvoicingNew"));
     const QString number =
-        db.scalar(QStringLiteral("Select max(InvoiceNum) From Billing..tbVelkInvoiceMaster Where AccountNum = '%1'").arg(account)).text();
+        db.scalar(QStringLiteral("Select max(InvoiceNumber) From Billing..tbVelkInvoiceMaster Where AccountNum = '%1'").arg(account)).text();
     EXPECT_EQ(caption, "Billing Statement");
     EXPECT_TRUE(text.contains(number)) << text.toStdString();
     for (const QString& id : added)
@@ -346,7 +347,7 @@ TEST(TwoWorkstations, GenerationsNeverShareANumber)
     auto s = server::Server::open(path);
     auto n = [&](const QString& sql) { return s->execute(sql).front().rows().front().front().toLong(); };
     EXPECT_EQ(n(QStringLiteral("Select count(*) From Billing..tbVelkInvoiceMaster")), 2 * kEach);
-    EXPECT_EQ(n(QStringLiteral("Select count(distinct InvoiceNum) From Billing..tbVelkInvoiceMaster")), 2 * kEach);
+    EXPECT_EQ(n(QStringLiteral("Select count(distinct InvoiceNumber) From Billing..tbVelkInvoiceMaster")), 2 * kEach);
     EXPECT_EQ(n(QStringLiteral("Select BSNum From Billing..tbVelkBSNum")), 2 * kEach);
 }
 
@@ -406,8 +407,16 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
         EXPECT_EQ(v.windowTitle(), "Original Billing Statement");
         EXPECT_TRUE(reporttest::allText(*v.preview()->document()).contains(QStringLiteral("MARK D'SOUZA")));
     });
+    recorder->clear();
     app::commands::run(QStringLiteral("mnuInvoicingReprint"));
     EXPECT_TRUE(file.contains(QStringLiteral("OriginalBillingStatementReprint")));
+    // The hospital's own tables and procedures take exactly these texts.
+    const std::vector<QString> reprintSent = recorder->texts();
+    auto wasSent = [](const std::vector<QString>& texts, const QString& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(wasSent(reprintSent, QStringLiteral("Select * from  Billing..tbVelkInvoiceMaster where InvoiceNumber = '%1'").arg(number)));
+    EXPECT_TRUE(wasSent(reprintSent, QStringLiteral("Billing..spVelk_SaveReceivedInvoice '%1', 'MARK D''SOUZA','', '', ''").arg(number)));
 
     desktop.boxes.answer(ui::Answer::Yes);
     desktop.boxes.answer(ui::Answer::OK);
@@ -421,7 +430,9 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
         f.control<QPushButton>(QStringLiteral("fltOptions"), 0)->click();
         EXPECT_FALSE(f.isLoaded());
     });
+    recorder->clear();
     app::commands::run(QStringLiteral("mnuInvoiceCancellation"));
+    EXPECT_TRUE(wasSent(recorder->texts(), QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster '%1'").arg(number)));
     EXPECT_EQ(desktop.boxes.texts().mid(1), (QStringList{QStringLiteral("Are you sure you want to cancel invoice #: %1?").arg(number),
                                                          QStringLiteral("Invoice # %1 was successfully cancelled").arg(number)}));
     const auto again = db.server().execute(

@@ -282,7 +282,7 @@ TEST_F(LedgerMenusTest, RecomputeChecksTheInvoiceThenRecomputesReloadsAndTells)
         const QString account = db.scalar(QStringLiteral("Select AccountNum from Billing..tbVelkMaster where IDNum = '%1'").arg(c.account.first)).text();
         db.server().execute(QStringLiteral("Delete from Billing..tbVelkInvoiceDetail where IDNum = '%1'").arg(c.account.first));
         if (c.invoiced) {
-            db.server().execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum) "
+            db.server().execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum) "
                                                "values ('00009901', 'I', '%1')").arg(account));
             db.server().execute(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) "
                                                "values ('00009901', 'I', '%1', '%2')").arg(c.account.first, account));

@@ -53,9 +53,9 @@ protected:
         otherAccount = c.field(0).text();
         otherCompany = c.field(2).text();
         auto& s = db.connection();
-        s.execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, UserID) "
+        s.execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID) "
                                  "values ('90000001', 'I', '%1', '03/10/2026', 'DEMO')").arg(account));
-        s.execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, UserID, Status) "
+        s.execute(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID, Status) "
                                  "values ('90000002', 'I', '%1', '03/10/2026', 'DEMO', 'C')").arg(account));
         for (const QString& id : idnums) {
             const QString type = id.startsWith(QLatin1Char('P')) ? QStringLiteral("O") : QStringLiteral("I");

@@ -111,7 +111,7 @@ TEST_F(PatientListProcs, RemarksGoToTheOpenLogInsOfTheEmployee)
 
 TEST_F(PatientListProcs, TheInvoiceNumberSkipsCancelledInvoices)
 {
-    db.server().execute("Insert Into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum, InvoiceDate, Status) "
+    db.server().execute("Insert Into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, Status) "
                         "Values ('00000101', 'I', 'H001', '01/05/2026', ''), ('00000102', 'I', 'H001', '02/05/2026', 'C')");
     db.server().execute("Insert Into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) "
                         "Values ('00000101', 'I', '399999', 'H001'), ('00000102', 'I', '399999', 'H001')");

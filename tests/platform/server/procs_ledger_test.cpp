@@ -114,11 +114,11 @@ TEST_F(LedgerProcTest, InvoiceNumberIsThePrimaryAccountsStampThatNoCancellationU
 {
     auto invoice = [&] { return open(QStringLiteral("Select Billing.dbo.fn_GetInvoiceNumber('399001') as InvoiceNumber"))["InvoiceNumber"]; };
     EXPECT_TRUE(invoice().isNull());
-    exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNum, PatientType, AccountNum) values ('00000901', 'I', '%1')").arg(company));
+    exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum) values ('00000901', 'I', '%1')").arg(company));
     exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) values ('00000901', 'I', '399001', '%1')").arg(company));
     exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) values ('00000902', 'I', '399001', 'OTHER')"));
     EXPECT_EQ(invoice().text(), "00000901");
-    exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster set Status = 'C' where InvoiceNum = '00000901'"));
+    exec(QStringLiteral("Update Billing..tbVelkInvoiceMaster set Status = 'C' where InvoiceNumber = '00000901'"));
     EXPECT_TRUE(invoice().isNull()) << "a cancelled invoice is no stamp";
 }
 

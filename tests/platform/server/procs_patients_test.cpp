@@ -81,8 +81,8 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     EXPECT_EQ(bs.recordCount(), 1);
     EXPECT_EQ(bs["BSNum"].toLong(), bsNum + 1);
     // The in- and out-patient series start past the numbers their invoices carry.
-    const qint64 usedIn = db.scalar(QStringLiteral("Select isnull(max(InvoiceNum), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'I'")).toLong();
-    const qint64 usedOut = db.scalar(QStringLiteral("Select isnull(max(InvoiceNum), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'O'")).toLong();
+    const qint64 usedIn = db.scalar(QStringLiteral("Select isnull(max(InvoiceNumber), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'I'")).toLong();
+    const qint64 usedOut = db.scalar(QStringLiteral("Select isnull(max(InvoiceNumber), '0') from Billing..tbVelkInvoiceMaster where PatientType = 'O'")).toLong();
     EXPECT_EQ(bs["BSIPDNum"].toLong(), std::max(ipd, usedIn) + 2);
     EXPECT_EQ(bs["BSOPDNum"].toLong(), std::max(opd, usedOut) + 1);
     db::Recordset last = open(QStringLiteral("Select * from Billing..tbVelkLastNumber"));
@@ -97,7 +97,7 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     EXPECT_EQ(db.scalar(QStringLiteral("Select OBShareNum from Billing..tbVelkLastNumber")).toLong(), 1);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkBSNum")), 1);
     // A counter made again never gives out a number an invoice already carries.
-    const qint64 used = db.scalar(QStringLiteral("Select max(InvoiceNum) from Billing..tbVelkInvoiceMaster")).toLong();
+    const qint64 used = db.scalar(QStringLiteral("Select max(InvoiceNumber) from Billing..tbVelkInvoiceMaster")).toLong();
     EXPECT_GT(used, 0);
     EXPECT_EQ(db.scalar(QStringLiteral("Select BSNum from Billing..tbVelkBSNum")).toLong(), used + 1);
     db.server().execute(QStringLiteral("Delete from Billing..tbVelkInvoiceMaster"));
