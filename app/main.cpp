@@ -8,7 +8,9 @@
 #include "patients/register_commands.h"
 #include "statements/register_commands.h"
 #include "payments/register_commands.h"
+#include "platform/db/log.h"
 #include <QApplication>
+#include <QStandardPaths>
 
 // The program takes no command-line options: start-up logs the user in and shows the main
 // window; the program then lives in the event loop until the main window closes.
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talmeron"));
+    // The log lives beside the demo database, in the user's application-data folder.
+    db::installLogFile(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     app::installConnectionChoice();
     // Every folder's commands, before the main window can run one.
     app::registerCommands();

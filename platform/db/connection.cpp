@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/log.h"
 #include <chrono>
 
 namespace db {
@@ -23,6 +24,8 @@ template <typename F> auto Connection::traced(const QString& text, F&& f) -> dec
         }
     } catch (const Error& e) {
         m_trace.record({text, elapsed(), true, e.description()});
+        // The log names the statement that failed, whoever catches the error afterwards.
+        qCWarning(lcDb).noquote() << "Statement failed:" << text << "--" << e.description();
         throw;
     }
 }

@@ -809,7 +809,16 @@ void Server::commit()
     // write, for one); a commit then must not look like a success.
     if (sqlite3_get_autocommit(d->db))
         throw db::Error(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."), 3902);
-    d->exec(QStringLiteral("COMMIT"));
+    try {
+        d->exec(QStringLiteral("COMMIT"));
+    } catch (const db::Error&) {
+        // A commit that fails (the file is read-only, another writer holds it) leaves SQLite's
+        // transaction open while the client counts it ended: undo it, as the hospital's server
+        // would, so that nothing of the save stays pending on the connection.
+        if (!sqlite3_get_autocommit(d->db))
+            sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void Server::rollback()

@@ -245,7 +245,7 @@ TEST(Statements, EverySourceStatementTranslatesAndPrepares)
 }
 
 // A value of a parameter field's type.
-db::Value typical(report::ParamType t)
+db::Value typicalStatementValue(report::ParamType t)
 {
     switch (t) {
     case report::ParamType::Int16: return db::Value(1);
@@ -262,7 +262,7 @@ void checkReport(server::Server& srv, report::Report& r, const QString& file, in
     r.relocateTables(QStringLiteral("Billing"));
     std::vector<db::Value> values;
     for (const auto& p : r.definition().params)
-        values.push_back(typical(p.type));
+        values.push_back(typicalStatementValue(p.type));
     r.setParameters(values);
     for (int t = 0; t < static_cast<int>(r.definition().tables.size()); ++t) {
         const QString text = r.statement(t);

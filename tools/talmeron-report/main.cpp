@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 // talmeron-report: renders a report file against an embedded database file, for report
 // authors and support engineers.
 //
@@ -130,6 +131,8 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // A console tool prints the server's errors itself: the program's log would say them twice.
+    QLoggingCategory::setFilterRules(QStringLiteral("talmeron.*=false"));
     const QStringList args = app.arguments();
 
     QString dbPath, reportPath, outPath, heading1, heading2, describePath;

@@ -1,3 +1,4 @@
+#include <QLoggingCategory>
 // talmeron-sql: the console of the embedded hospital database server, for support engineers
 // and report authors, and the probe of a hospital's own server over ODBC.
 //
@@ -293,6 +294,8 @@ int runOverOdbc(const Options& o)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // A console tool prints the server's errors itself: the program's log would say them twice.
+    QLoggingCategory::setFilterRules(QStringLiteral("talmeron.*=false"));
     const Options o = parse(QCoreApplication::arguments());
     if (o.viaOdbc)
         return runOverOdbc(o);
