@@ -2,7 +2,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/recordset.h"
 #include "platform/db/value.h"
+#include <QLocale>
 
 namespace payments {
 
@@ -28,10 +30,58 @@ QString SaveAllocatedChargesStatement(const AllocationLine& l)
     return s;
 }
 
-bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error)
+namespace {
+db::Value amountField(const db::Recordset& rs, const char* field)
 {
+    const db::Value v = rs.eof() ? db::Value::null() : rs[QLatin1String(field)];
+    return v.isNull() ? db::Value::currency(0) : db::Value(v.toCurrency());
+}
+} // namespace
+
+SideBalances balancesNow(db::Connection& connection, const QString& idnum)
+{
+    const db::Recordset rs = connection.execute(QStringLiteral("Billing..sp_Suite_AccountTotals ") + db::quoted(idnum.trimmed()));
+    return {amountField(rs, "HospitalBalance"), amountField(rs, "MedicalFeeBalance")};
+}
+
+ReceiptNow receiptNow(db::Connection& connection, const QString& receipt)
+{
+    const QString number = receipt.trimmed();
+    const db::Recordset rs = connection.execute(QStringLiteral("Billing..VELK_LoadCPReceiptInfo ") + db::quoted(number));
+    ReceiptNow now;
+    if (rs.eof())
+        now.refusal = QStringLiteral("Receipt %1 is not on file. Nothing was saved.").arg(number);
+    else if (rs[QStringLiteral("Status")].text().trimmed() == QLatin1String("C"))
+        now.refusal = QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(number);
+    now.left = amountField(rs, "UnAllocatedamount");
+    now.amount = amountField(rs, "ReceiptAmount");
+    return now;
+}
+
+QString refusalAmount(const db::Value& amount)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount.toDouble(), 'f', 2);
+}
+
+bool exceeds(const db::Value& a, const db::Value& b) { return (a - b).toDouble() > 0; }
+
+bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error,
+                          const Recheck& recheck, bool* refused)
+{
+    if (refused)
+        *refused = false;
     try {
         connection.beginTrans();
+        if (recheck) {
+            if (const auto refusal = recheck(connection)) {
+                if (error)
+                    *error = *refusal;
+                if (refused)
+                    *refused = true;
+                connection.rollbackTrans();
+                return false;
+            }
+        }
         for (const QString& t : statements)
             connection.execute(t);
         connection.commitTrans();

@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+#include "platform/db/value.h"
 
 namespace db {
 class Connection;
@@ -38,8 +41,35 @@ struct AllocationLine {
 // "Billing..sp_VELK_SaveAllocatedCharges '<1>', ..., '<16>', <17>, <18>, <19>, '<20>'".
 QString SaveAllocatedChargesStatement(const AllocationLine& line);
 
-// Sends the statements of one save in one transaction. False with the server's message in
-// `error` when one failed; the transaction is then rolled back, so nothing of the save is left.
-bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error);
+// An admission's or visit's balance on each side as it now stands, read with
+// "Billing..sp_Suite_AccountTotals '<IDNum>'" inside the caller's transaction; 0 when unknown.
+struct SideBalances {
+    db::Value hospital, fees; // currency
+};
+SideBalances balancesNow(db::Connection& connection, const QString& idnum);
+
+// A receipt as it now stands, read with "Billing..VELK_LoadCPReceiptInfo '<RefNum>'": the
+// refusal when it is not on file or was cancelled, else what is left of it and what it holds.
+struct ReceiptNow {
+    std::optional<QString> refusal;
+    db::Value left, amount; // currency
+};
+ReceiptNow receiptNow(db::Connection& connection, const QString& receipt);
+
+// An amount as a refusal names it: "9,300.00".
+QString refusalAmount(const db::Value& amount);
+// Whether amount `a` is more than `b`, both exact.
+bool exceeds(const db::Value& a, const db::Value& b);
+
+// What a money save re-reads inside its transaction, before it writes anything: the refusal's
+// message naming the figure as it now stands, or nothing when the save may go on. The window
+// checked figures read when it opened; a second clerk may have used them since.
+using Recheck = std::function<std::optional<QString>(db::Connection&)>;
+
+// Sends the statements of one save in one transaction, after `recheck` (when given) let it go
+// on. False with the server's message, or the re-read's refusal, in `error`; `refused` tells
+// the two apart. The transaction is then rolled back, so nothing of the save is left.
+bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error,
+                          const Recheck& recheck = {}, bool* refused = nullptr);
 
 } // namespace payments

@@ -562,14 +562,17 @@ void frmAllocationPayment::Save()
         return;
     }
     QString error;
-    bool saved = false;
+    bool saved = false, refused = false;
     {
         ui::BusyPointer busy(this);
-        saved = posting.post(sharedConnection(), &error);
+        saved = posting.post(sharedConnection(), &error, &refused);
     }
     if (!saved) {
         // Nothing of the save is left: the entries stay for another try.
-        ui::msgBox(error, ui::Critical, QStringLiteral("Error"));
+        if (refused)
+            ui::msgBox(error, ui::Information, QStringLiteral("Information"));
+        else
+            ui::msgBox(error, ui::Critical, QStringLiteral("Error"));
         return;
     }
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));

@@ -5,17 +5,24 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/recordset.h"
 #include "platform/db/value.h"
 
 namespace payments {
 
 const QString AllocationPosting::kRemittanceMessage =
     QStringLiteral("Total amount entered is greater than remaining remittance.\nPlease edit the amount before proceeding.");
+const QString AllocationPosting::kNegativeNetMessage =
+    QStringLiteral("The Net Amount of an allocation cannot be negative.\nPlease edit the amount before proceeding.");
 
 namespace {
 
 // A text read as the remittance checks read it: its "####0.00" form as a number, empty as 0.
 double amountOf(const QString& text) { return ModVELK::ToDouble(ModVELK::FormatAmount(text, 1)); }
+
+// The same as an exact amount, so that sums of cents compare without a double's dust.
+db::Value money(const QString& text) { return db::Value::currency(amountOf(text)); }
+db::Value money(const db::Value& v) { return v.isNull() ? db::Value::currency(0) : db::Value::currency(v.toDouble()); }
 
 bool zeroText(const QString& text)
 {
@@ -34,7 +41,7 @@ QString AllocationPosting::signedText(const QString& text) const
 
 std::optional<AllocationRefusal> AllocationPosting::check() const
 {
-    double total = 0;
+    db::Value total = db::Value::currency(0);
     for (const auto& r : m_e.rows) {
         if (r.code.isEmpty())
             continue;
@@ -42,14 +49,60 @@ std::optional<AllocationRefusal> AllocationPosting::check() const
             return AllocationRefusal{QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
                                          r.description + QLatin1Char('.'),
                                      QString(), false, r.row, false};
-        total += amountOf(r.amount);
+        total = total + money(r.amount);
     }
-    if (!allocation())
-        return std::nullopt;
-    if (amountOf(m_e.Remittance) < total)
-        return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, false};
-    if (!m_e.NetAmount.trimmed().isEmpty() && amountOf(m_e.NetAmount) > amountOf(m_e.Remittance))
+    const db::Value remittance = money(m_e.Remittance);
+    const bool hasNet = !m_e.NetAmount.trimmed().isEmpty();
+    if (allocation()) {
+        if (exceeds(total, remittance))
+            return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, false};
+        if (hasNet && exceeds(money(m_e.NetAmount), remittance))
+            return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, true};
+        if (hasNet && db::val(m_e.NetAmount.trimmed()) < 0)
+            return AllocationRefusal{kNegativeNetMessage, QStringLiteral("Information"), true, -1, true};
+    }
+    // Each figure alone may fit while both together take more than the receipt holds (an
+    // allocation) or gave (a correction).
+    if (exceeds(hasNet ? total + money(m_e.NetAmount) : total, remittance))
         return AllocationRefusal{kRemittanceMessage, QStringLiteral("Information"), true, -1, true};
+    return std::nullopt;
+}
+
+std::optional<QString> AllocationPosting::recheck(db::Connection& connection) const
+{
+    const QString receipt = m_e.DocNum.trimmed();
+    db::Value doctors = db::Value::currency(0), doctorsSide = db::Value::currency(0);
+    for (const auto& r : m_e.rows) {
+        if (r.code.trimmed().isEmpty() || db::val(r.amount.trimmed()) == 0)
+            continue;
+        doctors = doctors + money(r.amount);
+        doctorsSide = doctorsSide + money(r.amount) + money(r.wtax) + money(r.discount);
+    }
+    const bool hasNet = !m_e.NetAmount.trimmed().isEmpty();
+    const db::Value net = hasNet ? money(m_e.NetAmount) : db::Value::currency(0);
+    const db::Value hospitalSide = hasNet ? net + money(m_e.Discount) + money(m_e.WithholdingTax) : db::Value::currency(0);
+
+    const ReceiptNow now = receiptNow(connection, receipt);
+    if (now.refusal)
+        return now.refusal;
+    if (!allocation()) {
+        const db::Value allocated = now.amount - now.left;
+        if (exceeds(doctors + net, allocated))
+            return QStringLiteral("Receipt %1 has %2 allocated; a correction of %3 would give back more than that. "
+                                  "Nothing was saved.")
+                .arg(receipt, refusalAmount(allocated), refusalAmount(doctors + net));
+        return std::nullopt;
+    }
+    if (exceeds(doctors + net, now.left))
+        return QStringLiteral("Receipt %1 now has %2 left to allocate; this allocation takes %3. Nothing was saved.")
+            .arg(receipt, refusalAmount(now.left), refusalAmount(doctors + net));
+    const SideBalances owed = balancesNow(connection, m_e.AdmissionNumber);
+    if (exceeds(hospitalSide, owed.hospital))
+        return QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+            .arg(m_e.AdmissionNumber.trimmed(), refusalAmount(owed.hospital), refusalAmount(hospitalSide));
+    if (exceeds(doctorsSide, owed.fees))
+        return QStringLiteral("The doctors' balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+            .arg(m_e.AdmissionNumber.trimmed(), refusalAmount(owed.fees), refusalAmount(doctorsSide));
     return std::nullopt;
 }
 
@@ -164,9 +217,10 @@ QStringList AllocationPosting::statements() const
     return out;
 }
 
-bool AllocationPosting::post(db::Connection& connection, QString* error) const
+bool AllocationPosting::post(db::Connection& connection, QString* error, bool* refused) const
 {
-    return postInOneTransaction(connection, statements(), error);
+    return postInOneTransaction(
+        connection, statements(), error, [this](db::Connection& c) { return recheck(c); }, refused);
 }
 
 } // namespace payments

@@ -47,18 +47,27 @@ public:
     explicit AllocationPosting(AllocationEntry entry) : m_e(std::move(entry)) {}
 
     // The checks of Save, in order: a doctor's negative amount, the doctors' total against the
-    // remittance, the net amount against the remittance (the last two for an allocation "P"
-    // only). Nothing when the save may go on.
+    // remittance, the net amount against the remittance, and what the whole save takes (the
+    // doctors' total and the net amount together) against the remittance: for an allocation
+    // what is left of the receipt, for a correction what the receipt allocated. An allocation
+    // also refuses a negative net amount, which would give the receipt back money unnoticed.
+    // Nothing when the save may go on.
     std::optional<AllocationRefusal> check() const;
+
+    // Inside the save's transaction: the receipt as it now stands (on file, not cancelled, its
+    // remainder or what it allocated) and, for an allocation, the admission's balance on each
+    // side. The refusal names the figure as it now stands.
+    std::optional<QString> recheck(db::Connection& connection) const;
 
     // Every statement of the save, in the order they are sent.
     QStringList statements() const;
 
-    // Sends the statements in one transaction. False with the server's message in `error`
-    // when one failed; nothing of the save is then left.
-    bool post(db::Connection& connection, QString* error) const;
+    // Sends the statements in one transaction, after the re-read. False with the server's
+    // message, or the re-read's refusal (`refused`), in `error`; nothing of the save is then left.
+    bool post(db::Connection& connection, QString* error, bool* refused = nullptr) const;
 
     static const QString kRemittanceMessage;
+    static const QString kNegativeNetMessage;
 
 private:
     bool allocation() const { return m_e.FormType == QLatin1String("P"); }

@@ -540,13 +540,13 @@ void frmBatchAllocation::Allocate()
     if (!ValidateEntries())
         return;
     QString error;
-    bool posted = false;
+    bool posted = false, refused = false;
     {
         ui::BusyPointer busy(this);
-        posted = BatchPosting(entry()).post(sharedConnection(), &error);
+        posted = BatchPosting(entry()).post(sharedConnection(), &error, &refused);
     }
     if (!posted) {
-        batchMessage(QStringLiteral("The allocation was not saved; nothing of it was posted.\n") + error);
+        batchMessage(refused ? error : QStringLiteral("The allocation was not saved; nothing of it was posted.\n") + error);
         return;
     }
     batchMessage(QStringLiteral("Lumpsum Payment has been successfully allocated!"), ui::Information);

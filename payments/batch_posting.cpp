@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/recordset.h"
 #include <cmath>
 
 namespace payments {
@@ -90,8 +91,43 @@ std::optional<QString> BatchPosting::check() const
             return QStringLiteral("Total Prof. Deduction is greater than the Professional Fee for patient ") + r.idnum +
                    QStringLiteral("-") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
     }
-    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).scaled > m_e.unallocated.scaled)
+    // The totals as the rows stand, not as the boxes last showed them.
+    db::Currency rowsTotal;
+    for (const BatchRow& r : m_e.rows)
+        rowsTotal = addAmounts(rowsTotal, addAmounts(r.payment, r.feePayment));
+    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).scaled > m_e.unallocated.scaled ||
+        rowsTotal.scaled > m_e.unallocated.scaled)
         return QStringLiteral("Total Payment is greater than the UnAllocated Amount. Please check your entries.");
+    return std::nullopt;
+}
+
+std::optional<QString> BatchPosting::recheck(db::Connection& connection) const
+{
+    const QString receipt = m_e.receipt.trimmed();
+    const ReceiptNow now = receiptNow(connection, receipt);
+    if (now.refusal)
+        return now.refusal;
+    db::Currency total;
+    for (const BatchRow& r : m_e.rows)
+        if (!r.idnum.trimmed().isEmpty())
+            total = addAmounts(total, addAmounts(r.payment, r.feePayment));
+    if (exceeds(total, now.left))
+        return QStringLiteral("Receipt %1 now has %2 left to allocate; this allocation takes %3. Nothing was saved.")
+            .arg(receipt, refusalAmount(now.left), refusalAmount(total));
+    for (const BatchRow& r : m_e.rows) {
+        const QString idnum = r.idnum.trimmed();
+        const db::Currency hospital = addAmounts(r.payment, addAmounts(r.discount, r.tax));
+        const db::Currency fees = addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax));
+        if (idnum.isEmpty() || (hospital == db::Currency{} && fees == db::Currency{}))
+            continue;
+        const SideBalances owed = balancesNow(connection, idnum);
+        if (exceeds(hospital, owed.hospital))
+            return QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+                .arg(idnum, refusalAmount(owed.hospital), refusalAmount(hospital));
+        if (exceeds(fees, owed.fees))
+            return QStringLiteral("The doctors' balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+                .arg(idnum, refusalAmount(owed.fees), refusalAmount(fees));
+    }
     return std::nullopt;
 }
 
@@ -137,9 +173,10 @@ QStringList BatchPosting::statements() const
     return out;
 }
 
-bool BatchPosting::post(db::Connection& connection, QString* error) const
+bool BatchPosting::post(db::Connection& connection, QString* error, bool* refused) const
 {
-    return postInOneTransaction(connection, statements(), error);
+    return postInOneTransaction(
+        connection, statements(), error, [this](db::Connection& c) { return recheck(c); }, refused);
 }
 
 } // namespace payments

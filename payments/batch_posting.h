@@ -70,7 +70,11 @@ public:
     // The first refusal's message, in the order the checks run; nothing when the save may go on.
     std::optional<QString> check() const;
     QStringList statements() const;
-    bool post(db::Connection& connection, QString* error) const;
+    // Inside the save's transaction: the receipt as it now stands (on file, not cancelled, what
+    // is left of it) and each patient's balance on each side, against what the rows post. The
+    // window may have loaded them long before; the refusal names the figure as it now stands.
+    std::optional<QString> recheck(db::Connection& connection) const;
+    bool post(db::Connection& connection, QString* error, bool* refused = nullptr) const;
 
 private:
     BatchEntry m_e;

@@ -6,6 +6,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 
 namespace server {
@@ -142,11 +143,49 @@ bool encounterKnown(ProcContext& ctx, const QString& idnum)
                 .isNull();
 }
 
+// An amount as a refusal names it: "9,300.00".
+QString amountText(const db::Value& v)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v.isNull() ? 0.0 : v.toDouble(), 'f', 2);
+}
+
+bool negative(const db::Value& v) { return !v.isNull() && v.toDouble() < 0; }
+
+// A company's ('CP') or doctor's ('FP') payment takes from a receipt: the receipt must exist and
+// stand, a payment may take no more than is left of it, and a correction (a negative payment)
+// may give back no more than that receipt paid of the same code on that admission. Read inside
+// the caller's transaction, so a second clerk's save that committed first is seen.
+void checkReceiptLine(ProcContext& ctx, const char* proc, const QString& receipt, const QString& idnum, const QString& code,
+                      const db::Value& amount)
+{
+    const db::Value status =
+        ctx.scalar(QStringLiteral("Select isnull(Status, '') From Billing..tbCashORMaster Where RefNum = ?"), {receipt});
+    if (status.isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is no receipt.").arg(QLatin1String(proc), receipt));
+    if (status.text() == QLatin1String("C"))
+        throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(proc), receipt));
+    if (negative(amount)) {
+        const db::Value paid = ctx.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions "
+                                                         "Where RefNum = ? And IDNum = ? And RevenueID = ?"),
+                                          {receipt, idnum, code});
+        if (negative(paid + amount))
+            throw db::Error(QStringLiteral("%1: receipt '%2' allocated %3 as '%4' to '%5'; a correction of %6 would give back more.")
+                                .arg(QLatin1String(proc), receipt, amountText(paid), code, idnum, amountText(amount)));
+        return;
+    }
+    const db::Value left =
+        ctx.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {receipt});
+    if (negative(left - amount))
+        throw db::Error(QStringLiteral("%1: receipt '%2' has %3 left; %4 cannot be allocated from it.")
+                            .arg(QLatin1String(proc), receipt, amountText(left), amountText(amount)));
+}
+
 // Billing..sp_VELK_SaveAllocatedCharges with the allocation line's 20 values: kept whole in
 // tbVelkAllocatedCharges; a line that names an admission or visit is also its charge line
 // (the receipt as RefNum, the payee as ItemID, value 15 as AccountNum), so the ledger, the
 // balances and the verification of the receipt see it. '' reads 0 in the number values; a
-// value that is no number, an unknown line code or an unknown admission refuses the line.
+// value that is no number, an unknown line code or an unknown admission refuses the line, and
+// so does a payment line that would break its receipt (checkReceiptLine).
 void saveAllocatedCharges(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_SaveAllocatedCharges";
@@ -167,6 +206,9 @@ void saveAllocatedCharges(ProcCall& call)
     const QDateTime now = ctx.now();
     const QString type = call.trimmed(0).toUpper();
     const QString drCr = call.trimmed(6).toUpper();
+    if (!idnum.isEmpty() && (code.compare(QLatin1String("CP"), Qt::CaseInsensitive) == 0 ||
+                             code.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0))
+        checkReceiptLine(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), amount);
 
     db::Value lineId = db::Value::null();
     if (!idnum.isEmpty()) {

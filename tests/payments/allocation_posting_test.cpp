@@ -160,7 +160,11 @@ TEST(AllocationPosting, ChecksBeforeAnythingIsSent)
         {"P", "1000.00", "1000.01", "", "over"},           // the doctors' total, 0.01 more
         {"P", "1000.00", "100.00", "1000.01", "over"},     // the net amount alone
         {"P", "", "0.00", "", ""},                          // an empty remittance counts 0
-        {"A", "0.00", "900.00", "900.00", ""},             // an adjustment is not checked
+        {"P", "4300.00", "4300.00", "1520.00", "over"},    // each fits, both together do not
+        {"A", "1800.00", "900.00", "900.00", ""},          // a correction up to what the receipt allocated
+        {"A", "38859.25", "", "99999.00", "over"},         // ... and not beyond it
+        {"A", "0.00", "900.00", "", "over"},
+        {"P", "5000.00", "", "-300.00", "net"},            // an allocation never gives back
         {"P", "5000.00", "-1", "", "negative"},
         {"A", "5000.00", "-1", "", "negative"},
     };
@@ -177,6 +181,10 @@ TEST(AllocationPosting, ChecksBeforeAnythingIsSent)
             ASSERT_TRUE(refusal.has_value()) << c.doctorAmount << " " << c.net;
             EXPECT_EQ(refusal->message, over);
             EXPECT_EQ(refusal->title, "Information");
+        } else if (expected == QLatin1String("net")) {
+            ASSERT_TRUE(refusal.has_value()) << c.net;
+            EXPECT_EQ(refusal->message, AllocationPosting::kNegativeNetMessage);
+            EXPECT_TRUE(refusal->netAmount);
         } else {
             ASSERT_TRUE(refusal.has_value());
             EXPECT_EQ(refusal->message, "You are not allowed to enter a negative amount for the exam.DR. TALO, ENA.");

@@ -2,6 +2,7 @@
 // of one company with open bills and doctors' fees, receipts of every kind, the server's work
 // rows and one whole batch posted.
 #include "controls/ctl_grid.h"
+#include "payments/allocation_posting.h"
 #include "payments/batch_allocation.h"
 #include "payments/batch_invoice_prof.h"
 #include "app/modvelk_routines.h"
@@ -351,6 +352,42 @@ TEST_F(BatchTest, OneBatchPostedWhole)
               db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("RefNum = 'R1' And RevenueID <> 'AI'")));
     EXPECT_NEAR(feeBalance(first), 0, 0.005);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkBatchDoctor"), QStringLiteral("FP <> 0")), 0);
+}
+
+// A batch loaded before another clerk's single allocation posts what it loaded only when the
+// receipt and the bills still hold it; otherwise it is refused whole, naming the figure as it
+// now stands.
+TEST_F(BatchTest, ABatchLoadedBeforeASingleAllocationIsRefusedWhole)
+{
+    const double leftBefore = remainder(QStringLiteral("R1"));
+    open([&](frmBatchAllocation& f) {
+        loadAndAccept(f);
+        const QString first = patients(f).GetText(1, frmBatchAllocation::AdmNum);
+        const double bill = hospitalBalance(first);
+        ASSERT_GT(bill, 10);
+        // The other clerk pays 10.00 of the first patient's bill from the same receipt.
+        payments::AllocationEntry e;
+        e.AdmissionNumber = first;
+        e.AccountNum = account;
+        e.FormType = QStringLiteral("P");
+        e.DocNum = QStringLiteral("R1");
+        e.NetAmount = QStringLiteral("10.00");
+        e.Remittance = QStringLiteral("500000.00");
+        e.site = QStringLiteral("DEMO");
+        e.user = QStringLiteral("CLERK");
+        QString error;
+        ASSERT_TRUE(payments::AllocationPosting(e).post(db.connection(), &error)) << error.toStdString();
+
+        desktop.boxes.answer(ui::Answer::Yes);
+        button(f, "cmdAllocate")->click();
+        EXPECT_EQ(desktop.boxes.last().text,
+                  QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+                      .arg(first, payments::formatted(bill - 10), payments::formatted(bill)));
+        EXPECT_TRUE(box(f, "txtORNumber")->isReadOnly()) << "the window stays as it was";
+    });
+    EXPECT_NEAR(remainder(QStringLiteral("R1")), leftBefore - 10, 0.005);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = 'R1'")), 1);
+
 }
 
 TEST_F(BatchTest, ARefusedDoctorsPostingLeavesNoLineOfTheBatch)

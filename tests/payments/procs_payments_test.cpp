@@ -152,12 +152,66 @@ TEST_F(PaymentProcsTest, PostingDateAndDoctorsFees)
     EXPECT_TRUE(fees["Reference"].text().startsWith(QLatin1String("DR. ")));
     const double fee = fees["Amount"].toDouble();
     const QString doctor = fees["ItemID"].text();
+    const QString receipt = db.scalar(QStringLiteral("Select top 1 RefNum From Billing..vwVelkReceiptRemainder "
+                                                     "Where isnull(Status, '') <> 'C' Order By Remainder Desc")).text();
     exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', 'FP', '%2', 'DEMO', 'P', 'MM506', 'P', '', 'AR', "
-                        "'%3', '700999', ' 0', '', 'AR', 0, 0, 0, '03/16/2026'")
-             .arg(idnum, db::numberText(fee), doctor));
+                        "'%3', '%4', ' 0', '', 'AR', 0, 0, 0, '03/16/2026'")
+             .arg(idnum, db::numberText(fee), doctor, receipt));
     db::Recordset after = open(QStringLiteral("Billing..sp_VELK_LoadProfFees '%1'").arg(idnum));
     for (; !after.eof(); after.moveNext())
         EXPECT_NE(after["ItemID"].text(), doctor) << "a fee paid in full is no longer open";
+}
+
+} // namespace
+
+namespace {
+
+// Whatever a caller sends, a receipt is never allocated beyond what it holds, never from a
+// cancelled or unknown receipt, and a correction gives back no more than it took.
+TEST_F(PaymentProcsTest, AReceiptsOwnRulesHoldWhateverTheCallerSends)
+{
+    const QString receipt = receiptWithRemainder();
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
+    const QString other = db.scalar(QStringLiteral("Select max(IDNum) From Billing..tbVelkMaster")).text();
+    const QString cancelled =
+        db.scalar(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where Status = 'C'")).text();
+    const double amount =
+        db.scalar(QStringLiteral("Select Amount From Billing..tbCashORMaster Where RefNum = '%1'").arg(receipt)).toDouble();
+    auto remainder = [&] {
+        return db.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = '%1'").arg(receipt))
+            .toDouble();
+    };
+    auto refused = [&](const QString& sql, const char* why) {
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        try {
+            exec(sql);
+            ADD_FAILURE() << "accepted: " << why;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(why))) << e.description().toStdString();
+        }
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines) << why;
+    };
+
+    refused(line(idnum, QStringLiteral("CP"), QStringLiteral("10"), QStringLiteral("NO-SUCH")), "'NO-SUCH' is no receipt");
+    refused(line(idnum, QStringLiteral("CP"), QStringLiteral("10"), cancelled), "was cancelled");
+    refused(line(idnum, QStringLiteral("FP"), QStringLiteral("10"), cancelled), "was cancelled");
+    refused(line(idnum, QStringLiteral("CP"), db::numberText(amount + 0.01), receipt), "cannot be allocated from it");
+    refused(line(idnum, QStringLiteral("CP"), QStringLiteral("-0.01"), receipt), "would give back more");
+
+    // Exactly what it holds, in two lines; then not a centavo more, by either code.
+    exec(line(idnum, QStringLiteral("CP"), db::numberText(amount - 100), receipt));
+    exec(line(other, QStringLiteral("FP"), QStringLiteral("100"), receipt));
+    EXPECT_DOUBLE_EQ(remainder(), 0);
+    refused(line(idnum, QStringLiteral("CP"), QStringLiteral("0.01"), receipt),
+            QStringLiteral("has 0.00 left; 0.01 cannot").toUtf8().constData());
+    refused(line(idnum, QStringLiteral("FP"), QStringLiteral("0.01"), receipt), "cannot be allocated from it");
+
+    // A correction gives back what that receipt paid that admission under that code, no more.
+    refused(line(other, QStringLiteral("CP"), QStringLiteral("-1"), receipt), "would give back more");
+    refused(line(other, QStringLiteral("FP"), QStringLiteral("-100.01"), receipt), "would give back more");
+    exec(line(other, QStringLiteral("FP"), QStringLiteral("-100"), receipt));
+    exec(line(idnum, QStringLiteral("CP"), db::numberText(-(amount - 100)), receipt));
+    EXPECT_DOUBLE_EQ(remainder(), amount);
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+// Two clerks, each with the program open on one database file, spend the same money at the
+// same moment: one save goes through whole, the other is refused with the figure as it now
+// stands, and no receipt or excess is ever spent twice.
+#include "payments/allocation_posting.h"
+#include "platform/db/error.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include "support/db_fixture.h"
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <latch>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The small demo hospital in a file both clerks open, each through its own server and
+// connection, as two copies of the program would.
+class TwoClerks : public ::testing::Test {
+protected:
+    TwoClerks()
+        : dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/talmeron-XXXXXX")
+                                                        : QDir::tempPath() + QStringLiteral("/talmeron-XXXXXX"))
+    {
+        path = dir.filePath(QStringLiteral("shared.sqlite"));
+        auto s = open();
+        server::DemoOptions options;
+        options.seed = testsupport::DemoDatabase::kSeed;
+        options.patients = testsupport::DemoDatabase::kPatients;
+        server::fillDemo(*s, options);
+    }
+    std::shared_ptr<server::Server> open()
+    {
+        std::shared_ptr<server::Server> s = server::Server::open(path);
+        s->setClock([] { return testsupport::DemoDatabase::demoNow(); });
+        return s;
+    }
+    db::Value scalar(const QString& sql)
+    {
+        const auto rs = open()->execute(sql);
+        return rs.front().rows().empty() ? db::Value::null() : rs.front().rows().front().front();
+    }
+
+    // Runs both saves at once, each on its own connection; their results in clerk order.
+    struct Outcome {
+        bool saved = false, refused = false;
+        QString message;
+    };
+    using Save = std::function<bool(db::Connection&, QString*, bool*)>;
+    std::vector<Outcome> atOnce(const Save& save)
+    {
+        std::vector<Outcome> out(2);
+        std::vector<std::unique_ptr<server::EmbeddedConnection>> connections;
+        for (int c = 0; c < 2; ++c)
+            connections.push_back(std::make_unique<server::EmbeddedConnection>(open()));
+        std::latch go(2);
+        std::vector<std::thread> clerks;
+        for (int c = 0; c < 2; ++c)
+            clerks.emplace_back([&, c] {
+                go.arrive_and_wait();
+                try {
+                    out[c].saved = save(*connections[c], &out[c].message, &out[c].refused);
+                } catch (const db::Error& e) {
+                    out[c].message = e.description();
+                }
+            });
+        for (auto& t : clerks)
+            t.join();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(TwoClerks, OneReceiptAllocatedByBothAtOnceIsSpentOnce)
+{
+    // An admission that owes the hospital more than twice what a new receipt of its company
+    // holds, so that only the receipt stops the second clerk.
+    const auto rs = open()->execute(QStringLiteral(
+        "Select top 1 V.IDNum, V.HospNum, V.AccountNum, C.CompanyID From Billing..tbVelkMaster V "
+        "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Where (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum "
+        "And S.DrCr In ('C', 'D')) > 2000 Order By V.IDNum"));
+    ASSERT_FALSE(rs.front().rows().empty());
+    const auto& row = rs.front().rows().front();
+    open()->execute(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID, Status) "
+                                   "values ('799001', '03/10/2026', 930, '%1', '%2', '')")
+                        .arg(row[2].text(), row[3].text()));
+
+    payments::AllocationEntry e;
+    e.AdmissionNumber = row[0].text();
+    e.HospNum = row[1].text();
+    e.AccountNum = row[2].text();
+    e.CompanyID = row[3].text();
+    e.FormType = QStringLiteral("P");
+    e.DocNum = QStringLiteral("799001");
+    e.NetAmount = QStringLiteral("930.00");
+    e.Remittance = QStringLiteral("930.00"); // as both pickers listed it
+    e.postingDate = QDate(2026, 3, 16);
+    e.site = QStringLiteral("DEMO");
+    e.user = QStringLiteral("DEMO");
+    const payments::AllocationPosting posting(e);
+    ASSERT_FALSE(posting.check().has_value()) << "each window alone sees nothing wrong";
+
+    const auto out = atOnce([&](db::Connection& c, QString* error, bool* refused) { return posting.post(c, error, refused); });
+    ASSERT_EQ(out[0].saved + out[1].saved, 1) << out[0].message.toStdString() << " / " << out[1].message.toStdString();
+    const Outcome& lost = out[0].saved ? out[1] : out[0];
+    EXPECT_TRUE(lost.refused) << lost.message.toStdString();
+    EXPECT_EQ(lost.message, QStringLiteral("Receipt 799001 now has 0.00 left to allocate; this allocation takes 930.00. "
+                                           "Nothing was saved."));
+    EXPECT_EQ(scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = '799001'")).toDouble(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where RefNum = '799001'")).toLong(), 1);
+}
+
+} // namespace
