@@ -252,3 +252,49 @@ TEST_F(PaymentsTest, ARefusedLineLeavesNothingOfTheSave)
 }
 
 } // namespace
+
+namespace {
+
+// What the window read when it opened no longer holds by the time Save is pressed: the save
+// re-reads it in its transaction and refuses with the figure as it now stands.
+TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
+{
+    const Target t = target(db);
+    AllocationEntry e = entry(QStringLiteral("P"));
+    e.AdmissionNumber = t.idnum;
+    e.HospNum = t.hospNum;
+    e.AccountNum = t.account;
+    e.CompanyID = t.companyId;
+    e.DocNum = t.receipt;
+    e.rows = {};
+    e.Discount = e.WithholdingTax = QString();
+    const double bill = db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
+                                                 "Where IDNum = '%1' And DrCr In ('C', 'D')").arg(t.idnum)).toDouble();
+    const double left = remainder(t.receipt);
+    const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+    auto refusal = [&](const QString& net) {
+        e.NetAmount = net;
+        QString error;
+        bool refused = false;
+        EXPECT_FALSE(AllocationPosting(e).post(*conn, &error, &refused));
+        EXPECT_TRUE(refused) << error.toStdString();
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+        return error;
+    };
+    auto amount = [](double v) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2); };
+
+    EXPECT_EQ(refusal(QString::number(left + 1, 'f', 2)),
+              QStringLiteral("Receipt %1 now has %2 left to allocate; this allocation takes %3. Nothing was saved.")
+                  .arg(t.receipt, amount(left), amount(left + 1)));
+    if (bill + 1 <= left)
+        EXPECT_EQ(refusal(QString::number(bill + 1, 'f', 2)),
+                  QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
+                      .arg(t.idnum, amount(bill), amount(bill + 1)));
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster set Status = 'C' Where RefNum = '%1'").arg(t.receipt));
+    EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(t.receipt));
+    e.DocNum = QStringLiteral("NO-SUCH");
+    EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt NO-SUCH is not on file. Nothing was saved."));
+}
+
+} // namespace
