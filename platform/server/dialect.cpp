@@ -56,6 +56,17 @@ db::Value numberLiteral(const QString& text)
     return db::Value(d);
 }
 
+db::Value bitLiteral(const QString& text)
+{
+    const QString s = text.trimmed();
+    if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+        return db::Value(std::int64_t(1));
+    if (s.compare(u"false", Qt::CaseInsensitive) == 0)
+        return db::Value(std::int64_t(0));
+    const db::Value n = numberLiteral(s);
+    return db::Value(std::int64_t(n.toDouble() != 0 ? 1 : 0));
+}
+
 void markFixed(Level& l)
 {
     for (Node& n : l) {
@@ -162,6 +173,7 @@ db::Value bindValue(const Bind& bind, const std::vector<QString>& literals)
     case Bind::As::Text: break;
     case Bind::As::Date: return db::Value(dateLiteral(text));
     case Bind::As::Number: return numberLiteral(text);
+    case Bind::As::Bit: return bitLiteral(text);
     }
     return db::Value(std::move(text));
 }

@@ -86,7 +86,7 @@ struct Call {
 // A quoted text of the statement bound as a parameter: the texts (one, or several that `+`
 // joins) and how the value meets its column.
 struct Bind {
-    enum class As { Text, Date, Number } as = As::Text;
+    enum class As { Text, Date, Number, Bit } as = As::Text;
     std::vector<int> literals;
 };
 

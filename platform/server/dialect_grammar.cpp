@@ -5,6 +5,7 @@
 // the grammar's own depth is counted so that a deep statement never runs out of stack here.
 #include "platform/server/dialect_tree.h"
 #include "platform/server/functions.h"
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -964,7 +965,7 @@ struct Grammar {
             if (f == u"tsql_convert")
                 return !e.a.empty() && e.a[0].leaf(TokKind::String) && isDateType(e.a[0].node.t.text);
             if (f == u"tsql_cast")
-                return !e.a.empty() && e.a.back().leaf(TokKind::String) && isDateType(e.a.back().node.t.text);
+                return e.a.size() > 1 && e.a[1].leaf(TokKind::String) && isDateType(e.a[1].node.t.text);
             if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain")
                 return !e.a.empty() && dateTyped(e.a[0]);
             return false;
@@ -1015,8 +1016,8 @@ struct Grammar {
         case TypeClass::Date: coerceDate(e); break;
         case TypeClass::Int:
         case TypeClass::Float:
-        case TypeClass::Money:
-        case TypeClass::Bit: coerceNumber(e); break;
+        case TypeClass::Money: coerceNumber(e); break;
+        case TypeClass::Bit: coerceBit(e); break;
         default: break;
         }
     }
@@ -1037,10 +1038,378 @@ struct Grammar {
         }
     }
 
-    // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN.
-    // A quoted text that meets an expression rather than a column compares as the server's
-    // texts do, without regard to case or trailing blanks (COLLATE NOCASE, see functions.h);
-    // beside a column the column's own collation does that and keeps its index usable.
+    // ---- the server's types ------------------------------------------------------------------
+
+    // The type the server gives an expression, as far as the statement shows it: enough to
+    // compare, divide, convert and print a value as the server does. On Float a `scale` of -1
+    // is float proper, 0 or more a decimal of that scale, -2 a decimal whose scale the
+    // statement does not show. Decisions never look at a quoted text's value: one translation
+    // serves every text of the same shape.
+    struct SqlType {
+        TypeClass cls = TypeClass::None;
+        int length = -1; // Text: the declared length, -1 when not shown
+        int scale = -1;
+        bool textish() const { return cls == TypeClass::None || cls == TypeClass::Text; }
+        bool numeric() const { return cls == TypeClass::Int || cls == TypeClass::Float || cls == TypeClass::Money || cls == TypeClass::Bit; }
+        bool decimal() const { return cls == TypeClass::Float && scale != -1; }
+    };
+
+    static SqlType declaredType(const QString& declared)
+    {
+        SqlType r;
+        r.cls = typeClass(declared);
+        const QString l = declared.trimmed().toLower();
+        const bool exact = l.startsWith(u"decimal") || l.startsWith(u"numeric");
+        if (r.cls == TypeClass::Float)
+            r.scale = exact ? 0 : -1;
+        const qsizetype open = l.indexOf(u'(');
+        if (open >= 0) {
+            const QStringList parts = l.mid(open + 1).section(u')', 0, 0).split(u',');
+            bool ok = false;
+            const int first = parts.value(0).trimmed().toInt(&ok);
+            if (r.cls == TypeClass::Text && ok)
+                r.length = first;
+            if (exact && parts.size() > 1)
+                r.scale = parts[1].trimmed().toInt();
+        }
+        return r;
+    }
+
+    static int precedenceRank(const SqlType& t)
+    {
+        switch (t.cls) {
+        case TypeClass::Float: return t.scale == -1 ? 5 : 3;
+        case TypeClass::Money: return 4;
+        case TypeClass::Int: return 2;
+        case TypeClass::Bit: return 1;
+        default: return 0;
+        }
+    }
+
+    // The type of `a op b` for two numbers: the operand of higher precedence wins (float,
+    // money, decimal, int, bit); a decimal's scale follows the operator.
+    static SqlType arithmetic(const SqlType& a, const SqlType& b, QChar op)
+    {
+        if (!a.numeric() || !b.numeric())
+            return {};
+        SqlType r = precedenceRank(a) >= precedenceRank(b) ? a : b;
+        if (r.cls == TypeClass::Bit)
+            r.cls = TypeClass::Int;
+        if (r.decimal()) {
+            const int sa = a.decimal() ? a.scale : 0, sb = b.decimal() ? b.scale : 0;
+            if (sa < 0 || sb < 0 || op == u'/' || op == u'%')
+                r.scale = -2;
+            else
+                r.scale = op == u'*' ? sa + sb : std::max(sa, sb);
+        }
+        return r;
+    }
+
+    SqlType typeOf(const Expr& e)
+    {
+        switch (e.k) {
+        case Expr::K::Leaf:
+            if (e.node.is(TokKind::String)) {
+                SqlType t;
+                t.cls = TypeClass::Text;
+                return t;
+            }
+            if (e.node.is(TokKind::Number) && e.node.lits.empty()) {
+                const QString& n = e.node.t.text;
+                SqlType t;
+                if (n.contains(u'e') || n.contains(u'E')) {
+                    t.cls = TypeClass::Float;
+                } else if (const qsizetype dot = n.indexOf(u'.'); dot >= 0) {
+                    t.cls = TypeClass::Float;
+                    t.scale = static_cast<int>(n.size() - dot - 1);
+                } else {
+                    t.cls = TypeClass::Int;
+                }
+                return t;
+            }
+            return {};
+        case Expr::K::Name:
+            if (e.name.back().op("*"))
+                return {};
+            return declaredType(e.name.size() == 1 ? columnTypeOf(QString(), e.name[0].t.text) : columnTypeOf(e.name[0].t.text, e.name[1].t.text));
+        case Expr::K::Paren: return typeOf(e.a[0]);
+        case Expr::K::Unary: {
+            if (e.node.op("~"))
+                return declaredType(QStringLiteral("int"));
+            return typeOf(e.a[0]);
+        }
+        case Expr::K::Arith: {
+            SqlType t = typeOf(e.a[0]);
+            for (size_t k = 1; k < e.a.size(); ++k)
+                t = arithmetic(t, typeOf(e.a[k]), e.ops[k - 1].t.text.isEmpty() ? QChar(u'+') : e.ops[k - 1].t.text[0]);
+            return t;
+        }
+        case Expr::K::Case: {
+            size_t k = e.caseOperand ? 2 : 1;
+            for (; k < e.a.size(); k += 2)
+                if (const SqlType t = typeOf(e.a[k]); t.cls != TypeClass::None)
+                    return t;
+            if (e.caseElse)
+                return typeOf(e.a.back());
+            return {};
+        }
+        case Expr::K::Call: return callType(e);
+        default: return {};
+        }
+    }
+
+    SqlType callType(const Expr& e)
+    {
+        const QString f = e.node.t.text.toLower();
+        if (f == u"tsql_cast")
+            return e.a.size() > 1 && e.a[1].leaf(TokKind::String) ? declaredType(e.a[1].node.t.text) : SqlType{};
+        if (f == u"tsql_convert")
+            return !e.a.empty() && e.a[0].leaf(TokKind::String) ? declaredType(e.a[0].node.t.text) : SqlType{};
+        static const QSet<QString> same = {"ifnull", "sum", "min", "max", "avg", "abs", "round", "ceiling", "floor", "power", "nullif"};
+        if (same.contains(f))
+            return e.a.empty() ? SqlType{} : typeOf(e.a[0]);
+        if (f == u"coalesce") {
+            for (const Expr& a : e.a)
+                if (const SqlType t = typeOf(a); t.cls != TypeClass::None)
+                    return t;
+            return {};
+        }
+        if (f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain") {
+            if (dateTyped(e))
+                return declaredType(QStringLiteral("datetime"));
+            const size_t step = f == u"tsql_chain" ? 2 : 1;
+            SqlType t = typeOf(e.a[0]);
+            bool texts = t.cls == TypeClass::Text;
+            for (size_t k = step; k < e.a.size(); k += step) {
+                const SqlType n = typeOf(e.a[k]);
+                texts = texts && n.cls == TypeClass::Text;
+                t = arithmetic(t, n, u'+');
+            }
+            return texts ? declaredType(QStringLiteral("varchar")) : t;
+        }
+        static const QSet<QString> ints = {"count", "len", "charindex", "patindex", "datediff", "datepart", "year", "month",
+                                           "day", "ascii", "isnumeric", "tsql_int"};
+        if (ints.contains(f))
+            return declaredType(QStringLiteral("int"));
+        static const QSet<QString> texts = {"upper", "lower", "ltrim", "rtrim", "substring", "substr", "tsql_left", "tsql_right", "replace",
+                                            "replicate", "space", "stuff", "reverse", "datename", "str", "char"};
+        if (texts.contains(f))
+            return declaredType(QStringLiteral("varchar"));
+        if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate")
+            return declaredType(QStringLiteral("datetime"));
+        if (f == u"tsql_mdiv")
+            return declaredType(QStringLiteral("money"));
+        return {};
+    }
+
+    // A column whose declared type the schema knows: its own collation (every text column is
+    // declared with the server's) compares it, and an index on it stays usable.
+    bool typedColumn(const Expr& e) { return e.k == Expr::K::Name && typeOf(e).cls != TypeClass::None; }
+
+    // Texts compare by the server's collation wherever they meet: the rule is SQLite's NOCASE,
+    // which the server replaces with its own (functions.cpp). A column carries it by its
+    // declaration; any other text-valued operand gets it written after it.
+    void textRule(Expr& e)
+    {
+        if (e.leaf(TokKind::Number) || (e.k == Expr::K::Leaf && e.node.word("NULL")) || e.k == Expr::K::Star || typedColumn(e))
+            return;
+        if (typeOf(e).textish())
+            e.collate = true;
+    }
+
+    static Expr callOf(const char* name, std::vector<Expr> args)
+    {
+        Expr call;
+        call.k = Expr::K::Call;
+        call.node = Node::ident(QString::fromLatin1(name));
+        call.a = std::move(args);
+        return call;
+    }
+
+    static void wrap(Expr& e, const char* name, std::vector<Expr> more = {})
+    {
+        std::vector<Expr> args;
+        args.push_back(std::move(e));
+        for (Expr& m : more)
+            args.push_back(std::move(m));
+        e = callOf(name, std::move(args));
+    }
+
+    static Expr numberLeaf(int n)
+    {
+        Expr e;
+        e.node = Node::leaf(TokKind::Number, QString::number(n));
+        return e;
+    }
+
+    // A quoted text meeting a bit: 'true' and 'false' are bits too.
+    void coerceBit(Expr& e)
+    {
+        if (e.leaf(TokKind::String)) {
+            Node n = Node::leaf(TokKind::Number, QString::number(bitLiteral(e.node.t.text).toLong()));
+            n.lits = e.node.lits;
+            n.as = Bind::As::Bit;
+            e.node = std::move(n);
+        } else {
+            coerceNumber(e);
+        }
+    }
+
+    // Where a text meets a number the text converts (data-type precedence): a quoted text is
+    // read now, anything else when the statement runs, failing as the server fails on a text
+    // that is no number.
+    bool textMeetsNumber(Expr& text, const SqlType& tt, const SqlType& other)
+    {
+        if (tt.cls != TypeClass::Text || !other.numeric())
+            return false;
+        if (text.leaf(TokKind::String)) {
+            if (other.cls == TypeClass::Bit)
+                coerceBit(text);
+            else
+                coerceNumber(text);
+            return true;
+        }
+        const char* target = other.cls == TypeClass::Int ? "int" : other.cls == TypeClass::Money ? "money" : other.cls == TypeClass::Bit ? "bit" : "float";
+        wrap(text, "tsql_cast", {stringLeaf(QString::fromLatin1(target))});
+        return true;
+    }
+
+    // The type a conversion converts from, for the text it prints: money with two decimals, a
+    // decimal with its scale, a float in the short form, a date in the default style.
+    QString conversionSource(const Expr& value)
+    {
+        if (dateTyped(value))
+            return QStringLiteral("datetime");
+        const SqlType t = typeOf(value);
+        if (t.cls == TypeClass::Money)
+            return QStringLiteral("money");
+        if (t.cls == TypeClass::Float && t.scale == -1)
+            return QStringLiteral("float");
+        if (t.decimal() && t.scale >= 0)
+            return QStringLiteral("decimal(38,%1)").arg(t.scale);
+        return QString();
+    }
+
+    void coerceCall(Expr& e)
+    {
+        const QString f = e.node.t.text.toLower();
+        if (f == u"tsql_cast" || f == u"tsql_convert") {
+            const bool cast = f == u"tsql_cast";
+            Expr& value = cast ? e.a[0] : e.a[1];
+            const Expr& typeArg = cast ? e.a[1] : e.a[0];
+            if ((cast ? e.a.size() != 2 : e.a.size() > 3) || !typeArg.leaf(TokKind::String))
+                return;
+            const TypeClass target = typeClass(typeArg.node.t.text);
+            // money to an integer rounds, as every other number to an integer truncates
+            if (target == TypeClass::Int && typeOf(value).cls == TypeClass::Money)
+                wrap(value, "round");
+            if (target != TypeClass::Text)
+                return;
+            const QString from = conversionSource(value);
+            if (from.isEmpty())
+                return;
+            if (!cast && e.a.size() == 2)
+                e.a.push_back(Expr{}), e.a.back().node = Node::ident(QStringLiteral("NULL"));
+            e.a.push_back(stringLeaf(from));
+            return;
+        }
+        if (f == u"ifnull" && e.a.size() == 2) {
+            // ISNULL takes the type and the length of its first argument
+            Expr& b = e.a[1];
+            if (dateTyped(e.a[0])) {
+                coerceDate(b);
+                return;
+            }
+            const SqlType ta = typeOf(e.a[0]);
+            const SqlType tb = typeOf(b);
+            if (ta.cls == TypeClass::Text && ta.length > 0 && !(b.k == Expr::K::Leaf && b.node.word("NULL")))
+                wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("varchar(%1)").arg(ta.length))});
+            else if (ta.cls == TypeClass::Int && tb.cls != TypeClass::Int && tb.cls != TypeClass::None)
+                wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("int"))});
+            else if (ta.cls == TypeClass::Money && (tb.cls == TypeClass::Float || tb.cls == TypeClass::Text))
+                wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("money"))});
+            return;
+        }
+        if ((f == u"min" || f == u"max" || f == u"nullif") && !e.a.empty()) {
+            textRule(e.a[0]);
+            return;
+        }
+        if (f == u"count" && e.distinct && !e.a.empty()) {
+            textRule(e.a[0]);
+            return;
+        }
+        if (f == u"len" && e.a.size() == 1) {
+            // LEN of a number counts the characters of its text
+            const QString from = conversionSource(e.a[0]);
+            if (!from.isEmpty() && from != u"datetime")
+                wrap(e.a[0], "tsql_cast", {stringLeaf(QStringLiteral("varchar(8000)")), stringLeaf(from)});
+            return;
+        }
+        // AVG of an integer is an integer, truncated; of money, money
+        if (f == u"avg" && e.a.size() == 1) {
+            const SqlType t = typeOf(e.a[0]);
+            if (t.cls == TypeClass::Int || t.cls == TypeClass::Bit)
+                wrap(e, "tsql_int");
+            else if (t.cls == TypeClass::Money)
+                wrap(e, "round", {numberLeaf(4)});
+            return;
+        }
+        // POWER gives the type of its first argument
+        if (f == u"power" && e.a.size() == 2) {
+            const SqlType t = typeOf(e.a[0]);
+            if (t.cls == TypeClass::Int)
+                wrap(e, "tsql_int");
+            else if (t.decimal() && t.scale >= 0)
+                wrap(e, "round", {numberLeaf(t.scale)});
+            else if (t.cls == TypeClass::Money)
+                wrap(e, "round", {numberLeaf(4)});
+        }
+    }
+
+    // Money divided keeps four decimals: whole amounts are stored as integers, and SQLite
+    // would divide them as integers.
+    void coerceDivision(Expr& e)
+    {
+        bool money = false;
+        {
+            SqlType t = typeOf(e.a[0]);
+            for (size_t k = 1; k < e.a.size(); ++k) {
+                const SqlType n = typeOf(e.a[k]);
+                if (e.ops[k - 1].op("/") && arithmetic(t, n, u'/').cls == TypeClass::Money)
+                    money = true;
+                t = arithmetic(t, n, e.ops[k - 1].t.text[0]);
+            }
+        }
+        if (!money)
+            return;
+        Expr acc = std::move(e.a[0]);
+        SqlType t = typeOf(acc);
+        for (size_t k = 1; k < e.a.size(); ++k) {
+            const SqlType n = typeOf(e.a[k]);
+            const Node& op = e.ops[k - 1];
+            if (op.op("/") && arithmetic(t, n, u'/').cls == TypeClass::Money) {
+                std::vector<Expr> args;
+                args.push_back(std::move(acc));
+                args.push_back(std::move(e.a[k]));
+                acc = callOf("tsql_mdiv", std::move(args));
+            } else {
+                Expr next;
+                next.k = Expr::K::Arith;
+                Expr left;
+                left.k = Expr::K::Paren;
+                left.a.push_back(std::move(acc));
+                next.a.push_back(std::move(left));
+                next.a.push_back(std::move(e.a[k]));
+                next.ops.push_back(op);
+                acc = std::move(next);
+            }
+            t = arithmetic(t, n, op.t.text[0]);
+        }
+        e = std::move(acc);
+    }
+
+    // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN;
+    // a text meeting a number converts; texts compare by the server's collation (textRule).
     void coerce(Expr& e)
     {
         for (Expr& k : e.a)
@@ -1048,38 +1417,100 @@ struct Grammar {
         if (e.sub)
             coerce(*e.sub);
         if (e.over) {
-            for (Expr& k : e.over->partition)
+            for (Expr& k : e.over->partition) {
                 coerce(k);
-            for (auto& o : e.over->order)
+                textRule(k);
+            }
+            for (auto& o : e.over->order) {
                 coerce(o.first);
+                textRule(o.first);
+            }
         }
         switch (e.k) {
         case Expr::K::Cmp: {
             Expr& a = e.a[0];
             Expr& b = e.a[1];
-            if (dateTyped(b))
+            if (dateTyped(b)) {
                 coerceDate(a);
-            else if (dateTyped(a))
+            } else if (dateTyped(a)) {
                 coerceDate(b);
-            else if (b.leaf(TokKind::String) && isExpression(a))
-                b.collate = true;
-            else if (a.leaf(TokKind::String) && isExpression(b))
-                a.collate = true;
+            } else {
+                const SqlType ta = typeOf(a), tb = typeOf(b);
+                if (!textMeetsNumber(a, ta, tb) && !textMeetsNumber(b, tb, ta) && !typedColumn(b))
+                    textRule(a);
+            }
             break;
         }
         case Expr::K::Between:
             if (dateTyped(e.a[0])) {
                 coerceDate(e.a[1]);
                 coerceDate(e.a[2]);
+            } else {
+                textRule(e.a[0]);
             }
             break;
         case Expr::K::In:
-            if (!e.sub && dateTyped(e.a[0]))
+            if (!e.sub && dateTyped(e.a[0])) {
                 for (size_t k = 1; k < e.a.size(); ++k)
                     coerceDate(e.a[k]);
+            } else {
+                textRule(e.a[0]);
+            }
+            break;
+        case Expr::K::Like:
+            // trailing blanks of the text matched do not count (those of the pattern do)
+            if (e.a[0].k != Expr::K::Name)
+                wrap(e.a[0], "rtrim");
+            break;
+        case Expr::K::Case:
+            if (e.caseOperand)
+                textRule(e.a[0]);
+            break;
+        case Expr::K::Call: coerceCall(e); break;
+        case Expr::K::Arith:
+            if (std::any_of(e.ops.begin(), e.ops.end(), [](const Node& o) { return o.op("/"); }))
+                coerceDivision(e);
             break;
         default: break;
         }
+    }
+
+    // The items of a DISTINCT or of a UNION's branches compare as texts compare; an item that
+    // gets the rule keeps the name SQLite gave it without.
+    void textRuleItems(Core& b)
+    {
+        for (Item& it : b.items) {
+            if (it.e.collate || it.e.k == Expr::K::Name)
+                continue;
+            textRule(it.e);
+            if (!it.e.collate || !it.alias.t.text.isEmpty())
+                continue;
+            Level tokens;
+            it.e.collate = false;
+            write(it.e, tokens);
+            it.e.collate = true;
+            markFixed(tokens);
+            QString name;
+            emitSql(tokens, name);
+            it.alias = Node::ident(name.trimmed());
+            it.alias.t.quoted = true;
+        }
+    }
+
+    // ORDER BY n names the n-th item: it sorts by the rule when the item is a text.
+    void textRuleOrder(Expr& o, const Core& first)
+    {
+        if (o.leaf(TokKind::Number)) {
+            bool ok = false;
+            const int n = o.node.t.text.toInt(&ok);
+            if (ok && n >= 1 && static_cast<size_t>(n) <= first.items.size()) {
+                const Expr& item = first.items[static_cast<size_t>(n) - 1].e;
+                if (item.collate || (!typedColumn(item) && typeOf(item).textish()))
+                    o.collate = true;
+            }
+            return;
+        }
+        textRule(o);
     }
 
     void coerce(Select& s)
@@ -1095,13 +1526,20 @@ struct Grammar {
             }
             if (b.where)
                 coerce(b.whereE);
-            for (Expr& g : b.group)
+            for (Expr& g : b.group) {
                 coerce(g);
+                if (!g.leaf(TokKind::Number))
+                    textRule(g);
+            }
             if (b.having)
                 coerce(b.havingE);
+            if (b.distinct || s.branches.size() > 1)
+                textRuleItems(b);
         }
-        for (auto& o : s.order)
+        for (auto& o : s.order) {
             coerce(o.first);
+            textRuleOrder(o.first, s.branches[0]);
+        }
     }
 
     // ---- writing SQLite's tokens ---------------------------------------------------------

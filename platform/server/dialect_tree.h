@@ -96,6 +96,8 @@ bool ownTable(const QString& name);
 // A quoted date or number as the server reads it where it meets a column of that type.
 QString dateLiteral(const QString& text);
 db::Value numberLiteral(const QString& text);
+// 'true' and 'false' as well as numbers, as a bit column reads them.
+db::Value bitLiteral(const QString& text);
 // Every quoted text of the level stays written in the SQL.
 void markFixed(Level& l);
 

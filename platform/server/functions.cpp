@@ -243,6 +243,9 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
         {"tsql_like", 2, fnLike, true},       {"tsql_chain", -1, fnChain, true},       {"patindex", 2, fnPatIndex, true},
         {"datename", 2, fnDateName, true},    {"stuff", 4, fnStuff, true},
         {"reverse", 1, fnReverse, true},      {"ascii", 1, fnAscii, true},
+        {"tsql_cast", 3, fnCast, true},       {"tsql_convert", 4, fnConvert, true},
+        {"tsql_mdiv", 2, fnMoneyDiv, true},   {"tsql_int", 1, fnInt, true},
+        {"replace", 3, fnReplace, true},      {"substring", 3, fnSubstring, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

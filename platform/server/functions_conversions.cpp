@@ -216,8 +216,55 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultOperand(ctx, acc);
 }
 
-// CAST / CONVERT to one of the server's types.
-void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle)
+namespace {
+
+// Money as the server prints it: two decimals (style 0), with thousands separators (style 1),
+// or all four (styles 2 and 126). The four decimals are counted exactly before the cents
+// round, halves away from zero, so that 1.005 prints 1.01.
+QString moneyText(double d, int style)
+{
+    const qint64 scaled = std::llround(d * 10000.0);
+    if (style == 2 || style == 126) {
+        const qint64 a = scaled < 0 ? -scaled : scaled;
+        return QStringLiteral("%1%2.%3").arg(scaled < 0 ? u"-" : u"").arg(a / 10000).arg(a % 10000, 4, 10, QLatin1Char('0'));
+    }
+    const qint64 cents = (scaled + (scaled < 0 ? -50 : 50)) / 100;
+    const qint64 a = cents < 0 ? -cents : cents;
+    QString whole = QString::number(a / 100);
+    if (style == 1)
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, u',');
+    return QStringLiteral("%1%2.%3").arg(cents < 0 ? u"-" : u"", whole).arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A float as the server prints it: at most six digits (style 0), eight (1) or sixteen (2) and
+// 17 (3), the exponent with three digits ("1.23457e+006").
+QString floatText(double d, int style)
+{
+    char buf[64];
+    switch (style) {
+    case 1: std::snprintf(buf, sizeof buf, "%.7e", d); break;
+    case 2: std::snprintf(buf, sizeof buf, "%.15e", d); break;
+    case 3: std::snprintf(buf, sizeof buf, "%.16e", d); break;
+    default: std::snprintf(buf, sizeof buf, "%.6g", d); break;
+    }
+    QString s = QString::fromLatin1(buf);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        QString digits = s.mid(e + 2);
+        while (digits.size() < 3)
+            digits.prepend(u'0');
+        s = s.left(e + 2) + digits;
+    }
+    return s;
+}
+
+} // namespace
+
+// CAST / CONVERT to one of the server's types. `from` is the type the statement gives the
+// value ("money", "float", "decimal(38,2)", "datetime"; empty: the value's own), which
+// decides the text a number or a date prints as.
+void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle, const QString& from)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
@@ -228,7 +275,15 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
     const int vt = sqlite3_value_type(v);
     if (b == u"varchar" || b == u"char" || b == u"nvarchar" || b == u"nchar" || b == u"text" || b == u"ntext") {
         QString s;
-        if (vt == SQLITE_TEXT && hasStyle) {
+        const TypeName source = parseTypeName(from);
+        const bool number = vt == SQLITE_INTEGER || vt == SQLITE_FLOAT;
+        if (number && (source.base == u"money" || source.base == u"smallmoney")) {
+            s = moneyText(sqlite3_value_double(v), hasStyle ? style : 0);
+        } else if (number && (source.base == u"decimal" || source.base == u"numeric") && source.scale >= 0) {
+            s = QString::number(sqlite3_value_double(v), 'f', source.scale);
+        } else if (number && source.base == u"float") {
+            s = floatText(sqlite3_value_double(v), hasStyle ? style : 0);
+        } else if (vt == SQLITE_TEXT && (hasStyle || source.base == u"datetime")) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
             if (auto d = parseIso(p, sqlite3_value_bytes(v), false)) {
                 if (style != 0 && formatDate(*d, style).isNull()) {
@@ -334,12 +389,66 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
     resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));
 }
 
-void fnCast(sqlite3_context* ctx, int, sqlite3_value** argv) { castTo(ctx, argv[0], textOf(argv[1]), 0, false); }
+// tsql_cast(x, type[, from]), tsql_convert(type, x[, style[, from]])
+void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    castTo(ctx, argv[0], textOf(argv[1]), 0, false, argc > 2 ? textOf(argv[2]) : QString());
+}
 
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const bool hasStyle = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL;
-    castTo(ctx, argv[1], textOf(argv[0]), hasStyle ? sqlite3_value_int(argv[2]) : 0, hasStyle);
+    castTo(ctx, argv[1], textOf(argv[0]), hasStyle ? sqlite3_value_int(argv[2]) : 0, hasStyle, argc > 3 ? textOf(argv[3]) : QString());
+}
+
+namespace {
+
+std::optional<double> numberArg(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return sqlite3_value_double(v);
+    bool integral = false;
+    const auto n = numberOf(textOf(v), &integral);
+    if (!n)
+        resultError(ctx, QStringLiteral("Error converting data type varchar to numeric."));
+    return n;
+}
+
+} // namespace
+
+// Money divided: four decimals, rounded half away from zero; dividing by zero is an error, as
+// on the server (SQLite would answer NULL).
+void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto a = numberArg(ctx, argv[0]);
+    if (!a)
+        return;
+    const auto b = numberArg(ctx, argv[1]);
+    if (!b)
+        return;
+    if (*b == 0) {
+        resultError(ctx, QStringLiteral("Divide by zero error encountered."));
+        return;
+    }
+    const double q = static_cast<double>(std::llround(*a / *b * 10000.0)) / 10000.0;
+    resultNumber(ctx, q, q == std::trunc(q));
+}
+
+// A number made an integer the way the server converts to int: toward zero.
+void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    default:
+        if (const auto d = numberArg(ctx, argv[0]))
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(*d)));
+        return;
+    }
 }
 
 // A value that meets a number column: a character string is read as a number ('' is 0).

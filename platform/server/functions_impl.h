@@ -59,14 +59,18 @@ void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv);
 
 // functions_conversions.cpp
 double daysOf(const DateTimeParts& d);
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv);
-void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle);
-void fnCast(sqlite3_context* ctx, int, sqlite3_value** argv);
+void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle, const QString& from = QString());
+void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv);

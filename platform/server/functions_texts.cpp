@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace server::tsql {
@@ -158,7 +159,13 @@ void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const auto m = likeMatch(asText(argv[0]), asText(argv[1]), ctx);
+    // Trailing blanks of the text matched do not count; those of the pattern do.
+    QString text = asText(argv[0]);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    const auto m = likeMatch(text, asText(argv[1]), ctx);
     if (m)
         sqlite3_result_int(ctx, *m ? 1 : 0);
 }
@@ -276,6 +283,60 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     sqlite3_result_int(ctx, s[0].unicode());
+}
+
+// REPLACE finds the text by the server's collation: without regard to case, as texts compare.
+void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const QString find = asText(argv[1]);
+    if (find.isEmpty()) {
+        resultText(ctx, s);
+        return;
+    }
+    const QString with = asText(argv[2]);
+    auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    QString out;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (i % kCheckEvery == 0 && i && outOfTime(ctx))
+            return;
+        bool hit = i + find.size() <= s.size();
+        for (qsizetype k = 0; hit && k < find.size(); ++k)
+            hit = fold(s[i + k]) == fold(find[k]);
+        if (hit) {
+            out += with;
+            i += find.size();
+        } else {
+            out += s[i++];
+        }
+    }
+    resultText(ctx, out);
+}
+
+// SUBSTRING(text, start, length): the characters from `start` to `start + length`, counted
+// from 1; a start before the first character shortens the length (SQLite would count it from
+// the end). A negative length is an error.
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0) {
+        resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const qint64 from = std::max<qint64>(start, 1);
+    const qint64 to = std::min<qint64>(start > std::numeric_limits<qint64>::max() - length ? std::numeric_limits<qint64>::max() : start + length, s.size() + 1);
+    resultText(ctx, to <= from ? QString() : s.mid(static_cast<qsizetype>(from - 1), static_cast<qsizetype>(to - from)));
 }
 
 } // namespace server::tsql
