@@ -49,9 +49,10 @@ struct TimeLimit {
 };
 
 // Registers the functions the translated statements call: tsql_add, tsql_sub, tsql_chain, tsql_cast,
-// tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, and under their own
-// names getdate, len, year, month, day, datediff, dateadd, datepart, datename, str, charindex,
-// patindex, space, replicate, stuff, reverse, ascii, isnumeric, ceiling, floor and round; and
+// tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, tsql_mdiv, tsql_int,
+// and under their own names getdate, len, year, month, day, datediff, dateadd, datepart,
+// datename, str, charindex, patindex, space, replicate, stuff, reverse, ascii, isnumeric,
+// ceiling, floor, round, replace and substring (the server's, in place of SQLite's); and
 // the collation NOCASE of the text columns, which also disregards trailing blanks as the
 // server's comparisons do. `now` is the server's clock.
 // A function that runs out of time fails with SQLITE_INTERRUPT and marks `limit` expired.

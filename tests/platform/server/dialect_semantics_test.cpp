@@ -1,0 +1,132 @@
+// What the dialect answers where engines differ: how texts compare, how money divides and
+// prints, how texts meet numbers, the types of ISNULL, AVG and POWER. Each case is the
+// hospital's server's own answer, with the line of its documentation it follows.
+#include "engine_fixture.h"
+
+namespace enginetest {
+namespace semantics {
+
+using db::Value;
+
+Value str(const char* s) { return Value(QString::fromUtf8(s)); }
+Value num(int i) { return Value(i); }
+Value dbl(double d) { return Value(d); }
+
+struct Case {
+    const char* text;
+    Rows rows;
+    const char* rule; // the documented behaviour the answer follows
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.text; }
+
+class SemanticsTest : public EngineTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SemanticsTest, AnswersAsTheServer)
+{
+    const Case& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    Rows got;
+    try {
+        got = rows(text);
+    } catch (const db::Error& e) {
+        FAIL() << c.text << "\n  failed: " << e.description().toStdString() << "\n  as: " << srv->translate(text).toStdString();
+    }
+    EXPECT_EQ(show(got), show(c.rows)) << c.text << "\n  rule: " << c.rule << "\n  as: " << srv->translate(text).toStdString();
+}
+
+// A few texts that differ by case and trailing blanks.
+#define LETTERS "(select 'a' as x union all select 'A' union all select 'a  ' union all select 'b') t"
+
+const Case kCollation[] = {
+    {"select case when 'abc' = 'ABC  ' then 1 else 0 end as r", {{num(1)}},
+     "default collation SQL_Latin1_General_CP1_CI_AS: case-insensitive; '=' pads the shorter text with blanks (ANSI SQL-92)"},
+    {"select case when 'a ' > 'a' then 1 else 0 end as r", {{num(0)}}, "trailing blanks do not count in comparisons"},
+    {"select count(*) as n from Patient_Data..tbMaster where upper(LastName) = lower(LastName) + '  '", {{num(3)}},
+     "an expression compares by the collation of its inputs, as a column does"},
+    {"select count(*) as n from Patient_Data..tbMaster where upper(LastName) in ('smith  ', 'delgado')", {{num(2)}},
+     "IN compares as = does"},
+    {"select case upper('x') when 'x ' then 1 else 0 end as r", {{num(1)}}, "a simple CASE compares as = does"},
+    {"select upper(x) as u, count(*) as n from " LETTERS " group by upper(x) order by u", {{str("A"), num(3)}, {str("B"), num(1)}},
+     "GROUP BY: texts equal under the collation form one group"},
+    {"select distinct lower(x) as l from " LETTERS " order by l", {{str("a")}, {str("b")}},
+     "DISTINCT: texts equal under the collation are one row"},
+    {"select count(*) as n from (select 'a' as x union select 'A  ' union select 'b') t", {{num(2)}},
+     "UNION removes rows equal under the collation"},
+    {"select count(distinct upper(x)) as n from " LETTERS, {{num(2)}}, "COUNT(DISTINCT) counts values distinct under the collation"},
+    {"select max(x) as m, min(x) as n from (select 'b' as x union all select 'A' union all select 'C') t", {{str("C"), str("A")}},
+     "MAX and MIN order texts by the collation"},
+    {"select x from (select 'b' as x union all select 'A' union all select 'C') t order by x + ''", {{str("A")}, {str("b")}, {str("C")}},
+     "ORDER BY sorts texts by the collation"},
+    {"select replace('aAa', 'a', 'x') as r, replace(LastName, 'cruz', 'Cruz') as s from Patient_Data..tbMaster where HospNum = '000123'",
+     {{str("xxx"), str("DELA Cruz")}}, "REPLACE performs comparisons based on the collation of the input"},
+    {"select case when 'abc  ' like 'abc' then 1 else 0 end as a, case when 'abc' like 'abc ' then 1 else 0 end as b, "
+     "case when upper('abc') + '  ' like 'a_c' then 1 else 0 end as c, case when 'abc  ' like '[a]bc' then 1 else 0 end as d",
+     {{num(1), num(0), num(1), num(1)}},
+     "LIKE: trailing blanks in the expression matched are ignored; in the pattern they are significant"},
+};
+INSTANTIATE_TEST_SUITE_P(Collation, SemanticsTest, ::testing::ValuesIn(kCollation));
+
+const Case kMoney[] = {
+    {"select cast(17900 as money) / 3 as a, Amount / 3 as b, Amount / Points as c from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{dbl(5966.6667), dbl(33.3333), Value::null()}}, "money / int is money (data type precedence), accurate to a ten-thousandth"},
+    {"select sum(Amount) / 2 as a, 7 / 2 as b, Points / 4 as c from Billing..tbVelkMaster where IDNum = '12345'",
+     {{num(0), num(3), num(0)}}, "int / int stays an integer division"},
+    {"select cast(cast(2.5 as money) as int) as a, convert(int, cast(-2.5 as money)) as b, cast(2.5 as int) as c, cast(Amount as int) as d "
+     "from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{num(3), num(-3), num(2), num(251)}}, "CAST and CONVERT, truncating and rounding: money to int rounds, numeric to int truncates"},
+    {"select convert(varchar, Amount) as a, cast(Amount as varchar(20)) as b, convert(varchar, Amount, 1) as c, convert(varchar, Amount, 2) as d "
+     "from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("250.50"), str("250.50"), str("250.50"), str("250.5000")}},
+     "money styles: 0 two decimals, 1 commas every three digits and two decimals, 2 four decimals"},
+    {"select convert(varchar, cast(1234567.891 as money), 1) as a, convert(varchar, cast(-1234.005 as money)) as b, "
+     "convert(varchar, Amount) as c from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{str("1,234,567.89"), str("-1234.01"), str("100.00")}}, "money style 1; two decimals rounded half away from zero"},
+    {"select convert(varchar, 12.50) as a, len(12.50) as b, cast(cast(2.5 as decimal(10, 3)) as varchar) as c, cast(12.5 as varchar) as d, "
+     "len(cast(100 as money)) as e",
+     {{str("12.50"), num(5), str("2.500"), str("12.5"), num(6)}}, "decimal(p,s) converts to text with its scale s"},
+};
+INSTANTIATE_TEST_SUITE_P(Money, SemanticsTest, ::testing::ValuesIn(kMoney));
+
+const Case kConversions[] = {
+    {"select convert(varchar, TransDate) as a, cast(TransDate as varchar(30)) as b from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{str("Jan 31 2024 10:00AM"), str("Jan 31 2024 10:00AM")}}, "datetime to text without a style is style 0: mon dd yyyy hh:miAM"},
+    {"select cast(Rate as varchar) as a, cast(1234567e0 as varchar) as b, convert(varchar, cast(0.00001 as float)) as c, "
+     "convert(varchar, cast(2 as float) / 3, 2) as d from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("1.5"), str("1.23457e+006"), str("1e-005"), str("6.666666666666666e-001")}},
+     "float styles: 0 a maximum of 6 digits, scientific notation when appropriate; 2 always 16 digits"},
+    {"select HospNum from Patient_Data..tbMaster where HospNum = 124", {{str("000124")}},
+     "data type precedence: a varchar meeting an int converts to int"},
+    {"select IDNum from Billing..tbVelkMaster where isPHIC = 'false' order by IDNum", {{str("12345")}, {str("A002")}},
+     "the string values TRUE and FALSE convert to bit 1 and 0"},
+    {"select count(*) as n from Billing..tbVelkMaster where Points > '5' and len(IDNum) = '4'", {{num(1)}},
+     "a quoted number meeting an int expression converts to int"},
+    {"select isnull(cast(NULL as varchar(3)), 'abcdef') as a, isnull(cast(NULL as datetime), '') as b, isnull(Points, 2.7) as c, "
+     "isnull(Remarks, 0) as d from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{str("abc"), Value(at(1900, 1, 1)), num(2), str("0")}}, "ISNULL returns the same type as check_expression"},
+    {"select avg(Points) as a, avg(Amount) as b, avg(Rate) as c from Billing..tbVelkMaster", {{num(6), dbl(116.8333), dbl(1.75)}},
+     "AVG of an int is an int; of money, money"},
+    {"select power(2, 0.5) as a, power(2.0, 0.5) as b, power(2, 3) as c, power(cast(2 as float), 0.5) as d, power(2, -1) as e",
+     {{num(1), dbl(1.4), num(8), dbl(1.4142135623730951), num(0)}}, "POWER returns the type of float_expression"},
+    {"select substring('abcdef', 0, 3) as a, substring('abcdef', -1, 3) as b, substring('abc', 2, 10) as c, substring('abc', -5, 2) as d",
+     {{str("ab"), str("a"), str("bc"), str("")}}, "SUBSTRING: a start below 1 counts the characters before the first in the length"},
+};
+INSTANTIATE_TEST_SUITE_P(Conversions, SemanticsTest, ::testing::ValuesIn(kConversions));
+
+TEST_F(EngineTest, ConversionsFailAsTheServerFails)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"select count(*) from Billing..tbVelkMaster where IDNum = 12345", "Conversion failed when converting the varchar value"},
+        {"select Amount / 0 from Billing..tbVelkMaster", "Divide by zero error encountered."},
+        {"select substring('abc', 1, -1)", "Invalid length parameter passed to the substring function."},
+        {"select IDNum from Billing..tbVelkMaster where isPHIC = 'maybe'", "Error converting data type varchar to numeric."},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).description().startsWith(QString::fromUtf8(c.message))) << c.text;
+}
+
+} // namespace semantics
+} // namespace enginetest
