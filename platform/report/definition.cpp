@@ -568,6 +568,10 @@ private:
                 cell.ruleAbove = true;
             else if (w == QLatin1String("rule-below") || w == QLatin1String("line-below"))
                 cell.ruleBelow = true;
+            else if (w == QLatin1String("wrap"))
+                cell.overflow = CellDef::Overflow::Wrap;
+            else if (w == QLatin1String("cut"))
+                cell.overflow = CellDef::Overflow::Cut;
             else if (w.endsWith(QLatin1String("pt")) && parseLength(w) && *parseLength(w) > 0)
                 cell.style.size = *parseLength(w);
             else
@@ -622,7 +626,6 @@ private:
         for (auto& g : d.groups)
             if (g.by.isEmpty())
                 fail(m_path, 0, QStringLiteral("the group \"%1\" needs \"by = <column>\"").arg(g.name));
-        const double lineFactor = 1.3;
         for (auto& b : d.bands) {
             if (b.showIf)
                 validateTemplate(d, b.showIf->left, QStringLiteral("a condition"));
@@ -636,17 +639,17 @@ private:
                         size = std::max(size, c.style.size);
                         validateTemplate(d, c.text, QStringLiteral("a cell of %1").arg(d.name));
                     }
-                    r.height = size * lineFactor + (std::any_of(r.cells.begin(), r.cells.end(),
+                    r.height = size * kLineFactor + (std::any_of(r.cells.begin(), r.cells.end(),
                                                                 [](const CellDef& c) { return c.ruleAbove || c.ruleBelow; })
                                                         ? 2
                                                         : 0);
                     break;
                 }
                 case RowDef::Kind::Headings:
-                    r.height = d.fontSize * lineFactor + 2;
+                    r.height = d.fontSize * kLineFactor + 2;
                     break;
                 case RowDef::Kind::Blank:
-                    r.height = d.fontSize * lineFactor;
+                    r.height = d.fontSize * kLineFactor;
                     break;
                 case RowDef::Kind::Rule:
                     r.height = 6;

@@ -61,7 +61,12 @@ struct Style {
 
 struct CellDef {
     enum class Place { Page, Columns };
+    // What becomes of a text wider than its cell: cut at the cell's edge, or wrapped onto
+    // further lines inside the cell, which push the rest of the page down. Either way the text
+    // stays inside its cell and off its neighbours.
+    enum class Overflow { Cut, Wrap };
     Place place = Place::Page;
+    Overflow overflow = Overflow::Cut;
     int firstColumn = -1, lastColumn = -1; // for Place::Columns
     Qt::Alignment align = Qt::AlignLeft;
     Style style;
@@ -69,6 +74,9 @@ struct CellDef {
     bool ruleBelow = false;
     Template text;
 };
+
+// Lines are as tall as this many times their largest font's size.
+inline constexpr double kLineFactor = 1.3;
 
 struct RowDef {
     enum class Kind { Cells, Headings, Blank, Rule, Subreport };

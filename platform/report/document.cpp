@@ -1,7 +1,10 @@
 #include "platform/report/document.h"
 #include "platform/report/error.h"
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <memory>
 
 namespace report {
 
@@ -23,7 +26,7 @@ QString Document::pageText(int page) const
     for (const auto& r : pages[static_cast<size_t>(page)].rows) {
         QStringList cells;
         for (const auto& c : r.cells)
-            cells << cellText(c, page);
+            cells << cellText(c, page).replace(QLatin1Char('\n'), QLatin1Char(' '));
         out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return out;
@@ -55,6 +58,146 @@ QString printingFamily(const QString& family)
     return family;
 }
 
+namespace {
+
+QFont printingFont(const QString& family, const Style& s, double pointSize)
+{
+    QFont f(printingFamily(family));
+    f.setPointSizeF(pointSize);
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    f.setUnderline(s.underline);
+    // Unhinted glyphs keep a text's width in proportion to its size, so that what was measured
+    // in points is what prints at any resolution.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// Texts are measured at ten times the size on a 72 dpi device and scaled back, so that the
+// widths keep their fractions of a point.
+const QFontMetricsF& metrics(const QString& family, const Style& s)
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(72.0 / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    const QString key = QStringLiteral("%1|%2|%3%4").arg(family).arg(s.size).arg(s.bold).arg(s.italic);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, std::make_shared<QFontMetricsF>(printingFont(family, s, s.size * 10), &device));
+    return **it;
+}
+
+} // namespace
+
+double printedWidth(const QString& family, const Style& style, const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    return metrics(family, style).horizontalAdvance(text) / 10.0;
+}
+
+qsizetype fittingLength(const QString& family, const Style& style, const QString& text, double width)
+{
+    if (printedWidth(family, style, text) <= width)
+        return text.size();
+    qsizetype lo = 0, hi = text.size(); // text.left(lo) fits, text.left(hi) does not
+    while (hi - lo > 1) {
+        const qsizetype mid = (lo + hi) / 2;
+        if (printedWidth(family, style, text.left(mid)) <= width)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (lo > 0 && text[lo - 1].isHighSurrogate())
+        --lo;
+    return lo;
+}
+
+QStringList wrappedLines(const QString& family, const Style& style, const QString& text, double width)
+{
+    QStringList lines;
+    QString line;
+    auto fits = [&](const QString& t) { return printedWidth(family, style, t) <= width; };
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        // A word wider than the line by itself breaks where the line ends.
+        while (!fits(line)) {
+            const qsizetype n = std::max<qsizetype>(1, fittingLength(family, style, line, width));
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+double Document::textWidth(int style, const QString& text) const
+{
+    return printedWidth(fontFamily, styles.at(static_cast<size_t>(style)), text);
+}
+
+QRectF Document::textRun(const OutCell& c, int page) const
+{
+    double w = 0;
+    for (const QString& line : cellText(c, page).split(QLatin1Char('\n')))
+        w = std::max(w, textWidth(c.style, line));
+    double x = c.rect.left();
+    if (c.align & Qt::AlignRight)
+        x = c.rect.right() - w;
+    else if (c.align & Qt::AlignHCenter)
+        x = c.rect.center().x() - w / 2;
+    return QRectF(x, c.rect.top(), w, c.rect.height());
+}
+
+QStringList Document::layoutFaults() const
+{
+    QStringList faults;
+    const double slack = 0.25; // points: rounding of the measure, not a fault anyone sees
+    for (int p = 0; p < pageCount(); ++p) {
+        for (const OutRow& r : pages[static_cast<size_t>(p)].rows) {
+            std::vector<std::pair<QRectF, QString>> runs;
+            for (const OutCell& c : r.cells) {
+                const QString text = cellText(c, p);
+                if (text.trimmed().isEmpty())
+                    continue;
+                const QRectF run = textRun(c, p);
+                const QString shown = text.simplified();
+                if (run.left() < c.rect.left() - slack || run.right() > c.rect.right() + slack)
+                    faults << QStringLiteral("page %1: \"%2\" does not fit its cell (%3 of %4 points)")
+                                  .arg(p + 1).arg(shown).arg(run.width(), 0, 'f', 1).arg(c.rect.width(), 0, 'f', 1);
+                if (c.labelCut)
+                    faults << QStringLiteral("page %1: the label of \"%2\" is cut off").arg(p + 1).arg(shown);
+                // The blanks at either end of a text take no ink.
+                QRectF ink = run;
+                if (!text.contains(QLatin1Char('\n'))) {
+                    const QString inked = text.trimmed();
+                    const double before = textWidth(c.style, text.left(text.indexOf(inked)));
+                    ink = QRectF(run.left() + before, run.top(), textWidth(c.style, inked), run.height());
+                }
+                for (const auto& [other, otherText] : runs)
+                    if (ink.left() < other.right() - slack && other.left() < ink.right() - slack &&
+                        ink.top() < other.bottom() - slack && other.top() < ink.bottom() - slack)
+                        faults << QStringLiteral("page %1: \"%2\" is printed over \"%3\"").arg(p + 1).arg(shown, otherText);
+                runs.emplace_back(ink, shown);
+            }
+        }
+    }
+    return faults;
+}
+
 void Document::paintPage(QPainter& p, int page, double scale) const
 {
     if (page < 0 || page >= pageCount())
@@ -67,15 +210,8 @@ void Document::paintPage(QPainter& p, int page, double scale) const
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     std::vector<QFont> fonts;
     fonts.reserve(styles.size());
-    const QString family = printingFamily(fontFamily);
-    for (const auto& s : styles) {
-        QFont f(family);
-        f.setPointSizeF(s.size * 72.0 / dpi);
-        f.setBold(s.bold);
-        f.setItalic(s.italic);
-        f.setUnderline(s.underline);
-        fonts.push_back(f);
-    }
+    for (const auto& s : styles)
+        fonts.push_back(printingFont(fontFamily, s, s.size * 72.0 / dpi));
     QPen pen(Qt::black);
     pen.setWidthF(0.5);
     p.setPen(pen);
@@ -88,7 +224,18 @@ void Document::paintPage(QPainter& p, int page, double scale) const
                 p.setFont(fonts[static_cast<size_t>(c.style)]);
                 current = c.style;
             }
-            p.drawText(c.rect, static_cast<int>(c.align | Qt::AlignVCenter | Qt::TextSingleLine), cellText(c, page));
+            // The layout has fitted every text to its cell; a glyph's overhang of a fraction of
+            // a point is not cropped.
+            const QString text = cellText(c, page);
+            if (!text.contains(QLatin1Char('\n'))) {
+                p.drawText(c.rect, static_cast<int>(c.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), text);
+                continue;
+            }
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            const double lineHeight = c.rect.height() / static_cast<double>(lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                p.drawText(QRectF(c.rect.left(), c.rect.top() + static_cast<double>(i) * lineHeight, c.rect.width(), lineHeight),
+                           static_cast<int>(c.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip), lines[i]);
         }
     }
     p.restore();

@@ -26,6 +26,11 @@ struct OutCell {
     db::Value value;
     QString format;
     int column = -1; // the first column of the layout it sits in; -1: placed across the page
+    // The text did not fit its cell: `cut` when it was cut at the cell's edge, `labelCut` when
+    // the cut took some of the cell's own words (not only a field's value). A wrapped text
+    // holds its lines separated by '\n'.
+    bool cut = false;
+    bool labelCut = false;
 };
 
 struct OutRow {
@@ -73,8 +78,19 @@ struct Document {
     int pageCount() const { return static_cast<int>(pages.size()); }
     // A cell's text with the page numbers of page `page` (0-based) filled in.
     QString cellText(const OutCell& c, int page) const;
-    // The page's texts, row by row, cells separated by tabs: what a reader of the page sees.
+    // The page's texts, row by row, cells separated by tabs: what a reader of the page sees
+    // (a wrapped text reads as one, its lines joined by a space).
     QString pageText(int page) const;
+
+    // The width in points of a text in one of the document's styles, as it prints.
+    double textWidth(int style, const QString& text) const;
+    // Where the text of a cell prints, from its alignment and measured width: what a reader
+    // sees of it, which may stand out of the cell when the text is wider than the cell.
+    QRectF textRun(const OutCell& c, int page) const;
+    // Faults of the laid-out pages that a reader would see: two texts printed over each other,
+    // a text standing out of its cell, a cell's own words cut off. One line each, naming the
+    // page and the texts; empty when the pages are clean.
+    QStringList layoutFaults() const;
 
     QPageLayout pageLayout() const;
     // Paints one page with its top-left corner at the painter's origin; `scale` is device
@@ -90,6 +106,15 @@ struct Document {
 // older names) as Liberation Sans, Serif and Mono, which have the same letter widths; any
 // other family as it is.
 QString printingFamily(const QString& family);
+
+// The width in points of a text printed in `family` (an office font name) and `style`.
+double printedWidth(const QString& family, const Style& style, const QString& text);
+// How much of `text` fits `width` points: the characters from its start that fit, for a text
+// cut at its cell's right edge.
+qsizetype fittingLength(const QString& family, const Style& style, const QString& text, double width);
+// The text broken into lines no wider than `width` points: at spaces where it can, inside a
+// word that is wider than the line by itself.
+QStringList wrappedLines(const QString& family, const Style& style, const QString& text, double width);
 
 // Markers for page numbers inside OutCell::text.
 inline constexpr QChar kPageMarker = QChar(0xE000);

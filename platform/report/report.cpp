@@ -58,16 +58,36 @@ int compareValues(const db::Value& a, const db::Value& b)
     }
 }
 
-double numberOf(const db::Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumber() || v.type() == db::VarType::Boolean)
-        return v.toDouble();
-    if (v.isString() && v.isNumeric())
-        return v.toDouble();
-    return 0;
-}
+// A sum of a column's values. Whole numbers add up as whole numbers; anything with a fraction
+// adds up as currency, exact to four decimals, so that amounts that cancel out end at 0.00
+// and not at a binary remainder such as -3.6E-12 (which a spreadsheet shows as "(0.00)").
+class Total {
+public:
+    void add(const db::Value& v)
+    {
+        if (v.isNull() || v.isEmpty())
+            return;
+        if (v.type() == db::VarType::Integer || v.type() == db::VarType::Long || v.type() == db::VarType::Boolean) {
+            m_whole += v.toLong();
+            return;
+        }
+        if ((v.isString() && !v.isNumeric()) || v.isDate())
+            return;
+        m_exact = true;
+        m_sum = m_sum + db::Value(v.toCurrency());
+    }
+    db::Value value() const
+    {
+        if (!m_exact)
+            return db::Value(m_whole);
+        return m_sum + db::Value(db::Value(m_whole).toCurrency());
+    }
+
+private:
+    std::int64_t m_whole = 0;
+    bool m_exact = false;
+    db::Value m_sum = db::Value(db::Currency{});
+};
 
 } // namespace
 
@@ -423,17 +443,19 @@ public:
             auto key = std::make_pair(&r, col);
             auto it = m_running.find(key);
             if (it == m_running.end()) {
-                std::vector<double> sums(r.m_order.size());
-                double s = 0;
-                for (size_t i = 0; i < sums.size(); ++i)
-                    sums[i] = s += numberOf(mainValue(r, col, static_cast<int>(i)));
+                std::vector<db::Value> sums(r.m_order.size());
+                Total s;
+                for (size_t i = 0; i < sums.size(); ++i) {
+                    s.add(mainValue(r, col, static_cast<int>(i)));
+                    sums[i] = s.value();
+                }
                 it = m_running.emplace(key, std::move(sums)).first;
             }
             if (ctx.row < 0 || it->second.empty())
-                return db::Value(0.0);
-            return db::Value(it->second[static_cast<size_t>(std::min<int>(ctx.row, static_cast<int>(it->second.size()) - 1))]);
+                return db::Value(0);
+            return it->second[static_cast<size_t>(std::min<int>(ctx.row, static_cast<int>(it->second.size()) - 1))];
         }
-        double sum = 0;
+        Total sum;
         int count = 0;
         db::Value best;
         for (int i = ctx.begin; i < ctx.end; ++i) {
@@ -441,16 +463,16 @@ public:
             if (v.isNull() || v.isEmpty())
                 continue;
             ++count;
-            sum += numberOf(v);
+            sum.add(v);
             if (p.agg == Piece::Agg::Min && (best.isEmpty() || compareValues(v, best) < 0))
                 best = v;
             if (p.agg == Piece::Agg::Max && (best.isEmpty() || compareValues(v, best) > 0))
                 best = v;
         }
         switch (p.agg) {
-        case Piece::Agg::Sum: return db::Value(sum);
+        case Piece::Agg::Sum: return sum.value();
         case Piece::Agg::Count: return db::Value(count);
-        case Piece::Agg::Avg: return count ? db::Value(sum / count) : db::Value::null();
+        case Piece::Agg::Avg: return count ? db::Value(sum.value().toDouble() / count) : db::Value::null();
         case Piece::Agg::Min:
         case Piece::Agg::Max: return best;
         case Piece::Agg::Running: break;
@@ -479,12 +501,18 @@ public:
         return std::nullopt;
     }
 
-    QString text(const Report& r, const Template& t, const Ctx& ctx, bool* pageNumbers = nullptr) const
+    // `literals` receives where the template's own words stand in the text (start, end).
+    QString text(const Report& r, const Template& t, const Ctx& ctx, bool* pageNumbers = nullptr,
+                 std::vector<std::pair<qsizetype, qsizetype>>* literals = nullptr) const
     {
         QString out;
         for (const auto& p : t.pieces) {
             switch (p.kind) {
-            case Piece::Kind::Literal: out += p.text; break;
+            case Piece::Kind::Literal:
+                if (literals)
+                    literals->emplace_back(out.size(), out.size() + p.text.size());
+                out += p.text;
+                break;
             case Piece::Kind::Page:
                 out += kPageMarker;
                 if (pageNumbers)
@@ -496,16 +524,38 @@ public:
                     *pageNumbers = true;
                 break;
             case Piece::Kind::PrintDate: out += formatDate(m_printDate, p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy") : p.format); break;
-            case Piece::Kind::Aggregate:
-                out += formatValue(aggregate(r, p, ctx), p.format.isEmpty() && p.agg != Piece::Agg::Count && p.agg != Piece::Agg::Min &&
-                                                                   p.agg != Piece::Agg::Max
-                                                               ? QStringLiteral("#,##0.00")
-                                                               : p.format);
+            case Piece::Kind::Aggregate: {
+                const db::Value v = aggregate(r, p, ctx);
+                out += formatValue(v, p.format.isEmpty() ? defaultAggregateFormat(p.agg, v) : p.format);
                 break;
+            }
             default: out += formatValue(*value(r, p, ctx), p.format); break;
             }
         }
         return out;
+    }
+
+    // Sums of amounts print with two decimals; counts, and sums of whole-number columns, as
+    // whole numbers; a least or greatest value as its column prints.
+    static QString defaultAggregateFormat(Piece::Agg agg, const db::Value& v)
+    {
+        if (agg == Piece::Agg::Count || agg == Piece::Agg::Min || agg == Piece::Agg::Max)
+            return {};
+        if (v.type() == db::VarType::Integer || v.type() == db::VarType::Long)
+            return QStringLiteral("#,##0");
+        return QStringLiteral("#,##0.00");
+    }
+
+    // A cell as it measures before the page numbers are known.
+    static OutCell measurable(const OutCell& c)
+    {
+        if (!c.pageNumbers)
+            return c;
+        OutCell m = c;
+        m.text.replace(kPageMarker, QStringLiteral("99"));
+        m.text.replace(kPagesMarker, QStringLiteral("99"));
+        m.pageNumbers = false;
+        return m;
     }
 
     bool visible(const Report& r, const BandDef& b, const Ctx& ctx) const
@@ -535,9 +585,20 @@ public:
         out.y = y;
         out.height = row.height;
         switch (row.kind) {
-        case RowDef::Kind::Cells:
+        case RowDef::Kind::Cells: {
+            struct Laid {
+                OutCell cell;
+                const CellDef* def;
+                std::vector<std::pair<qsizetype, qsizetype>> literals;
+                QRectF natural; // where the whole text would print, inside the cell
+                QRectF place;   // the cell's place before a neighbour narrowed it, for its rules
+            };
+            std::vector<Laid> laid;
+            laid.reserve(row.cells.size());
             for (const auto& c : row.cells) {
-                OutCell oc;
+                Laid l;
+                l.def = &c;
+                OutCell& oc = l.cell;
                 double x = left, w = d.contentWidth();
                 if (c.place == CellDef::Place::Columns) {
                     const auto& a = d.columns[static_cast<size_t>(c.firstColumn)];
@@ -547,7 +608,7 @@ public:
                 }
                 // A little air between neighbouring columns.
                 oc.rect = QRectF(x + 1.5, y, std::max(0.0, w - 3), row.height);
-                oc.text = text(r, c.text, ctx, &oc.pageNumbers);
+                oc.text = text(r, c.text, ctx, &oc.pageNumbers, &l.literals);
                 oc.style = styleIndex(c.style);
                 oc.align = c.align;
                 // A subreport's columns are its own: its cells find the main report's column by place.
@@ -557,19 +618,90 @@ public:
                     std::optional<db::Value> v = value(r, *p, ctx);
                     if (v && (v->isNumber() || v->isDate())) {
                         oc.value = *v;
-                        oc.format = p->format.isEmpty() && p->kind == Piece::Kind::Aggregate && p->agg != Piece::Agg::Count &&
-                                            p->agg != Piece::Agg::Min && p->agg != Piece::Agg::Max
-                                        ? QStringLiteral("#,##0.00")
-                                        : p->format;
+                        oc.format = p->format.isEmpty() && p->kind == Piece::Kind::Aggregate ? defaultAggregateFormat(p->agg, *v) : p->format;
                     }
                 }
+                l.place = oc.rect;
+                const QRectF run = m_doc->textRun(measurable(oc), 0);
+                l.natural = run.intersected(QRectF(oc.rect.left(), run.top(), oc.rect.width(), run.height()));
+                laid.push_back(std::move(l));
+            }
+            // A text never runs over its neighbour's: of two texts that would meet, the one that
+            // reaches over the other's anchor (where that one starts, ends or centres) ends where
+            // the other begins; when neither or both do, the longer text gives way, so that a
+            // short amount or label stays whole beside a long name.
+            auto anchorOf = [](const OutCell& c) {
+                return (c.align & Qt::AlignRight)     ? c.rect.right()
+                       : (c.align & Qt::AlignHCenter) ? c.rect.center().x()
+                                                      : c.rect.left();
+            };
+            auto covers = [](const QRectF& run, double x) { return run.width() > 0 && run.left() < x && x < run.right(); };
+            std::vector<double> anchors;
+            for (const auto& l : laid)
+                anchors.push_back(anchorOf(l.cell));
+            for (size_t i = 0; i < laid.size(); ++i) {
+                OutCell& oc = laid[i].cell;
+                if (oc.text.trimmed().isEmpty())
+                    continue;
+                double lo = oc.rect.left(), hi = oc.rect.right();
+                const double anchor = anchors[i];
+                for (size_t j = 0; j < laid.size(); ++j) {
+                    const QRectF& o = laid[j].natural;
+                    if (j == i || o.width() <= 0 || !laid[i].natural.intersects(o))
+                        continue;
+                    const bool mine = covers(laid[i].natural, anchors[j]), theirs = covers(o, anchor);
+                    const double mw = laid[i].natural.width(), tw = o.width();
+                    if (mine == theirs ? (mw < tw || (mw == tw && i < j)) : !mine)
+                        continue;
+                    if (o.left() >= anchor)
+                        hi = std::min(hi, o.left() - 3);
+                    else if (o.right() <= anchor)
+                        lo = std::max(lo, o.right() + 3);
+                }
+                if (oc.align & Qt::AlignHCenter) {
+                    const double half = std::max(0.0, std::min(anchor - lo, hi - anchor));
+                    lo = anchor - half;
+                    hi = anchor + half;
+                }
+                if (lo > oc.rect.left() || hi < oc.rect.right())
+                    oc.rect = QRectF(lo, oc.rect.top(), std::max(0.0, hi - lo), oc.rect.height());
+            }
+            const double ruled = (std::any_of(row.cells.begin(), row.cells.end(),
+                                                                [](const CellDef& c) { return c.ruleAbove || c.ruleBelow; })
+                                                        ? 2
+                                                        : 0);
+            for (auto& l : laid) {
+                OutCell& oc = l.cell;
+                if (oc.pageNumbers || m_doc->textWidth(oc.style, oc.text) <= oc.rect.width() + 0.01)
+                    continue;
+                const Style& st = m_doc->styles[static_cast<size_t>(oc.style)];
+                if (l.def->overflow == CellDef::Overflow::Wrap) {
+                    const QStringList lines = wrappedLines(m_doc->fontFamily, st, oc.text, oc.rect.width());
+                    oc.text = lines.join(QLatin1Char('\n'));
+                    oc.rect.setHeight(std::max(oc.rect.height(), static_cast<double>(lines.size()) * st.size * kLineFactor));
+                    out.height = std::max(out.height, oc.rect.height() + ruled);
+                    continue;
+                }
+                const qsizetype n = fittingLength(m_doc->fontFamily, st, oc.text, oc.rect.width());
+                oc.cut = true;
+                for (const auto& [from, to] : l.literals)
+                    if (to > n && !QStringView(oc.text).mid(std::max(from, n), to - std::max(from, n)).trimmed().isEmpty())
+                        oc.labelCut = true;
+                oc.text.truncate(n);
+                while (!oc.text.isEmpty() && oc.text.back().isSpace())
+                    oc.text.chop(1);
+            }
+            for (auto& l : laid) {
+                const CellDef& c = *l.def;
+                const double x = l.place.left() - 1.5, w = l.place.width() + 3;
                 if (c.ruleAbove)
                     out.rules.emplace_back(x + 1.5, y + 0.5, x + w - 1.5, y + 0.5);
                 if (c.ruleBelow)
-                    out.rules.emplace_back(x + 1.5, y + row.height - 0.5, x + w - 1.5, y + row.height - 0.5);
-                out.cells.push_back(std::move(oc));
+                    out.rules.emplace_back(x + 1.5, y + out.height - 0.5, x + w - 1.5, y + out.height - 0.5);
+                out.cells.push_back(std::move(l.cell));
             }
             break;
+        }
         case RowDef::Kind::Headings: {
             Style s;
             s.size = d.fontSize;
@@ -583,7 +715,13 @@ public:
                 oc.text = c.heading;
                 oc.style = si;
                 oc.align = c.align;
-                oc.column = static_cast<int>(ci);
+                // A subreport's headings go with its values, which find the main report's
+                // columns by their place.
+                oc.column = &r == &m_main ? static_cast<int>(ci) : -1;
+                if (m_doc->textWidth(si, oc.text) > oc.rect.width() + 0.01) {
+                    oc.text.truncate(fittingLength(m_doc->fontFamily, s, oc.text, oc.rect.width()));
+                    oc.cut = oc.labelCut = true;
+                }
                 out.cells.push_back(std::move(oc));
             }
             const double right = d.columns.empty() ? d.contentWidth() : d.columns.back().x + d.columns.back().width;
@@ -648,7 +786,7 @@ public:
                                 marked = true;
                                 break;
                             }
-                    m_y += row.height;
+                    m_y += out.height;
                     m_doc->pages.back().rows.push_back(std::move(out));
                 }
             }
@@ -681,12 +819,18 @@ public:
             newPage(ctx);
     }
 
-    void place(const Report& r, const RowDef& row, const Ctx& ctx, BandKind band, bool detail = false)
+    // A row goes where the page has room for it as laid out: a wrapped text makes it taller
+    // than the file says.
+    void place(const Report& r, const RowDef& row, const Ctx& ctx, BandKind band, bool detail = false, bool keep = false)
     {
         OutRow out = makeRow(r, row, ctx, m_y);
+        if (keep && m_y + out.height > m_bottom + 0.01 && !m_bodyEmpty) {
+            newPage(ctx);
+            out = makeRow(r, row, ctx, m_y);
+        }
         out.detail = detail;
         out.band = band;
-        m_y += row.height;
+        m_y += out.height;
         m_doc->pages.back().rows.push_back(std::move(out));
     }
 
@@ -702,10 +846,9 @@ public:
                 body(sub, sc, false);
                 continue;
             }
-            ensure(row.height, ctx);
-            m_lastCtx = ctx;
             // A subreport's page header prints once, where it stands: part of the body.
-            place(r, row, ctx, &r != &m_main && b.kind == BandKind::PageHeader ? BandKind::ReportHeader : b.kind, detail);
+            place(r, row, ctx, &r != &m_main && b.kind == BandKind::PageHeader ? BandKind::ReportHeader : b.kind, detail, true);
+            m_lastCtx = ctx;
             m_bodyEmpty = false;
         }
     }
@@ -836,7 +979,7 @@ private:
     std::vector<OpenGroup> m_open; // the main report's groups whose lines are being laid out
     std::vector<const BandDef*> m_footers;
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
-    mutable std::unordered_map<std::pair<const Report*, int>, std::vector<double>, PairHash> m_running;
+    mutable std::unordered_map<std::pair<const Report*, int>, std::vector<db::Value>, PairHash> m_running;
 
     friend class Report;
 };
