@@ -71,8 +71,6 @@ namespace {
 
 constexpr int kCyan = 0xFFFF00; // red 0, green 255, blue 255
 
-db::Currency operator+(db::Currency a, db::Currency b) { return {a.scaled + b.scaled}; }
-db::Currency operator-(db::Currency a, db::Currency b) { return {a.scaled - b.scaled}; }
 QString field(const db::Recordset& rs, const char* name)
 {
     const db::Value& v = rs[QLatin1String(name)];

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include <QDateTime>
 #include <QString>
 #include <concepts>
@@ -17,10 +18,6 @@ namespace db {
 // number, currency is 64-bit fixed point with four decimals.
 enum class VarType { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String };
 
-struct Currency {
-    std::int64_t scaled = 0; // value * 10000
-    friend bool operator==(Currency a, Currency b) { return a.scaled == b.scaled; }
-};
 
 class Value {
 public:

@@ -1,0 +1,84 @@
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace db {
+
+// An amount of money: 64-bit fixed point with four decimals, the server's money type. Every
+// amount of the program is one of these from the box it is typed in to the statement that
+// carries it; a double never holds money, because a binary fraction cannot hold 0.10 and the
+// sums of a ledger must come out to the centavo.
+//
+// Two roundings, each the same on both sides of the connection:
+// - to four decimals (a typed "2.50025", a product of two amounts) half to even, as the
+//   variant's currency conversion and the server's money arithmetic do;
+// - to centavos (every two-decimal text form, roundedToCents) half away from zero, as the
+//   server's round(x, 2) and the office's printouts do.
+// Arithmetic beyond the limits of money throws db::Error "Overflow" (number 6).
+class Currency {
+public:
+    // The amount as a count of ten-thousandths: the stored form, for the data layer and the
+    // server, which keep money as exact integers.
+    static constexpr Currency fromTenThousandths(std::int64_t n)
+    {
+        Currency c;
+        c.scaled = n;
+        return c;
+    }
+    constexpr std::int64_t tenThousandths() const { return scaled; }
+
+    // A whole number of pesos.
+    static Currency fromWhole(std::int64_t pesos);
+    // Centavos (1500.25 is 150025).
+    static Currency fromCents(std::int64_t cents);
+    // A typed or stored amount: blanks around it, a leading sign, grouping commas and a point
+    // are taken ("1,500.25", " .5", "-20"); more than four decimals round half to even on the
+    // written digits. nullopt for a text that is no amount or does not fit.
+    static std::optional<Currency> parse(QStringView text);
+
+    friend constexpr bool operator==(Currency a, Currency b) = default;
+    friend constexpr auto operator<=>(Currency a, Currency b) = default;
+
+    constexpr bool isZero() const { return scaled == 0; }
+    constexpr bool isNegative() const { return scaled < 0; }
+    constexpr bool isPositive() const { return scaled > 0; }
+    Currency abs() const;
+
+    Currency operator-() const;
+    friend Currency operator+(Currency a, Currency b);
+    friend Currency operator-(Currency a, Currency b);
+    Currency& operator+=(Currency b) { return *this = *this + b; }
+    Currency& operator-=(Currency b) { return *this = *this - b; }
+    // Times a count (a quantity of items).
+    friend Currency operator*(Currency a, std::int64_t n);
+    friend Currency operator*(std::int64_t n, Currency a) { return a * n; }
+    // Times another amount or a rate held as one (a price times a fractional quantity, a
+    // percentage as 12.5): rounded half to even to four decimals.
+    Currency times(Currency factor) const;
+    // A share: this amount times numerator / denominator, rounded half to even to four
+    // decimals (a percentage of 12.5 is times(125, 1000)). Throws "Division by zero" for 0.
+    Currency times(std::int64_t numerator, std::int64_t denominator) const;
+    // Half away from zero to whole centavos.
+    Currency roundedToCents() const;
+
+    // The text forms.
+    // "1500", "1500.5", "-20", "0": the shortest exact text, no grouping; the form statement
+    // texts carry an amount in.
+    QString plain() const;
+    // " 1500.5", " .5", "-20", " 0": the plain form with one blank before an amount that is not
+    // negative and no zero before the point, as the procedures' callers send it.
+    QString withLeadingBlank() const;
+    // "1500.00": two decimals, rounded to centavos.
+    QString twoDecimals() const;
+    // "1,500.00": grouped by thousands, two decimals, rounded to centavos.
+    QString grouped() const;
+
+    // The amount * 10000. Public only while the last callers move to the routines above;
+    // new code never names it.
+    std::int64_t scaled = 0;
+};
+
+} // namespace db

@@ -1,0 +1,148 @@
+// The amount type: its text forms, its two roundings and the limits of money.
+#include "platform/db/currency.h"
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using db::Currency;
+
+Currency money(const char* text)
+{
+    const auto c = Currency::parse(QString::fromLatin1(text));
+    if (!c)
+        throw std::invalid_argument(text);
+    return *c;
+}
+
+TEST(CurrencyTest, TextFormsOfOneAmount)
+{
+    struct Case {
+        const char* amount;
+        const char* plain;
+        const char* blank;
+        const char* two;
+        const char* grouped;
+    };
+    const Case cases[] = {
+        {"1500", "1500", " 1500", "1500.00", "1,500.00"},
+        {"1500.5", "1500.5", " 1500.5", "1500.50", "1,500.50"},
+        {"0.5", "0.5", " .5", "0.50", "0.50"},
+        {"-20", "-20", "-20", "-20.00", "-20.00"},
+        {"-0.25", "-0.25", "-.25", "-0.25", "-0.25"},
+        {"0", "0", " 0", "0.00", "0.00"},
+        {"1234567.8915", "1234567.8915", " 1234567.8915", "1234567.89", "1,234,567.89"},
+        {"999.995", "999.995", " 999.995", "1000.00", "1,000.00"},
+        {"-0.004", "-0.004", "-.004", "0.00", "0.00"},
+        {"100", "100", " 100", "100.00", "100.00"},
+        {"1000000", "1000000", " 1000000", "1000000.00", "1,000,000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        const Currency a = money(c.amount);
+        EXPECT_EQ(a.plain(), QLatin1String(c.plain));
+        EXPECT_EQ(a.withLeadingBlank(), QLatin1String(c.blank));
+        EXPECT_EQ(a.twoDecimals(), QLatin1String(c.two));
+        EXPECT_EQ(a.grouped(), QLatin1String(c.grouped));
+        // The plain form is the variant's own text of the amount, so the texts statements
+        // carried before stay as they were.
+        EXPECT_EQ(a.plain(), db::Value(a).text());
+    }
+}
+
+TEST(CurrencyTest, ParsingTakesTypedFormsAndRefusesTheRest)
+{
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> tenThousandths;
+    };
+    const Case cases[] = {
+        {"1,500.25", 15002500},
+        {" .5 ", 5000},
+        {"-20", -200000},
+        {"+3", 30000},
+        {"2.50025", 25002},      // half to even on the written digits
+        {"2.50035", 25004},
+        {"2.500251", 25003},
+        {"-2.50025", -25002},
+        {"922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+        {"922337203685477.5808", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"12a", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e5", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parsed = Currency::parse(QString::fromLatin1(c.text));
+        ASSERT_EQ(parsed.has_value(), c.tenThousandths.has_value());
+        if (parsed)
+            EXPECT_EQ(parsed->tenThousandths(), *c.tenThousandths);
+    }
+}
+
+TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
+{
+    struct Case {
+        const char* amount;
+        const char* cents;
+    };
+    const Case toCents[] = {{"2.005", "2.01"}, {"2.015", "2.02"}, {"-2.005", "-2.01"}, {"2.0049", "2"},
+                            {"0.125", "0.13"}, {"-0.0049", "0"}};
+    for (const Case& c : toCents) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(money(c.amount).roundedToCents().plain(), QLatin1String(c.cents));
+    }
+    // 0.0025 * 0.5 = 0.00125: half to even at the fourth decimal gives 0.0012; 0.0035 * 0.5
+    // = 0.00175 gives 0.0018. The variant's currency product rounds the same way.
+    EXPECT_EQ(money("0.0025").times(money("0.5")).plain(), "0.0012");
+    EXPECT_EQ(money("0.0035").times(money("0.5")).plain(), "0.0018");
+    const db::Value product = db::Value(money("0.0025")) * db::Value(money("0.5"));
+    EXPECT_EQ(product.toCurrency(), money("0.0012"));
+    // A twelve and a half per cent share and a third.
+    EXPECT_EQ(money("1000").times(125, 1000).plain(), "125");
+    EXPECT_EQ(money("100").times(1, 3).plain(), "33.3333");
+    EXPECT_EQ(money("-100").times(2, 3).plain(), "-66.6667");
+    EXPECT_EQ(money("100").times(1, -4).plain(), "-25");
+}
+
+TEST(CurrencyTest, ArithmeticIsExactAndStopsAtTheLimitsOfMoney)
+{
+    // A tenth added ten times is exactly one: the double it replaces is not.
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += money("0.1");
+    EXPECT_EQ(sum, Currency::fromWhole(1));
+    EXPECT_EQ(money("1500.25") - money("0.25"), Currency::fromWhole(1500));
+    EXPECT_EQ(money("12.5") * 3, money("37.5"));
+    EXPECT_EQ(Currency::fromCents(150025), money("1500.25"));
+    EXPECT_LT(money("-1"), Currency{});
+    EXPECT_EQ(money("-3.5").abs(), money("3.5"));
+
+    const Currency top = Currency::fromTenThousandths(std::numeric_limits<std::int64_t>::max());
+    const Currency bottom = Currency::fromTenThousandths(std::numeric_limits<std::int64_t>::min());
+    const auto overflows = [](auto&& f) {
+        try {
+            f();
+        } catch (const db::Error& e) {
+            return e.number() == db::kOverflow;
+        }
+        return false;
+    };
+    EXPECT_TRUE(overflows([&] { (void)(top + money("0.0001")); }));
+    EXPECT_TRUE(overflows([&] { (void)(bottom - money("0.0001")); }));
+    EXPECT_TRUE(overflows([&] { (void)-bottom; }));
+    EXPECT_TRUE(overflows([&] { (void)(top * 2); }));
+    EXPECT_TRUE(overflows([&] { (void)top.times(money("1.0001")); }));
+    EXPECT_TRUE(overflows([&] { (void)Currency::fromWhole(std::numeric_limits<std::int64_t>::max() / 10000 + 1); }));
+    EXPECT_EQ(bottom.plain(), "-922337203685477.5808");
+    EXPECT_EQ(top.grouped(), "922,337,203,685,477.58");
+    EXPECT_THROW((void)money("1").times(1, 0), db::Error);
+}
+
+} // namespace
