@@ -194,6 +194,11 @@ bool frmPatientsLedger::Unconsolidate(const QString& strIDNum, const QString& st
     }
 }
 
+void ShowListOfAREntries(const QString& admissionNumber)
+{
+    showReport("ListOfAREntries.rpt", {admissionNumber, address1()}, {}, QStringLiteral("List of AR Entries"));
+}
+
 QMenu* ledgerMenu(frmPatientsLedger& l, const QString& name)
 {
     if (auto* existing = l.findChild<QMenu*>(name, Qt::FindDirectChildrenOnly))
@@ -226,9 +231,7 @@ void registerLedgerMenuCommands()
     commands::add(button(2), [](L& l) { popup(l, "mnuReceivableLedger"); });
     commands::add(button(4), [](L& l) { popup(l, "mnuReports"); });
     commands::add(button(18), [](L& l) { popup(l, "mnuCon"); });
-    commands::add(button(6), framed([](L& l) {
-        showReport("ListOfAREntries.rpt", {l.AdmissionNumber, address1()}, {}, QStringLiteral("List of AR Entries"));
-    }));
+    commands::add(button(6), framed([](L& l) { ShowListOfAREntries(l.AdmissionNumber); }));
     commands::add(button(7), framed(nextPatient));
     commands::add(button(9), [](L& l) { l.unload(); });
     commands::add(button(10), framed(recompute));

@@ -28,6 +28,10 @@ inline constexpr const char* kUnconsolidateQuestion = "Are you sure you want to 
 inline constexpr const char* kUnconsolidatedText = "In patient charges has been successfully unconsolidated with OPD charges";
 inline constexpr const char* kUnconsolidateFailedText = "An error occurred while consolidating the patients";
 
+// The admission's list of AR entries in the modal viewer, as the ledger's button and the list
+// of patients show it.
+void ShowListOfAREntries(const QString& admissionNumber);
+
 // One of the ledger's popup menus, "mnuReceivableLedger", "mnuReports" or "mnuCon", built on
 // first use as a child of the window; its entries run the ledger commands of their names.
 QMenu* ledgerMenu(frmPatientsLedger& ledger, const QString& name);

@@ -84,6 +84,19 @@ void registerCommands()
         const patients::LookUpChoice& c = patients::lookUpChoice();
         OpenLedger(c.hospNum, c.admissionNumber, c.accountNum);
     });
+    // The list of patients has already checked that the admission is a receivable account.
+    app::commands::add(QStringLiteral("LookUpTransactionEntry"), [] {
+        const patients::LookUpChoice& c = patients::lookUpChoice();
+        auto& f = ui::form<frmTransactionEntry>();
+        f.HospNum = c.hospNum;
+        f.AdmissionNumber = c.admissionNumber;
+        f.FormType = c.formType;
+        f.load();
+        ui::setMousePointer(ui::Pointer::Default);
+        f.showModal();
+    });
+    app::commands::add(QStringLiteral("LookUpListOfAREntries"),
+                       [] { ShowListOfAREntries(patients::lookUpChoice().admissionNumber.trimmed()); });
     app::commands::add(QStringLiteral("mnuReprintSlip"), OpenReprintSlip);
     registerLedgerMenuCommands();
 }

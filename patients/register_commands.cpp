@@ -6,6 +6,7 @@
 #include "patients/ar_registration.h"
 #include "patients/lookup.h"
 #include "patients/manual_posting.h"
+#include "patients/master_search.h"
 #include "patients/patient_list.h"
 #include "patients/patient_profile.h"
 #include "patients/searcher.h"
@@ -31,6 +32,15 @@ void registerCommands()
         const LookUpChoice& c = lookUpChoice();
         OpenManualPosting(c.hospNum, c.admissionNumber);
     });
+    MasterSearch = [](const QString& lastName, const QString& firstName, const QString& middleName) {
+        auto& f = ui::form<frmMasterSearch>();
+        f.LastName = lastName;
+        f.FirstName = firstName;
+        f.MiddleName = middleName;
+        f.ReturnColumn = 3;
+        f.showModal();
+        return f.HospNumber;
+    };
     ModVELK::ReadDockedList = []() -> ModVELK::DockedListRow {
         if (auto* pane = ui::loadedForm<frmSearcher>())
             return pane->selectedRow();

@@ -1,0 +1,314 @@
+// Every command the program can run, walked at the demo site with the commands registered as the
+// program's main registers them: the main menu, the toolbar and its drop-downs, the ledger's
+// buttons and popup menus, the statement window's menus, the list of patients' form types, the
+// access prompt's jobs and the master search of the two windows that offer it. A command whose
+// window is still to be built answers "This function is not available yet."; those are listed
+// below with the part of the program that will build them, and the list only shrinks.
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/modvelk.h"
+#include "ledger/ledger_commands.h"
+#include "ledger/ledger_menus.h"
+#include "patients/ar_registration.h"
+#include "patients/lookup.h"
+#include "patients/patient_profile.h"
+#include "road_fixture.h"
+#include "statements/statement_of_account.h"
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <map>
+
+using namespace roade2e;
+using ledger::frmPatientsLedger;
+
+namespace {
+
+// The commands still waiting for their windows, each with the part of the program that builds
+// them. A command that gets its window leaves this list in the same change.
+constexpr const char* kFollowUp = "collection follow-up";
+constexpr const char* kDoctors = "doctors' fees and commissions";
+constexpr const char* kRentals = "doctors' rentals, referral discounts and share documents";
+constexpr const char* kPeriodReports = "period and aging reports";
+constexpr const char* kAccountReports = "account and collection reports";
+struct Later {
+    const char* command;
+    const char* builtBy;
+};
+const Later kLater[] = {
+    {"frmPatientsLedger.mnuPromisory", kFollowUp},
+    {"frmPatientsLedger.mnuReminder", kFollowUp},
+    {"mnuChargeInterest", kFollowUp},
+    {"mnuPromisoryNote", kFollowUp},
+    {"mnuDoctor", kDoctors},
+    {"mnuDoctorsCharges", kDoctors},
+    {"mnuOCDetailed", kDoctors},
+    {"mnuOutstandingDoctorCharges", kDoctors},
+    {"mnuPaymentstoDoctor", kDoctors},
+    {"mnuMedicalFeeCollectionReport", kDoctors},
+    {"mnuMedicalFeeCollectionReportReprint", kDoctors},
+    {"mnuPFPatientLedger_0", kDoctors},
+    {"mnuPFPatientLedger_1", kDoctors},
+    {"Toolbar1.DocDiscRef", kRentals},
+    {"mnuAdditionalReport", kRentals},
+    {"mnuChargeElectricBill", kRentals},
+    {"mnuIndividualAssess", kRentals},
+    {"mnuPostPartialPayment", kRentals},
+    {"mnuRevokeAssessment", kRentals},
+    {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
+    {"frmTransferPassword.Purging", kPeriodReports},
+    {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
+    {"frmTransferPassword.Recompute AR - Out Patient", kPeriodReports},
+    {"mnuBatchAssess", kPeriodReports},
+    {"mnuRentalReport", kPeriodReports},
+    {"mnuMonthlyRentalReport", kPeriodReports},
+    {"mnuAccountsReceivableSummary", kPeriodReports},
+    {"mnuAccountsReceivableByClassification", kPeriodReports},
+    {"mnuAgingDetailed_1", kPeriodReports},
+    {"mnuAgingDetailed_2", kPeriodReports},
+    {"mnuAgingScheduleByAging", kPeriodReports},
+    {"mnuAgingScheduleByMonthDetailed", kPeriodReports},
+    {"mnuAgingScheduleByMonthSummarized", kPeriodReports},
+    {"mnuAgingSchedulebyYear", kPeriodReports},
+    {"mnuBadDebtAccountpayments", kPeriodReports},
+    {"mnuDischarges", kPeriodReports},
+    {"mnuDoubtfulAccountPayments", kPeriodReports},
+    {"mnuFringeBenefit", kPeriodReports},
+    {"mnuIncomeInDetailed", kPeriodReports},
+    {"mnuIncomeInSummary", kPeriodReports},
+    {"mnuIncomeOutSummary", kPeriodReports},
+    {"mnuLumpsum", kPeriodReports},
+    {"mnuMedicareBalances", kPeriodReports},
+    {"mnuMultipleCompany", kPeriodReports},
+    {"mnuOPDSOABatchDetailed", kPeriodReports},
+    {"mnuOPDSOABatchSummary", kPeriodReports},
+    {"mnuOverallSOAPersonal", kPeriodReports},
+    {"mnuPaymentSummaryReport", kPeriodReports},
+    {"mnuPersonalAccounts5tUp", kPeriodReports},
+    {"mnuPersonalAccountsWithBalances", kPeriodReports},
+    {"mnuProoflist", kPeriodReports},
+    {"mnuReceivableDischargesFortheDay", kPeriodReports},
+    {"mnuReceivableDischargesSummary", kPeriodReports},
+    {"mnuScheduleofDiscountReport", kPeriodReports},
+    {"mnuSpecialProcedues", kPeriodReports},
+    {"mnuSummaryOfPatientWDiagnosis", kPeriodReports},
+    {"mnuSummaryofDiscount", kPeriodReports},
+    {"mnuUnallocatedCollection", kPeriodReports},
+    {"HMOARSum", kAccountReports},
+    {"frmPatientsLedger.mnuConfinementBalances", kAccountReports},
+    {"mnuAccountLedger", kAccountReports},
+    {"mnuAccountsReceivableDetail", kAccountReports},
+    {"mnuAllOpenItems", kAccountReports},
+    {"mnuInpatientOpenIems", kAccountReports},
+    {"mnuOutPatientOpenItems", kAccountReports},
+    {"mnuAllocatedPF", kAccountReports},
+    {"mnuCollectors", kAccountReports},
+    {"mnuSectionHeads", kAccountReports},
+    {"mnuCompanyPaymentDetail", kAccountReports},
+    {"mnuCompanyPaymentSummary", kAccountReports},
+    {"mnuGNWHCReport", kAccountReports},
+    {"mnuHMOARReport", kAccountReports},
+    {"mnuUnTransmittedDetailed", kAccountReports},
+    {"mnuUnTransmittedSummary", kAccountReports},
+    {"mnuListOfPostedTransactions", kAccountReports},
+    {"mnuRefundVoucher", kAccountReports},
+    {"mnuMonthlySummaryOfUnpaidBills", kAccountReports},
+    {"mnuUnpaidBillsbyPeriod", kAccountReports},
+    {"mnuOPDCharges", kAccountReports},
+    {"mnuOutPatientAccountStatus", kAccountReports},
+    {"mnuOverCollectionByMonth", kAccountReports},
+    {"mnuOverCollectionByYear", kAccountReports},
+    {"mnuOverCollectionDetail", kAccountReports},
+    {"mnuOverCollectionSummary", kAccountReports},
+    {"mnuPaymentReport", kAccountReports},
+    {"mnuRefund", kAccountReports},
+    {"mnuSOAAll", kAccountReports},
+    {"mnuSOAInPatient", kAccountReports},
+    {"mnuSOAOutPatient", kAccountReports},
+    {"mnuUnpaidNoNegative", kAccountReports},
+};
+
+QString laterList(const QStringList& names)
+{
+    QString out;
+    for (const QString& n : names)
+        out += QStringLiteral("    {\"%1\", ...},\n").arg(n);
+    return out;
+}
+
+class CommandWalk : public RoadTest {
+protected:
+    // Runs one command and notes it when it answers that it is not available yet; then closes
+    // what it left open, except the windows in `keep`.
+    void walk(const QString& name, const std::function<void()>& run, const QStringList& keep)
+    {
+        step(name);
+        const size_t before = desktop.boxes.shown.size();
+        run();
+        for (size_t i = before; i < desktop.boxes.shown.size(); ++i)
+            if (desktop.boxes.shown[i].text == QLatin1String(app::commands::notAvailableText)) {
+                unavailable << name;
+                break;
+            }
+        ++walked;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        const QStringList always{QStringLiteral("frmMain"), QStringLiteral("frmSearcher")};
+        for (ui::Form* f : ui::loadedForms())
+            if (!always.contains(f->objectName()) && !keep.contains(f->objectName()))
+                f->unload();
+        ModVELK::ReleaseReport();
+    }
+
+    // The leaf items of a menu tree that the site shows, in menu order.
+    static void leaves(QMenu* menu, const std::function<bool(QAction*)>& shown, QList<QAction*>& out)
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->objectName().isEmpty() || !shown(a))
+                continue;
+            if (a->menu())
+                leaves(a->menu(), shown, out);
+            else
+                out << a;
+        }
+    }
+
+    QStringList unavailable;
+    int walked = 0;
+};
+
+TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
+{
+    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    // A discharged in-patient admission with a receivable account and lines.
+    const QString idnum = scalarText(QStringLiteral(
+        "Select min(V.IDNum) From Billing..tbVelkMaster V Join Patient_Data..tbPatient P On P.IDNum = V.IDNum "
+        "Where P.DcrDate is not null And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum)"));
+    ASSERT_FALSE(idnum.isEmpty());
+    const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
+    step(QStringLiteral("select the admission in the docked list"));
+    searchDockedList(QStringLiteral("Admission #"), idnum); // its single hit opens the ledger, closed at once
+    ASSERT_EQ(ModVELK::GetSelectedPatient(), true);
+
+    // The main menu, as the site shows it; File > Exit ends the run and is left for last.
+    QList<QAction*> items;
+    for (QAction* top : main.findChild<QMenuBar*>()->actions())
+        if (top->menu() && main.isShown(top->objectName()))
+            leaves(top->menu(), [&](QAction* a) { return main.isShown(a->objectName()); }, items);
+    ASSERT_GT(items.size(), 50);
+    for (QAction* a : items) {
+        if (a->objectName() == QLatin1String("mnuExit"))
+            continue;
+        walk(a->objectName(), [a] { a->trigger(); }, {});
+    }
+
+    // The toolbar: each button the site shows, and each choice of a drop-down.
+    for (int position = 1; position <= 18; ++position) {
+        QAction* b = main.toolbarButton(position);
+        if (!b || b->isSeparator() || !b->isVisible())
+            continue;
+        if (b->menu()) {
+            for (QAction* choice : b->menu()->actions())
+                walk(QStringLiteral("Toolbar1.") + choice->objectName(), [choice] { choice->trigger(); }, {});
+        } else {
+            walk(QStringLiteral("Toolbar1.") + b->objectName(), [b] { b->trigger(); }, {});
+        }
+    }
+
+    // The ledger: its buttons, its popup menus and, from its first button, the statement window's
+    // menus. "Next Patient" unloads the ledger and goes last; "Close" only closes it.
+    const QStringList inLedger{QStringLiteral("frmPatientsLedger")};
+    whileLedger([&](frmPatientsLedger& l) {
+        for (int i = 0; i <= 18; ++i) {
+            const QString name = QStringLiteral("cmdOptions_%1").arg(i);
+            if (i == 0 || i == 7 || i == 9)
+                continue;
+            walk(QStringLiteral("frmPatientsLedger.") + name, [&] { ledger::commands::run(name, l); }, inLedger);
+        }
+        EXPECT_TRUE(ledger::commands::has(QStringLiteral("cmdOptions_9")));
+        for (const char* menu : {"mnuReceivableLedger", "mnuReports", "mnuCon"})
+            for (QAction* a : ledger::ledgerMenu(l, QLatin1String(menu))->actions())
+                walk(QStringLiteral("frmPatientsLedger.") + a->objectName(), [a] { a->trigger(); }, inLedger);
+
+        desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
+            const QStringList inStatement{QStringLiteral("frmPatientsLedger"), QStringLiteral("frmStatementOfAccountOptions")};
+            QList<QAction*> statementItems;
+            for (QAction* top : w.findChild<QMenuBar*>()->actions())
+                if (top->menu())
+                    leaves(top->menu(), [](QAction*) { return true; }, statementItems);
+            EXPECT_FALSE(statementItems.isEmpty());
+            for (QAction* a : statementItems)
+                walk(QStringLiteral("frmStatementOfAccountOptions.") + a->objectName(), [a] { a->trigger(); }, inStatement);
+        });
+        walk(QStringLiteral("frmPatientsLedger.cmdOptions_0"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_0"), l); },
+             inLedger);
+        walk(QStringLiteral("frmPatientsLedger.cmdOptions_7"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_7"), l); },
+             {});
+    });
+    step(QStringLiteral("open the ledger"));
+    app::commands::run(QStringLiteral("OpenSelectedLedger"));
+
+    // The list of patients: a choice of the admission under each form type opens its window.
+    const std::pair<const char*, const char*> formTypes[] = {
+        {"Patient's Ledger", "frmPatientsLedger"},
+        {"Manual Posting", "frmManualPosting"},
+        {"Transaction Entry", "frmTransactionEntry"},
+        {"Transaction Correction Entry", "frmTransactionEntry"},
+        {"List Of AR Entries", "frmReportViewervbModal"},
+        {"Zoning Entry", "frmZoningEntry"},
+        {"Update Account Number", "frmUpDateAccountNum"},
+    };
+    for (const auto& [formType, window] : formTypes) {
+        const size_t shownBefore = desktop.windows.shown.size();
+        walk(QStringLiteral("frmLookUp.") + QLatin1String(formType), [&] {
+            auto& list = ui::form<patients::frmLookUp>();
+            list.FormType = QLatin1String(formType);
+            list.SearchCriteria = hospNum;
+            desktop.windows.whileModal(QStringLiteral("frmLookUp"), [&](QWidget& w) {
+                auto& f = static_cast<patients::frmLookUp&>(w);
+                auto* grid = f.control<QTableWidget>(QStringLiteral("grdLookup"));
+                for (int row = 0; row < grid->rowCount(); ++row)
+                    if (grid->item(row, 9) && grid->item(row, 9)->text().trimmed() == idnum)
+                        grid->setCurrentCell(row, 1);
+                ASSERT_GE(grid->currentRow(), 0) << "the admission is in the list";
+                f.Choose();
+            });
+            list.showModal();
+        }, {});
+        bool opened = false;
+        for (size_t i = shownBefore; i < desktop.windows.shown.size(); ++i)
+            opened = opened || desktop.windows.shown[i].name == QLatin1String(window);
+        EXPECT_TRUE(opened) << formType << " opens " << window;
+    }
+
+    // The access prompt's jobs, as it runs them once the code is right.
+    for (const char* job : {"Transfer Old Transactions", "Purging", "Recompute AR - In Patient", "Recompute AR - Out Patient"})
+        walk(QStringLiteral("frmTransferPassword.") + QLatin1String(job), [job] { app::commands::run(QLatin1String(job)); }, {});
+
+    // The master search of the patient profile and of the beginning-balance registration.
+    desktop.windows.whileModal(QStringLiteral("frmPatientProfile"), [&](QWidget& w) {
+        walk(QStringLiteral("frmPatientProfile.cmdBuild_4"),
+             [&] { static_cast<ui::Form&>(w).control<QPushButton>(QStringLiteral("cmdBuild"), 4)->click(); },
+             {QStringLiteral("frmPatientProfile")});
+    });
+    step(QStringLiteral("File > Masterfile > New"));
+    app::commands::run(QStringLiteral("mnuCompanyProfileNew"));
+    step(QStringLiteral("File > Manual Posting > New"));
+    app::commands::run(QStringLiteral("mnuManualPostingNew"));
+    auto* registration = ui::loadedForm<frmARRegistration>();
+    ASSERT_NE(registration, nullptr);
+    walk(QStringLiteral("frmARRegistration.cmdBuild_1"),
+         [&] { registration->control<QPushButton>(QStringLiteral("cmdBuild"), 1)->click(); }, {});
+
+    EXPECT_GT(walked, 100);
+    QStringList expected;
+    for (const Later& l : kLater)
+        expected << QLatin1String(l.command);
+    unavailable.sort();
+    expected.sort();
+    EXPECT_EQ(unavailable, expected) << laterList(unavailable).toStdString();
+}
+
+} // namespace
