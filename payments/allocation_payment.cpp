@@ -60,6 +60,14 @@ const QString kInvalidAmount = QStringLiteral("Please enter a valid amount!");
 // decimal digits.
 QString twoDecimals(double value) { return ModVELK::FormatAmount(db::numberText(value), 1); }
 
+// A box's figure as the window compares it with what it last worked out from: two decimals for
+// a number, the text itself otherwise.
+QString figureKey(const QLineEdit* b)
+{
+    const QString text = b->text().trimmed();
+    return db::isNumeric(text) ? twoDecimals(db::Value(text).toDouble()) : text;
+}
+
 QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
 {
     auto* b = new QLineEdit(parent);
@@ -219,8 +227,12 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
 
     // A refused amount keeps the focus, and the click that would have left it does nothing;
     // Cancel leaves without the check.
+    // The figures of Amount, Net Amount and the rate are worked out however their box is left,
+    // not only on Enter.
     for (int index = 0; index < 4; ++index)
-        new ui::LeaveCheck(txtAmount[index], [this, index] { return ValidateAmount(index); }, {cmdOptions[1]});
+        new ui::LeaveCheck(txtAmount[index], [this, index] { return ValidateAmount(index) && TakeTypedFigures(); },
+                           {cmdOptions[1]});
+    new ui::LeaveCheck(txtPaymentFor, [this] { return TakeTypedFigures(); }, {cmdOptions[1]});
     connect(txtAmount[3], &QLineEdit::returnPressed, this, [this] { AmountEntered(); });
     connect(txtAmount[0], &QLineEdit::returnPressed, this, [this] { NetAmountEntered(); });
     connect(txtPaymentFor, &QLineEdit::returnPressed, this, [this] { ApplyRate(); });
@@ -352,7 +364,9 @@ void frmAllocationPayment::InitializeEntryGrid()
         g.SetColWidth(c, widths[c]);
         g.SetText(0, c, QLatin1String(headings[c]));
         g.SetColumnLock(c, c == Description || c >= GrossFee);
-        g.SetColumnFilter(c, c == Code ? 1 : 0);
+        // The amount cells take only digits and one point: a letter is refused as it is typed
+        // rather than read as 0.00 when the cell is left.
+        g.SetColumnFilter(c, c == Code ? 1 : (c == WTax || c == Discount || c == Amount) ? 3 : 0);
     }
     for (int c : {WTax, Discount, Amount})
         g.SetColumnAlignment(c, Qt::AlignRight);
@@ -437,16 +451,39 @@ bool frmAllocationPayment::HospitalTax(const QString& amountText, const QString&
     const QString tax = twoDecimals(base * db::Value(rate).toDouble() / 100);
     txtAmount[2]->setText(tax);
     txtAmount[0]->setText(twoDecimals(gross - tax.toDouble()));
+    m_takenNet = figureKey(txtAmount[0]);
+    return true;
+}
+
+// Works out what Enter would have worked out in the rate, Amount and Net Amount boxes whose
+// text changed since their figures were last made. False when a box's text was refused.
+bool frmAllocationPayment::TakeTypedFigures()
+{
+    if (figureKey(txtPaymentFor) != m_takenRate && !ApplyRate())
+        return false;
+    if (figureKey(txtAmount[3]) != m_takenAmount && !AmountEntered())
+        return false;
+    if (figureKey(txtAmount[0]) != m_takenNet) {
+        NetAmountEntered();
+        if (figureKey(txtAmount[0]) != m_takenNet)
+            return false;
+    }
     return true;
 }
 
 bool frmAllocationPayment::AmountEntered()
 {
     const ui::Answer a = ui::msgBox(QStringLiteral("With WithHolding Tax?"), ui::YesNo, QStringLiteral("MESSAGE"));
-    if (a == ui::Answer::Yes && !txtAmount[3]->text().isEmpty() && !txtPaymentFor->text().isEmpty())
-        return HospitalTax(txtAmount[3]->text(), txtPaymentFor->text(), chkVAT->isChecked());
+    if (a == ui::Answer::Yes && !txtAmount[3]->text().isEmpty() && !txtPaymentFor->text().isEmpty()) {
+        if (!HospitalTax(txtAmount[3]->text(), txtPaymentFor->text(), chkVAT->isChecked()))
+            return false;
+        m_takenAmount = figureKey(txtAmount[3]);
+        return true;
+    }
+    m_takenAmount = figureKey(txtAmount[3]);
     txtAmount[0]->setText(txtAmount[3]->text());
     txtAmount[2]->clear();
+    m_takenNet = figureKey(txtAmount[0]);
     return true;
 }
 
@@ -456,6 +493,7 @@ void frmAllocationPayment::NetAmountEntered()
     const QString rate = txtPaymentFor->text().trimmed();
     if (net.isEmpty() || rate.isEmpty()) {
         txtAmount[2]->clear();
+        m_takenNet = figureKey(txtAmount[0]);
         return;
     }
     if (!db::isNumeric(net) || !db::isNumeric(rate)) {
@@ -463,6 +501,7 @@ void frmAllocationPayment::NetAmountEntered()
         (db::isNumeric(rate) ? txtAmount[0] : txtPaymentFor)->setFocus();
         return;
     }
+    m_takenNet = figureKey(txtAmount[0]);
     // The tax on the net amount ignores the VAT box.
     txtAmount[2]->setText(twoDecimals(db::Value(net).toDouble() * db::Value(rate).toDouble() / 100));
 }
@@ -479,6 +518,7 @@ bool frmAllocationPayment::ApplyRate()
         }
         rate = db::Value(rateText).toDouble();
     }
+    m_takenRate = figureKey(txtPaymentFor);
     ctlGrid& g = *grdRevenueEntry;
     const double divisor = chkVAT->isChecked() ? 1.12 : 0;
     for (int r = 1; r < g.Rows(); ++r) {
@@ -494,6 +534,7 @@ bool frmAllocationPayment::ApplyRate()
         return HospitalTax(txtAmount[3]->text(), txtPaymentFor->text(), chkVAT->isChecked());
     txtAmount[2]->clear();
     txtAmount[0]->setText(txtAmount[3]->text());
+    m_takenNet = figureKey(txtAmount[0]);
     return true;
 }
 
@@ -545,6 +586,12 @@ AllocationEntry frmAllocationPayment::entry() const
 
 void frmAllocationPayment::Save()
 {
+    // A shortcut key presses Save with the focus still in a box whose figures are not made yet.
+    for (int index = 0; index < 4; ++index)
+        if (!ValidateAmount(index))
+            return;
+    if (!TakeTypedFigures())
+        return;
     if (ui::msgBox(QStringLiteral("Are you sure you want to save the allocated entries?"), ui::YesNo,
                    QStringLiteral("CONFIRMATION"))
         != ui::Answer::Yes)

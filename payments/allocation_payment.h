@@ -62,6 +62,7 @@ private:
     bool AmountEntered();
     void NetAmountEntered();
     bool ValidateAmount(int index);
+    bool TakeTypedFigures();
     bool HospitalTax(const QString& amountText, const QString& rateText, bool withVAT);
     void ExcludeRow();
     void Save();
@@ -97,6 +98,9 @@ private:
     QPushButton* cmdOptions[2];
     QObject* m_cells = nullptr; // the grid's cell area, whose clicks the window watches
     bool m_clicked = false;     // the user's click on a cell, until the cell is entered
+    // What Amount, Net Amount and the rate held when their figures were last worked out, so
+    // that a box left by Tab, a click or Save counts as if Enter had been pressed in it.
+    QString m_takenAmount, m_takenNet, m_takenRate;
 };
 
 } // namespace payments

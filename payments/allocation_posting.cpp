@@ -15,6 +15,9 @@ const QString AllocationPosting::kRemittanceMessage =
 const QString AllocationPosting::kNegativeNetMessage =
     QStringLiteral("The Net Amount of an allocation cannot be negative.\nPlease edit the amount before proceeding.");
 
+const QString AllocationPosting::kNothingToSave =
+    QStringLiteral("There is nothing to save: no amount has been entered for the hospital bill or a doctor.");
+
 namespace {
 
 // A text read as the remittance checks read it: its "####0.00" form as a number, empty as 0.
@@ -39,8 +42,24 @@ QString AllocationPosting::signedText(const QString& text) const
     return allocation() ? text : ModVELK::Str(-db::val(text.trimmed()));
 }
 
+// Whether the statements would post any line: a doctor's line is sent only for a non-zero
+// payment, the hospital bill's lines only for a net amount, and a zero one with no discount and
+// no tax moves nothing.
+bool AllocationPosting::postsNothing() const
+{
+    for (const auto& r : m_e.rows)
+        if (!r.code.trimmed().isEmpty() && db::val(r.amount.trimmed()) != 0)
+            return false;
+    if (m_e.NetAmount.trimmed().isEmpty())
+        return true;
+    return db::val(m_e.NetAmount.trimmed()) == 0 && db::val(m_e.Discount.trimmed()) == 0 &&
+           db::val(m_e.WithholdingTax.trimmed()) == 0;
+}
+
 std::optional<AllocationRefusal> AllocationPosting::check() const
 {
+    if (postsNothing())
+        return AllocationRefusal{kNothingToSave, QStringLiteral("Information"), true, -1, true};
     db::Value total = db::Value::currency(0);
     for (const auto& r : m_e.rows) {
         if (r.code.isEmpty())

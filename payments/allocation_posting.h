@@ -46,8 +46,8 @@ class AllocationPosting {
 public:
     explicit AllocationPosting(AllocationEntry entry) : m_e(std::move(entry)) {}
 
-    // The checks of Save, in order: a doctor's negative amount, the doctors' total against the
-    // remittance, the net amount against the remittance, and what the whole save takes (the
+    // The checks of Save, in order: nothing to post, a doctor's negative amount, the doctors'
+    // total against the remittance, the net amount against the remittance, and what the whole save takes (the
     // doctors' total and the net amount together) against the remittance: for an allocation
     // what is left of the receipt, for a correction what the receipt allocated. An allocation
     // also refuses a negative net amount, which would give the receipt back money unnoticed.
@@ -66,8 +66,13 @@ public:
     // message, or the re-read's refusal (`refused`), in `error`; nothing of the save is then left.
     bool post(db::Connection& connection, QString* error, bool* refused = nullptr) const;
 
+    // True when the save would send no allocation line at all; such a save is refused rather
+    // than reported as done.
+    bool postsNothing() const;
+
     static const QString kRemittanceMessage;
     static const QString kNegativeNetMessage;
+    static const QString kNothingToSave;
 
 private:
     bool allocation() const { return m_e.FormType == QLatin1String("P"); }

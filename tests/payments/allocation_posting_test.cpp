@@ -159,7 +159,9 @@ TEST(AllocationPosting, ChecksBeforeAnythingIsSent)
         {"P", "1000.00", "600.00", "400.00", ""},          // equal passes
         {"P", "1000.00", "1000.01", "", "over"},           // the doctors' total, 0.01 more
         {"P", "1000.00", "100.00", "1000.01", "over"},     // the net amount alone
-        {"P", "", "0.00", "", ""},                          // an empty remittance counts 0
+        {"P", "", "0.00", "", "nothing"},                   // no line would be posted
+        {"A", "", "", "", "nothing"},
+        {"P", "1000.00", "0.00", "0.00", ""},              // a zero net still posts its discount and tax
         {"P", "4300.00", "4300.00", "1520.00", "over"},    // each fits, both together do not
         {"A", "1800.00", "900.00", "900.00", ""},          // a correction up to what the receipt allocated
         {"A", "38859.25", "", "99999.00", "over"},         // ... and not beyond it
@@ -177,6 +179,10 @@ TEST(AllocationPosting, ChecksBeforeAnythingIsSent)
         const QString expected = QLatin1String(c.message);
         if (expected.isEmpty()) {
             EXPECT_FALSE(refusal.has_value()) << c.formType << " " << c.doctorAmount << " " << c.net;
+        } else if (expected == QLatin1String("nothing")) {
+            ASSERT_TRUE(refusal.has_value()) << c.formType << " " << c.net;
+            EXPECT_EQ(refusal->message, AllocationPosting::kNothingToSave);
+            EXPECT_TRUE(refusal->netAmount);
         } else if (expected == QLatin1String("over")) {
             ASSERT_TRUE(refusal.has_value()) << c.doctorAmount << " " << c.net;
             EXPECT_EQ(refusal->message, over);

@@ -340,11 +340,71 @@ TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)
         f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
         EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose (statement 2).");
         EXPECT_TRUE(f.isLoaded());
-        EXPECT_EQ(amountBox(f, 0)->text(), "500");
+        EXPECT_EQ(amountBox(f, 0)->text(), "500.00");
         EXPECT_EQ(f.TotalCompanyShare, share);
         EXPECT_FALSE(desktop.boxes.texts().contains(QStringLiteral("Data has been successfully saved!")));
     });
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+}
+
+// The amount counts however its box is left: by Tab, or by Save pressed with the focus still in
+// it. A save that would post nothing says so and writes nothing.
+TEST_F(PaymentsTest, TheAmountCountsHoweverItsBoxIsLeftAndAnEmptySaveIsRefused)
+{
+    const OpenAccount t = openAccount(db);
+    const auto posted = [&] {
+        return db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where "
+                                        "RevenueID = 'CP' And IDNum = '%1' And RefNum = '%2'")
+                             .arg(t.idnum, t.receipt))
+            .toDouble();
+    };
+    const auto withoutDoctors = [](frmAllocationPayment& f) {
+        ctlGrid& g = grid(f);
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 1; c <= 8; ++c)
+                g.SetText(r, c, QString());
+    };
+    const auto save = [&](frmAllocationPayment& f) {
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+    };
+
+    // Nothing typed: refused, plainly, and the window stays.
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        withoutDoctors(f);
+        save(f);
+        EXPECT_EQ(desktop.boxes.last().text, payments::AllocationPosting::kNothingToSave);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(QApplication::focusWidget(), amountBox(f, 0));
+        f.unload();
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+
+    struct Case {
+        const char* name;
+        bool tab; // Tab out of the box before Save; else Save with the focus in it
+        double amount;
+    };
+    double total = posted();
+    for (const Case c : {Case{"tab", true, 500}, Case{"save from the box", false, 300}}) {
+        openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+            withoutDoctors(f);
+            QLineEdit* amount = amountBox(f, 3);
+            amount->setFocus();
+            QTest::keyClicks(amount, QString::number(c.amount));
+            desktop.boxes.answer(ui::Answer::No); // "With WithHolding Tax?"
+            if (c.tab) {
+                QTest::keyClick(amount, Qt::Key_Tab);
+                EXPECT_NE(QApplication::focusWidget(), amount) << c.name;
+                EXPECT_EQ(amountBox(f, 0)->text(), QString::number(c.amount, 'f', 2)) << c.name;
+            }
+            save(f);
+            EXPECT_EQ(desktop.boxes.last().text, "Data has been successfully saved!") << c.name;
+        });
+        total += c.amount;
+        EXPECT_DOUBLE_EQ(posted(), total) << c.name;
+    }
+    EXPECT_TRUE(desktop.mistakes().isEmpty()) << desktop.mistakes().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PaymentsTest, DoctorCodesExcludedRowsAndTheSitesPickers)
