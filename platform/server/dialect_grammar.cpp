@@ -1322,8 +1322,12 @@ struct Grammar {
             }
             const SqlType ta = typeOf(e.a[0]);
             const SqlType tb = typeOf(b);
-            if (ta.cls == TypeClass::Text && ta.length > 0 && !(b.k == Expr::K::Leaf && b.node.word("NULL")))
-                wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("varchar(%1)").arg(ta.length))});
+            if (ta.cls == TypeClass::Text && ta.length > 0) {
+                if (b.leaf(TokKind::String)) // cut whatever text the statement sends
+                    wrap(b, "substr", {numberLeaf(1), numberLeaf(ta.length)});
+                else if (!(tb.cls == TypeClass::Text && tb.length > 0 && tb.length <= ta.length) && !(b.k == Expr::K::Leaf && b.node.word("NULL")))
+                    wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("varchar(%1)").arg(ta.length))});
+            }
             else if (ta.cls == TypeClass::Int && tb.cls != TypeClass::Int && tb.cls != TypeClass::None)
                 wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("int"))});
             else if (ta.cls == TypeClass::Money && (tb.cls == TypeClass::Float || tb.cls == TypeClass::Text))
