@@ -194,6 +194,8 @@ struct Grammar {
     QSet<QString> ctes;              // lower names of common table expressions
     int depth = 0;
     size_t steps = 0;
+    QHash<QString, std::shared_ptr<Select>> derivedTables; // lower alias -> its select, for the types of its columns
+    QSet<const Select*> typing;                            // derived tables whose column types are being worked out
 
     // SQLite's parser nests far less than the server's; a statement nested deeper than the
     // grammar reads is refused as SQLite would refuse it.
@@ -828,8 +830,10 @@ struct Grammar {
             r.derived = subquery(n);
             if (c.accept("AS") && !c.is(TokKind::Ident))
                 notCovered();
-            if (c.peek() && plainName(*c.peek()))
+            if (c.peek() && plainName(*c.peek())) {
                 r.alias = c.take();
+                derivedTables.insert(r.alias.t.text.toLower(), r.derived);
+            }
             return r;
         }
         if (!(n.is(TokKind::Object) || plainName(n)) || c.paren()) // table functions, and what is no name
@@ -1128,10 +1132,23 @@ struct Grammar {
                 return t;
             }
             return {};
-        case Expr::K::Name:
+        case Expr::K::Name: {
             if (e.name.back().op("*"))
                 return {};
-            return declaredType(e.name.size() == 1 ? columnTypeOf(QString(), e.name[0].t.text) : columnTypeOf(e.name[0].t.text, e.name[1].t.text));
+            const QString qualifier = e.name.size() == 1 ? QString() : e.name[0].t.text;
+            const QString column = e.name.back().t.text;
+            if (!qualifier.isEmpty()) {
+                if (const auto d = derivedTables.constFind(qualifier.toLower()); d != derivedTables.cend())
+                    return derivedColumnType(**d, column);
+                return declaredType(columnTypeOf(qualifier, column));
+            }
+            if (const QString t = columnTypeOf(QString(), column); !t.isEmpty())
+                return declaredType(t);
+            for (const auto& d : std::as_const(derivedTables))
+                if (const SqlType t = derivedColumnType(*d, column); t.cls != TypeClass::None)
+                    return t;
+            return {};
+        }
         case Expr::K::Paren: return typeOf(e.a[0]);
         case Expr::K::Unary: {
             if (e.node.op("~"))
@@ -1156,6 +1173,26 @@ struct Grammar {
         case Expr::K::Call: return callType(e);
         default: return {};
         }
+    }
+
+    // A column of a derived table has the type of its item in the first branch.
+    SqlType derivedColumnType(const Select& s, const QString& column)
+    {
+        if (s.branches.empty())
+            return {};
+        for (const Item& it : s.branches[0].items) {
+            const bool named = !it.alias.t.text.isEmpty() ? it.alias.t.text.compare(column, Qt::CaseInsensitive) == 0
+                                                          : it.e.k == Expr::K::Name && it.e.name.back().t.text.compare(column, Qt::CaseInsensitive) == 0;
+            if (named) {
+                if (typing.contains(&s)) // a name that finds its own item again
+                    return {};
+                typing.insert(&s);
+                const SqlType t = typeOf(it.e);
+                typing.remove(&s);
+                return t;
+            }
+        }
+        return {};
     }
 
     SqlType callType(const Expr& e)
@@ -2295,7 +2332,7 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
     if (statement.empty())
         return false;
     QHash<QString, QString> names;
-    Grammar g{schema, text, names, {}, {}, 0, 0};
+    Grammar g{schema, text, names, {}, {}, 0, 0, {}, {}};
     Cur c{statement, 0, false};
     Level sql;
     try {

@@ -85,6 +85,9 @@ const Case kMoney[] = {
     {"select convert(varchar, 12.50) as a, len(12.50) as b, cast(cast(2.5 as decimal(10, 3)) as varchar) as c, cast(12.5 as varchar) as d, "
      "len(cast(100 as money)) as e",
      {{str("12.50"), num(5), str("2.500"), str("12.5"), num(6)}}, "decimal(p,s) converts to text with its scale s"},
+    {"select t.x / 3 as a, convert(varchar, t.x) as b, avg(t.n) as c from (select cast(17900 as money) as x, Points as n "
+     "from Billing..tbVelkMaster) t group by t.x",
+     {{dbl(5966.6667), str("17900.00"), num(6)}}, "a derived table's column keeps the type of its expression"},
 };
 INSTANTIATE_TEST_SUITE_P(Money, SemanticsTest, ::testing::ValuesIn(kMoney));
 
@@ -123,9 +126,21 @@ TEST_F(EngineTest, ConversionsFailAsTheServerFails)
         {"select Amount / 0 from Billing..tbVelkMaster", "Divide by zero error encountered."},
         {"select substring('abc', 1, -1)", "Invalid length parameter passed to the substring function."},
         {"select IDNum from Billing..tbVelkMaster where isPHIC = 'maybe'", "Error converting data type varchar to numeric."},
+        {"INSERT INTO Billing..tbVelkMaster (IDNum, isPHIC) VALUES ('B001', 'maybe')", "Error converting data type varchar to numeric."},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).description().startsWith(QString::fromUtf8(c.message))) << c.text;
+}
+
+// The same statement shape sent again with other texts converts each the same way.
+TEST_F(EngineTest, BitColumnsTakeTrueAndFalse)
+{
+    srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, isPHIC) VALUES ('B001', 'false')"));
+    srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, isPHIC) VALUES ('B002', ' TRUE ')"));
+    srv->execute(QStringLiteral("UPDATE Billing..tbVelkMaster SET isPHIC = 'true' WHERE IDNum = 'B001'"));
+    srv->execute(QStringLiteral("UPDATE Billing..tbVelkMaster SET isPHIC = 'false' WHERE IDNum = 'B002'"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, isPHIC from Billing..tbVelkMaster where IDNum like 'B%' order by IDNum"))),
+              show(Rows{{str("B001"), Value(true)}, {str("B002"), Value(false)}}));
 }
 
 } // namespace semantics
