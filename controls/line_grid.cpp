@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -42,15 +43,23 @@ ctlLineGrid::ctlLineGrid(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_table);
     setFocusProxy(m_table);
 
-    // The current cell mirrors the box, also when the window sets the box's text itself.
+    // The cell the box was opened for mirrors the box, also when the window sets the box's
+    // text itself; no other cell ever takes its text.
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_editing)
-            SetText(m_row, m_col, text);
+            SetText(m_editRow, m_editCol, text);
     });
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) {
         if (!m_windowMove && r >= 0 && c >= 0)
             userMovedTo(r + 1, c);
     });
+    // Scrolling the grid by hand leaves the cell: the box would otherwise float over whatever
+    // cell scrolled under it. The grid's own scrolling to the box is no action of the user's.
+    for (QScrollBar* bar : {m_table->horizontalScrollBar(), m_table->verticalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this, [this](int) {
+            if (m_editing)
+                LeaveCell();
+        });
 }
 
 void ctlLineGrid::Setup(const std::vector<Column>& columns, int lines)
@@ -108,21 +117,35 @@ bool ctlLineGrid::LineIsEmpty(int row) const
 void ctlLineGrid::SetRow(int row)
 {
     m_row = std::clamp(row, 1, m_lines);
-    m_windowMove = true;
-    m_table->setCurrentCell(tableRow(m_row), m_col);
-    m_windowMove = false;
+    windowMove();
 }
 
 void ctlLineGrid::SetCol(int col)
 {
     m_col = std::clamp(col, 1, Cols() - 1);
+    windowMove();
+}
+
+bool ctlLineGrid::followed(int col) const { return !m_columns.at(size_t(col)).title.isEmpty(); }
+
+void ctlLineGrid::windowMove()
+{
+    // The table scrolls to its current cell by itself; across the untitled columns the view
+    // stays where it is.
+    QScrollBar* across = m_table->horizontalScrollBar();
+    const int keep = across->value();
     m_windowMove = true;
     m_table->setCurrentCell(tableRow(m_row), m_col);
     m_windowMove = false;
+    if (!followed(m_col))
+        across->setValue(keep);
 }
 
 void ctlLineGrid::userMovedTo(int row, int col)
 {
+    // Any move of the user's (a click, an arrow key) leaves the cell the box stands over.
+    if (m_editing)
+        LeaveCell();
     m_row = row;
     m_col = col;
     // A line is always begun in its first column.
@@ -133,16 +156,25 @@ void ctlLineGrid::userMovedTo(int row, int col)
 void ctlLineGrid::placeEditor()
 {
     const int r = tableRow(m_row);
+    // The view follows the box across the titled columns only: the untitled ones hold the
+    // line's working values, and scrolling to them would take the line's visible columns
+    // out of the view. The row is always brought into the view.
+    QScrollBar* across = m_table->horizontalScrollBar();
+    const int keep = across->value();
     m_table->scrollToItem(m_table->item(r, m_col));
+    if (!followed(m_col))
+        across->setValue(keep);
     const QRect cell = m_table->visualRect(m_table->model()->index(r, m_col));
     m_editor->setGeometry(cell);
 }
 
 void ctlLineGrid::EnterCell(bool arrival)
 {
-    if (ColumnLock(m_col))
+    if (ColumnLock(m_col) || m_table->isColumnHidden(m_col))
         return;
     m_editing = true;
+    m_editRow = m_row;
+    m_editCol = m_col;
     m_editor->setText(Text(m_row, m_col));
     placeEditor();
     m_editor->show();

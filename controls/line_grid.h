@@ -16,7 +16,10 @@ class QTableWidget;
 // Two kinds of move exist. The ordinary move (`ordinaryMove`: leave, `MoveToNextCell`, enter)
 // and a click let the arrival rule pass the cell over; a direct move (`setCol` then
 // `EnterCell(false)`), which the window makes while the box keeps the focus, offers the cell
-// whatever the rule says. Rows are numbered as the window sees them: row 0 is the title row
+// whatever the rule says. A move of the user's own (a click, a key, scrolling the grid) leaves
+// the cell; the box shows only over a cell that takes entries and writes only into the cell it
+// was opened for. The view follows the box across the titled columns; the untitled ones hold a
+// line's working values and do not pull the view away from the line. Rows are numbered as the window sees them: row 0 is the title row
 // and lines are rows 1 to `lines()`; column 0 is the fixed, hidden column.
 class ctlLineGrid : public QWidget {
     Q_OBJECT
@@ -82,6 +85,8 @@ protected:
 
 private:
     void placeEditor();
+    void windowMove(); // makes (m_row, m_col) the table's current cell
+    bool followed(int col) const; // the view scrolls to bring the column in
     void userMovedTo(int row, int col);
     int tableRow(int row) const { return row - 1; }
 
@@ -91,7 +96,8 @@ private:
     int m_lines = 0;
     int m_row = 1, m_col = 1;
     bool m_windowMove = false;
-    bool m_editing = false; // the box stands over the current cell
+    bool m_editing = false; // the box stands over the cell it was opened for
+    int m_editRow = 1, m_editCol = 1; // that cell: the only one the box writes into
     bool m_moving = false; // the window is handing the focus between the box and the grid
     int m_arrivals = 0; // guards the arrival rule against passing cells over without end
 };

@@ -236,6 +236,12 @@ void frmTransactionEntry::enterQuantity()
     if (correctionMode() && db::val(txtRevenueEntry->text()) > m_postedQuantity[size_t(g.Row())]) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
         backToQuantity();
+        // The refused quantity must not stay where a Save would send it: the cell starts again
+        // at 1 and the line's amount and the total follow it.
+        txtRevenueEntry->setText(QStringLiteral("1"));
+        txtRevenueEntry->selectAll();
+        ComputeLineAmount();
+        ComputeTotalAmount();
         return;
     }
     ComputeLineAmount();
