@@ -76,6 +76,8 @@ struct Item {
 struct Core {
     bool distinct = false;
     std::vector<Node> top; // the count, when the select has a TOP
+    bool topExpr = false;  // TOP (expression): the count is topE
+    Expr topE;
     std::vector<Item> items;
     std::vector<TableRef> from;
     bool where = false, having = false;
@@ -743,6 +745,8 @@ struct Grammar {
         }
         if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
             c.i += 2;
+        if (c.word("FOR") && c.word("BROWSE", 1))
+            throw db::Error(QStringLiteral("FOR BROWSE is not supported.\n%1").arg(text), 102);
         return s;
     }
 
@@ -756,14 +760,31 @@ struct Grammar {
             const Node& top = c.take();
             const Node* n = c.peek();
             const Node* count = n && n->kind == Node::Kind::Paren && n->kids.size() == 1 ? &n->kids[0] : n;
-            if (!count || (!count->is(TokKind::Number) && !count->is(TokKind::Param)))
+            if (count && (count->is(TokKind::Number) || count->is(TokKind::Param))) {
+                s.top.push_back(*count);
+            } else if (n && n->kind == Node::Kind::Paren && !n->kids.empty()) {
+                // TOP (expression): any expression in brackets, a subquery too; without the
+                // brackets only a number, as on the server.
+                if (n->kids[0].word("SELECT")) {
+                    s.topE.k = Expr::K::Sub;
+                    s.topE.sub = subquery(*n);
+                } else {
+                    Deeper d(*this);
+                    Cur k{n->kids};
+                    s.topE = expr(k);
+                    if (!k.end())
+                        notCovered();
+                }
+                s.topExpr = true;
+                s.top.push_back(*n);
+            } else {
                 throw syntaxError(top.t.text, text);
+            }
             ++c.i;
             if (c.word("PERCENT"))
                 throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(text), 102);
             if (c.word("WITH"))
                 notCovered();
-            s.top.push_back(*count);
         }
         do {
             Item item;
@@ -825,6 +846,8 @@ struct Grammar {
         TableRef r;
         const Node& n = c.take();
         if (n.kind == Node::Kind::Paren) {
+            if (allowDerived && !n.kids.empty() && n.kids[0].word("VALUES"))
+                return valuesTable(n, c);
             if (!allowDerived || n.kids.empty() || !n.kids[0].word("SELECT"))
                 notCovered();
             r.derived = subquery(n);
@@ -836,22 +859,90 @@ struct Grammar {
             }
             return r;
         }
+        if (n.is(TokKind::Var))
+            throw db::Error(QStringLiteral("Table variables (%1) are not supported.\n%2").arg(n.t.text, text), 102);
         if (!(n.is(TokKind::Object) || plainName(n)) || c.paren()) // table functions, and what is no name
             notCovered();
+        notSupportedAfterTable(c);
         std::optional<Node> alias;
-        if (c.accept("AS")) {
+        if (c.word("FOR")) {
+            // no alias: FOR begins a clause
+        } else if (c.accept("AS")) {
             if (!c.peek() || !plainName(*c.peek()))
                 notCovered();
             alias = c.take();
         } else if (c.peek() && plainName(*c.peek())) {
             alias = c.take();
         }
+        notSupportedAfterTable(c);
         // Locking hints mean nothing to a single-file database.
         if (c.word("WITH") && c.paren(1))
             c.i += 2;
         else if (c.paren() && !c.peek()->kids.empty() && c.peek()->kids[0].word("NOLOCK"))
             ++c.i;
         return named(n, alias);
+    }
+
+    // Forms of the server's that this one does not keep: a table's history.
+    void notSupportedAfterTable(const Cur& c)
+    {
+        if (c.word("FOR") && c.word("SYSTEM_TIME", 1))
+            throw db::Error(QStringLiteral("FOR SYSTEM_TIME (temporal tables) is not supported.\n%1").arg(text), 102);
+    }
+
+    // (VALUES (...), (...)) AS name (column, ...): rows written in the statement, as a derived
+    // table of one SELECT per row joined by UNION ALL, under the names the column list gives.
+    TableRef valuesTable(const Node& paren, Cur& c)
+    {
+        Deeper d(*this);
+        std::vector<std::vector<Expr>> rows;
+        {
+            Cur k{paren.kids};
+            k.expect("VALUES");
+            do {
+                if (!k.paren() || k.peek()->kids.empty())
+                    notCovered();
+                rows.push_back(arguments(k.take()));
+            } while (k.is(TokKind::Comma) && (++k.i, true));
+            if (!k.end())
+                notCovered();
+        }
+        TableRef r;
+        c.accept("AS");
+        if (!c.peek() || !plainName(*c.peek()))
+            notCovered();
+        r.alias = c.take();
+        const QString name = r.alias.t.text;
+        std::vector<Node> columns;
+        if (c.paren()) {
+            Cur k{c.take().kids};
+            do {
+                if (!k.peek() || !plainName(*k.peek()))
+                    notCovered();
+                columns.push_back(k.take());
+            } while (k.is(TokKind::Comma) && (++k.i, true));
+            if (!k.end())
+                notCovered();
+        }
+        for (const auto& row : rows) {
+            if (row.size() != rows.front().size())
+                throw db::Error(QStringLiteral("All of the rows in a table value constructor must have the same number of values.\n%1").arg(text), 10709);
+        }
+        if (columns.size() < rows.front().size())
+            throw db::Error(QStringLiteral("No column name was specified for column %1 of '%2'.").arg(columns.size() + 1).arg(name), 8155);
+        if (columns.size() > rows.front().size())
+            throw db::Error(QStringLiteral("'%1' has fewer columns than were specified in the column list.").arg(name), 8158);
+        auto body = std::make_shared<Select>();
+        for (auto& row : rows) {
+            if (!body->branches.empty())
+                body->setOps.push_back(Node::ident(QStringLiteral("UNION ALL")));
+            Core core;
+            for (size_t k = 0; k < row.size(); ++k)
+                core.items.push_back(Item{std::move(row[k]), columns[k]});
+            body->branches.push_back(std::move(core));
+        }
+        r.derived = std::move(body);
+        return r;
     }
 
     TableRef named(const Node& n, const std::optional<Node>& alias)
@@ -915,10 +1006,17 @@ struct Grammar {
                 } else if (c.word("LEFT") || c.word("RIGHT") || c.word("FULL")) {
                     k = c.word("OUTER", 1) ? 2 : 1;
                 }
-                if (!c.word("JOIN", k))
+                // A join hint after the join's type tells the server how to join; the result
+                // is the same without it.
+                const bool hint = k > 0 && !c.word("CROSS")
+                                  && (c.word("HASH", k) || c.word("LOOP", k) || c.word("MERGE", k) || c.word("REMOTE", k));
+                if (!c.word("JOIN", hint ? k + 1 : k))
                     break;
-                for (size_t j = 0; j <= k; ++j)
+                for (size_t j = 0; j < k; ++j)
                     join.push_back(c.take());
+                if (hint)
+                    ++c.i;
+                join.push_back(c.take());
             }
             TableRef r = tableRef(c, allowDerived);
             r.join = std::move(join);
@@ -1557,6 +1655,8 @@ struct Grammar {
     void coerce(Select& s)
     {
         for (Core& b : s.branches) {
+            if (b.topExpr)
+                coerce(b.topE);
             for (Item& it : b.items)
                 coerce(it.e);
             for (TableRef& r : b.from) {
@@ -1838,6 +1938,17 @@ struct Grammar {
         }
     }
 
+    void writeTop(const Core& core, Level& out)
+    {
+        if (!core.topExpr) {
+            out.push_back(core.top[0]);
+            return;
+        }
+        Level count;
+        write(core.topE, count);
+        out.push_back(Node::paren(std::move(count)));
+    }
+
     // SELECT TOP n is LIMIT n at its end. SQLite takes LIMIT only at the end of a whole
     // compound, so a branch of a UNION with a TOP becomes SELECT * FROM (branch LIMIT n); an
     // ORDER BY after the last branch orders the whole compound, as on the server.
@@ -1848,7 +1959,7 @@ struct Grammar {
             writeOrder(s.order, out);
             if (!s.branches[0].top.empty()) {
                 out.push_back(word("LIMIT"));
-                out.push_back(s.branches[0].top[0]);
+                writeTop(s.branches[0], out);
             }
             return;
         }
@@ -1871,7 +1982,7 @@ struct Grammar {
             Level branch;
             writeCore(core, branch);
             branch.push_back(word("LIMIT"));
-            branch.push_back(core.top[0]);
+            writeTop(core, branch);
             out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
         }
         writeOrder(s.order, out);

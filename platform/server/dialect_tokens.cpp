@@ -259,15 +259,22 @@ std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit*
         auto at = [&](size_t k, TokKind kind) { return k < toks.size() && toks[k].kind == kind; };
         const Token& t = toks[i];
         if (t.kind == TokKind::Ident && !(i > 0 && toks[i - 1].kind == TokKind::Dot)) {
+            // The schema may be written in brackets as any other part of the name ("[dbo]").
+            auto isDbo = [&](size_t k) {
+                return at(k, TokKind::Ident) && toks[k].text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
+            };
             const QString db = canonicalDatabase(t.text);
             size_t nameAt = 0;
             QString resolved = db;
-            if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Dot) && at(i + 3, TokKind::Ident))
+            // A database the server does not have still makes a name of three parts: the
+            // statement then fails as the server's does, on an object it cannot find.
+            if (db.isEmpty())
+                resolved = t.text;
+            if (at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Dot) && at(i + 3, TokKind::Ident))
                 nameAt = i + 3;
-            else if (!db.isEmpty() && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident) && isWord(toks[i + 2], "DBO")
-                     && at(i + 3, TokKind::Dot) && at(i + 4, TokKind::Ident))
+            else if (at(i + 1, TokKind::Dot) && isDbo(i + 2) && at(i + 3, TokKind::Dot) && at(i + 4, TokKind::Ident))
                 nameAt = i + 4;
-            else if (isWord(t, "DBO") && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident)) {
+            else if (isDbo(i) && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident)) {
                 nameAt = i + 2;
                 resolved = QStringLiteral("Billing");
             }

@@ -143,6 +143,35 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     }
 }
 
+// The summarized statements say which period they cover as the statement window's two groups of
+// options name it, not as the mark the program passes.
+TEST_F(ReportFilesTest, TheSummarizedStatementsNameTheirPeriodInWords)
+{
+    const QString admission =
+        db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkTransactions Where IDNum not like 'P%' Order By IDNum")).toString();
+    const std::pair<const char*, const char*> periods[] = {
+        {"Y", "Period: Complete (From Confinement/Consultation to AR)"},
+        {"N", "Period: Confinement/Consultation Period Only"},
+    };
+    for (const char* name : {"SOA_Summarized_Columns.rpt", "SOA_Summarized_Columns_HMO2.rpt", "SOA_Summarized_Columns_NoHMO.rpt",
+                             "SOA_Summarized_Columns_PHICPackage.rpt"}) {
+        const QString file = sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(name);
+        const auto parsed = report::Report::open(file);
+        for (const auto& [mark, words] : periods) {
+            SCOPED_TRACE(std::string(name) + " " + mark);
+            std::vector<db::Value> values;
+            for (const auto& p : parsed->definition().params)
+                values.push_back(p.name.compare(QLatin1String("Complete"), Qt::CaseInsensitive) == 0 ? db::Value(QLatin1String(mark))
+                                 : p.name.compare(QLatin1String("IDNum"), Qt::CaseInsensitive) == 0 ? db::Value(admission)
+                                                                                                       : typical(p.type));
+            ModVELK::LoadReport(file, values);
+            const QString text = allText(*ModVELK::CurrentReport()->document());
+            EXPECT_TRUE(text.contains(QLatin1String(words))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("complete account"))) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportFilesTest, TheDemoSiteFolderBesideTheProgramHoldsEveryCommonReport)
 {
     const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");

@@ -151,6 +151,8 @@ TEST_F(EngineTest, SyntaxErrorsNameTheToken)
         {QStringLiteral("Select IDNum, from Billing..tbVelkMaster"), "Incorrect syntax near 'from'.", 102},
         {QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ()"), "Incorrect syntax near ')'.", 102},
         {QStringLiteral("Select top x IDNum from Billing..tbVelkMaster"), "Incorrect syntax near 'top'.", 102},
+        {QStringLiteral("Select m.IDNum from Billing..tbVelkMaster m hash join Billing..tbVelkMaster n on n.IDNum = m.IDNum"),
+         "Incorrect syntax near 'hash'.", 102},
         {QStringLiteral("Select IDNum from Billing..tbVelkMaster order IDNum"), "Incorrect syntax near 'IDNum'.", 102},
         {QStringLiteral("Select Convert(varchar(10)) as x"), "Incorrect syntax near 'Convert'.", 102},
         {QStringLiteral("EXPLAIN Select 1"), "Incorrect syntax near 'EXPLAIN'.", 102},

@@ -40,6 +40,12 @@ const Case kSelects[] = {
     {"Select IDNum from billing.dbo.tbVelkMaster where IDNum='A002'", {{str("A002")}}},
     {"Select [IDNum], [Amount] from [Billing]..[tbVelkMaster] where [IDNum] = 'A002'", {{str("A002"), cur(100)}}},
     {"Select IDNum From tbVelkMaster Where IDNum = 'A002'", {{str("A002")}}},
+    // brackets at every part of a name; columns named by three and four parts
+    {"Select [IDNum] from [Billing].[dbo].[tbVelkMaster] where [IDNum] = 'A002'", {{str("A002")}}},
+    {"Select IDNum from [dbo].[tbVelkMaster] where IDNum = 'A002'", {{str("A002")}}},
+    {"Select [Billing].[dbo].[tbVelkMaster].[IDNum], Billing..tbVelkMaster.Amount, dbo.tbVelkMaster.Points "
+     "from [Billing].[dbo].[tbVelkMaster] where BILLING.DBO.TBVELKMASTER.IDNum = 'A001'",
+     {{str("A001"), cur(250.5), num(10)}}},
     {"select Class from BUILD_FILE..tbCoCompany Where AccountNum = 'ACME'", {{str("C")}}},
     {"Select IDNum, isPHIC, Points, Rate, Remarks From Billing..tbVelkMaster Where IDNum = 'A002'",
      {{str("A002"), Value(false), null, null, null}}},
@@ -87,6 +93,22 @@ const Case kSelects[] = {
     {"select top 2 IDNum from Billing..tbVelkMaster order by IDNum", {{str("12345")}, {str("A001")}}},
     {"Select IDNum from Billing..tbVelkMaster where IDNum in (select top 1 IDNum from Billing..tbVelkMaster order by IDNum desc)",
      {{str("A002")}}},
+    // TOP (expression), a subquery too
+    {"Select top (1 + 1) IDNum from Billing..tbVelkMaster order by IDNum", {{str("12345")}, {str("A001")}}},
+    {"Select top (select count(*) from Build_File..tbCoCompany where AccountNum = 'ACME') IDNum from Billing..tbVelkMaster order by IDNum desc",
+     {{str("A002")}}},
+    {"Select IDNum from Billing..tbVelkMaster where IDNum = 'A001' union all select top (0 + 1) HospNum from Patient_Data..tbMaster order by 1",
+     {{str("000123")}, {str("A001")}}},
+    // join hints change nothing in the result
+    {"Select m.IDNum, c.Class from Billing..tbVelkMaster m inner hash join Build_File..tbCoCompany c on c.AccountNum = m.AccountNum "
+     "left outer merge join Build_File..tbCoCompany d on d.AccountNum = m.AccountNum left loop join Patient_Data..tbMaster p "
+     "on p.HospNum = m.HospNum inner remote join Billing..tbVelkMaster n on n.IDNum = m.IDNum where m.IDNum = 'A002'",
+     {{str("A002"), str("C")}}},
+    // rows written in the statement as a derived table with its column names
+    {"Select v.a, v.b from (values (1, 'x'), (2, 'y')) as v(a, b) order by v.a desc", {{num(2), str("y")}, {num(1), str("x")}}},
+    {"Select m.IDNum, v.label from Billing..tbVelkMaster m join (VALUES ('A001', 'first'), ('a002', 'second')) v ([id], label) "
+     "on v.[id] = m.IDNum order by m.IDNum",
+     {{str("A001"), str("first")}, {str("A002"), str("second")}}},
     // dates sent as mm/dd/yyyy meet date columns
     {"Select IDNum from Billing..tbVelkMaster where TransDate = '01/05/2024'", {{str("A001")}}},
     {"Select IDNum from Billing..tbVelkMaster where TransDate between '01/01/2024' and '01/31/2024' + ' 23:59:59' order by IDNum",
@@ -303,6 +325,17 @@ const ErrorCase kErrors[] = {
     {"Billing..sp_Test_Echo @zz = 1", "@zz is not a parameter for procedure sp_Test_Echo.", 8145},
     {"Select * from BILLING..tbNoSuchTable where x = 1", "Invalid object name 'BILLING..tbNoSuchTable'.", 208},
     {"Select * from tbNoSuchTable", "Invalid object name 'tbNoSuchTable'.", 208},
+    // a database the server does not have: no such object, as on the server
+    {"Select * from Nowhere..tbVelkMaster", "Invalid object name 'Nowhere..tbVelkMaster'.", 208},
+    {"Select * from [Nowhere].[dbo].[tbVelkMaster]", "Invalid object name '[Nowhere].[dbo].[tbVelkMaster]'.", 208},
+    {"Update nowhere.dbo.tbVelkMaster set Points = 1", "Invalid object name 'nowhere.dbo.tbVelkMaster'.", 208},
+    // what this server does not keep says so, by name
+    {"Select * from Billing..tbVelkMaster for system_time as of '2020-01-01'", "FOR SYSTEM_TIME (temporal tables) is not supported.", 102},
+    {"Select * from Billing..tbVelkMaster m for browse", "FOR BROWSE is not supported.", 102},
+    {"Select * from @t", "Table variables (@t) are not supported.", 102},
+    {"Select * from (values (1), (2, 3)) v(a)", "All of the rows in a table value constructor must have the same number of values.", 10709},
+    {"Select * from (values (1, 2)) v(a)", "No column name was specified for column 2 of 'v'.", 8155},
+    {"Select * from (values (1)) v(a, b)", "'v' has fewer columns than were specified in the column list.", 8158},
     {"Update Billing..tbNope set a = 1", "Invalid object name 'Billing..tbNope'.", 208},
     {"Select NoSuchColumn from Billing..tbVelkMaster", "Invalid column name 'NoSuchColumn'.", 207},
     {"Select tbVelkMaster.Nope from Billing..tbVelkMaster", "Invalid column name 'Nope'.", 207},
