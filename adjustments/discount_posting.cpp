@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/transaction.h"
 
 namespace adjustments {
 
@@ -135,17 +136,12 @@ DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const 
         throw db::Error(QStringLiteral("The discount's lines do not add up to its details; nothing was saved."));
 
     Result result;
-    connection.beginTrans();
-    try {
-        result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
-        for (const QString& s : statements(in, result.controlNum))
-            connection.execute(s);
-        connection.commitTrans();
-    } catch (...) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        throw;
-    }
+    // The control number is drawn inside the save, so a failed save leaves the counter as it was.
+    db::Transaction tx(connection);
+    result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
+    for (const QString& s : statements(in, result.controlNum))
+        connection.execute(s);
+    tx.commit();
     result.posted = posted;
     return result;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
+#include "platform/db/transaction.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -232,13 +233,11 @@ bool frmORDataCorrection::Save()
     db::Connection& c = orConnection();
     ui::setMousePointer(ui::Pointer::Hourglass);
     try {
-        c.beginTrans();
+        db::Transaction tx(c);
         c.execute(CorrectionStatements::updateORData(txtORNum->text(), txtAccount[0]->text(), txtCollector[0]->text(),
                                                      txtORDate->date().toString(QStringLiteral("MM/dd/yyyy"))));
-        c.commitTrans();
+        tx.commit();
     } catch (const db::Error& e) {
-        if (c.inTransaction())
-            c.rollbackTrans();
         ui::setMousePointer(ui::Pointer::Default);
         ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error in Saving"));
         return false;

@@ -6,6 +6,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/report/format.h"
+#include "platform/db/transaction.h"
 #include <QDateTime>
 
 namespace adjustments {
@@ -332,17 +333,11 @@ QStringList PackageSave::statements(const QString& slip) const
 
 void PackageSave::run(db::Connection& c) const
 {
-    c.beginTrans();
-    try {
-        const QString slip = ModAR::GetNewChargeSlipNum(c, true);
-        for (const QString& s : statements(slip))
-            c.execute(s);
-        c.commitTrans();
-    } catch (...) {
-        if (c.inTransaction())
-            c.rollbackTrans();
-        throw;
-    }
+    db::Transaction tx(c);
+    const QString slip = ModAR::GetNewChargeSlipNum(c, true);
+    for (const QString& s : statements(slip))
+        c.execute(s);
+    tx.commit();
 }
 
 QString PackageSave::clearAllStatement(const QString& idnum)
@@ -352,15 +347,7 @@ QString PackageSave::clearAllStatement(const QString& idnum)
 
 void PackageSave::clearAll(db::Connection& c, const QString& idnum)
 {
-    c.beginTrans();
-    try {
-        c.execute(clearAllStatement(idnum));
-        c.commitTrans();
-    } catch (...) {
-        if (c.inTransaction())
-            c.rollbackTrans();
-        throw;
-    }
+    db::inTransaction(c, [&] { c.execute(clearAllStatement(idnum)); });
 }
 
 } // namespace adjustments

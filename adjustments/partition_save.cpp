@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 
 namespace adjustments {
 
@@ -83,7 +84,7 @@ QString PartitionSave::GetFeeRevenueID(db::Connection& connection, const QString
 bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QString* error)
 {
     try {
-        connection.beginTrans();
+        db::Transaction tx(connection);
         connection.execute(multipleCompanyStatement(d));
         for (int slot : kPartitionSlots)
             for (const PartitionFeeLine& line : d.accounts[slot].lines) {
@@ -94,10 +95,8 @@ bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QSt
             }
         connection.execute(recomputeStatement(d.idNum));
         connection.execute(ModAR::UpdateReceivableInfoStatement(d.idNum, d.status, d.user));
-        connection.commitTrans();
+        tx.commit();
     } catch (const db::Error& e) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
         if (error)
             *error = e.description();
         return false;

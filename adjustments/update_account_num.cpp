@@ -9,6 +9,8 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
+#include "app/database_error.h"
+#include "platform/db/transaction.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -172,13 +174,12 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 {
     db::Connection& c = accountConnection();
     try {
-        c.beginTrans();
+        db::Transaction tx(c);
         c.execute(CorrectionStatements::updateAccountNum(AdmissionNumber, txtAccount[0]->text(), ModVELK::EmployeeCode));
-        c.commitTrans();
+        tx.commit();
         return true;
-    } catch (const db::Error&) {
-        if (c.inTransaction())
-            c.rollbackTrans();
+    } catch (const db::Error& e) {
+        m_saveError = e.description();
         return false;
     }
 }
@@ -186,7 +187,8 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 bool frmUpDateAccountNum::Save()
 {
     if (!SaveAccountNumber()) {
-        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("There was an error in saving the data!"), db::Error(m_saveError),
+                                 QStringLiteral("Error"), u"adjustments");
         return false;
     }
     // The account is changed whatever the refresh does; a refresh that fails is told, not

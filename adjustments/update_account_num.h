@@ -33,6 +33,7 @@ protected:
     void formLoad() override;
 
 private:
+    QString m_saveError; // the server's text of the last failed account change
     std::array<QLineEdit*, 2> txtAccount{};
     QPushButton* cmdBuild2;
     QLineEdit *txtHospNum, *txtAccountNum, *txtIDNum, *txtRoom, *txtCompany, *txtAdmDate, *txtDcrDate;

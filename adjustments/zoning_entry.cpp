@@ -9,6 +9,8 @@
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
+#include "platform/db/transaction.h"
+#include "app/database_error.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -136,14 +138,13 @@ bool frmZoningEntry::SaveZoning()
 {
     db::Connection& c = zoningConnection();
     try {
-        c.beginTrans();
+        db::Transaction tx(c);
         c.execute(CorrectionStatements::saveZoning(AdmissionNumber, txtBarangay[0]->text(), dischargeDateToSend(txtDcrDate),
                                                    txtHospitalBill->text(), txtMedicalFee->text()));
-        c.commitTrans();
+        tx.commit();
         return true;
-    } catch (const db::Error&) {
-        if (c.inTransaction())
-            c.rollbackTrans();
+    } catch (const db::Error& e) {
+        m_saveError = e.description();
         return false;
     }
 }
@@ -156,7 +157,8 @@ bool frmZoningEntry::Save()
         return false;
     }
     if (!SaveZoning()) {
-        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("There was an error in saving the data!"), db::Error(m_saveError),
+                                 QStringLiteral("Error"), u"adjustments");
         return false;
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information, QStringLiteral("Notification"));

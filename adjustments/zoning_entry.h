@@ -32,6 +32,7 @@ protected:
     void formLoad() override;
 
 private:
+    QString m_saveError; // the server's text of the last failed save
     QLineEdit *txtIDNum, *txtHospNum, *txtAccountNum, *txtHospitalBill, *txtMedicalFee, *txtAdmDate, *txtDcrDate;
     QLineEdit* txtBarangay[2];
     PatientFrames patient;

@@ -4,29 +4,13 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/ui/msgbox.h"
+#include "platform/db/transaction.h"
 
 namespace {
 
 QString siteCode()
 {
     return ModVELK::HospitalInfo.ClientName.trimmed().toUpper();
-}
-
-// Runs `draw` inside the caller's transaction, or in one of its own that ends with the draw.
-template <typename F> QString inTransaction(db::Connection& connection, F&& draw)
-{
-    if (connection.inTransaction())
-        return draw();
-    connection.beginTrans();
-    try {
-        QString number = draw();
-        connection.commitTrans();
-        return number;
-    } catch (...) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        throw;
-    }
 }
 
 // A counter read back as digits, padded with leading zeros to `width`; more digits stay.
@@ -40,7 +24,7 @@ QString padded(const QString& digits, int width)
 QString drawCounter(db::Connection& connection, const QString& advance, const QString& read, const QString& field,
                     int width)
 {
-    return inTransaction(connection, [&] {
+    return db::inTransaction(connection, [&] {
         connection.execute(advance);
         db::Recordset rs = connection.open(read, db::CursorType::Dynamic, db::LockType::Pessimistic);
         if (rs.eof())
@@ -129,7 +113,7 @@ QString GetNewBSNum(db::Connection& connection)
 
 QString GetNewBSNumByType(db::Connection& connection, const QString& patientType)
 {
-    return inTransaction(connection, [&] {
+    return db::inTransaction(connection, [&] {
         connection.execute(QStringLiteral("Billing..sp_VELK_GetNewBSNum ") + db::quoted(patientType));
         db::Recordset rs = connection.open(
             QStringLiteral("Select top 1 cast(isnull(BSIPDNum,0) as varchar) as BSIPDNum, cast(isnull(BSOPDNum,0) as "

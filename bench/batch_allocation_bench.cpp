@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
+#include "platform/db/transaction.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -39,11 +40,13 @@ struct World {
                                            "values ('%1', 'I', '%2', 'DEMO')").arg(invoice, account));
         db::Recordset ids = connection->open(QStringLiteral(
             "Select top 500 IDNum From Billing..tbVelkMaster Where AccountNum = '%1' And DcrDate is not null Order By IDNum").arg(account));
-        connection->beginTrans();
-        for (; !ids.eof(); ids.moveNext())
-            connection->execute(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) "
-                                               "values ('%1', 'I', '%2', '%3')").arg(invoice, ids.field(0).text(), account));
-        connection->commitTrans();
+        {
+            db::Transaction tx(*connection);
+            for (; !ids.eof(); ids.moveNext())
+                connection->execute(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) "
+                                                   "values ('%1', 'I', '%2', '%3')").arg(invoice, ids.field(0).text(), account));
+            tx.commit();
+        }
         connection->execute(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, Amount, AccountNum, CompanyID) "
                                            "values ('%1', 900000000, '%2', '%3')").arg(receipt, account, companyId));
         connection->setCommandTimeout(30);

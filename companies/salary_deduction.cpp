@@ -19,6 +19,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
+#include "ledger/ledger_statements.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,28 +111,6 @@ Plan plan(const std::vector<Row>& rows, const QString& user)
         p.lines.push_back(l);
     }
     return p;
-}
-
-QString sendAll(db::Connection& connection, const QStringList& statements)
-{
-    try {
-        connection.beginTrans();
-    } catch (const db::Error& e) {
-        return e.description();
-    }
-    try {
-        for (const QString& s : statements)
-            connection.execute(s);
-        connection.commitTrans();
-        return {};
-    } catch (const db::Error& e) {
-        try {
-            if (connection.inTransaction())
-                connection.rollbackTrans();
-        } catch (const db::Error&) {
-        }
-        return e.description();
-    }
 }
 
 } // namespace payroll
@@ -348,7 +327,7 @@ bool frmSalaryDeduction::SaveData()
     statements << payroll::saveProfStatement(user);
     QString error;
     try {
-        error = payroll::sendAll(connection(), statements);
+        error = ledger::sendAll(connection(), statements);
     } catch (const db::Error& e) {
         error = e.description();
     }
@@ -488,7 +467,7 @@ void frmSalaryDeductionMD::save()
     {
         ui::BusyPointer busy;
         try {
-            error = payroll::sendAll(userConnection(), statements);
+            error = ledger::sendAll(userConnection(), statements);
         } catch (const db::Error& e) {
             error = e.description();
         }

@@ -49,10 +49,6 @@ struct Plan {
 };
 Plan plan(const std::vector<Row>& rows, const QString& user);
 
-// Sends every statement in one transaction on `connection`; the error text of the first that
-// fails (after the rollback), or an empty text when all were saved.
-QString sendAll(db::Connection& connection, const QStringList& statements);
-
 } // namespace payroll
 
 // The salary deduction run: a payroll's employees with unpaid admissions, the hospital-bill

@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include <QLocale>
 #include <QRegularExpression>
 #include <array>
@@ -121,8 +122,8 @@ TransmittalGeneration::Result TransmittalGeneration::generate(db::Connection& co
     const QString type = site.twoSeries ? (inPatient ? QStringLiteral("IPD") : QStringLiteral("OPD")) : patientType;
     const QString trimmedCode = code.trimmed();
     Result r;
-    connection.beginTrans();
-    try {
+    db::Transaction tx(connection);
+    {
         Account account = readAccount(connection, trimmedCode);
         if (classMode)
             account = Account{name.toUpper(), QString(), QString(), QString()};
@@ -161,7 +162,7 @@ TransmittalGeneration::Result TransmittalGeneration::generate(db::Connection& co
         if (form3)
             connection.execute(QStringLiteral("Billing..sp_VELK_SaveBillingStatement_Form3 ") + db::quoted(r.number)
                                + QStringLiteral(", ") + db::quoted(withFees));
-        connection.commitTrans();
+        tx.commit();
 
         r.printed = printedNumber(site, r.number, trimmedCode, inPatient, today);
         const db::Value head(ModVELK::CollectionHead);
@@ -179,10 +180,6 @@ TransmittalGeneration::Result TransmittalGeneration::generate(db::Connection& co
             r.values = {v(hospitalAddress), v(account.name), v(account.address), v(account.officer), v(account.position),
                         v(userName), head, v(r.printed), v(patientType), v(trimmedCode)};
         }
-    } catch (...) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        throw;
     }
     return r;
 }

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/transaction.h"
 
 namespace ledger {
 namespace {
@@ -124,8 +125,10 @@ QString ageLabel(int bucket)
 QString sendAll(db::Connection& connection, const QStringList& statements)
 {
     try {
+        db::Transaction tx(connection);
         for (const QString& s : statements)
             connection.execute(s);
+        tx.commit();
     } catch (const db::Error& e) {
         return e.description();
     }

@@ -45,8 +45,8 @@ QString ageLabel(int bucket);
 inline constexpr int kPrimaryRow = 3;
 inline constexpr int kCompanyRows[5] = {0, 1, 2, 4, 5};
 
-// Sends the statements in order on the connection; the first that fails ends the run. Returns
-// the server's text of the failure, or "" when every statement went through.
+// Sends the statements in order in one transaction (the caller's, when one is open): all of them
+// or none. Returns the server's text of the failure, or "" when every statement went through.
 QString sendAll(db::Connection& connection, const QStringList& statements);
 
 } // namespace ledger

@@ -371,14 +371,10 @@ void frmPatientsLedger::flagChanged(QCheckBox* b, const std::function<QStringLis
     try {
         db::Connection& c = connection();
         if (transaction) {
-            c.beginTrans();
             error = sendAll(c, statements(checked));
-            if (error.isEmpty())
-                c.commitTrans();
-            else if (c.inTransaction())
-                c.rollbackTrans();
         } else {
-            error = sendAll(c, statements(checked));
+            for (const QString& s : statements(checked))
+                c.execute(s);
         }
     } catch (const db::Error& e) {
         error = e.description();
@@ -707,14 +703,8 @@ bool frmPatientsLedger::SaveReceivableStatus()
     const QString status = statusCode(cmbStatus->currentText(), CurrentAccountStatusFor(n));
     QString error;
     try {
-        db::Connection& c = connection();
-        c.beginTrans();
-        error = sendAll(c, {ModAR::UpdateReceivableInfoStatement(n, status, employeeCode()),
-                            remarksStatement(n, txtRemarks->text())});
-        if (error.isEmpty())
-            c.commitTrans();
-        else if (c.inTransaction())
-            c.rollbackTrans();
+        error = sendAll(connection(), {ModAR::UpdateReceivableInfoStatement(n, status, employeeCode()),
+                                       remarksStatement(n, txtRemarks->text())});
     } catch (const db::Error& e) {
         error = e.description();
     }

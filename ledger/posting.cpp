@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/transaction.h"
 
 namespace ledger::posting {
 
@@ -150,21 +151,10 @@ QString shortAmount(const QString& shown)
 
 void sendInOneTransaction(db::Connection& connection, const QStringList& statements)
 {
-    connection.beginTrans();
-    try {
-        for (const QString& s : statements)
-            connection.execute(s);
-        connection.commitTrans();
-    } catch (...) {
-        if (connection.inTransaction()) {
-            try {
-                connection.rollbackTrans();
-            } catch (const db::Error&) {
-                // The server has already ended the transaction; the first error is the one to tell.
-            }
-        }
-        throw;
-    }
+    db::Transaction tx(connection);
+    for (const QString& s : statements)
+        connection.execute(s);
+    tx.commit();
 }
 
 void sendEachInOwnTransaction(db::Connection& connection, size_t count, const std::function<QString(size_t)>& statement,

@@ -1,4 +1,5 @@
 #include "ledger/special_procedures.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
+#include "platform/db/transaction.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,13 +198,17 @@ void frmSpecialProcedures::cmdSave_Click()
         return;
     try {
         db::Connection& c = connection();
+        // The specification and the account's refresh stand or fall together.
+        db::Transaction tx(c);
         c.execute(posting::saveSpecificationStatement(AdmissionNumber, lblRefNum->text(), txtSpecification->text(),
                                                       lblRevenueID->text(), posting::shortAmount(lblAmount->text()),
                                                       m_requestNum));
         c.execute(ModAR::UpdateReceivableInfoStatement(AdmissionNumber, CurrentAccountStatusFor(AdmissionNumber),
                                                        ModVELK::EmployeeCode));
+        tx.commit();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Message"));
+        app::reportDatabaseError(QStringLiteral("The specification could not be saved."), e, QStringLiteral("Message"),
+                                 u"ledger");
         return;
     }
     ui::msgBox(QStringLiteral("Specification is successfully saved."), ui::Information, QStringLiteral("Message"));

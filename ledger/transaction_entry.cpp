@@ -422,15 +422,21 @@ void frmTransactionEntry::cmdOptions_Click(int index)
                        QStringLiteral("Warning!"))
             != ui::Answer::Yes)
             return;
-        if (DeleteDoctorTransactions()) {
+        switch (DeleteDoctorTransactions()) {
+        case DeleteOutcome::Deleted:
             ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
             // The lines go; the titles stay, so the grid can take new lines at once.
             grdRevenueEntry->LeaveCell();
             for (int r = 1; r <= grdRevenueEntry->lines(); ++r)
                 clearLine(r);
             ComputeTotalAmount();
-        } else {
+            break;
+        case DeleteOutcome::NothingDeleted:
             ui::msgBox(QStringLiteral("No Record was deleted."));
+            break;
+        case DeleteOutcome::Failed:
+            // Told already, with the server's reason; the grid still shows what is stored.
+            break;
         }
         cmdOptions[3]->setEnabled(false);
         return;

@@ -128,7 +128,10 @@ public:
     // Saves the lines, each in a transaction of its own. False when a line failed: it was
     // rolled back and told, the lines saved before it left the grid, the window stays open.
     virtual bool SaveLines();
-    bool DeleteDoctorTransactions();
+    // Reverses the fees of the grid's doctors, all in one transaction after the clerk has
+    // answered for each paid one. Failed: rolled back and told, nothing reversed.
+    enum class DeleteOutcome { Deleted, NothingDeleted, Failed };
+    DeleteOutcome DeleteDoctorTransactions();
     void RedeemLoyaltyPoints(const QString& programCode);
     db::Currency ComputeLoyaltyBill(const QString& programCode);
     // The original room's leave check.

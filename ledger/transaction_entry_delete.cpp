@@ -1,8 +1,10 @@
 #include "ledger/transaction_entry.h"
-#include "platform/db/error.h"
-#include "ledger/transaction_entry_detail.h"
+#include "app/database_error.h"
 #include "app/modar.h"
+#include "ledger/transaction_entry_detail.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
 
@@ -10,13 +12,15 @@ namespace ledger {
 
 using namespace entry_detail;
 
-bool frmTransactionEntry::DeleteDoctorTransactions()
+frmTransactionEntry::DeleteOutcome frmTransactionEntry::DeleteDoctorTransactions()
 {
     ui::BusyPointer busy;
     const QString type = ModAR::PatientType(AdmissionNumber);
-    int count = 0;
     try {
         db::Connection& c = connection();
+        // Every question first: no box waits while the write lock is held, and the reversals
+        // then go together or not at all.
+        QStringList doctors;
         const ctlLineGrid& g = *grdRevenueEntry;
         for (int r = 1; r <= g.lines(); ++r) {
             if (!posting::isDoctorCode(g.Text(r, col::DeptCode)))
@@ -34,15 +38,21 @@ bool frmTransactionEntry::DeleteDoctorTransactions()
                 if (a != ui::Answer::Yes)
                     continue;
             }
-            c.execute(posting::deleteDoctorStatement(AdmissionNumber, doctor, type));
-            ++count;
+            doctors << doctor;
         }
+        if (doctors.isEmpty())
+            return DeleteOutcome::NothingDeleted;
+        db::Transaction tx(c);
+        for (const QString& doctor : doctors)
+            c.execute(posting::deleteDoctorStatement(AdmissionNumber, doctor, type));
+        tx.commit();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::OKOnly, QStringLiteral("Message"));
-        return false;
+        app::reportDatabaseError(QStringLiteral("The doctors' transactions could not be deleted; none was deleted."), e,
+                                 QStringLiteral("Message"), u"ledger");
+        return DeleteOutcome::Failed;
     }
-    return count > 0;
+    return DeleteOutcome::Deleted;
 }
 
 } // namespace ledger

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
+#include "platform/db/transaction.h"
 #include <QRegularExpression>
 
 std::optional<QString> postingAmount(const QString& text)
@@ -58,12 +59,10 @@ QString ManualPostingSave::save(db::Connection& connection) const
     if (text.isEmpty())
         return QStringLiteral("Invalid amount!");
     try {
-        connection.beginTrans();
+        db::Transaction tx(connection);
         connection.execute(text);
-        connection.commitTrans();
+        tx.commit();
     } catch (const db::Error& e) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
         return e.description();
     }
     return {};

@@ -1,4 +1,5 @@
 #include "platform/ui/window_catalog.h"
+#include "app/database_error.h"
 #include "patients/patient_profile.h"
 #include "patients/form_parts.h"
 #include "app/commands.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/workstation.h"
+#include "platform/db/transaction.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -375,14 +377,21 @@ bool frmPatientProfile::SaveProfile()
     p.Spouse.SpouseName = txtSpouseName->text();
     p.Mother.MotherName = txtMothersName->text();
     p.Father.FatherName = txtFathersName->text();
-    if (!p.Update())
-        return false;
-    // The linked number only with a stored record: a failed save leaves nothing of itself.
+    // The record and its linked number are one save: a failed second statement takes the first
+    // back with it, so the clerk's "not saved" is true.
+    m_saveError.clear();
     try {
+        db::Transaction tx(connection());
+        if (!p.Update()) {
+            m_saveError = p.lastError();
+            return false;
+        }
         connection().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeqNum = ") +
                              db::quoted(txtLinkNum->text().trimmed()) + QStringLiteral(" where HospNum = ") +
                              db::quoted(hospNum));
-    } catch (const db::Error&) {
+        tx.commit();
+    } catch (const db::Error& e) {
+        m_saveError = e.description();
         return false;
     }
     return true;
@@ -404,8 +413,12 @@ void frmPatientProfile::optOptions_Click(int index)
         unload();
         return;
     }
-    ui::msgBox(QStringLiteral("An Error occured while saving the data!\nPlease check the data entered and try saving it again"),
-               ui::Critical, QStringLiteral("Notification"));
+    const QString message =
+        QStringLiteral("An Error occured while saving the data!\nPlease check the data entered and try saving it again");
+    if (m_saveError.isEmpty())
+        ui::msgBox(message, ui::Critical, QStringLiteral("Notification"));
+    else
+        app::reportDatabaseError(message, db::Error(m_saveError), QStringLiteral("Notification"), u"patients");
 }
 
 void frmPatientProfile::cmdBuild_Click(int index)

@@ -30,6 +30,7 @@ private:
     void ReadLinkedNumber();
     bool ValidateProfile();
     bool SaveProfile();
+    QString m_saveError; // the server's text of the last failed save
     void optOptions_Click(int index);
     void cmdBuild_Click(int index);
     void MasterSearch();

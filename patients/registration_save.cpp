@@ -1,11 +1,14 @@
 #include "patients/registration_save.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/number_series.h"
 #include "patients/manual_posting_save.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
+#include <optional>
 
 namespace {
 
@@ -75,8 +78,11 @@ bool RegistrationSave::save(db::Connection& connection)
 
     ui::BusyPointer busy;
     bool ok = false;
+    std::optional<db::Error> failure;
     try {
-        connection.beginTrans();
+        // Rolled back before the message, on leaving this block: the write lock is not held
+        // while the box waits.
+        db::Transaction tx(connection);
         ok = ModAR::UpdateMasterFile(connection, {hospNum, lastName, firstName, middleName, houseStreet, barangay, zipCode,
                                                   sex, birthDate, age, civilStatusCode(civilStatus), sssNum}) &&
              ModAR::SaveManualPosting(connection, {hospNum, idNum, discharged, discharged, companyCode, due, QString(),
@@ -98,20 +104,18 @@ bool RegistrationSave::save(db::Connection& connection)
                                                  QStringLiteral("OPD"), QStringLiteral("P"), QString()});
         }
         if (ok)
-            connection.commitTrans();
-    } catch (const db::Error&) {
+            tx.commit();
+    } catch (const db::Error& e) {
         ok = false;
+        failure = e;
     }
     if (ok)
         return true;
-    // Rolled back before the message: the write lock is not held while the box waits.
-    if (connection.inTransaction()) {
-        try {
-            connection.rollbackTrans();
-        } catch (const db::Error&) {
-        }
-    }
     ui::setMousePointer(ui::Pointer::Default);
-    ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Information);
+    const QString message = QStringLiteral("There was an error in saving the data!");
+    if (failure)
+        app::reportDatabaseError(message, *failure, QString(), u"patients");
+    else
+        ui::msgBox(message, ui::Information);
     return false;
 }

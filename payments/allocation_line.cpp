@@ -4,6 +4,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
+#include "platform/db/transaction.h"
 #include <QLocale>
 
 namespace payments {
@@ -71,30 +72,23 @@ bool postInOneTransaction(db::Connection& connection, const QStringList& stateme
     if (refused)
         *refused = false;
     try {
-        connection.beginTrans();
+        db::Transaction tx(connection);
         if (recheck) {
             if (const auto refusal = recheck(connection)) {
                 if (error)
                     *error = *refusal;
                 if (refused)
                     *refused = true;
-                connection.rollbackTrans();
                 return false;
             }
         }
         for (const QString& t : statements)
             connection.execute(t);
-        connection.commitTrans();
+        tx.commit();
         return true;
     } catch (const db::Error& e) {
         if (error)
             *error = e.description();
-    }
-    if (connection.inTransaction()) {
-        try {
-            connection.rollbackTrans();
-        } catch (const db::Error&) {
-        }
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "controls/ctl_grid.h"
+#include "payments/allocation_line.h"
 #include "payments/allocation_payment.h"
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/connection.h"
@@ -59,23 +60,8 @@ QStringList DepositApplication::statements() const
 bool DepositApplication::post(db::Connection& connection, QString* error) const
 {
     const QStringList texts = statements();
-    try {
-        connection.beginTrans();
-        for (const QString& t : texts)
-            connection.execute(t);
-        connection.commitTrans();
-        return true;
-    } catch (const db::Error& e) {
-        if (error)
-            *error = e.description();
-    }
-    if (connection.inTransaction()) {
-        try {
-            connection.rollbackTrans();
-        } catch (const db::Error&) {
-        }
-    }
-    return false;
+    // The same all-or-nothing posting as an allocation line's.
+    return postInOneTransaction(connection, texts, error);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/transaction.h"
 
 namespace payments {
 
@@ -45,16 +46,6 @@ const TypeLines* typeOf(const QString& letter)
 }
 
 db::Currency negated(db::Currency c) { return db::Currency{-c.scaled}; }
-
-void rollBack(db::Connection& connection)
-{
-    if (!connection.inTransaction())
-        return;
-    try {
-        connection.rollbackTrans();
-    } catch (const db::Error&) {
-    }
-}
 
 } // namespace
 
@@ -112,10 +103,9 @@ bool RefundVoucherPosting::postNew(db::Connection& connection, QString* number, 
     if (counterMissing)
         *counterMissing = false;
     try {
-        connection.beginTrans();
+        db::Transaction tx(connection);
         const std::optional<qint64> next = ModVELK::NextRefundVoucherCounter(connection);
         if (!next) {
-            rollBack(connection);
             if (counterMissing)
                 *counterMissing = true;
             if (error)
@@ -127,12 +117,11 @@ bool RefundVoucherPosting::postNew(db::Connection& connection, QString* number, 
         ModVELK::SetRefundVoucherCounter(connection, *next);
         for (const QString& t : lineStatements(drawn))
             connection.execute(t);
-        connection.commitTrans();
+        tx.commit();
         if (number)
             *number = drawn;
         return true;
     } catch (const db::Error& e) {
-        rollBack(connection);
         if (error)
             *error = e.description();
     }

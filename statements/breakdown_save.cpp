@@ -8,6 +8,8 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
 #include "statements/bill_breakdown.h"
+#include "platform/db/transaction.h"
+#include "app/database_error.h"
 
 namespace statements {
 
@@ -174,14 +176,12 @@ BreakdownSave::Outcome BreakdownSave::save(db::Connection& connection, const std
     }
     try {
         ui::BusyPointer busy;
-        connection.beginTrans();
+        db::Transaction tx(connection);
         for (const QString& statement : statements(e, withSplit))
             connection.execute(statement);
-        connection.commitTrans();
-    } catch (const db::Error&) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Information);
+        tx.commit();
+    } catch (const db::Error& error) {
+        app::reportDatabaseError(QStringLiteral("There was an error in saving the data!"), error, QString(), u"statements");
         return Outcome::Failed;
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);

@@ -162,6 +162,7 @@ bool clsPatientRecord::Update()
 {
     db::Connection& c = patientSearchConnection(m_connection);
     const QString key = HospitalNumber.trimmed();
+    m_lastError.clear();
     if (key.isEmpty())
         return false;
     try {
@@ -189,7 +190,8 @@ bool clsPatientRecord::Update()
             c.execute(QStringLiteral("Insert Into Patient_Data..tbMaster (HospNum, %1) Values (%2, %3)")
                           .arg(columns.join(QStringLiteral(", ")), db::quoted(key), values.join(QStringLiteral(", "))));
         }
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        m_lastError = e.description();
         return false;
     }
     HospitalNumber = key;

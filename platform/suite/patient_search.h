@@ -41,8 +41,10 @@ public:
     // Loads the patient; false (and an empty record) when there is none.
     bool LoadPatient(const QString& hospNum);
     // Stores the record: changes the patient's row, or adds it when the hospital number is new.
-    // False when the record has no hospital number or the server refused it.
+    // False when the record has no hospital number or the server refused it; the server's text
+    // is then in lastError().
     bool Update();
+    const QString& lastError() const { return m_lastError; }
     // Empties every field.
     void clear();
 
@@ -63,6 +65,7 @@ public:
 
 private:
     db::Connection* m_connection = nullptr;
+    QString m_lastError;
 };
 
 // An out-patient visit (Patient_Data..tbOutPatient).

@@ -284,7 +284,7 @@ TEST_F(CorrectionsTest, TheAccountNumbersSaveRollbackAndRefresh)
 
     conn->refused << QStringLiteral("Billing..sp_VELK_UpdateAccountNum");
     EXPECT_FALSE(f.Save());
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"There was an error in saving the data!"});
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"There was an error in saving the data!\n\nThe statement failed on purpose."});
     EXPECT_EQ(desktop.boxes.last().title, "Error");
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(field("Select AccountNum From Patient_Data..tbPatient Where IDNum = '399101'"), "H003");
@@ -392,7 +392,7 @@ TEST_F(CorrectionsTest, ZoningsSaveTextRollbackAndReplacement)
     put(f, "txtBarangay", 0, QStringLiteral("Z1-02"));
     conn->refused << QStringLiteral("Billing..sp_VELK_SaveZoning");
     EXPECT_FALSE(f.Save());
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"There was an error in saving the data!"});
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"There was an error in saving the data!\n\nThe statement failed on purpose."});
     EXPECT_FALSE(conn->inTransaction());
     conn->refused.clear();
     recorder->clear();

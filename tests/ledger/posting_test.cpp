@@ -362,20 +362,27 @@ TEST_F(DeleteDoctorTest, APaymentAsksAndNoKeepsTheFee)
     EXPECT_EQ(lines(paid.idnum, QStringLiteral("RevenueID = 'FP'")), payments) << "payments stay";
 }
 
-TEST_F(DeleteDoctorTest, AnErrorMidwayIsToldAndNothingIsCounted)
+TEST_F(DeleteDoctorTest, AFailureOnTheSecondDoctorLeavesTheFirstFeeAndIsToldOnce)
 {
     const Fee unpaid = fee(false);
     const std::int64_t balance = feeBalance(unpaid);
+    const QString second = QStringLiteral("ZZ99");
     run(unpaid, [&](frmTransactionEntry& f) {
-        conn->refused << QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction");
+        f.grid()->SetText(2, col::DeptCode, QStringLiteral("MD"));
+        f.grid()->SetText(2, col::ItemCode, second);
+        conn->refused << QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction '%1','%2'").arg(unpaid.idnum, second);
         desktop.boxes.answer(ui::Answer::Yes);
         f.cmdOptions_Click(3);
-        ASSERT_EQ(desktop.boxes.shown.size(), 3u);
-        EXPECT_EQ(desktop.boxes.shown[1].title, "Message");
-        EXPECT_EQ(desktop.boxes.last().text, "No Record was deleted.");
-        EXPECT_EQ(f.grid()->Text(1, col::ItemCode), unpaid.doctor);
+        ASSERT_EQ(desktop.boxes.shown.size(), 2u) << "the question, then one message: no \"No Record was deleted.\"";
+        EXPECT_EQ(desktop.boxes.last().title, "Message");
+        EXPECT_EQ(desktop.boxes.last().text,
+                  "The doctors' transactions could not be deleted; none was deleted.\n\nThe statement failed on purpose.");
+        EXPECT_EQ(f.grid()->Text(1, col::ItemCode), unpaid.doctor) << "the grid shows what is stored";
+        EXPECT_EQ(f.grid()->Text(2, col::ItemCode), second);
+        EXPECT_EQ(sent(QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction")).size(), 2);
+        EXPECT_EQ(sent(QStringLiteral("ROLLBACK TRANSACTION")).size(), 1);
     });
-    EXPECT_EQ(feeBalance(unpaid), balance);
+    EXPECT_EQ(feeBalance(unpaid), balance) << "the first doctor's reversal went back with the second's failure";
 }
 
 // ---- loyalty redemption ---------------------------------------------------------------------------
@@ -539,6 +546,33 @@ TEST_F(PostingTest, SpecificationsAreSavedTrimmedAndTheListIsReadAgain)
         EXPECT_TRUE(text->text().isEmpty());
     });
     f.showModal();
+}
+
+TEST_F(PostingTest, ASpecificationWhoseAccountRefreshFailsIsNotKept)
+{
+    const QString idnum = scalarText(QStringLiteral(
+        "Select min(T.IDNum) From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+        "Where T.RevenueID in ('OR', 'DR', 'CS')"));
+    ASSERT_FALSE(idnum.isEmpty());
+    const auto stored = [&] {
+        return scalarText(QStringLiteral("Select count(*) From Billing..tbVelkSpecialProcedureSpec Where IDNum = '%1' and "
+                                         "Specification = 'LOST IN THE ROLLBACK'").arg(idnum));
+    };
+    auto& f = ui::form<ledger::frmSpecialProcedures>();
+    f.AdmissionNumber = idnum;
+    desktop.windows.whileModal(QStringLiteral("frmSpecialProcedures"), [&](QWidget&) {
+        f.mshList_Click(0);
+        f.control<QLineEdit>(QStringLiteral("txtSpecification"))->setText(QStringLiteral("LOST IN THE ROLLBACK"));
+        conn->refused << QStringLiteral("Billing..spVelk_UpdateReceivableInfo");
+        desktop.boxes.shown.clear();
+        f.cmdSave_Click();
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().text, "The specification could not be saved.\n\nThe statement failed on purpose.");
+        EXPECT_EQ(sent(QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification")).size(), 1);
+        EXPECT_TRUE(f.control<QPushButton>(QStringLiteral("cmdSave"))->isEnabled()) << "the window stays as it was";
+    });
+    f.showModal();
+    EXPECT_EQ(stored(), "0") << "the specification went back with the failed refresh";
 }
 
 // ---- salary deduction -----------------------------------------------------------------------------

@@ -185,12 +185,28 @@ TEST_F(PatientProfileTest, ASaveNeverOverwritesAnotherPatientNorHalfStoresAFaile
     desktop.boxes.shown.clear();
     frmPatientProfile& g = open(taken);
     box(g, "txtLinkNum")->setText("L7777");
+    const QString message = QStringLiteral("An Error occured while saving the data!\nPlease check the data entered and try saving it again");
     failing->failAt = failing->sent + 2; // the record's look-up, then its update
     save(g);
     EXPECT_EQ(desktop.boxes.texts(),
-              QStringList{"An Error occured while saving the data!\nPlease check the data entered and try saving it again"});
+              QStringList{message + QStringLiteral("\n\nThe statement failed on purpose (statement %1).").arg(failing->failAt)});
     EXPECT_NE(stored("SeqNum", taken), "L7777");
     EXPECT_TRUE(g.isLoaded());
+
+    // The linked number's write fails after the record's: the record goes back with it, and the
+    // clerk's "not saved" is the truth.
+    ui::discardForms();
+    desktop.boxes.shown.clear();
+    frmPatientProfile& h = open(taken);
+    box(h, "txtPatientName", 0)->setText("CHANGED");
+    box(h, "txtLinkNum")->setText("L8888");
+    failing->failAt = failing->sent + 3; // the look-up, the record's update, then the linked number
+    save(h);
+    ASSERT_EQ(desktop.boxes.texts().size(), 1);
+    EXPECT_TRUE(desktop.boxes.texts()[0].startsWith(message + QStringLiteral("\n\nThe statement failed on purpose")));
+    EXPECT_EQ(stored("LastName", taken), lastName);
+    EXPECT_NE(stored("SeqNum", taken), "L8888");
+    EXPECT_TRUE(h.isLoaded());
 }
 
 } // namespace

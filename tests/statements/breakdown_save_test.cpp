@@ -177,9 +177,9 @@ TEST_F(BreakdownSaveTest, RefusedSavesLeaveTheStoredSharesAsTheyWere)
         {"no secondary account", true, "", "300.00", "", "Please indicate the secondary account of the patient."},
         {"letters in a fee share", false, "", "abc", "", "The share of DR. O'NEIL is not an amount: \"abc\"."},
         {"a share refused midway", false, "", "300.00", "BILLING..sp_BILLING_SaveHMO '399201','LB'",
-         "There was an error in saving the data!"},
+         "There was an error in saving the data!\n\nThe statement failed on purpose."},
         {"the fee account refused", true, "H001", "300.00", "Billing..sp_VELK_UpdateAccountProfessionalFees",
-         "There was an error in saving the data!"},
+         "There was an error in saving the data!\n\nThe statement failed on purpose."},
     };
     for (const auto& c : cases) {
         BreakdownSave s(breakdownVariant(BreakdownKind::Partition), QStringLiteral("399201"), QStringLiteral("DEMO"));

@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/db/transaction.h"
 
 QString RemarkSave::statement() const
 {
@@ -12,13 +13,11 @@ QString RemarkSave::statement() const
 
 QString RemarkSave::save(db::Connection& connection) const
 {
-    connection.beginTrans();
     try {
+        db::Transaction tx(connection);
         connection.execute(statement());
-        connection.commitTrans();
+        tx.commit();
     } catch (const db::Error& e) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
         return e.description();
     }
     return {};
