@@ -47,6 +47,36 @@ void userLogout(ProcCall& call)
                   {call.ctx.now(), call.text(0)});
 }
 
+// A line of the opposite sign under the reference, code and item of lines already posted to the
+// admission reverses them: it may take back what is left of them and no more, so that a charge
+// corrected twice (from two workstations, or from a list that still offered it) never drives the
+// bill below what was charged. A line of the same sign adds to them and is not checked.
+void refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
+{
+    const QString ref = call.trimmed(3);
+    const db::Currency reversal = amount.isNull() ? db::Currency() : amount.toCurrency();
+    if (ref.isEmpty() || reversal.isZero())
+        return;
+    const db::Recordset posted = call.ctx.query(
+        QStringLiteral("Select Amount From Billing..tbVelkTransactions Where IDNum = ? and RefNum = ? and RevenueID = ? "
+                       "and isnull(ItemID, '') = ? Order By LineID"),
+        {idnum, ref, revenue, call.trimmed(5)});
+    db::Currency left;
+    int originalSign = 0;
+    for (const auto& r : posted.rows()) {
+        const db::Currency a = r[0].isNull() ? db::Currency() : r[0].toCurrency();
+        if (originalSign == 0 && !a.isZero())
+            originalSign = a.isNegative() ? -1 : 1;
+        left += a;
+    }
+    if (originalSign == 0 || (reversal.isNegative() ? -1 : 1) == originalSign)
+        return;
+    if (reversal.abs() > (originalSign > 0 ? left : -left))
+        throw db::Error(QStringLiteral("sp_VELK_SaveCharges: %1 cannot be reversed on %2 %3: only %4 of the line is left "
+                                       "to reverse.")
+                            .arg(reversal.abs().grouped(), revenue, ref, (originalSign > 0 ? left : -left).grouped()));
+}
+
 // BILLING..sp_VELK_SaveCharges: the nineteen values of a charge line (see the columns of
 // Billing..tbVelkTransactions); writers send a prefix and the rest arrive as ''. Codes and
 // keys are stored trimmed so that the look-ups by key find them.
@@ -64,6 +94,8 @@ void saveCharges(ProcCall& call)
     const db::Value amount = numberArgument(call, 7, kName, true);
     const db::Value arDate = dateArgument(call, 17, kName);
     const db::Value orDate = dateArgument(call, 18, kName);
+
+    refuseReversalBeyondLine(call, idnum, revenue, amount);
 
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions "
                                  "(PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "

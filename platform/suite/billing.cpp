@@ -4,7 +4,11 @@
 #include "platform/suite/connections.h"
 #include "platform/suite/pick_list.h"
 #include "platform/suite/search_support.h"
+#include "platform/ui/msgbox.h"
 #include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace suite {
 
@@ -21,7 +25,54 @@ double number(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.t
 
 db::Currency amount(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency(); }
 
-QString amountText(const db::Value& v) { return QString::number(number(v), 'f', 2); }
+
+// The posted lines of one admission, in the order they were posted, with what is left of each
+// after its reversals: lines under the same reference, code and item whose amount has the sign
+// opposite to the first of them are reversals, and take back from the earliest lines first.
+// What comes back holds only the lines with something left (a line posted at 0 stays).
+template <class Posted> std::vector<Posted> whatIsLeftToReverse(std::vector<Posted> lines)
+{
+    struct Group {
+        int sign = 0;
+        db::Currency reversed;
+        double reversedQuantity = 0;
+    };
+    std::map<QString, Group> groups;
+    const auto keyOf = [](const Posted& l) { return l.ref + QChar(1) + l.code + QChar(1) + l.item; };
+    const auto signOf = [](db::Currency a) { return a.isZero() ? 0 : a.isNegative() ? -1 : 1; };
+    std::vector<bool> reversal(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Group& g = groups[keyOf(lines[i])];
+        const int sign = signOf(lines[i].amount);
+        if (g.sign == 0)
+            g.sign = sign;
+        if (sign != 0 && sign != g.sign) {
+            reversal[i] = true;
+            g.reversed += lines[i].amount.abs();
+            g.reversedQuantity += std::abs(lines[i].quantity);
+        }
+    }
+    std::vector<Posted> left;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (reversal[i])
+            continue;
+        Posted l = lines[i];
+        Group& g = groups[keyOf(l)];
+        const db::Currency taken = std::min(g.reversed, l.amount.abs());
+        if (l.amount.isZero()) {
+            left.push_back(l);
+            continue;
+        }
+        const double quantityTaken = std::min(g.reversedQuantity, std::abs(l.quantity));
+        g.reversed -= taken;
+        g.reversedQuantity -= quantityTaken;
+        l.amount = l.amount.isNegative() ? l.amount + taken : l.amount - taken;
+        l.quantity = l.quantity < 0 ? l.quantity + quantityTaken : l.quantity - quantityTaken;
+        if (!l.amount.isZero())
+            left.push_back(l);
+    }
+    return left;
+}
 
 } // namespace
 
@@ -196,32 +247,46 @@ bool clsBillingRevenueCode::ValidatePostedTransactions(const QString& patientTyp
     if (!code.trimmed().isEmpty())
         sql += QStringLiteral(" and RevenueID = %1").arg(db::quoted(code.trimmed()));
     sql += QStringLiteral(" Order By LineID");
-    db::Recordset rs = billingConnection(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
+    const db::Recordset rs = billingConnection(m_connection).open(sql, db::CursorType::Dynamic, db::LockType::ReadOnly);
+
+    struct Posted {
+        QString ref, code, item, account, date;
+        double quantity = 0;
+        db::Currency amount;
+    };
+    std::vector<Posted> lines;
+    for (const auto& r : rs.rows())
+        lines.push_back({r[0].text().trimmed(), r[1].text().trimmed(), r[2].text().trimmed(), r[5].text().trimmed(),
+                         r[6].text(), number(r[3]), amount(r[4])});
+    // A correction picks what is left to take back: a line already reversed in full, and the
+    // reversal lines themselves, are not offered (the list of posted charges shows them all).
+    if (!code.trimmed().isEmpty())
+        lines = whatIsLeftToReverse(std::move(lines));
 
     int chosen = -1;
-    if (rs.recordCount() == 1 && !code.trimmed().isEmpty()) {
+    if (lines.size() == 1 && !code.trimmed().isEmpty()) {
         chosen = 0;
-    } else if (rs.recordCount() > 0) {
+    } else if (!lines.empty()) {
         std::vector<QStringList> rows;
-        for (const auto& r : rs.rows())
-            rows.push_back({r[0].text().trimmed(), r[1].text().trimmed(), r[2].text().trimmed(), r[3].text(),
-                            amountText(r[4]), r[5].text().trimmed(), r[6].text()});
+        for (const Posted& l : lines)
+            rows.push_back({l.ref, l.code, l.item, db::numberText(l.quantity), l.amount.twoDecimals(), l.account, l.date});
         chosen = pickEntry(QStringLiteral("Posted Charges of %1").arg(id),
                            {QStringLiteral("Ref #"), QStringLiteral("Code"), QStringLiteral("Item"),
                             QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Account #"),
                             QStringLiteral("Posted")},
                            rows, QString());
+    } else if (rs.recordCount() > 0) {
+        ui::msgBox(QStringLiteral("Every posted line of %1 has already been reversed.").arg(code.trimmed()),
+                   ui::Information);
     }
     if (chosen < 0)
         return false;
-    rs.moveFirst();
-    for (int i = 0; i < chosen; ++i)
-        rs.moveNext();
-    ItemID = fieldText(rs, "ItemID");
-    Quantity = number(rs.field("Quantity"));
-    Amount = amount(rs.field("Amount"));
-    RefNum = fieldText(rs, "RefNum");
-    AccountNum = fieldText(rs, "AccountNum");
+    const Posted& l = lines[size_t(chosen)];
+    ItemID = l.item;
+    Quantity = l.quantity;
+    Amount = l.amount;
+    RefNum = l.ref;
+    AccountNum = l.account;
     return true;
 }
 

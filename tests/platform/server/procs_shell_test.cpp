@@ -199,6 +199,53 @@ TEST_F(SaveChargesTest, RefusesALineItCannotStoreFaithfully)
     EXPECT_EQ(db.count("Billing..tbVelkTransactions"), 0);
 }
 
+// A line of the opposite sign under a posted line's reference, code and item takes back what is
+// left of it and no more; a line of the same sign adds to it.
+TEST_F(SaveChargesTest, AReversalTakesBackNoMoreThanIsLeftOfTheLine)
+{
+    const auto line = [&](const char* ref, const char* item, const char* amount) {
+        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '390001', '00100001', '%1', 'LB', '%2', "
+                                               "'1', '%3', 'DEMO', '', 'D', ''")
+                                    .arg(QLatin1String(ref), QLatin1String(item), QLatin1String(amount)));
+    };
+    struct Step {
+        const char* ref;
+        const char* item;
+        const char* amount;
+        bool taken;
+    };
+    const Step steps[] = {
+        {"CS-1001", "LB01", "3772.00", true},
+        {"CS-1001", "LB01", "-3772.00", true},  // reversed in full
+        {"CS-1001", "LB01", "-3772.00", false}, // ... and never a second time
+        {"CS-1001", "LB01", "-0.01", false},
+        {"CS-1001", "LB01", "500.00", true},    // a new charge under the same slip
+        {"CS-1001", "LB01", "-200.00", true},   // part of it
+        {"CS-1001", "LB01", "-300.01", false},  // more than the 300.00 left
+        {"CS-1001", "LB02", "-10.00", true},    // another item: nothing posted to reverse, a plain line
+        {"CS-2002", "LB01", "-50.00", true},    // a credit first: its reversal is a debit
+        {"CS-2002", "LB01", "50.01", false},
+        {"CS-2002", "LB01", "50.00", true},
+        {"", "LB01", "-99999.00", true},        // no reference: no line to reverse
+    };
+    int stored = 0;
+    for (const Step& s : steps) {
+        if (s.taken) {
+            EXPECT_NO_THROW(line(s.ref, s.item, s.amount)) << s.ref << " " << s.amount;
+            ++stored;
+        } else {
+            EXPECT_THROW(line(s.ref, s.item, s.amount), db::Error) << s.ref << " " << s.amount;
+        }
+        EXPECT_EQ(db.count("Billing..tbVelkTransactions"), stored) << s.ref << " " << s.amount;
+    }
+    try {
+        line("CS-1001", "LB01", "-3772.00");
+        ADD_FAILURE() << "a second reversal was stored";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("only 300.00 of the line is left"))) << e.description().toStdString();
+    }
+}
+
 TEST_F(SaveChargesTest, EmptyQuantityAndAmountReadAsZero)
 {
     db.connection().execute("BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '', '', 'DEMO'");

@@ -244,6 +244,51 @@ TEST_F(BillingTest, PostedTransactionOfACode)
     EXPECT_EQ(listed, db.count("Billing..tbVelkTransactions", "IDNum = '" + several + "'"));
 }
 
+// A correction is offered what is left to take back: neither a line reversed in full nor a
+// reversal line; a line partly reversed comes with what is left of it.
+TEST_F(BillingTest, ACorrectionIsOfferedOnlyWhatIsLeftToReverse)
+{
+    auto& r = billing.clsRevenueCode;
+    const QString id = QStringLiteral("399990");
+    const auto post = [&](const char* ref, const char* quantity, const char* amount) {
+        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '00100001', '%2', 'LB', 'LB01', "
+                                               "'%3', '%4', 'DEMO', '', 'D', ''")
+                                    .arg(id, QLatin1String(ref), QLatin1String(quantity), QLatin1String(amount)));
+    };
+    post("CS-1001", "1", "3772.00");
+    post("CS-1002", "2", "2000.00");
+    post("CS-1001", "1", "-3772.00"); // CS-1001 reversed in full
+    // Only CS-1002 is left: taken without a list.
+    ASSERT_TRUE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("LB"), id));
+    EXPECT_EQ(r.RefNum, "CS-1002");
+    EXPECT_EQ(r.Amount, db::Currency::fromWhole(2000));
+    EXPECT_EQ(pickListsShown(), 0);
+
+    // Half of CS-1002 taken back: the other half is offered, with its quantity.
+    post("CS-1002", "1", "-1000.00");
+    ASSERT_TRUE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("LB"), id));
+    EXPECT_EQ(r.RefNum, "CS-1002");
+    EXPECT_EQ(r.Amount, db::Currency::fromWhole(1000));
+    EXPECT_DOUBLE_EQ(r.Quantity, 1);
+
+    // All of it taken back: nothing is offered, and the clerk is told why.
+    post("CS-1002", "1", "-1000.00");
+    const auto shown = desktop.boxes.shown.size();
+    EXPECT_FALSE(r.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("LB"), id));
+    EXPECT_EQ(pickListsShown(), 0);
+    ASSERT_EQ(desktop.boxes.shown.size(), shown + 1);
+    EXPECT_EQ(desktop.boxes.last().text, "Every posted line of LB has already been reversed.");
+
+    // The list of posted charges still shows every line.
+    int listed = 0;
+    whilePickList([&](suite::PickListDialog& d) {
+        listed = int(d.listedRows().size());
+        d.cancelButton()->click();
+    });
+    EXPECT_FALSE(r.ValidatePostedTransactions(QStringLiteral("I"), QString(), id));
+    EXPECT_EQ(listed, 5);
+}
+
 TEST_F(BillingTest, BillTotalsFromTheChargeLines)
 {
     // A receivable account with payments: charged amounts and what is still owed differ.
