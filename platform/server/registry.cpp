@@ -134,6 +134,7 @@ void registerAllProcedures(Registry& r)
     registerBreakdownProcedures(r);
     registerAdjustmentsProcedures(r);
     registerCompaniesProcedures(r);
+    registerCollectionsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

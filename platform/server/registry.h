@@ -111,5 +111,6 @@ void registerAccountSplitProcedures(Registry& r); // the split of an account amo
 void registerBreakdownProcedures(Registry& r); // the bill breakdown: charges and fees with their HMO shares, the shares' store (procs_statements)
 void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
 void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
+void registerCollectionsProcedures(Registry& r); // collection follow-up: the promissory note's load and save, the doctors' fees it prints
 
 } // namespace server

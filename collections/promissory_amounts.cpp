@@ -1,0 +1,67 @@
+#include "collections/promissory_amounts.h"
+#include "app/modar.h"
+#include "app/modvelk_routines.h"
+#include "platform/report/format.h"
+
+namespace collections {
+
+void PromissoryAmounts::set(Box box, const QString& text)
+{
+    if (m_text[box] == text)
+        return;
+    m_text[box] = text;
+    // Each chain settles within a few steps, since a box given its own text stops it; the
+    // bound only keeps a fault in a rule from looping for ever.
+    if (m_depth > 32)
+        return;
+    ++m_depth;
+    changed(box);
+    --m_depth;
+}
+
+void PromissoryAmounts::changed(Box box)
+{
+    switch (box) {
+    case LOA:
+    case CreditCard:
+    case MBF:
+        set(Deduction, db::numberText(leadingNumber(m_text[LOA]) + leadingNumber(m_text[CreditCard])
+                                      + leadingNumber(m_text[MBF])));
+        break;
+    case Deduction:
+    case Amount:
+        set(Total, db::numberText(leadingNumber(m_text[ARBalance]) - leadingNumber(m_text[Deduction])));
+        break;
+    case Total:
+    case PF:
+        set(Amount, (db::Value(ModAR::ToCurrency(m_text[Total])) + db::Value(ModAR::ToCurrency(m_text[PF]))).toString());
+        break;
+    case ARBalance:
+    case BoxCount:
+        break;
+    }
+}
+
+double leadingNumber(const QString& text) { return db::val(text); }
+
+QString storedFigure(const db::Value& value)
+{
+    if (value.isNull() || value.isEmpty())
+        return QStringLiteral("0");
+    return ModVELK::Str(value.toDouble()).trimmed();
+}
+
+QString balanceFigure(db::Currency amount) { return ModVELK::Str(db::Value(amount).toDouble()); }
+
+QString feeFigure(db::Currency amount) { return report::formatValue(db::Value(amount), QStringLiteral("#,###,#00.00")); }
+
+QString savedAmount(const QString& boxText) { return ModVELK::Str(QString(boxText).remove(QLatin1Char(','))); }
+
+double printedAmount(const QString& boxText)
+{
+    if (boxText.trimmed().isEmpty())
+        return 0;
+    return ModVELK::ToDouble(boxText);
+}
+
+} // namespace collections
