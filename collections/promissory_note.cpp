@@ -1,7 +1,9 @@
 #include "collections/promissory_note.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
+#include "controls/amount_box.h"
 #include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
 #include "platform/db/connection.h"
@@ -9,7 +11,6 @@
 #include "platform/db/recordset.h"
 #include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
-#include "platform/ui/key_filter.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -47,10 +48,10 @@ QLineEdit* noteBox(QWidget* parent, const char* name, int maxLength = 0)
     return b;
 }
 
-// Until the program's one report of database errors is in the tree.
-void reportDatabaseError(const QString& sentence, const db::Error& e)
+// The note's database errors: the plain sentence, the server's reason, the log of this folder.
+void reportError(const QString& sentence, const db::Error& e)
 {
-    ui::msgBox(sentence + QStringLiteral("\n\n") + e.description(), ui::Critical, QStringLiteral("Error"));
+    app::reportDatabaseError(sentence, e, QStringLiteral("Error"), u"collections");
 }
 
 QString joined(const QString& a, const QString& separator, const QString& b)
@@ -250,10 +251,10 @@ frmPromisory::frmPromisory() : ui::Form(QStringLiteral("frmPromisory"))
     auto* preview = new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = true, .escapeCloses = false});
     preview->exclude(grdMaker);
 
-    // The amount boxes take digits and points only.
+    // The amount boxes take what an amount can be, and nothing else.
     m_amountBoxes = {txtARBalance, txtLOA, txtCreditCard, txtMBF, txtDeduction, txtTotal, txtPF, txtAmount};
-    for (QLineEdit* b : {txtAmount, txtCreditCard, txtDeduction, txtLOA, txtMBF, txtPF, txtTotal})
-        new ui::KeyFilter(b, [](int k) { return (k >= '0' && k <= '9') || k == '.' ? k : 0; });
+    for (QLineEdit* b : {txtAmount, txtCreditCard, txtDeduction, txtLOA, txtMBF, txtPF, txtTotal, txtARBalance})
+        controls::installAmountBox(b);
     for (int box = 0; box < PromissoryAmounts::BoxCount; ++box)
         connect(m_amountBoxes[size_t(box)], &QLineEdit::textChanged, this, [this, box](const QString& t) {
             amountEdited(PromissoryAmounts::Box(box), t);
@@ -294,7 +295,7 @@ void frmPromisory::formLoad()
     } catch (const db::Error& e) {
         // The window stays open on what was loaded so far: the clerk can still cancel.
         ui::setMousePointer(ui::Pointer::Default);
-        reportDatabaseError(QStringLiteral("The promissory note could not be loaded."), e);
+        reportError(QStringLiteral("The promissory note could not be loaded."), e);
     }
     InitializeMakerGrid();
 }
@@ -427,7 +428,7 @@ void frmPromisory::grdMaker_Browse()
         fillMakerRow(row, CoMakerDetails, search.CoMakerDesc);
         m_typedCode = search.CoMakerCode;
     } catch (const db::Error& e) {
-        reportDatabaseError(QStringLiteral("The co-maker could not be looked up."), e);
+        reportError(QStringLiteral("The co-maker could not be looked up."), e);
     }
 }
 
@@ -451,7 +452,7 @@ void frmPromisory::makerCodeTyped()
         fillMakerRow(row, CoMakerDetails, CoMakerDetails.name);
     } catch (const db::Error& e) {
         fillMakerRow(row, CoMakerDetail{}, QString());
-        reportDatabaseError(QStringLiteral("The co-maker could not be looked up."), e);
+        reportError(QStringLiteral("The co-maker could not be looked up."), e);
     }
 }
 
@@ -552,7 +553,7 @@ bool frmPromisory::UpdatePromisory()
         txtPN->setText(save.save(connection()));
         return true;
     } catch (const db::Error& e) {
-        reportDatabaseError(QStringLiteral("An error occured while saving the data!"), e);
+        reportError(QStringLiteral("An error occured while saving the data!"), e);
         return false;
     }
 }
@@ -589,7 +590,7 @@ void frmPromisory::cmdOptions_Click(int index)
         try {
             InfoCount(AdmissionNumber);
         } catch (const db::Error& e) {
-            reportDatabaseError(QStringLiteral("The promissory note could not be looked up."), e);
+            reportError(QStringLiteral("The promissory note could not be looked up."), e);
             return;
         }
         if (NoteExists)
@@ -610,7 +611,7 @@ void frmPromisory::printNote(bool reprint)
         printDoctorsNote();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        reportDatabaseError(QStringLiteral("The promissory note could not be printed."), e);
+        reportError(QStringLiteral("The promissory note could not be printed."), e);
         return;
     }
     unload();

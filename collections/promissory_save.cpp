@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 
 namespace collections {
 
@@ -70,7 +71,8 @@ QString PromissorySave::statement() const
     const auto date = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
     const NoteMaker& m1 = m_v.makers[0];
     const NoteMaker& m2 = m_v.makers[1];
-    QString s = QStringLiteral("Billing..sp_VELK_UpdatePromisory '") + t(m_v.admissionNumber);
+    QString s = QStringLiteral("Billing..sp_VELK_UpdatePromisory");
+    s += QStringLiteral(" '") + t(m_v.admissionNumber);
     s += QStringLiteral("',  '") + date(m_v.dueDate);
     s += QStringLiteral("', '") + t(m_v.pnNumber);
     s += QStringLiteral("',  '") + t(m1.name);
@@ -142,8 +144,7 @@ QString PromissorySave::refusal() const
 QString PromissorySave::save(db::Connection& connection) const
 {
     QString stored;
-    connection.beginTrans();
-    try {
+    db::inTransaction(connection, [&] {
         connection.execute(statement());
         const QString kinds = collateralKindsStatement();
         if (!kinds.isEmpty())
@@ -152,12 +153,7 @@ QString PromissorySave::save(db::Connection& connection) const
         if (rs.eof())
             throw db::Error(QStringLiteral("The promissory note of admission %1 was not stored.").arg(m_v.admissionNumber));
         stored = rs.field(QStringLiteral("PnNumber")).text().trimmed();
-        connection.commitTrans();
-    } catch (const db::Error&) {
-        if (connection.inTransaction())
-            connection.rollbackTrans();
-        throw;
-    }
+    });
     return stored;
 }
 
