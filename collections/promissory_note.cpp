@@ -575,7 +575,8 @@ void frmPromisory::cmdOptions_Click(int index)
                       db::numberText(leadingNumber(txtLOA->text()) + leadingNumber(txtCreditCard->text())
                                      + leadingNumber(txtMBF->text())));
         m_amounts.set(PromissoryAmounts::Total,
-                      db::numberText(leadingNumber(txtARBalance->text()) - leadingNumber(txtDeduction->text())));
+                      db::numberText(leadingNumber(txtARBalance->text())
+                                     - leadingNumber(m_amounts.text(PromissoryAmounts::Deduction))));
         showAmounts();
         if (!UpdatePromisory())
             return;

@@ -19,6 +19,7 @@
 #include "platform/server/demo_company_reports.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
+#include "platform/server/demo_collections.h"
 #include "platform/server/demo_posting.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
@@ -183,6 +184,7 @@ public:
         fillDiscountsDemo(m_server, m_options.seed);
         fillPackagesDemo(m_server, m_options.seed);
         fillCompanyReportsDemo(m_server, m_options.seed);
+        fillCollectionsDemo(m_server, demoStreamSeed(m_options.seed, "promissory notes"));
     }
 
 private:

@@ -75,7 +75,26 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     const QString refunded = db.scalar(QStringLiteral("Select IDNum From Billing..tbBillRefundVoucher Where VoucherNum = '%1'").arg(voucher)).toString();
     const QString discounted =
         db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkDiscountDetails Where DiscountCode = 'CF'")).toString();
+    // A demo admission with a promissory note, and one whose doctors' fees are still owed.
+    const QString noted = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkPromisory")).toString();
+    const QString noteNumber =
+        db.scalar(QStringLiteral("Select PnNumber From Billing..tbVelkPromisory Where IDNum = '%1'").arg(noted)).toString();
+    const QString owed = db.scalar(QStringLiteral("Select min(IDNum) From Billing..vwVelkPromissoryFees Where Balance > 0")).toString();
+    auto promissoryNote = [&] {
+        std::vector<db::Value> v{db::Value(noted), db::Value("Mr. A PATIENT"), db::Value(7350.0), db::Value("06/01/2026"),
+                                 db::Value("06/30/2026"), db::Value(5850.0)};
+        for (int i = 6; i < 42; ++i)
+            v.push_back(db::Value(QString()));
+        v[21] = db::Value("REPRINT");
+        v[24] = db::Value(noteNumber);
+        for (int i = 25; i < 30; ++i)
+            v[size_t(i)] = db::Value(i == 25);
+        return v;
+    };
     const std::map<QString, Typical> known = {
+        {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},
+        {QStringLiteral("doctorsnote.rpt"),
+         {{db::Value(owed), db::Value("Mr. A PATIENT"), db::Value("06/30/2026"), db::Value("A CLERK")}, "Total still owed:"}},
         {QStringLiteral("discountform.rpt"),
          {{db::Value(discounted), db::Value("CF"), db::Value("A CLERK"), db::Value("SENIOR CITIZEN DISCOUNT")}, "TOTAL DISCOUNT:"}},
         {QStringLiteral("refundvoucher.rpt"), {{db::Value(voucher), db::Value("D"), db::Value(refunded)}, "Net paid:"}},

@@ -1,10 +1,12 @@
 #pragma once
-// The promissory note against the small demo hospital: a receivable admission of its own with
+// The promissory note against the small demo hospital, the DEMO user logged in as the ledger's
+// tests do: a receivable admission of its own with
 // a room, a laboratory line and one doctor's fee, a second one without doctors' fees, and two
 // co-makers of the test's own (one without a middle name).
 #include "collections/promissory_save.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "ledger/ledger_fixture.h"
 #include "support/db_fixture.h"
 #include "support/qt_print.h"
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ inline collections::PromissoryNoteValues note(const char* id, const char* number
 }
 
 
-class PromissoryTest : public testsupport::DbTest {
+class PromissoryTest : public ledgertest::LedgerTest {
 protected:
     PromissoryTest()
     {

@@ -38,7 +38,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"frmPatientsLedger.mnuPromisory", kFollowUp},
     {"frmPatientsLedger.mnuReminder", kFollowUp},
     {"mnuChargeInterest", kFollowUp},
     {"mnuPromisoryNote", kFollowUp},
