@@ -75,6 +75,25 @@ void markFixed(Level& l)
     }
 }
 
+QHash<QString, QString> viewColumnTypes(const QString& viewSql)
+{
+    QHash<QString, QString> types;
+    const QString open = QStringLiteral("/*") + QLatin1String(kViewTypesMark);
+    const qsizetype at = viewSql.indexOf(open);
+    if (at < 0)
+        return types;
+    const qsizetype end = viewSql.indexOf(QLatin1String("*/"), at);
+    if (end < 0)
+        return types;
+    const QString list = viewSql.mid(at + open.size(), end - at - open.size());
+    for (const QString& entry : list.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0)
+            types.insert(entry.left(eq).toLower(), entry.mid(eq + 1).toLower());
+    }
+    return types;
+}
+
 TypeClass typeClass(const QString& declared)
 {
     if (declared.isEmpty())

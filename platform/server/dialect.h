@@ -120,6 +120,11 @@ inline constexpr int kMaxNesting = 1000;
 
 // Kinds of declared column types, for reading values back and for coercing what is stored.
 enum class TypeClass { None, Text, Date, Money, Bit, Int, Float };
+// The comment a translated CREATE VIEW carries its computed columns' types in:
+// "/*<mark>Name=money;Other=int*/", right after its AS.
+inline constexpr const char* kViewTypesMark = "column types: ";
+// The types of that comment in a view's stored SQL, lower-case column -> type.
+QHash<QString, QString> viewColumnTypes(const QString& viewSql);
 TypeClass typeClass(const QString& declaredType);
 
 } // namespace server::dialect

@@ -1273,6 +1273,35 @@ struct Grammar {
         }
     }
 
+    static QString typeName(const SqlType& t)
+    {
+        switch (t.cls) {
+        case TypeClass::Money: return QStringLiteral("money");
+        case TypeClass::Int: return QStringLiteral("int");
+        case TypeClass::Bit: return QStringLiteral("bit");
+        case TypeClass::Date: return QStringLiteral("datetime");
+        case TypeClass::Text: return t.length > 0 ? QStringLiteral("varchar(%1)").arg(t.length) : QStringLiteral("varchar");
+        case TypeClass::Float:
+            return t.scale == -1 ? QStringLiteral("float") : t.scale >= 0 ? QStringLiteral("decimal(38,%1)").arg(t.scale) : QString();
+        default: return QString();
+        }
+    }
+
+    // SQLite declares no type for a view's computed column; the view's text keeps the types
+    // the server gives them ("Name=money;..."), which the schema reads back (Schema::columnType).
+    QString viewColumnTypes(const Select& body)
+    {
+        QStringList out;
+        for (const Item& it : body.branches[0].items) {
+            const QString name = !it.alias.t.text.isEmpty() ? it.alias.t.text : it.e.k == Expr::K::Name ? it.e.name.back().t.text : QString();
+            if (name.isEmpty() || name.contains(u'*') || name.contains(u'/') || name.contains(u';') || name.contains(u'='))
+                continue;
+            if (const QString t = typeName(typeOf(it.e)); !t.isEmpty())
+                out << name + u'=' + t;
+        }
+        return out.join(u';');
+    }
+
     // A column of a derived table has the type of its item in the first branch.
     SqlType derivedColumnType(const Select& s, const QString& column)
     {
@@ -1339,7 +1368,20 @@ struct Grammar {
 
     // A column whose declared type the schema knows: its own collation (every text column is
     // declared with the server's) compares it, and an index on it stays usable.
-    bool typedColumn(const Expr& e) { return e.k == Expr::K::Name && typeOf(e).cls != TypeClass::None; }
+    bool typedColumn(const Expr& e)
+    {
+        if (e.k != Expr::K::Name || e.name.back().op("*"))
+            return false;
+        if (e.name.size() == 1) {
+            for (const auto& d : std::as_const(derivedTables))
+                if (!d->branches.empty() && std::any_of(d->branches[0].items.begin(), d->branches[0].items.end(), [&](const Item& it) {
+                        return it.alias.t.text.compare(e.name[0].t.text, Qt::CaseInsensitive) == 0;
+                    }))
+                    return false;
+            return !columnTypeOf(QString(), e.name[0].t.text).isEmpty();
+        }
+        return !derivedTables.contains(e.name[0].t.text.toLower()) && !columnTypeOf(e.name[0].t.text, e.name[1].t.text).isEmpty();
+    }
 
     // Texts compare by the server's collation wherever they meet: the rule is SQLite's NOCASE,
     // which the server replaces with its own (functions.cpp). A column carries it by its
@@ -2388,7 +2430,12 @@ struct Grammar {
                 if (!k.end())
                     notCovered();
                 coerce(body);
+                // a computed text column carries the collation, as a table's text column does
+                for (Core& b : body.branches)
+                    textRuleItems(b);
                 l.erase(l.begin() + static_cast<long>(i) + 3, l.end());
+                if (const QString types = viewColumnTypes(body); !types.isEmpty())
+                    l.push_back(Node::leaf(TokKind::Op, QStringLiteral("/*%1%2*/").arg(QLatin1String(kViewTypesMark), types)));
                 write(body, l);
                     return true;
             }

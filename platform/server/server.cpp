@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -227,17 +228,33 @@ struct Server::Impl : dialect::Schema {
         if (it != tables.cend())
             return *it;
         TableInfo info;
+        QStringList columns;
         sqlite3_stmt* st = nullptr;
         const QByteArray sql = "PRAGMA table_info(" + dialect::quoteName(name).toUtf8() + ")";
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
                 const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toLower();
-                info.types.insert(col.toLower(), type);
-                info.ordered << type;
+                info.types.insert(col, type);
+                columns << col;
             }
         }
         sqlite3_finalize(st);
+        // A view's computed columns: the types its translation wrote into its text.
+        if (std::any_of(info.types.cbegin(), info.types.cend(), [](const QString& t) { return t.isEmpty(); })
+            && sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray n = name.toUtf8();
+            sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                const auto stored = dialect::viewColumnTypes(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+                for (auto t = info.types.begin(); t != info.types.end(); ++t)
+                    if (t->isEmpty())
+                        *t = stored.value(t.key());
+            }
+            sqlite3_finalize(st);
+        }
+        for (const QString& col : std::as_const(columns))
+            info.ordered << info.types.value(col);
         return *tables.insert(key, info);
     }
 

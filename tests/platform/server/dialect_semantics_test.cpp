@@ -47,6 +47,9 @@ const Case kCollation[] = {
     {"select count(*) as n from Patient_Data..tbMaster where upper(LastName) in ('smith  ', 'delgado')", {{num(2)}},
      "IN compares as = does"},
     {"select case upper('x') when 'x ' then 1 else 0 end as r", {{num(1)}}, "a simple CASE compares as = does"},
+    {"select x.LastName from (select upper(LastName) as LastName from Patient_Data..tbMaster) x where x.LastName = 'smith  ' "
+     "union all select e from (select lower(LastName) as e from Patient_Data..tbMaster) y where e = 'DELGADO'",
+     {{str("SMITH")}, {str("delgado")}}, "a derived table's computed column compares by the collation"},
     {"select upper(x) as u, count(*) as n from " LETTERS " group by upper(x) order by u", {{str("A"), num(3)}, {str("B"), num(1)}},
      "GROUP BY: texts equal under the collation form one group"},
     {"select distinct lower(x) as l from " LETTERS " order by l", {{str("a")}, {str("b")}},
@@ -130,6 +133,22 @@ TEST_F(EngineTest, ConversionsFailAsTheServerFails)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).description().startsWith(QString::fromUtf8(c.message))) << c.text;
+}
+
+// A view's computed columns keep their types and the collation, also when the view is read
+// by a later statement.
+TEST_F(EngineTest, ViewColumnsKeepTheirTypes)
+{
+    srv->execute(QStringLiteral("CREATE VIEW Billing..vwTyped AS SELECT IDNum, Amount * 1 AS Whole, upper(Remarks) AS Loud, Points + 0 AS P, "
+                                "Remarks + '' FROM Billing..tbVelkMaster"));
+    EXPECT_EQ(show(rows(QStringLiteral("select Whole / 3 as a, convert(varchar, Whole) as b from Billing..vwTyped where IDNum = 'A002'"))),
+              show(Rows{{dbl(33.3333), str("100.00")}}));
+    EXPECT_EQ(show(rows(QStringLiteral("select count(*) as n, avg(P) as a from Billing..vwTyped where Loud = 'o''brien' or Loud is null or Loud = 'X'"))),
+              show(Rows{{num(3), num(6)}}));
+    const auto sets = srv->execute(QStringLiteral("select * from Billing..vwTyped where IDNum = 'A001'"));
+    ASSERT_FALSE(sets.empty());
+    // an unnamed computed column keeps the name it has without the collation
+    EXPECT_EQ(sets.front().fieldNames().last().toStdString(), "tsql_add(Remarks, '')");
 }
 
 // The same statement shape sent again with other texts converts each the same way.
