@@ -242,7 +242,7 @@ struct Server::Impl : dialect::Schema {
         sqlite3_finalize(st);
         // A view's computed columns: the types its translation wrote into its text.
         if (std::any_of(info.types.cbegin(), info.types.cend(), [](const QString& t) { return t.isEmpty(); })
-            && sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", -1, &st, nullptr) == SQLITE_OK) {
+            && sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(?)", -1, &st, nullptr) == SQLITE_OK) {
             const QByteArray n = name.toUtf8();
             sqlite3_bind_text(st, 1, n.constData(), static_cast<int>(n.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) {
