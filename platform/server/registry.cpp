@@ -135,6 +135,7 @@ void registerAllProcedures(Registry& r)
     registerAdjustmentsProcedures(r);
     registerCompaniesProcedures(r);
     registerCollectionsProcedures(r);
+    registerDataAccessProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -112,5 +112,6 @@ void registerBreakdownProcedures(Registry& r); // the bill breakdown: charges an
 void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
 void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
 void registerCollectionsProcedures(Registry& r); // collection follow-up: the promissory note's load and save, the doctors' fees it prints
+void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
 
 } // namespace server
