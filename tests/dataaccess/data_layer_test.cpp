@@ -416,6 +416,25 @@ TEST_F(DataLayerTest, EveryMemberIsAnsweredByTheServerWithTheColumnsItsCallersRe
     EXPECT_FALSE(ModVELK::rsSearch().isOpen());
 }
 
+TEST_F(DataLayerTest, TheDemoHospitalGivesTheDocumentReadsSomethingToFind)
+{
+    auto count = [&](SharedRecordset& rs) {
+        const int n = rs.recordCount();
+        rs.close();
+        return n;
+    };
+    EXPECT_EQ(count(s.Stations()), 4);
+    EXPECT_EQ(count(s.Hospital_Officials()), 1);
+    EXPECT_GE(count(s.Discharge_Notices()), 1);
+    const QString chattel = db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkChattel")).toString();
+    ASSERT_FALSE(chattel.isEmpty());
+    EXPECT_EQ(count(s.Chattel(chattel)), 1);
+    const QString mortgage = db.scalar(QStringLiteral("Select top 1 IDNum From Billing..tbVelkMortgage")).toString();
+    ASSERT_FALSE(mortgage.isEmpty());
+    EXPECT_EQ(count(s.Mortgage(mortgage)), 1);
+    EXPECT_EQ(count(s.Room_And_Board_Logs(QStringLiteral("3/15/2026"))), 1);
+}
+
 TEST_F(DataLayerTest, AUserIsFoundOnlyWithTheRightPasswordAndNoTextCarriesIt)
 {
     // A user of the billing department, whose password was set in lower case.

@@ -1,0 +1,15 @@
+#pragma once
+#include <QtGlobal>
+
+namespace server {
+
+class Server;
+
+// The rows the data layer's look-ups read that no earlier part of the demo writes, with a
+// random stream of their own, after every earlier row: the nursing stations, the hospital's
+// officials, the nurses' discharge notices of some admissions still in the hospital, a chattel
+// and a real-estate mortgage on two receivable accounts, and the automatic runs' logs of the
+// last days.
+void fillDataLayerDemo(Server& server, quint32 seed);
+
+} // namespace server
