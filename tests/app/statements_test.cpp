@@ -213,6 +213,21 @@ bool builder(const Statement& s)
         {"platform/server/demo_ledger.cpp", "Insert into Billing..tbVelkMultipleCompanyMaster (%1"}, // the slots drawn
         {"platform/server/procs_ledger.cpp", "Select IDNum From %1 Where IDNum = ?"},             // admissions or visits
         {"platform/server/procs_statements.cpp", "Update Billing..tbVelkMultipleCompanyMaster set %1"}, // the six slots
+        // The data layer: a member's statement ends in what it was asked (a password check's
+        // narrowing, a date range), and the server's look-ups add the condition of their selector.
+        {"dataaccess/search_procedures.cpp", "select PasswordHash from password..tbpasswordmain"},
+        {"dataaccess/search_procedures.cpp", "select employeeid"},
+        {"dataaccess/search_procedures.cpp", "Select hospnum, idnum, admdate, dcrdate, billingdate"},
+        {"dataaccess/search_procedures.cpp", "Select idnum from Patient_Data..tbpatient tbpatient"},
+        {"dataaccess/search_procedures.cpp", "Select billingclerk from Patient_Data..tbpatient"},
+        {"dataaccess/search_procedures.cpp", "select '' as dumm"},
+        {"platform/server/procs_dataaccess.cpp", "Select L.LineID, L.IDNum, L.RefNum, L.RevenueID, L.ItemID, L.Description"},
+        {"platform/server/procs_dataaccess.cpp", "Select isnull(-sum(SignedAmount), 0) as medicareunderpayment"},
+        {"platform/server/procs_dataaccess.cpp", "Select E.IDNum, E.HospNum"},
+        {"platform/server/procs_dataaccess.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Housestreet"},
+        {"platform/server/procs_dataaccess.cpp", "Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status"},
+        {"platform/server/procs_dataaccess.cpp", "Select %1, %2 From %3 Where %4"},
+        {"platform/server/procs_dataaccess.cpp", "Select BusinessClass, Code as code"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
