@@ -769,6 +769,11 @@ Template parseTemplate(const QString& text)
                 p.text = sp < 0 ? QString() : body.mid(sp + 1).trimmed();
                 if (p.text.isEmpty() && p.agg != Piece::Agg::Count)
                     throw Error(QStringLiteral("\"{%1}\" needs a column").arg(body));
+                static const QRegularExpression by(QStringLiteral("^(\\S+)\\s+by\\s+(\\S+)$"), QRegularExpression::CaseInsensitiveOption);
+                if (const auto m = by.match(p.text); p.agg == Piece::Agg::Running && m.hasMatch()) {
+                    p.text = m.captured(1);
+                    p.by = m.captured(2);
+                }
             } else {
                 p.kind = Piece::Kind::Column;
                 const int dot = body.indexOf(QLatin1Char('.'));

@@ -42,6 +42,7 @@ struct Piece {
     QString table;  // for a column of another table than the first ("Table.Column")
     QString format; // "#,##0.00", "mm/dd/yyyy", ... (empty: the type's default)
     Agg agg = Agg::Sum;
+    QString by;     // a running sum starts again where this column's value changes
 };
 
 struct Template {

@@ -25,6 +25,7 @@ struct OutCell {
     // spreadsheet export; Empty for texts.
     db::Value value;
     QString format;
+    bool aggregate = false; // the value sums, counts or picks from lines (`{sum ...}`, `{max ...}`)
     int column = -1; // the first column of the layout it sits in; -1: placed across the page
     // The text did not fit its cell: `cut` when it was cut at the cell's edge, `labelCut` when
     // the cut took some of the cell's own words (not only a field's value). A wrapped text
@@ -41,6 +42,8 @@ struct OutRow {
     BandKind band = BandKind::Detail;
     bool headings = false; // the column headings
     bool continued = false; // a group's header repeated at the top of a following page
+    int group = -1;         // the group level of a group header or footer
+    int run = 0;            // 0: the main report; n: the n-th printing of a subreport
 };
 
 struct OutPage {

@@ -260,9 +260,16 @@ private:
             const QString text = m_doc.cellText(c, page).trimmed();
             if (text.isEmpty() && c.value.isEmpty())
                 continue;
-            auto& slot = byColumn[banner ? 0 : columnOf(c)];
+            int column = banner ? 0 : columnOf(c);
+            // A number or date whose column is taken (a subreport's total beside its label,
+            // where the main report has fewer columns) goes to the next free column, so that it
+            // stays a number; texts share their column side by side.
+            if (!banner && !c.value.isEmpty())
+                while (byColumn.count(column) && column < m_columns + kSpareColumns)
+                    ++column;
+            auto& slot = byColumn[column];
             if (slot.first) {
-                slot.second += QLatin1Char(' ') + text; // two texts in one column: side by side
+                slot.second += QLatin1Char(' ') + text;
                 slot.first = slot.first->value.isEmpty() ? slot.first : &c;
             } else {
                 slot = {&c, text};
@@ -298,6 +305,7 @@ private:
         }
     }
 
+    static constexpr int kSpareColumns = 4;
     const Document& m_doc;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;

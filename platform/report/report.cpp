@@ -440,12 +440,16 @@ public:
             return db::Value(ctx.end - ctx.begin);
         const int col = mainColumn(r, p.text);
         if (p.agg == Piece::Agg::Running) {
-            auto key = std::make_pair(&r, col);
+            auto key = std::make_pair(&r, &p);
             auto it = m_running.find(key);
             if (it == m_running.end()) {
+                const int by = p.by.isEmpty() ? -1 : mainColumn(r, p.by);
                 std::vector<db::Value> sums(r.m_order.size());
                 Total s;
                 for (size_t i = 0; i < sums.size(); ++i) {
+                    if (by >= 0 && i > 0 &&
+                        compareValues(mainValue(r, by, static_cast<int>(i)), mainValue(r, by, static_cast<int>(i) - 1)) != 0)
+                        s = Total();
                     s.add(mainValue(r, col, static_cast<int>(i)));
                     sums[i] = s.value();
                 }
@@ -619,6 +623,7 @@ public:
                     if (v && (v->isNumber() || v->isDate())) {
                         oc.value = *v;
                         oc.format = p->format.isEmpty() && p->kind == Piece::Kind::Aggregate ? defaultAggregateFormat(p->agg, *v) : p->format;
+                        oc.aggregate = p->kind == Piece::Kind::Aggregate && p->agg != Piece::Agg::Running;
                     }
                 }
                 l.place = oc.rect;
@@ -821,7 +826,8 @@ public:
 
     // A row goes where the page has room for it as laid out: a wrapped text makes it taller
     // than the file says.
-    void place(const Report& r, const RowDef& row, const Ctx& ctx, BandKind band, bool detail = false, bool keep = false)
+    void place(const Report& r, const RowDef& row, const Ctx& ctx, BandKind band, bool detail = false, bool keep = false,
+               int group = -1)
     {
         OutRow out = makeRow(r, row, ctx, m_y);
         if (keep && m_y + out.height > m_bottom + 0.01 && !m_bodyEmpty) {
@@ -830,6 +836,8 @@ public:
         }
         out.detail = detail;
         out.band = band;
+        out.group = group;
+        out.run = &r == &m_main ? 0 : m_run;
         m_y += out.height;
         m_doc->pages.back().rows.push_back(std::move(out));
     }
@@ -843,11 +851,13 @@ public:
                 Report& sub = r.openSubreport(row.subreport);
                 const int n = static_cast<int>(sub.m_order.size());
                 Ctx sc{n > 0 ? 0 : -1, 0, n};
+                m_run = ++m_runs;
                 body(sub, sc, false);
                 continue;
             }
             // A subreport's page header prints once, where it stands: part of the body.
-            place(r, row, ctx, &r != &m_main && b.kind == BandKind::PageHeader ? BandKind::ReportHeader : b.kind, detail, true);
+            place(r, row, ctx, &r != &m_main && b.kind == BandKind::PageHeader ? BandKind::ReportHeader : b.kind, detail, true,
+                  b.group);
             m_lastCtx = ctx;
             m_bodyEmpty = false;
         }
@@ -971,6 +981,7 @@ private:
     double m_y = 0, m_bottom = 0;
     bool m_bodyEmpty = true;
     Ctx m_lastCtx;
+    int m_run = 0, m_runs = 0; // the subreport printing being laid out, and how many there were
     struct OpenGroup {
         Report* report;
         int level;
@@ -979,7 +990,7 @@ private:
     std::vector<OpenGroup> m_open; // the main report's groups whose lines are being laid out
     std::vector<const BandDef*> m_footers;
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
-    mutable std::unordered_map<std::pair<const Report*, int>, std::vector<db::Value>, PairHash> m_running;
+    mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::vector<db::Value>, PairHash> m_running;
 
     friend class Report;
 };

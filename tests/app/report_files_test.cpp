@@ -1,9 +1,14 @@
 // The report files shipped with the program: each parses, points only at locations that can be
-// relocated, runs on the demo hospital, and is laid beside the program for the demo site.
+// relocated, runs on the demo hospital with the values the program gives it, prints cleanly
+// with totals that add up, exports the same lines and totals, and is laid beside the program
+// for the demo site.
 #include "app/consolidated_ar.h"
 #include "report_fixture.h"
 #include "platform/db/error.h"
 #include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <set>
 
 using namespace reporttest;
 
@@ -30,6 +35,114 @@ db::Value typical(report::ParamType t)
     case report::ParamType::Text: break;
     }
     return db::Value(QString());
+}
+
+// Totals a reader would add up: every sum or count in a group or report footer stands under
+// detail lines of the same column (the same report or subreport printing) and must be their
+// sum, or the last line's value (a running balance), or their count; a grand total may add up
+// the outermost groups' subtotals instead.
+QStringList totalFaults(const report::Document& doc)
+{
+    QStringList faults;
+    struct Acc {
+        db::Value sum = db::Value(db::Currency{});
+        db::Value last;
+        int count = 0;
+    };
+    using Sums = std::map<long, Acc>; // by the column's anchor, in points
+    std::map<int, std::map<int, Sums>> levels; // run -> group level (-1: the whole run) -> sums
+    std::map<int, std::map<long, db::Value>> outer; // run -> the outermost groups' subtotals by column
+    auto key = [](const report::OutCell& c) {
+        return std::lround(c.align & Qt::AlignRight ? c.rect.right() : c.align & Qt::AlignHCenter ? c.rect.center().x() : c.rect.left());
+    };
+    auto numbers = [](const report::OutRow& r, bool totals) {
+        std::vector<const report::OutCell*> out;
+        for (const auto& c : r.cells)
+            if (c.value.isNumber() && !c.pageNumbers && (!totals || c.aggregate))
+                out.push_back(&c);
+        return out;
+    };
+    auto cents = [](const db::Value& v) { return std::llround(v.toDouble() * 100); };
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const auto& r : doc.pages[size_t(p)].rows) {
+            if (r.continued)
+                continue;
+            auto& run = levels[r.run];
+            run[-1]; // the whole printing
+            if (r.band == report::BandKind::GroupHeader) {
+                for (auto it = run.lower_bound(r.group); it != run.end();)
+                    it = it->first >= 0 ? run.erase(it) : std::next(it);
+                run[r.group];
+            }
+            if (r.band == report::BandKind::Detail) {
+                for (const report::OutCell* c : numbers(r, false))
+                    for (auto& [level, sums] : run) {
+                        Acc& a = sums[key(*c)];
+                        a.sum = a.sum + db::Value(c->value.toCurrency());
+                        a.last = c->value;
+                        ++a.count;
+                    }
+                continue;
+            }
+            if (r.band != report::BandKind::GroupFooter && r.band != report::BandKind::ReportFooter)
+                continue;
+            const int level = r.band == report::BandKind::GroupFooter ? r.group : -1;
+            const auto found = run.find(level);
+            if (found == run.end())
+                continue;
+            for (const report::OutCell* c : numbers(r, true)) {
+                const auto a = found->second.find(key(*c));
+                if (a == found->second.end())
+                    continue;
+                const long long shown = cents(c->value);
+                // A grand total may add up the groups' subtotals (a balance per account).
+                const long long subtotals = level < 0 && outer[r.run].count(key(*c)) ? cents(outer[r.run][key(*c)]) : shown + 1;
+                if (level == 0)
+                    outer[r.run][key(*c)] = outer[r.run][key(*c)] + db::Value(c->value.toCurrency());
+                if (shown != cents(a->second.sum) && shown != cents(a->second.last) && shown != a->second.count * 100LL &&
+                    shown != subtotals)
+                    faults << QStringLiteral("page %1: the total %2 is not the sum %3 of the lines above it")
+                                  .arg(p + 1).arg(c->text, QString::number(double(cents(a->second.sum)) / 100, 'f', 2));
+            }
+            if (level >= 0)
+                for (auto it = run.lower_bound(level); it != run.end();)
+                    it = it->first >= 0 ? run.erase(it) : std::next(it);
+        }
+    return faults;
+}
+
+// The workbook holds the same lines and totals as the pages: at least as many rows as the
+// report has detail lines, and every total printed under them as a number cell.
+QStringList workbookFaults(report::Report& r, const report::Document& doc, const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("xlsx2csv"), {QStringLiteral("--ignore-formats"), QStringLiteral("float"), QStringLiteral("--"),
+                                               r.exportExcel(path)});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+        return {QStringLiteral("the workbook could not be read: ") + QString::fromUtf8(reader.readAllStandardError())};
+    const QStringList rows = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::multiset<long long> numbers;
+    for (const QString& row : rows)
+        for (const QString& cell : row.split(QLatin1Char(','))) {
+            bool ok = false;
+            const double d = cell.toDouble(&ok);
+            if (ok)
+                numbers.insert(std::llround(d * 100));
+        }
+    QStringList faults;
+    int details = 0;
+    for (const auto& page : doc.pages)
+        for (const auto& row : page.rows) {
+            details += row.detail && !row.continued ? 1 : 0;
+            if (row.continued || (row.band != report::BandKind::GroupFooter && row.band != report::BandKind::ReportFooter))
+                continue;
+            for (const auto& c : row.cells)
+                if (c.aggregate && c.value.isNumber() && !numbers.count(std::llround(c.value.toDouble() * 100)))
+                    faults << QStringLiteral("the workbook lacks the total %1").arg(c.text);
+        }
+    if (rows.size() < details)
+        faults << QStringLiteral("the workbook holds %1 rows for %2 lines").arg(rows.size()).arg(details);
+    return faults;
 }
 
 class ReportFilesTest : public ReportOutputTest {};
@@ -123,6 +236,40 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
 
+    // What the program gives a parameter of each name: an account, a period, a person, with
+    // demo rows behind it, so that every report prints lines, groups and totals.
+    const QString company = first("Select top 1 AccountNum From Billing..tbVelkMaster Where AccountNum in "
+                                  "(Select AccountNum From Build_File..tbCoCompany) Group By AccountNum Order By count(*) Desc, AccountNum");
+    const QString invoice = first("Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster");
+    const QString invoiceAccount = first("Select min(AccountNum) From Billing..tbVelkInvoiceMaster Where InvoiceNumber = "
+                                         "(Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster)");
+    const std::map<QString, QString> named = {
+        {"idnum", admission}, {"admnum", admission}, {"hospnum", owner}, {"refnum", slip},
+        {"address", address}, {"hospitaladdress", address}, {"patientaddress", "12 Rizal Street, Quezon City"},
+        {"companyaddress", "45 Ayala Avenue, Makati City"}, {"accountaddress", "45 Ayala Avenue, Makati City"},
+        {"begindate", "01/01/2020"}, {"startdate", "01/01/2020"}, {"fromdate", "01/01/2020"},
+        {"enddate", "12/31/2030"}, {"todate", "12/31/2030"},
+        {"account", company}, {"accountcode", company}, {"accountnum", company},
+        {"company", "KORVANE MEDICAL CENTER"}, {"companyname", "KORVANE MEDICAL CENTER"}, {"accountname", "KORVANE MEDICAL CENTER"},
+        {"hospital", "KORVANE MEDICAL CENTER"}, {"hospitalname", "KORVANE MEDICAL CENTER"},
+        {"patientname", "DELA CRUZ, JUAN"}, {"username", "A CLERK"}, {"usercode", ""}, {"preparedby", "A CLERK"},
+        {"collectionhead", "A COLLECTION HEAD"}, {"signatory", "A SIGNATORY"}, {"head", "A COLLECTION HEAD"},
+        {"headname", "A COLLECTION HEAD"}, {"officer", "AN OFFICER"}, {"sorttype", "D"},
+        {"patienttype", "I"}, {"invoice", invoice}, {"year", QString::number(testsupport::DemoDatabase::demoNow().date().year())},
+        {"reporttype", "A"}, {"reportorder", "A"}, {"letterhead", "N"}, {"guarantorid", "G0101"}};
+    auto byName = [&](const QString& fileName, const report::ParamDef& p) {
+        if (p.type != report::ParamType::Text)
+            return typical(p.type);
+        const QString name = p.name.toLower();
+        if (fileName.startsWith(QLatin1String("OPD_")) && (name == QLatin1String("idnum") || name == QLatin1String("admnum")))
+            return db::Value(visit);
+        if (name == QLatin1String("account") && fileName.contains(QLatin1String("Invoice")))
+            return db::Value(invoiceAccount);
+        const auto it = named.find(name);
+        return it == named.end() ? typical(p.type) : db::Value(it->second);
+    };
+
+    QTemporaryDir workbooks;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         std::unique_ptr<report::Report> parsed;
@@ -139,17 +286,34 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             values = k->second.values;
         else
             for (const auto& p : parsed->definition().params)
-                values.push_back(typical(p.type));
+                values.push_back(byName(QFileInfo(file).fileName(), p));
         try {
             ModVELK::LoadReport(file, values);
             for (const auto& sub : parsed->definition().subreports) {
                 std::vector<db::Value> subValues;
                 for (const auto& p : sub->params)
-                    subValues.push_back(typical(p.type));
+                    subValues.push_back(byName(QFileInfo(file).fileName(), p));
                 ModVELK::LoadSubreport(sub->name, subValues);
             }
             const auto doc = ModVELK::CurrentReport()->document();
             ASSERT_GE(doc->pageCount(), 1);
+            // What an office manager would see wrong on the pages: texts over each other or cut
+            // labels, a typical value that its column cannot hold, a total that is not the sum of
+            // its lines, a workbook that lacks lines or totals.
+            QStringList faults = doc->layoutFaults();
+            for (int pg = 0; pg < doc->pageCount(); ++pg)
+                for (const auto& row : doc->pages[size_t(pg)].rows)
+                    for (const auto& c : row.cells)
+                        if (c.cut && !c.labelCut)
+                            faults << QStringLiteral("page %1: a value is cut at its column's edge: \"%2\"").arg(pg + 1).arg(c.text);
+            faults << totalFaults(*doc);
+            faults << workbookFaults(*ModVELK::CurrentReport(), *doc, workbooks.filePath(QFileInfo(file).completeBaseName() + ".xlsx"));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            // It paints, and its first page says whose and what it is.
+            EXPECT_FALSE(doc->renderPage(0, 0.25).isNull());
+            const QString firstPage = doc->pageText(0);
+            EXPECT_TRUE(firstPage.contains("KORVANE MEDICAL CENTER") || firstPage.contains(doc->title, Qt::CaseInsensitive))
+                << firstPage.left(400).toStdString();
             if (k != known.end()) {
                 const QString text = allText(*doc);
                 EXPECT_TRUE(text.contains(k->second.prints)) << text.toStdString();
