@@ -1,4 +1,5 @@
 #include "adjustments/chargeslip_account.h"
+#include "app/database_error.h"
 #include "adjustments/corrections.h"
 #include "app/modvelk.h"
 #include "platform/db/connection.h"
@@ -170,7 +171,7 @@ bool frmUpdateStockcardAccountNum::cmdOK_Click()
     try {
         slipConnection().execute(updateStatement(txtRefNum->text().trimmed(), txtAccount[0]->text().trimmed()));
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("The account was not changed: ") + e.description(), ui::Critical, QStringLiteral("MESSAGE"));
+        app::reportDatabaseError(QStringLiteral("The account was not changed."), e, QStringLiteral("MESSAGE"), u"adjustments");
         return false;
     }
     ui::msgBox(QStringLiteral("Account has been successfully changed."), ui::Information, QStringLiteral("MESSAGE"));

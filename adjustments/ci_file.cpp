@@ -1,4 +1,5 @@
 #include "adjustments/ci_file.h"
+#include "app/database_error.h"
 #include "adjustments/admission_header.h"
 #include "adjustments/patient_files_statements.h"
 #include "app/modvelk.h"
@@ -139,7 +140,7 @@ void frmCIFile::formLoad()
     try {
         h = loadAdmissionHeader(ciConnection(), *ModVELK::PatientSearch, HospNum, AdmissionNumber);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The patient's CI file could not be read."), e, QStringLiteral("Error"), u"adjustments");
         LoadFailed = true;
         return;
     }
@@ -175,7 +176,7 @@ bool frmCIFile::txtApproved_Validate()
     try {
         found = search.SearchApprovedBy(txtApproved[0]->text().trimmed());
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The approving officer could not be checked."), e, QStringLiteral("Error"), u"adjustments");
     }
     if (found) {
         txtApproved[0]->setText(search.ApprovedBy);

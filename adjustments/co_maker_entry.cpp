@@ -1,4 +1,5 @@
 #include "adjustments/co_maker_entry.h"
+#include "app/database_error.h"
 #include "adjustments/patient_files_statements.h"
 #include "app/lookups.h"
 #include "app/modar.h"
@@ -262,7 +263,7 @@ bool frmCoMakerEntry::bind(QTableWidget* grid, const QString& statement, int col
     try {
         rs = coMakerConnection().open(statement);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The co-makers could not be read."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
     // A search that finds nothing leaves the rows shown before.
@@ -301,7 +302,7 @@ void frmCoMakerEntry::ShowSelectedCoMaker()
     try {
         txtFileValue[kCmTown]->setText(ModAR::GetZipCodeDesc(txtFileValue[kCmZipCode]->text()));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The co-maker could not be read."), e, QStringLiteral("Error"), u"adjustments");
     }
     for (int c = 7; c <= 10; ++c)
         txtFileValue[kCmRelationship + c - 7]->setText(coMakerCell(mshFileValue, r, c));
@@ -317,7 +318,7 @@ bool frmCoMakerEntry::SearchZipCode()
     try {
         found = search.SearchListing(txtFileValue[kCmZipCode]->text(), suite::clsCodeSearch::Address);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The zip code could not be looked up."), e, QStringLiteral("Error"), u"adjustments");
     }
     if (!found) {
         txtFileValue[kCmTown]->clear();
@@ -418,7 +419,7 @@ void frmCoMakerEntry::Save()
         coMakerConnection().execute(patientfiles::coMakerSave(v));
     } catch (const db::Error& e) {
         // Everything stays as typed, so the clerk can correct it and save again.
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The co-maker could not be saved."), e, QStringLiteral("Error"), u"adjustments");
         return;
     }
     ui::msgBox(QStringLiteral("Data succesfully saved."), ui::Information, QStringLiteral("Message"));
@@ -438,7 +439,7 @@ void frmCoMakerEntry::Delete()
         coMakerConnection().execute(patientfiles::coMakerDelete(txtFileValue[kCmCode]->text()));
     } catch (const db::Error& e) {
         // A co-maker who stands on a promissory note stays; the server's text names the notes.
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The co-maker could not be deleted."), e, QStringLiteral("Error"), u"adjustments");
         return;
     }
     ui::msgBox(QStringLiteral("Co-Maker was successfully deleted"), ui::Information, QStringLiteral("Message"));

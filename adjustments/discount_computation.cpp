@@ -1,4 +1,5 @@
 #include "adjustments/discount_computation.h"
+#include "app/database_error.h"
 #include "adjustments/discount_posting.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
@@ -214,7 +215,7 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
                 work();
             } catch (const db::Error& e) {
                 ui::setMousePointer(ui::Pointer::Default, this);
-                ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+                app::reportDatabaseError(QStringLiteral("The discount window could not be prepared."), e, QStringLiteral("Error"), u"adjustments");
             }
         };
     };
@@ -679,7 +680,7 @@ bool frmDiscountComputation::save(bool print)
         result = DiscountPosting::save(connection(), in);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The discount could not be saved."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
     ControlNum = result.controlNum;
@@ -691,7 +692,7 @@ bool frmDiscountComputation::save(bool print)
             try {
                 printForm(code, description);
             } catch (const db::Error& e) {
-                ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+                app::reportDatabaseError(QStringLiteral("The discount could not be saved."), e, QStringLiteral("Error"), u"adjustments");
             }
         }
     } else
@@ -716,7 +717,7 @@ void frmDiscountComputation::cmdReprintDiscount_Click()
     try {
         printForm(listCode(), listDescription());
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The discount could not be reprinted."), e, QStringLiteral("Error"), u"adjustments");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "adjustments/er_file.h"
+#include "app/database_error.h"
 #include "adjustments/patient_files_statements.h"
 #include "app/modvelk.h"
 #include "patients/form_parts.h"
@@ -73,7 +74,7 @@ void frmERFile::formLoad()
     try {
         rs = erConnection().open(patientfiles::erFindingsLoad(AdmissionNumber));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The patient's ER file could not be read."), e, QStringLiteral("Error"), u"adjustments");
         return;
     }
     if (rs.eof())

@@ -1,4 +1,5 @@
 #include "adjustments/help_search.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "platform/db/connection.h"
@@ -257,7 +258,7 @@ bool clsHELP::Update_ProfFee(const QString& strRevenueID, const QString& strExam
         connection().execute(updateProfFeeStatement(strRevenueID, strExamID, fees));
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("ERROR") + e.description(), ui::OKOnly);
+        app::reportDatabaseError(QStringLiteral("The professional fee could not be updated."), e, QString(), u"adjustments");
         return false;
     }
 }

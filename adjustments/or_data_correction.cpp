@@ -1,4 +1,5 @@
 #include "adjustments/or_data_correction.h"
+#include "app/database_error.h"
 #include "adjustments/corrections.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
@@ -160,7 +161,7 @@ bool frmORDataCorrection::LoadORData(const QString& orNumber)
         rs.close();
         return found;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The receipt's data could not be read."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
 }
@@ -239,7 +240,7 @@ bool frmORDataCorrection::Save()
         tx.commit();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error in Saving"));
+        app::reportDatabaseError(QStringLiteral("The receipt's data could not be corrected."), e, QStringLiteral("Error in Saving"), u"adjustments");
         return false;
     }
     ui::setMousePointer(ui::Pointer::Default);

@@ -1,4 +1,5 @@
 #include "adjustments/package_entry.h"
+#include "app/database_error.h"
 #include "app/access_prompts.h"
 #include "app/hospital_info.h"
 #include "app/modar.h"
@@ -511,7 +512,7 @@ bool frmPackageEntry::Command2_Click()
         ui::BusyPointer busy;
         save.run(packageConnection());
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("The package deal was not saved: ") + e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The package deal was not saved."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);
@@ -524,7 +525,7 @@ void frmPackageEntry::cmdClearPackage_Click()
     try {
         PackageSave::clearAll(packageConnection(), m_idnum);
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("The package lines were not cleared: ") + e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The package lines were not cleared."), e, QStringLiteral("Error"), u"adjustments");
         return;
     }
     ui::setMousePointer(ui::Pointer::Default);

@@ -1,4 +1,5 @@
 #include "adjustments/patient_master_file.h"
+#include "app/database_error.h"
 #include "adjustments/patient_files_statements.h"
 #include "app/modvelk.h"
 #include "patients/form_parts.h"
@@ -210,7 +211,7 @@ bool frmPatientMasterFileInfo::LoadMasterFileInfo()
         rs = masterFileConnection().open(patientfiles::masterFileLoad(m_hospNum), db::CursorType::ForwardOnly,
                                          db::LockType::ReadOnly);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The patient's master file could not be read."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
     if (rs.eof())
@@ -252,7 +253,7 @@ void frmPatientMasterFileInfo::cmdSearchZipCode_Click()
     try {
         found = search.SearchListing(QString(), suite::clsCodeSearch::Address);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The zip code could not be looked up."), e, QStringLiteral("Error"), u"adjustments");
         return;
     }
     if (!found)
@@ -314,7 +315,7 @@ bool frmPatientMasterFileInfo::SaveMasterFileInfo()
         masterFileConnection().execute(patientfiles::masterFileUpdate(v));
     } catch (const db::Error& e) {
         // The window stays open with everything as typed, so the clerk can try again.
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The patient's master file could not be saved."), e, QStringLiteral("Error"), u"adjustments");
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "app/company_list_report.h"
+#include "app/database_error.h"
 #include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -77,7 +78,7 @@ void frmReports::cmdPrint_Click()
         ModVELK::ShowReport(false, QStringLiteral("List of Company"), false, true);
     } catch (const db::Error& e) {
         // The command has no handler of its own: the error ends it with its description.
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The report could not be printed."), e, QString(), u"app");
     }
 }
 

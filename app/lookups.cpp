@@ -2,6 +2,8 @@
 #include "app/modvelk.h"
 #include "platform/db/quote.h"
 #include "platform/ui/msgbox.h"
+#include "platform/db/error.h"
+#include "platform/db/log.h"
 
 namespace {
 
@@ -76,7 +78,10 @@ QString GetClerkName(const QString& employeeCode)
         db::Recordset rs =
             lookupConnection().execute(QStringLiteral("Patient_Data..sp_Adm_GetClerkName ") + db::quoted(employeeCode));
         return rs.eof() ? QString() : lookupText(rs.field(QStringLiteral("employeename")));
-    } catch (...) {
+    } catch (const db::Error& e) {
+        // A missing clerk's name is no reason to stop the window; the reason goes to the log.
+        qCWarning(db::logCategory(u"app")).noquote() << "The clerk's name of" << employeeCode << "could not be read:"
+                                                     << e.description();
         return QString();
     }
 }

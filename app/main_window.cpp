@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/database_error.h"
 #include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
@@ -671,7 +672,7 @@ void frmMain::runCommand(const QString& name)
         commands::run(name);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The command could not be run."), e, QString(), u"app");
     } catch (const std::exception& e) {
         ui::setMousePointer(ui::Pointer::Default);
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);

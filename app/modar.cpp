@@ -1,4 +1,5 @@
 #include "app/modar.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "platform/db/connection.h"
 #include "platform/db/dates.h"
@@ -74,7 +75,7 @@ bool send(db::Connection& connection, const QString& statement)
         connection.execute(statement);
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error!"));
+        app::reportDatabaseError(QStringLiteral("The change could not be saved."), e, QStringLiteral("Error!"), u"app");
         return false;
     }
 }

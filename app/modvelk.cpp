@@ -1,4 +1,5 @@
 #include "app/modvelk.h"
+#include "app/database_error.h"
 #include "app/head_info.h"
 #include "app/login_log.h"
 #include "app/main_window.h"
@@ -126,7 +127,7 @@ void Main()
         app::LoginLog log(connection);
         log.logIn(log.nextSequence(), EmployeeCode, LogAction, LogDate);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::OKOnly);
+        app::reportDatabaseError(QStringLiteral("The program could not start its session on the database."), e, QString(), u"app");
         return;
     } catch (const std::exception& e) {
         ui::msgBox(QString::fromLocal8Bit(e.what()), ui::OKOnly);

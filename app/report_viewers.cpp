@@ -1,4 +1,5 @@
 #include "app/report_viewers.h"
+#include "app/database_error.h"
 #include "platform/ui/window_catalog.h"
 #include "app/report_output.h"
 #include "platform/db/error.h"
@@ -60,7 +61,7 @@ bool ReportViewerWindow::printReport()
         m_report->print(ui::printer());
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The report could not be printed."), e, QString(), u"app");
     } catch (const std::exception& e) {
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);
     }

@@ -1,4 +1,5 @@
 #include "app/rights.h"
+#include "app/database_error.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
 #include "platform/db/error.h"
@@ -51,7 +52,7 @@ void applyRights(const QString& userId, const QString& formType, const std::vect
     for (const GuardedControl& c : controls)
         set(c, rights ? rights->value(c.column) : false);
     if (!problem.isEmpty())
-        ui::msgBox(problem, ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The user's rights could not be read."), db::Error(problem), QString(), u"app");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/user_settings.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/rights.h"
 #include "platform/db/error.h"
@@ -275,7 +276,7 @@ void frmUserSettings::findUser()
         m_loadedUser.clear();
         txtFileValue[1]->clear();
         EnableRights(false);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning!"));
+        app::reportDatabaseError(QStringLiteral("The user could not be looked up."), e, QStringLiteral("Warning!"), u"app");
         txtFileValue[0]->setFocus();
     }
 }
@@ -316,7 +317,7 @@ bool frmUserSettings::SaveRights()
     try {
         UserSettingsStore(connection()).save(m_loadedUser, t->code, values);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning!"));
+        app::reportDatabaseError(QStringLiteral("The user's rights could not be saved."), e, QStringLiteral("Warning!"), u"app");
         return false;
     }
     ui::msgBox(t->savedText, ui::Information, QStringLiteral("Message"));

@@ -1,4 +1,5 @@
 #include "app/verification.h"
+#include "app/database_error.h"
 #include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -99,7 +100,7 @@ void frmVerification::cmdOK_Click()
         if (!caption.isEmpty())
             ModVELK::ShowReport(false, caption, false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The user could not be verified."), e, QStringLiteral("Error"), u"app");
     } catch (const std::exception& e) {
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical, QStringLiteral("Error"));
     }

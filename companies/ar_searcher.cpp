@@ -1,4 +1,5 @@
 #include "companies/ar_searcher.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -120,7 +121,7 @@ void frmARSearcher::Search(const QString& text)
     try {
         rs = connection().open(statementFor(Query, text));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The accounts could not be searched."), e, QStringLiteral("Error"), u"companies");
         return;
     }
     const QStringList columns = rs.fieldNames();

@@ -1,4 +1,5 @@
 #include "companies/company_statements.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
@@ -126,7 +127,7 @@ bool printCompanyReport(const std::function<CompanyReport()>& prepare, ui::Form*
         ModVELK::ShowReport(r.groupTree, r.caption, false, true);
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"companies");
     } catch (const std::exception& e) {
         ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);
     }
@@ -356,7 +357,7 @@ bool frmStatementOfAccounts::txtUserID_Validate()
     try {
         name = companies::userName(reportConnection(), txtUserID[0]->text());
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The user could not be checked."), e, QString(), u"companies");
         return false;
     }
     if (!name) {

@@ -1,4 +1,5 @@
 #include "companies/employee_reports.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
@@ -84,7 +85,7 @@ bool loadReport(const ReportCall& call)
         ModVELK::LoadReport(ModVELK::ReportFile(call.file), call.values);
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QStringLiteral("Error"), u"companies");
         return false;
     }
 }
@@ -350,7 +351,7 @@ void frmEmployeesMeds::print()
                 r.companyName = a.name;
                 r.companyAddress = a.address;
             } catch (const db::Error& e) {
-                ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+                app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QStringLiteral("Error"), u"companies");
                 return;
             }
         }

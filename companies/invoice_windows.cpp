@@ -1,4 +1,5 @@
 #include "companies/invoice_windows.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "companies/invoicing.h"
 #include "companies/transmittals.h"
@@ -252,7 +253,7 @@ void frmInvoiceCancellation::cancelSelected()
         ui::BusyPointer busy(this);
         invoiceConnection().execute(QStringLiteral("Billing..sp_VELK_CancelInvoiceMaster ") + db::quoted(number));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The invoice could not be cancelled."), e, QString(), u"companies");
         return;
     }
     ui::msgBox(QStringLiteral("Invoice # ") + number + QStringLiteral(" was successfully cancelled"), ui::Information);
@@ -413,7 +414,7 @@ void frmInvoiceReprinting::saveEntry()
     try {
         invoiceConnection().execute(statement);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The invoice could not be read."), e, QString(), u"companies");
         txtEntry->setFocus();
         return;
     }
@@ -477,14 +478,14 @@ void frmInvoiceReprinting::reprint(bool fromButton)
         }
         ModVELK::LoadReport(ModVELK::ReportFile(file), companies::reprintValues(file, v));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The invoice could not be reprinted."), e, QString(), u"companies");
         return;
     }
     try {
         ModVELK::ShowReport(false, updated ? QStringLiteral("Billing Statement") : QStringLiteral("Original Billing Statement"),
                             false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The invoice could not be reprinted."), e, QString(), u"companies");
     }
 }
 
@@ -601,7 +602,7 @@ void frmUnpaidbyInvoice::print()
         unload();
         ModVELK::ShowReport(false, QStringLiteral("Summary of Unpaid Bills"), false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"companies");
     }
 }
 

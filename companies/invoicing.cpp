@@ -1,4 +1,5 @@
 #include "companies/invoicing.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
@@ -377,7 +378,7 @@ void frmInvoicing::LoadPatients()
     try {
         rs = invoicingConnection().open(statement);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The patients could not be read."), e, QString(), u"companies");
         return;
     }
     if (rs.eof()) {
@@ -446,10 +447,10 @@ void frmInvoicing::generate()
     } catch (const db::Error& e) {
         // A failed generation wrote nothing and used no number; a report that fails after the
         // commit leaves the transmittal saved, to be reprinted.
-        ui::msgBox(result.number.isEmpty() ? e.description()
-                                           : QStringLiteral("Invoice # %1 was saved, but its report could not be opened: %2")
-                                                 .arg(result.number, e.description()),
-                   ui::Critical);
+        app::reportDatabaseError(result.number.isEmpty()
+                                     ? QStringLiteral("The invoice could not be generated; nothing was saved.")
+                                     : QStringLiteral("Invoice # %1 was saved, but its report could not be opened.").arg(result.number),
+                                 e, QString(), u"companies");
         if (!result.number.isEmpty())
             resetAfterGeneration();
         return;
@@ -460,7 +461,7 @@ void frmInvoicing::generate()
             app::OfferReportExport(path);
         ModVELK::ShowReport(false, QStringLiteral("Billing Statement"), false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The billing statement could not be shown."), e, QString(), u"companies");
     }
 }
 

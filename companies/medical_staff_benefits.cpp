@@ -1,4 +1,5 @@
 #include "companies/medical_staff_benefits.h"
+#include "app/database_error.h"
 #include "app/direct_prints.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -258,7 +259,7 @@ void frmMedicalStaffBenefits::formLoad()
         }
         txtControlNo->setReadOnly(true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The benefits window could not be prepared."), e, QStringLiteral("Error"), u"companies");
     }
 }
 
@@ -275,7 +276,7 @@ bool frmMedicalStaffBenefits::checkControlNo()
     try {
         rs = userConnection().open(commission::storedRunStatement(number));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The control number could not be checked."), e, QStringLiteral("Error"), u"companies");
         return false;
     }
     if (rs.eof()) {
@@ -323,7 +324,7 @@ bool frmMedicalStaffBenefits::checkItem()
     try {
         found = search.SearchListing(code, listing);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The item could not be checked."), e, QStringLiteral("Error"), u"companies");
         return false;
     }
     if (found) {
@@ -359,7 +360,7 @@ void frmMedicalStaffBenefits::ok()
                 userConnection().execute(
                     commission::generateStatement(start, end, number, txtRevenueID->text(), txtItemID->text()));
             } catch (const db::Error& e) {
-                ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+                app::reportDatabaseError(QStringLiteral("The benefit could not be saved."), e, QStringLiteral("Error"), u"companies");
                 return;
             }
         }
@@ -383,7 +384,7 @@ void frmMedicalStaffBenefits::ok()
         ui::BusyPointer busy;
         ModVELK::LoadReport(path, call.values);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The benefit could not be saved."), e, QStringLiteral("Error"), u"companies");
         return;
     }
     unload();

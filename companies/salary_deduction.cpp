@@ -1,4 +1,5 @@
 #include "companies/salary_deduction.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "companies/employee_reports.h"
 #include "companies/transmittals.h"
@@ -198,7 +199,7 @@ frmSalaryDeduction::frmSalaryDeduction() : ui::Form(QStringLiteral("frmSalaryDed
         try {
             LoadList();
         } catch (const db::Error& e) {
-            ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+            app::reportDatabaseError(QStringLiteral("The salary deductions could not be read."), e, QStringLiteral("Error"), u"companies");
         }
     });
     connect(cmdOptions[1], &QPushButton::clicked, this, [this] { unload(); });
@@ -332,7 +333,7 @@ bool frmSalaryDeduction::SaveData()
         error = e.description();
     }
     if (!error.isEmpty()) {
-        ui::msgBox(error, ui::Critical, QStringLiteral("Error!"));
+        app::reportDatabaseError(QStringLiteral("The doctors' deductions could not be saved; none was saved."), db::Error(error), QStringLiteral("Error!"), u"companies");
         return false;
     }
     return true;
@@ -390,7 +391,7 @@ void frmSalaryDeductionMD::formLoad()
     try {
         LoadList();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The doctors' deductions could not be read."), e, QStringLiteral("Error"), u"companies");
     }
 }
 
@@ -473,7 +474,7 @@ void frmSalaryDeductionMD::save()
         }
     }
     if (!error.isEmpty()) {
-        ui::msgBox(error, ui::Critical, QStringLiteral("Error!"));
+        app::reportDatabaseError(QStringLiteral("The salary deductions could not be sent; none was sent."), db::Error(error), QStringLiteral("Error!"), u"companies");
         return;
     }
     ui::form<frmSalaryDeduction>().DeductionMD = double(total->scaled) / 10000.0;

@@ -1,4 +1,5 @@
 #include "companies/update_department.h"
+#include "app/database_error.h"
 #include "companies/code_lookups.h"
 #include "app/modvelk.h"
 #include "companies/employee_reports.h"
@@ -106,7 +107,7 @@ bool frmUpdateDepartment::checkDepartment()
     try {
         found = m_search->SearchDepartment(userConnection(), code);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The department could not be checked."), e, QStringLiteral("Error"), u"companies");
         return false;
     }
     if (found) {
@@ -126,7 +127,7 @@ void frmUpdateDepartment::save()
         userConnection().execute(updateStatement(txtAccount[0]->text(), txtDepartment[0]->text()));
     } catch (const db::Error& e) {
         // Refused: nothing was written; the window stays for a correction.
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The department could not be saved."), e, QStringLiteral("Error"), u"companies");
         return;
     }
     ui::msgBox(QStringLiteral("Department was successfully updated."), ui::Information);

@@ -1,4 +1,5 @@
 #include "ledger/ar_check.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "ledger/patients_ledger.h"
 #include "patients/manual_posting.h"
@@ -23,7 +24,7 @@ void ledgerClick(frmPatientsLedger& ledger, const std::function<void()>& work)
         work();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default, &ledger);
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The ledger could not do this."), e, QString(), u"ledger");
     }
 }
 

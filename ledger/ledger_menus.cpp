@@ -1,4 +1,5 @@
 #include "ledger/ledger_menus.h"
+#include "app/database_error.h"
 #include "ledger/ar_check.h"
 #include "app/hospital_info.h"
 #include "app/lookups.h"
@@ -257,7 +258,7 @@ void registerLedgerMenuCommands()
             showReport("AccountNumHistory.rpt", {l.AdmissionNumber, l.DisplayName}, {},
                        QStringLiteral("Update Account History"), false);
         } catch (const db::Error& e) {
-            ui::msgBox(e.description(), ui::Critical);
+            app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"ledger");
         }
     });
     commands::add(QStringLiteral("mnuHBPS"), framed([](L& l) {

@@ -1,4 +1,5 @@
 #include "ledger/loyalty_redeem.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "ledger/posting.h"
@@ -176,7 +177,7 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
             txtAmount->setText(db::Value::fromScaledCurrency(WholePoints(ChargeSlip).scaled).text());
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The doctor could not be looked up."), e, QString(), u"ledger");
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "ledger/patients_ledger.h"
+#include "app/database_error.h"
 #include "app/lookups.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
@@ -382,7 +383,7 @@ void frmPatientsLedger::flagChanged(QCheckBox* b, const std::function<QStringLis
     if (!error.isEmpty()) {
         // The box shows what is stored.
         setQuietly(b, !checked);
-        ui::msgBox(error, ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The change could not be saved."), db::Error(error), QString(), u"ledger");
     }
 }
 
@@ -456,7 +457,7 @@ void frmPatientsLedger::LoadLedger()
     if (!m_loadError.isEmpty()) {
         const QString error = m_loadError;
         m_loadError.clear();
-        ui::msgBox(error, ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The ledger could not be read in full."), db::Error(error), QString(), u"ledger");
     }
 }
 
@@ -709,7 +710,8 @@ bool frmPatientsLedger::SaveReceivableStatus()
         error = e.description();
     }
     if (!error.isEmpty()) {
-        ui::msgBox(error, ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The account's status could not be saved."), db::Error(error), QString(),
+                                 u"ledger");
         return false;
     }
     if (!status.isEmpty())

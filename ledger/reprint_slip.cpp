@@ -1,4 +1,5 @@
 #include "ledger/reprint_slip.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "platform/db/error.h"
@@ -68,7 +69,7 @@ void frmReprintSlip::Reprint()
         ModVELK::ShowReport(false, QStringLiteral("Charge Slip"), false, true);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The charge slip could not be reprinted."), e, QString(), u"ledger");
     }
 }
 

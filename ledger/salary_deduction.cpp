@@ -114,7 +114,7 @@ bool frmSalaryDeductionEntry::SaveLines()
             [&](size_t i) { return posting::salaryDeductionStatement(deductionValues(gridLine(rows[i]))); },
             [&](size_t i) { clearLine(rows[i]); });
     } catch (const db::Error& e) {
-        saveFailed(e.description());
+        saveFailed(QStringLiteral("The salary deductions could not be saved."), e);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "ledger/transaction_entry.h"
+#include "app/database_error.h"
 #include "ledger/transaction_entry_detail.h"
 #include "app/commands.h"
 #include "app/lookups.h"
@@ -445,7 +446,7 @@ void frmTransactionEntry::cmdOptions_Click(int index)
             billing().clsRevenueCode.ValidatePostedTransactions(ModAR::PatientType(AdmissionNumber), QString(),
                                                                 AdmissionNumber);
         } catch (const db::Error& e) {
-            ui::msgBox(e.description(), ui::Critical);
+            app::reportDatabaseError(QStringLiteral("The posted transactions could not be checked."), e, QString(), u"ledger");
         }
         return;
     case 5:

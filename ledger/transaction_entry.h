@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace db {
 class Connection;
+class Error;
 }
 
 namespace ledger {
@@ -153,7 +154,8 @@ protected:
     void clearLine(int row);
     QString originalRoom() const;
     // A save that failed part-way: the error told, the total follows the lines left.
-    void saveFailed(const QString& description);
+    // Tells a failed save: what failed in plain words, the server's reason beneath it.
+    void saveFailed(const QString& sentence, const db::Error& error);
     db::Connection& connection() const;
     QPushButton* option(int i) const { return cmdOptions[i]; }
 

@@ -1,4 +1,5 @@
 #include "ledger/transaction_entry.h"
+#include "app/database_error.h"
 #include "platform/db/error.h"
 #include "ledger/transaction_entry_detail.h"
 #include "app/lookups.h"
@@ -377,7 +378,7 @@ bool frmTransactionEntry::LookupItem(QString& text)
         g.SetText(row, col::OpenPrice, price.scaled == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
         return true;
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("Error %1").arg(e.number()), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("Error %1").arg(e.number()), e, QString(), u"ledger");
         return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "ledger/transaction_entry.h"
+#include "app/database_error.h"
 #include "platform/db/error.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
@@ -50,7 +51,7 @@ void frmTransactionEntry::RedeemLoyaltyPoints(const QString& programCode)
         posting::sendInOneTransaction(connection(), statements);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error!"));
+        app::reportDatabaseError(QStringLiteral("The loyalty points could not be redeemed."), e, QStringLiteral("Error!"), u"ledger");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ledger/transaction_entry.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/number_series.h"
 #include "app/modvelk.h"
@@ -56,11 +57,11 @@ void frmTransactionEntry::clearLine(int r)
 
 QString frmTransactionEntry::originalRoom() const { return txtOriginalRoom->text().trimmed(); }
 
-void frmTransactionEntry::saveFailed(const QString& description)
+void frmTransactionEntry::saveFailed(const QString& sentence, const db::Error& error)
 {
     ui::setMousePointer(ui::Pointer::Default, this);
     ComputeTotalAmount();
-    ui::msgBox(description, ui::Critical, QStringLiteral("Error!"));
+    app::reportDatabaseError(sentence, error, QStringLiteral("Error!"), u"ledger");
 }
 
 bool frmTransactionEntry::SaveLines()
@@ -111,7 +112,7 @@ bool frmTransactionEntry::SaveLines()
             c.execute(ModAR::UpdateReceivableInfoStatement(AdmissionNumber, CurrentAccountStatusFor(AdmissionNumber),
                                                            ModVELK::EmployeeCode));
     } catch (const db::Error& e) {
-        saveFailed(e.description());
+        saveFailed(QStringLiteral("The charges could not be saved."), e);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "platform/ui/window_catalog.h"
+#include "app/database_error.h"
 #include "patients/ar_info.h"
 #include "app/head_info.h"
 #include "app/modvelk.h"
@@ -103,7 +104,7 @@ void frmARInfo::cmdOptions_Click(int index)
     }
     const QString error = ARInfoSave{txtHead->text(), txtTitle->text()}.save(programConnection());
     if (!error.isEmpty()) {
-        ui::msgBox(error);
+        app::reportDatabaseError(QStringLiteral("The collection head could not be saved."), db::Error(error), QString(), u"patients");
         return;
     }
     ui::msgBox(QStringLiteral("Data Successfully Save!"), ui::Information);

@@ -1,4 +1,5 @@
 #include "platform/ui/window_catalog.h"
+#include "app/database_error.h"
 #include "patients/manual_posting.h"
 #include "patients/form_parts.h"
 #include "app/modvelk.h"
@@ -526,7 +527,7 @@ void frmManualPosting::SavePosting()
         error = s.save(connection());
     }
     if (!error.isEmpty()) {
-        ui::msgBox(error, ui::Critical, QStringLiteral("Error!"));
+        app::reportDatabaseError(QStringLiteral("The posting could not be saved."), db::Error(error), QStringLiteral("Error!"), u"patients");
         return;
     }
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));

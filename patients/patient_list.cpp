@@ -1,4 +1,5 @@
 #include "patients/patient_list.h"
+#include "app/database_error.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "app/modvelk.h"
@@ -233,7 +234,7 @@ void frmPatientList::SearchByLastName(const QString& text)
         rs.close();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::OKOnly);
+        app::reportDatabaseError(QStringLiteral("The patients could not be searched."), e, QString(), u"patients");
     }
 }
 

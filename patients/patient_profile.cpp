@@ -284,7 +284,7 @@ bool frmPatientProfile::txtHospNum_Validate()
         if (rs.eof())
             return true;
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The hospital number could not be checked."), e, QStringLiteral("Error"), u"patients");
         return true;
     }
     if (ui::msgBox(QStringLiteral("Hospital Number already exist in the masterfile.\nPlease type another Hosp. Number"),

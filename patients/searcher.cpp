@@ -1,4 +1,5 @@
 #include "patients/searcher.h"
+#include "app/database_error.h"
 #include "platform/ui/window_catalog.h"
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -428,7 +429,7 @@ void frmSearcher::SearchWith(const SearchValues& values)
         pbProgress->setVisible(false);
         lvwLookUp->clear();
         lvwLookUp->setEnabled(false);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Patient Search"));
+        app::reportDatabaseError(QStringLiteral("The patients could not be searched."), e, QStringLiteral("Patient Search"), u"patients");
         return;
     }
     if (!found) {

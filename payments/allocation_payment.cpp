@@ -1,4 +1,5 @@
 #include "payments/allocation_payment.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "controls/amount_box.h"
@@ -253,7 +254,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
             try {
                 found = search.SearchListing(g.TextEntry(), suite::clsCodeSearch::Doctor);
             } catch (const db::Error& e) {
-                ui::msgBox(e.description(), ui::Critical);
+                app::reportDatabaseError(QStringLiteral("The allocation window could not be prepared."), e, QString(), u"payments");
                 *cancel = true;
                 return;
             }
@@ -331,7 +332,7 @@ void frmAllocationPayment::formLoad()
         GetORDate();
         GetPostingDate();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The receipt could not be read."), e, QStringLiteral("Error"), u"payments");
     }
 }
 
@@ -619,7 +620,8 @@ void frmAllocationPayment::Save()
         if (refused)
             ui::msgBox(error, ui::Information, QStringLiteral("Information"));
         else
-            ui::msgBox(error, ui::Critical, QStringLiteral("Error"));
+            app::reportDatabaseError(QStringLiteral("The allocation could not be saved; nothing of it was stored."),
+                                     db::Error(error), QStringLiteral("Error"), u"payments");
         return;
     }
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));

@@ -1,4 +1,5 @@
 #include "payments/apply_deposit.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
@@ -194,7 +195,7 @@ void frmApplyPF::LoadDoctors()
         }
         rs.close();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning"));
+        app::reportDatabaseError(QStringLiteral("The doctors could not be read."), e, QStringLiteral("Warning"), u"payments");
     }
     g.SetRow(1);
     g.SetCol(Payment);
@@ -359,7 +360,7 @@ void frmShowAllocationPF::LoadData()
     } catch (const db::Error& e) {
         if (lvwLookUp->topLevelItemCount() == 0)
             lvwLookUp->setEnabled(false);
-        ui::msgBox(e.description());
+        app::reportDatabaseError(QStringLiteral("The allocations could not be read."), e, QString(), u"payments");
     }
 }
 

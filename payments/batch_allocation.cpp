@@ -1,4 +1,5 @@
 #include "payments/batch_allocation.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "controls/ctl_grid.h"
 #include "payments/allocation_payment.h"
@@ -310,7 +311,7 @@ void frmBatchAllocation::LoadInvoice()
         sharedConnection().execute(dumpBatchStatement(txtInvoiceNumber->text(), txtAccountNum->text(), ModVELK::EmployeeCode));
         LoadPatientList(QStringLiteral("A"));
     } catch (const db::Error& e) {
-        batchMessage(e.description());
+        app::reportDatabaseError(QStringLiteral("The invoice's patients could not be read."), e, frmBatchAllocation::kTitle, u"payments");
         return;
     }
     txtORNumber->setFocus();
@@ -358,7 +359,7 @@ void frmBatchAllocation::OptionClicked(const QString& patientType)
     try {
         LoadPatientList(patientType);
     } catch (const db::Error& e) {
-        batchMessage(e.description());
+        app::reportDatabaseError(QStringLiteral("The patients could not be read."), e, frmBatchAllocation::kTitle, u"payments");
     }
 }
 
@@ -401,7 +402,7 @@ void frmBatchAllocation::CheckReceipt()
         }
         rs.close();
     } catch (const db::Error& e) {
-        batchMessage(e.description());
+        app::reportDatabaseError(QStringLiteral("The receipt could not be read."), e, frmBatchAllocation::kTitle, u"payments");
     }
 }
 
@@ -546,7 +547,11 @@ void frmBatchAllocation::Allocate()
         posted = BatchPosting(entry()).post(sharedConnection(), &error, &refused);
     }
     if (!posted) {
-        batchMessage(refused ? error : QStringLiteral("The allocation was not saved; nothing of it was posted.\n") + error);
+        if (refused)
+            batchMessage(error);
+        else
+            app::reportDatabaseError(QStringLiteral("The allocation was not saved; nothing of it was posted."), db::Error(error),
+                                     frmBatchAllocation::kTitle, u"payments");
         return;
     }
     batchMessage(QStringLiteral("Lumpsum Payment has been successfully allocated!"), ui::Information);

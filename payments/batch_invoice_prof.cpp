@@ -1,4 +1,5 @@
 #include "payments/batch_invoice_prof.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "controls/ctl_grid.h"
 #include "payments/allocation_line.h"
@@ -127,7 +128,7 @@ void frmBatchInvoiceProf::formLoad()
     try {
         LoadList();
     } catch (const db::Error& e) {
-        splitMessage(e.description());
+        app::reportDatabaseError(QStringLiteral("The patient's doctors could not be read."), e, frmBatchAllocation::kTitle, u"payments");
     }
 }
 
@@ -262,7 +263,8 @@ void frmBatchInvoiceProf::Save()
     // never shows a split the work rows do not hold.
     QString error;
     if (!postInOneTransaction(sharedConnection(), stores, &error)) {
-        splitMessage(error);
+        app::reportDatabaseError(QStringLiteral("The doctors' split could not be saved; nothing of it was stored."),
+                                 db::Error(error), frmBatchAllocation::kTitle, u"payments");
         return;
     }
     HandBack();
@@ -276,7 +278,7 @@ void frmBatchInvoiceProf::Cancel()
     try {
         LoadList();
     } catch (const db::Error& e) {
-        splitMessage(e.description());
+        app::reportDatabaseError(QStringLiteral("The split could not be undone."), e, frmBatchAllocation::kTitle, u"payments");
     }
     HandBack();
     unload();

@@ -1,4 +1,5 @@
 #include "payments/lumpsum.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "app/report_output.h"
@@ -134,7 +135,7 @@ bool frmUpdateLumpsum::txtRefNum_Validate()
         return found;
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The receipt could not be read."), e, QStringLiteral("Error"), u"payments");
         return true;
     }
 }
@@ -147,7 +148,7 @@ bool frmUpdateLumpsum::Save()
     } catch (const db::Error& e) {
         // The server refuses a receipt that does not exist: that is no success.
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The lump sum could not be saved."), e, QStringLiteral("Error"), u"payments");
         txtRefNum->setFocus();
         return false;
     }
@@ -218,7 +219,7 @@ void frmListOfLumpsumPayments::Print()
                             {db::Value(type), db::Value(order), db::Value(ModVELK::HospitalInfo.Address1)});
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The list could not be printed."), e, QStringLiteral("Error"), u"payments");
         return;
     }
     unload();

@@ -1,4 +1,5 @@
 #include "payments/refund_voucher.h"
+#include "app/database_error.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
@@ -234,7 +235,7 @@ void frmRefundVoucher::NewRefund()
         next = ModVELK::NextRefundVoucherCounter(sharedConnection());
     } catch (const db::Error& e) {
         m_new = false;
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning"));
+        app::reportDatabaseError(QStringLiteral("A new refund could not be started."), e, QStringLiteral("Warning"), u"payments");
         return;
     }
     if (!next) {
@@ -283,7 +284,7 @@ void frmRefundVoucher::DoctorLookUp()
         search.setSearchMode(true);
         found = search.SearchListing(txtDoctor->text(), suite::clsCodeSearch::Doctor);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The doctor could not be looked up."), e, QString(), u"payments");
     }
     if (found) {
         txtDoctor->setText(search.DoctorRecord.ResultCode);
@@ -306,7 +307,7 @@ void frmRefundVoucher::DoctorLookUp()
             }
             rs.close();
         } catch (const db::Error& e) {
-            ui::msgBox(e.description(), ui::Critical);
+            app::reportDatabaseError(QStringLiteral("The doctor could not be looked up."), e, QString(), u"payments");
         }
     }
     m_rememberPayment = txtPayment->text();
@@ -407,7 +408,7 @@ void frmRefundVoucher::PrintVoucher()
                             {db::Value(txtRvNum->text()), db::Value(m_letter), db::Value(m_vIDNum)});
         ModVELK::ShowReport(false, QStringLiteral("Refund Voucher"), false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning"));
+        app::reportDatabaseError(QStringLiteral("The voucher could not be printed."), e, QStringLiteral("Warning"), u"payments");
     }
 }
 
@@ -456,7 +457,7 @@ void frmRefundVoucher::Search()
         m_new = false;
         txtRecipient->setFocus();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Warning"));
+        app::reportDatabaseError(QStringLiteral("The voucher could not be found."), e, QStringLiteral("Warning"), u"payments");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "payments/show_allocation.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "payments/allocation_payment.h"
 #include "platform/db/connection.h"
@@ -229,7 +230,7 @@ void frmShowAllocation::LoadData()
         // Rows read before the error stay; with none the list is not searched.
         if (lvwLookUp->topLevelItemCount() == 0)
             lvwLookUp->setEnabled(false);
-        ui::msgBox(e.description());
+        app::reportDatabaseError(QStringLiteral("The allocations could not be read."), e, QString(), u"payments");
     }
 }
 
@@ -320,7 +321,7 @@ void frmShowAllocation::ListPatients()
         lvwPatients->setCurrentCell(0, 1);
         lvwPatients->setFocus();
     } catch (const db::Error& e) {
-        ui::msgBox(e.description());
+        app::reportDatabaseError(QStringLiteral("The patients could not be read."), e, QString(), u"payments");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "statements/certification.h"
+#include "app/database_error.h"
 #include "app/head_info.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -99,7 +100,7 @@ void frmCertification::cmdOptions_Click(int index)
     } catch (const db::Error& e) {
         // The window stays open with the sentence as typed.
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The certification could not be prepared."), e, QStringLiteral("Error"), u"statements");
         return;
     }
     unload();
@@ -107,7 +108,7 @@ void frmCertification::cmdOptions_Click(int index)
     try {
         ModVELK::ShowReport(false, QStringLiteral("Certification"), false, true);
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The certification could not be prepared."), e, QStringLiteral("Error"), u"statements");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "statements/department_statements.h"
+#include "app/database_error.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -115,7 +116,7 @@ void runDepartmentCommand(frmStatementOfAccountOptions& f, const std::function<v
         work();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default, &f);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The statement could not be prepared."), e, QStringLiteral("Error"), u"statements");
     }
 }
 

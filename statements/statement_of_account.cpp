@@ -1,4 +1,5 @@
 #include "statements/statement_of_account.h"
+#include "app/database_error.h"
 #include "app/commands.h"
 #include "app/head_info.h"
 #include "app/lookups.h"
@@ -337,7 +338,7 @@ void frmStatementOfAccountOptions::formLoad()
         loadSequence();
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The statement options could not be read."), e, QStringLiteral("Error"), u"statements");
     }
 }
 
@@ -578,7 +579,7 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
     } catch (const db::Error& e) {
         busy.reset();
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The statement could not be prepared."), e, QStringLiteral("Error"), u"statements");
     } catch (const std::exception& e) {
         busy.reset();
         ui::setMousePointer(ui::Pointer::Default, this);
@@ -637,7 +638,7 @@ bool frmStatementOfAccountOptions::runSummary(const std::function<bool(OptionRun
     } catch (const db::Error& e) {
         busy.reset();
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The summary could not be prepared."), e, QStringLiteral("Error"), u"statements");
     } catch (const std::exception& e) {
         busy.reset();
         ui::setMousePointer(ui::Pointer::Default, this);

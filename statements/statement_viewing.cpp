@@ -1,4 +1,5 @@
 #include "statements/statement_viewing.h"
+#include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "platform/db/connection.h"
@@ -88,7 +89,7 @@ void frmStatementOfAccountViewing::formLoad()
         for (int c = 0; c < 10 && c < grdLookup->columnCount(); ++c)
             grdLookup->setColumnWidth(c, ui::twipsToPixels(widths[c]));
     } catch (const db::Error& e) {
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The statement could not be read."), e, QStringLiteral("Error"), u"statements");
     }
     ui::setMousePointer(ui::Pointer::Default, this);
 }
@@ -102,7 +103,7 @@ void frmStatementOfAccountViewing::cmdPrint_Click()
         ModVELK::ShowReport(false, QStringLiteral("Patient's Statement of Account"), true, true);
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default, this);
-        ui::msgBox(e.description(), ui::Critical, QStringLiteral("Error"));
+        app::reportDatabaseError(QStringLiteral("The statement could not be printed."), e, QStringLiteral("Error"), u"statements");
     }
 }
 

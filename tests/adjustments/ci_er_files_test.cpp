@@ -183,7 +183,7 @@ TEST_F(CIFileTest, AnAdmissionThatCannotBeReadOpensNoWindow)
     conn->refused << QStringLiteral("Select P.IDNum, P.HospNum");
     app::commands::run(QStringLiteral("CIFile"));
     EXPECT_TRUE(desktop.windows.shown.empty());
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The statement failed on purpose."});
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The patient's CI file could not be read.\n\nThe statement failed on purpose."});
     EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateRemarks")).isEmpty());
 }
 

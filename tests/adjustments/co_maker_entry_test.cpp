@@ -256,7 +256,7 @@ TEST_F(CoMakerTest, FailingSaveKeepsTheEntries)
     conn->refused << QStringLiteral("Billing..sp_Velk_Save_CoMaker");
     desktop.boxes.answer(ui::Answer::Yes);
     button(f, 4)->click();
-    EXPECT_EQ(desktop.boxes.texts().last(), "The statement failed on purpose.");
+    EXPECT_EQ(desktop.boxes.texts().last(), "The co-maker could not be saved.\n\nThe statement failed on purpose.");
     EXPECT_EQ(box(f, 3)->text(), "CRUZ");
     EXPECT_EQ(box(f, 2)->text(), "NEW");
     EXPECT_EQ(states(f), (std::array<bool, 3>{false, false, true}));

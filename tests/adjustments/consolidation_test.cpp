@@ -270,7 +270,7 @@ TEST_F(SlipAccountTest, LoadUpdateAndRefusals)
         desktop.boxes.answer(ui::Answer::Yes);
         EXPECT_FALSE(f.cmdOK_Click()) << r.ref << r.account;
         ASSERT_EQ(desktop.boxes.shown.size(), 2u) << r.ref << r.account;
-        EXPECT_TRUE(desktop.boxes.last().text.startsWith("The account was not changed: ")) << r.ref << r.account;
+        EXPECT_TRUE(desktop.boxes.last().text.startsWith("The account was not changed.\n\n")) << r.ref << r.account;
     }
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = 'C500AR' And AccountNum = 'H003'")), 3);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkChargeslipAccountLog")), 0);

@@ -125,7 +125,7 @@ TEST_F(HelpLookupTest, AmountsOfARevenueCode)
               200.5);
     EXPECT_FALSE(help.Update_ProfFee(revenue, QStringLiteral("NOSUCH"), 1, 1, 1, 1, 1));
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_TRUE(desktop.boxes.last().text.startsWith("ERROR")) << desktop.boxes.last().text.toStdString();
+    EXPECT_TRUE(desktop.boxes.last().text.startsWith("The professional fee could not be updated.\n\n")) << desktop.boxes.last().text.toStdString();
 }
 
 } // namespace

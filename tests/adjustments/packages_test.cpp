@@ -503,7 +503,7 @@ TEST_F(PkgTest, AFailingStatementLeavesNothingAndTheWindowOpen)
         EXPECT_FALSE(f.Command2_Click()) << failing;
         conn->refused.clear();
         ASSERT_EQ(desktop.boxes.shown.size(), 1u) << failing;
-        EXPECT_TRUE(desktop.boxes.last().text.startsWith("The package deal was not saved: ")) << failing;
+        EXPECT_TRUE(desktop.boxes.last().text.startsWith("The package deal was not saved.\n\n")) << failing;
         EXPECT_TRUE(ui::loadedForm<frmPackageEntry>()) << failing;
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines) << failing;
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbPackage_Transaction"), QStringLiteral("IDNum = '399101'")), 0) << failing;

@@ -239,7 +239,7 @@ TEST_F(MasterFileTest, FailingSaveShowsTheErrorAndKeepsTheEntries)
     box(f, "txtSpouse")->setText(QStringLiteral("NEW SPOUSE"));
     conn->refused << QStringLiteral("Patient_Data..sp_Velk_Update_Master_File_Info");
     save(f);
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The statement failed on purpose."});
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The patient's master file could not be saved.\n\nThe statement failed on purpose."});
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(box(f, "txtSpouse")->text(), "NEW SPOUSE");
     EXPECT_NE(scalar(QStringLiteral("Select isnull(Spouse, '') from Patient_Data..tbMaster where HospNum = '%1'").arg(hosp)),
@@ -253,7 +253,7 @@ TEST_F(MasterFileTest, ARecordThatCannotBeReadIsNotShown)
     f.InitializeParms(patient());
     f.LoadForm();
     EXPECT_TRUE(desktop.windows.shown.empty());
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The statement failed on purpose."});
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"The patient's master file could not be read.\n\nThe statement failed on purpose."});
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(updates().isEmpty());
 }

@@ -297,7 +297,7 @@ TEST_F(StartupTest, AComponentThatCannotBeCreatedIsReportedAndEndsStartUp)
     };
     ModVELK::Main();
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.last().text, "ActiveX component can't create object");
+    EXPECT_EQ(desktop.boxes.last().text, "The program could not start its session on the database.\n\nActiveX component can't create object");
     EXPECT_TRUE(desktop.windows.shown.empty()) << "no log-in dialog";
     EXPECT_EQ(ModVELK::MainWindow(), nullptr);
 }
@@ -330,7 +330,7 @@ TEST_F(StartupTest, SettingsThatCannotBeReadEndStartUpWithTheErrorsText)
         ASSERT_EQ(desktop.boxes.shown.size(), 1u);
         const ui::MessageBoxRequest& box = desktop.boxes.last();
         if (c.message)
-            EXPECT_EQ(box.text, QLatin1String(c.message));
+            EXPECT_EQ(box.text, QStringLiteral("The program could not start its session on the database.\n\n") + QLatin1String(c.message));
         else
             EXPECT_FALSE(box.text.isEmpty());
         EXPECT_EQ(box.title, QLatin1String(ui::programTitle)) << "no title of its own";

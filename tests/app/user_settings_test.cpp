@@ -323,7 +323,7 @@ TEST_F(UserSettingsTest, AFailedSaveKeepsTheWindowAsItWas)
     db.server().execute(QStringLiteral("Delete From Password..tbPasswordMain Where EmployeeID = 'CLERK'"));
     option(f, 4)->click();
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.last().text, "spBilling_SaveUserSettings: there is no user 'CLERK'.");
+    EXPECT_EQ(desktop.boxes.last().text, "The user's rights could not be saved.\n\nspBilling_SaveUserSettings: there is no user 'CLERK'.");
     EXPECT_EQ(desktop.boxes.last().title, "Warning!");
     EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical);
     EXPECT_EQ(userBox(f)->text(), "CLERK");

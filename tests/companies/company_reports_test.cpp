@@ -439,7 +439,7 @@ TEST_F(CompanyReportsTest, AReportErrorIsShownAndThePointerRestored)
         throw db::Error(QStringLiteral("The server is gone."));
     }, &f);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(desktop.boxes.shown.back().text, "The server is gone.");
+    EXPECT_EQ(desktop.boxes.shown.back().text, "The report could not be prepared.\n\nThe server is gone.");
     EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
     // A missing report file: the same.
     EXPECT_FALSE(companies::printCompanyReport([] {

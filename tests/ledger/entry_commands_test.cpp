@@ -116,7 +116,7 @@ TEST_F(EntryTest, AFailingReceivableCheckIsReportedNotTakenForANonReceivable)
         EXPECT_TRUE(l.isLoaded());
     });
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose.");
+    EXPECT_EQ(desktop.boxes.last().text, "The ledger could not do this.\n\nThe statement failed on purpose.");
     EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical);
     EXPECT_FALSE(desktop.windows.names().contains(QStringLiteral("frmTransactionEntry")));
     EXPECT_EQ(desktop.pointer.current(), ui::Pointer::Default);

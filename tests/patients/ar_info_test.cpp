@@ -50,7 +50,7 @@ TEST_F(ARInfoTest, CancelClosesWithoutAQuestionAndAFailedSaveKeepsTheEntries)
     patients::OpenARInfo();
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
     EXPECT_TRUE(desktop.boxes.last().text.contains("on purpose"));
-    EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::None);
+    EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical);
     EXPECT_EQ(db.scalar("Select CollectionHead from Billing..tbVelkInfo").text(), "TERESITA V. OLVANDO"); // unchanged
 }
 

@@ -338,7 +338,7 @@ TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)
         conn->failAt = 2;
         desktop.boxes.answer(ui::Answer::Yes);
         f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
-        EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose (statement 2).");
+        EXPECT_EQ(desktop.boxes.last().text, "The allocation could not be saved; nothing of it was stored.\n\nThe statement failed on purpose (statement 2).");
         EXPECT_TRUE(f.isLoaded());
         EXPECT_EQ(amountBox(f, 0)->text(), "500.00");
         EXPECT_EQ(f.TotalCompanyShare, share);
@@ -478,7 +478,7 @@ TEST_F(PaymentsTest, PickerRefusalsAndAFailingSearch)
         conn->sent = 0;
         conn->failAt = 1;
         p.control<QPushButton>(QStringLiteral("cmdFind"), 1)->click();
-        EXPECT_EQ(desktop.boxes.last().text, "The statement failed on purpose (statement 1).");
+        EXPECT_EQ(desktop.boxes.last().text, "The allocations could not be read.\n\nThe statement failed on purpose (statement 1).");
         conn->failAt = 0;
     });
     p.showModal();
@@ -494,7 +494,7 @@ TEST_F(PaymentsTest, AFailedLoadShowsTheErrorAndPaymentsSortByTheirHeader)
     openAllocation(t, desktop, [&](frmAllocationPayment& f) { open = f.isVisible(); });
     EXPECT_TRUE(open);
     ASSERT_FALSE(desktop.boxes.shown.empty());
-    EXPECT_EQ(desktop.boxes.shown.front().text, "The statement failed on purpose (statement 1).");
+    EXPECT_EQ(desktop.boxes.shown.front().text, "The receipt could not be read.\n\nThe statement failed on purpose (statement 1).");
     conn->failAt = 0;
 
     auto& p = ui::form<frmShowAllocation>();

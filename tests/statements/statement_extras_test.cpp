@@ -610,7 +610,7 @@ TEST_F(CertificationTest, CancelReadsNothingAndAFailureKeepsTheWindowOpen)
     EXPECT_TRUE(g.isLoaded());
     EXPECT_EQ(sentence(g)->toPlainText(), "As typed.");
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.shown[0].text, "The statement failed on purpose.");
+    EXPECT_EQ(desktop.boxes.shown[0].text, "The certification could not be prepared.\n\nThe statement failed on purpose.");
     EXPECT_EQ(desktop.pointer.current(&g), ui::Pointer::Default);
 }
 

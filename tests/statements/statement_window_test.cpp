@@ -268,7 +268,7 @@ TEST_F(StatementWindowTest, AFailureEndsTheClickWithItsTextAndTheWindowStaysOpen
     footer(f, 0)->setText(QStringLiteral("A LINE"));
     clickPrint(f);
     ASSERT_EQ(desktop.boxes.shown.size(), 2u);
-    EXPECT_EQ(desktop.boxes.texts()[1], "The statement failed on purpose.");
+    EXPECT_EQ(desktop.boxes.texts()[1], "The statement could not be prepared.\n\nThe statement failed on purpose.");
     EXPECT_TRUE(desktop.printer.documents.empty());
     EXPECT_TRUE(desktop.windows.names().count("frmReportViewervbModal") == 0);
     EXPECT_EQ(desktop.pointer.current(&f), ui::Pointer::Default);
