@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <list>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -178,8 +179,64 @@ db::Value argValue(sqlite3_value* v)
     }
 }
 
-constexpr int kMaxTranslations = 2000;
-constexpr int kMaxStatements = 300;
+// Entries by key, the least recently used dropped first, one at a time, when a new one would
+// exceed the capacity. `pinned` keeps an entry that is in use.
+template <typename V>
+class LruCache {
+public:
+    explicit LruCache(qsizetype capacity) : m_capacity(capacity) {}
+
+    // The entry, now the most recently used; null when absent.
+    V* find(const QString& key)
+    {
+        const auto it = m_index.constFind(key);
+        if (it == m_index.cend())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, *it);
+        return &m_order.front().second;
+    }
+    bool contains(const QString& key) const { return m_index.contains(key); }
+
+    template <typename Pinned> void insert(const QString& key, V value, Pinned pinned)
+    {
+        if (auto it = m_index.constFind(key); it != m_index.cend()) {
+            m_order.erase(*it);
+            m_index.erase(it);
+        }
+        auto victim = m_order.end();
+        while (m_index.size() >= m_capacity && victim != m_order.begin()) {
+            --victim;
+            if (pinned(victim->second))
+                continue;
+            m_index.remove(victim->first);
+            victim = m_order.erase(victim);
+        }
+        m_order.emplace_front(key, std::move(value));
+        m_index.insert(key, m_order.begin());
+    }
+    template <typename Drop> void removeIf(Drop drop)
+    {
+        for (auto it = m_order.begin(); it != m_order.end();) {
+            if (drop(it->second)) {
+                m_index.remove(it->first);
+                it = m_order.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    void clear()
+    {
+        m_index.clear();
+        m_order.clear();
+    }
+    qsizetype size() const { return m_index.size(); }
+
+private:
+    qsizetype m_capacity;
+    std::list<std::pair<QString, V>> m_order; // most recently used first
+    QHash<QString, typename std::list<std::pair<QString, V>>::iterator> m_index;
+};
 
 } // namespace
 
@@ -191,8 +248,10 @@ struct Server::Impl : dialect::Schema {
     std::function<QDateTime()> clock;
 
     // Translations by the shape of the text (its quoted texts emptied, dialect::shapeOf).
-    QHash<QString, std::shared_ptr<const std::vector<dialect::Piece>>> translations;
-    QHash<QString, std::shared_ptr<Prepared>> statements;
+    LruCache<std::shared_ptr<const std::vector<dialect::Piece>>> translations{Server::kTranslationCacheSize};
+    LruCache<std::shared_ptr<Prepared>> statements{Server::kStatementCacheSize};
+    static bool inUse(const std::shared_ptr<Prepared>& p) { return p->inUse; }
+    static bool never(const std::shared_ptr<const std::vector<dialect::Piece>>&) { return false; }
 
     struct TableInfo {
         QHash<QString, QString> types; // lower column -> declared type
@@ -317,8 +376,7 @@ struct Server::Impl : dialect::Schema {
     {
         translations.clear();
         tables.clear();
-        for (auto it = statements.begin(); it != statements.end();)
-            it = it.value()->inUse ? std::next(it) : statements.erase(it);
+        statements.removeIf([](const std::shared_ptr<Prepared>& p) { return !p->inUse; });
     }
 
     // ---- errors ----------------------------------------------------------------
@@ -434,8 +492,8 @@ struct Server::Impl : dialect::Schema {
     // A statement for `sql`, from the cache when it is free there.
     std::shared_ptr<Prepared> prepare(const QString& sql, const dialect::Piece& piece, const QString& text)
     {
-        if (auto it = statements.constFind(sql); it != statements.cend() && !(*it)->inUse)
-            return *it;
+        if (auto* cached = statements.find(sql); cached && !(*cached)->inUse)
+            return *cached;
         auto p = std::make_shared<Prepared>();
         const QByteArray utf8 = sql.toUtf8();
         const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
@@ -450,12 +508,8 @@ struct Server::Impl : dialect::Schema {
             const char* decl = sqlite3_column_decltype(p->stmt, i);
             p->kinds.push_back(decl ? dialect::typeClass(QString::fromUtf8(decl)) : TypeClass::None);
         }
-        if (!statements.contains(sql)) {
-            if (statements.size() >= kMaxStatements)
-                for (auto it = statements.begin(); it != statements.end();)
-                    it = it.value()->inUse ? std::next(it) : statements.erase(it);
-            statements.insert(sql, p);
-        }
+        if (!statements.contains(sql))
+            statements.insert(sql, p, &Impl::inUse);
         return p;
     }
 
@@ -660,8 +714,8 @@ struct Server::Impl : dialect::Schema {
         const std::vector<QString> noLiterals;
         const std::vector<QString>& literals = shape ? shape->literals : noLiterals;
         if (shape)
-            if (auto it = translations.constFind(shape->key); it != translations.cend()) {
-                const auto pieces = *it; // keeps them alive should a DDL clear the cache meanwhile
+            if (auto* cached = translations.find(shape->key)) {
+                const auto pieces = *cached; // keeps them alive should a DDL clear the cache meanwhile
                 if (fits(*pieces, literals)) {
                     for (const dialect::Piece& piece : *pieces)
                         runPiece(piece, literals);
@@ -685,9 +739,7 @@ struct Server::Impl : dialect::Schema {
             runPiece(piece, literals);
         }
         if (cacheable) {
-            if (translations.size() >= kMaxTranslations)
-                translations.clear();
-            translations.insert(shape->key, std::move(pieces));
+            translations.insert(shape->key, std::move(pieces), &Impl::never);
         }
         return results;
     }

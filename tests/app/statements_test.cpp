@@ -5,7 +5,9 @@
 // being in the tree.
 #include "platform/db/error.h"
 #include "platform/report/report.h"
+#include "platform/server/dialect.h"
 #include "platform/server/server.h"
+#include <QSet>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -334,6 +336,47 @@ TEST(Statements, CollectorJoinsAndCompletesTheSourcesTexts)
                                                "Update Billing..tbA Set y = '20240105' Where z = '20240105'",
                                                "Billing..sp_Velk_Save '20240105', 1", "Select top 1 x From Billing..tbA",
                                                "Billing..sp_Velk_Close '20240105'"}));
+}
+
+// The server keeps translations by shape and prepared statements by their SQL; both caches are
+// sized for the program's own catalogue of shapes, with room to spare for the texts that differ
+// in spliced numbers and the consoles' own.
+TEST(Statements, TheServerCachesHoldEveryShapeTwice)
+{
+    if (sourceRoot().isEmpty())
+        GTEST_SKIP() << "run through ctest, which names the source folder";
+    QStringList texts;
+    for (const Statement& s : sourceStatements())
+        if (!builder(s))
+            texts << completed(s.text);
+    QDirIterator it(sourceRoot() + QStringLiteral("/reports/files"), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        try {
+            auto r = report::Report::open(file);
+            r->relocateTables(QStringLiteral("Billing"));
+            for (int t = 0; t < static_cast<int>(r->definition().tables.size()); ++t)
+                texts << r->statement(t);
+        } catch (const std::exception&) {
+            // the report test names it
+        }
+    }
+    QSet<QString> shapes;
+    int statements = 0;
+    for (const QString& text : texts) {
+        const auto shape = server::dialect::shapeOf(text);
+        if (!shape || shapes.contains(shape->key))
+            continue;
+        shapes.insert(shape->key);
+        try {
+            statements += static_cast<int>(server::dialect::statements(text).size());
+        } catch (const db::Error&) {
+        }
+    }
+    ASSERT_GE(shapes.size(), 100);
+    EXPECT_LE(2 * shapes.size(), server::Server::kTranslationCacheSize);
+    EXPECT_LE(2 * statements, server::Server::kStatementCacheSize);
+    std::printf("statement shapes: %lld, statements in them: %d\n", static_cast<long long>(shapes.size()), statements);
 }
 
 } // namespace

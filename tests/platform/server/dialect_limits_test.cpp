@@ -2,6 +2,8 @@
 // translate, quoted texts bound as parameters, statements the server refuses.
 #include "engine_fixture.h"
 #include <ctime>
+#include <map>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -78,6 +80,54 @@ TEST_F(EngineTest, UpdateFromTwoJoinsAndInsertSelect)
                                 "SELECT 'N' + HospNum, HospNum, '03/01/2026', '12.5' FROM Patient_Data..tbMaster WHERE LastName = 'SMITH'"));
     EXPECT_EQ(show(rows(QStringLiteral("Select IDNum, HospNum, Amount from Billing..tbVelkMaster where IDNum = 'N000125'"))),
               show(Rows{{str("N000125"), str("000125"), Value::currency(12.5)}}));
+}
+
+// The statements SQLite holds prepared for the server, by their SQL, with how often each ran.
+std::map<QString, int> preparedStatements(sqlite3* db)
+{
+    std::map<QString, int> out;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st))
+        out[QString::fromUtf8(sqlite3_sql(st))] += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
+    return out;
+}
+
+// More distinct statements in rotation than ever fitted before are all kept: a second round
+// runs the statements prepared by the first. Past the capacity only the least recently used
+// one goes, not all.
+TEST_F(EngineTest, StatementCacheKeepsTheRecentlyUsed)
+{
+    auto text = [](int i) { return QStringLiteral("Select IDNum as shape%1 from Billing..tbVelkMaster where IDNum = 'A001'").arg(i); };
+    auto ours = [&] {
+        static const QRegularExpression shape(QStringLiteral("shape(\\d+)"));
+        std::map<QString, int> out;
+        for (const auto& [sql, runs] : preparedStatements(srv->handle()))
+            if (const auto m = shape.match(sql); m.hasMatch())
+                out[m.captured(1)] = runs;
+        return out;
+    };
+    const int shapes = 1000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < shapes; ++i)
+            ASSERT_EQ(rows(text(i)).size(), 1u);
+    auto kept = ours();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(shapes));
+    for (const auto& [n, runs] : kept)
+        EXPECT_EQ(runs, 2) << n.toStdString();
+
+    // Fill to the capacity, touch the oldest, add more: those least recently used go, one
+    // for each new one, and the one touched stays.
+    const int capacity = server::Server::kStatementCacheSize;
+    for (int i = shapes; i < capacity; ++i)
+        rows(text(i));
+    rows(text(0));
+    for (int i = capacity; i < capacity + 5; ++i)
+        rows(text(i));
+    kept = ours();
+    EXPECT_EQ(kept.size(), static_cast<size_t>(capacity));
+    EXPECT_EQ(kept[QStringLiteral("0")], 3);
+    for (const char* gone : {"1", "2", "3", "4", "5"})
+        EXPECT_FALSE(kept.count(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(kept.count(QStringLiteral("6")));
 }
 
 struct Refusal {
