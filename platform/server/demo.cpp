@@ -32,6 +32,7 @@
 #include <random>
 #include <string_view>
 #include <sodium.h>
+#include <sqlite3.h>
 
 namespace server {
 namespace {
@@ -975,6 +976,23 @@ void fillDemo(Server& server, const DemoOptions& options)
 {
     if (options.patients < 0)
         throw db::Error(QStringLiteral("The number of demo patients cannot be negative."));
+    // The whole demo is one transaction: with SQLite's usual page cache its pages would spill
+    // to the log and be read back many times over, which makes a large demo cost far more than
+    // its size. The cache is lent for the fill alone (the pages it holds are only allocated as
+    // the fill reaches them).
+    struct PageCache {
+        sqlite3* db;
+        int before = -2000;
+        explicit PageCache(sqlite3* h) : db(h)
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                before = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_exec(db, "PRAGMA cache_size = -1048576", nullptr, nullptr, nullptr);
+        }
+        ~PageCache() { sqlite3_exec(db, QByteArray("PRAGMA cache_size = " + QByteArray::number(before)).constData(), nullptr, nullptr, nullptr); }
+    } cache(server.handle());
     const bool own = !server.inTransaction();
     if (own)
         server.begin();
