@@ -7,6 +7,7 @@
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "payments/batch_posting.h"
 #include "platform/db/recordset.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/db/transaction.h"
@@ -26,8 +27,7 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        server = bench::openDemoCopy(dir, 100000);
         connection = std::make_unique<server::EmbeddedConnection>(server);
         connection->setCommandTimeout(0); // the set-up is not measured
         db::Recordset top = connection->open(QStringLiteral(

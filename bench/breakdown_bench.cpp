@@ -6,6 +6,7 @@
 #include "app/modvelk.h"
 #include "controls/ctl_grid.h"
 #include "platform/db/value.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/billing.h"
@@ -31,8 +32,7 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        server = bench::openDemoCopy(dir, 100000);
         const auto rs = server->execute(QStringLiteral(
             "Select top 1 T.IDNum, max(T.HospNum) as HospNum from Billing..tbVelkTransactions T "
             "join Patient_Data..tbPatient P on P.IDNum = T.IDNum where P.DcrDate is not null "
@@ -117,7 +117,7 @@ BENCHMARK(BM_SaveShares)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,10 +4,12 @@
 #include "companies/company_reports.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -17,13 +19,8 @@ constexpr int kPatients = 100000;
 
 std::shared_ptr<server::Server> demo()
 {
-    static std::shared_ptr<server::Server> s = [] {
-        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
-        server::DemoOptions options;
-        options.patients = kPatients;
-        server::fillDemo(*srv, options);
-        return srv;
-    }();
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, kPatients);
     return s;
 }
 
@@ -74,6 +71,7 @@ BENCHMARK(BM_OverallStatementAllCompanies)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char** argv)
 {
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     demo();
     benchmark::Initialize(&argc, argv);

@@ -30,8 +30,8 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        const bench::LongAdmission a = bench::fillLongAdmissionDemo(*server);
+        server = bench::openDemoCopy(dir, 100000);
+        const bench::LongAdmission a = bench::addLongAdmission(*server);
         admission = a.longAdmission;
         hospNum = a.longHosp;
         connection = std::make_unique<server::EmbeddedConnection>(server);
@@ -107,8 +107,7 @@ BENCHMARK(BM_ListOfAREntriesWhole)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     world(); // the demo is made before the clock starts

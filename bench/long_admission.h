@@ -1,6 +1,8 @@
 #pragma once
-// The ledger benchmarks' database: the 100,000-patient demo with two discharged receivable
-// admissions of about 20 lines each, the second given 5,000 more (one in five a payment).
+// The ledger benchmarks' database: the 100,000-patient demo (a copy of the shared one) with two
+// discharged receivable admissions of about 20 lines each, the second given 5,000 more (one in
+// five a payment).
+#include "demo_database.h"
 #include "platform/db/value.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
@@ -12,9 +14,8 @@ struct LongAdmission {
     QString shortAdmission, shortHosp, longAdmission, longHosp;
 };
 
-inline LongAdmission fillLongAdmissionDemo(server::Server& server)
+inline LongAdmission addLongAdmission(server::Server& server)
 {
-    server::fillDemo(server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
     const auto rs = server.execute(QStringLiteral(
         "Select top 2 T.IDNum, max(T.HospNum) as HospNum from Billing..tbVelkTransactions T "
         "join Patient_Data..tbPatient P on P.IDNum = T.IDNum where P.DcrDate is not null "

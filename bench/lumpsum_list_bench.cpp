@@ -6,6 +6,7 @@
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QDir>
@@ -27,8 +28,7 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        server = bench::openDemoCopy(dir, 100000);
         connection = std::make_unique<server::EmbeddedConnection>(server);
         receipts = connection->open(QStringLiteral("Select count(*) as N From Billing..vwVelkLumpsumList"))["N"].toInt();
         path = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
@@ -69,8 +69,7 @@ BENCHMARK(BM_AllByDate)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

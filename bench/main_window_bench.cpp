@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/modvelk.h"
 #include "app/register_commands.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/form.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -19,11 +21,8 @@ namespace {
 
 std::shared_ptr<server::Server> demo()
 {
-    static std::shared_ptr<server::Server> s = [] {
-        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
-        server::fillDemo(*srv);
-        return srv;
-    }();
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, server::DemoOptions{}.patients);
     return s;
 }
 
@@ -67,7 +66,7 @@ BENCHMARK(BM_LogInAcceptedToMainWindowShown)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     app::registerCommands();

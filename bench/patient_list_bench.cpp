@@ -3,6 +3,7 @@
 // a hospital number (one patient's admissions and visits).
 #include "app/modvelk.h"
 #include "patients/searcher.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -23,13 +25,8 @@ constexpr int kPatients = 100000;
 
 std::shared_ptr<server::Server> demo()
 {
-    static std::shared_ptr<server::Server> s = [] {
-        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
-        server::DemoOptions options;
-        options.patients = kPatients;
-        server::fillDemo(*srv, options);
-        return srv;
-    }();
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, kPatients);
     return s;
 }
 
@@ -87,7 +84,7 @@ BENCHMARK(BM_HospitalNumberSearch)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     demo();

@@ -10,6 +10,7 @@
 #include "payments/apply_deposit.h"
 #include "payments/show_allocation.h"
 #include "platform/db/recordset.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QApplication>
@@ -27,8 +28,7 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        server = bench::openDemoCopy(dir, 100000);
         connection = std::make_unique<server::EmbeddedConnection>(server);
         // The company with the most receivable accounts among those with a receipt left to allocate.
         db::Recordset rs = connection->open(QStringLiteral(
@@ -99,7 +99,7 @@ BENCHMARK(BM_PatientSearchWholeAccount)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

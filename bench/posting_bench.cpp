@@ -5,6 +5,7 @@
 // The demo database is made once per run in a temporary folder (about half a minute).
 #include "app/modvelk.h"
 #include "ledger/transaction_entry.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -29,8 +30,7 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 100000, QStringLiteral("DEMO")});
+        server = bench::openDemoCopy(dir, 100000);
         const auto rs = server->execute(QStringLiteral(
             "Select top 1 V.IDNum, V.HospNum From Billing..tbVelkMaster V, Patient_Data..tbPatient P "
             "Where P.IDNum = V.IDNum and P.DcrDate is not null Order By V.IDNum"));
@@ -93,7 +93,7 @@ BENCHMARK(BM_SaveFifteenLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
+#include "demo_database.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -134,8 +135,7 @@ BENCHMARK(BM_ExcelExport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -41,8 +41,8 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        const bench::LongAdmission a = bench::fillLongAdmissionDemo(*server);
+        server = bench::openDemoCopy(dir, 100000);
+        const bench::LongAdmission a = bench::addLongAdmission(*server);
         admission = a.longAdmission;
         hospNum = a.longHosp;
 
@@ -162,7 +162,7 @@ BENCHMARK(BM_RunningBalanceWholeLayout)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

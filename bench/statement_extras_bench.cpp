@@ -35,8 +35,8 @@ struct World {
 
     World()
     {
-        server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        a = bench::fillLongAdmissionDemo(*server);
+        server = bench::openDemoCopy(dir, 100000);
+        a = bench::addLongAdmission(*server);
         server->begin();
         for (int i = 0; i < 25; ++i)
             server->run(QStringLiteral("Insert into Billing..tbVelkRUVProcedure (IDNum, ProcedureDone, Units, ConversionFactor) "
@@ -131,7 +131,7 @@ BENCHMARK(BM_ViewingListFill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

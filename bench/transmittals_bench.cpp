@@ -4,9 +4,11 @@
 #include "app/modvelk.h"
 #include "companies/transmittals.h"
 #include "platform/db/recordset.h"
+#include "demo_database.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -16,13 +18,8 @@ constexpr int kPatients = 100000;
 
 std::shared_ptr<server::Server> demo()
 {
-    static std::shared_ptr<server::Server> s = [] {
-        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
-        server::DemoOptions options;
-        options.patients = kPatients;
-        server::fillDemo(*srv, options);
-        return srv;
-    }();
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, kPatients);
     return s;
 }
 

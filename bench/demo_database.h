@@ -1,0 +1,79 @@
+#pragma once
+// The benchmarks' demo hospital: one database per size and seed, generated once into the build
+// folder and reused by every benchmark program. Each program runs on a copy of its own, so that
+// what one benchmark writes never reaches the next. The file's name carries a fingerprint of the
+// schema and of the server library that generated it, so a change of either makes a new one.
+#include "platform/db/error.h"
+#include "platform/server/demo.h"
+#include "platform/server/migrations.h"
+#include "platform/server/server.h"
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace bench {
+
+// Benchmarks lay out reports and build windows: without a display they use the offscreen one.
+inline void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+inline QString demoFingerprint()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const auto& [name, text] : server::migrations::resourceFiles()) {
+        h.addData(name.toUtf8());
+        h.addData(server::migrations::contentHash(text).toUtf8());
+    }
+    const QFileInfo lib(QStringLiteral(TALMERON_SERVER_LIBRARY));
+    if (lib.exists())
+        h.addData(QByteArray::number(lib.size()) + ' ' + QByteArray::number(lib.lastModified().toMSecsSinceEpoch()));
+    return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+// The shared demo of `patients` patients and `seed`, generated when the build folder has none yet.
+inline QString demoFile(int patients, quint32 seed = 1)
+{
+    const QDir dir(QStringLiteral(TALMERON_BENCH_DIR));
+    const QString stem = QStringLiteral("demo-%1-s%2-").arg(patients).arg(seed);
+    const QString path = dir.filePath(stem + demoFingerprint() + QStringLiteral(".sqlite"));
+    // Two programs started together generate it once.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    lock.lock();
+    if (!QFileInfo::exists(path)) {
+        for (const QString& stale : dir.entryList({stem + QStringLiteral("*.sqlite")}, QDir::Files))
+            QFile::remove(dir.filePath(stale));
+        const QString part = path + QStringLiteral(".part");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(part + QLatin1String(suffix));
+        std::fprintf(stderr, "generating the %d-patient demo (seed %u) into %s\n", patients, seed, qPrintable(path));
+        {
+            auto srv = server::Server::open(part);
+            server::fillDemo(*srv, server::DemoOptions{seed, patients, QStringLiteral("DEMO")});
+        } // closed: the log is folded into the file
+        QFile::rename(part, path);
+    }
+    return path;
+}
+
+// A private copy of the shared demo in `dir`, opened.
+inline std::shared_ptr<server::Server> openDemoCopy(const QTemporaryDir& dir, int patients, quint32 seed = 1)
+{
+    const QString copy = dir.filePath(QStringLiteral("demo.sqlite"));
+    QFile::remove(copy);
+    if (!QFile::copy(demoFile(patients, seed), copy))
+        throw db::Error(QStringLiteral("Cannot copy the demo database to %1").arg(copy));
+    QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return server::Server::open(copy);
+}
+
+} // namespace bench
