@@ -21,7 +21,7 @@ const char* const kLargeTables[] = {
 };
 
 // The columns by which callers ask a view for one thing.
-const char* const kKeyColumns[] = {"IDNum", "HospNum", "AccountNum", "RefNum", "ReceiptNum", "InvoiceNum"};
+const char* const kKeyColumns[] = {"IDNum", "HospNum", "AccountNum", "RefNum", "ReceiptNum", "InvoiceNum", "InvoiceNumber"};
 
 // Views (and key columns of theirs) that read a large table whole for a reason; "*" for every
 // key of the view.
