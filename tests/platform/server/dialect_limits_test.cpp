@@ -2,6 +2,7 @@
 // translate, quoted texts bound as parameters, statements the server refuses.
 #include "engine_fixture.h"
 #include <ctime>
+#include <functional>
 #include <map>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -130,6 +131,41 @@ TEST_F(EngineTest, StatementCacheKeepsTheRecentlyUsed)
     EXPECT_TRUE(kept.count(QStringLiteral("6")));
 }
 
+// Every construct nests 200 deep, as the documentation says, with the value it gives, and one
+// level more is refused cleanly. Subqueries nest less: SQLite counts a subquery's height again
+// for every subquery it stands in, against its limit of 1,000.
+TEST_F(EngineTest, EveryConstructNestsTwoHundredDeep)
+{
+    struct Case {
+        const char* construct;
+        std::function<QString(int)> text;
+        int levels;
+        Value value;
+    };
+    const Case cases[] = {
+        {"CASE in THEN", [](int n) { return "Select " + repeated("case when 1 = 1 then ", n) + "1" + repeated(" end", n) + " as x"; }, 200, Value(1)},
+        {"CASE in ELSE", [](int n) { return "Select " + repeated("case when 1 = 0 then 0 else ", n) + "1" + repeated(" end", n) + " as x"; }, 200,
+         Value(1)},
+        {"brackets around +", [](int n) { return "Select " + repeated("(1 + ", n) + "1" + repeated(")", n) + " as x"; }, 200, Value(201)},
+        {"calls", [](int n) { return "Select " + repeated("abs(", n) + "1" + repeated(")", n) + " as x"; }, 200, Value(1)},
+        {"isnull", [](int n) { return "Select " + repeated("isnull(", n) + "NULL" + repeated(", 1)", n) + " as x"; }, 200, Value(1)},
+        {"NOT", [](int n) { return "Select 1 as x where " + repeated("not ", n) + "1 = 1"; }, 200, Value(1)},
+        {"unary minus", [](int n) { return "Select " + repeated("- ", n) + "1 as x"; }, 200, Value(1)},
+        {"subqueries", [](int n) { return "Select " + repeated("(Select ", n) + "1" + repeated(")", n) + " as x"; }, 40, Value(1)},
+        {"subqueries in WHERE", [](int n) { return "Select 1 as x" + repeated(" where 1 in (select 1", n) + repeated(")", n); }, 40, Value(1)},
+    };
+    for (const Case& c : cases) {
+        try {
+            EXPECT_EQ(show(rows(c.text(c.levels))), show(Rows{{c.value}})) << c.construct;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << c.construct << ": " << e.description().left(200).toStdString();
+        }
+        const db::Error e = errorOf(c.text(c.construct[0] == 's' ? 201 : c.levels + 1));
+        EXPECT_TRUE(e.description().startsWith(QLatin1String("Some part of your SQL statement is nested too deeply."))) << c.construct;
+        EXPECT_EQ(e.number(), 191) << c.construct;
+    }
+}
+
 struct Refusal {
     QString text;
     const char* description; // the start of it
@@ -162,7 +198,7 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         {QStringLiteral("Select 1 as x where ") + repeated("not ", 100000) + QStringLiteral("1 = 1"),
          "Some part of your SQL statement is nested too deeply.", 191},
         {QStringLiteral("Select ") + repeated("- ", 100000) + QStringLiteral("1 as x"), "Some part of your SQL statement is nested too deeply.", 191},
-        {QStringLiteral("Select ") + repeated("(1 + ", 200) + QStringLiteral("1") + repeated(")", 200) + QStringLiteral(" as x"),
+        {QStringLiteral("Select ") + repeated("(1 + ", 201) + QStringLiteral("1") + repeated(")", 201) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
     };
     for (const Refusal& r : refusals) {
