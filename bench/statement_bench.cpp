@@ -93,19 +93,19 @@ void BM_LoadStatementWindow(benchmark::State& state)
     state.SetLabel(w.admission.toStdString() + ", 5,020 lines");
 }
 
-// Option 6 as the printing frame runs it, then the report laid out (and its first page drawn).
-void runningBalance(benchmark::State& state, bool drawFirstPage)
+// An option as the printing frame runs it, then the report laid out (and its first page drawn).
+void statementOption(benchmark::State& state, int option, bool drawFirstPage)
 {
     auto& f = window();
     statements::ReportCalls calls;
     int pages = 0;
     for (auto _ : state) {
         statements::OptionRun run;
-        run.option = 6;
+        run.option = option;
         run.source = f.source();
         run.reportFolder = ModVELK::ReportPath;
         run.reports = &calls;
-        statements::statementOptions().at(6).load(run);
+        statements::statementOptions().at(option).load(run);
         const auto doc = ModVELK::CurrentReport()->document();
         pages = doc->pageCount();
         if (drawFirstPage)
@@ -114,8 +114,11 @@ void runningBalance(benchmark::State& state, bool drawFirstPage)
     state.SetLabel(std::to_string(pages) + " pages");
 }
 
-void BM_RunningBalanceFirstPage(benchmark::State& state) { runningBalance(state, true); }
-void BM_RunningBalanceWholeLayout(benchmark::State& state) { runningBalance(state, false); }
+// Option 6, the running balance, against option 11, the complete statement by date: the same
+// lines, without the doctors' fees per doctor.
+void BM_RunningBalanceFirstPage(benchmark::State& state) { statementOption(state, 6, true); }
+void BM_RunningBalanceWholeLayout(benchmark::State& state) { statementOption(state, 6, false); }
+void BM_CompleteByDateFirstPage(benchmark::State& state) { statementOption(state, 11, true); }
 
 // A summary's rows prepared on the server for the user.
 void prepare(benchmark::State& state, const char* procedure)
@@ -157,6 +160,7 @@ BENCHMARK(BM_PrepareLoadSOAVer2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockSummaryFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningBalanceFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunningBalanceWholeLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteByDateFirstPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
