@@ -1623,19 +1623,24 @@ struct Grammar {
             break;
         }
         case Expr::K::Between:
-            if (dateTyped(e.a[0])) {
-                coerceDate(e.a[1]);
-                coerceDate(e.a[2]);
-            } else {
-                textRule(e.a[0]);
-            }
-            break;
         case Expr::K::In:
-            if (!e.sub && dateTyped(e.a[0])) {
+            if (e.sub) {
+                textRule(e.a[0]);
+            } else if (dateTyped(e.a[0])) {
                 for (size_t k = 1; k < e.a.size(); ++k)
                     coerceDate(e.a[k]);
             } else {
-                textRule(e.a[0]);
+                // the operand meets each value as in a comparison: a text meeting numbers converts
+                const SqlType t = typeOf(e.a[0]);
+                SqlType highest;
+                for (size_t k = 1; k < e.a.size(); ++k)
+                    if (const SqlType v = typeOf(e.a[k]); v.numeric() && precedenceRank(v) > precedenceRank(highest))
+                        highest = v;
+                if (t.numeric())
+                    for (size_t k = 1; k < e.a.size(); ++k)
+                        textMeetsNumber(e.a[k], typeOf(e.a[k]), t);
+                else if (!textMeetsNumber(e.a[0], t, highest))
+                    textRule(e.a[0]);
             }
             break;
         case Expr::K::Like:
