@@ -202,6 +202,8 @@ frmPromisory::frmPromisory() : ui::Form(QStringLiteral("frmPromisory"))
     makers->setObjectName(QStringLiteral("fraMaker"));
     grdMaker = new ctlGrid(makers);
     grdMaker->setObjectName(QStringLiteral("grdMaker"));
+    // No start-up leave of its own to absorb: the clerk's first code must not be refused.
+    grdMaker->SetSkipFirstValidate(false);
     grdMaker->SetCols(kMakerColumns);
     grdMaker->SetRows(kMakerRows);
     grdMaker->setMinimumHeight(170);

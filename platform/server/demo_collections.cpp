@@ -93,7 +93,9 @@ private:
             const db::Value fees(totals.front()[3].toCurrency());
             const db::Value loa = centavos(m_dice.percent(30) ? std::int64_t(m_dice.between(1, 10)) * 10000 : 0);
             const db::Value card = centavos(m_dice.percent(20) ? std::int64_t(m_dice.between(1, 4)) * 25000 : 0);
-            const db::Value deduction = loa + card;
+            // A deduction only where the hospital bill leaves room for it.
+            const bool room = bill.toDouble() > (loa + card).toDouble();
+            const db::Value deduction = room ? loa + card : centavos(0);
             const QDateTime discharged = n[5].isNull() ? QDateTime() : n[5].toDate();
             const QDateTime noted = discharged.isValid() ? discharged.addDays(m_dice.between(0, 5)) : QDateTime();
             const QDateTime due = noted.isValid() ? noted.addDays(30 * m_dice.between(1, 6)) : QDateTime();
@@ -105,8 +107,11 @@ private:
                 // A third maker already on the note keeps the place.
                 const int first = n[3].isNull() ? 0 : 1;
                 const int extra = m_dice.between(1, 3 - first);
-                for (int k = first; k < first + extra; ++k)
-                    more[size_t(k)] = onNotes[m_dice.between(0, int(onNotes.size()) - 1)];
+                QStringList others = onNotes;
+                for (const db::Value& signer : {n[1], n[2], n[3]})
+                    others.removeAll(signer.text());
+                for (int k = first; k < first + extra && !others.isEmpty(); ++k)
+                    more[size_t(k)] = others.takeAt(m_dice.between(0, int(others.size()) - 1));
             }
             m_server.run(
                 QStringLiteral(
@@ -117,7 +122,7 @@ private:
                     "CoMakerTelNo = ?, HospNum = ?, DcrDate = '', CoMaker3 = ?, CoMaker4 = ?, CoMaker5 = ?, SavedDate = ? "
                     "Where IDNum = ?"),
                 {bill - deduction + fees, due, noted, QLatin1String(m_dice.pick(kRemarks)),
-                 m_dice.percent(30) ? 1.5 : 0.0, deduction, bill - deduction, fees, bill, loa, card, centavos(0), m_dice.pick(m_names).toUpper(), m_dice.pick(m_names).toUpper(),
+                 m_dice.percent(30) ? 1.5 : 0.0, deduction, bill - deduction, fees, bill, room ? loa : centavos(0), room ? card : centavos(0), centavos(0), m_dice.pick(m_names).toUpper(), m_dice.pick(m_names).toUpper(),
                  m_dice.pick(m_names).toUpper(), m_dice.pick(m_names).toUpper(), QLatin1String(m_dice.pick(kCollaterals)),
                  QLatin1String(m_dice.pick(kTerms)), m1.name, m1.address, m1.telNo, m2.name, m2.address, m2.telNo, n[4],
                  more[0], more[1], more[2], noted, n[0]});

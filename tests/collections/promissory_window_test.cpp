@@ -241,6 +241,35 @@ TEST_F(PromissoryWindowTest, ChoosingAMakerFillsItsRowAndACancelledSearchLeavesT
     f.unload();
 }
 
+TEST_F(PromissoryWindowTest, ACodeTypedOverAnotherLeavesNothingOfThePreviousMaker)
+{
+    frmPromisory& f = open("399401");
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ctlGrid& g = makers(f);
+    const auto typeCode = [&](const char* code) {
+        g.SetRow(1);
+        g.SetCol(1);
+        g.ShowEntry();
+        QWidget* entry = QApplication::focusWidget();
+        ASSERT_NE(entry, nullptr);
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(entry, QLatin1String(code));
+        QTest::keyClick(entry, Qt::Key_Return);
+    };
+    typeCode("TST01");
+    EXPECT_EQ(g.GetText(1, 1), QStringLiteral("TST01"));
+    EXPECT_EQ(g.GetText(1, 2), QStringLiteral("DELA CRUZ, JUAN SANTOS"));
+    typeCode("ZZ999");
+    EXPECT_EQ(g.GetText(1, 1), QStringLiteral("ZZ999"));
+    for (int col = 2; col <= 9; ++col)
+        EXPECT_EQ(g.GetText(1, col), QString()) << "column " << col;
+    // The clerk's first code is taken, and a click elsewhere leaves the grid.
+    box(f, "txtApprovedBy")->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtApprovedBy"));
+    f.unload();
+}
+
 TEST_F(PromissoryWindowTest, SavePrintStoresTheNoteAndShowsItThenTheDoctorsNote)
 {
     const QString next = nextNumber();
