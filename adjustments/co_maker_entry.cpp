@@ -145,7 +145,8 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
     auto* fraList = new QGroupBox(QStringLiteral(" List of Co-Makers "), this);
     fraList->setObjectName(QStringLiteral("fraList"));
     mshFileValue = newCoMakerGrid(fraList, "mshFileValue");
-    mshFileValue->setMinimumHeight(ui::twipsToPixels(2800));
+    // The lists grow with the window; their least heights keep it within a laptop's screen.
+    mshFileValue->setMinimumHeight(ui::twipsToPixels(2000));
     (new QVBoxLayout(fraList))->addWidget(mshFileValue);
 
     auto* fraMaker = new QGroupBox(QStringLiteral("MAKER'S INFO"), this);
@@ -184,7 +185,7 @@ frmCoMakerEntry::frmCoMakerEntry() : ui::Form(QStringLiteral("frmCoMakerEntry"))
     auto* fraPatients = new QGroupBox(QStringLiteral(" List of Patient(s)"), this);
     fraPatients->setObjectName(QStringLiteral("fraPatients"));
     mshFlexPx = newCoMakerGrid(fraPatients, "mshFlexPx");
-    mshFlexPx->setMinimumHeight(ui::twipsToPixels(1800));
+    mshFlexPx->setMinimumHeight(ui::twipsToPixels(1200));
     (new QVBoxLayout(fraPatients))->addWidget(mshFlexPx);
 
     auto* hint = new QLabel(QStringLiteral("Type Code / First Few letters of Co-Maker's Last Name to Search existing Co-Makers "

@@ -206,8 +206,8 @@ frmDiscountComputation::frmDiscountComputation() : ui::Form(QStringLiteral("frmD
     cmdPrintDiscount->setEnabled(false);
     grdSeniorDiscount->SetEnabled(false);
 
-    // Escape closes the window, as it closes the program's other windows.
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { unload(); });
+    // Escape does what Cancel does, as in the program's other windows.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { cancel(); });
     // A failing statement is told in a message; the window stays as the statement left it.
     auto guarded = [this](std::function<void()> work) {
         return [this, work = std::move(work)] {

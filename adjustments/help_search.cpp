@@ -171,7 +171,7 @@ bool frmHelpSearch::eventFilter(QObject* watched, QEvent* event)
         return ui::Form::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape) {
-        cmdCancel_Click();
+        cancel(); // what the Cancel button does
         return true;
     }
     if (watched == txtSearch && key == Qt::Key_Down) {

@@ -172,7 +172,7 @@ frmPatientMasterFileInfo::frmPatientMasterFileInfo() : ui::Form(QStringLiteral("
     // only Escape before its controls.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { unload(); });
+    connect(escape, &QShortcut::activated, this, [this] { cancel(); });
 }
 
 QLineEdit* frmPatientMasterFileInfo::box(QWidget* parent, const char* name, int maxLength, bool readOnly)

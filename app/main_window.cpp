@@ -98,7 +98,7 @@ frmMain::frmMain() : ui::Form(QStringLiteral("frmMain"))
 {
     initIconResources();
     setWindowTitle(QStringLiteral("TALMERON"));
-    resize(1200, 760);
+    resize(1200, 680); // within a laptop screen under its task bar; the run maximizes it
 
     // A main window inside the form gives the toolbar, the dock and the status bar their
     // usual places; the form keeps the program's window life cycle.

@@ -196,7 +196,7 @@ bool frmARSearcher::eventFilter(QObject* watched, QEvent* event)
         return ui::Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
-        cmdCancel_Click();
+        cancel(); // what the Cancel button does
         return true;
     }
     if (watched == txtSearchStr) {
@@ -230,7 +230,7 @@ bool frmARSearcher::eventFilter(QObject* watched, QEvent* event)
 void frmARSearcher::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        cmdCancel_Click();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -185,7 +185,7 @@ void frmCompanyBF::keyPressEvent(QKeyEvent* event)
 {
     // Escape closes the window from any of its controls.
     if (event->key() == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);
@@ -304,7 +304,7 @@ bool frmCompanyBF::txtSearch_KeyDown(int key)
     bool used = false;
     switch (key) {
     case Qt::Key_Escape:
-        unload();
+        cancel(); // what the Cancel button does
         return true;
     case Qt::Key_Down:
         if (row < last)
@@ -341,7 +341,7 @@ bool frmCompanyBF::Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const int last = Grid1->rowCount();
     if (key == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return true;
     }
     bool used = false;

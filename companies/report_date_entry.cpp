@@ -156,7 +156,7 @@ void frmReportDateEntry::keyPressEvent(QKeyEvent* event)
 {
     // The dialog has no keys of its own; Escape, like the close box, leaves without dates.
     if (event->key() == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -144,7 +144,7 @@ bool frmSearchCompany::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (key->key() == Qt::Key_Escape) {
-            cmdCancel_Click();
+            cancel(); // what the Cancel button does
             return true;
         }
         if (watched == txtSearchStr) {

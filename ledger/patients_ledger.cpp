@@ -291,6 +291,10 @@ frmPatientsLedger::frmPatientsLedger() : ui::Form(QStringLiteral("frmPatientsLed
     columns->addLayout(left, 3);
     columns->addLayout(right, 1);
     auto* page = new QVBoxLayout(this);
+    // Tighter than the style's spacing: the ledger fills a laptop's screen and its button bar
+    // must stay on it.
+    page->setContentsMargins(6, 6, 6, 6);
+    page->setSpacing(4);
     page->addLayout(columns);
     page->addLayout(bar);
 
@@ -340,7 +344,7 @@ bool frmPatientsLedger::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (key == Qt::Key_Escape)
-        unload();
+        cancel(); // what a Cancel or Close button would do
     else
         // Patient information, also while the discharge rule has disabled its button.
         commands::run(ui::controlName(QStringLiteral("cmdOptions"), 12), *this);

@@ -77,7 +77,7 @@ void frmReprintSlip::keyPressEvent(QKeyEvent* event)
 {
     // The hint names Escape as the way out.
     if (event->key() == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);

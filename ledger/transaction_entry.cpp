@@ -188,8 +188,9 @@ void frmTransactionEntry::build()
     txtOriginalRoom->installEventFilter(this);
     new ui::LeaveCheck(txtAccount0, [this] { return txtAccount_Validate(); }, {cmdOptions[1]});
 
-    // The window sees every key first: no apostrophe, typed letters upper-cased, Escape closes
-    // without saving. Enter is the grid's, or moves on from the two boxes.
+    // The window sees every key first: no apostrophe, typed letters upper-cased, Escape asks
+    // Cancel's question before typed lines are lost. Enter is the grid's, or moves on from the
+    // two boxes.
     new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = false, .escapeCloses = true});
 
     grdRevenueEntry->onEnterKey = [this] { enterPressed(); };

@@ -411,7 +411,7 @@ bool frmMasterSearch::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key == Qt::Key_Escape) {
-            unload();
+            cancel(); // what the Cancel button does
             return true;
         }
     }

@@ -177,8 +177,7 @@ bool frmPatientList::eventFilter(QObject* watched, QEvent* event)
             LastName.clear();
             FirstName.clear();
             MiddleName.clear();
-            HospNum.clear();
-            unload();
+            cancel(); // what the Cancel button does: no patient chosen
             return true;
         }
         if (watched == txtSearch && key == Qt::Key_Down) {

@@ -114,8 +114,9 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
         {"Remittance", txtRemittance},    {"Hosp. Bill", txtHospBill}, {"Prof. Fee", txtProfFee}};
     int i = 0;
     for (const auto& [caption, b] : admBoxes) {
-        adm->addWidget(new QLabel(QLatin1String(caption), fraAdmission), (i / 3) * 2, i % 3);
-        adm->addWidget(b, (i / 3) * 2 + 1, i % 3);
+        // Five to a row: in three the window was taller than a laptop's screen.
+        adm->addWidget(new QLabel(QLatin1String(caption), fraAdmission), (i / 5) * 2, i % 5);
+        adm->addWidget(b, (i / 5) * 2 + 1, i % 5);
         ++i;
     }
     top->addWidget(fraAdmission);
@@ -158,7 +159,9 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     rec->addWidget(new QLabel(QStringLiteral("Withholding Tax Percent"), fraReceipt), 4, 0);
     rec->addWidget(txtPaymentFor, 5, 0);
     rec->addWidget(chkVAT, 5, 1);
-    top->addWidget(fraReceipt);
+    auto* receiptAndBill = new QHBoxLayout;
+    receiptAndBill->addWidget(fraReceipt, 3);
+    top->addLayout(receiptAndBill);
 
     // The hospital bill; the indexes do not follow the order on screen.
     auto* fraHospital = new QGroupBox(QStringLiteral("Hospital Bill"), this);
@@ -168,11 +171,11 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     for (const auto& [index, caption] : amounts) {
         txtAmount[index] = box(fraHospital, ui::controlName(QStringLiteral("txtAmount"), index), false);
         controls::installAmountBox(txtAmount[index]);
-        hosp->addWidget(new QLabel(QLatin1String(caption), fraHospital), 0, i);
-        hosp->addWidget(txtAmount[index], 1, i);
+        hosp->addWidget(new QLabel(QLatin1String(caption), fraHospital), i, 0);
+        hosp->addWidget(txtAmount[index], i, 1);
         ++i;
     }
-    top->addWidget(fraHospital);
+    receiptAndBill->addWidget(fraHospital, 2);
 
     // The doctors' fees.
     auto* fraFees = new QGroupBox(QStringLiteral(" Professional Fee "), this);

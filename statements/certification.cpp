@@ -115,7 +115,7 @@ void frmCertification::cmdOptions_Click(int index)
 void frmCertification::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -124,7 +124,7 @@ protected:
         if (key->key() == Qt::Key_Escape) {
             for (QLineEdit* box : m_window->txtFooter)
                 if (box == target) {
-                    m_window->unload();
+                    m_window->cancel(); // what the Cancel button does
                     return true;
                 }
         }
@@ -221,7 +221,13 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     complete->addStretch();
     options->addLayout(confinement);
     options->addLayout(complete);
-    top->addWidget(fraOptions);
+    // The options on the left, the footer, the company and the RUV beside them: stacked, the
+    // window was taller than a laptop's screen and lost its buttons below it.
+    auto* body = new QHBoxLayout;
+    auto* side = new QVBoxLayout;
+    body->addWidget(fraOptions, 3);
+    body->addLayout(side, 2);
+    top->addLayout(body);
 
     // The footer lines.
     auto* fraFooter = new QGroupBox(QStringLiteral("Footer"), this);
@@ -240,7 +246,7 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
         footer->addWidget(lblUser[i], i, 2);
     }
     footer->setColumnStretch(1, 1);
-    top->addWidget(fraFooter);
+    side->addWidget(fraFooter);
 
     // The company the statement is printed for.
     fraCompany = new QGroupBox(this);
@@ -253,7 +259,7 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     lblAccount->setBuddy(cboAccount);
     company->addWidget(lblAccount);
     company->addWidget(cboAccount, 1);
-    top->addWidget(fraCompany);
+    side->addWidget(fraCompany);
 
     // The RUV computations, filled by the RUV panel.
     fraRUV = new QGroupBox(QStringLiteral("RUV Computation"), this);
@@ -266,7 +272,8 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
     mshRUV->setMaximumHeight(ui::twipsToPixels(900));
     ruv->addWidget(txtRUV);
     ruv->addWidget(mshRUV, 1);
-    top->addWidget(fraRUV);
+    side->addWidget(fraRUV);
+    side->addStretch();
     connect(mshRUV, &QTableWidget::cellClicked, this, [this](int row, int) { txtRUV->setText(ruvComputation(mshRUV, row)); });
 
     // The commands.

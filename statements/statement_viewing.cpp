@@ -110,7 +110,7 @@ void frmStatementOfAccountViewing::cmdPrint_Click()
 void frmStatementOfAccountViewing::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        unload();
+        cancel(); // what the Cancel button does
         return;
     }
     ui::Form::keyPressEvent(event);

@@ -1,5 +1,8 @@
 #include "platform/ui/form.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/windows.h"
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
@@ -193,11 +196,74 @@ void Form::hideEvent(QHideEvent* e)
 
 void Form::closeEvent(QCloseEvent* e)
 {
+    // The close box does what Cancel does; a close that Cancel's own handler makes (a button
+    // connected to close()) is the plain unload.
+    if (m_state != State::Unloaded && !m_cancelling && cancelButton()) {
+        e->ignore();
+        cancel(UnloadMode::ControlMenu);
+        return;
+    }
     if (isLoaded() && !unload(UnloadMode::ControlMenu)) {
         e->ignore();
         return;
     }
     e->accept();
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    // An Escape no control took: a window of its own answers it as its Cancel button does (a
+    // form living inside another window, as the docked patient list, leaves it to that one).
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isWindow()) {
+        e->accept();
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Form::setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+
+QAbstractButton* Form::cancelButton() const
+{
+    if (m_cancelButton)
+        return m_cancelButton;
+    static const QString kCaptions[] = {QStringLiteral("cancel"), QStringLiteral("close"), QStringLiteral("exit")};
+    QAbstractButton* best = nullptr;
+    int bestRank = 3;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->window() != this || !b->isVisibleTo(this))
+            continue;
+        const QString caption = b->text().remove(QLatin1Char('&')).trimmed().toLower();
+        for (int rank = 0; rank < bestRank; ++rank)
+            if (caption == kCaptions[rank]) {
+                best = b;
+                bestRank = rank;
+                break;
+            }
+    }
+    return best;
+}
+
+void Form::cancel(UnloadMode mode)
+{
+    if (m_cancelling || m_unloading || m_state == State::Unloaded)
+        return;
+    QPointer<QAbstractButton> button = cancelButton();
+    if (!button) {
+        unload(mode);
+        return;
+    }
+    if (!button->isEnabled())
+        return; // Cancel is not to be pressed now: neither are its keys
+    const QPointer<Form> self(this);
+    const quint64 boxes = messageBoxesShown();
+    {
+        Flag cancelling(m_cancelling);
+        button->click();
+    }
+    if (self && self->isLoaded() && self->isVisible() && messageBoxesShown() == boxes)
+        self->unload(mode);
 }
 
 // ---- registry ------------------------------------------------------------------------------

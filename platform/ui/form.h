@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <map>
@@ -7,6 +8,9 @@
 #include <typeindex>
 #include <type_traits>
 #include <typeinfo>
+
+#include <QAbstractButton>
+class QKeyEvent;
 
 namespace ui {
 
@@ -63,6 +67,16 @@ public:
     // Unload Me. False when the unload check cancelled it.
     bool unload(UnloadMode mode = UnloadMode::Code);
 
+    // What Escape and the close box (Alt+F4) do: press the window's Cancel button, so that its
+    // question ("exit without saving?") is asked and a refusal keeps the window and what was
+    // typed. A window without one is unloaded. A Cancel button that does not close the window
+    // and asks nothing (one that only clears an edit) is followed by the unload.
+    void cancel(UnloadMode mode = UnloadMode::Code);
+    // The button `cancel()` presses: the one the window named, else its visible button whose
+    // caption is Cancel, Close or Exit (in that order of preference); null when it has none.
+    QAbstractButton* cancelButton() const;
+    void setCancelButton(QAbstractButton* button);
+
     // A control by its name, or member `index` of a control array. Loads the window first.
     // A name the window does not have is a programming error and throws std::logic_error.
     template <class T = QWidget> T* control(const QString& name, int index = -1)
@@ -107,6 +121,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QObject* findControl(const QString& name, int index) const;
@@ -132,6 +147,8 @@ private:
 
     State m_state = State::Built;
     bool m_unloading = false;
+    bool m_cancelling = false;
+    QPointer<QAbstractButton> m_cancelButton;
 };
 
 // ---- The windows of the program, one instance per class ----------------------------------

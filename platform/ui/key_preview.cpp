@@ -129,7 +129,7 @@ void KeyPreview::moveToNextControl()
 void KeyPreview::closeWindow()
 {
     if (auto* form = qobject_cast<Form*>(m_window.data()))
-        form->unload();
+        form->cancel();
     else
         m_window->close();
 }

@@ -16,7 +16,9 @@ struct KeyPreviewOptions {
     // Enter first, so its own Enter handling runs; the focus then moves on unless that handling
     // put the focus elsewhere or showed a message (a refusal keeps the focus where it is).
     bool enterMovesNext = true;
-    // Escape closes the window at once (an unload, so the window's unload checks run).
+    // Escape is taken before any control sees it and does what the window's Cancel button
+    // does (ui::Form::cancel). False leaves Escape to the focused control first (a grid ends
+    // its edit with it); an Escape the control does not take still reaches the window's Cancel.
     bool escapeCloses = true;
     // Enter, the apostrophe and upper-casing only apply while a text box or a button has the
     // focus; other controls get their keys unchanged. Escape applies everywhere.
@@ -25,7 +27,7 @@ struct KeyPreviewOptions {
 
 // Key preview: the window sees every key before the control that has the focus and refuses
 // the apostrophe (and a NUL character), upper-cases what is typed, turns Enter into a move to the next control and
-// closes on Escape. Install one per window; it lives as long as the window.
+// answers Escape as the window's Cancel button. Install one per window; it lives as long as the window.
 //
 //     new ui::KeyPreview(this);                                   // the usual entry window
 //     new ui::KeyPreview(this, {.upperCase = false});             // apostrophe only

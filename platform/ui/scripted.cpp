@@ -1,4 +1,5 @@
 #include "platform/ui/scripted.h"
+#include "platform/ui/form.h"
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -59,7 +60,12 @@ void ScriptedWindows::showModal(QWidget& window)
     else if (script)
         m_skipped << QStringLiteral("the script for \"%1\" (the window closed before it could run)").arg(window.objectName());
     if (w && w->isVisible()) {
-        w->close();
+        // The script is done with the window: it goes as an unload from the close box would,
+        // without pressing its Cancel button (whose question the script did not ask for).
+        if (auto* form = qobject_cast<Form*>(w.data()))
+            form->unload(UnloadMode::ControlMenu);
+        else
+            w->close();
         if (w && w->isVisible()) {
             shown[record].closeRefused = true;
             w->hide();

@@ -407,9 +407,10 @@ TEST_F(PartitionTest, TheActivityLogOfASession)
         QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtAccount"), 3), Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible()) << "Escape closes";
     });
+    // Escape is the Cancel button, so it is logged as its click.
     EXPECT_EQ(remarks(), "Open Partition Account;Click Add;Click Remove;Click OK 399101;Close Partition Account;"
                          "Open Partition Account;Click Cancel;Close Partition Account;"
-                         "Open Partition Account;Close Partition Account;");
+                         "Open Partition Account;Click Cancel;Close Partition Account;");
     EXPECT_TRUE(sent("Billing..sp_VELK_MultipleCompany").size() == 1) << "Cancel and Escape write nothing";
 }
 

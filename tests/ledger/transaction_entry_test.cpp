@@ -647,12 +647,23 @@ TEST_F(EntryTest, BadInputIsToldAndTheFocusStays)
         EXPECT_EQ(account->text(), "");
         EXPECT_TRUE(account->hasFocus());
 
-        // Escape closes the window without a question and without writing.
+        // Escape and the close box ask Cancel's question: No keeps the typed lines, Yes closes
+        // without writing.
         g.EnterCell();
+        desktop.boxes.answer(ui::Answer::No);
         QTest::keyClick(g.editor(), Qt::Key_Escape);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(g.Text(1, col::Quantity), "1");
+        desktop.boxes.answer(ui::Answer::No);
+        f.close();
+        EXPECT_TRUE(f.isLoaded());
+        desktop.boxes.answer(ui::Answer::Yes);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(f.isLoaded());
     });
-    EXPECT_EQ(desktop.boxes.shown.size(), 2u);
+    ASSERT_EQ(desktop.boxes.shown.size(), 5u);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(desktop.boxes.shown[i].text, "Are you sure you want to exit w/o saving?");
     EXPECT_TRUE(writes().isEmpty());
 }
 

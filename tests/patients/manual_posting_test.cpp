@@ -292,16 +292,23 @@ TEST_F(ManualPostingTest, CompanyCodeIsLookedUpUnlessItIsAnEmployeeNumber)
     EXPECT_FALSE(ModVELK::BrowseRequested);
 }
 
-TEST_F(ManualPostingTest, EscapeClosesWithoutTheQuestionEvenOverABadDate)
+// Escape asks what Cancel asks, and neither checks the bad date first.
+TEST_F(ManualPostingTest, EscapeAsksCancelsQuestionEvenOverABadDate)
 {
     frmManualPosting& f = open(unregisteredVisit());
     showActive(f);
     box(f, "txtDueDate")->setText("99/99/9999");
     box(f, "txtDueDate")->setFocus(Qt::TabFocusReason);
+    desktop.boxes.answer(ui::Answer::No);
+    QTest::keyClick(box(f, "txtDueDate"), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.isLoaded());
+    desktop.boxes.answer(ui::Answer::Yes);
     QTest::keyClick(box(f, "txtDueDate"), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(f.isLoaded());
-    EXPECT_TRUE(desktop.boxes.shown.empty());
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown[0].text, "Are you sure you want to exit w/o saving?");
     EXPECT_TRUE(sent("Billing..sp_Velk_ManualPosting").isEmpty());
 }
 

@@ -3,6 +3,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/window_catalog.h"
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -166,4 +168,58 @@ TEST_F(WindowsTest, TheCheckFindsAClashAndAllowsOnlyTheTabledOnes)
                                        "frmProbe (menu &File): Alt+X: \"E&xit\" and \"E&xport\""}));
     EXPECT_EQ(ui::mnemonicOf(QStringLiteral("Fish && &Chips")), QLatin1Char('C'));
     EXPECT_TRUE(ui::mnemonicOf(QStringLiteral("R&&D")).isNull());
+}
+
+// Every window fits a laptop's 1366 x 768 screen under a 40-pixel task bar, with room for its
+// title bar: its title and its buttons stay on the screen.
+TEST_F(WindowsTest, EveryWindowFitsALaptopScreen)
+{
+    const QSize room(1366, 768 - 40 - 28);
+    QStringList tooLarge;
+    for (const ui::CatalogedWindow& entry : ui::windowCatalog()) {
+        std::unique_ptr<QWidget> w = entry.make();
+        w->ensurePolished();
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        const QSize size = w->size().expandedTo(w->minimumSizeHint());
+        if (size.width() > room.width() || size.height() > room.height())
+            tooLarge << QStringLiteral("%1: %2 x %3").arg(entry.name).arg(size.width()).arg(size.height());
+    }
+    EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(QLatin1Char('\n')).toStdString();
+}
+
+// Escape and the close box do what the window's Cancel (or Close, or Exit) button does: they
+// press it. The buttons' own handlers are disconnected, so that only the press is counted.
+TEST_F(WindowsTest, EscapeAndTheCloseBoxPressTheCancelButton)
+{
+    QStringList wrong;
+    int withCancel = 0;
+    for (const ui::CatalogedWindow& entry : ui::windowCatalog()) {
+        std::unique_ptr<QWidget> w = entry.make();
+        auto* form = qobject_cast<ui::Form*>(w.get());
+        if (!form || entry.name == QLatin1String("frmMain"))
+            continue;
+        QAbstractButton* cancel = form->cancelButton();
+        if (!cancel) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(form, &escape);
+            if (form->state() != ui::Form::State::Unloaded)
+                wrong << entry.name + QStringLiteral(": Escape left a window without Cancel loaded");
+            continue;
+        }
+        ++withCancel;
+        QObject::disconnect(cancel, &QAbstractButton::clicked, nullptr, nullptr);
+        int pressed = 0;
+        QObject::connect(cancel, &QAbstractButton::clicked, [&] { ++pressed; });
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form, &escape);
+        if (pressed != 1)
+            wrong << entry.name + QStringLiteral(": Escape did not press ") + cancel->text();
+        QCloseEvent close;
+        QApplication::sendEvent(form, &close);
+        if (pressed != 2)
+            wrong << entry.name + QStringLiteral(": the close box did not press ") + cancel->text();
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(withCancel, 20);
 }

@@ -138,7 +138,7 @@ TEST_F(ExampleWindowTest, ABlankRemarkIsRefusedAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_EQ(sent.texts().back(), QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
-TEST_F(ExampleWindowTest, CancelAsksFirstAndEscapeClosesAtOnce)
+TEST_F(ExampleWindowTest, CancelEscapeAndTheCloseBoxAskFirst)
 {
     d.boxes.answer(Answer::No);
     d.boxes.answer(Answer::Yes);
@@ -156,12 +156,24 @@ TEST_F(ExampleWindowTest, CancelAsksFirstAndEscapeClosesAtOnce)
     EXPECT_EQ(d.boxes.shown[0].title, QStringLiteral("Vreification"));
     EXPECT_EQ(d.boxes.shown[0].buttons, Buttons::YesNo);
 
+    // Escape and the close box press Cancel: the same question, and No keeps the window.
+    d.boxes.answer(Answer::No);
+    d.boxes.answer(Answer::No);
+    d.boxes.answer(Answer::Yes);
     d.windows.whileModal([](QWidget& w) {
         auto& f = static_cast<frmRemarkEntry&>(w);
-        QTest::keyClick(f.control<QLineEdit>(QStringLiteral("txtRemark"), 0), Qt::Key_Escape);
+        auto* remark = f.control<QLineEdit>(QStringLiteral("txtRemark"), 0);
+        QTest::keyClick(remark, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        f.close();
+        EXPECT_TRUE(f.isVisible());
+        QTest::keyClick(remark, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
     });
     frmRemarkEntry& f = open();
     EXPECT_EQ(f.state(), Form::State::Unloaded);
-    EXPECT_EQ(d.boxes.shown.size(), 2u); // no question
+    ASSERT_EQ(d.boxes.shown.size(), 5u);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_EQ(d.boxes.shown[i].text, QStringLiteral("Are you sure you want to exit w/o saving?"));
     EXPECT_FALSE(d.windows.shown.back().closeRefused);
 }

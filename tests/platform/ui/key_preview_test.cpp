@@ -218,9 +218,10 @@ TEST_F(KeyPreviewTest, EachRuleCanBeSwitchedOff)
     focus(f, f.txtCode);
     QTest::keyClick(f.txtCode, Qt::Key_Return);
     EXPECT_EQ(f.focusWidget(), f.txtCode);
+    // Escape goes to the control first; one the control does not take still reaches the
+    // window, which has no Cancel button and so unloads.
     QTest::keyClick(f.txtCode, Qt::Key_Escape);
-    EXPECT_TRUE(f.isLoaded());
-    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.isLoaded());
 }
 
 TEST_F(KeyPreviewTest, OnlyTextBoxesAndButtonsLeavesOtherControlsAlone)
