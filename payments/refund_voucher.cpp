@@ -359,6 +359,32 @@ bool frmRefundVoucher::CheckTax()
 
 void frmRefundVoucher::SaveAndPrint()
 {
+    // A new voucher's boxes are checked again as they stand: Alt+S may press the button with the
+    // focus still in a box, before its own check ran.
+    if (m_new) {
+        if (!CheckAmount()) {
+            txtAmount->setFocus();
+            return;
+        }
+        if (frameDoctor->isEnabled()) {
+            if (!CheckPayment()) {
+                txtPayment->setFocus();
+                return;
+            }
+            if (!CheckTax()) {
+                txtWithHoldingTax->setFocus();
+                return;
+            }
+        }
+        const db::Currency excess = m_hospitalBill < 0 ? ModAR::ToCurrency(db::numberText(-m_hospitalBill)) : db::Currency{};
+        if (amountOf(txtAmount).scaled > excess.scaled) {
+            ui::msgBox(QStringLiteral("The refund amount cannot be greater than the excess payment of ") +
+                           groupedAmount(toDouble(excess)) + QLatin1Char('.'),
+                       ui::Critical, QStringLiteral("Warning!"));
+            txtAmount->setFocus();
+            return;
+        }
+    }
     RefundVoucher v;
     v.isNew = m_new;
     v.number = txtRvNum->text();
@@ -378,10 +404,12 @@ void frmRefundVoucher::SaveAndPrint()
     QString error;
     if (m_new) {
         QString number;
-        bool counterMissing = false;
-        if (!posting.postNew(sharedConnection(), &number, &error, &counterMissing)) {
+        bool counterMissing = false, refused = false;
+        if (!posting.postNew(sharedConnection(), &number, &error, &counterMissing, &refused)) {
             // Nothing was kept: the box still reads "NEW" and a retry draws again.
-            if (counterMissing)
+            if (refused)
+                ui::msgBox(error, ui::Information, QStringLiteral("Information"));
+            else if (counterMissing)
                 ui::msgBox(error, ui::Critical, QStringLiteral("Information"));
             else
                 ui::msgBox(error + QStringLiteral(". Data is not successfully saved. Please try again."), ui::Critical,

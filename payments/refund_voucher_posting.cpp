@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/transaction.h"
+#include "payments/allocation_line.h"
 
 namespace payments {
 
@@ -98,12 +99,34 @@ QStringList RefundVoucherPosting::lineStatements(const QString& number) const
     return out;
 }
 
-bool RefundVoucherPosting::postNew(db::Connection& connection, QString* number, QString* error, bool* counterMissing) const
+std::optional<QString> RefundVoucherPosting::recheck(db::Connection& connection) const
+{
+    const SideBalances now = balancesNow(connection, m_v.IDNum);
+    const db::Value balance = now.hospital + now.fees;
+    const db::Value excess = balance.toDouble() < 0 ? db::Value::currency(0) - balance : db::Value::currency(0);
+    const db::Value gross(m_v.amount);
+    if (exceeds(gross, excess))
+        return QStringLiteral("The excess payment of %1 is now %2; this voucher pays out %3. Nothing was saved.")
+            .arg(m_v.IDNum.trimmed(), refusalAmount(excess), refusalAmount(gross));
+    return std::nullopt;
+}
+
+bool RefundVoucherPosting::postNew(db::Connection& connection, QString* number, QString* error, bool* counterMissing,
+                                   bool* refused) const
 {
     if (counterMissing)
         *counterMissing = false;
+    if (refused)
+        *refused = false;
     try {
         db::Transaction tx(connection);
+        if (const auto refusal = recheck(connection)) {
+            if (refused)
+                *refused = true;
+            if (error)
+                *error = *refusal;
+            return false;
+        }
         const std::optional<qint64> next = ModVELK::NextRefundVoucherCounter(connection);
         if (!next) {
             if (counterMissing)

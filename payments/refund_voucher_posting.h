@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/value.h"
 #include <QString>
+#include <optional>
 #include <QStringList>
 
 namespace db {
@@ -50,7 +51,13 @@ public:
     // counter, the lines and the specification. False with the reason in `error` when anything
     // failed; nothing is then left and the counter is as it was. `counterMissing` tells the
     // series was not set up.
-    bool postNew(db::Connection& connection, QString* number, QString* error, bool* counterMissing) const;
+    // Before anything is written the account's excess is read again inside the transaction: a
+    // voucher that pays out more than the excess as it now stands is refused (`refused`), with
+    // that figure in `error`.
+    bool postNew(db::Connection& connection, QString* number, QString* error, bool* counterMissing,
+                 bool* refused = nullptr) const;
+    // The re-read: the refusal naming the excess as it now stands, or nothing.
+    std::optional<QString> recheck(db::Connection& connection) const;
     // A found voucher stored again (the server keeps all but recipient and relationship).
     bool storeAgain(db::Connection& connection, QString* error) const;
 

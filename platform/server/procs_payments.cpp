@@ -248,10 +248,31 @@ void insertARTransdate(ProcCall& call)
                  {refNum, date, ctx.now()});
 }
 
+// What is still to be paid out of an admission's excess payment: the excess its lines leave,
+// the vouchers' own lines aside, less what every voucher on it already paid out. A voucher's
+// lines do not always lower the excess (a refund for a service outside the hospital posts its
+// refund and the service's line, which cancel), so the vouchers themselves say what was paid.
+db::Value openExcess(ProcContext& ctx, const QString& idnum)
+{
+    const db::Value balance = ctx.scalar(
+        QStringLiteral("Select isnull(sum(S.SignedAmount), 0) From Billing..vwVelkSignedLines S "
+                       "Join Billing..tbVelkTransactions T On T.LineID = S.LineID Where S.IDNum = ? And Not Exists "
+                       "(Select 1 From Billing..tbBillRefundVoucher V Where V.VoucherNum = T.RefNum And V.IDNum = T.IDNum)"),
+        {idnum});
+    const db::Value paid = ctx.scalar(QStringLiteral("Select isnull(sum(RefundAmount + WithholdingTax), 0) "
+                                                     "From Billing..tbBillRefundVoucher Where IDNum = ?"),
+                                      {idnum});
+    const db::Value excess = negative(balance) ? db::Value::currency(0) - db::Value(balance.toCurrency())
+                                               : db::Value::currency(0);
+    return excess - db::Value(paid.toCurrency());
+}
+
 // Billing..sp_Billing_Save_Refund_Voucher @VoucherNum, @IDNum, @HospNum, @RefundAmount,
 // @RefundType, @DoctorCode, @AccountNum, @WithholdingTax, @Recipient, @Relationship, @UserID: a
 // new number stores the voucher; a number already issued takes only the recipient and the
-// relationship, so an issued voucher's amounts and type never change.
+// relationship, so an issued voucher's amounts and type never change. A new voucher pays out
+// more than nothing and no more than the admission's excess still open (openExcess), which it
+// records with itself: a second voucher on an excess already paid out is refused.
 void saveRefundVoucher(ProcCall& call)
 {
     static const char* const kProc = "sp_Billing_Save_Refund_Voucher";
@@ -275,11 +296,21 @@ void saveRefundVoucher(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the admission number is empty.").arg(QLatin1String(kProc)));
     const db::Value amount = numberArgument(call, 3, kProc, true);
     const db::Value tax = numberArgument(call, 7, kProc, true);
+    if (amount.isNull() || amount.toDouble() <= 0)
+        throw db::Error(QStringLiteral("%1: a refund of %2 pays nothing out.").arg(QLatin1String(kProc), amountText(amount)));
+    if (negative(tax))
+        throw db::Error(QStringLiteral("%1: a withholding tax of %2 is negative.").arg(QLatin1String(kProc), amountText(tax)));
+    const db::Value open = openExcess(ctx, idnum);
+    const db::Value gross = db::Value(amount.toCurrency()) + db::Value(tax.isNull() ? db::Currency{} : tax.toCurrency());
+    if (negative(open - gross))
+        throw db::Error(QStringLiteral("%1: the excess payment of '%2' still to be paid out is %3; a voucher of %4 pays out more.")
+                            .arg(QLatin1String(kProc), idnum, amountText(negative(open) ? db::Value::currency(0) : open),
+                                 amountText(gross)));
     ctx.exec(QStringLiteral("Insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, AccountNum, RefundAmount, "
-                            "RefundType, DoctorCode, WithholdingTax, Recipient, Relationship, UserID, TransDate) "
-                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "RefundType, DoctorCode, WithholdingTax, Recipient, Relationship, UserID, TransDate, OpenExcess) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {number, idnum, call.trimmed(2), call.trimmed(6), amount, type, call.trimmed(5), tax, call.trimmed(8),
-              call.trimmed(9), user, ctx.now()});
+              call.trimmed(9), user, ctx.now(), open});
 }
 
 // Billing..sp_Billing_Search_Refund_Voucher @VoucherNum: the voucher of that number, with the

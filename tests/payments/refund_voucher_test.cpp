@@ -101,6 +101,9 @@ TEST_F(RefundVoucherTest, EachTypePostsItsLinesUnderTheDrawnNumber)
         QStringList lines;
         QString specification;       // "" none
     };
+    // A deposit large enough for every case's refund: each is undone before the next.
+    db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '%2', 'DEP-T', 'DP', '', 1, 5000, 'DEMO', '', 'C'")
+                                .arg(idnum, hospNum));
     const QString spec = QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification '%1','R00000042','%2','%3',-%4,''");
     const std::vector<Case> cases = {
         {"A", 1500, 0, 0, "A", 1500, {line("RV", "", "1500", "D")}, ""},
@@ -135,7 +138,8 @@ TEST_F(RefundVoucherTest, EachTypePostsItsLinesUnderTheDrawnNumber)
                                 .arg(idnum, hospNum, db::numberText(c.refund), QLatin1String(c.stored),
                                      QString(c.letter) == "C" || QString(c.letter) == "F" || QString(c.letter) == "G" ? "1001" : "",
                                      account, db::numberText(c.tax));
-        QStringList all{QStringLiteral("BEGIN TRANSACTION"), ModVELK::RefundVoucherCounterStatement(), row,
+        QStringList all{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("Billing..sp_Suite_AccountTotals '%1'").arg(idnum),
+                        ModVELK::RefundVoucherCounterStatement(), row,
                         QStringLiteral("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 42")};
         all << expected << QStringLiteral("COMMIT TRANSACTION");
         EXPECT_EQ(texts(), all);
@@ -169,7 +173,7 @@ TEST_F(RefundVoucherTest, EachTypePostsItsLinesUnderTheDrawnNumber)
 TEST_F(RefundVoucherTest, AFailureAnywhereLeavesNothing)
 {
     const RefundVoucherPosting p(voucher(QStringLiteral("E"), 500));
-    const int statements = 1 + 1 + 1 + 2 + 1; // counter read, row, counter, two lines, specification
+    const int statements = 1 + 1 + 1 + 1 + 2 + 1; // excess re-read, counter read, row, counter, two lines, specification
     for (int n = 1; n <= statements; ++n) {
         SCOPED_TRACE(n);
         conn->sent = 0;
@@ -231,6 +235,10 @@ TEST(RefundVoucherAcrossWorkstations, NoNumberIsDrawnTwice)
         auto s = std::shared_ptr<server::Server>(server::Server::open(file));
         server::EmbeddedConnection c(s);
         c.execute(QStringLiteral("Insert into Billing..tbBillRefundVoucherNumber (LastRVNum) values (41)"));
+        // Each workstation's admission has paid far more than it owes.
+        for (const char* id : {"900", "901"})
+            c.execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '000001', 'DEP', 'DP', '', 1, 100000, 'W', '', 'C'")
+                          .arg(QLatin1String(id)));
     }
     constexpr int kSaves = 15;
     std::vector<QString> drawn[2];
@@ -280,6 +288,15 @@ protected:
             ran = true;
             script(static_cast<payments::frmRefundVoucher&>(w));
         });
+        // The account has paid at least as much more than it owes as the ledger's bill says.
+        const double balance = db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
+                                                        "Where IDNum = '%1'").arg(idnum))
+                                   .toDouble();
+        if (balance > bill)
+            db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '%2', 'DEP-W', 'DP', '', 1, %3, "
+                                                   "'DEMO', '', 'C'")
+                                        .arg(idnum, hospNum, db::numberText(balance - bill)));
+        recorder->clear();
         auto& f = ui::form<payments::frmRefundVoucher>();
         f.InitializeParms(idnum, hospNum, account, bill);
         f.LoadForm();
@@ -476,6 +493,87 @@ TEST_F(RefundWindowTest, AFailedSaveKeepsTheNewVoucherForARetry)
         EXPECT_EQ(rowsOf(QStringLiteral("R00000042")), 2); // the voucher and its refund line
         EXPECT_EQ(counter(), 42);
     });
+}
+
+} // namespace
+
+namespace {
+
+// Save / Print by its shortcut straight after typing: the checks that run when a box is left
+// run again on the boxes as they stand, and a voucher never pays out more than the excess.
+TEST_F(RefundWindowTest, TheShortcutChecksTheBoxesAsTheyStand)
+{
+    struct Case {
+        const char* amount;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-300", "Amount is required."},
+        {"0", "Amount is required."},
+        {"5000", "The refund amount cannot be greater than the excess payment of 1,500.00."},
+    };
+    open(-1500, [&](payments::frmRefundVoucher& f) {
+        button(f, "cmdNew")->click();
+        f.control<QRadioButton>(QStringLiteral("optRefundType"), 0)->click();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.amount);
+            desktop.boxes.shown.clear();
+            QLineEdit* amount = box(f, "txtAmount");
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            amount->setFocus(Qt::TabFocusReason);
+            amount->setText(QLatin1String(c.amount));
+            QTest::keyClick(amount, Qt::Key_S, Qt::AltModifier);
+            // A button reached by Alt clicks itself a moment later, as it shows the press.
+            for (int i = 0; i < 50 && desktop.boxes.shown.empty(); ++i)
+                QTest::qWait(20);
+            ASSERT_FALSE(desktop.boxes.shown.empty());
+            EXPECT_EQ(desktop.boxes.shown.front().text, QLatin1String(c.message));
+            EXPECT_EQ(box(f, "txtRvNum")->text(), "NEW");
+        }
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbBillRefundVoucher"), QStringLiteral("IDNum = '%1'").arg(idnum)), 0);
+    EXPECT_EQ(counter(), 41);
+}
+
+// The server keeps the same rules whatever a caller sends: more than nothing, no more than the
+// excess still to be paid out, and an excess paid out once is not paid out again, also where
+// the voucher's own lines leave the balance as it was.
+TEST_F(RefundVoucherTest, TheServerPaysAnExcessOutOnce)
+{
+    const double excess = -db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
+                                                    "Where IDNum = '%1'").arg(idnum))
+                               .toDouble();
+    ASSERT_GT(excess, 1);
+    const QString amount = db::numberText(excess);
+    auto save = [&](const QString& number, const QString& refund, const QString& type, const QString& tax = QStringLiteral("0")) {
+        return QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '%1', '%2', '%3', %4, '%5', '', '%6', %7, 'SELF', '', 'DEMO'")
+            .arg(number, idnum, hospNum, refund, type, account, tax);
+    };
+    auto refused = [&](const QString& sql, const char* why) {
+        try {
+            db.connection().execute(sql);
+            ADD_FAILURE() << "accepted: " << why;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(why))) << e.description().toStdString();
+        }
+    };
+    refused(save(QStringLiteral("R90000001"), QStringLiteral("-300"), QStringLiteral("A")), "pays nothing out");
+    refused(save(QStringLiteral("R90000001"), QStringLiteral("0"), QStringLiteral("A")), "pays nothing out");
+    refused(save(QStringLiteral("R90000001"), db::numberText(excess - 10), QStringLiteral("D"), QStringLiteral("10.01")),
+            "pays out more");
+    // The whole excess as a refund whose lines cancel on the balance: the second voucher finds
+    // nothing left to pay out.
+    const RefundVoucherPosting first(voucher(QStringLiteral("H"), excess));
+    QString number, error;
+    ASSERT_TRUE(first.postNew(db.connection(), &number, &error, nullptr)) << error.toStdString();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("Select OpenExcess From Billing..tbBillRefundVoucher Where VoucherNum = '%1'")
+                                   .arg(number))
+                         .toDouble(),
+                     excess);
+    refused(save(QStringLiteral("R90000002"), QStringLiteral("0.01"), QStringLiteral("H")),
+            "still to be paid out is 0.00; a voucher of 0.01 pays out more");
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbBillRefundVoucher"), QStringLiteral("IDNum = '%1'").arg(idnum)), 1);
 }
 
 } // namespace

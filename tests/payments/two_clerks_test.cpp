@@ -1,7 +1,9 @@
 // Two clerks, each with the program open on one database file, spend the same money at the
 // same moment: one save goes through whole, the other is refused with the figure as it now
 // stands, and no receipt or excess is ever spent twice.
+#include "payments/allocation_line.h"
 #include "payments/allocation_posting.h"
+#include "payments/refund_voucher_posting.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
@@ -113,6 +115,42 @@ TEST_F(TwoClerks, OneReceiptAllocatedByBothAtOnceIsSpentOnce)
                                            "Nothing was saved."));
     EXPECT_EQ(scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = '799001'")).toDouble(), 0);
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where RefNum = '799001'")).toLong(), 1);
+}
+
+TEST_F(TwoClerks, OneExcessRefundedByBothAtOnceIsPaidOutOnce)
+{
+    const auto rs = open()->execute(QStringLiteral(
+        "Select top 1 V.IDNum, V.HospNum, V.AccountNum, (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S "
+        "Where S.IDNum = V.IDNum) From Billing..tbVelkMaster V Where (Select sum(S.SignedAmount) From "
+        "Billing..vwVelkSignedLines S Where S.IDNum = V.IDNum) < 0 And V.IDNum Not In (Select IDNum From "
+        "Billing..tbBillRefundVoucher) Order By V.IDNum"));
+    ASSERT_FALSE(rs.front().rows().empty()) << "the demo has an account that paid more than it owes";
+    const auto& row = rs.front().rows().front();
+    payments::RefundVoucher v;
+    v.isNew = true;
+    v.number = QStringLiteral("NEW");
+    v.IDNum = row[0].text();
+    v.HospNum = row[1].text();
+    v.AccountNum = row[2].text();
+    v.amount = db::Value::currency(-row[3].toDouble()).toCurrency(); // the whole excess
+    v.letter = QStringLiteral("A");
+    v.user = QStringLiteral("DEMO");
+    const payments::RefundVoucherPosting posting(v);
+
+    const auto out = atOnce([&](db::Connection& c, QString* error, bool* refused) {
+        QString number;
+        return posting.postNew(c, &number, error, nullptr, refused);
+    });
+    ASSERT_EQ(out[0].saved + out[1].saved, 1) << out[0].message.toStdString() << " / " << out[1].message.toStdString();
+    const Outcome& lost = out[0].saved ? out[1] : out[0];
+    EXPECT_TRUE(lost.refused) << lost.message.toStdString();
+    EXPECT_EQ(lost.message, QStringLiteral("The excess payment of %1 is now 0.00; this voucher pays out %2. Nothing was saved.")
+                                .arg(v.IDNum, payments::refusalAmount(db::Value(v.amount))));
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) From Billing..tbBillRefundVoucher Where IDNum = '%1'").arg(v.IDNum)).toLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '%1' And RevenueID = 'RV'")
+                         .arg(v.IDNum))
+                  .toLong(),
+              1);
 }
 
 } // namespace
