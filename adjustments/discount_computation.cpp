@@ -476,6 +476,9 @@ void frmDiscountComputation::cmdCompute_Click()
         DiscountDescription.clear();
         return;
     }
+    // The discount standing is the chosen type's, whichever type Go last loaded: the save
+    // reverses it under this type.
+    LoadSavedDiscount();
     cmbDiscount->setEnabled(false);
     cmdCompute->setEnabled(false);
     lblDiscount->setText(QStringLiteral("TOTAL COMPUTED ") + DiscountDescription);
@@ -726,6 +729,8 @@ void frmDiscountComputation::cmdCancelDiscount_Click()
     SetUpDiscountGrid();
     cmbDiscount->setCurrentIndex(0);
     cmbDiscount->setEnabled(true);
+    // Cancel forgets the type and what stands of it: Compute waits for Go again.
+    cmdCompute->setEnabled(false);
     fmeRate->hide();
     ResetDiscountComputation();
     m_computed = false;

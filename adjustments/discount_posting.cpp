@@ -1,4 +1,5 @@
 #include "adjustments/discount_posting.h"
+#include "platform/db/transaction.h"
 #include "app/modar.h"
 #include "app/modvelk_routines.h"
 #include "app/number_series.h"
@@ -138,6 +139,21 @@ DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const 
     Result result;
     // The control number is drawn inside the save, so a failed save leaves the counter as it was.
     db::Transaction tx(connection);
+    // The discount of the type standing now is the one the save reverses: the window read it when
+    // the type was chosen, and another clerk (or another type's figure left in the window) may
+    // differ from it by the time Save is pressed.
+    {
+        db::Recordset rs = connection.open(DiscountStatements::savedDiscount(in.idNum, in.code));
+        const QString ref = rs.eof() ? QString() : rs.field(QStringLiteral("RefNum")).text().trimmed();
+        const db::Currency amount = rs.eof() ? db::Currency{} : rs.field(QStringLiteral("Amount")).toCurrency();
+        rs.close();
+        if (!(amount == in.savedAmount) || (!(amount == db::Currency{}) && ref != in.savedRefNum.trimmed()))
+            throw db::Error(QStringLiteral("The discount of type %1 standing on %2 is now %3%4; the window would reverse %5. "
+                                           "Choose the type again. Nothing was saved.")
+                                .arg(in.code, in.idNum, groupedAmount(toDouble(amount)),
+                                     ref.isEmpty() ? QString() : QStringLiteral(" (") + ref + QLatin1Char(')'),
+                                     groupedAmount(toDouble(in.savedAmount))));
+    }
     result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
     for (const QString& s : statements(in, result.controlNum))
         connection.execute(s);

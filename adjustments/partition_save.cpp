@@ -6,8 +6,14 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "app/modvelk_routines.h"
+#include "platform/suite/billing.h"
 
 namespace adjustments {
+
+namespace {
+QString groupedText(const db::Value& v) { return ModVELK::FormatAmount(db::numberText(v.toDouble()), 2); }
+} // namespace
 
 db::Currency leadingAmount(const QString& text)
 {
@@ -81,10 +87,33 @@ QString PartitionSave::GetFeeRevenueID(db::Connection& connection, const QString
     return id;
 }
 
-bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QString* error)
+bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QString* error, bool* refused)
 {
+    if (refused)
+        *refused = false;
     try {
         db::Transaction tx(connection);
+        if (!d.zekpo) {
+            db::Value hospital = db::Value::currency(0), fees = db::Value::currency(0);
+            for (const PartitionSlot& s : d.accounts) {
+                hospital = hospital + db::Value(s.hospital);
+                fees = fees + db::Value(s.fees);
+            }
+            const suite::AccountTotals now = suite::accountTotals(connection, d.idNum);
+            const auto moved = [&](const db::Value& split, db::Currency bill, const QString& side) -> bool {
+                if ((split - db::Value(bill)).toDouble() == 0)
+                    return false;
+                if (error)
+                    *error = QStringLiteral("The %1 of %2 is now %3; the partition divides %4. Nothing was saved.")
+                                 .arg(side, d.idNum.trimmed(), groupedText(db::Value(bill)), groupedText(split));
+                if (refused)
+                    *refused = true;
+                return true;
+            };
+            if (moved(hospital, now.hospitalBalance, QStringLiteral("hospital bill")) ||
+                moved(fees, now.medicalFeeBalance, QStringLiteral("doctors' fees")))
+                return false;
+        }
         connection.execute(multipleCompanyStatement(d));
         for (int slot : kPartitionSlots)
             for (const PartitionFeeLine& line : d.accounts[slot].lines) {

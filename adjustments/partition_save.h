@@ -51,8 +51,11 @@ public:
     static QString recomputeStatement(const QString& idNum);
 
     // Sends every statement in one transaction; false (after a rollback) when any failed, with
-    // the server's text in `error`.
-    static bool save(db::Connection& connection, const PartitionData& d, QString* error = nullptr);
+    // the server's text in `error`. First, inside the transaction, the admission's balance on
+    // each side is read again: a split of a bill that has moved since the window loaded it is
+    // refused (`refused`), naming the bill as it now stands. (At ZEKPO the window splits the
+    // bill before deductions, which the server's own check caps.)
+    static bool save(db::Connection& connection, const PartitionData& d, QString* error = nullptr, bool* refused = nullptr);
 
     // The revenue code of a doctor's line on the admission: the first daily-bill row's, or ""
     // when there is none.

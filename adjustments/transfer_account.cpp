@@ -419,6 +419,12 @@ void frmTransferAccount::txtHospital_LostFocus(int slot)
         return;
     txtTotal[size_t(slot)]->setText(plainAmount(db::Currency{leadingAmount(txtHospital[size_t(slot)]->text()).scaled +
                                                              leadingAmount(txtTotalPF[size_t(slot)]->text()).scaled}));
+    showPrimaryShares();
+}
+
+// The primary's shares and total: what the partitions leave of the bill on each side.
+void frmTransferAccount::showPrimaryShares()
+{
     std::int64_t hospital = 0, fees = 0;
     for (int s : kPartitionSlots) {
         hospital += leadingAmount(txtHospital[size_t(s)]->text()).scaled;
@@ -431,6 +437,18 @@ void frmTransferAccount::txtHospital_LostFocus(int slot)
     txtTotalPF[kPrimarySlot]->setText(primaryFees);
     txtTotal[kPrimarySlot]->setText(ModVELK::FormatAmount(
         plainAmount(db::Currency{leadingAmount(primaryFees).scaled + leadingAmount(primaryHospital).scaled}), 1));
+}
+
+// Every partition's total from its two shares, then the primary's figures: OK runs it on the
+// boxes as they stand, since a shortcut may press OK with the focus still in a share box whose
+// leave never ran. The primary's figures are never the user's: they are what the partitions
+// leave, and the store computes them again when it reads the split.
+void frmTransferAccount::recomputeShares()
+{
+    for (int s : kPartitionSlots)
+        txtTotal[size_t(s)]->setText(plainAmount(db::Currency{leadingAmount(txtHospital[size_t(s)]->text()).scaled +
+                                                              leadingAmount(txtTotalPF[size_t(s)]->text()).scaled}));
+    showPrimaryShares();
 }
 
 bool frmTransferAccount::txtTotal_Validate(int slot)
@@ -556,6 +574,7 @@ void frmTransferAccount::cmdAccountCancel_Click()
 
 void frmTransferAccount::cmdAccountOK_Click()
 {
+    recomputeShares();
     // One account in two slots could not be told apart in the store: the fee lines of both
     // would land on one account. The primary against partition 1 is the common case.
     QStringList seen;
@@ -572,8 +591,10 @@ void frmTransferAccount::cmdAccountOK_Click()
     }
     if (!ValidatePartition())
         return;
+    m_refused = false;
     if (!SavePartition()) {
-        ui::msgBox(QStringLiteral("There was a problem while saving the data... "), ui::OKCancel | ui::Information);
+        if (!m_refused)
+            ui::msgBox(QStringLiteral("There was a problem while saving the data... "), ui::OKCancel | ui::Information);
         return;
     }
     log(QStringLiteral("Click OK ") + AdmissionNumber + QLatin1Char(';'));
@@ -589,6 +610,22 @@ bool frmTransferAccount::ValidatePartition()
     };
     if (txtAccount[kPrimarySlot]->text().isEmpty())
         return refuse(QStringLiteral("Please enter the primary account of the patient!"), QString());
+    // A company made inactive since its account was entered is no more billable than one typed now.
+    for (int slot : kPartitionSlots) {
+        const QString account = txtAccount[size_t(slot)]->text().trimmed();
+        if (!account.isEmpty() && !db::isNumeric(account) && !ModVELK::IsAccountActive(account)) {
+            ui::msgBox(QStringLiteral("Transfer to an INACTIVE ACCOUNT is not allowed."), ui::Information, QStringLiteral("Message"));
+            txtAccount[size_t(slot)]->setFocus();
+            return false;
+        }
+    }
+    // The primary keeps what the partitions leave: partitions above the bill would leave it less
+    // than nothing, and the bill would be sent to the companies twice.
+    if (leadingAmount(txtHospital[kPrimarySlot]->text()).scaled < 0 || leadingAmount(txtTotalPF[kPrimarySlot]->text()).scaled < 0 ||
+        txtHospital[kPrimarySlot]->text().trimmed().startsWith(QLatin1Char('-')) ||
+        txtTotalPF[kPrimarySlot]->text().trimmed().startsWith(QLatin1Char('-')))
+        return refuse(QStringLiteral("The partitions' shares are greater than the bill: the primary account's share cannot be negative."),
+                      QStringLiteral("Important"));
     static const char* removeTexts[] = {"Please remove doctor(s) on 1st Partition.", "Please remove doctor(s) on 2nd partition.",
                                         "Please remove doctor(s) on 3rd partition.", "Please remove doctor(s) on 4th partition.",
                                         "Please remove doctor(s) on 5th partition."};
@@ -637,8 +674,15 @@ PartitionData frmTransferAccount::partitionData() const
 bool frmTransferAccount::SavePartition()
 {
     ui::setMousePointer(ui::Pointer::Hourglass);
-    const bool ok = PartitionSave::save(connection(), partitionData());
+    QString error;
+    bool refused = false;
+    const bool ok = PartitionSave::save(connection(), partitionData(), &error, &refused);
     ui::setMousePointer(ui::Pointer::Default);
+    if (refused) {
+        // The bill moved under the clerk's hands: say so, rather than the general failure.
+        ui::msgBox(error, ui::Information, QStringLiteral("Important"));
+        m_refused = true;
+    }
     return ok;
 }
 

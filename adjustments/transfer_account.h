@@ -41,6 +41,8 @@ public:
     bool txtAccount_Validate(int slot);
     // A partition's hospital share was left: the slot's total and the primary's remainders.
     void txtHospital_LostFocus(int slot);
+    void recomputeShares();
+    void showPrimaryShares();
     bool txtTotal_Validate(int slot);
     // The checks of OK, in order; false after the first refusal was shown.
     bool ValidatePartition();
@@ -55,6 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool m_refused = false; // the last save was refused with its own message
     void log(const QString& remark);
     void loadHeader();
     void LoadPartition();

@@ -547,6 +547,30 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
 {
     ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0);
+    // What the other discount types standing on the admission already took from each line: a
+    // type is computed on the charges net of them, so that stacked types never take more than
+    // a line holds.
+    const QString type = call.trimmed(2).toUpper();
+    QHash<QString, DiscAmount> taken; // revenue code (per item: code and item), or "MD" and the doctor
+    const auto take = [&](const QString& sql, const std::vector<db::Value>& binds) {
+        const db::Recordset rs = ctx.query(sql, binds);
+        for (const auto& r : rs.rows())
+            taken[r[0].text().trimmed()] += discAmount(r[1]);
+    };
+    if (perItem)
+        take(QStringLiteral("Select isnull(RevenueID, '') + '|' + isnull(ItemID, ''), sum(isnull(Discount, 0)) "
+                            "From Billing..tbVelkDiscountedItems Where IDNum = ? and DiscountCode is not null and DiscountCode <> ? "
+                            "Group By RevenueID, ItemID"),
+             {idnum, type});
+    else
+        take(QStringLiteral("Select RevenueID, sum(isnull(Discount, 0)) From Billing..tbVelkDiscountDetails "
+                            "Where IDNum = ? and DiscountCode <> ? and isnull(RevenueID, '') <> 'MD' Group By RevenueID"),
+             {idnum, type});
+    take(QStringLiteral("Select 'MD|' + isnull(T.ItemID, ''), sum(T.Amount) From Billing..tbVelkTransactions T "
+                        "Where T.IDNum = ? and T.RevenueID = 'FD' and T.RefNum In (Select ControlNum From "
+                        "Billing..tbVelkDiscountDetails Where IDNum = ? and DiscountCode <> ?) Group By T.ItemID"),
+         {idnum, idnum, type});
+    const auto net = [&](DiscAmount charges, const QString& key) { return std::max<DiscAmount>(0, charges - taken.value(key)); };
     QHash<QString, std::pair<QString, QString>> codes; // medicare type, location
     const db::Recordset codeRows = ctx.query(QStringLiteral("Select RevenueID, MedicareType, LocationID From Build_File..tbCoRevenueCode"));
     for (const auto& r : codeRows.rows())
@@ -562,6 +586,8 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
         DiscLine l;
         l.revenueID = f("RevenueID").text().trimmed();
         l.charges = discAmount(f("Amount"));
+        if (!perItem)
+            l.charges = net(l.charges, l.revenueID);
         l.phic = discAmount(f("PHIC"));
         if (l.charges == 0 && l.phic == 0)
             continue;
@@ -569,6 +595,7 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
         l.locationID = codes.value(l.revenueID).second;
         if (perItem) {
             l.itemID = f("ItemID").text().trimmed();
+            l.charges = net(l.charges, l.revenueID + QLatin1Char('|') + l.itemID);
             l.description = f("ItemDesc").text().trimmed();
             if (l.description.isEmpty())
                 l.description = f("Description").text().trimmed();
@@ -588,7 +615,7 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
         l.revenueID = QStringLiteral("MD");
         l.description = discField(fees, row, "Description").text().trimmed();
         l.itemID = discField(fees, row, "ItemID").text().trimmed();
-        l.charges = discAmount(discField(fees, row, "Amount"));
+        l.charges = net(discAmount(discField(fees, row, "Amount")), QStringLiteral("MD|") + l.itemID);
         l.phic = discAmount(discField(fees, row, "PHIC"));
         l.group = 6;
         if (l.description.isEmpty())
@@ -709,12 +736,39 @@ void saveDiscountPerRevenue(ProcCall& call)
 
 // BILLING..sp_VELK_SaveCharges_Discount: the first thirteen values of a charge line, written
 // by sp_VELK_SaveCharges with its checks; a discount's lines are credits ('C') or doctors'
-// lines ('P') only.
+// lines ('P') only. A type's own line ('C') stands once: a new one (quantity 1) is refused while
+// a discount of that type stands unreversed, and a reversal (quantity -1) must name a posting
+// of that same type and take back no more than stands of it, so that a discount is never
+// posted twice nor reversed under another type.
 void saveChargesDiscount(ProcCall& call)
 {
+    static const char* const kProc = "sp_VELK_SaveCharges_Discount";
     const QString side = call.trimmed(10).toUpper();
     if (side != QLatin1String("C") && side != QLatin1String("P"))
         throw db::Error(QStringLiteral("sp_VELK_SaveCharges_Discount: '%1' is not a side of a discount line (C or P).").arg(side));
+    if (side == QLatin1String("C")) {
+        ProcContext& ctx = call.ctx;
+        const QString idnum = call.trimmed(1), ref = call.trimmed(3), code = call.trimmed(4).toUpper();
+        const db::Value amount = numberArgument(call, 7, kProc, true);
+        const DiscAmount standing = discAmount(ctx.scalar(
+            QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
+            {idnum, code}));
+        const auto shown = [](DiscAmount a) { return db::Value::fromScaledCurrency(a).text(); };
+        if (discAmount(amount) < 0) {
+            const db::Value named = ctx.scalar(QStringLiteral("Select top 1 RevenueID From Billing..tbVelkTransactions Where IDNum = ? "
+                                                              "and RefNum = ? and DrCr = 'C' and Amount > 0 Order By LineID"),
+                                               {idnum, ref});
+            if (!named.isNull() && named.text().trimmed().toUpper() != code)
+                throw db::Error(QStringLiteral("%1: '%2' is a discount of type '%3'; it cannot be reversed as type '%4'.")
+                                    .arg(QLatin1String(kProc), ref, named.text().trimmed(), code));
+            if (standing + discAmount(amount) < 0)
+                throw db::Error(QStringLiteral("%1: %2 of type '%3' stands on '%4'; a reversal of %5 takes back more.")
+                                    .arg(QLatin1String(kProc), shown(standing), code, idnum, shown(-discAmount(amount))));
+        } else if (discAmount(amount) > 0 && standing != 0) {
+            throw db::Error(QStringLiteral("%1: a discount of type '%2' of %3 already stands on '%4'; it must be reversed first.")
+                                .arg(QLatin1String(kProc), code, shown(standing), idnum));
+        }
+    }
     const Registry::Procedure* charges = call.ctx.server().registry().procedure(QStringLiteral("Billing"),
                                                                                QStringLiteral("sp_VELK_SaveCharges"));
     if (!charges)

@@ -504,6 +504,9 @@ std::int64_t splitAmount(const ProcCall& call, size_t slot, const char* procedur
 // account (the fee calls that follow hand them out again), and marks the admission or visit
 // as multiple when a slot other than the primary holds an account. A slot with an amount but
 // no account, and an account in two slots, are refused: the store could not tell them apart.
+// So are slots that do not add up (total = hospital share + fee share), a negative share
+// (the primary's too), shares that together bill more than the admission was charged on that
+// side, and an inactive company in a partition: each would bill someone money nobody owes.
 void multipleCompany(ProcCall& call)
 {
     static const char* proc = "sp_VELK_MultipleCompany";
@@ -536,6 +539,35 @@ void multipleCompany(ProcCall& call)
         seen.insert(accounts[i]);
         multiple = multiple || i > 0;
     }
+    const auto shown = [](std::int64_t v) { return db::Value::fromScaledCurrency(v).text(); };
+    std::int64_t hospitalShares = 0, feeShares = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (hospital[i] < 0 || fees[i] < 0)
+            throw db::Error(QStringLiteral("%1: account %2 ('%3') has a negative share (hospital %4, fees %5).")
+                                .arg(QLatin1String(proc))
+                                .arg(i)
+                                .arg(accounts[i], shown(hospital[i]), shown(fees[i])));
+        if (totals[i] != hospital[i] + fees[i])
+            throw db::Error(QStringLiteral("%1: account %2 ('%3') totals %4, but its shares add up to %5.")
+                                .arg(QLatin1String(proc))
+                                .arg(i)
+                                .arg(accounts[i], shown(totals[i]), shown(hospital[i] + fees[i])));
+        hospitalShares += hospital[i];
+        feeShares += fees[i];
+        if (i > 0 && !accounts[i].isEmpty()
+            && ctx.scalar(QStringLiteral("Select isnull(Status, '') From Build_File..tbCoCompany Where AccountNum = ?"), {accounts[i]})
+                       .text()
+                       .trimmed()
+                   == QLatin1String("I"))
+            throw db::Error(QStringLiteral("%1: the account '%2' is inactive.").arg(QLatin1String(proc), accounts[i]));
+    }
+    const AccountBalance bill = accountBalance(ctx, idnum);
+    if (hospitalShares > std::max<std::int64_t>(0, bill.hospitalCharges))
+        throw db::Error(QStringLiteral("%1: the hospital shares add up to %2, more than the hospital bill of %3.")
+                            .arg(QLatin1String(proc), shown(hospitalShares), shown(bill.hospitalCharges)));
+    if (feeShares > std::max<std::int64_t>(0, bill.feesCharged))
+        throw db::Error(QStringLiteral("%1: the fee shares add up to %2, more than the doctors' fees of %3.")
+                            .arg(QLatin1String(proc), shown(feeShares), shown(bill.feesCharged)));
     auto money = [](std::int64_t v) { return db::Value::fromScaledCurrency(v); };
     std::vector<db::Value> binds{accounts[0], money(totals[0]), money(hospital[0]), money(fees[0])};
     QString set = QStringLiteral("PrimaryAccount = ?, PrimaryAccountAmount = ?, HospBillPrimary = ?, ProfFeePrimary = ?");

@@ -110,13 +110,15 @@ TEST_F(DiscountWindowTest, AFlatRateSaveLowersTheBalanceAndItsDetailsAddUpToItsL
         EXPECT_FALSE(enabled(f, "cmdSaveDiscount"));
     });
     EXPECT_EQ(messages(), QStringList({QStringLiteral("Discount Successfully Saved!")}));
-    // The number is drawn and read back inside the save's transaction.
+    // The discount standing of the type is read again, then the number is drawn and read back,
+    // all inside the save's transaction.
     const std::vector<QString> sent = recorder->texts();
-    ASSERT_GE(sent.size(), 4u);
+    ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(sent[0], QStringLiteral("BEGIN TRANSACTION"));
-    EXPECT_EQ(sent[1], QStringLiteral("Billing..sp_BILLING_GetNewControlNum"));
-    EXPECT_EQ(sent[2], QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber"));
-    EXPECT_EQ(sent[3], QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails '399301','OD'"));
+    EXPECT_EQ(sent[1], QStringLiteral("Billing..sp_Billing_SearchComputedDiscount '399301','OD'"));
+    EXPECT_EQ(sent[2], QStringLiteral("Billing..sp_BILLING_GetNewControlNum"));
+    EXPECT_EQ(sent[3], QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber"));
+    EXPECT_EQ(sent[4], QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails '399301','OD'"));
     EXPECT_EQ(sent.back(), QStringLiteral("COMMIT TRANSACTION"));
     EXPECT_EQ(net("OD"), QStringLiteral("140.05"));
     EXPECT_EQ(net("FD"), QStringLiteral("200"));
@@ -162,7 +164,8 @@ TEST_F(DiscountWindowTest, GoFindingNothingOfItsTypeNeverReversesAnotherType)
         f.cmdSaveDiscount_Click();
     });
     EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
-    EXPECT_EQ(net("DC"), QStringLiteral("150.05"));
+    // The second type is computed on what the first left of each line: 10 % of 1,350.45.
+    EXPECT_EQ(net("DC"), QStringLiteral("135.04"));
 }
 
 TEST_F(DiscountWindowTest, ASaveWithoutAComputationPostsNothing)

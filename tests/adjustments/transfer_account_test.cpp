@@ -51,7 +51,7 @@ TEST_F(PartitionTest, LoadWithoutAndWithAStoredPartition)
 
     // A stored split: every slot from the store, the fee lines of each account, the primary's
     // figures computed again.
-    server("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', 'C002', '', 7200, 5500, 0, 0, 1000, 0, 'DEMO', "
+    server("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', 'C002', '', 6200, 5500, 0, 0, 1000, 0, 'DEMO', "
            "3000, 5000, 0, 0, 1000, 0, 3200, 500, 0, 0, 0, 0");
     server("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '" + doctorA + "', 'H001', 'H003', 500, 'DEMO'");
     open("399101", [&](frmTransferAccount& f) {
@@ -247,6 +247,9 @@ TEST_F(PartitionTest, TheChecksOfOkInTheirOrder)
         const char* what;
         std::function<void(PartitionTest&, frmTransferAccount&)> change;
         QString message, title;
+        // OK computes the primary's figures again from the bill, so a primary total typed short
+        // of the bill reaches the check only when it is asked directly.
+        bool direct = false;
     } cases[] = {
         {"partition 1 is the primary account", [](PartitionTest& t, frmTransferAccount& f) { t.type(f, "txtAccount", 0, " H003"); },
          "Primary and Secondary Account should not be the same! Please check your entries.", "WARNING!"},
@@ -275,7 +278,7 @@ TEST_F(PartitionTest, TheChecksOfOkInTheirOrder)
          },
          "Please enter the account of the 3rd Partition.", "Important"},
         {"the totals short of the bill", [](PartitionTest& t, frmTransferAccount& f) { t.type(f, "txtTotal", 3, "7699.99"); },
-         "Partitioned amounts is not equal to total bill!", "TALMERON"},
+         "Partitioned amounts is not equal to total bill!", "TALMERON", true},
         {"a difference beyond the fourth decimal", [](PartitionTest& t, frmTransferAccount& f) { t.type(f, "txtTotal", 3, "7700.00004"); },
          "", ""},
     };
@@ -291,7 +294,10 @@ TEST_F(PartitionTest, TheChecksOfOkInTheirOrder)
                 EXPECT_TRUE(desktop.boxes.shown.empty()) << c.what;
                 return;
             }
-            f.cmdAccountOK_Click();
+            if (c.direct)
+                EXPECT_FALSE(f.ValidatePartition()) << c.what;
+            else
+                f.cmdAccountOK_Click();
             EXPECT_EQ(desktop.boxes.texts(), QStringList{c.message}) << c.what;
             EXPECT_EQ(desktop.boxes.last().title, c.title) << c.what;
             EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Critical) << c.what;

@@ -50,7 +50,7 @@ protected:
     // doctor A's fee; C002 takes 1,000 of the hospital bill.
     void saveSplit(bool withFee = true)
     {
-        exec(QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', 'C002', '', '', '', 7200, 5500, 1000, 0, 0, 0, "
+        exec(QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', 'C002', '', '', '', 6200, 5500, 1000, 0, 0, 0, "
                             "'DEMO', 3000, 5000, 1000, 0, 0, 0, 3200, 500, 0, 0, 0, 0"));
         if (withFee)
             exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'H001', 'H003', 500, 'DEMO'").arg(doctorA));
@@ -161,6 +161,48 @@ TEST_F(PartitionProcTest, WhatTheStoreCouldNotHoldIsRefused)
     exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'H003', 'H003', 100, 'DEMO'").arg(doctorA));
     exec(QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'C002', 'H003', 0, 'DEMO'").arg(doctorA));
     EXPECT_EQ(stored(), before);
+}
+
+// A split that does not add up, or bills more than was charged, or names an inactive company,
+// is refused whatever the caller: the companies would be billed money nobody owes.
+TEST_F(PartitionProcTest, ASplitMustAddUpToTheBill)
+{
+    saveSplit();
+    const QStringList before = stored();
+    // The admission was charged 10,000 on the hospital side and 4,200 in doctors' fees.
+    const QString split = "Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', 'C002', '', '', '', %1, 'DEMO', %2, %3";
+    const struct {
+        const char* totals;
+        const char* hospital;
+        const char* fees;
+        const char* message;
+    } cases[] = {
+        {"6200, 5600, 1000, 0, 0, 0", "3000, 5000, 1000, 0, 0, 0", "3200, 500, 0, 0, 0, 0",
+         "account 1 ('H001') totals 5600, but its shares add up to 5500"},
+        {"2700, 9500, 1000, 0, 0, 0", "-500, 9000, 1000, 0, 0, 0", "3200, 500, 0, 0, 0, 0",
+         "account 0 ('H003') has a negative share (hospital -500, fees 3200)"},
+        {"6200, 8500, 1000, 0, 0, 0", "3000, 8000, 1000, 0, 0, 0", "3200, 500, 0, 0, 0, 0",
+         "the hospital shares add up to 12000, more than the hospital bill of 10000"},
+        {"6200, 6500, 1000, 0, 0, 0", "3000, 5000, 1000, 0, 0, 0", "3200, 1500, 0, 0, 0, 0",
+         "the fee shares add up to 4700, more than the doctors' fees of 4200"},
+    };
+    for (const auto& c : cases) {
+        try {
+            exec(split.arg(QLatin1String(c.totals), QLatin1String(c.hospital), QLatin1String(c.fees)));
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.message))) << e.description().toStdString();
+        }
+        EXPECT_EQ(stored(), before) << c.message;
+    }
+    // A company made inactive since the split was first saved is not saved again.
+    exec(QStringLiteral("Update Build_File..tbCoCompany set Status = 'I' Where AccountNum = 'C002'"));
+    try {
+        saveSplit();
+        ADD_FAILURE() << "an inactive company was kept";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("the account 'C002' is inactive"))) << e.description().toStdString();
+    }
 }
 
 TEST_F(PartitionProcTest, TheSitesCallKeepsTheRevenueCodeAndFeesAddUpPerAccount)
