@@ -5,6 +5,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
 #include "platform/db/transaction.h"
+#include "platform/suite/billing.h"
 #include <QLocale>
 
 namespace payments {
@@ -41,8 +42,8 @@ db::Value amountField(const db::Recordset& rs, const char* field)
 
 SideBalances balancesNow(db::Connection& connection, const QString& idnum)
 {
-    const db::Recordset rs = connection.execute(QStringLiteral("Billing..sp_Suite_AccountTotals ") + db::quoted(idnum.trimmed()));
-    return {amountField(rs, "HospitalBalance"), amountField(rs, "MedicalFeeBalance")};
+    const suite::AccountTotals t = suite::accountTotals(connection, idnum);
+    return {db::Value(t.hospitalBalance), db::Value(t.medicalFeeBalance)};
 }
 
 ReceiptNow receiptNow(db::Connection& connection, const QString& receipt)

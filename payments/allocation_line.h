@@ -41,8 +41,8 @@ struct AllocationLine {
 // "Billing..sp_VELK_SaveAllocatedCharges '<1>', ..., '<16>', <17>, <18>, <19>, '<20>'".
 QString SaveAllocatedChargesStatement(const AllocationLine& line);
 
-// An admission's or visit's balance on each side as it now stands, read with
-// "Billing..sp_Suite_AccountTotals '<IDNum>'" inside the caller's transaction; 0 when unknown.
+// An admission's or visit's balance on each side as it now stands (suite::accountTotals), read
+// inside the caller's transaction; 0 when unknown.
 struct SideBalances {
     db::Value hospital, fees; // currency
 };

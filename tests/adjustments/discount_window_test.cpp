@@ -406,3 +406,88 @@ TEST_F(DiscountWindowTest, AtZEKPOTheRateIsTypedAndLeavingTheBoxRecomputes)
 }
 
 } // namespace disctest
+
+namespace disctest {
+namespace {
+
+// A discount of one type is never reversed under another, nor posted twice: Compute takes the
+// chosen type's standing discount whatever Go loaded, Cancel leaves Compute for the next Go, and
+// the save reads the standing discount again inside its transaction.
+TEST_F(DiscountWindowTest, ATypesDiscountStandsOnceAndIsReversedOnlyAsItself)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+        // Go on OD shows its 150.05; then DC is chosen and computed without a Go of its own.
+        choose(f, "OD");
+        f.cmdGo_Click();
+        EXPECT_EQ(box(f, "txtTotalSenior"), QStringLiteral("150.05"));
+        choose(f, "DC");
+        f.control<QLineEdit>(QStringLiteral("txtRate"))->setText(QStringLiteral("10"));
+        f.cmdCompute_Click();
+        EXPECT_EQ(box(f, "txtTotalSenior"), QStringLiteral("0.00"));
+        f.cmdSaveDiscount_Click();
+
+        // Cancel after Go: Compute waits for the next Go.
+        compute(f, "OD");
+        f.cmdCancelDiscount_Click();
+        EXPECT_FALSE(enabled(f, "cmdCompute"));
+    });
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+    EXPECT_EQ(net("DC"), QStringLiteral("135.04"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399301' And Quantity = -1")), 0);
+
+    // A save that would not reverse what stands now (posted by another clerk meanwhile) is refused.
+    adjustments::DiscountSaveInput in;
+    in.idNum = QStringLiteral("399301");
+    in.hospNum = hospNum;
+    in.code = QStringLiteral("OD");
+    in.user = QStringLiteral("DEMO");
+    const QString counterBefore = counter();
+    try {
+        adjustments::DiscountPosting::save(db.connection(), in);
+        ADD_FAILURE() << "a second OD discount was posted beside the first";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("The discount of type OD standing on 399301 is now 150.05")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(counter(), counterBefore);
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+}
+
+// The server keeps the same rule whatever a caller sends.
+TEST_F(DiscountWindowTest, TheServerPostsATypesLineOnceAndReversesItOnlyAsItself)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+    });
+    const QString ref = db.scalar(QStringLiteral("Select RefNum From Billing..tbVelkTransactions Where IDNum = '399301' "
+                                                 "And RevenueID = 'OD'")).text();
+    const QString head = QStringLiteral("BILLING..sp_VELK_SaveCharges_Discount 'I','399301','%1',").arg(hospNum);
+    const struct {
+        QString sql;
+        const char* why;
+    } cases[] = {
+        {head + QStringLiteral("'D999','OD','','1','10','DEMO','R101','C','',''"), "already stands on '399301'"},
+        {head + QStringLiteral("'%1','DC','','-1','-150.05','DEMO','R101','C','',''").arg(ref), "it cannot be reversed as type 'DC'"},
+        {head + QStringLiteral("'%1','OD','','-1','-150.06','DEMO','R101','C','',''").arg(ref), "takes back more"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.connection().execute(c.sql);
+            ADD_FAILURE() << "accepted: " << c.why;
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.why))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
+    EXPECT_EQ(net("DC"), QStringLiteral("0"));
+    // Its own reversal, then a new line of the type, go through.
+    db.connection().execute(head + QStringLiteral("'%1','OD','','-1','-150.05','DEMO','R101','C','',''").arg(ref));
+    db.connection().execute(head + QStringLiteral("'D999','OD','','1','10','DEMO','R101','C','',''"));
+    EXPECT_EQ(net("OD"), QStringLiteral("10"));
+}
+
+} // namespace
+} // namespace disctest

@@ -484,3 +484,77 @@ TEST(PartitionAmounts, TheLeadingNumberOfATextAndThePlainForm)
 }
 
 } // namespace
+
+namespace {
+
+// OK by its shortcut straight after a company's hospital share was typed: the share's leave
+// never ran, yet the partition's total and the primary's figures are computed again from the
+// boxes, so the split sent adds up to the bill instead of billing the share twice.
+TEST_F(PartitionTest, TheShortcutSavesTheSharesAsTyped)
+{
+    open("399101", [&](frmTransferAccount& f) {
+        type(f, "txtAccount", 0, "H001");
+        auto* share = f.control<QLineEdit>(QStringLiteral("txtHospital"), 0);
+        share->setReadOnly(false);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        share->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(share, QStringLiteral("3000"));
+        desktop.boxes.answer(ui::Answer::OK);
+        QTest::keyClick(share, Qt::Key_O, Qt::AltModifier);
+        // A button reached by Alt clicks itself a moment later, as it shows the press.
+        for (int i = 0; i < 50 && desktop.boxes.shown.empty(); ++i)
+            QTest::qWait(20);
+        ASSERT_FALSE(desktop.boxes.shown.empty());
+        EXPECT_EQ(desktop.boxes.texts().last(), "Account successfully transferred... ");
+    });
+    // The bill: 9,000 of hospital charges and 3,700 of doctors' fees still open.
+    EXPECT_EQ(sent("Billing..sp_VELK_MultipleCompany"),
+              QStringList{"Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', '', '', 9700, 3000, 0, 0, 0, 0, 'DEMO', "
+                          "6000, 3000, 0, 0, 0, 0, 3700, 0, 0, 0, 0, 0"});
+}
+
+// What OK refuses on the boxes as they stand, and what its save refuses on the bill as it now
+// stands; nothing is sent or kept then.
+TEST_F(PartitionTest, OkRefusesASplitBeyondTheBillAnInactiveCompanyAndAMovedBill)
+{
+    const struct {
+        const char* what;
+        std::function<void(PartitionTest&, frmTransferAccount&)> change;
+        QString message;
+    } cases[] = {
+        {"a company's share above the bill", [](PartitionTest& t, frmTransferAccount& f) { t.type(f, "txtHospital", 0, "9500"); },
+         "The partitions' shares are greater than the bill: the primary account's share cannot be negative."},
+        {"a company made inactive since",
+         [this](PartitionTest&, frmTransferAccount&) {
+             server("Update Build_File..tbCoCompany set Status = 'I' Where AccountNum = 'H001'");
+         },
+         "Transfer to an INACTIVE ACCOUNT is not allowed."},
+        {"a payment posted since the window opened",
+         [this](PartitionTest&, frmTransferAccount&) {
+             server("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, "
+                    "AccountNum, TransDate) values ('I', '399101', '" + hospNum + "', 'PY', '', 1000, 'C', 'H003', "
+                    "'2026-02-06 12:00:00')");
+         },
+         // the save's own re-read, inside its transaction
+         "The hospital bill of 399101 is now 8,000.00; the partition divides 9,000.00. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        const int lines = db.count("Billing..tbVelkMultipleCompanyMaster");
+        open("399101", [&](frmTransferAccount& f) {
+            type(f, "txtAccount", 0, "H001");
+            type(f, "txtHospital", 0, "5000");
+            c.change(*this, f);
+            desktop.boxes.shown.clear();
+            desktop.boxes.answer(ui::Answer::OK);
+            f.cmdAccountOK_Click();
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{c.message}) << c.what;
+            EXPECT_TRUE(f.isVisible()) << c.what;
+        });
+        EXPECT_TRUE(sent("Billing..sp_VELK_MultipleCompany").isEmpty()) << c.what;
+        EXPECT_EQ(db.count("Billing..tbVelkMultipleCompanyMaster"), lines) << c.what;
+        server("Update Build_File..tbCoCompany set Status = 'A' Where AccountNum = 'H001'");
+    }
+}
+
+} // namespace
