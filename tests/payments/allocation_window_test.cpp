@@ -540,4 +540,31 @@ TEST_F(PaymentsTest, ThePickersValuesOutliveItsWindow)
     EXPECT_EQ(sent(search).size(), 2);
 }
 
+// Save by its shortcut straight after the net amount was typed: the doctors' fees and the net
+// amount each fit the remittance, but together they do not, and nothing is posted.
+TEST_F(PaymentsTest, TheShortcutChecksTheDoctorsAndTheNetAmountTogether)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdRevenueEntry"));
+        double doctors = 0;
+        for (int r = 1; r < g.Rows(); ++r)
+            doctors += db::val(g.GetText(r, frmAllocationPayment::Amount).trimmed());
+        ASSERT_GT(doctors, 0);
+        // The remittance as the picker would list it: exactly the doctors' open fees.
+        f.control<QLineEdit>(QStringLiteral("txtRemittance"))->setText(db::numberText(doctors));
+        QLineEdit* net = amountBox(f, 0);
+        net->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(net, QStringLiteral("1520"));
+        desktop.boxes.answer(ui::Answer::Yes);
+        QTest::keyClick(net, Qt::Key_S, Qt::AltModifier);
+        // A button reached by Alt clicks itself a moment later, as it shows the press.
+        for (int i = 0; i < 50 && desktop.boxes.shown.size() < 2; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(desktop.boxes.last().text, payments::AllocationPosting::kRemittanceMessage);
+        EXPECT_TRUE(f.isLoaded());
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+}
+
 } // namespace
