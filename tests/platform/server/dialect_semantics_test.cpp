@@ -57,8 +57,9 @@ const Case kCollation[] = {
     {"select count(*) as n from (select 'a' as x union select 'A  ' union select 'b') t", {{num(2)}},
      "UNION removes rows equal under the collation"},
     {"select count(distinct upper(x)) as n from " LETTERS, {{num(2)}}, "COUNT(DISTINCT) counts values distinct under the collation"},
-    {"select max(x) as m, min(x) as n from (select 'b' as x union all select 'A' union all select 'C') t", {{str("C"), str("A")}},
-     "MAX and MIN order texts by the collation"},
+    {"select max(x) as m, min(x) as n, max('b', 'A', 'C') as o, nullif('abc', 'ABC  ') as p from (select 'b' as x union all select 'A' "
+     "union all select 'C') t",
+     {{str("C"), str("A"), str("C"), Value::null()}}, "MAX and MIN order texts by the collation; NULLIF compares as = does"},
     {"select x from (select 'b' as x union all select 'A' union all select 'C') t order by x + ''", {{str("A")}, {str("b")}, {str("C")}},
      "ORDER BY sorts texts by the collation"},
     {"select replace('aAa', 'a', 'x') as r, replace(LastName, 'cruz', 'Cruz') as s from Patient_Data..tbMaster where HospNum = '000123'",
