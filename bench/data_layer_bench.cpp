@@ -2,12 +2,14 @@
 // arguments, and the list members over the whole file (the companies, the doctors, a patient's
 // receivable admissions, the lines of the admission with the most lines).
 #include "app/modvelk.h"
+#include "demo_database.h"
 #include "dataaccess/search_procedures.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -18,13 +20,8 @@ constexpr int kPatients = 100000;
 
 std::shared_ptr<server::Server> demo()
 {
-    static std::shared_ptr<server::Server> s = [] {
-        std::shared_ptr<server::Server> srv = server::Server::open(QStringLiteral(":memory:"));
-        server::DemoOptions options;
-        options.patients = kPatients;
-        server::fillDemo(*srv, options);
-        return srv;
-    }();
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, kPatients);
     return s;
 }
 
@@ -117,8 +114,7 @@ BENCHMARK(BM_ReceivableTotal)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
