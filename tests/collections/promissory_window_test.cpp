@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 namespace pntest {
 
@@ -367,6 +368,30 @@ TEST_F(PromissoryWindowTest, AFailedSaveTellsWhyPrintsNothingAndKeepsTheWindow)
         f.unload();
     }
     conn->refused.clear();
+}
+
+TEST_F(PromissoryWindowTest, AFailedLoadOrAMissingReportFileIsToldAndTheWindowStaysUsable)
+{
+    conn->refused = {QStringLiteral("Billing..sp_VELK_LoadPromisory")};
+    frmPromisory& f = open("399401");
+    conn->refused.clear();
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_TRUE(desktop.boxes.shown[0].text.startsWith(QStringLiteral("The promissory note could not be loaded.")));
+    EXPECT_EQ(f.state(), ui::Form::State::Loaded);
+    EXPECT_EQ(makers(f).GetText(0, 1), QStringLiteral("ID")) << "the grid is set up all the same";
+    f.unload();
+
+    QTemporaryDir empty;
+    ModVELK::ReportPath = QDir::toNativeSeparators(empty.path());
+    desktop.boxes.shown.clear();
+    frmPromisory& g = open("399401");
+    g.cmdOptions_Click(0);
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown[0].text, QStringLiteral("Data successfully saved"));
+    EXPECT_TRUE(desktop.boxes.shown[1].text.startsWith(QStringLiteral("The promissory note could not be printed.")));
+    EXPECT_TRUE(desktop.boxes.shown[1].text.contains(QStringLiteral("PromissoryNote.rpt")));
+    EXPECT_EQ(g.state(), ui::Form::State::Loaded) << "the clerk can reprint once the file is there";
+    g.unload();
 }
 
 TEST_F(PromissoryWindowTest, TwoNewNotesOpenedWithOneNumberArePrintedWithTwo)
