@@ -572,6 +572,8 @@ private:
                 cell.overflow = CellDef::Overflow::Wrap;
             else if (w == QLatin1String("cut"))
                 cell.overflow = CellDef::Overflow::Cut;
+            else if (w == QLatin1String("if-filled"))
+                cell.ifFilled = true;
             else if (w.endsWith(QLatin1String("pt")) && parseLength(w) && *parseLength(w) > 0)
                 cell.style.size = *parseLength(w);
             else

@@ -68,6 +68,9 @@ struct CellDef {
     enum class Overflow { Cut, Wrap };
     Place place = Place::Page;
     Overflow overflow = Overflow::Cut;
+    // Prints only when one of its fields has a value: a label with nothing after it
+    // ("Attending:") says nothing a reader can use.
+    bool ifFilled = false;
     int firstColumn = -1, lastColumn = -1; // for Place::Columns
     Qt::Alignment align = Qt::AlignLeft;
     Style style;

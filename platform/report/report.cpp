@@ -613,6 +613,15 @@ public:
                 // A little air between neighbouring columns.
                 oc.rect = QRectF(x + 1.5, y, std::max(0.0, w - 3), row.height);
                 oc.text = text(r, c.text, ctx, &oc.pageNumbers, &l.literals);
+                if (c.ifFilled) {
+                    QString fields = oc.text;
+                    for (auto it = l.literals.rbegin(); it != l.literals.rend(); ++it)
+                        fields.remove(it->first, it->second - it->first);
+                    if (fields.trimmed().isEmpty()) {
+                        oc.text.clear();
+                        l.literals.clear();
+                    }
+                }
                 oc.style = styleIndex(c.style);
                 oc.align = c.align;
                 // A subreport's columns are its own: its cells find the main report's column by place.

@@ -5,6 +5,7 @@
 #include "app/consolidated_ar.h"
 #include "report_fixture.h"
 #include "platform/db/error.h"
+#include "platform/report/format.h"
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -402,6 +403,94 @@ TEST_F(ReportFilesTest, ConsolidatedARPreparesThePatientsAccountsAndShowsThem)
     EXPECT_TRUE(text.contains(db::countText(accounts, QStringLiteral("account"), QStringLiteral("accounts"))));
     EXPECT_FALSE(ModVELK::CurrentReport());
     EXPECT_EQ(desktop.pointer.screenSequence().back(), ui::Pointer::Default);
+}
+
+} // namespace
+
+namespace {
+
+// The reports an office manager found misleading, each with the demo rows behind the fault:
+// what the page now says, and what it no longer says.
+TEST_F(ReportFilesTest, ThePrintedReportsSayWhatTheyMean)
+{
+    auto first = [&](const QString& sql) { return db.scalar(sql).text().trimmed(); };
+    const QString address = ModVELK::HospitalInfo.Address1;
+    // An admission whose hospital bill was paid by salary deduction and whose doctor's fee was
+    // deducted from salary too.
+    const QString deducted = first(QStringLiteral("Select min(IDNum) From Billing..tbVelkTransactions Where RevenueID = 'SD' and IDNum in "
+                                                  "(Select IDNum From Billing..tbVelkTransactions Where RevenueID = 'SF')"));
+    ASSERT_FALSE(deducted.isEmpty());
+    const auto money = [](const db::Value& v) { return report::formatValue(db::Value(v.toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)")); };
+    const QString charges = money(db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkStatementLines Where IDNum = '%1' "
+                                                           "and DrCr = 'D'").arg(deducted)));
+    const QString balance = money(db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkStatementLines "
+                                                           "Where IDNum = '%1'").arg(deducted)));
+    const QString hospitalBalance = money(db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkStatementLines "
+                                                                   "Where IDNum = '%1' and DrCr <> 'P'").arg(deducted)));
+    const QString voucher = first(QStringLiteral("Select min(VoucherNum) From Billing..vwVelkRefundVoucher Where DoctorCode <> ''"));
+    const QString refunded = first(QStringLiteral("Select IDNum From Billing..vwVelkRefundVoucher Where VoucherNum = '%1'").arg(voucher));
+    const QString doctor = first(QStringLiteral("Select 'DR. ' + D.FirstName + ' ' + D.LastName From Billing..vwVelkRefundVoucher V, "
+                                                "Build_File..tbCoDoctor D Where D.DoctorID = V.DoctorCode and V.VoucherNum = '%1'").arg(voucher));
+    const QString code = first(QStringLiteral("Select DoctorCode From Billing..vwVelkRefundVoucher Where VoucherNum = '%1'").arg(voucher));
+    const QString sender = first(QStringLiteral("Select top 1 U.LastName + ', ' + U.FirstName From Billing..tbVelkInvoiceMaster I, "
+                                                "Password..tbPasswordMain U Where U.EmployeeID = I.UserID Order By I.InvoiceNumber"));
+    const QString stay = first(QStringLiteral("Select min(IDNum) From Billing..vwVelkRoomHistory Where Days > 1"));
+    auto statement = [](const QString& idnum) {
+        std::vector<db::Value> v(31, db::Value(QString()));
+        v[0] = idnum;
+        v[26] = 0.0;
+        v[30] = QStringLiteral("N");
+        return v;
+    };
+    struct Case {
+        const char* file;
+        std::vector<db::Value> values;
+        QStringList says, never;
+    };
+    const Case cases[] = {
+        {"AccountViewing.rpt", {db::Value(deducted), db::Value("R")}, {"Totals:"}, {}},
+        {"Certification.rpt",
+         {db::Value(deducted), db::Value("DELA CRUZ, JUAN"), db::Value(address), db::Value("01/01/2026"), db::Value("01/10/2026"),
+          db::Value(""), db::Value("A HEAD"), db::Value("Collection Head"), db::Value("M")},
+         {"Total Hospital Bill:\t" + charges, "LESS: PAYMENTS AND DEDUCTIONS", "SALARY DEDUCTION", "Balance of the Hospital Bill:\t" + hospitalBalance},
+         {"Total Hospital Bill:\t0.00"}},
+        {"SOACompleteDetailed.rpt", statement(deducted), {"SALARY DEDUCTION - DOCTORS FEES", "Total Hospital Bill:\t" + charges},
+         {"Account:"}},
+        {"RefundVoucher.rpt", {db::Value(voucher), db::Value("D"), db::Value(refunded)}, {"Doctor: " + doctor, "Received by: " + doctor}, {"DR. " + code, "Doctor: " + code}},
+        {"TransmittalDetails.rpt", {db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("")},
+         {"Transmitted by: " + sender, "Total transmitted by " + sender + ":"}, {"Transmitted by:  (", "\t:\t"}},
+        {"Aging.rpt", {db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(address), db::Value("KORVANE MEDICAL CENTER"),
+                       db::Value(""), db::Value("A CLERK"), db::Value("A HEAD"), db::Value("A SIGNATORY")}, {"Page 1 of "}, {}},
+        {"HistoryOfRoomAccomodation.rpt", {db::Value(stay), db::Value("A PATIENT")}, {"Total:"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(c.file);
+        ModVELK::LoadReport(file, c.values);
+        for (const auto& sub : ModVELK::CurrentReport()->definition().subreports)
+            ModVELK::LoadSubreport(sub->name, {c.values.front()});
+        const auto doc = ModVELK::CurrentReport()->document();
+        const QString text = allText(*doc);
+        for (const QString& s : c.says)
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.never)
+            EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        if (QLatin1String(c.file) == QLatin1String("Aging.rpt"))
+            EXPECT_EQ(doc->pageText(0).count(QStringLiteral("Page 1 of ")), 1) << doc->pageText(0).toStdString();
+        if (QLatin1String(c.file) == QLatin1String("AccountViewing.rpt")) {
+            // The totals line ends at the account's balance, as the last line does.
+            const QStringList lines = text.split('\n');
+            const auto totals = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Totals:"); });
+            ASSERT_NE(totals, lines.end());
+            EXPECT_TRUE(totals->endsWith("\t" + balance)) << totals->toStdString();
+        }
+        if (QLatin1String(c.file) == QLatin1String("HistoryOfRoomAccomodation.rpt")) {
+            // A stay of several days runs from one date to a later one.
+            const auto& row = *std::find_if(doc->pages[0].rows.begin(), doc->pages[0].rows.end(), [](const auto& r) { return r.detail; });
+            ASSERT_GE(row.cells.size(), 4u);
+            EXPECT_NE(row.cells[2].text, row.cells[3].text);
+        }
+    }
 }
 
 } // namespace
