@@ -50,11 +50,13 @@ QStringList totalFaults(const report::Document& doc)
         db::Value last;
         int count = 0;
     };
-    using Sums = std::map<long, Acc>; // by the column's anchor, in points
+    using Sums = std::map<long, Acc>; // by the column's anchor and width, in points
     std::map<int, std::map<int, Sums>> levels; // run -> group level (-1: the whole run) -> sums
     std::map<int, std::map<long, db::Value>> outer; // run -> the outermost groups' subtotals by column
+    // A column is its place and width: a figure spanning two columns stands under neither.
     auto key = [](const report::OutCell& c) {
-        return std::lround(c.align & Qt::AlignRight ? c.rect.right() : c.align & Qt::AlignHCenter ? c.rect.center().x() : c.rect.left());
+        return std::lround(c.align & Qt::AlignRight ? c.rect.right() : c.align & Qt::AlignHCenter ? c.rect.center().x() : c.rect.left()) * 10000 +
+               std::lround(c.rect.width());
     };
     auto numbers = [](const report::OutRow& r, bool totals) {
         std::vector<const report::OutCell*> out;
@@ -160,7 +162,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     const QString address = ModVELK::HospitalInfo.Address1;
     const QDateTime withheld = db.scalar(QStringLiteral("Select max(TransDate) From Billing..tbVelkTransactions Where RevenueID = '66'"))
                                    .toDate();
-    auto first = [&](const char* sql) { return db.scalar(QLatin1String(sql)).toString(); };
+    auto first = [&](const QString& sql) { return db.scalar(sql).toString(); };
     const QString roomed = first("Select top 1 T.IDNum From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V "
                                  "On V.IDNum = T.IDNum Where T.RevenueID = 'RB' Order By T.IDNum");
     const QString changed = first("Select top 1 IDNum From Billing..tbVelkAccountNumHistory Order By IDNum");
@@ -241,7 +243,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     // demo rows behind it, so that every report prints lines, groups and totals.
     const QString company = first("Select top 1 AccountNum From Billing..tbVelkMaster Where AccountNum in "
                                   "(Select AccountNum From Build_File..tbCoCompany) Group By AccountNum Order By count(*) Desc, AccountNum");
-    const QString invoice = first("Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster");
+    const QString invoice = first("Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster Where isnull(Status, '') <> 'C'");
     const QString invoiceAccount = first("Select min(AccountNum) From Billing..tbVelkInvoiceMaster Where InvoiceNumber = "
                                          "(Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster)");
     const std::map<QString, QString> named = {
@@ -258,10 +260,29 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {"headname", "A COLLECTION HEAD"}, {"officer", "AN OFFICER"}, {"sorttype", "D"},
         {"patienttype", "I"}, {"invoice", invoice}, {"year", QString::number(testsupport::DemoDatabase::demoNow().date().year())},
         {"reporttype", "A"}, {"reportorder", "A"}, {"letterhead", "N"}, {"guarantorid", "G0101"}};
+    // Reports that select by a key of their own: the first key the demo has.
+    const std::map<std::pair<QString, QString>, QString> own = {
+        {{"DoctorsCommisionPaid.rpt", "controlno"}, first("Select min(CommissionNum) From Billing..vwVelkCommissionLines")},
+        {{"EmployeesMeds.rpt", "accountcode"}, first("Select min(AccountNum) From Billing..vwVelkEmployeesMedicineLines")},
+        {{"EmployeesMeds.rpt", "year"}, first("Select convert(varchar(4), min(ChargeYear)) From Billing..vwVelkEmployeesMedicineLines Where "
+                                              "AccountNum = (Select min(AccountNum) From Billing..vwVelkEmployeesMedicineLines)")},
+        {{"EmployeesPayments.rpt", "classcode"}, first("Select min(Class) From Billing..vwVelkEmployeesPayments")},
+        {{"MedicalStaffBenefits.rpt", "revenueid"}, first("Select min(RevenueID) From Billing..vwVelkMedicalStaffBenefits")},
+        {{"SOA_SpecificDepartment.rpt", "deptcode"},
+         first(QStringLiteral("Select min(RevenueID) From Billing..tbVelkTransactions Where IDNum = \'%1\'").arg(admission))},
+        {{"SOA_SpecificDepartment_NOPY.rpt", "deptcode"},
+         first(QStringLiteral("Select min(RevenueID) From Billing..tbVelkTransactions Where IDNum = \'%1\'").arg(admission))},
+        {{"OPD_SOA_SpecificDepartment.rpt", "deptcode"},
+         first(QStringLiteral("Select min(RevenueID) From Billing..tbVelkTransactions Where IDNum = \'%1\'").arg(visit))},
+        {{"OPD_SOA_SpecificDepartment_NOPY.rpt", "deptcode"},
+         first(QStringLiteral("Select min(RevenueID) From Billing..tbVelkTransactions Where IDNum = \'%1\'").arg(visit))},
+    };
     auto byName = [&](const QString& fileName, const report::ParamDef& p) {
         if (p.type != report::ParamType::Text)
             return typical(p.type);
         const QString name = p.name.toLower();
+        if (const auto o = own.find({fileName, name}); o != own.end())
+            return db::Value(o->second);
         if (fileName.startsWith(QLatin1String("OPD_")) && (name == QLatin1String("idnum") || name == QLatin1String("admnum")))
             return db::Value(visit);
         if (name == QLatin1String("account") && fileName.contains(QLatin1String("Invoice")))
