@@ -18,6 +18,7 @@
 #include "platform/server/demo_discounts.h"
 #include "platform/server/demo_company_reports.h"
 #include "platform/server/demo_data_layer.h"
+#include "platform/server/demo_consistency.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_collections.h"
@@ -188,6 +189,7 @@ public:
         fillCompanyReportsDemo(m_server, m_options.seed);
         fillCollectionsDemo(m_server, demoStreamSeed(m_options.seed, "promissory notes"));
         fillDataLayerDemo(m_server, m_options.seed);
+        fillConsistencyDemo(m_server);
     }
 
 private:

@@ -43,10 +43,20 @@ private:
                 if (r[3].toCurrency().scaled <= 0)
                     continue;
                 const QString idnum = r[1].text();
-                const QString number = transmit(account, idnum, r[3], r[4].text());
                 // Every bucket in turn: under 30, 60, 90 and 120 days, then up to eighteen months.
+                // Nothing is transmitted before the patient left: a patient who left after the
+                // date the bucket wants is passed over for the next one.
                 static const int kFrom[] = {1, 30, 60, 90, 120}, kTo[] = {29, 59, 89, 119, 540};
                 const QDate dated = m_now.date().addDays(-m_dice.between(kFrom[sent % 5], kTo[sent % 5]));
+                const QDate left = run(QStringLiteral("Select isnull(DcrDate, AdmDate) From Billing..tbVelkMaster Where IDNum = ?"),
+                                       {idnum})
+                                       .front()
+                                       .field(0)
+                                       .toDate()
+                                       .date();
+                if (left.isValid() && dated <= left)
+                    continue;
+                const QString number = transmit(account, idnum, r[3], r[4].text());
                 run(QStringLiteral("Update Billing..tbVelkInvoiceMaster Set InvoiceDate = ? Where InvoiceNumber = ?"),
                     {db::Value(QDateTime(dated, QTime(10, 0))), number});
                 run(QStringLiteral("Update Billing..tbVelkInvoiceDetail Set StampedDate = ? Where InvoiceNum = ?"),

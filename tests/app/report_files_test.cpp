@@ -377,6 +377,36 @@ TEST_F(ReportFilesTest, TheSummarizedStatementsNameTheirPeriodInWords)
     }
 }
 
+// A statement's long department and item names wrap inside their columns and push the line down:
+// every word is printed, and no text runs over another.
+TEST_F(ReportFilesTest, AStatementWrapsLongDepartmentsAndDescriptionsInTheirCells)
+{
+    const QString admission = db.scalar(QStringLiteral(
+        "Select top 1 T.IDNum From Billing..tbVelkTransactions T Join Build_File..tbCoRevenueItem I On I.RevenueID = T.RevenueID "
+        "And I.ItemID = T.ItemID Where T.IDNum not like 'P%' And T.RevenueID = 'LB' Order By T.IDNum")).toString();
+    ASSERT_FALSE(admission.isEmpty());
+    const QString department = QStringLiteral("LABORATORY AND DIAGNOSTIC SERVICES OF THE DEPARTMENT OF PATHOLOGY");
+    const QString item = QStringLiteral("COMPLETE BLOOD COUNT WITH PLATELET COUNT AND PERIPHERAL SMEAR REVIEWED BY THE PATHOLOGIST");
+    db.connection().execute(QStringLiteral("Update Build_File..tbCoRevenueCode Set ItemName = '%1' Where RevenueID = 'LB'").arg(department));
+    db.connection().execute(QStringLiteral("Update Build_File..tbCoRevenueItem Set ItemName = '%1' Where RevenueID = 'LB'").arg(item));
+    std::vector<db::Value> values(31, db::Value(QString()));
+    values[0] = admission;
+    values[26] = 0.0;
+    values[30] = QStringLiteral("N");
+    for (const char* name : {"SOACompleteDetailed.rpt", "SOADetailed.rpt", "SOA_CompleteDepartmental.rpt"}) {
+        SCOPED_TRACE(name);
+        ModVELK::LoadReport(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(name), values);
+        const auto doc = ModVELK::CurrentReport()->document();
+        QString text;
+        for (int page = 0; page < doc->pageCount(); ++page)
+            text += doc->pageText(page) + QLatin1Char('\n');
+        EXPECT_TRUE(text.contains(item)) << text.toStdString();
+        if (QLatin1String(name) != QLatin1String("SOA_CompleteDepartmental.rpt"))
+            EXPECT_TRUE(text.contains(department)) << text.toStdString();
+        EXPECT_TRUE(doc->layoutFaults().isEmpty()) << doc->layoutFaults().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(ReportFilesTest, TheDemoSiteFolderBesideTheProgramHoldsEveryCommonReport)
 {
     const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");

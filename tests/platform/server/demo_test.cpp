@@ -191,4 +191,45 @@ TEST_F(DemoContent, EveryLineCodeTheProgramNamesIsThere)
             << code;
 }
 
+// What a new user judges the program by holds together: a consolidated admission carries its
+// visit's lines, nothing is transmitted before its patient left, some admissions have a PHIC
+// benefit, an inactive company is there to be refused, and every account's balance as the
+// company statements split it adds up to its lines.
+TEST_F(DemoContent, TheDemoHoldsTogether)
+{
+    EXPECT_GT(db.count("Patient_Data..tbPatient", "isnull(OPDIdnum, '') <> ''"), 0);
+    EXPECT_EQ(db.count("Patient_Data..tbPatient P",
+                       "isnull(P.OPDIdnum, '') <> '' and not exists (Select 1 From Billing..tbVelkTransactions T "
+                       "Where T.IDNum = P.IDNum and T.CarriedIDNum = P.OPDIdnum)"),
+              0)
+        << "a consolidated admission without its visit's lines";
+    // What the admission carries left the visit: nothing of a consolidated visit counts twice.
+    EXPECT_EQ(db.count("Patient_Data..tbPatient P",
+                       "isnull(P.OPDIdnum, '') <> '' and (Select sum(T.Amount) From Billing..tbVelkTransactions T "
+                       "Where T.IDNum = P.IDNum and T.CarriedIDNum = P.OPDIdnum) <> "
+                       "-(Select isnull(sum(T.Amount), 0) From Billing..tbVelkTransactions T "
+                       "Where T.IDNum = P.OPDIdnum and T.CarriedIDNum = P.IDNum)"),
+              0);
+
+    EXPECT_GT(db.count("Billing..tbVelkInvoiceMaster"), 0);
+    EXPECT_EQ(db.scalar("Select count(*) From Billing..tbVelkInvoiceMaster H Join Billing..tbVelkInvoiceDetail D "
+                        "On D.InvoiceNum = H.InvoiceNumber and D.PatientType = H.PatientType "
+                        "Join Billing..tbVelkMaster V On V.IDNum = D.IDNum "
+                        "Where Convert(varchar(8), H.InvoiceDate, 112) < Convert(varchar(8), isnull(V.DcrDate, V.AdmDate), 112)")
+                  .toLong(),
+              0)
+        << "a transmittal dated before its patient left";
+
+    EXPECT_GT(db.scalar("Select count(distinct T.IDNum) From Billing..tbVelkTransactions T Join Build_File..tbCoRevenueCode R "
+                        "On R.RevenueID = T.RevenueID Where isnull(R.PHICBenefit, '') <> '' and T.IDNum not like 'P%'")
+                  .toLong(),
+              1);
+    EXPECT_GE(db.count("Build_File..tbCoCompany", "Status <> 'A'"), 1);
+
+    EXPECT_EQ(db.count("Billing..tbVelkMaster V",
+                       "isnull((Select sum(S.SignedAmount) From Billing..vwVelkCompanyStatementLines S Where S.IDNum = V.IDNum), 0) "
+                       "<> isnull((Select sum(L.SignedAmount) From Billing..vwVelkSignedLines L Where L.IDNum = V.IDNum), 0)"),
+              0);
+}
+
 } // namespace
