@@ -1,5 +1,8 @@
 #include "collections/register_commands.h"
+#include "collections/interest_charging.h"
+#include "collections/promissory_list.h"
 #include "collections/promissory_note.h"
+#include "app/commands.h"
 #include "ledger/ar_check.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
@@ -28,6 +31,8 @@ void OpenPromissoryNote(ledger::frmPatientsLedger& ledger)
 void registerCommands()
 {
     ledger::commands::add(QStringLiteral("mnuPromisory"), OpenPromissoryNote);
+    app::commands::add(QStringLiteral("mnuChargeInterest"), [] { ui::form<frmUnpaidBill>().showModal(); });
+    app::commands::add(QStringLiteral("mnuPromisoryNote"), [] { ui::form<frmPromisoryNoteReport>().showModeless(); });
 }
 
 } // namespace collections

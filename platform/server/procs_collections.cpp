@@ -1,7 +1,9 @@
 // Procedures of collection follow-up: the promissory note of a receivable admission (its load
-// and its save, which numbers a new note) and the doctors' fees its printing lists.
+// and its save, which numbers a new note), the doctors' fees its printing lists, and the interest on
+// unpaid bills: the clerk's list of them, the interest at a rate and its charge.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 
@@ -101,6 +103,150 @@ void loadPF(ProcCall& call)
         {call.trimmed(0)}));
 }
 
+// ---- interest on unpaid bills -----------------------------------------------------------------
+
+const char* const kInsertUnpaid = "VELK_InsertUnpaidBills";
+const char* const kChargeInterest = "VELK_ChargeInterestUnpaid";
+
+db::Currency interestAt(db::Currency balance, db::Currency rate)
+{
+    // balance and rate in ten-thousandths: the interest in centavos is their product over
+    // 100 (percent) x 10000 x 10000 / 100; 128 bits hold the product of any two amounts.
+    const __int128 product = __int128(balance.tenThousandths()) * rate.tenThousandths();
+    const __int128 divisor = __int128(100) * 10000 * 100;
+    const __int128 magnitude = product < 0 ? -product : product;
+    __int128 cents = (magnitude + divisor / 2) / divisor;
+    if (product < 0)
+        cents = -cents;
+    if (cents > __int128(INT64_MAX / 100) || cents < -__int128(INT64_MAX / 100))
+        throw db::Error(QStringLiteral("Overflow"));
+    return db::Currency::fromCents(std::int64_t(cents));
+}
+
+// Billing.dbo.fnVelkInterest(balance, rate): the interest on a balance at a rate in percent,
+// balance x rate / 100 rounded half away from zero to whole centavos, computed exactly (no
+// rounding on the way). The list, its report and the charge all take the interest from here.
+db::Value interestFunction(ProcContext&, const std::vector<db::Value>& args)
+{
+    if (args.size() < 2 || args[0].isNull() || args[1].isNull() || args[0].isEmpty() || args[1].isEmpty())
+        return db::Value::null();
+    return db::Value(interestAt(args[0].toCurrency(), args[1].toCurrency()));
+}
+
+// Billing..VELK_InsertUnpaidBills @AccountNum, @EmployeeID, @StartDate, @EndDate: replaces the
+// clerk's own list with the receivable accounts of the account (a company's code, or PERSONAL
+// for every account that is not a company's) discharged in the range whose hospital bill is
+// still owed, each marked to be included. Another clerk's list is left as it is.
+void insertUnpaidBills(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const QString account = call.trimmed(0);
+    const QString employee = call.trimmed(1);
+    const db::Value start = dateArgument(call, 2, kInsertUnpaid);
+    const db::Value end = dateArgument(call, 3, kInsertUnpaid);
+    if (employee.isEmpty())
+        throw db::Error(QStringLiteral("%1: the employee code is missing.").arg(QLatin1String(kInsertUnpaid)));
+    if (account.isEmpty())
+        throw db::Error(QStringLiteral("%1: the account is missing.").arg(QLatin1String(kInsertUnpaid)));
+    if (start.isNull() || end.isNull())
+        throw db::Error(QStringLiteral("%1: the discharge range is missing.").arg(QLatin1String(kInsertUnpaid)));
+    const bool personal = account.compare(QLatin1String("PERSONAL"), Qt::CaseInsensitive) == 0;
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkUnpaidBills Where EmployeeID = ?"), {employee});
+    const QString accountRule = personal
+        ? QStringLiteral("Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum)")
+        : QStringLiteral("V.AccountNum = ?");
+    std::vector<db::Value> binds{start, end, start, end};
+    if (!personal)
+        binds.push_back(account);
+    const db::Recordset bills = ctx.query(
+        QStringLiteral("Select V.IDNum, V.HospNum, V.AccountNum, E.DcrDate, "
+                       "ltrim(rtrim(isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, ''))) "
+                       "From (Select IDNum, DcrDate From Patient_Data..tbPatient Where DcrDate >= ? And DcrDate <= ? "
+                       "Union All Select IDNum, DcrDate From Patient_Data..tbOutPatient Where DcrDate >= ? And DcrDate <= ?) E "
+                       "Join Billing..tbVelkMaster V On V.IDNum = E.IDNum "
+                       "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum Where ") + accountRule,
+        binds);
+    for (const auto& r : bills.rows()) {
+        const QString idnum = r[0].text().trimmed();
+        const db::Currency owed = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).hospitalBalance());
+        if (!owed.isPositive())
+            continue;
+        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkUnpaidBills (EmployeeID, IDNum, HospNum, PxName, AccountNum, "
+                                "DcrDate, Amount, Include) Values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                 {employee, idnum, r[1], r[4], r[2], r[3], owed});
+    }
+}
+
+// BILLING..VELK_LoadUnpaidBills @EmployeeID, @Rate: the clerk's list by patient name, with the
+// interest at the rate.
+void loadUnpaidBills(ProcCall& call)
+{
+    const db::Value rate = numberArgument(call, 1, "VELK_LoadUnpaidBills", true);
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select HospNum, IDNum, PxName, Amount, Billing.dbo.fnVelkInterest(Amount, ?) As Interest, Include "
+                       "From Billing..tbVelkUnpaidBills Where EmployeeID = ? Order By PxName, IDNum"),
+        {rate, call.trimmed(0)}));
+}
+
+// BILLING..VELK_ChargeInterestUnpaid @HospNum, @IDNum, @Interest, @EmployeeID, @InterestDate,
+// @Rate, @Balance: one interest line on a receivable account, posted through the charge-line
+// procedure as a debit of the hospital bill dated on the interest date, with the rate and the
+// balance kept beside it. A second charge for the same admission and month posts nothing, so
+// that a run repeated for a month charges it once. Anything that would post a wrong line (not a
+// receivable account, an interest that is not a positive amount, no interest date) is refused,
+// so that the caller's run fails as a whole.
+void chargeInterestUnpaid(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const char* proc = kChargeInterest;
+    const QString idnum = call.trimmed(1);
+    const db::Value master =
+        ctx.scalar(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum});
+    if (idnum.isEmpty() || master.isNull())
+        throw db::Error(QStringLiteral("%1: '%2' is not a receivable account.").arg(QLatin1String(proc), idnum));
+    const db::Currency interest = numberArgument(call, 2, proc, true).toCurrency();
+    if (!interest.isPositive())
+        throw db::Error(QStringLiteral("%1: the interest on %2 must be more than zero, not %3.")
+                            .arg(QLatin1String(proc), idnum, interest.plain()));
+    const QString user = call.trimmed(3);
+    const db::Value date = dateArgument(call, 4, proc);
+    if (date.isNull())
+        throw db::Error(QStringLiteral("%1: the interest date is missing.").arg(QLatin1String(proc)));
+    const double rate = numberArgument(call, 5, proc, false).toDouble();
+    const db::Currency balance = numberArgument(call, 6, proc, true).toCurrency();
+    const QString month = date.toDate().date().toString(QStringLiteral("yyyy-MM"));
+    if (!ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkInterestCharges Where IDNum = ? And InterestMonth = ?"),
+                    {idnum, month})
+             .isNull())
+        return;
+
+    const Registry::Procedure* charges = ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SaveCharges"));
+    if (!charges)
+        throw db::Error(QStringLiteral("%1: sp_VELK_SaveCharges is not available.").arg(QLatin1String(proc)));
+    const QString account =
+        ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
+    const QString dateText = date.toDate().date().toString(QStringLiteral("MM/dd/yyyy"));
+    // The charge line's values in its procedure's order: the interest date is the line's
+    // receivable date.
+    const std::vector<QString> values{isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"),
+                                      idnum, master.text().trimmed(), QString(), QStringLiteral("IR"), QString(),
+                                      QStringLiteral("1"), interest.plain(), user, QString(), QStringLiteral("D"),
+                                      QStringLiteral("HR910"), QString(), account, QString(), QString(), QString(),
+                                      dateText, QString()};
+    ProcCall line{ctx, {}, {}, {}};
+    for (const QString& v : values)
+        line.args.push_back(db::Value(v));
+    for (size_t i = line.args.size(); i < charges->params.size(); ++i)
+        line.args.push_back(charges->params[i].defaultValue);
+    charges->body(line);
+    const db::Value lineId = ctx.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions Where IDNum = ? "
+                                                       "And RevenueID = 'IR'"),
+                                        {idnum});
+    ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, InterestDate, Rate, Balance, "
+                            "Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {idnum, month, date, rate, balance, interest, lineId, user, db::Value(ctx.now())});
+}
+
 } // namespace
 
 void registerCollectionsProcedures(Registry& r)
@@ -120,6 +266,13 @@ void registerCollectionsProcedures(Registry& r)
                                "@AdditionalValue6"}),
                    updatePromisory);
     r.addProcedure(billing, QStringLiteral("sp_Billing_LoadPF"), textParams({"@IDNum"}), loadPF);
+    r.addFunction(billing, QStringLiteral("fnVelkInterest"), 2, interestFunction);
+    r.addProcedure(billing, QLatin1String(kInsertUnpaid), textParams({"@AccountNum", "@EmployeeID", "@StartDate", "@EndDate"}),
+                   insertUnpaidBills);
+    r.addProcedure(billing, QStringLiteral("VELK_LoadUnpaidBills"), textParams({"@EmployeeID", "@Rate"}), loadUnpaidBills);
+    r.addProcedure(billing, QLatin1String(kChargeInterest),
+                   textParams({"@HospNum", "@IDNum", "@Interest", "@EmployeeID", "@InterestDate", "@Rate", "@Balance"}),
+                   chargeInterestUnpaid);
 }
 
 } // namespace server

@@ -39,8 +39,6 @@ struct Later {
 };
 const Later kLater[] = {
     {"frmPatientsLedger.mnuReminder", kFollowUp},
-    {"mnuChargeInterest", kFollowUp},
-    {"mnuPromisoryNote", kFollowUp},
     {"mnuDoctor", kDoctors},
     {"mnuDoctorsCharges", kDoctors},
     {"mnuOCDetailed", kDoctors},

@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/db/currency.h"
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace collections {
+
+// The rate typed in "Interest Rate: ": the leading number of the text ("2.5%" is 2.5, a text
+// that does not begin with a number is 0).
+double interestRateOf(const QString& text);
+
+// What stops the selection of unpaid bills before anything is sent: the rate first, then the
+// account; an empty message lets it go on. Only a positive rate is a rate: 0 and a negative
+// one (which would post negative interest as charges) are both refused.
+struct UnpaidBillsCheck {
+    enum class Field { None, Rate, Account };
+    Field field = Field::None;
+    QString message;
+};
+UnpaidBillsCheck checkUnpaidBills(double rate, const QString& accountCode);
+
+// The interest list's amounts in the workstation's number format (its grouping and decimal
+// point, two decimals), and read back with the same locale, so that the statements always
+// carry the server's amount whatever the locale. nullopt for a text that is no amount.
+QString gridAmount(db::Currency amount, const QLocale& locale);
+std::optional<db::Currency> readGridAmount(const QString& text, const QLocale& locale);
+
+// A row of the list takes part in the charge when its mark, trimmed, is exactly "Y"; a marked
+// row sends its charge only when it has an admission and an interest.
+bool rowIsMarked(const QString& include);
+bool rowIsCharged(const QString& include, const QString& idnum, db::Currency interest);
+
+// The statement texts of interest charging, exactly as the server takes them.
+struct InterestStatements {
+    // The clerk's list of the account's unpaid bills discharged in the range, the whole last
+    // day included.
+    static QString fill(const QString& accountCode, const QString& employeeCode, QDate start, QDate end);
+    static QString load(const QString& employeeCode, double rate);
+    static QString charge(const QString& hospNum, const QString& idnum, db::Currency interest,
+                          const QString& employeeCode, QDate interestDate, double rate, db::Currency balance);
+};
+
+// The text without its leading blanks (trailing ones stay), as the account boxes are sent.
+QString leftTrimmed(const QString& text);
+
+// "mm/dd/yyyy", the form every date of these statements takes.
+QString statementDate(QDate d);
+
+} // namespace collections

@@ -1,0 +1,333 @@
+// Interest on unpaid bills against the small demo hospital: the server's list, interest and
+// charge, and the two windows driven as the clerk drives them. The test's own receivable
+// accounts are discharged in March 1999, long before any demo bill, so the range holds only
+// them.
+#include "../app/report_fixture.h"
+#include "collections/interest_charging.h"
+#include "collections/register_commands.h"
+#include "controls/ctl_grid.h"
+#include "ledger/ledger_fixture.h"
+#include "platform/server/server.h"
+#include "platform/suite/billing.h"
+#include <QDateEdit>
+#include <QToolButton>
+
+namespace {
+
+using collections::frmInterest;
+using collections::frmUnpaidBill;
+
+class InterestTest : public ledgertest::LedgerTest {
+protected:
+    InterestTest()
+    {
+        app::commands::clear();
+        billing.InitConnection(ModVELK::ConnectionString);
+        ModVELK::Billing = &billing;
+        ModVELK::ReportPath = QDir::toNativeSeparators(reporttest::sourceReportFiles() + QStringLiteral("/common"));
+        ModVELK::HospitalInfo.Company = QStringLiteral("Korvane Medical Center");
+        ModVELK::HospitalInfo.Address1 = QStringLiteral("12 Rizal Street");
+        hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+        company = db.scalar(QStringLiteral("Select min(AccountNum) from Build_File..tbCoCompany")).text();
+        companyName = db.scalar(QStringLiteral("Select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(company)).text();
+        // 399501 owes 1,234.50, 399502 has paid, 399503 is the company's, 399504 was discharged
+        // after the range, 399505 on its last evening.
+        admission("399501", hospNum, "1999-03-05 10:00:00");
+        admission("399502", hospNum, "1999-03-06 10:00:00");
+        admission("399503", company, "1999-03-07 10:00:00");
+        admission("399504", hospNum, "1999-04-01 09:00:00");
+        admission("399505", hospNum, "1999-03-31 22:00:00");
+        line("399501", "RB", "D", "1500");
+        line("399501", "PY", "C", "265.50");
+        line("399502", "RB", "D", "800");
+        line("399502", "PY", "C", "800");
+        line("399503", "RB", "D", "2500");
+        line("399504", "RB", "D", "900");
+        line("399505", "LB", "D", "300");
+        line("399505", "MD", "P", "5000"); // doctors' fees are not the hospital bill
+    }
+    ~InterestTest() override
+    {
+        ModVELK::ReleaseReport();
+        app::commands::clear();
+    }
+
+    void server(const QString& sql) { db.server().execute(sql); }
+    void admission(const char* id, const QString& account, const char* discharged)
+    {
+        server(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                              "values ('%1', '%2', '1999-03-01 08:00:00', '%3', '%4')")
+                   .arg(QLatin1String(id), hospNum, QLatin1String(discharged), account));
+        server(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) values ('%1', '%2', '%3', 0)")
+                   .arg(QLatin1String(id), hospNum, account));
+    }
+    void line(const char* id, const char* code, const char* side, const char* amount)
+    {
+        server(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, Quantity, Amount, "
+                              "DrCr, AccountNum, TransDate) values ('I', '%1', '%2', '%3', 1, %4, '%5', '%2', '1999-03-05 12:00:00')")
+                   .arg(QLatin1String(id), hospNum, QLatin1String(code), QLatin1String(amount), QLatin1String(side)));
+    }
+    // The server's list of a clerk: admission, balance, interest, mark.
+    QStringList list(const QString& employee, const QString& rate)
+    {
+        QStringList out;
+        db::Recordset rs = db.connection().open(QStringLiteral("BILLING..VELK_LoadUnpaidBills '%1', %2").arg(employee, rate));
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rs["IDNum"].text(), rs["Amount"].toCurrency().twoDecimals(), rs["Interest"].toCurrency().twoDecimals(),
+                            rs["Include"].text());
+        return out;
+    }
+    void fill(const QString& employee, const QString& account, const char* end = "03/31/1999")
+    {
+        db.connection().execute(QStringLiteral("Billing..VELK_InsertUnpaidBills '%1', '%2', '03/01/1999', '%3 23:59:59.99'")
+                                    .arg(account, employee, QLatin1String(end)));
+    }
+    QString hospitalBalance(const char* id)
+    {
+        return db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines S Join Billing..tbVelkTransactions T "
+                                        "On T.LineID = S.LineID Where T.IDNum = '%1' And T.DrCr In ('D', 'C')")
+                             .arg(QLatin1String(id)))
+            .toCurrency()
+            .twoDecimals();
+    }
+    QStringList interestLines()
+    {
+        QStringList out;
+        db::Recordset rs = db.connection().open(QStringLiteral(
+            "Select T.IDNum, T.Amount, T.DrCr, T.UserID, T.ARTransDate, I.Rate, I.Balance From Billing..tbVelkTransactions T "
+            "Left Join Billing..tbVelkInterestCharges I On I.LineID = T.LineID Where T.RevenueID = 'IR' And T.IDNum Like '3995%' "
+            "Order By T.IDNum"));
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                       .arg(rs["IDNum"].text(), rs["Amount"].toCurrency().twoDecimals(), rs["DrCr"].text(), rs["UserID"].text(),
+                            rs["ARTransDate"].toDate().toString(QStringLiteral("MM/dd/yyyy")), db::numberText(rs["Rate"].toDouble()),
+                            rs["Balance"].toCurrency().twoDecimals());
+        return out;
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto& m : desktop.boxes.shown)
+            out << m.text;
+        return out;
+    }
+    bool serverInTransaction() { return db.server().inTransaction(); }
+
+    // The selection dialog, with `script` run while the interest window is shown (when it is).
+    void select(const QString& account, const QString& rate, const std::function<void(frmUnpaidBill&)>& before,
+                const std::function<void(frmInterest&)>& interest)
+    {
+        desktop.windows.whileModal(QStringLiteral("frmUnpaidBill"), [&](QWidget& w) {
+            auto& f = static_cast<frmUnpaidBill&>(w);
+            box(f, "txtAccount", 0)->setText(account);
+            box(f, "txtRate")->setText(rate);
+            f.control<QDateEdit>(QStringLiteral("dtpStartDate"))->setDate(QDate(1999, 3, 1));
+            f.control<QDateEdit>(QStringLiteral("dtpEndDate"))->setDate(QDate(1999, 3, 31));
+            if (before)
+                before(f);
+            if (interest)
+                desktop.windows.whileModal(QStringLiteral("frmInterest"), [&](QWidget& i) { interest(static_cast<frmInterest&>(i)); });
+            f.optOptions_Click(0);
+            if (f.isVisible())
+                f.optOptions_Click(1);
+        });
+        app::commands::run(QStringLiteral("mnuChargeInterest"));
+    }
+    static QLineEdit* box(ui::Form& f, const char* name, int index = -1) { return f.control<QLineEdit>(QLatin1String(name), index); }
+    static ctlGrid& grid(frmInterest& f) { return *f.control<ctlGrid>(QStringLiteral("grdCharges")); }
+    static QStringList rows(frmInterest& f)
+    {
+        QStringList out;
+        ctlGrid& g = grid(f);
+        for (int r = 1; r < g.Rows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < 7; ++c)
+                cells << g.GetText(r, c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    suite::clsBilling billing;
+    QString hospNum, company, companyName;
+};
+
+TEST_F(InterestTest, TheListHoldsTheAccountsUnpaidBillsWithInterestRoundedToCentavos)
+{
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    // Paid, a company's, discharged after the range: left out; the range's last evening counts;
+    // only the hospital bill is a balance.
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")),
+              QStringList({"399501 1234.50 24.69 Y", "399505 300.00 6.00 Y"}));
+    // 1234.50 x 1.5 % = 18.5175
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("1.5")),
+              QStringList({"399501 1234.50 18.52 Y", "399505 300.00 4.50 Y"}));
+    fill(QStringLiteral("DEMO"), company);
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")), QStringList({"399503 2500.00 50.00 Y"}));
+
+    struct Case {
+        const char* balance;
+        const char* rate;
+        const char* interest;
+    } const cases[] = {{"1000.25", "1.5", "15.00"}, {"1", "0.5", "0.01"}, {"-1", "0.5", "-0.01"}, {"333.33", "3", "10.00"},
+                       {"0.49", "1", "0.00"}, {"99999999.99", "12.5", "12500000.00"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(db.scalar(QStringLiteral("Select Billing.dbo.fnVelkInterest(%1, %2)").arg(QLatin1String(c.balance), QLatin1String(c.rate)))
+                      .toCurrency()
+                      .twoDecimals(),
+                  QLatin1String(c.interest))
+            << c.balance << " at " << c.rate;
+}
+
+TEST_F(InterestTest, OneClerksFillLeavesAnothersListAlone)
+{
+    fill(QStringLiteral("OTHER"), company);
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    EXPECT_EQ(list(QStringLiteral("OTHER"), QStringLiteral("2")), QStringList({"399503 2500.00 50.00 Y"}));
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")).size(), 2);
+}
+
+TEST_F(InterestTest, TheChargeRefusesWhatWouldPostAWrongLineAndChargesAMonthOnce)
+{
+    auto charge = [&](const char* id, const char* interest, const char* date = "06/30/2026") {
+        db.connection().execute(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '%1', '%2' , %3, 'DEMO', '%4', 2, 1234.5")
+                                    .arg(hospNum, QLatin1String(id), QLatin1String(interest), QLatin1String(date)));
+    };
+    EXPECT_THROW(charge("999999", "10"), db::Error) << "not a receivable account";
+    EXPECT_THROW(charge("399501", "0"), db::Error);
+    EXPECT_THROW(charge("399501", "-5"), db::Error);
+    EXPECT_THROW(charge("399501", "abc"), db::Error);
+    EXPECT_THROW(charge("399501", "10", ""), db::Error) << "no interest date";
+    EXPECT_TRUE(interestLines().isEmpty());
+    charge("399501", "24.69");
+    charge("399501", "24.69", "06/01/2026"); // the same month again
+    EXPECT_EQ(interestLines(), QStringList({"399501 24.69 D DEMO 06/30/2026 2 1234.50"}));
+    EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("1259.19"));
+    charge("399501", "25.18", "07/31/2026");
+    EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("1284.37"));
+}
+
+TEST_F(InterestTest, ChargingTheMarkedRowsPostsTheirInterestInOneRun)
+{
+    collections::registerCommands();
+    QStringList shown;
+    select(QStringLiteral("PERSONAL"), QStringLiteral("2"), {}, [&](frmInterest& f) {
+        shown = rows(f);
+        f.control<QDateEdit>(QStringLiteral("dtpDate"))->setDate(QDate(2026, 6, 30));
+        grid(f).SetText(2, 6, QStringLiteral(" Y "));
+        grid(f).SetText(1, 6, QStringLiteral("N"));
+        recorder->clear();
+        f.fltAssess_Click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(shown, QStringList({hospNum + "|399501|" + shown.value(0).section('|', 2, 2) + "|1,234.50|24.69|Y",
+                                  hospNum + "|399505|" + shown.value(1).section('|', 2, 2) + "|300.00|6.00|Y"}));
+    EXPECT_EQ(sent(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid")),
+              QStringList({"BILLING..VELK_ChargeInterestUnpaid '" + hospNum + "', '399505' , 6, 'DEMO', '06/30/2026', 2, 300"}));
+    EXPECT_EQ(messages(), QStringList({"Data was successfully saved."}));
+    EXPECT_EQ(interestLines(), QStringList({"399505 6.00 D DEMO 06/30/2026 2 300.00"}));
+    EXPECT_EQ(hospitalBalance("399505"), QStringLiteral("306.00"));
+    EXPECT_FALSE(serverInTransaction());
+}
+
+TEST_F(InterestTest, AFailingRowLeavesNothingChargedAndTheWindowOpen)
+{
+    collections::registerCommands();
+    select(QStringLiteral("PERSONAL"), QStringLiteral("2"), {}, [&](frmInterest& f) {
+        conn->refused << QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '") + hospNum + QStringLiteral("', '399505'");
+        f.fltAssess_Click();
+        EXPECT_TRUE(f.isVisible()) << "the clerk can correct the marks and charge again";
+        EXPECT_EQ(sent(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid")).size(), 2);
+        EXPECT_TRUE(interestLines().isEmpty()) << "the first row's charge is taken back";
+        EXPECT_FALSE(serverInTransaction());
+        conn->refused.clear();
+        grid(f).SetText(2, 6, QStringLiteral("N"));
+        f.fltAssess_Click();
+    });
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_TRUE(messages()[0].contains(QLatin1String("The statement failed on purpose."))) << messages()[0].toStdString();
+    EXPECT_EQ(messages()[1], QStringLiteral("Data was successfully saved."));
+    EXPECT_EQ(interestLines().size(), 1);
+    EXPECT_FALSE(serverInTransaction());
+}
+
+TEST_F(InterestTest, TheSelectionChecksTheRateAndTheAccountBeforeFillingTheList)
+{
+    collections::registerCommands();
+    struct Case {
+        QString account, rate;
+        QString message;
+        bool opens;
+    } const cases[] = {
+        {"PERSONAL", "0", "Please enter the Interest Rate.", false},
+        {"PERSONAL", "-2", "Please enter the Interest Rate.", false},
+        {"   ", "2", "Please enter the Company Account to be generated.", false},
+        {"99999", "2", "Account Code does not exist...", false}, // numeric, looked up like any code
+        {"personal", "2", "Account Code does not exist...", false},
+        {"PERSONAL", "2.5%", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account.toStdString() + " / " + c.rate.toStdString());
+        desktop.boxes.shown.clear();
+        recorder->clear();
+        double rate = 0;
+        bool opened = false;
+        std::function<void(frmInterest&)> interest;
+        if (c.opens)
+            interest = [&](frmInterest& f) {
+                opened = true;
+                rate = f.Interest;
+                f.unload();
+            };
+        select(c.account, c.rate, {}, interest);
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(messages().value(0), c.message);
+        EXPECT_EQ(sent(QStringLiteral("Billing..VELK_InsertUnpaidBills")).size(), c.opens ? 1 : 0);
+        if (c.opens)
+            EXPECT_DOUBLE_EQ(rate, 2.5);
+        ui::discardForms();
+    }
+}
+
+TEST_F(InterestTest, TheAccountBoxesNameTheAccountFound)
+{
+    collections::registerCommands();
+    QString account, name, fillText;
+    select(company, QStringLiteral("2"), [&](frmUnpaidBill& f) {
+        box(f, "txtAccount", 1)->setText(QStringLiteral("PERSONAL ACCOUNTS"));
+    }, [&](frmInterest& f) {
+        account = f.AccountNum;
+        name = f.AccountName;
+        f.unload();
+    });
+    EXPECT_EQ(account, company);
+    EXPECT_EQ(name, companyName) << "never the name left from before";
+    EXPECT_EQ(sent(QStringLiteral("Billing..VELK_InsertUnpaidBills")).value(0),
+              QStringLiteral("Billing..VELK_InsertUnpaidBills '%1', 'DEMO', '03/01/1999', '03/31/1999 23:59:59.99'").arg(company));
+    ui::discardForms();
+    select(QStringLiteral("PERSONAL"), QStringLiteral("2"), {}, [&](frmInterest& f) {
+        name = f.AccountName;
+        f.unload();
+    });
+    EXPECT_EQ(name, QStringLiteral("PERSONAL"));
+}
+
+TEST_F(InterestTest, PrintListShowsTheListInTheViewerAndChargesNothing)
+{
+    collections::registerCommands();
+    QString caption, printed;
+    desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+        auto& v = static_cast<frmReportViewervbModal&>(w);
+        caption = v.windowTitle();
+        printed = reporttest::allText(*v.preview()->document());
+    });
+    select(QStringLiteral("PERSONAL"), QStringLiteral("2"), {}, [&](frmInterest& f) { f.cmdPrint_Click(); });
+    EXPECT_EQ(caption, QStringLiteral("List of Patients Subject for Interest Charging"));
+    for (const char* shown : {"399501", "399505", "1,234.50", "24.69", "6.00", "30.69", "2 unpaid bills"})
+        EXPECT_TRUE(printed.contains(QLatin1String(shown))) << shown << "\n" << printed.toStdString();
+    EXPECT_TRUE(interestLines().isEmpty());
+}
+
+} // namespace
