@@ -209,6 +209,12 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     };
     const std::map<QString, Typical> known = {
         {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},
+        {QStringLiteral("subjectforinterestcharging.rpt"),
+         {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
+           db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},
+          "Interest Rate: 2%"}},
+        {QStringLiteral("listofpromisory.rpt"),
+         {{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("P"), db::Value(address), db::Value("Y")}, noteNumber}},
         {QStringLiteral("doctorsnote.rpt"),
          {{db::Value(owed), db::Value("Mr. A PATIENT"), db::Value("06/30/2026"), db::Value("A CLERK")}, "Total still owed:"}},
         {QStringLiteral("discountform.rpt"),
@@ -238,6 +244,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
           "withholding"}},
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
+    // A clerk's list of unpaid bills for the interest report.
+    db.connection().execute(QStringLiteral("Billing..VELK_InsertUnpaidBills 'PERSONAL', 'RPT', '01/01/2020', '12/31/2030 23:59:59.99'"));
 
     // What the program gives a parameter of each name: an account, a period, a person, with
     // demo rows behind it, so that every report prints lines, groups and totals.
