@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/twips.h"
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 ReportViewerWindow::ReportViewerWindow(const QString& name) : ui::Form(name)
 {
@@ -176,34 +178,48 @@ void frmReportViewervbModal::imgPrint_Click()
     printReport();
 }
 
-// The exports end silently: a cancelled dialog or a file that cannot be written shows
-// nothing, and the window stays open. The engine writes a finished file or none at all.
+// An export says where the file was written, or that it could not be written and why; a
+// cancelled dialog shows nothing. The window stays open either way. The engine writes a
+// finished file or none at all.
+namespace {
+void tellExport(const std::function<QString()>& write)
+{
+    QString written;
+    try {
+        written = write();
+    } catch (const std::exception& e) {
+        ui::msgBox(QStringLiteral("The report could not be exported.\n") + QString::fromUtf8(e.what()), ui::Critical,
+                   QStringLiteral("Export Report to Disk"));
+        return;
+    }
+    ui::msgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(written), ui::Information,
+               QStringLiteral("Information"));
+}
+} // namespace
+
 void frmReportViewervbModal::imgExcel_Click()
 {
     if (!m_report)
         return;
-    try {
-        // The workbook is written as ".xlsx": the filter offers (and a name without an ending
-        // gets) that ending; a ".xls" name is written as ".xlsx".
-        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Microsof Excel (*.xls)|*.xlsx;*.xls"));
-        if (path.isEmpty())
-            return;
-        m_report->exportExcel(path);
-    } catch (const std::exception&) {
-    }
+    // The workbook is written as ".xlsx": the filter offers (and a name without an ending
+    // gets) that ending; a ".xls" name is written as ".xlsx".
+    const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Microsof Excel (*.xls)|*.xlsx;*.xls"));
+    if (path.isEmpty())
+        return;
+    tellExport([&] { return m_report->exportExcel(path); });
 }
 
 void frmReportViewervbModal::imgRTF_Click()
 {
     if (!m_report)
         return;
-    try {
-        const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
-        if (path.isEmpty())
-            return;
+    const QString path = ui::saveFileDialog(QStringLiteral("Save As"), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
+    if (path.isEmpty())
+        return;
+    tellExport([&] {
         m_report->exportRichText(path);
-    } catch (const std::exception&) {
-    }
+        return path;
+    });
 }
 
 // ---- frmReportViewer -------------------------------------------------------------------------

@@ -74,6 +74,10 @@ const std::vector<GuardedControl>& mainWindowRights()
         guardedButton(12, "PatientLedger"),
         guardedItem("mnuSubAllocationOfPayment", "Allocation"),
         guardedItem("mnuAdjustmentCorrection", "Allocation"),
+        // The batch allocation and the deposit applied to doctors' fees post payments as the
+        // single allocation does: the same right guards them.
+        guardedItem("mnuBatchAllocation", "Allocation"),
+        guardedItem("mnuApplyDepositPF", "Allocation"),
         guardedItem("mnuBlocklist", "Blocklist"),
         guardedButton(7, "Blocklist"),
         guardedItem("mnuManualPostingNew", "ManualAR"),

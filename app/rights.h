@@ -17,7 +17,7 @@ struct GuardedControl {
     QString column;    // the right that enables it
 };
 
-// The 21 main-window controls in the order they are switched.
+// The 23 main-window controls in the order they are switched.
 const std::vector<GuardedControl>& mainWindowRights();
 // The eight ledger controls (cmdOptions_10, ..., chkLateCharges) in the order they are switched.
 const std::vector<GuardedControl>& ledgerRights();

@@ -251,7 +251,7 @@ protected:
                                 .arg(user, formType));
         db.server().execute(QStringLiteral("Insert Into Billing..tbFinancialUserSettings (%1) Values (%2)").arg(columns, values));
     }
-    // The enabled state of the 21 governed controls, by name or "#position".
+    // The enabled state of the 23 governed controls, by name or "#position".
     static QMap<QString, bool> governed(frmMain& w)
     {
         QMap<QString, bool> out;
@@ -277,7 +277,7 @@ TEST_F(MainWindowDbTest, EachRightEnablesExactlyItsControls)
         {"SOA", {"mnuSOA"}},
         {"MasterFile", {"mnuCompanyProfileNew", "mnuCompanyProfileSelect"}},
         {"PatientLedger", {"mnuPatientsLedger", "#12"}},
-        {"Allocation", {"mnuSubAllocationOfPayment", "mnuAdjustmentCorrection"}},
+        {"Allocation", {"mnuSubAllocationOfPayment", "mnuAdjustmentCorrection", "mnuBatchAllocation", "mnuApplyDepositPF"}},
         {"Blocklist", {"mnuBlocklist", "#7"}},
         {"ManualAR", {"mnuManualPostingNew", "mnuManualPostingSelect", "#8", "#15"}},
         {"CIFile", {"#13"}},
@@ -318,12 +318,12 @@ TEST_F(MainWindowDbTest, AMissingRightsRowDisablesTheGovernedControlsOnly)
         EXPECT_EQ(sent(), QStringList{QStringLiteral("Select * From BILLING..tbFinancialUserSettings WHERE UserID = '%1' "
                                                      "and FormType = '3'").arg(user)});
         const QMap<QString, bool> state = governed(w);
-        EXPECT_EQ(state.size(), 21);
+        EXPECT_EQ(state.size(), 23);
         for (auto it = state.begin(); it != state.end(); ++it)
             EXPECT_FALSE(it.value()) << user.toStdString() << ": " << it.key().toStdString();
     }
     for (const char* untouched : {"mnuUserSettings", "mnuExit", "mnuPrinterSetup", "mnuFile", "mnuPaymentAllocation",
-                                  "mnuApplyDepositPF", "mnuConsolidatedPatientsAR", "mnuVelkMaintenanceMenu"})
+                                  "mnuConsolidatedPatientsAR", "mnuVelkMaintenanceMenu"})
         EXPECT_TRUE(w.menuItem(QLatin1String(untouched))->isEnabled()) << untouched;
     for (int position : {1, 2, 3, 5, 6, 11, 14, 18})
         EXPECT_TRUE(w.toolbarButton(position)->isEnabled()) << position;

@@ -1,6 +1,7 @@
 // The modal viewer's own commands: printing, the export panel and the two exports, each read
 // back by an independent program.
 #include "report_fixture.h"
+#include <QDir>
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
@@ -176,7 +177,12 @@ TEST_F(ModalViewerTest, ExportsToExcelUnderTheXlsxEnding)
     ASSERT_EQ(totals.size(), 1) << csv.toStdString();
     EXPECT_NEAR(totals[0].section(',', 5, 5).remove('"').remove(',').toDouble(), total, 0.005) << totals[0].toStdString();
     EXPECT_TRUE(csv.contains(db::countText(lines, QStringLiteral("line"), QStringLiteral("lines"))));
-    EXPECT_TRUE(desktop.boxes.shown.empty());
+    // Each export says where the file went, by the name it was written under.
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown[0].text,
+              QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(dir.filePath("slip.xlsx")));
+    EXPECT_EQ(desktop.boxes.shown[1].text,
+              QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(dir.filePath("again.xlsx")));
 }
 
 TEST_F(ModalViewerTest, ExportsToRichText)
@@ -191,12 +197,14 @@ TEST_F(ModalViewerTest, ExportsToRichText)
                                     QStringLiteral("Charge Slip Verification"), QStringLiteral("Reference #: ") + slip,
                                     QStringLiteral("Total:")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_EQ(desktop.boxes.last().text, QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path));
 }
 
-TEST_F(ModalViewerTest, ExportsEndSilentlyOnCancelAndOnAFolderThatCannotBeWritten)
+TEST_F(ModalViewerTest, AnExportThatCannotBeWrittenSaysSoAndACancelIsSilent)
 {
     // A folder that does not exist, and a "folder" that is a file: no file, no temporary one,
-    // no message, the window stays open. Then a cancelled dialog.
+    // a message that the export failed, the window stays open. Then a cancelled dialog: nothing.
     const QString plainFile = write(QStringLiteral("plain"), QStringLiteral("x"));
     desktop.files.answer(dir.filePath(QStringLiteral("missing/slip.xls")));
     desktop.files.answer(plainFile + QStringLiteral("/slip.rtf"));
@@ -210,7 +218,11 @@ TEST_F(ModalViewerTest, ExportsEndSilentlyOnCancelAndOnAFolderThatCannotBeWritte
     EXPECT_EQ(desktop.files.requests.size(), 4u);
     EXPECT_EQ(filesIn(dir.path()), QStringList({"plain"}));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
-    EXPECT_TRUE(desktop.boxes.shown.empty());
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    for (const auto& box : desktop.boxes.shown) {
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("The report could not be exported.\n"))) << box.text.toStdString();
+        EXPECT_EQ(box.icon, ui::Icon::Critical);
+    }
 
     // A folder without write permission (meaningful when the tests do not run as root).
     QTemporaryDir locked;
