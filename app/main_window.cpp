@@ -462,15 +462,34 @@ void frmMain::buildMenus()
 void frmMain::fillWindowMenu()
 {
     m_windowMenu->clear();
-    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
     int n = 0;
-    for (QMdiSubWindow* w : windows) {
+    for (QMdiSubWindow* w : m_mdi->subWindowList()) {
         QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(w->windowTitle()));
         a->setCheckable(true);
         a->setChecked(w == m_mdi->activeSubWindow());
         connect(a, &QAction::triggered, m_mdi, [this, w] { m_mdi->setActiveSubWindow(w); });
     }
-    if (windows.isEmpty())
+    // The program's windows are windows of their own beside the main one: they are the ones
+    // a clerk looks for here.
+    for (ui::Form* f : ui::loadedForms()) {
+        if (f == this || !f->isWindow() || !f->isVisible())
+            continue;
+        const QString title = f->windowTitle().trimmed().isEmpty() ? f->objectName() : f->windowTitle().trimmed();
+        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
+        a->setObjectName(QStringLiteral("mnuWindowOpen_") + f->objectName());
+        a->setCheckable(true);
+        a->setChecked(f == ui::activeForm());
+        const QPointer<ui::Form> form(f);
+        connect(a, &QAction::triggered, this, [form] {
+            if (!form || !form->isVisible())
+                return;
+            if (form->isMinimized())
+                form->showNormal();
+            form->raise();
+            form->activateWindow();
+        });
+    }
+    if (n == 0)
         m_windowMenu->addAction(QStringLiteral("(no windows open)"))->setEnabled(false);
 }
 

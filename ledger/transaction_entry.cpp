@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
+#include "controls/amount_box.h"
 #include "controls/date_picker.h"
 #include "app/number_series.h"
 #include "ledger/account_status.h"
@@ -194,7 +195,10 @@ void frmTransactionEntry::build()
     new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = false, .escapeCloses = true});
 
     grdRevenueEntry->onEnterKey = [this] { enterPressed(); };
-    grdRevenueEntry->onEnterColumn = [this](int c) {
+    // Price and Amount are amounts: a letter is refused as it is typed, never read as 0.00.
+    auto* amountOnly = new controls::AmountValidator(controls::AmountSign::PositiveOnly, txtRevenueEntry);
+    grdRevenueEntry->onEnterColumn = [this, amountOnly](int c) {
+        txtRevenueEntry->setValidator(c == col::Price || c == col::Amount ? amountOnly : nullptr);
         if (c == col::Quantity) {
             // A correction offers the line's own quantity; a new line starts at 1.
             if (!(correctionMode() && !txtRevenueEntry->text().isEmpty()))

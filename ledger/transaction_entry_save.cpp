@@ -22,9 +22,16 @@ bool frmTransactionEntry::ValidateLines()
             continue;
         const double amount = posting::leadingNumber(g.Text(r, col::Amount));
         QString message;
-        if (amount == 0 && g.Text(r, col::DrCr) != QLatin1String("P"))
-            message = QStringLiteral("Enter the quantity for the exam ") + g.Text(r, col::ItemCode) + QLatin1Char('.');
-        else if (amount < 0)
+        // A line with its quantity and no price is told as such: asking for the quantity of a
+        // line that has one sends the clerk to the wrong cell.
+        bool zeroPrice = false;
+        if (amount == 0 && g.Text(r, col::DrCr) != QLatin1String("P")) {
+            zeroPrice = posting::leadingNumber(g.Text(r, col::Quantity)) != 0;
+            message = zeroPrice ? QStringLiteral("The price of %1 is zero. Enter its price.")
+                                      .arg(g.Text(r, col::Description).trimmed().isEmpty() ? g.Text(r, col::ItemCode)
+                                                                                           : g.Text(r, col::Description).trimmed())
+                                : QStringLiteral("Enter the quantity for the exam ") + g.Text(r, col::ItemCode) + QLatin1Char('.');
+        } else if (amount < 0)
             message = QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
                       g.Text(r, col::ItemCode) + QLatin1Char('.');
         if (message.isEmpty())
@@ -32,7 +39,7 @@ bool frmTransactionEntry::ValidateLines()
         ui::msgBox(message);
         g.LeaveCell();
         g.SetRow(r);
-        enterDirect(col::DeptCode);
+        enterDirect(zeroPrice && !g.ColumnLock(col::Price) ? col::Price : col::DeptCode);
         return false;
     }
     return true;

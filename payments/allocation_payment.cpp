@@ -84,7 +84,7 @@ QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
 
 frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAllocationPayment"))
 {
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("Allocation of Payment"));
     setMinimumWidth(ui::twipsToPixels(11000));
     auto* top = new QVBoxLayout(this);
 
@@ -326,6 +326,8 @@ void frmAllocationPayment::formLoad()
         lblTitle->setText(title);
         lblSTitle->setText(title);
     }
+    // The title bar names the window as its banner does: a blank one reads as a stray window.
+    setWindowTitle(lblTitle->text());
     InitializeEntryGrid();
     txtRemarks[0]->setFocus();
     try {
@@ -343,18 +345,29 @@ void frmAllocationPayment::LoadCompanyShare(const QString& account)
 {
     double hospital = 0, fees = 0;
     db::Recordset rs = sharedConnection().open(ledger::multipleCompaniesStatement(AdmissionNumber));
+    bool found = false;
     for (; !rs.eof(); rs.moveNext()) {
-        if (rs[QStringLiteral("AccountNum")].text() != account)
+        if (rs[QStringLiteral("AccountNum")].text().trimmed() != account.trimmed())
             continue;
+        found = true;
         if (!rs[QStringLiteral("HospBill")].isNull())
             hospital += rs[QStringLiteral("HospBill")].toDouble();
         if (!rs[QStringLiteral("ProfFee")].isNull())
             fees += rs[QStringLiteral("ProfFee")].toDouble();
     }
     rs.close();
-    txtHospBill->setText(db::numberText(hospital));
-    txtProfFee->setText(db::numberText(fees));
     TotalCompanyShare = hospital + fees;
+    if (!found) {
+        // An account without a split of the admission holds all of it: the boxes show what the
+        // ledger shows. The share sent with the lines stays as the split gives it.
+        db::Recordset bill = sharedConnection().open(ledger::confinementBillStatement(AdmissionNumber));
+        if (!bill.eof()) {
+            hospital = bill[QStringLiteral("HospitalBill")].isNull() ? 0 : bill[QStringLiteral("HospitalBill")].toDouble();
+            fees = bill[QStringLiteral("ProfFee")].isNull() ? 0 : bill[QStringLiteral("ProfFee")].toDouble();
+        }
+    }
+    txtHospBill->setText(ModVELK::FormatAmount(db::numberText(hospital), 2));
+    txtProfFee->setText(ModVELK::FormatAmount(db::numberText(fees), 2));
 }
 
 void frmAllocationPayment::InitializeEntryGrid()

@@ -1,8 +1,10 @@
 #include "platform/ui/printer.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/desktop.h"
 #include <QApplication>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <stdexcept>
 
@@ -59,6 +61,13 @@ std::unique_ptr<PrintJob> QtPrinter::begin(const QString& documentName, const QP
 
 bool QtPrinter::setup(const QString& title)
 {
+    // Without a printer the dialog would open with an empty list and no word why.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        msgBox(QStringLiteral("No printer is installed on this computer. Add one in the system's printer settings, "
+                              "then choose it here."),
+               Information, title);
+        return false;
+    }
     QPrintDialog dialog(&qprinter(), QApplication::activeWindow());
     dialog.setWindowTitle(title);
     // Choosing the printer and its paper only; what to print is each report's business.

@@ -6,6 +6,7 @@
 #include "app/rights.h"
 #include "report_fixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -216,6 +217,43 @@ TEST_F(MainWindowTest, TheToolbarButtonsByPositionRunTheirCommands)
 }
 
 // The patient list lives in a folder above this one: its command shows it, once, at load.
+// The Window menu lists the program's open windows and brings the chosen one forward.
+TEST_F(MainWindowTest, TheWindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
+{
+    class frmProbe : public ui::Form {
+    public:
+        explicit frmProbe(const QString& name) : ui::Form(name) { setWindowTitle(name + QStringLiteral(" Title")); }
+    };
+    auto& w = ui::form<frmMain>();
+    w.load();
+    QAction* item = w.menuItem(QStringLiteral("mnuWindow"));
+    QMenu* menu = item ? item->menu() : nullptr;
+    ASSERT_NE(menu, nullptr);
+    const auto items = [&] {
+        emit menu->aboutToShow();
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->text();
+        return out;
+    };
+    EXPECT_EQ(items(), QStringList{"(no windows open)"});
+
+    auto* first = new frmProbe(QStringLiteral("frmFirst"));
+    auto* second = new frmProbe(QStringLiteral("frmSecond"));
+    first->showModeless();
+    second->showModeless();
+    EXPECT_EQ(items(), (QStringList{"&1 frmFirst Title", "&2 frmSecond Title"}));
+    QApplication::setActiveWindow(second);
+    menu->actions().at(0)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 2000));
+
+    second->unload();
+    EXPECT_EQ(items(), QStringList{"&1 frmFirst Title"});
+    first->unload();
+    delete first;
+    delete second;
+}
+
 TEST_F(MainWindowTest, TheLoadShowsTheDockedPatientListThroughItsCommand)
 {
     int shown = 0;

@@ -223,19 +223,24 @@ TEST_F(PostingTest, TheLineCheckStopsAtTheFirstBadLineAndSavesNothing)
 {
     struct Case {
         const char* amount;
+        const char* quantity;
         const char* side;
         const char* message;
     };
     const Case cases[] = {
-        {"0.00", "D", "Enter the quantity for the exam LB0001."},
-        {"", "D", "Enter the quantity for the exam LB0001."},
-        {"-5.00", "D", "You are not allowed to enter a negative amount for the exam.LB0001."},
-        {"-5.00", "P", "You are not allowed to enter a negative amount for the exam.LB0001."},
+        // A quantity without a price is told as a zero price, not as a missing quantity.
+        {"0.00", "1", "D", "The price of LB0001 is zero. Enter its price."},
+        {"", "1", "D", "The price of LB0001 is zero. Enter its price."},
+        {"0.00", "0", "D", "Enter the quantity for the exam LB0001."},
+        {"", "", "D", "Enter the quantity for the exam LB0001."},
+        {"-5.00", "1", "D", "You are not allowed to enter a negative amount for the exam.LB0001."},
+        {"-5.00", "1", "P", "You are not allowed to enter a negative amount for the exam.LB0001."},
     };
     for (const Case& c : cases) {
         openEntry(admission(), kEntryMode, [&](frmTransactionEntry& f) {
             putLine(f, 1, "MD", "D1", "X", "10.00", "P");
             putLine(f, 2, "LB", "LB0001", "X", c.amount, c.side);
+            f.grid()->SetText(2, col::Quantity, QLatin1String(c.quantity));
             recorder->clear();
             desktop.boxes.shown.clear();
             f.cmdOptions_Click(0);

@@ -122,8 +122,9 @@ TEST_F(EntryTest, KeyFiltersOfTheCells)
     const Case cases[] = {
         {col::DeptCode, "l'b", "LB"},
         {col::Quantity, "a1.5b+-", "1.5+-"},
-        {col::Price, "abc", "ABC"},
-        {col::Amount, "12x", "12X"},
+        // Price and Amount are amount boxes: letters never reach them.
+        {col::Price, "1a2b.5c", "12.5"},
+        {col::Amount, "12x,0-0", "12,00"},
     };
     openEntry(admission(), kEntry, [&](frmTransactionEntry& f) {
         for (const Case& c : cases) {
@@ -136,12 +137,13 @@ TEST_F(EntryTest, KeyFiltersOfTheCells)
             EXPECT_EQ(f.grid()->editor()->text(), c.shown) << c.typed;
             EXPECT_EQ(cell(f, 1, c.col), c.shown) << "the cell mirrors the box";
         }
-        // The price cell takes anything and reads it as a number on Enter.
-        f.grid()->SetCol(col::Price);
+        // Leaving an amount cell, the box takes any text again.
+        f.grid()->SetCol(col::DocNum);
+        f.grid()->SetColumnLock(col::DocNum, false);
         f.grid()->EnterCell();
-        f.grid()->editor()->setText(QStringLiteral("abc"));
-        enter(f);
-        EXPECT_EQ(cell(f, 1, col::Price), "0.00");
+        f.grid()->editor()->clear();
+        QTest::keyClicks(f.grid()->editor(), QStringLiteral("r-9a"));
+        EXPECT_EQ(f.grid()->editor()->text(), "R-9A");
         // Other boxes: no apostrophe, upper case.
         auto* account = f.control<QLineEdit>(QStringLiteral("txtAccount"), 0);
         account->clear();

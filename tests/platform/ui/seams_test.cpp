@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -373,6 +374,19 @@ TEST(Printer, NoPrinterThrowsAndSetUpRecordsItsTitle)
     EXPECT_FALSE(printer().setup(QStringLiteral("Page Setup")));
     EXPECT_TRUE(printer().setup(QStringLiteral("Page Setup")));
     EXPECT_EQ(d.printer.setupTitles, (QStringList{"Page Setup", "Page Setup"}));
+}
+
+// Without an installed printer the set-up says so instead of opening a dialog with an empty list.
+TEST(Printer, RealSetUpSaysSoWhenNoPrinterIsInstalled)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has a printer installed";
+    ScriptedDesktop d;
+    QtPrinter real;
+    EXPECT_FALSE(real.setup(QStringLiteral("Page Setup")));
+    ASSERT_EQ(d.boxes.shown.size(), 1u);
+    EXPECT_TRUE(d.boxes.last().text.startsWith(QStringLiteral("No printer is installed on this computer.")));
+    EXPECT_EQ(d.boxes.last().title, QStringLiteral("Page Setup"));
 }
 
 TEST(Printer, RealPrinterWritesEveryPage)
