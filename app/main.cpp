@@ -4,6 +4,7 @@
 #include "app/register_commands.h"
 #include "collections/register_commands.h"
 #include "companies/register_commands.h"
+#include "doctors/register_commands.h"
 #include "ledger/register_commands.h"
 #include "patients/register_commands.h"
 #include "statements/register_commands.h"
@@ -30,5 +31,6 @@ int main(int argc, char** argv)
     adjustments::registerCommands();
     companies::registerCommands();
     collections::registerCommands();
+    doctors::registerCommands();
     return app::run();
 }

@@ -136,6 +136,7 @@ void registerAllProcedures(Registry& r)
     registerCompaniesProcedures(r);
     registerCollectionsProcedures(r);
     registerDataAccessProcedures(r);
+    registerDoctorsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

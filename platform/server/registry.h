@@ -113,5 +113,6 @@ void registerAdjustmentsProcedures(Registry& r); // account maintenance: the par
 void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
 void registerCollectionsProcedures(Registry& r); // collection follow-up: the promissory note's load and save, the doctors' fees it prints
 void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
+void registerDoctorsProcedures(Registry& r); // the doctors' fee disbursement desk: the card and check lists
 
 } // namespace server

@@ -14,6 +14,7 @@
 #include "app/register_commands.h"
 #include "collections/register_commands.h"
 #include "companies/register_commands.h"
+#include "doctors/register_commands.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
 #include "ledger/register_commands.h"
@@ -107,6 +108,7 @@ protected:
         adjustments::registerCommands();
         companies::registerCommands();
         collections::registerCommands();
+        doctors::registerCommands();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
