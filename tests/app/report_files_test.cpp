@@ -514,7 +514,7 @@ TEST_F(ReportFilesTest, ThePrintedReportsSayWhatTheyMean)
          {"Total Hospital Bill:\t" + charges, "LESS: PAYMENTS AND DEDUCTIONS", "SALARY DEDUCTION", "Balance of the Hospital Bill:\t" + hospitalBalance},
          {"Total Hospital Bill:\t0.00"}},
         {"SOACompleteDetailed.rpt", statement(deducted), {"SALARY DEDUCTION - DOCTORS FEES", "Total Hospital Bill:\t" + charges},
-         {"Account:"}},
+         {"Account:", "Age:", "Attending:", "Billed:"}},
         {"RefundVoucher.rpt", {db::Value(voucher), db::Value("D"), db::Value(refunded)}, {"Doctor: " + doctor, "Received by: " + doctor}, {"DR. " + code, "Doctor: " + code}},
         {"TransmittalDetails.rpt", {db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("")},
          {"Transmitted by: " + sender, "Total transmitted by " + sender + ":"}, {"Transmitted by:  (", "\t:\t"}},

@@ -150,8 +150,8 @@ TEST(StatementReportFilesTest, TwinsAndSharedSubreportsAgree)
     };
     auto asVisit = [](QString text) {
         return text.replace(QStringLiteral("Admission #:"), QStringLiteral("Visit #:"))
-            .replace(QStringLiteral("left: Admitted:"), QStringLiteral("left: Consultation:"))
-            .replace(QStringLiteral("left: Discharged:"), QStringLiteral("left: Released:"));
+            .replace(QStringLiteral("left, if-filled: Admitted:"), QStringLiteral("left, if-filled: Consultation:"))
+            .replace(QStringLiteral("left, if-filled: Discharged:"), QStringLiteral("left, if-filled: Released:"));
     };
     for (const char* name : {"SOADetailed.rpt", "SOA_ConfinementDepartmental.rpt", "SOA_ConfinementByUser.rpt",
                              "SOACompleteDetailed.rpt", "SOA_CompleteDepartmental.rpt", "SOA_CompleteDepartmental_NOPY.rpt",
