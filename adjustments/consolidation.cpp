@@ -51,7 +51,7 @@ QString ConsolidationStatements::consolidate(const QString& admission, const QSt
                                              db::Currency amount, const QString& employeeCode)
 {
     return QStringLiteral("Billing..sp_BILLING_Consolidate ") + db::quoted(admission) + QStringLiteral(", ") + db::quoted(visit) +
-           QLatin1Char(',') + db::quoted(hospNum) + QStringLiteral(", ") + db::quoted(db::numberText(double(amount.scaled) / 10000)) +
+           QLatin1Char(',') + db::quoted(hospNum) + QStringLiteral(", ") + db::quoted(db::numberText(amount.toDouble())) +
            QStringLiteral(", ") + db::quoted(employeeCode);
 }
 
@@ -181,8 +181,8 @@ void frmConsolidation::formLoad()
         txtBillingDate->setText(dateText(a.BillingDate));
         txtCompany->setText(company(a.Account.AccountNumber, a.Account.Company));
         loadPatient();
-        const double fee = double(ModVELK::Billing->MedicalFee(AdmissionNumber).scaled) / 10000;
-        const double bill = double(ModVELK::Billing->HospitalBill(AdmissionNumber).scaled) / 10000;
+        const double fee = ModVELK::Billing->MedicalFee(AdmissionNumber).toDouble();
+        const double bill = ModVELK::Billing->HospitalBill(AdmissionNumber).toDouble();
         txtMedicalFee->setText(consolidationAmount(fee));
         txtHospitalBill->setText(consolidationAmount(bill));
         txtTotalBill->setText(consolidationAmount(shownNumber(txtHospitalBill) + shownNumber(txtMedicalFee)));
@@ -238,8 +238,8 @@ void frmConsolidation::cmdSearch_Click()
     }
     loadPatient();
     loadCharges(visit);
-    txtOPDMedFee->setText(consolidationAmount(double(ModVELK::Billing->MedicalFee(visit).scaled) / 10000));
-    txtOPDHospBill->setText(consolidationAmount(double(ModVELK::Billing->HospitalBill(visit).scaled) / 10000));
+    txtOPDMedFee->setText(consolidationAmount(ModVELK::Billing->MedicalFee(visit).toDouble()));
+    txtOPDHospBill->setText(consolidationAmount(ModVELK::Billing->HospitalBill(visit).toDouble()));
     txtOPDTotalBill->setText(consolidationAmount(shownNumber(txtOPDHospBill) + shownNumber(txtOPDMedFee)));
     cmdOptions[0]->setEnabled(true);
 }
@@ -262,7 +262,7 @@ bool frmConsolidation::cmdConsolidate_Click()
     bool done = false;
     {
         ui::BusyPointer busy;
-        const db::Currency amount{ModVELK::Billing->MedicalFee(visit).scaled + ModVELK::Billing->HospitalBill(visit).scaled};
+        const db::Currency amount{ModVELK::Billing->MedicalFee(visit).tenThousandths() + ModVELK::Billing->HospitalBill(visit).tenThousandths()};
         try {
             ModVELK::CurrentUser->SQLCONNECTION()->execute(
                 ConsolidationStatements::consolidate(txtIDNum->text(), visit, HospNum, amount, ModVELK::EmployeeCode));

@@ -360,7 +360,7 @@ bool frmDiscountComputation::LoadSavedDiscount()
     m_savedRefNum = rs.field(QStringLiteral("RefNum")).text().trimmed();
     const db::Currency amount = rs.field(QStringLiteral("Amount")).toCurrency();
     txtTotalSenior->setText(groupedAmount(toDouble(amount)));
-    if (amount.scaled > 0)
+    if (amount.isPositive())
         cmdReprintDiscount->setEnabled(true);
     return true;
 }
@@ -689,7 +689,7 @@ bool frmDiscountComputation::save(bool print)
     ControlNum = result.controlNum;
     TotalDiscount = result.posted;
     const QString code = DiscountCode, description = DiscountDescription;
-    if (TotalDiscount.scaled != 0) {
+    if (!TotalDiscount.isZero()) {
         ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Information);
         if (print) {
             try {

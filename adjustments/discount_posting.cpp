@@ -27,7 +27,7 @@ QString cellNumber(const QString& cell) { return plainAmount(discountNumber(cell
 
 bool hasDiscount(const DiscountRow& r)
 {
-    return !r[dcDescription].trimmed().isEmpty() && ModAR::ToCurrency(r[dcDiscount]).scaled != 0;
+    return !r[dcDescription].trimmed().isEmpty() && !ModAR::ToCurrency(r[dcDiscount]).isZero();
 }
 
 } // namespace
@@ -105,17 +105,17 @@ QStringList DiscountPosting::statements(const DiscountSaveInput& in, const QStri
                                  cellNumber(r[dcDiscount]), cellNumber(r[dcGross]), db::quoted(controlNum),
                                  cellNumber(r[dcPhic]), db::quoted(revenue), db::quoted(in.account), db::quoted(QString())});
         }
-        if (revenue == QLatin1String("MD") && ModAR::ToCurrency(r[dcDiscount]).scaled != 0)
+        if (revenue == QLatin1String("MD") && !ModAR::ToCurrency(r[dcDiscount]).isZero())
             out << chargeLineStatement(in, controlNum, QStringLiteral("FD"), r[dcItem], QStringLiteral("1"),
                                        ModAR::ToCurrency(r[dcDiscount]), QStringLiteral("P"));
     }
     if (in.perItem)
         out << QStringLiteral("Billing..sp_Billing_SaveDiscountPerRevenue ") + quotedList({in.idNum, controlNum, in.code, in.account});
-    if (in.savedAmount.scaled != 0)
+    if (!in.savedAmount.isZero())
         out << chargeLineStatement(in, in.savedRefNum, in.code, QString(), QStringLiteral("-1"),
-                                   db::Currency{-in.savedAmount.scaled}, QStringLiteral("C"));
+                                   db::Currency::fromTenThousandths(-in.savedAmount.tenThousandths()), QStringLiteral("C"));
     const db::Currency posted = postedDiscount(in.rows);
-    if (posted.scaled != 0)
+    if (!posted.isZero())
         out << chargeLineStatement(in, controlNum, in.code, QString(), QStringLiteral("1"), posted, QStringLiteral("C"));
     return out;
 }
@@ -126,14 +126,14 @@ DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const 
     // out (a discount without a description) would post what no detail explains.
     std::int64_t details = 0, doctors = 0;
     for (const DiscountRow& r : in.rows) {
-        const std::int64_t d = ModAR::ToCurrency(r[dcDiscount]).scaled;
+        const std::int64_t d = ModAR::ToCurrency(r[dcDiscount]).tenThousandths();
         if (hasDiscount(r))
             details += d;
         if (isDoctorsLine(r))
             doctors += d;
     }
     const db::Currency posted = postedDiscount(in.rows);
-    if (details != posted.scaled + doctors)
+    if (details != posted.tenThousandths() + doctors)
         throw db::Error(QStringLiteral("The discount's lines do not add up to its details; nothing was saved."));
 
     Result result;

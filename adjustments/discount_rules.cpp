@@ -9,8 +9,8 @@ namespace {
 
 QString currencyText(db::Currency c) { return db::Value(c).text(); }
 db::Currency currencyOf(double value) { return db::Value::currency(value).toCurrency(); }
-db::Currency plus(db::Currency a, db::Currency b) { return db::Currency{a.scaled + b.scaled}; }
-db::Currency minus(db::Currency a, db::Currency b) { return db::Currency{a.scaled - b.scaled}; }
+db::Currency plus(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
+db::Currency minus(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() - b.tenThousandths()); }
 QString plainCurrency(db::Currency c) { return ModVELK::FormatAmount(currencyText(c), 1); }
 
 } // namespace
@@ -24,10 +24,10 @@ db::Currency roundCentavos(double value)
     // Through the amount type first, so that a product such as 100.25 x 0.1 is the half it is
     // meant to be and not the binary fraction just above it.
     const db::Currency exact = currencyOf(value);
-    return db::Currency{std::int64_t(db::roundHalfEven(double(exact.scaled) / 100.0)) * 100};
+    return db::Currency::fromTenThousandths(std::int64_t(db::roundHalfEven(double(exact.tenThousandths()) / 100.0)) * 100);
 }
 
-double toDouble(db::Currency c) { return double(c.scaled) / 10000.0; }
+double toDouble(db::Currency c) { return c.toDouble(); }
 
 QString plainAmount(double value) { return plainCurrency(currencyOf(value)); }
 
@@ -74,9 +74,9 @@ DiscountLine discountLine(const QString& code, double flatRate, const std::vecto
         discount = db::Currency{};
     else if (site.is("ZUVA")) {
         const db::Currency base = minus(line.charges, line.phic);
-        if (base.scaled != 0) {
+        if (!base.isZero()) {
             discount = roundCentavos(charges * rate);
-            if (discount.scaled > base.scaled)
+            if (discount.tenThousandths() > base.tenThousandths())
                 discount = base;
         }
     } else
@@ -120,7 +120,7 @@ std::optional<DiscountRefusal> correctDiscountCell(DiscountRows& rows, int row, 
     auto moved = [&](const QString& box) { return plus(minus(ModAR::ToCurrency(box), oldValue), newValue); };
 
     if (col == dcDiscount) {
-        if (newValue.scaled > charges.scaled)
+        if (newValue.tenThousandths() > charges.tenThousandths())
             return DiscountRefusal{QStringLiteral("Discount cannot be greater than total charges."), QStringLiteral("Message")};
         r[dcDiscount] = plainCurrency(newValue);
         boxes.discount = plainCurrency(moved(boxes.discount));
@@ -130,12 +130,12 @@ std::optional<DiscountRefusal> correctDiscountCell(DiscountRows& rows, int row, 
     }
 
     const QString info = QStringLiteral("Information");
-    if (newValue.scaled > charges.scaled)
+    if (newValue.tenThousandths() > charges.tenThousandths())
         return DiscountRefusal{QStringLiteral("PhilHealth Amount should not be greater than total charges."), info};
-    if (newValue.scaled < 0)
+    if (newValue.isNegative())
         return DiscountRefusal{QStringLiteral("Negative Amount is not allowed."), info};
     const db::Currency breakdown = moved(boxes.phicBreakdown);
-    if (breakdown.scaled > ModAR::ToCurrency(boxes.phic).scaled)
+    if (breakdown.tenThousandths() > ModAR::ToCurrency(boxes.phic).tenThousandths())
         return DiscountRefusal{QStringLiteral("PHIC Breakdown cannot be greater than actual PHIC Deduction."), info};
     boxes.phicBreakdown = currencyText(breakdown);
     r[dcPhic] = plainCurrency(newValue);

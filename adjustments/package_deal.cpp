@@ -17,8 +17,8 @@ db::Currency pkgSumOf(const auto& grid, int column)
 {
     std::int64_t sum = 0;
     for (const auto& row : grid)
-        sum += ModAR::ToCurrency(row[size_t(column)]).scaled;
-    return db::Currency{sum};
+        sum += ModAR::ToCurrency(row[size_t(column)]).tenThousandths();
+    return db::Currency::fromTenThousandths(sum);
 }
 
 QString pkgCode(const QString& s) { return s.trimmed(); }
@@ -142,22 +142,22 @@ db::Currency PackageDeal::notCharged() const
     std::int64_t sum = 0;
     for (const Item& i : items)
         if (i[0].isEmpty())
-            sum += ModAR::ToCurrency(i[4]).scaled;
-    return db::Currency{sum};
+            sum += ModAR::ToCurrency(i[4]).tenThousandths();
+    return db::Currency::fromTenThousandths(sum);
 }
 
 db::Currency PackageDeal::income(db::Currency charged, db::Currency notCharged, db::Currency deal)
 {
-    return db::Currency{charged.scaled + notCharged.scaled - deal.scaled};
+    return db::Currency::fromTenThousandths(charged.tenThousandths() + notCharged.tenThousandths() - deal.tenThousandths());
 }
 
 PackageDeal::Captions PackageDeal::captions(db::Currency actual, db::Currency deal)
 {
-    if (actual.scaled > deal.scaled)
+    if (actual.tenThousandths() > deal.tenThousandths())
         return {QStringLiteral("Package Deal Discount"),
-                QStringLiteral("PO P") + report::formatValue(db::Value(db::Currency{actual.scaled - deal.scaled}), QStringLiteral("0.00"))};
+                QStringLiteral("PO P") + report::formatValue(db::Value(db::Currency::fromTenThousandths(actual.tenThousandths() - deal.tenThousandths())), QStringLiteral("0.00"))};
     return {QStringLiteral("Package Deal Income"),
-            QStringLiteral("PK P") + report::formatValue(db::Value(db::Currency{deal.scaled - actual.scaled}), QStringLiteral("0.00"))};
+            QStringLiteral("PK P") + report::formatValue(db::Value(db::Currency::fromTenThousandths(deal.tenThousandths() - actual.tenThousandths())), QStringLiteral("0.00"))};
 }
 
 void PackageDeal::blank(std::vector<Line>& grid, int row, int from)
@@ -323,7 +323,7 @@ QStringList PackageSave::statements(const QString& slip) const
                + QStringLiteral(", ") + q(pkgFixed(amount)) + QStringLiteral(", '', ") + q(code) + QStringLiteral(", '', '', ''");
     };
     out << summary(actualTotal);
-    out << summary(db::Currency{dealPrice.scaled - actualTotal.scaled});
+    out << summary(db::Currency::fromTenThousandths(dealPrice.tenThousandths() - actualTotal.tenThousandths()));
     if (!chargeUnusedItems)
         out << chargeLine(slip, QStringLiteral("PK"), QString(), QStringLiteral("1"), pkgFixed(notCharged));
     out << chargeLine(slip, QStringLiteral("EP"), QString(), QStringLiteral("1"), pkgFixed(income));

@@ -260,7 +260,7 @@ void frmPackageEntry::LoadGridPack()
     txtCharged->setText(numberFormat(total));
 }
 
-void frmPackageEntry::flexGridLoadPack() { Label3->setText(ModVELK::Str(double(m_deal.otherTotal().scaled) / 10000)); }
+void frmPackageEntry::flexGridLoadPack() { Label3->setText(ModVELK::Str(m_deal.otherTotal().toDouble())); }
 
 bool frmPackageEntry::grdDetailsLoad()
 {
@@ -551,8 +551,8 @@ QString frmPackageEntry::Sum_AmountsDetails() const
 {
     std::int64_t sum = 0;
     for (const PackageDeal::Item& i : m_deal.items)
-        sum += ModAR::ToCurrency(i[4]).scaled;
-    return QLatin1Char(' ') + report::formatValue(db::Value(db::Currency{sum}), QStringLiteral("##,###,##0.00"));
+        sum += ModAR::ToCurrency(i[4]).tenThousandths();
+    return QLatin1Char(' ') + report::formatValue(db::Value(db::Currency::fromTenThousandths(sum)), QStringLiteral("##,###,##0.00"));
 }
 
 void frmPackageEntry::Fill_Packages(const QString& packageID)

@@ -227,12 +227,12 @@ int frmTransferAccount::rowOfCode(ctlGrid* grid, const QString& code)
 
 void frmTransferAccount::addAmount(QLineEdit* box, db::Currency amount)
 {
-    box->setText(plainAmount(db::Currency{leadingAmount(box->text()).scaled + amount.scaled}));
+    box->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(box->text()).tenThousandths() + amount.tenThousandths())));
 }
 
 db::Currency frmTransferAccount::bill() const
 {
-    return db::Currency{leadingAmount(txtHospBill->text()).scaled + leadingAmount(txtProfFee->text()).scaled};
+    return db::Currency::fromTenThousandths(leadingAmount(txtHospBill->text()).tenThousandths() + leadingAmount(txtProfFee->text()).tenThousandths());
 }
 
 void frmTransferAccount::focusLater(QWidget* w)
@@ -340,14 +340,14 @@ void frmTransferAccount::showRemainders()
 {
     std::int64_t totals = 0, hospital = 0, fees = 0;
     for (int slot : kPartitionSlots) {
-        totals += leadingAmount(txtTotal[size_t(slot)]->text()).scaled;
-        hospital += leadingAmount(txtHospital[size_t(slot)]->text()).scaled;
-        fees += leadingAmount(txtTotalPF[size_t(slot)]->text()).scaled;
+        totals += leadingAmount(txtTotal[size_t(slot)]->text()).tenThousandths();
+        hospital += leadingAmount(txtHospital[size_t(slot)]->text()).tenThousandths();
+        fees += leadingAmount(txtTotalPF[size_t(slot)]->text()).tenThousandths();
     }
-    const auto shown = [](std::int64_t v) { return ModVELK::FormatAmount(plainAmount(db::Currency{v}), 1); };
-    txtTotal[kPrimarySlot]->setText(shown(bill().scaled - totals));
-    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()).scaled - hospital));
-    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()).scaled - fees));
+    const auto shown = [](std::int64_t v) { return ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(v)), 1); };
+    txtTotal[kPrimarySlot]->setText(shown(bill().tenThousandths() - totals));
+    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()).tenThousandths() - hospital));
+    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()).tenThousandths() - fees));
 }
 
 void frmTransferAccount::formUnload() { log(QStringLiteral("Close Partition Account;")); }
@@ -417,8 +417,8 @@ void frmTransferAccount::txtHospital_LostFocus(int slot)
 {
     if (slot == kPrimarySlot)
         return;
-    txtTotal[size_t(slot)]->setText(plainAmount(db::Currency{leadingAmount(txtHospital[size_t(slot)]->text()).scaled +
-                                                             leadingAmount(txtTotalPF[size_t(slot)]->text()).scaled}));
+    txtTotal[size_t(slot)]->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospital[size_t(slot)]->text()).tenThousandths() +
+                                                             leadingAmount(txtTotalPF[size_t(slot)]->text()).tenThousandths())));
     showPrimaryShares();
 }
 
@@ -427,16 +427,16 @@ void frmTransferAccount::showPrimaryShares()
 {
     std::int64_t hospital = 0, fees = 0;
     for (int s : kPartitionSlots) {
-        hospital += leadingAmount(txtHospital[size_t(s)]->text()).scaled;
-        fees += leadingAmount(txtTotalPF[size_t(s)]->text()).scaled;
+        hospital += leadingAmount(txtHospital[size_t(s)]->text()).tenThousandths();
+        fees += leadingAmount(txtTotalPF[size_t(s)]->text()).tenThousandths();
     }
     const QString primaryHospital =
-        ModVELK::FormatAmount(plainAmount(db::Currency{leadingAmount(txtHospBill->text()).scaled - hospital}), 1);
-    const QString primaryFees = ModVELK::FormatAmount(plainAmount(db::Currency{leadingAmount(txtProfFee->text()).scaled - fees}), 1);
+        ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospBill->text()).tenThousandths() - hospital)), 1);
+    const QString primaryFees = ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtProfFee->text()).tenThousandths() - fees)), 1);
     txtHospital[kPrimarySlot]->setText(primaryHospital);
     txtTotalPF[kPrimarySlot]->setText(primaryFees);
     txtTotal[kPrimarySlot]->setText(ModVELK::FormatAmount(
-        plainAmount(db::Currency{leadingAmount(primaryFees).scaled + leadingAmount(primaryHospital).scaled}), 1));
+        plainAmount(db::Currency::fromTenThousandths(leadingAmount(primaryFees).tenThousandths() + leadingAmount(primaryHospital).tenThousandths())), 1));
 }
 
 // Every partition's total from its two shares, then the primary's figures: OK runs it on the
@@ -446,8 +446,8 @@ void frmTransferAccount::showPrimaryShares()
 void frmTransferAccount::recomputeShares()
 {
     for (int s : kPartitionSlots)
-        txtTotal[size_t(s)]->setText(plainAmount(db::Currency{leadingAmount(txtHospital[size_t(s)]->text()).scaled +
-                                                              leadingAmount(txtTotalPF[size_t(s)]->text()).scaled}));
+        txtTotal[size_t(s)]->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospital[size_t(s)]->text()).tenThousandths() +
+                                                              leadingAmount(txtTotalPF[size_t(s)]->text()).tenThousandths())));
     showPrimaryShares();
 }
 
@@ -460,7 +460,7 @@ bool frmTransferAccount::txtTotal_Validate(int slot)
         ui::msgBox(QStringLiteral("Please check the amount entered!"), ui::Critical);
         return false;
     }
-    if (db::Value(text).toCurrency().scaled > bill().scaled) {
+    if (db::Value(text).toCurrency().tenThousandths() > bill().tenThousandths()) {
         ui::msgBox(QStringLiteral("You are not allowed to allocate amount greater than the total bill"), ui::Information);
         return false;
     }
@@ -502,7 +502,7 @@ void frmTransferAccount::cmdAdd_Click()
     // A typed text that is no number moves nothing, rather than whatever digits it starts with.
     const bool number = answer.isEmpty() || db::isNumeric(answer);
     const db::Currency a = number ? leadingAmount(ModVELK::FormatAmount(answer, 1)) : db::Currency{};
-    if (a.scaled <= 0 || a.scaled > lineAmount.scaled) {
+    if (!a.isPositive() || a.tenThousandths() > lineAmount.tenThousandths()) {
         ui::msgBox(kAmountWarning, ui::Critical, QStringLiteral("Warning!"));
         return;
     }
@@ -515,19 +515,19 @@ void frmTransferAccount::cmdAdd_Click()
     }
     target->SetText(t, 1, code);
     target->SetText(t, 2, source->GetText(r, 2));
-    target->SetText(t, 3, plainAmount(db::Currency{leadingAmount(target->GetText(t, 3)).scaled + a.scaled}));
+    target->SetText(t, 3, plainAmount(db::Currency::fromTenThousandths(leadingAmount(target->GetText(t, 3)).tenThousandths() + a.tenThousandths())));
     target->SetText(t, 4, source->GetText(r, 4));
     addAmount(txtTotalPF[size_t(d)], a);
     addAmount(txtTotal[size_t(d)], a);
-    addAmount(txtTotalPF[kPrimarySlot], db::Currency{-a.scaled});
-    addAmount(txtTotal[kPrimarySlot], db::Currency{-a.scaled});
-    if (a.scaled == lineAmount.scaled) {
+    addAmount(txtTotalPF[kPrimarySlot], db::Currency::fromTenThousandths(-a.tenThousandths()));
+    addAmount(txtTotal[kPrimarySlot], db::Currency::fromTenThousandths(-a.tenThousandths()));
+    if (a.tenThousandths() == lineAmount.tenThousandths()) {
         if (source->Rows() == 2)
             resetGrid(kPrimarySlot);
         else
             dropRow(source, r);
     } else {
-        source->SetText(r, 3, plainAmount(db::Currency{lineAmount.scaled - a.scaled}));
+        source->SetText(r, 3, plainAmount(db::Currency::fromTenThousandths(lineAmount.tenThousandths() - a.tenThousandths())));
     }
 }
 
@@ -552,12 +552,12 @@ void frmTransferAccount::cmdRemove_Click()
     }
     target->SetText(t, 1, code);
     target->SetText(t, 2, source->GetText(r, 2));
-    target->SetText(t, 3, plainAmount(db::Currency{leadingAmount(target->GetText(t, 3)).scaled + amount.scaled}));
+    target->SetText(t, 3, plainAmount(db::Currency::fromTenThousandths(leadingAmount(target->GetText(t, 3)).tenThousandths() + amount.tenThousandths())));
     target->SetText(t, 4, source->GetText(r, 4));
     addAmount(txtTotalPF[kPrimarySlot], amount);
     addAmount(txtTotal[kPrimarySlot], amount);
-    addAmount(txtTotalPF[size_t(s)], db::Currency{-amount.scaled});
-    addAmount(txtTotal[size_t(s)], db::Currency{-amount.scaled});
+    addAmount(txtTotalPF[size_t(s)], db::Currency::fromTenThousandths(-amount.tenThousandths()));
+    addAmount(txtTotal[size_t(s)], db::Currency::fromTenThousandths(-amount.tenThousandths()));
     if (source->Rows() == 2)
         resetGrid(s);
     else
@@ -621,7 +621,7 @@ bool frmTransferAccount::ValidatePartition()
     }
     // The primary keeps what the partitions leave: partitions above the bill would leave it less
     // than nothing, and the bill would be sent to the companies twice.
-    if (leadingAmount(txtHospital[kPrimarySlot]->text()).scaled < 0 || leadingAmount(txtTotalPF[kPrimarySlot]->text()).scaled < 0 ||
+    if (leadingAmount(txtHospital[kPrimarySlot]->text()).isNegative() || leadingAmount(txtTotalPF[kPrimarySlot]->text()).isNegative() ||
         txtHospital[kPrimarySlot]->text().trimmed().startsWith(QLatin1Char('-')) ||
         txtTotalPF[kPrimarySlot]->text().trimmed().startsWith(QLatin1Char('-')))
         return refuse(QStringLiteral("The partitions' shares are greater than the bill: the primary account's share cannot be negative."),
@@ -631,19 +631,19 @@ bool frmTransferAccount::ValidatePartition()
                                         "Please remove doctor(s) on 5th partition."};
     for (int page = 0; page < 5; ++page) {
         const int slot = slotOfPage(page);
-        if (txtAccount[size_t(slot)]->text().isEmpty() && leadingAmount(txtTotalPF[size_t(slot)]->text()).scaled > 0)
+        if (txtAccount[size_t(slot)]->text().isEmpty() && leadingAmount(txtTotalPF[size_t(slot)]->text()).isPositive())
             return refuse(QString::fromLatin1(removeTexts[page]), QStringLiteral("Important"));
     }
     // A share of the hospital bill for no account would be money nobody is billed for.
     for (int page = 0; page < 5; ++page) {
         const int slot = slotOfPage(page);
-        if (txtAccount[size_t(slot)]->text().isEmpty() && leadingAmount(txtHospital[size_t(slot)]->text()).scaled != 0)
+        if (txtAccount[size_t(slot)]->text().isEmpty() && !leadingAmount(txtHospital[size_t(slot)]->text()).isZero())
             return refuse(QStringLiteral("Please enter the account of the %1.").arg(pageCaption(page)), QStringLiteral("Important"));
     }
     std::int64_t sum = 0;
     for (int slot = 0; slot < 6; ++slot)
-        sum += leadingAmount(txtTotal[size_t(slot)]->text()).scaled;
-    if (sum != bill().scaled)
+        sum += leadingAmount(txtTotal[size_t(slot)]->text()).tenThousandths();
+    if (sum != bill().tenThousandths())
         return refuse(QStringLiteral("Partitioned amounts is not equal to total bill!"), QString());
     return true;
 }

@@ -217,7 +217,7 @@ std::vector<UploadRow> uploadRows(db::Connection& connection)
         // rather than showing a sum that leaves it out.
         if (!r.beginning.isEmpty() && !r.ar.isEmpty() && !r.collection.isEmpty()) {
             db::Currency total = b.toCurrency();
-            total.scaled += a.toCurrency().scaled + c.toCurrency().scaled;
+            total += db::Currency::fromTenThousandths(a.toCurrency().tenThousandths() + c.toCurrency().tenThousandths());
             r.ending = report::formatValue(db::Value(total), pattern);
         }
         rows.push_back(r);

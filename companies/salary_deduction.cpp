@@ -52,8 +52,8 @@ std::optional<db::Currency> readAmount(const QString& text)
 
 QString plainAmount(db::Currency amount)
 {
-    const bool negative = amount.scaled < 0;
-    const std::int64_t v = negative ? -amount.scaled : amount.scaled;
+    const bool negative = amount.isNegative();
+    const std::int64_t v = negative ? -amount.tenThousandths() : amount.tenThousandths();
     QString text = QString::number(v / 10000);
     std::int64_t fraction = v % 10000;
     if (fraction != 0) {
@@ -99,7 +99,7 @@ Plan plan(const std::vector<Row>& rows, const QString& user)
             p.badRow = i;
             return p;
         }
-        if (amount->scaled <= 0)
+        if (!amount->isPositive())
             continue;
         ModAR::ChargeLine l;
         l.PatientType = ModAR::PatientType(idNum);
@@ -443,7 +443,7 @@ std::optional<db::Currency> frmSalaryDeductionMD::GetTotalDeduction()
         const std::optional<db::Currency> a = payroll::readAmount(grdProf->TextMatrix(r, 4));
         if (!a)
             return std::nullopt;
-        total.scaled += a->scaled;
+        total += db::Currency::fromTenThousandths(a->tenThousandths());
     }
     lblTotalDeduction->setText(payroll::plainAmount(total));
     return total;
@@ -461,7 +461,7 @@ void frmSalaryDeductionMD::save()
     QStringList statements;
     for (int r = 1; r < grdProf->Rows(); ++r) {
         const db::Currency a = *payroll::readAmount(grdProf->TextMatrix(r, 4));
-        if (a.scaled != 0)
+        if (!a.isZero())
             statements << payroll::updateProfStatement(idNum, ModVELK::EmployeeCode, grdProf->TextMatrix(r, 1).trimmed(), a);
     }
     QString error;
@@ -477,7 +477,7 @@ void frmSalaryDeductionMD::save()
         app::reportDatabaseError(QStringLiteral("The salary deductions could not be sent; none was sent."), db::Error(error), QStringLiteral("Error!"), u"companies");
         return;
     }
-    ui::form<frmSalaryDeduction>().DeductionMD = double(total->scaled) / 10000.0;
+    ui::form<frmSalaryDeduction>().DeductionMD = total->toDouble();
     Saved = true;
     unload();
 }

@@ -139,12 +139,12 @@ TransmittalGeneration::Result TransmittalGeneration::generate(db::Connection& co
             connection.execute(statement);
             db::Currency c;
             amountOfCell(p.amount, c);
-            total.scaled += c.scaled;
+            total += db::Currency::fromTenThousandths(c.tenThousandths());
         }
         db::Currency balance;
         if (site.begBalance)
             amountOfCell(begBalance, balance);
-        const QString balanceDateText = balance.scaled != 0 ? balanceDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+        const QString balanceDateText = !balance.isZero() ? balanceDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
         connection.execute(QStringLiteral("Billing..sp_VELK_UpdateInvoice ") + db::quoted(r.number) + QStringLiteral(", ")
                            + db::quoted(userName) + QStringLiteral(", ") + db::quoted(classMode ? QString() : account.officer)
                            + QStringLiteral(", ") + db::quoted(trimmedCode) + QStringLiteral(", ") + db::quoted(type)

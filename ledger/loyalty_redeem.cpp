@@ -40,7 +40,7 @@ QString pointsRefusal(double bill, double redeemable, double points)
 
 namespace {
 
-QString shown(db::Currency c) { return ModVELK::FormatAmount(db::Value::fromScaledCurrency(c.scaled).text(), 2); }
+QString shown(db::Currency c) { return ModVELK::FormatAmount(db::Value::fromScaledCurrency(c.tenThousandths()).text(), 2); }
 
 } // namespace
 
@@ -100,7 +100,7 @@ frmLoyaltyCardRedeem::frmLoyaltyCardRedeem() : ui::Form(QStringLiteral("frmLoyal
 
 db::Currency frmLoyaltyCardRedeem::WholePoints(db::Currency amount)
 {
-    const QString text = ModVELK::FormatAmount(db::Value::fromScaledCurrency(amount.scaled).text(), 1);
+    const QString text = ModVELK::FormatAmount(db::Value::fromScaledCurrency(amount.tenThousandths()).text(), 1);
     const QString whole = text.section(QLatin1Char('.'), 0, 0);
     return db::isNumeric(whole) ? db::Value(whole).toCurrency() : db::Currency{};
 }
@@ -169,12 +169,12 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
             txtCardHolder->clear();
             return false;
         }
-        const double redeemable = held - double(UsedPoints.scaled) / 10000.0;
+        const double redeemable = held - UsedPoints.toDouble();
         txtPoints->setText(QString::number(std::llround(redeemable)));
         if (ModVELK::ToDouble(txtChargeSlip->text()) >= ModVELK::ToDouble(txtPoints->text()))
             txtAmount->setText(txtPoints->text());
         else
-            txtAmount->setText(db::Value::fromScaledCurrency(WholePoints(ChargeSlip).scaled).text());
+            txtAmount->setText(db::Value::fromScaledCurrency(WholePoints(ChargeSlip).tenThousandths()).text());
         return true;
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The doctor could not be looked up."), e, QString(), u"ledger");

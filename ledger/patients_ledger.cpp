@@ -58,11 +58,11 @@ std::int64_t amountOf(const QLineEdit* box)
     t.remove(QLatin1Char(','));
     if (t.isEmpty() || !db::isNumeric(t))
         return 0;
-    const std::int64_t scaled = db::Value(t).toCurrency().scaled;
-    return (scaled >= 0 ? scaled + 50 : scaled - 50) / 100 * 100;
+    const std::int64_t units = db::Value(t).toCurrency().tenThousandths();
+    return (units >= 0 ? units + 50 : units - 50) / 100 * 100;
 }
 
-QString amountTextOf(std::int64_t scaled) { return amountText(db::Value(db::Currency{scaled})); }
+QString amountTextOf(std::int64_t units) { return amountText(db::Value(db::Currency::fromTenThousandths(units))); }
 
 } // namespace
 

@@ -180,7 +180,7 @@ void frmTransactionEntry::enterDeptCode()
     g.SetText(row, col::ItemCode, rc.ItemID);
     g.SetText(row, col::Quantity, db::numberText(quantity));
     const double divisor = quantity == 0 ? 1.0 : quantity;
-    g.SetText(row, col::Price, entry::amountText({std::llround(double(rc.Amount.scaled) / divisor)}));
+    g.SetText(row, col::Price, entry::amountText({std::llround(double(rc.Amount.tenThousandths()) / divisor)}));
     g.SetText(row, col::Amount, entry::amountText(rc.Amount));
     g.SetText(row, col::DocNum, rc.RefNum);
     if (m_config.companyParts)
@@ -267,7 +267,7 @@ void frmTransactionEntry::ComputeLineAmount()
     const int row = g.Row();
     const db::Currency price = db::Value(db::val(g.Text(row, col::Price))).toCurrency();
     const double quantity = db::val(g.Text(row, col::Quantity));
-    g.SetText(row, col::Amount, entry::amountText({std::llround(double(price.scaled) * quantity)}));
+    g.SetText(row, col::Amount, entry::amountText({std::llround(double(price.tenThousandths()) * quantity)}));
 }
 
 void frmTransactionEntry::ComputeTotalAmount()
@@ -375,7 +375,7 @@ bool frmTransactionEntry::LookupItem(QString& text)
         g.SetText(row, col::ItemCode, item.code);
         g.SetText(row, col::Description, item.name);
         g.SetText(row, col::Price, entry::amountText(price));
-        g.SetText(row, col::OpenPrice, price.scaled == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        g.SetText(row, col::OpenPrice, price.isZero() ? QStringLiteral("Y") : QStringLiteral("N"));
         return true;
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("Error %1").arg(e.number()), e, QString(), u"ledger");

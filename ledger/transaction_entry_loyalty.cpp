@@ -28,7 +28,7 @@ void frmTransactionEntry::RedeemLoyaltyPoints(const QString& programCode)
 {
     try {
         const db::Currency bill = ComputeLoyaltyBill(programCode);
-        if (bill.scaled <= 0)
+        if (!bill.isPositive())
             return;
         auto& dialog = ui::form<frmLoyaltyCardRedeem>();
         dialog.LoyaltyCode = programCode;
@@ -40,7 +40,7 @@ void frmTransactionEntry::RedeemLoyaltyPoints(const QString& programCode)
         const bool accepted = dialog.Accepted;
         const QString doctor = accepted ? dialog.CardNo : QString();
         const db::Currency points = accepted ? dialog.Amount : db::Currency{};
-        if (points.scaled == 0)
+        if (points.isZero())
             return;
         const QString type = ModAR::PatientType(txtIDNum->text().trimmed());
         const QStringList statements = {

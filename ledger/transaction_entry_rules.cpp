@@ -63,10 +63,10 @@ QString disbursementTypeStatement(const QString& admissionNumber, const QString&
 
 QString amountText(db::Currency c)
 {
-    const std::int64_t magnitude = c.scaled < 0 ? -c.scaled : c.scaled;
+    const std::int64_t magnitude = c.isNegative() ? -c.tenThousandths() : c.tenThousandths();
     const std::int64_t cents = (magnitude + 50) / 100;
     const QString text = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
-    return c.scaled < 0 && cents != 0 ? QLatin1Char('-') + text : text;
+    return c.isNegative() && cents != 0 ? QLatin1Char('-') + text : text;
 }
 
 db::Currency classPrice(const db::Value& rate)
@@ -75,16 +75,16 @@ db::Currency classPrice(const db::Value& rate)
         return {};
     // A Null rate raises "Invalid use of Null", which the look-up reports.
     const db::Currency c = rate.toCurrency();
-    const std::int64_t magnitude = c.scaled < 0 ? -c.scaled : c.scaled;
+    const std::int64_t magnitude = c.isNegative() ? -c.tenThousandths() : c.tenThousandths();
     const std::int64_t rounded = (magnitude + 50) / 100 * 100;
-    return {c.scaled < 0 ? -rounded : rounded};
+    return {c.isNegative() ? -rounded : rounded};
 }
 
 db::Currency lineTotal(const std::vector<std::array<QString, 3>>& lines)
 {
     std::int64_t total = 0;
     for (const auto& [amount, side, group] : lines) {
-        const std::int64_t a = db::Value(db::val(amount)).toCurrency().scaled;
+        const std::int64_t a = db::Value(db::val(amount)).toCurrency().tenThousandths();
         const bool takesAway = side == QLatin1String("C") || (side == QLatin1String("P") && group != QLatin1String("F"));
         total += takesAway ? -a : a;
     }

@@ -17,8 +17,8 @@ std::optional<QString> postingAmount(const QString& text)
     if (!plain.match(t).hasMatch() || !t.contains(QRegularExpression(QStringLiteral("[0-9]"))))
         return std::nullopt;
     t.remove(QLatin1Char(','));
-    const std::int64_t scaled = db::Value(t).toCurrency().scaled; // four decimals
-    const std::int64_t cents = (scaled >= 0 ? scaled + 50 : scaled - 50) / 100;
+    const std::int64_t units = db::Value(t).toCurrency().tenThousandths(); // four decimals
+    const std::int64_t cents = (units >= 0 ? units + 50 : units - 50) / 100;
     const std::int64_t whole = (cents < 0 ? -cents : cents);
     return QStringLiteral("%1%2.%3")
         .arg(cents < 0 ? QStringLiteral("-") : QString())

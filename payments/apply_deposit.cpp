@@ -48,7 +48,7 @@ QStringList DepositApplication::statements() const
     QStringList out;
     for (const Payment& p : rows) {
         const db::Currency amount = ModAR::ToCurrency(p.amount);
-        if (p.doctor.isEmpty() || amount.scaled == 0)
+        if (p.doctor.isEmpty() || amount.isZero())
             continue;
         out << documentLineStatement(IDNum, HospNum, DocNum, QStringLiteral("AF"), QString(), amount, user,
                                      QStringLiteral("D"), AccountNum);
@@ -138,7 +138,7 @@ frmApplyPF::frmApplyPF() : ui::Form(QStringLiteral("frmApplyPF"))
             return;
         const db::Currency balance = ModAR::ToCurrency(g.GetText(g.Row(), Balance));
         const db::Currency entry = ModAR::ToCurrency(g.TextEntry());
-        if (entry.scaled > balance.scaled) {
+        if (entry.tenThousandths() > balance.tenThousandths()) {
             ui::msgBox(QStringLiteral("The payment cannot be greater than the doctor's balance of ") + g.GetText(g.Row(), Balance) +
                            QLatin1Char('.'),
                        ui::Exclamation);
@@ -384,7 +384,7 @@ bool frmShowAllocationPF::ReadSelectedDeposit()
     QTreeWidgetItem* row = lvwLookUp->currentItem();
     auto amount = [](const QString& text, bool* ok) {
         *ok = *ok && db::isNumeric(text);
-        return double(ModAR::ToCurrency(text).scaled) / 10000.0;
+        return ModAR::ToCurrency(text).toDouble();
     };
     bool ok = row != nullptr;
     if (ok) {

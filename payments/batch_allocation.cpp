@@ -44,7 +44,7 @@ QLineEdit* batchShownBox(QWidget* parent, const QString& name)
 
 void batchMessage(const QString& text, int icon = ui::Critical) { ui::msgBox(text, icon, frmBatchAllocation::kTitle); }
 
-db::Currency batchSum(db::Currency a, db::Currency b) { return db::Currency{a.scaled + b.scaled}; }
+db::Currency batchSum(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
 
 } // namespace
 
@@ -225,7 +225,7 @@ frmBatchAllocation::frmBatchAllocation() : ui::Form(QStringLiteral("frmBatchAllo
         if (g.Col() != PFPayment)
             return;
         const QString held = g.GetText(g.Row(), PFPayment);
-        if (cellAmount(g.TextEntry()).scaled == cellAmount(held).scaled)
+        if (cellAmount(g.TextEntry()).tenThousandths() == cellAmount(held).tenThousandths())
             return;
         batchMessage(kTypedFeeMessage, ui::Exclamation);
         g.SetTextEntry(held);
@@ -388,7 +388,7 @@ void frmBatchAllocation::CheckReceipt()
             batchMessage(QStringLiteral("The entered receipt belongs to ") + rs[QStringLiteral("Company")].text() +
                     QStringLiteral(". Please check if you entered the right receipt number."));
             clearReceiptBoxes();
-        } else if (rs[QStringLiteral("UnAllocatedamount")].toCurrency().scaled <= 0) {
+        } else if (!rs[QStringLiteral("UnAllocatedamount")].toCurrency().isPositive()) {
             batchMessage(QStringLiteral("The entered Receipt has 0 UnAllocated Amount. Please enter a different receipt number."));
             clearReceiptBoxes();
         } else {
@@ -434,13 +434,13 @@ void frmBatchAllocation::GetTotal()
         const db::Currency rw = cellAmount(g.GetText(r, TaxRate));
         bill = batchSum(bill, rowBill);
         // A rate changed by hand in this row: its discount or withholding follows the row's rate.
-        if (rd.scaled != boxDiscount.scaled)
-            g.SetText(r, HBDiscount, formatted(double(rd.scaled) / 1e6 * double(rowBill.scaled) / 1e4));
-        if (rw.scaled != boxTax.scaled) {
+        if (rd.tenThousandths() != boxDiscount.tenThousandths())
+            g.SetText(r, HBDiscount, formatted(double(rd.tenThousandths()) / 1e6 * rowBill.toDouble()));
+        if (rw.tenThousandths() != boxTax.tenThousandths()) {
             const double base = chkNetAmount->isChecked()
-                                    ? double(rowBill.scaled - cellAmount(g.GetText(r, HBDiscount)).scaled) / 1e4
-                                    : double(rowBill.scaled) / 1e4;
-            g.SetText(r, HBTax, formatted(base * double(rw.scaled) / 1e6));
+                                    ? double(rowBill.tenThousandths() - cellAmount(g.GetText(r, HBDiscount)).tenThousandths()) / 1e4
+                                    : rowBill.toDouble();
+            g.SetText(r, HBTax, formatted(base * double(rw.tenThousandths()) / 1e6));
         }
         const db::Currency p = cellAmount(g.GetText(r, HBPayment));
         const db::Currency d = cellAmount(g.GetText(r, HBDiscount));
@@ -452,26 +452,26 @@ void frmBatchAllocation::GetTotal()
         feePayment = batchSum(feePayment, cellAmount(g.GetText(r, PFPayment)));
         feeDiscount = batchSum(feeDiscount, cellAmount(g.GetText(r, PFDiscount)));
         feeTax = batchSum(feeTax, cellAmount(g.GetText(r, PFTax)));
-        g.SetText(r, HBBalance, formatted(db::Currency{rowBill.scaled - p.scaled - d.scaled - t.scaled}));
+        g.SetText(r, HBBalance, formatted(db::Currency::fromTenThousandths(rowBill.tenThousandths() - p.tenThousandths() - d.tenThousandths() - t.tenThousandths())));
     }
     txtHB->setText(formatted(bill));
     txtCP->setText(formatted(payment));
     txtCD->setText(formatted(discount));
     txtWT->setText(formatted(tax));
-    txtHBBal->setText(formatted(db::Currency{bill.scaled - payment.scaled - discount.scaled - tax.scaled}));
+    txtHBBal->setText(formatted(db::Currency::fromTenThousandths(bill.tenThousandths() - payment.tenThousandths() - discount.tenThousandths() - tax.tenThousandths())));
     txtPF->setText(formatted(fees));
     txtFP->setText(formatted(feePayment));
     txtFD->setText(formatted(feeDiscount));
     txt66->setText(formatted(feeTax));
-    txtPFBal->setText(formatted(db::Currency{fees.scaled - feePayment.scaled - feeDiscount.scaled - feeTax.scaled}));
+    txtPFBal->setText(formatted(db::Currency::fromTenThousandths(fees.tenThousandths() - feePayment.tenThousandths() - feeDiscount.tenThousandths() - feeTax.tenThousandths())));
 }
 
 void frmBatchAllocation::VATClicked()
 {
     if (!chkVAT->isChecked() || txtWT->text().isEmpty() || txtHB->text().isEmpty())
         return;
-    const double hb = double(cellAmount(txtHB->text()).scaled) / 1e4;
-    const double rate = double(cellAmount(txtWtax->text()).scaled) / 1e4;
+    const double hb = cellAmount(txtHB->text()).toDouble();
+    const double rate = cellAmount(txtWtax->text()).toDouble();
     txtWT->setText(ModVELK::FormatAmount(db::numberText(hb / 1.12 * rate / 100.0), 1));
 }
 

@@ -198,15 +198,15 @@ void frmBatchInvoiceProf::GetTotalDeduction()
         const db::Currency rw = cellAmount(g.GetText(r, TaxRate));
         const RatesApplied a = applyRates(fee, cellAmount(g.GetText(r, DiscountRate)), rw, chkNetAmount->isChecked());
         g.SetText(r, Discount, formatted(a.discount));
-        if (rw.scaled != 0)
+        if (!rw.isZero())
             g.SetText(r, WTax, formatted(a.tax));
         const db::Currency p = cellAmount(g.GetText(r, Payment));
         const db::Currency d = cellAmount(g.GetText(r, Discount));
         const db::Currency t = cellAmount(g.GetText(r, WTax));
-        payment.scaled += p.scaled;
-        discount.scaled += d.scaled;
-        tax.scaled += t.scaled;
-        g.SetText(r, Remaining, formatted(db::Currency{fee.scaled - p.scaled - d.scaled - t.scaled}));
+        payment += db::Currency::fromTenThousandths(p.tenThousandths());
+        discount += db::Currency::fromTenThousandths(d.tenThousandths());
+        tax += db::Currency::fromTenThousandths(t.tenThousandths());
+        g.SetText(r, Remaining, formatted(db::Currency::fromTenThousandths(fee.tenThousandths() - p.tenThousandths() - d.tenThousandths() - t.tenThousandths())));
     }
     lblTotalDeduction->setText(formatted(payment));
     lblDiscount->setText(formatted(discount));
@@ -234,9 +234,9 @@ void frmBatchInvoiceProf::Save()
     ctlGrid& g = *grdProf;
     bool refused = false;
     for (int r = 1; r < g.Rows(); ++r) {
-        const std::int64_t taken = cellAmount(g.GetText(r, Payment)).scaled + cellAmount(g.GetText(r, Discount)).scaled +
-                                   cellAmount(g.GetText(r, WTax)).scaled;
-        if (taken > cellAmount(g.GetText(r, Balance)).scaled) {
+        const std::int64_t taken = cellAmount(g.GetText(r, Payment)).tenThousandths() + cellAmount(g.GetText(r, Discount)).tenThousandths() +
+                                   cellAmount(g.GetText(r, WTax)).tenThousandths();
+        if (taken > cellAmount(g.GetText(r, Balance)).tenThousandths()) {
             splitMessage(QStringLiteral("Please check your entries for doctor ") + g.GetText(r, DoctorName) +
                     QStringLiteral(". Total deduction is greater than the professional fee."));
             refused = true;
@@ -287,9 +287,9 @@ void frmBatchInvoiceProf::Cancel()
 void frmBatchInvoiceProf::HandBack()
 {
     auto& batch = ui::form<frmBatchAllocation>();
-    batch.FP = double(cellAmount(lblTotalDeduction->text()).scaled) / 1e4;
-    batch.FD = double(cellAmount(lblDiscount->text()).scaled) / 1e4;
-    batch.ProfTax = double(cellAmount(lblWTax->text()).scaled) / 1e4;
+    batch.FP = cellAmount(lblTotalDeduction->text()).toDouble();
+    batch.FD = cellAmount(lblDiscount->text()).toDouble();
+    batch.ProfTax = cellAmount(lblWTax->text()).toDouble();
 }
 
 namespace {

@@ -13,10 +13,10 @@ namespace payments {
 
 namespace {
 
-db::Currency roundedCents(double value) { return db::Currency{std::llround(db::roundHalfEven(value, 2) * 100.0) * 100}; }
-double asNumber(db::Currency c) { return double(c.scaled) / 10000.0; }
-db::Currency addAmounts(db::Currency a, db::Currency b) { return db::Currency{a.scaled + b.scaled}; }
-db::Currency subtractAmounts(db::Currency a, db::Currency b) { return db::Currency{a.scaled - b.scaled}; }
+db::Currency roundedCents(double value) { return db::Currency::fromTenThousandths(std::llround(db::roundHalfEven(value, 2) * 100.0) * 100); }
+double asNumber(db::Currency c) { return c.toDouble(); }
+db::Currency addAmounts(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
+db::Currency subtractAmounts(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() - b.tenThousandths()); }
 
 } // namespace
 
@@ -84,10 +84,10 @@ std::optional<QString> BatchPosting::check() const
     if (m_e.receipt.isEmpty())
         return QStringLiteral("No Receipt Number was entered!");
     for (const BatchRow& r : m_e.rows) {
-        if (addAmounts(r.payment, addAmounts(r.discount, r.tax)).scaled > r.hospitalBill.scaled)
+        if (addAmounts(r.payment, addAmounts(r.discount, r.tax)).tenThousandths() > r.hospitalBill.tenThousandths())
             return QStringLiteral("Total Deduction is greater than the Hospital Bill Charges for patient ") + r.idnum +
                    QStringLiteral(" - ") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
-        if (addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax)).scaled > r.fees.scaled)
+        if (addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax)).tenThousandths() > r.fees.tenThousandths())
             return QStringLiteral("Total Prof. Deduction is greater than the Professional Fee for patient ") + r.idnum +
                    QStringLiteral("-") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
     }
@@ -95,8 +95,8 @@ std::optional<QString> BatchPosting::check() const
     db::Currency rowsTotal;
     for (const BatchRow& r : m_e.rows)
         rowsTotal = addAmounts(rowsTotal, addAmounts(r.payment, r.feePayment));
-    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).scaled > m_e.unallocated.scaled ||
-        rowsTotal.scaled > m_e.unallocated.scaled)
+    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).tenThousandths() > m_e.unallocated.tenThousandths() ||
+        rowsTotal.tenThousandths() > m_e.unallocated.tenThousandths())
         return QStringLiteral("Total Payment is greater than the UnAllocated Amount. Please check your entries.");
     return std::nullopt;
 }
@@ -160,13 +160,13 @@ QStringList BatchPosting::statements() const
             line.Code = QStringLiteral("AI");
             out << SaveAllocatedChargesStatement(line);
         };
-        if (r.payment.scaled != 0) {
+        if (!r.payment.isZero()) {
             pair("CP", r.payment, QStringLiteral("HM801"), m_e.companyId);
             out << ModAR::UpdateReceivableInfoStatement(idnum, QString(), m_e.user);
         }
-        if (r.discount.scaled != 0)
+        if (!r.discount.isZero())
             pair("CD", r.discount, QString(), QString());
-        if (r.tax.scaled != 0)
+        if (!r.tax.isZero())
             pair("WT", r.tax, QString(), QString());
     }
     out << batchSaveProfStatement(m_e.user, m_e.receipt, m_e.patientType);

@@ -28,7 +28,7 @@ QString batchSaveProfStatement(const QString& user, const QString& receipt, cons
 
 // An amount as both windows write it into a cell or a total: two decimals with grouping.
 QString formatted(double value);
-inline QString formatted(db::Currency c) { return formatted(double(c.scaled) / 10000.0); }
+inline QString formatted(db::Currency c) { return formatted(c.toDouble()); }
 // A cell's or box's amount: its currency value, 0 when the text is not numeric.
 db::Currency cellAmount(const QString& text);
 // A rate box's number as the rate columns show it: its leading number, plainly written.

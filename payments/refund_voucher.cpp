@@ -61,7 +61,7 @@ const QString kTotalTooHigh = QStringLiteral("Total of Payment and WithHolding T
 
 // A box's amount as the window reads it: its "####0.00" form, 0 when that is no number.
 db::Currency amountOf(const QLineEdit* box) { return ModAR::ToCurrency(ModVELK::FormatAmount(box->text(), 1)); }
-double toDouble(db::Currency c) { return double(c.scaled) / 10000.0; }
+double toDouble(db::Currency c) { return c.toDouble(); }
 
 int indexOfLetter(const QString& letter)
 {
@@ -320,7 +320,7 @@ void frmRefundVoucher::DoctorLookUp()
 
 bool frmRefundVoucher::CheckAmount()
 {
-    if (amountOf(txtAmount).scaled > 0)
+    if (amountOf(txtAmount).isPositive())
         return true;
     ui::msgBox(QStringLiteral("Amount is required."), ui::Critical, QStringLiteral("Warning!"));
     txtAmount->setText(excessText(m_hospitalBill));
@@ -333,7 +333,7 @@ bool frmRefundVoucher::CheckPayment()
         ui::msgBox(QStringLiteral("Payment is invalid."), ui::Critical, QStringLiteral("Warning!"));
         return false;
     }
-    if (amountOf(txtAmount).scaled < amountOf(txtPayment).scaled + amountOf(txtWithHoldingTax).scaled) {
+    if (amountOf(txtAmount).tenThousandths() < amountOf(txtPayment).tenThousandths() + amountOf(txtWithHoldingTax).tenThousandths()) {
         ui::msgBox(kTotalTooHigh, ui::Critical, QStringLiteral("Warning!"));
         txtPayment->setText(txtAmount->text());
         return false;
@@ -347,12 +347,12 @@ bool frmRefundVoucher::CheckTax()
         ui::msgBox(QStringLiteral("WithHolding tax is invalid."), ui::Critical, QStringLiteral("Warning!"));
         return false;
     }
-    if (amountOf(txtAmount).scaled < amountOf(txtPayment).scaled + amountOf(txtWithHoldingTax).scaled) {
+    if (amountOf(txtAmount).tenThousandths() < amountOf(txtPayment).tenThousandths() + amountOf(txtWithHoldingTax).tenThousandths()) {
         ui::msgBox(kTotalTooHigh, ui::Critical, QStringLiteral("Warning!"));
         txtWithHoldingTax->setText(QStringLiteral("0.00"));
         return false;
     }
-    if (amountOf(txtWithHoldingTax).scaled > 0 && m_letter == QLatin1String("C"))
+    if (amountOf(txtWithHoldingTax).isPositive() && m_letter == QLatin1String("C"))
         m_letter = QStringLiteral("D");
     return true;
 }

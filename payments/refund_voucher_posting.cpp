@@ -13,7 +13,7 @@ namespace payments {
 const QString RefundVoucherPosting::kCounterMissing =
     QStringLiteral("Refund Voucher Number table is not initialized.\nPlease contact your EDP Administrator.");
 
-QString plainAmount(db::Currency amount) { return db::numberText(double(amount.scaled) / 10000.0); }
+QString plainAmount(db::Currency amount) { return db::numberText(amount.toDouble()); }
 
 QString groupedAmount(double value) { return ModVELK::FormatAmount(db::numberText(value), 2); }
 
@@ -46,19 +46,19 @@ const TypeLines* typeOf(const QString& letter)
     return nullptr;
 }
 
-db::Currency negated(db::Currency c) { return db::Currency{-c.scaled}; }
+db::Currency negated(db::Currency c) { return db::Currency::fromTenThousandths(-c.tenThousandths()); }
 
 } // namespace
 
 QString RefundVoucherPosting::letter() const
 {
-    return m_v.tax.scaled > 0 && m_v.letter == QLatin1String("C") ? QStringLiteral("D") : m_v.letter;
+    return m_v.tax.isPositive() && m_v.letter == QLatin1String("C") ? QStringLiteral("D") : m_v.letter;
 }
 
 db::Currency RefundVoucherPosting::refundAmount() const
 {
-    if (m_v.isNew && m_v.tax.scaled > 0)
-        return db::Currency{m_v.amount.scaled - m_v.tax.scaled};
+    if (m_v.isNew && m_v.tax.isPositive())
+        return db::Currency::fromTenThousandths(m_v.amount.tenThousandths() - m_v.tax.tenThousandths());
     return m_v.amount;
 }
 

@@ -442,7 +442,7 @@ void frmSOABreakDown::loadStoredSplit(db::Connection& c)
             chkMultipleCompany->setChecked(true);
         s.hasStoredSplit = true;
     }
-    if (m_variant.showsStoredPrimary && cellAmount(txtHMOAmount->text()).scaled == 0 && s.stored.primaryAmount.scaled != 0) {
+    if (m_variant.showsStoredPrimary && cellAmount(txtHMOAmount->text()).isZero() && !s.stored.primaryAmount.isZero()) {
         chkMultipleCompany->setEnabled(true);
         txtHMOAmount->setText(plainNumber(s.stored.primaryAmount));
         txtPrimaryHB->setText(plainNumber(s.stored.hospitalBillPrimary));

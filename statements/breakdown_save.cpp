@@ -132,7 +132,7 @@ QStringList BreakdownSave::statements(const BreakdownEntries& e, bool withSplit)
             s << shareStatement(r, e, false);
         // What the primary leaves of a fee goes to the secondary account; a share above the fee
         // leaves nothing to hand over.
-        if (withSplit && cellAmount(r.excess).scaled > 0 && !r.itemID.trimmed().isEmpty())
+        if (withSplit && cellAmount(r.excess).isPositive() && !r.itemID.trimmed().isEmpty())
             s << QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees ") +
                      QStringList{db::quoted(m_idNum), db::quoted(r.itemID), db::quoted(e.secondaryAccount.trimmed()),
                                  db::quoted(e.primaryAccount.trimmed()), plainNumber(cellAmount(r.excess)), db::quoted(m_user)}

@@ -32,7 +32,7 @@ frmStatementOfAccountOptions* freshWindow()
 double ledgerAmount(ledger::frmPatientsLedger& l, int index)
 {
     const db::Currency c = ModAR::ToCurrency(l.control<QLineEdit>(QStringLiteral("txtTransferAmount"), index)->text());
-    return std::round(double(c.scaled) / 100.0) / 100.0;
+    return std::round(double(c.tenThousandths()) / 100.0) / 100.0;
 }
 
 QString ledgerCompany(ledger::frmPatientsLedger& l, int index)

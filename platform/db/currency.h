@@ -63,6 +63,9 @@ public:
     Currency times(std::int64_t numerator, std::int64_t denominator) const;
     // Half away from zero to whole centavos.
     Currency roundedToCents() const;
+    // The nearest double, for the few places that draw or chart a figure (the report engine's
+    // number formats). Never for a sum, a comparison of money or a statement text.
+    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
 
     // The text forms.
     // "1500", "1500.5", "-20", "0": the shortest exact text, no grouping; the form statement

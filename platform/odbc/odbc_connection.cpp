@@ -238,8 +238,8 @@ struct Bound {
 
 QString currencyText(db::Currency c)
 {
-    const bool negative = c.scaled < 0;
-    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(c.scaled) : static_cast<std::uint64_t>(c.scaled);
+    const bool negative = c.isNegative();
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(c.tenThousandths()) : static_cast<std::uint64_t>(c.tenThousandths());
     return QStringLiteral("%1%2.%3")
         .arg(negative ? QStringLiteral("-") : QString())
         .arg(magnitude / 10000)

@@ -73,7 +73,7 @@ QFont printingFont(const QString& family, const Style& s, double pointSize)
     return f;
 }
 
-// Texts are measured at ten times the size on a 72 dpi device and scaled back, so that the
+// Texts are measured at ten times the size on a 72 dpi device and brought back, so that the
 // widths keep their fractions of a point.
 const QFontMetricsF& metrics(const QString& family, const Style& s)
 {
@@ -205,7 +205,7 @@ void Document::paintPage(QPainter& p, int page, double scale) const
     p.save();
     p.scale(scale, scale);
     p.setRenderHint(QPainter::TextAntialiasing);
-    // Point sizes are given in the device's own points; with the painter scaled to points
+    // Point sizes are given in the device's own points; with the painter set to points
     // the font must be sized in those units (see the notes on units in docs/reports.md).
     const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     std::vector<QFont> fonts;

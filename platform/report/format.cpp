@@ -91,8 +91,8 @@ QString numberSection(double value, const QString& section)
     // Half away from zero, as the office's printouts round amounts; the small nudge keeps
     // 2.675 (stored as 2.67499999...) rounding up like the decimal it was typed as.
     const double scale = std::pow(10.0, maxDec);
-    double scaled = std::floor(v * scale + 0.5 + 1e-7);
-    QString text = QString::number(scaled / scale, 'f', maxDec);
+    double atScale = std::floor(v * scale + 0.5 + 1e-7);
+    QString text = QString::number(atScale / scale, 'f', maxDec);
     QString ip = dot >= 0 || maxDec > 0 ? text.section(QLatin1Char('.'), 0, 0) : text;
     QString dp = maxDec > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
     while (dp.size() > minDec && dp.endsWith(QLatin1Char('0')))

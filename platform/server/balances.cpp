@@ -18,7 +18,7 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
             continue;
         const bool noSign = row[1].isNull() || row[1].isEmpty() || row[1].toLong() == 0;
         const int sign = noSign ? (side == QLatin1String("C") ? -1 : 1) : (row[1].toLong() < 0 ? -1 : 1);
-        const std::int64_t amount = row[2].isNull() || row[2].isEmpty() ? 0 : row[2].toCurrency().scaled;
+        const std::int64_t amount = row[2].isNull() || row[2].isEmpty() ? 0 : row[2].toCurrency().tenThousandths();
         // Which sum a line joins follows its code, not its amount: a correction (a negative
         // charge) lowers the charges rather than counting as a payment.
         if (hospital) {

@@ -10,10 +10,10 @@ namespace {
 std::int64_t amount(const db::Recordset& rs, const char* name)
 {
     const db::Value& v = rs[QLatin1String(name)];
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled;
+    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
 }
 
-QString number(std::int64_t scaled) { return db::Value::fromScaledCurrency(scaled).text().trimmed(); }
+QString number(std::int64_t units) { return db::Value::fromScaledCurrency(units).text().trimmed(); }
 
 // A share of what is left of a line, in whole pesos.
 std::int64_t shareOf(std::int64_t left, int percent) { return left <= 0 ? 0 : left * percent / 100 / 10000 * 10000; }
@@ -108,7 +108,7 @@ void fillBreakdownDemo(Server& server, quint32 seed)
                                                        "From Billing..vwVelkSignedLines Where IDNum = ?"),
                                         {idnum});
         const auto& b = balance.front().rows().front();
-        const std::int64_t hb = b[0].isNull() ? 0 : b[0].toCurrency().scaled, pf = b[1].isNull() ? 0 : b[1].toCurrency().scaled;
+        const std::int64_t hb = b[0].isNull() ? 0 : b[0].toCurrency().tenThousandths(), pf = b[1].isNull() ? 0 : b[1].toCurrency().tenThousandths();
         const std::int64_t hb1 = hb - saved.hospitalShares, pf1 = pf - saved.feeShares;
         QStringList v{db::quoted(idnum), db::quoted(primary), db::quoted(secondary), "''", "''", "''", "''",
                       number(saved.hospitalShares + saved.feeShares), number(hb1 + pf1), "0", "0", "0", "0", "'DEMO'",

@@ -35,11 +35,11 @@ void fillChargeEntryDemo(Server& server, quint32 seed)
         DemoTable items(server, QStringLiteral("Build_File..tbCoRevenueItem"),
                         {"RevenueID", "ItemID", "ItemName", "isExam", "RateA", "RateB", "RateC", "RateD", "RateE", "RateF",
                          "RateG", "RateH", "isActive"});
-        auto rates = [&](std::int64_t base, int zeroClass, std::int64_t scaledA = -1) {
+        auto rates = [&](std::int64_t base, int zeroClass, std::int64_t unitsA = -1) {
             std::vector<db::Value> r;
             for (int c = 0; c < 8; ++c) {
                 std::int64_t pesos = c == zeroClass ? 0 : (base * (100 + 5 * c) / 100 + 12) / 25 * 25;
-                r.push_back(c == 0 && scaledA >= 0 ? db::Value::fromScaledCurrency(scaledA) : centavos(pesos));
+                r.push_back(c == 0 && unitsA >= 0 ? db::Value::fromScaledCurrency(unitsA) : centavos(pesos));
             }
             return r;
         };
@@ -48,7 +48,7 @@ void fillChargeEntryDemo(Server& server, quint32 seed)
             const char* name;
             std::int64_t base; // centavos of class A
             int zeroClass;     // the class priced 0, -1 none, 8 every class
-            std::int64_t scaledA;
+            std::int64_t unitsA;
         };
         const Item kItems[] = {
             {"EL0001", "ELECTROCARDIOGRAM 12 LEADS", std::int64_t(dice.between(4, 9)) * 10000, -1, -1},
@@ -58,7 +58,7 @@ void fillChargeEntryDemo(Server& server, quint32 seed)
         };
         for (const Item& i : kItems) {
             std::vector<db::Value> row = {"EL", i.id, i.name, false};
-            std::vector<db::Value> r = i.zeroClass == 8 ? std::vector<db::Value>(8, centavos(0)) : rates(i.base, i.zeroClass, i.scaledA);
+            std::vector<db::Value> r = i.zeroClass == 8 ? std::vector<db::Value>(8, centavos(0)) : rates(i.base, i.zeroClass, i.unitsA);
             row.insert(row.end(), r.begin(), r.end());
             row.push_back(true);
             items.insert(std::move(row));

@@ -40,7 +40,7 @@ private:
             for (const auto& r : offered.front().rows()) {
                 if (taken == 4 || sent == 60)
                     break;
-                if (r[3].toCurrency().scaled <= 0)
+                if (!r[3].toCurrency().isPositive())
                     continue;
                 const QString idnum = r[1].text();
                 // Every bucket in turn: under 30, 60, 90 and 120 days, then up to eighteen months.
@@ -62,7 +62,7 @@ private:
                 run(QStringLiteral("Update Billing..tbVelkInvoiceDetail Set StampedDate = ? Where InvoiceNum = ?"),
                     {db::Value(QDateTime(dated, QTime(10, 0))), number});
                 if (m_dice.percent(50))
-                    partPay(account, idnum, r[3].toCurrency().scaled, dated, ++receipt);
+                    partPay(account, idnum, r[3].toCurrency().tenThousandths(), dated, ++receipt);
                 ++taken;
                 ++sent;
             }
@@ -105,7 +105,7 @@ private:
             line("CP", QString(), "C", hospital);
         const auto fee = run(QStringLiteral("Select top 1 DoctorID, Balance From Billing..vwVelkDoctorFees Where IDNum = ? And Balance > 0"), {idnum});
         if (!fee.empty() && !fee.front().eof()) {
-            const std::int64_t half = fee.front().field(1).toCurrency().scaled / 20000;
+            const std::int64_t half = fee.front().field(1).toCurrency().tenThousandths() / 20000;
             if (half > 0)
                 line("FP", fee.front().field(0).text(), "P", half);
         }

@@ -171,8 +171,8 @@ private:
         for (db::Recordset& lines = found.front(); !lines.eof(); lines.moveNext()) {
             if (lines["ReportItem"].text() != QLatin1String("Y") || lines["RevenueID"].text() == QLatin1String("MD"))
                 continue;
-            const std::int64_t charges = lines["Charges"].toCurrency().scaled;
-            const std::int64_t discount = percent == 0 ? lines["SeniorDiscount"].toCurrency().scaled
+            const std::int64_t charges = lines["Charges"].toCurrency().tenThousandths();
+            const std::int64_t discount = percent == 0 ? lines["SeniorDiscount"].toCurrency().tenThousandths()
                                                        : charges * percent / 100 / 100 * 100;
             if (discount == 0)
                 continue;

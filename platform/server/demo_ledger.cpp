@@ -128,7 +128,7 @@ private:
                              {idnum});
         std::int64_t hospital = 0, fees = 0;
         for (const auto& row : rs.front().rows())
-            (row[0].text() == QLatin1String("P") ? fees : hospital) += row[1].toCurrency().scaled;
+            (row[0].text() == QLatin1String("P") ? fees : hospital) += row[1].toCurrency().tenThousandths();
         return {hospital, fees};
     }
 

@@ -36,7 +36,7 @@ void fillPackagesDemo(Server& server, quint32 seed)
                                                          "Where RevenueID In ('LB', 'XR', 'US', 'PH', 'CS') Order By RevenueID, ItemID"));
     std::vector<PkgDemoItem> stock;
     for (const auto& r : catalogue.front().rows()) {
-        const std::int64_t price = r[3].isNull() ? 50000 : r[3].toCurrency().scaled / 100;
+        const std::int64_t price = r[3].isNull() ? 50000 : r[3].toCurrency().tenThousandths() / 100;
         stock.push_back({r[0].text(), r[1].text(), r[2].text(), price > 0 ? price : 50000, QString()});
     }
     if (stock.size() < 6)
@@ -140,7 +140,7 @@ void fillPackagesDemo(Server& server, quint32 seed)
             // total and the deal's income or discount, and the package on the admission.
             const QString pkg = QLatin1String(p[1]);
             const std::int64_t deal = pkgRun(server, QStringLiteral("Select TotalGross From Build_File..tbCoAdmPackage Where PackageID = ?"),
-                                             {pkg}).front().rows().front()[0].toCurrency().scaled / 100;
+                                             {pkg}).front().rows().front()[0].toCurrency().tenThousandths() / 100;
             std::int64_t actual = 0, notCharged = 0;
             for (const auto& [it, when] : used) {
                 actual += it.centavos;

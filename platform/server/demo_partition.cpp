@@ -21,11 +21,11 @@ void fillPartitionDemo(Server& server)
                                         std::vector<db::Value>{idnum});
         std::vector<std::pair<QString, std::int64_t>> left;
         for (const auto& d : doctors.front().rows())
-            left.push_back({d[0].text(), d[1].toCurrency().scaled});
+            left.push_back({d[0].text(), d[1].toCurrency().tenThousandths()});
         for (int i = 0; i < 5; ++i) {
             const QString account = split[3 + 2 * i].text().trimmed();
             const db::Value& fee = split[4 + 2 * i];
-            std::int64_t share = fee.isNull() || fee.isEmpty() ? 0 : fee.toCurrency().scaled;
+            std::int64_t share = fee.isNull() || fee.isEmpty() ? 0 : fee.toCurrency().tenThousandths();
             if (account.isEmpty())
                 continue;
             for (auto& [doctor, balance] : left) {

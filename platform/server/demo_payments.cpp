@@ -10,7 +10,7 @@ namespace {
 
 quint32 paymentsSeed(quint32 seed) { return demoStreamSeed(seed, "payments"); }
 
-std::int64_t cents(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled / 100; }
+std::int64_t cents(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths() / 100; }
 
 class PaymentsDemo {
 public:

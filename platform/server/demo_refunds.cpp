@@ -7,7 +7,7 @@
 namespace server {
 namespace {
 
-std::int64_t centsOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled / 100; }
+std::int64_t centsOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths() / 100; }
 
 class RefundsDemo {
 public:

@@ -14,7 +14,7 @@ quint32 summaryStreamSeed(quint32 seed)
     return h;
 }
 
-std::int64_t scaled(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+std::int64_t units(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
 
 } // namespace
 
@@ -91,7 +91,7 @@ void fillStatementSummaryDemo(Server& server, quint32 seed)
         const QString secondHMO = second ? (a[1].text() == QLatin1String("H001") ? QStringLiteral("H002") : QStringLiteral("H001"))
                                          : QString();
         for (const auto& r : rows.front().rows()) {
-            const std::int64_t amount = scaled(r[4]);
+            const std::int64_t amount = units(r[4]);
             const std::int64_t share = zero ? 0 : amount * dice.between(50, 90) / 10000 * 100;
             const std::int64_t share2 = second ? (amount - share) * dice.between(20, 60) / 10000 * 100 : 0;
             const auto money = [](std::int64_t v) { return db::Value::fromScaledCurrency(v); };

@@ -79,7 +79,7 @@ private:
         const std::vector<db::Recordset> rs =
             run(QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New '%1', 'A', '', '', '', '1'").arg(account));
         for (const auto& r : rs.front().rows())
-            if (r[3].toCurrency().scaled > 0)
+            if (r[3].toCurrency().isPositive())
                 out.push_back({r[1].text(), r[3].text(), r[4].text()});
         return out;
     }
@@ -93,7 +93,7 @@ private:
         db::Currency total;
         for (const Offered& p : patients) {
             run(QStringLiteral("Billing..sp_Velk_UpdateBSNum '%1', '%2', '%3'").arg(p.idnum, number, QString(p.company).replace(QLatin1Char('\''), QStringLiteral("''"))));
-            total.scaled += db::Value(p.amount).toCurrency().scaled;
+            total += db::Currency::fromTenThousandths(db::Value(p.amount).toCurrency().tenThousandths());
         }
         run(QStringLiteral("Billing..sp_VELK_UpdateInvoice '%1', 'DEMO USER', '', '%2', 'A', %3, 'DEMO', '0', ''")
                 .arg(number, code, db::Value(total).text()));

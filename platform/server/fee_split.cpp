@@ -8,7 +8,7 @@ namespace server {
 
 namespace {
 
-std::int64_t scaledOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+std::int64_t unitsOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
 
 // Every doctor with lines on the admission, in the order of their first lines, with the fee
 // balance, the code of the first line and the name a fee line shows.
@@ -23,7 +23,7 @@ std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum
     for (const auto& row : rs.rows()) {
         DoctorFeeLine d;
         d.doctorID = row[0].text().trimmed();
-        d.amount = scaledOf(row[2]);
+        d.amount = unitsOf(row[2]);
         d.revenueID = ctx.scalar(QStringLiteral("Select RevenueID From Billing..tbVelkTransactions Where LineID = ?"), {row[1]})
                           .text()
                           .trimmed();
@@ -66,11 +66,11 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
     for (const auto& row : assigned.rows()) {
         const QString doctor = row[0].text().trimmed();
         if (row[1].text().trimmed() == wanted) {
-            here[doctor] += scaledOf(row[2]);
+            here[doctor] += unitsOf(row[2]);
             if (!row[3].text().trimmed().isEmpty())
                 hereCode[doctor] = row[3].text().trimmed();
         } else {
-            elsewhere[doctor] += scaledOf(row[2]);
+            elsewhere[doctor] += unitsOf(row[2]);
         }
     }
     for (DoctorFeeLine d : doctorBalances(ctx, idnum)) {
@@ -93,7 +93,7 @@ std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString
         QStringLiteral("Select sum(Balance) From Billing..vwVelkDoctorFees Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
     const db::Value assigned = ctx.scalar(
         QStringLiteral("Select sum(Amount) From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
-    return scaledOf(balance) - scaledOf(assigned);
+    return unitsOf(balance) - unitsOf(assigned);
 }
 
 } // namespace server

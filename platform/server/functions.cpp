@@ -132,7 +132,7 @@ bool outOfTime(sqlite3_context* ctx)
 struct MoneySum {
     // SQLite hands the step a zero-filled block (no constructor runs), so every member's
     // starting state is its zero.
-    long long scaled;      // exact sum in 1/10000 while !inexact
+    long long units;      // exact sum in 1/10000 while !inexact
     double fsum, comp;     // Neumaier sum of everything, for the inexact case
     bool any, fraction, inexact;
 };
@@ -153,7 +153,7 @@ static void fnSumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
         d = static_cast<double>(i);
         long long part;
         if (!s->inexact && (__builtin_mul_overflow(static_cast<long long>(i), 10000LL, &part)
-                         || __builtin_add_overflow(s->scaled, part, &s->scaled)))
+                         || __builtin_add_overflow(s->units, part, &s->units)))
             s->inexact = true;
     } else {
         d = sqlite3_value_double(v); // text that is not a number reads as 0, as SQLite's own sum
@@ -162,7 +162,7 @@ static void fnSumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
             const double x = d * 10000.0;
             const double r = std::nearbyint(x);
             if (!(std::isfinite(x) && std::fabs(x) < 9e15 && std::fabs(x - r) <= 1e-6 * std::max(1.0, std::fabs(r))
-                  && !__builtin_add_overflow(s->scaled, static_cast<long long>(r), &s->scaled)))
+                  && !__builtin_add_overflow(s->units, static_cast<long long>(r), &s->units)))
                 s->inexact = true;
         }
     }
@@ -179,7 +179,7 @@ static void fnSumFinal(sqlite3_context* ctx)
         return;
     }
     if (!s->fraction && !s->inexact) {
-        sqlite3_result_int64(ctx, s->scaled / 10000);
+        sqlite3_result_int64(ctx, s->units / 10000);
         return;
     }
     if (!s->fraction) { // integers too large for the exact sum: add them as SQLite does
@@ -187,7 +187,7 @@ static void fnSumFinal(sqlite3_context* ctx)
         return;
     }
     if (!s->inexact)
-        sqlite3_result_double(ctx, static_cast<double>(s->scaled / 10000) + static_cast<double>(s->scaled % 10000) / 10000.0);
+        sqlite3_result_double(ctx, static_cast<double>(s->units / 10000) + static_cast<double>(s->units % 10000) / 10000.0);
     else
         sqlite3_result_double(ctx, s->fsum + s->comp);
 }

@@ -223,12 +223,12 @@ namespace {
 // round, halves away from zero, so that 1.005 prints 1.01.
 QString moneyText(double d, int style)
 {
-    const qint64 scaled = std::llround(d * 10000.0);
+    const qint64 atScale = std::llround(d * 10000.0);
     if (style == 2 || style == 126) {
-        const qint64 a = scaled < 0 ? -scaled : scaled;
-        return QStringLiteral("%1%2.%3").arg(scaled < 0 ? u"-" : u"").arg(a / 10000).arg(a % 10000, 4, 10, QLatin1Char('0'));
+        const qint64 a = atScale < 0 ? -atScale : atScale;
+        return QStringLiteral("%1%2.%3").arg(atScale < 0 ? u"-" : u"").arg(a / 10000).arg(a % 10000, 4, 10, QLatin1Char('0'));
     }
-    const qint64 cents = (scaled + (scaled < 0 ? -50 : 50)) / 100;
+    const qint64 cents = (atScale + (atScale < 0 ? -50 : 50)) / 100;
     const qint64 a = cents < 0 ? -cents : cents;
     QString whole = QString::number(a / 100);
     if (style == 1)
@@ -558,9 +558,9 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     // Decimal fractions such as 2.675 are not exact in binary; nudge by a few units in the last
     // place so that the half that the user sees rounds the way the server's decimals round.
-    const double scaled = x * f;
-    const double nudged = scaled + (scaled >= 0 ? 1 : -1) * std::fabs(scaled) * 4 * std::numeric_limits<double>::epsilon();
-    sqlite3_result_double(ctx, (truncate ? std::trunc(scaled) : std::round(nudged)) / f);
+    const double atScale = x * f;
+    const double nudged = atScale + (atScale >= 0 ? 1 : -1) * std::fabs(atScale) * 4 * std::numeric_limits<double>::epsilon();
+    sqlite3_result_double(ctx, (truncate ? std::trunc(atScale) : std::round(nudged)) / f);
 }
 
 } // namespace server::tsql

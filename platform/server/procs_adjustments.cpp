@@ -403,12 +403,12 @@ namespace {
 
 using DiscAmount = std::int64_t; // ten-thousandths
 
-DiscAmount discAmount(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+DiscAmount discAmount(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
 
 // An amount times a rate in percent, to whole centavos with a half going to the even centavo.
 DiscAmount discPercentOf(DiscAmount base, double percent)
 {
-    const DiscAmount exact = db::Value::currency(double(base) / 10000.0 * percent / 100.0).toCurrency().scaled;
+    const DiscAmount exact = db::Value::currency(double(base) / 10000.0 * percent / 100.0).toCurrency().tenThousandths();
     return DiscAmount(db::roundHalfEven(double(exact) / 100.0)) * 100;
 }
 
@@ -1028,7 +1028,7 @@ void reversePackageDeal(ProcCall& call, bool inPatient, const char* proc)
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
                                 "Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, PackageMark, PackageValue, "
                                 "ReversedLineID, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {r[1], idnum, r[2], r[3], r[4], r[5], -quantity, db::Value::fromScaledCurrency(-r[7].toCurrency().scaled),
+                 {r[1], idnum, r[2], r[3], r[4], r[5], -quantity, db::Value::fromScaledCurrency(-r[7].toCurrency().tenThousandths()),
                   call.trimmed(1), r[8], r[9], r[10], r[11], r[12], r[13], r[14], r[0], now});
     }
 }
@@ -1148,7 +1148,7 @@ void consolidate(ProcCall& call)
         throw db::Error(QStringLiteral("%1: visit '%2' is not of the admission's patient.").arg(QLatin1String(kName), visit));
     if (!ctx.scalar(QStringLiteral("Select IDNum From Patient_Data..tbPatient Where OPDIdnum = ?"), {visit}).isNull())
         throw db::Error(QStringLiteral("%1: visit '%2' is already consolidated.").arg(QLatin1String(kName), visit));
-    if (amount.toCurrency().scaled == 0)
+    if (amount.toCurrency().isZero())
         throw db::Error(QStringLiteral("%1: a consolidation of zero amount.").arg(QLatin1String(kName)));
 
     const db::Recordset standing = ctx.query(
@@ -1165,7 +1165,7 @@ void consolidate(ProcCall& call)
         "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& r : standing.rows()) {
-        const std::int64_t sum = r[8].toCurrency().scaled;
+        const std::int64_t sum = r[8].toCurrency().tenThousandths();
         const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
         ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], -quantity,
                           db::Value::fromScaledCurrency(-sum), user, r[6], r[3], r[4], r[5], idnum, now});

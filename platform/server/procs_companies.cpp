@@ -19,7 +19,7 @@ namespace {
 
 std::int64_t amountOf(const db::Value& v)
 {
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled;
+    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
 }
 
 // The series of a type as the generation sends it ('OPD' the out-patient one).
@@ -439,7 +439,7 @@ namespace server {
 namespace employees {
 namespace {
 
-db::Value money(std::int64_t scaled) { return db::Value::fromScaledCurrency(scaled); }
+db::Value money(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
 
 // The day after a date argument: lines "at" a date are those posted before its next midnight.
 db::Value dayAfter(const db::Value& date) { return db::Value(QDateTime(date.toDate().date().addDays(1), QTime(0, 0))); }
@@ -615,7 +615,7 @@ void generateDoctorsCommission(ProcCall& call)
         if (doctor.isEmpty() || r[7].isNull())
             continue;
         const double rate = r[7].toDouble();
-        const std::int64_t amount = r[6].toCurrency().scaled;
+        const std::int64_t amount = r[6].toCurrency().tenThousandths();
         // Rounded to the cent, halves away from zero.
         const double raw = double(amount) * rate / 100.0;
         const std::int64_t cents = std::int64_t(raw >= 0 ? raw + 0.5 : raw - 0.5);

@@ -29,9 +29,9 @@ const QString kLines = QStringLiteral(
     "From Billing..vwVelkReportLines L ");
 
 // A money amount of ten-thousandths as the server's money value.
-db::Value money(std::int64_t scaled)
+db::Value money(std::int64_t units)
 {
-    return db::Value::fromScaledCurrency(scaled);
+    return db::Value::fromScaledCurrency(units);
 }
 
 QString upperTrim(const ProcCall& call, size_t i)

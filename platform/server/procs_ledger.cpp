@@ -13,12 +13,12 @@ namespace server {
 namespace {
 
 
-std::int64_t scaled(const db::Value& v)
+std::int64_t unitsOf(const db::Value& v)
 {
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled;
+    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
 }
 
-db::Value currency(std::int64_t scaledAmount) { return db::Value::fromScaledCurrency(scaledAmount); }
+db::Value currency(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
 
 // The bill of an admission or visit, summed from its lines through the signed amount of the
 // report-lines view: the hospital and doctors' sides before the PHIC benefit, and the benefit.
@@ -40,7 +40,7 @@ ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
     ConfinementBill b;
     for (const auto& row : lines.rows()) {
         const QString side = row[0].text().trimmed().toUpper();
-        const std::int64_t amount = scaled(row[1]);
+        const std::int64_t amount = unitsOf(row[1]);
         const QString benefit = row[2].text().trimmed().toUpper();
         const bool doctors = side == QLatin1String("P");
         if (!doctors && side != QLatin1String("D") && side != QLatin1String("C"))
@@ -126,9 +126,9 @@ void loadMultipleCompaniesVer2(ProcCall& call)
         const QString account = s[1 + 4 * i].text().trimmed();
         if (account.isEmpty())
             continue;
-        others += scaled(s[2 + 4 * i]);
-        othersHospital += scaled(s[3 + 4 * i]);
-        othersFees += scaled(s[4 + 4 * i]);
+        others += unitsOf(s[2 + 4 * i]);
+        othersHospital += unitsOf(s[3 + 4 * i]);
+        othersFees += unitsOf(s[4 + 4 * i]);
         slotRows.push_back({db::Value(false), account, accountName(ctx, account), s[2 + 4 * i].isEmpty() ? db::Value::null() : s[2 + 4 * i],
                          invoiceStamp(ctx, idnum, account), s[3 + 4 * i].isEmpty() ? db::Value::null() : s[3 + 4 * i],
                          s[4 + 4 * i].isEmpty() ? db::Value::null() : s[4 + 4 * i]});
@@ -312,7 +312,7 @@ void unConsolidate(ProcCall& call)
         "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& r : carried.rows()) {
-        const std::int64_t amount = scaled(r[8]);
+        const std::int64_t amount = unitsOf(r[8]);
         const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
         ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], -quantity, currency(-amount), user, r[6],
                           r[3], r[4], r[5], visit, now});
@@ -439,7 +439,7 @@ void deleteDoctorTransaction(ProcCall& call)
     const QString type = call.trimmed(2).isEmpty() ? (isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"))
                                                    : call.trimmed(2);
     for (const auto& row : fees.rows()) {
-        const std::int64_t net = scaled(row[5]);
+        const std::int64_t net = unitsOf(row[5]);
         if (net == 0)
             continue;
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
@@ -470,17 +470,17 @@ void loyaltyRedeem(ProcCall& call)
     const db::Value amount = numberArgument(call, 6, kName, true);
     if (ctx.scalar(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Where DoctorID = ?"), {doctor}).isNull())
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: there is no doctor '%1'.").arg(doctor));
-    if (points.toCurrency().scaled <= 0)
+    if (!points.toCurrency().isPositive())
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: the points to redeem must be above 0."));
-    const std::int64_t held = scaled(ctx.scalar(
+    const std::int64_t held = unitsOf(ctx.scalar(
         QStringLiteral("Select sum(HospitalPoints) From Billing..DoctorsLoyaltyTrans Where DoctorID = ?"), {doctor}));
-    if (points.toCurrency().scaled > held)
+    if (points.toCurrency().tenThousandths() > held)
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: doctor '%1' holds fewer points than %2.")
                             .arg(doctor, call.trimmed(5)));
     ctx.exec(QStringLiteral("Insert into Billing..DoctorsLoyaltyTrans (DoctorID, IDNum, PatientType, RefNum, Remarks, "
                             "HospitalPoints, Amount, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
              {doctor, call.trimmed(1), call.trimmed(2), call.trimmed(3), call.trimmed(4),
-              currency(-points.toCurrency().scaled), amount, ctx.now()});
+              currency(-points.toCurrency().tenThousandths()), amount, ctx.now()});
 }
 
 // BILLING..sp_VELK_SaveSalaryDeduction @TransDate and the first twelve values of

@@ -51,7 +51,7 @@ void searchAllocatedPayments(ProcCall& call)
     for (const auto& r : found.rows()) {
         const db::Value amount = allocation ? r[5] : r[6];
         rows.push_back({textOf(r[0]), textOf(r[1]), textOf(r[2]), dateText(r[3]), textOf(r[4]),
-                        db::Value::fromScaledCurrency(amount.isNull() ? 0 : amount.toCurrency().scaled), textOf(r[7]),
+                        db::Value::fromScaledCurrency(amount.isNull() ? 0 : amount.toCurrency().tenThousandths()), textOf(r[7]),
                         textOf(r[8])});
     }
     call.results.push_back(db::Recordset({QStringLiteral("ORNum"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
@@ -360,8 +360,8 @@ void loadApplyToPF(ProcCall& call)
     };
     std::vector<Row> out;
     for (const auto& r : sums.rows()) {
-        const std::int64_t fees = r[1].isNull() ? 0 : r[1].toCurrency().scaled;
-        const std::int64_t deposit = r[2].isNull() ? 0 : -r[2].toCurrency().scaled;
+        const std::int64_t fees = r[1].isNull() ? 0 : r[1].toCurrency().tenThousandths();
+        const std::int64_t deposit = r[2].isNull() ? 0 : -r[2].toCurrency().tenThousandths();
         if (fees <= 0 || deposit <= 0)
             continue;
         const QString idnum = r[0].text();
@@ -382,7 +382,7 @@ void loadApplyToPF(ProcCall& call)
         out.push_back({name + QLatin1Char('\x01') + idnum,
                        {idnum, e[0].text(), name, dateText(e[1]), db::Value::fromScaledCurrency(fees),
                         db::Value::fromScaledCurrency(deposit),
-                        db::Value::fromScaledCurrency(r[3].isNull() ? 0 : r[3].toCurrency().scaled)}});
+                        db::Value::fromScaledCurrency(r[3].isNull() ? 0 : r[3].toCurrency().tenThousandths())}});
     }
     std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
     std::vector<std::vector<db::Value>> rows;
@@ -438,7 +438,7 @@ void updateLumpSum(ProcCall& call)
     const db::Value amount = numberArgument(call, 1, kProc, true);
     const db::Value allocated =
         call.ctx.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {refNum});
-    if (amount.toCurrency().scaled < allocated.toCurrency().scaled)
+    if (amount.toCurrency().tenThousandths() < allocated.toCurrency().tenThousandths())
         throw db::Error(QStringLiteral("%1: receipt '%2' has %3 allocated already; its amount cannot be less.")
                             .arg(QLatin1String(kProc), refNum, db::numberText(allocated.toDouble())));
     call.ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set Amount = ? Where RefNum = ?"), {amount, refNum});
@@ -654,7 +654,7 @@ void batchAllocationSaveProf(ProcCall& call)
         const db::Value zero = QStringLiteral("0");
         auto post = [&](const char* code, const db::Value& amount, const char* revenue, const char* transType,
                         const db::Value& withheld, const db::Value& rate) {
-            if (amount.toCurrency().scaled == 0)
+            if (amount.toCurrency().isZero())
                 return;
             const QString text = QString::number(amount.toDouble(), 'f', 4);
             ctx.exec(kLine, {r[1].text(), idnum, QLatin1String(code), text, user, QLatin1String(revenue),
@@ -664,7 +664,7 @@ void batchAllocationSaveProf(ProcCall& call)
                              QLatin1String(code) == QLatin1String("FP") ? QStringLiteral("HA801") : QString(),
                              QLatin1String(transType), r[4].text(), receipt, share, r[2].text(), QString(), zero, zero});
         };
-        const bool withheld = r[7].toCurrency().scaled != 0;
+        const bool withheld = !r[7].toCurrency().isZero();
         post("FP", r[5], "MM506", "AR", withheld ? db::Value(QString::number(r[7].toDouble(), 'f', 4)) : zero,
              withheld ? db::Value(QString::number(r[8].toDouble())) : zero);
         post("66", r[7], "MM504", "WT", zero, zero);

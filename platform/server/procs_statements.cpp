@@ -121,10 +121,10 @@ void searchDepartment(ProcCall& call)
 }
 
 // An amount of four decimals rounded to the cent (half away from zero), grouped "1,234.56".
-QString groupedAmount(std::int64_t scaled)
+QString groupedAmount(std::int64_t units)
 {
-    const bool negative = scaled < 0;
-    std::int64_t cents = (negative ? -scaled : scaled);
+    const bool negative = units < 0;
+    std::int64_t cents = (negative ? -units : units);
     cents = (cents + 50) / 100;
     QString whole = QString::number(cents / 100);
     for (int i = int(whole.size()) - 3; i > 0; i -= 3)
@@ -150,7 +150,7 @@ void computeRUVFooter(ProcCall& call)
     out.reserve(rows.rows().size());
     for (const auto& r : rows.rows()) {
         const double units = r[1].isNull() ? 0.0 : r[1].toDouble();
-        const std::int64_t factor = r[2].isNull() ? 0 : r[2].toCurrency().scaled;
+        const std::int64_t factor = r[2].isNull() ? 0 : r[2].toCurrency().tenThousandths();
         const std::int64_t amount = std::llround(units * double(factor));
         const QString footer = QString::number(units, 'g', 10) + QStringLiteral(" x ") + groupedAmount(factor)
                                + QStringLiteral(" = ") + groupedAmount(amount);
@@ -182,7 +182,7 @@ void repStatementOfAccountViewing(ProcCall& call)
     out.reserve(rows.rows().size());
     std::int64_t balance = 0;
     for (const auto& r : rows.rows()) {
-        const std::int64_t amount = r[7].isNull() ? 0 : r[7].toCurrency().scaled;
+        const std::int64_t amount = r[7].isNull() ? 0 : r[7].toCurrency().tenThousandths();
         balance += amount;
         out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], db::Value::fromScaledCurrency(amount > 0 ? amount : 0),
                        db::Value::fromScaledCurrency(amount < 0 ? -amount : 0), db::Value::fromScaledCurrency(balance)});
@@ -275,9 +275,9 @@ void certificationText(ProcCall& call)
 // admission and user, the PHIC member data and the second HMO.
 namespace {
 
-std::int64_t summaryScaled(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+std::int64_t summaryScaled(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
 
-db::Value summaryMoney(std::int64_t scaled) { return db::Value::fromScaledCurrency(scaled); }
+db::Value summaryMoney(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
 
 void requireEncounter(ProcContext& ctx, const QString& idnum, const char* procedure)
 {
@@ -495,7 +495,7 @@ namespace {
 
 std::int64_t splitAmount(const ProcCall& call, size_t slot, const char* procedure)
 {
-    return numberArgument(call, slot, procedure, true).toCurrency().scaled;
+    return numberArgument(call, slot, procedure, true).toCurrency().tenThousandths();
 }
 
 // Billing..sp_VELK_MultipleCompany @IDNum, the accounts of the primary slot and of slots 1 to
@@ -658,7 +658,7 @@ void loadMultipleCompanies(ProcCall& call)
                 ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {account});
             return name.isNull() ? db::Value(QStringLiteral("PERSONAL")) : name;
         };
-        auto amount = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? std::int64_t(0) : v.toCurrency().scaled; };
+        auto amount = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? std::int64_t(0) : v.toCurrency().tenThousandths(); };
         std::int64_t total = 0, hospital = 0, fees = 0;
         std::vector<db::Value> others;
         for (int i = 0; i < 5; ++i) {
@@ -710,7 +710,7 @@ namespace {
 
 using Amount = std::int64_t; // ten-thousandths, as every balance of the server
 
-Amount cur(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().scaled; }
+Amount cur(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
 db::Value money(Amount a) { return db::Value::fromScaledCurrency(a); }
 
 struct CodeInfo {

@@ -125,11 +125,11 @@ void bindValue(sqlite3_stmt* st, int index, const db::Value& v)
     case db::VarType::Long: sqlite3_bind_int64(st, index, v.toLong()); break;
     case db::VarType::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
     case db::VarType::Currency: {
-        const std::int64_t scaled = v.toCurrency().scaled;
-        if (scaled % 10000 == 0)
-            sqlite3_bind_int64(st, index, scaled / 10000);
+        const std::int64_t units = v.toCurrency().tenThousandths();
+        if (units % 10000 == 0)
+            sqlite3_bind_int64(st, index, units / 10000);
         else
-            sqlite3_bind_double(st, index, static_cast<double>(scaled) / 10000.0);
+            sqlite3_bind_double(st, index, static_cast<double>(units) / 10000.0);
         break;
     }
     case db::VarType::Date: {
@@ -154,7 +154,7 @@ void resultValue(sqlite3_context* ctx, const db::Value& v)
     case db::VarType::Integer:
     case db::VarType::Long: sqlite3_result_int64(ctx, v.toLong()); break;
     case db::VarType::Double: sqlite3_result_double(ctx, v.toDouble()); break;
-    case db::VarType::Currency: sqlite3_result_double(ctx, static_cast<double>(v.toCurrency().scaled) / 10000.0); break;
+    case db::VarType::Currency: sqlite3_result_double(ctx, v.toCurrency().toDouble()); break;
     case db::VarType::Date: {
         const QByteArray b = tsql::isoText(v.toDate()).toUtf8();
         sqlite3_result_text(ctx, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);

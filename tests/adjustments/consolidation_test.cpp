@@ -35,7 +35,7 @@ protected:
                               "'%5', 'H003', '2026-01-20 10:00:00')")
                    .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side)));
     }
-    double total(const QString& idnum) { return double((billing.HospitalBill(idnum).scaled + billing.MedicalFee(idnum).scaled)) / 10000; }
+    double total(const QString& idnum) { return double((billing.HospitalBill(idnum).tenThousandths() + billing.MedicalFee(idnum).tenThousandths())) / 10000; }
     frmConsolidation& openWindow()
     {
         auto& f = ui::form<frmConsolidation>();
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ConsolTest, TheStatementsSentAndTheWindowsFigures)
 {
-    EXPECT_EQ(ConsolidationStatements::consolidate("399101", "P399101", "H'1", db::Currency{18005000}, "DEMO"),
+    EXPECT_EQ(ConsolidationStatements::consolidate("399101", "P399101", "H'1", db::Currency::fromTenThousandths(18005000), "DEMO"),
               "Billing..sp_BILLING_Consolidate '399101', 'P399101','H''1', '1800.5', 'DEMO'");
     EXPECT_EQ(ConsolidationStatements::loadOPDCharges("P'1"), "BILLING..sp_BILLING_LoadOPDCharges 'P''1'");
 

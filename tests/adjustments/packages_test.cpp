@@ -102,7 +102,7 @@ protected:
         return double(db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '399101' "
                                                "And DrCr In ('D', 'C')"))
                           .toCurrency()
-                          .scaled) /
+                          .tenThousandths()) /
                10000;
     }
     frmPackageEntry& openEntry(const QString& code = QStringLiteral("PKT1"))
@@ -148,7 +148,7 @@ TEST_F(PkgTest, UsedMarksColoursAndNotCharged)
         d.setActual(c.actual);
         d.markUsed(c.firstOfGroup);
         EXPECT_EQ(pkgMarks(d), QLatin1String(c.marks)) << c.what;
-        EXPECT_EQ(d.notCharged().scaled, qint64(c.notCharged * 10000)) << c.what;
+        EXPECT_EQ(d.notCharged().tenThousandths(), qint64(c.notCharged * 10000)) << c.what;
         const bool grouped = !c.actual.empty() && PackageDeal::isGrouped(c.actual.front()[9]);
         EXPECT_EQ(d.actualShade.front() == PackageDeal::Shade::LightRed, grouped) << c.what;
         // Marked again without its lines: nothing of the earlier marks stays.
@@ -175,7 +175,7 @@ TEST_F(PkgTest, CaptionsAboveEqualAndBelowTheDeal)
         const auto captions = PackageDeal::captions(actual, deal);
         EXPECT_EQ(captions.package, QLatin1String(c.caption)) << c.actual;
         EXPECT_EQ(captions.difference, QLatin1String(c.difference)) << c.actual;
-        EXPECT_EQ(PackageDeal::income(actual, db::Currency{1500000}, deal).scaled, qint64(c.income * 10000)) << c.actual;
+        EXPECT_EQ(PackageDeal::income(actual, db::Currency::fromTenThousandths(1500000), deal).tenThousandths(), qint64(c.income * 10000)) << c.actual;
     }
 }
 
@@ -227,10 +227,10 @@ TEST_F(PkgTest, SaveStatementsWithTheUnusedItemsSettingOffAndOn)
     s.AccountNum = QStringLiteral("H003");
     s.packageCode = QStringLiteral("PKT1 ");
     s.packageName = QStringLiteral(" TEST'S PACKAGE");
-    s.actualTotal = db::Currency{12000000};
-    s.dealPrice = db::Currency{10000000};
-    s.notCharged = db::Currency{1500000};
-    s.income = db::Currency{-3500000};
+    s.actualTotal = db::Currency::fromTenThousandths(12000000);
+    s.dealPrice = db::Currency::fromTenThousandths(10000000);
+    s.notCharged = db::Currency::fromTenThousandths(1500000);
+    s.income = db::Currency::fromTenThousandths(-3500000);
     s.employeeCode = QStringLiteral("DEMO");
     s.unused = {pkgItem("LB", "URI", "150.00", "")};
     s.unused.front()[3] = QStringLiteral("DOCTOR'S URINE");

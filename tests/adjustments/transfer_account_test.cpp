@@ -334,7 +334,7 @@ TEST_F(PartitionTest, TheTextsOfASaveAndTwoSavesGiveTheSameRows)
     }
     EXPECT_EQ(db.count("Billing..tbVelkProfFeeAccount", "IDNum = '399101'"), 1);
     EXPECT_EQ(db.scalar("Select AccountStatus from Billing..tbVelkMaster where IDNum = '399101'").toLong(), 2);
-    EXPECT_EQ(db.scalar("Select Amount from Billing..tbVelkProfFeeAccount where IDNum = '399101' and AccountNum = 'H001'").toCurrency().scaled,
+    EXPECT_EQ(db.scalar("Select Amount from Billing..tbVelkProfFeeAccount where IDNum = '399101' and AccountNum = 'H001'").toCurrency().tenThousandths(),
               5000000);
 }
 
@@ -347,7 +347,7 @@ TEST_F(PartitionTest, TheStatusOfTheLedgerOnlyForItsAdmissionAndTheSitesFeeCall)
         adjustments::PartitionData d = f.partitionData();
         EXPECT_EQ(d.status, "1");
         d.accounts[0].account = "H001";
-        d.accounts[0].lines = {{doctorB, db::Currency{1000000}}, {QString(), db::Currency{}}};
+        d.accounts[0].lines = {{doctorB, db::Currency::fromTenThousandths(1000000)}, {QString(), db::Currency{}}};
         EXPECT_EQ(adjustments::PartitionSave::feeStatement(d, 0, d.accounts[0].lines[0],
                                                            adjustments::PartitionSave::GetFeeRevenueID(*conn, doctorB, "399101")),
                   "Billing..sp_VELK_UpdateAccountProfessionalFees_QIM '399101', '" + doctorB + "', 'H001', 'H003', 100, 'DEMO', 'MD '");
@@ -356,7 +356,7 @@ TEST_F(PartitionTest, TheStatusOfTheLedgerOnlyForItsAdmissionAndTheSitesFeeCall)
     adjustments::PartitionData v;
     v.idNum = visit.first;
     v.zekpo = true;
-    EXPECT_TRUE(adjustments::PartitionSave::feeStatement(v, 0, {"D1", db::Currency{10000}}, QString()).endsWith(", '', 1, '', ' '"));
+    EXPECT_TRUE(adjustments::PartitionSave::feeStatement(v, 0, {"D1", db::Currency::fromTenThousandths(10000)}, QString()).endsWith(", '', 1, '', ' '"));
     EXPECT_EQ(adjustments::PartitionSave::recomputeStatement(visit.first), "Billing..sp_Velk_RecomputeOutpatient '" + visit.first + "'");
     ledger::setCurrentAccountStatus(visit.first, QStringLiteral("1"));
     open("399101", [&](frmTransferAccount& f) { EXPECT_EQ(f.partitionData().status, ""); });

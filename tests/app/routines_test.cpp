@@ -122,8 +122,8 @@ TEST(NumberRoutines, ConversionsRoundHalvesToEven)
         {"1234.5", 12345000}, {"0.00005", 0},  {"0.00015", 2},    {"0.00025", 2},
         {"-1.23455", -12346}, {"1,000", 10000000}, {"abc", 0},    {"", 0},
     };
-    for (const auto& [text, scaled] : currency)
-        EXPECT_EQ(ModAR::ToCurrency(txt(text)).scaled, scaled) << text;
+    for (const auto& [text, units] : currency)
+        EXPECT_EQ(ModAR::ToCurrency(txt(text)).tenThousandths(), units) << text;
 
     // ToInt: the trimmed text, halves to even; not numeric gives 0.
     const std::pair<db::Value, int> ints[] = {
@@ -139,7 +139,7 @@ TEST(NumberRoutines, ConversionsRoundHalvesToEven)
 
     // VarToText: no leading blank for numbers; Null and blanks give "".
     const std::pair<db::Value, const char*> texts[] = {
-        {db::Value(1500.5), "1500.5"}, {db::Value(-20), "-20"},          {db::Value(db::Currency{5000}), "0.5"},
+        {db::Value(1500.5), "1500.5"}, {db::Value(-20), "-20"},          {db::Value(db::Currency::fromTenThousandths(5000)), "0.5"},
         {db::Value::null(), ""},        {db::Value(), ""},               {db::Value(txt("   ")), ""},
         {db::Value(txt(" A ")), " A "},   {db::Value(true), "True"},
     };

@@ -84,14 +84,14 @@ TEST_F(EmpTest, GenerateListsEveryUnpaidEmployeeAdmissionWithTheLedgersBalances)
     for (const EmpRow& r : all) {
         EXPECT_EQ(money(r.hb), hospitalBalance(r.idnum)) << r.idnum.toStdString();
         EXPECT_EQ(money(r.md), feeBalance(r.idnum)) << r.idnum.toStdString();
-        EXPECT_TRUE(money(r.hb).scaled > 0 || money(r.md).scaled > 0);
+        EXPECT_TRUE(money(r.hb).isPositive() || money(r.md).isPositive());
     }
     // Every employee admission with something owed is listed, and no other.
     const db::Recordset accounts = conn().open(QStringLiteral(
         "Select V.IDNum From Billing..tbVelkMaster V Join Billing..vwVelkEmployeeAccounts A On A.AccountNum = V.AccountNum"));
     size_t owing = 0;
     for (const auto& r : accounts.rows())
-        owing += hospitalBalance(r[0].text()).scaled > 0 || feeBalance(r[0].text()).scaled > 0;
+        owing += hospitalBalance(r[0].text()).isPositive() || feeBalance(r[0].text()).isPositive();
     EXPECT_EQ(owing, all.size());
 
     // A line posted after the period date does not count; another user's rows stay.
@@ -106,7 +106,7 @@ TEST_F(EmpTest, GenerateListsEveryUnpaidEmployeeAdmissionWithTheLedgersBalances)
         return EmpRow{};
     };
     EXPECT_EQ(money(byId(generated(QString(), QStringLiteral("03/15/2026")), first.idnum).hb), money(first.hb));
-    EXPECT_EQ(money(byId(generated(QString(), today()), first.idnum).hb).scaled, money(first.hb).scaled - 1000000);
+    EXPECT_EQ(money(byId(generated(QString(), today()), first.idnum).hb).tenThousandths(), money(first.hb).tenThousandths() - 1000000);
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkSalaryDeductionList Where UserID = 'OTHER'")), qint64(all.size()));
 
     // A date that is none is refused, and nothing of the user's list changes.
@@ -166,7 +166,7 @@ TEST_F(EmpTest, TheRunFromTheMenuLowersTheBillAndTheDoctorsFee)
         ASSERT_GE(g->Rows(), 3);
         // The first row with a doctor's fee.
         int row = 1;
-        while (row < g->Rows() - 1 && money(g->TextMatrix(row, 7)).scaled <= 0)
+        while (row < g->Rows() - 1 && !money(g->TextMatrix(row, 7)).isPositive())
             ++row;
         ASSERT_LT(row, g->Rows() - 1);
         idnum = g->TextMatrix(row, 1);
@@ -197,8 +197,8 @@ TEST_F(EmpTest, TheRunFromTheMenuLowersTheBillAndTheDoctorsFee)
     });
     app::commands::run(QStringLiteral("mnuSalaryDeduction"));
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data sucessfully save!"});
-    EXPECT_EQ(hospitalBalance(idnum).scaled, billBefore.scaled - 5000000);
-    EXPECT_EQ(feeBalance(idnum).scaled, feeBefore.scaled - 2000000);
+    EXPECT_EQ(hospitalBalance(idnum).tenThousandths(), billBefore.tenThousandths() - 5000000);
+    EXPECT_EQ(feeBalance(idnum).tenThousandths(), feeBefore.tenThousandths() - 2000000);
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '%1' and RevenueID = 'SF' "
                                    "and ItemID = '%2' and DrCr = 'P' and Amount = 200").arg(idnum, doctor)),
               1);
@@ -214,7 +214,7 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
     const std::vector<EmpRow> rows = generated(QString(), today());
     QString idnum;
     for (const EmpRow& r : rows)
-        if (money(r.md).scaled > 0)
+        if (money(r.md).isPositive())
             idnum = r.idnum;
     ASSERT_FALSE(idnum.isEmpty());
     auto& run = ui::form<frmSalaryDeduction>();
@@ -391,9 +391,9 @@ TEST_F(EmpTest, TheMedicinesOfOneAccountAreOnlyForTheBenefitsClassAndPrintItsTot
     const db::Currency total = db.scalar(QStringLiteral(
         "Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Join Billing..tbVelkTransactions T On T.LineID = S.LineID "
         "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum Where V.AccountNum = 'S001' and T.RevenueID in ('PH', 'CS')")).toCurrency();
-    ASSERT_GT(total.scaled, 0);
+    ASSERT_GT(total.tenThousandths(), 0);
     EXPECT_TRUE(printed.contains(QStringLiteral("Total for 2026:"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QLocale::c().toString(double(total.scaled) / 10000.0, 'f', 2).replace(QStringLiteral(","), QStringLiteral(","))))
+    EXPECT_TRUE(printed.contains(QLocale::c().toString(total.toDouble(), 'f', 2).replace(QStringLiteral(","), QStringLiteral(","))))
         << printed.toStdString();
 }
 
@@ -421,9 +421,9 @@ TEST_F(EmpTest, AllEmployeesPaymentsPrintEveryDeductionOfThePeriodByClass)
         "Select sum(T.Amount) From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
         "Join Billing..vwVelkEmployeeAccounts A On A.AccountNum = V.AccountNum Where T.RevenueID in ('SD', 'SF') "
         "and isnull(T.DeductionDate, T.TransDate) >= '2025-01-01'")).toCurrency();
-    ASSERT_GT(total.scaled, 0);
+    ASSERT_GT(total.tenThousandths(), 0);
     EXPECT_TRUE(printed.contains(QStringLiteral("EMPLOYEES' PAYMENTS - ALL EMPLOYEES"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(double(total.scaled) / 10000.0, 'f', 2))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(total.toDouble(), 'f', 2))) << printed.toStdString();
 }
 
 TEST_F(EmpTest, OnlyKtvIsOfferedTheExport)
@@ -560,7 +560,7 @@ TEST_F(EmpTest, ReprintFillsTheDialogFromTheStoredRunAndRefusesAnUnknownNumber)
     const db::Currency total =
         db.scalar(QStringLiteral("Select sum(Commission) From Billing..tbVelkCommissionDetail Where CommissionNum = '00000007'")).toCurrency();
     EXPECT_TRUE(printed.contains(QStringLiteral("Control No. 00000007"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(double(total.scaled) / 10000.0, 'f', 2))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QLocale(QLocale::English).toString(total.toDouble(), 'f', 2))) << printed.toStdString();
     // No second run was made by the reprint.
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommission")), 2);
 }

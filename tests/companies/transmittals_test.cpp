@@ -154,19 +154,19 @@ TEST_F(TransmittalTest, TheHeaderCarriesTheTotalAndTheStampsTheSharesOwed)
     for (const IncludedPatient& p : g.patients) {
         db::Currency c;
         ASSERT_TRUE(companies::amountOfCell(p.amount, c));
-        total.scaled += c.scaled;
+        total += db::Currency::fromTenThousandths(c.tenThousandths());
     }
     g.patients[0].amount = QLocale(QLocale::English).toString(db::Value(g.patients[0].amount).toDouble(), 'f', 2);
     const auto r = g.generate(conn(), companies::transmittalSite(QString()));
     EXPECT_EQ(db.scalar(QStringLiteral("Select TotalAmount From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number))
                   .toCurrency()
-                  .scaled,
-              total.scaled);
+                  .tenThousandths(),
+              total.tenThousandths());
     EXPECT_EQ(db.scalar(QStringLiteral("Select sum(HospitalBill + ProfessionalFee) From Billing..tbVelkInvoiceDetail Where InvoiceNum = '%1'")
                             .arg(r.number))
                   .toCurrency()
-                  .scaled,
-              total.scaled);
+                  .tenThousandths(),
+              total.tenThousandths());
     EXPECT_EQ(db.scalar(QStringLiteral("Select Sender From Billing..tbVelkInvoiceMaster Where InvoiceNumber = '%1'").arg(r.number)).text(),
               "DEMO USER");
     EXPECT_EQ(r.values[5].text(), "DEMO USER");

@@ -510,7 +510,7 @@ TEST_F(RoadTest, ACompanyReceiptAllocatedToTheAdmissionShowsInTheLedgerAndTheVer
     }
     ASSERT_FALSE(idnum.isEmpty()) << "no demo receipt covers an admission of its company";
     const auto remainder = [&] {
-        return db.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = '%1'").arg(receipt)).toCurrency().scaled;
+        return db.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = '%1'").arg(receipt)).toCurrency().tenThousandths();
     };
     const std::int64_t remainderBefore = remainder();
 

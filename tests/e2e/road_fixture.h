@@ -61,7 +61,7 @@ inline std::int64_t shownAmount(QString shown)
         shown = shown.mid(1, shown.size() - 2);
     if (shown.isEmpty())
         return 0;
-    const std::int64_t v = db::Value(shown).toCurrency().scaled;
+    const std::int64_t v = db::Value(shown).toCurrency().tenThousandths();
     return negative ? -v : v;
 }
 

@@ -189,7 +189,7 @@ TEST_F(LedgerMenusTest, ListOfAREntriesAndTheReceivableLedgerEndAtTheLedgersTota
     db::Recordset accounts = db.connection().open(QStringLiteral("Select IDNum from Billing..tbVelkMaster where HospNum = '%1'").arg(a.second));
     for (; !accounts.eof(); accounts.moveNext()) {
         db::Recordset b = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(accounts["IDNum"].text()));
-        expected += double(b["HospitalBill"].toCurrency().scaled + b["ProfFee"].toCurrency().scaled - b["Medicare"].toCurrency().scaled) / 10000;
+        expected += double(b["HospitalBill"].toCurrency().tenThousandths() + b["ProfFee"].toCurrency().tenThousandths() - b["Medicare"].toCurrency().tenThousandths()) / 10000;
     }
     ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("ReceivableLedger.rpt")),
                         {a.second, QStringLiteral("P"), address(), QString(), QString()});
@@ -404,7 +404,7 @@ TEST_F(LedgerMenusTest, UnconsolidateChecksAsksAndTellsTheOutcome)
     const auto visit = account(QLatin1String(kDischargedVisit));
     auto bill = [&](const QString& n) {
         db::Recordset b = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(n));
-        return b["HospitalBill"].toCurrency().scaled + b["ProfFee"].toCurrency().scaled - b["Medicare"].toCurrency().scaled;
+        return b["HospitalBill"].toCurrency().tenThousandths() + b["ProfFee"].toCurrency().tenThousandths() - b["Medicare"].toCurrency().tenThousandths();
     };
     EXPECT_EQ(bill(visitNum), 0) << "the visit's lines were carried";
     struct Case {

@@ -59,9 +59,9 @@ TEST_F(LedgerTest, CompanyRowsFillThePrimaryThenOneToFiveAndSkipTheRest)
     for (const Case& c : cases) {
         conn->canned.clear();
         if (c.others >= 0) {
-            std::vector<std::vector<db::Value>> r{company(true, 0, c.nullPrimaryAmount ? db::Value::null() : db::Value(db::Currency{50000000}))};
+            std::vector<std::vector<db::Value>> r{company(true, 0, c.nullPrimaryAmount ? db::Value::null() : db::Value(db::Currency::fromTenThousandths(50000000)))};
             for (int i = 1; i <= c.others; ++i)
-                r.push_back(company(false, i, db::Value(db::Currency{i * 10000000LL})));
+                r.push_back(company(false, i, db::Value(db::Currency::fromTenThousandths(i * 10000000LL))));
             conn->canned[QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2")] = rows(columns, r);
         }
         openLedger(a, [&](frmPatientsLedger& f) {
@@ -216,7 +216,7 @@ TEST_F(LedgerTest, TotalBillIsHospitalBillPlusFeesLessMedicare)
     const auto a = account(QLatin1String(kDischargedAR));
     conn->canned[QStringLiteral("Billing..sp_VELK_LoadConfinementBill")] =
         rows({"HospitalBill", "Medicare", "ProfFee"},
-             {{db::Value(db::Currency{100000000}), db::Value(db::Currency{30000000}), db::Value(db::Currency{25000000})}});
+             {{db::Value(db::Currency::fromTenThousandths(100000000)), db::Value(db::Currency::fromTenThousandths(30000000)), db::Value(db::Currency::fromTenThousandths(25000000))}});
     conn->canned[QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2")] = rows({"IsPrimary"}, {});
     openLedger(a, [&](frmPatientsLedger& f) {
         EXPECT_EQ(text(f, "txtTotalHospBill"), "10,000.00");
@@ -234,10 +234,10 @@ TEST_F(LedgerTest, TotalBillOfTheDemoIsTheServersBill)
     ASSERT_FALSE(split.isEmpty());
     const auto a = account(QStringLiteral("V.IDNum = '%1'").arg(split));
     db::Recordset bill = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(split));
-    const std::int64_t total = bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled - bill["Medicare"].toCurrency().scaled;
+    const std::int64_t total = bill["HospitalBill"].toCurrency().tenThousandths() + bill["ProfFee"].toCurrency().tenThousandths() - bill["Medicare"].toCurrency().tenThousandths();
     openLedger(a, [&](frmPatientsLedger& f) {
         QString shown = text(f, "txtTotalBill");
-        EXPECT_EQ(db::Value(shown.remove(QLatin1Char(','))).toCurrency().scaled, total);
+        EXPECT_EQ(db::Value(shown.remove(QLatin1Char(','))).toCurrency().tenThousandths(), total);
         EXPECT_FALSE(text(f, "txtAccountTransfer", 0).isEmpty()) << "a split admission shows its companies";
     });
 }

@@ -116,8 +116,8 @@ TEST(Loyalty, LimitsOfOneRedemption)
     for (const Case& c : cases)
         EXPECT_EQ(ledger::loyalty::pointsRefusal(c.bill, c.redeemable, c.points), QLatin1String(c.refusal))
             << c.bill << " " << c.redeemable << " " << c.points;
-    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({15004000}).scaled, 15000000);
-    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({9999}).scaled, 10000) << "0.9999 rounds to 1.00 first";
+    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({15004000}).tenThousandths(), 15000000);
+    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({9999}).tenThousandths(), 10000) << "0.9999 rounds to 1.00 first";
 }
 
 // ---- the window's save --------------------------------------------------------------------------
@@ -310,7 +310,7 @@ protected:
                                         "Where S.IDNum = '%1' and T.ItemID = '%2' and T.RevenueID = 'MD'")
                              .arg(f.idnum, f.doctor))
             .toCurrency()
-            .scaled;
+            .tenThousandths();
     }
     void run(const Fee& fee, const std::function<void(frmTransactionEntry&)>& script)
     {

@@ -108,7 +108,7 @@ TEST_F(DepositTest, TheWindowRefusesAPaymentAboveTheBalanceAndRollsBackAFailedSa
     g.SetRow(1);
     g.SetCol(payments::frmApplyPF::Payment);
     g.ShowEntry();
-    const double over = ModAR::ToCurrency(balance).scaled / 10000.0 + 0.01;
+    const double over = ModAR::ToCurrency(balance).toDouble() + 0.01;
     QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
     ASSERT_NE(entry, nullptr);
     entry->setText(db::numberText(over));

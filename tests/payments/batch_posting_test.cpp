@@ -58,8 +58,8 @@ BatchEntry entry(std::vector<BatchRow> rows, const char* unallocated = "100000")
     e.user = QStringLiteral("DEMO");
     e.patientType = QStringLiteral("A");
     for (const BatchRow& r : e.rows) {
-        e.paymentTotal.scaled += r.payment.scaled;
-        e.feePaymentTotal.scaled += r.feePayment.scaled;
+        e.paymentTotal += db::Currency::fromTenThousandths(r.payment.tenThousandths());
+        e.feePaymentTotal += db::Currency::fromTenThousandths(r.feePayment.tenThousandths());
     }
     e.unallocated = money(unallocated);
     return e;

@@ -222,7 +222,7 @@ TEST_F(BatchTest, ApplyAndAHandChangedRate)
         EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBBalance), "-122.00");
         double discounts = 0;
         for (int r = 1; r <= 3; ++r)
-            discounts += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBDiscount)).scaled / 1e4;
+            discounts += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBDiscount)).toDouble();
         EXPECT_EQ(box(f, "txtCD")->text(), payments::formatted(discounts));
     });
 }
@@ -329,9 +329,9 @@ TEST_F(BatchTest, OneBatchPostedWhole)
         splitFirstPatient(desktop, f, &split);
         ctlGrid& g = patients(f);
         first = g.GetText(1, frmBatchAllocation::AdmNum);
-        fees = payments::cellAmount(g.GetText(1, frmBatchAllocation::PFPayment)).scaled / 1e4;
+        fees = payments::cellAmount(g.GetText(1, frmBatchAllocation::PFPayment)).toDouble();
         for (int r = 1; r <= 3; ++r)
-            bills += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBPayment)).scaled / 1e4;
+            bills += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBPayment)).toDouble();
         recorder->clear();
         desktop.boxes.answer(ui::Answer::Yes);
         button(f, "cmdAllocate")->click();
@@ -467,7 +467,7 @@ TEST_F(BatchTest, TheWorkRowsOnTheServer)
     db::Recordset list = c.open(payments::batchPatientListStatement(QStringLiteral("DEMO"), QStringLiteral("A")));
     for (; !list.eof(); list.moveNext())
         if (list[QStringLiteral("IDNum")].text() == first)
-            EXPECT_EQ(list[QStringLiteral("FP")].toCurrency().scaled, fee.scaled);
+            EXPECT_EQ(list[QStringLiteral("FP")].toCurrency().tenThousandths(), fee.tenThousandths());
 
     // The posting refuses an unknown or cancelled receipt, and posts nothing of another type.
     EXPECT_TRUE(refused(payments::batchSaveProfStatement(QStringLiteral("DEMO"), QStringLiteral("NONE"), QStringLiteral("A")))
@@ -496,7 +496,7 @@ TEST_F(BatchTest, WithVATAtZEKPO)
         EXPECT_TRUE(vat->isVisible());
         loadAndAccept(f);
         box(f, "txtWtax")->setText(QStringLiteral("2"));
-        const double hb = payments::cellAmount(box(f, "txtHB")->text()).scaled / 1e4;
+        const double hb = payments::cellAmount(box(f, "txtHB")->text()).toDouble();
         vat->click();
         EXPECT_EQ(box(f, "txtWT")->text(), ModVELK::FormatAmount(db::numberText(hb / 1.12 * 2 / 100), 1));
         // The rows are untouched, and the next totals give back their sum.

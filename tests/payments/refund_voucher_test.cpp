@@ -30,7 +30,7 @@ using payments::RefundVoucherPosting;
 
 namespace {
 
-db::Currency money(double d) { return db::Currency{std::int64_t(d * 10000 + (d < 0 ? -0.5 : 0.5))}; }
+db::Currency money(double d) { return db::Currency::fromTenThousandths(std::int64_t(d * 10000 + (d < 0 ? -0.5 : 0.5))); }
 
 class RefundVoucherTest : public PaymentsTest {
 protected:
@@ -211,7 +211,7 @@ TEST_F(RefundVoucherTest, AnIssuedVoucherTakesOnlyItsRecipientAgain)
     v.recipient = QStringLiteral("ANA O'HARA");
     const RefundVoucherPosting p(v);
     EXPECT_EQ(p.letter(), "D");
-    EXPECT_DOUBLE_EQ(double(p.refundAmount().scaled) / 10000, 5000); // never net of the tax again
+    EXPECT_DOUBLE_EQ(p.refundAmount().toDouble(), 5000); // never net of the tax again
     const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = '%1'").arg(issued));
     QString error;
     ASSERT_TRUE(p.storeAgain(*conn, &error)) << error.toStdString();
@@ -249,7 +249,7 @@ TEST(RefundVoucherAcrossWorkstations, NoNumberIsDrawnTwice)
         v.isNew = true;
         v.IDNum = QStringLiteral("%1").arg(900 + w);
         v.letter = QStringLiteral("A");
-        v.amount = db::Currency{1000000};
+        v.amount = db::Currency::fromTenThousandths(1000000);
         v.user = QStringLiteral("W%1").arg(w);
         const RefundVoucherPosting p(v);
         for (int i = 0; i < kSaves; ++i) {

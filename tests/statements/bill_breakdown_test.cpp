@@ -93,7 +93,7 @@ TEST_F(BreakdownTest, PartitionLoadsGroupsSubtotalsAndTotals)
         EXPECT_EQ(f.txtPrimaryPF->text(), "300.00");
         EXPECT_EQ(f.txtHMOAmount->text(), "600.00");
         const db::Currency hb = billing.HospitalBill(QStringLiteral("399201"));
-        EXPECT_EQ(ModAR::ToCurrency(f.txtSecondaryHB->text()).scaled, hb.scaled - 3000000);
+        EXPECT_EQ(ModAR::ToCurrency(f.txtSecondaryHB->text()).tenThousandths(), hb.tenThousandths() - 3000000);
         EXPECT_FALSE(f.chkMultipleCompany->isChecked());
 
         // 1500 typed into room and board's share: 1,500.00, excess 400.00, totals up by 1,500.
@@ -102,7 +102,7 @@ TEST_F(BreakdownTest, PartitionLoadsGroupsSubtotalsAndTotals)
         EXPECT_EQ(h->GetText(2, 6), "400.00");
         EXPECT_EQ(f.txtPrimaryHB->text(), "1,800.00");
         EXPECT_EQ(f.txtHMOAmount->text(), "2,100.00");
-        EXPECT_EQ(ModAR::ToCurrency(f.txtExcess->text()).scaled, excessBefore.scaled - 15000000);
+        EXPECT_EQ(ModAR::ToCurrency(f.txtExcess->text()).tenThousandths(), excessBefore.tenThousandths() - 15000000);
         EXPECT_EQ(h->GetText(1, 5), "0.00") << "group rows keep their load-time subtotals";
         // A fee typed with a separator reads whole in the row and in the totals alike.
         enter(f, false, 1, 6, QStringLiteral("1,500"));
@@ -152,7 +152,7 @@ TEST_F(BreakdownTest, PerItemAndVer2Load)
         f.txtPrimaryIncremental->setText(QStringLiteral("100"));
         f.txtSecondIncremental->setText(QStringLiteral("50.5"));
         EXPECT_EQ(f.txtTotalIncremental->text(), "150.50");
-        EXPECT_EQ(ModAR::ToCurrency(f.txtTotalExcess->text()).scaled, before.scaled + 1505000);
+        EXPECT_EQ(ModAR::ToCurrency(f.txtTotalExcess->text()).tenThousandths(), before.tenThousandths() + 1505000);
         f.txtPrimaryIncremental->setText(QStringLiteral("1,000"));
         EXPECT_EQ(f.txtTotalIncremental->text(), "1050.50") << "a grouped in-cost reads whole";
         f.optOptions_Click(1);

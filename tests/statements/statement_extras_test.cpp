@@ -468,7 +468,7 @@ TEST_F(StatementExtrasTest, TheServerWorksTheRUVComputationOutWhenRead)
     EXPECT_EQ(rs["RUVDescription"].text(), "APPENDECTOMY");
     rs.moveNext();
     EXPECT_EQ(rs["Footer"].text(), "2.5 x 1,234.56 = 3,086.40");
-    EXPECT_EQ(rs["Amount"].toCurrency().scaled, 30864000);
+    EXPECT_EQ(rs["Amount"].toCurrency().tenThousandths(), 30864000);
     // Every surgical admission of the demo has its computations.
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkMaster V"),
                        QStringLiteral("V.IDNum in (Select IDNum From Billing..tbVelkTransactions Where RevenueID in ('OR', 'DR') "
@@ -655,11 +655,11 @@ TEST_F(StatementExtrasTest, TheViewingListShowsTheLinesInEachOrderAndPrintsThemA
         EXPECT_EQ(rs.fieldName(rs.fieldCount() - 1), "Balance");
         db::Currency running{};
         for (; !rs.eof(); rs.moveNext()) {
-            running.scaled += rs["Debit"].toCurrency().scaled - rs["Credit"].toCurrency().scaled;
-            EXPECT_EQ(rs["Balance"].toCurrency().scaled, running.scaled);
+            running += db::Currency::fromTenThousandths(rs["Debit"].toCurrency().tenThousandths() - rs["Credit"].toCurrency().tenThousandths());
+            EXPECT_EQ(rs["Balance"].toCurrency().tenThousandths(), running.tenThousandths());
         }
-        EXPECT_EQ(running.scaled, db::Value(db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkStatementLines "
-                                                                     "Where IDNum = '%1'").arg(a.first))).toCurrency().scaled);
+        EXPECT_EQ(running.tenThousandths(), db::Value(db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkStatementLines "
+                                                                     "Where IDNum = '%1'").arg(a.first))).toCurrency().tenThousandths());
     }
     // The ordering: by date, by charge slip, by department.
     auto firstColumn = [&](const char* sort, int col) {

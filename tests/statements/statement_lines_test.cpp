@@ -13,7 +13,7 @@ namespace {
 
 class StatementLinesTest : public StatementTest {
 protected:
-    std::int64_t scaled(const QString& sql) { return db.scalar(sql).toCurrency().scaled; }
+    std::int64_t units(const QString& sql) { return db.scalar(sql).toCurrency().tenThousandths(); }
 };
 
 TEST_F(StatementLinesTest, EveryAccountsStatementTotalIsTheLedgersBill)
@@ -25,18 +25,18 @@ TEST_F(StatementLinesTest, EveryAccountsStatementTotalIsTheLedgersBill)
         SCOPED_TRACE(id.toStdString());
         db::Recordset bill = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(id));
         ASSERT_FALSE(bill.eof());
-        const std::int64_t ledger = bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled
-                                    - bill["Medicare"].toCurrency().scaled;
-        EXPECT_EQ(scaled(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1'").arg(id)),
+        const std::int64_t ledger = bill["HospitalBill"].toCurrency().tenThousandths() + bill["ProfFee"].toCurrency().tenThousandths()
+                                    - bill["Medicare"].toCurrency().tenThousandths();
+        EXPECT_EQ(units(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1'").arg(id)),
                   ledger);
         // Each line is in the statement once, with one bill part.
         EXPECT_EQ(db.count(QStringLiteral("Billing..vwVelkStatementLines"), QStringLiteral("IDNum = '%1'").arg(id)),
                   db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(id)));
         // The fees by doctor add up to the doctors' side.
-        EXPECT_EQ(scaled(QStringLiteral("Select isnull(sum(Balance), 0) from Billing..vwVelkDoctorFees where IDNum = '%1'").arg(id)),
-                  scaled(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1' and BillPart = 'PROF. FEE'").arg(id)));
+        EXPECT_EQ(units(QStringLiteral("Select isnull(sum(Balance), 0) from Billing..vwVelkDoctorFees where IDNum = '%1'").arg(id)),
+                  units(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1' and BillPart = 'PROF. FEE'").arg(id)));
         split += db.count(QStringLiteral("Patient_Data..tbPatient"), QStringLiteral("IDNum = '%1' and isMultiple = 1").arg(id));
-        phic += bill["Medicare"].toCurrency().scaled != 0;
+        phic += !bill["Medicare"].toCurrency().isZero();
         ++checked;
     }
     EXPECT_GT(checked, 10);
@@ -71,7 +71,7 @@ TEST_F(StatementLinesTest, TheConfinementAndPersonalPaymentMarks)
     line("FP", "P", "", "", 400, "2026-03-12 10:00");
     line("FP", "P", "C001", "", 600, "2026-03-21 10:00");
     auto sum = [&](const QString& where) {
-        return scaled(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1' and %2")
+        return units(QStringLiteral("Select isnull(sum(SignedAmount), 0) from Billing..vwVelkStatementLines where IDNum = '%1' and %2")
                           .arg(id, where)) / 10000;
     };
     EXPECT_EQ(sum("1 = 1"), 5000 + 700 - 1000 - 500 - 2000 + 3000 - 400 - 600);

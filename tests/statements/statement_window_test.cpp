@@ -327,8 +327,8 @@ TEST_F(StatementWindowTest, TheLedgerOpensItModalWithItsCompaniesAndNextPatientC
     EXPECT_EQ(admissionNumber, split.first);
     EXPECT_EQ(primary, ledgerPrimary);
     EXPECT_EQ(company1, ledgerCompany0);
-    EXPECT_DOUBLE_EQ(primaryAmount, ModAR::ToCurrency(ledgerAmount).scaled / 10000.0);
-    EXPECT_EQ(amount1, QString::number(ModAR::ToCurrency(ledgerAmount0).scaled / 10000.0, 'g', 15));
+    EXPECT_DOUBLE_EQ(primaryAmount, ModAR::ToCurrency(ledgerAmount).toDouble());
+    EXPECT_EQ(amount1, QString::number(ModAR::ToCurrency(ledgerAmount0).toDouble(), 'g', 15));
     EXPECT_FALSE(ledgerAmount.isEmpty());
     EXPECT_FALSE(account.isEmpty());
     EXPECT_FALSE(ledgerLoadedAfter) << "Next Patient closes the ledger too";

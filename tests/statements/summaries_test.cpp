@@ -382,7 +382,7 @@ TEST_F(SummaryOptionsTest, TheSecondHMOSummaryOnlyWithASecondHMOAndTheTabularLay
 // rows stay apart.
 TEST_F(SummaryOptionsTest, ThePreparedRowsAreTheLedgersFigures)
 {
-    auto money = [&](const QString& sql) { return db.scalar(sql).toCurrency().scaled; };
+    auto money = [&](const QString& sql) { return db.scalar(sql).toCurrency().tenThousandths(); };
     db::Recordset accounts = db.connection().open(QStringLiteral("Select IDNum from Billing..tbVelkMaster order by IDNum"));
     int checked = 0, split = 0;
     for (; !accounts.eof(); accounts.moveNext()) {
@@ -393,9 +393,9 @@ TEST_F(SummaryOptionsTest, ThePreparedRowsAreTheLedgersFigures)
             db::Recordset bill = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(id));
             const auto rows = QStringLiteral(" from Billing..tbVelkSOASummary where IDNum = '%1' and UserID = 'DEMO'").arg(id);
             EXPECT_EQ(money("Select isnull(sum(Balance), 0)" + rows),
-                      bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled - bill["Medicare"].toCurrency().scaled)
+                      bill["HospitalBill"].toCurrency().tenThousandths() + bill["ProfFee"].toCurrency().tenThousandths() - bill["Medicare"].toCurrency().tenThousandths())
                 << proc;
-            EXPECT_EQ(money("Select isnull(sum(PHIC), 0)" + rows), bill["Medicare"].toCurrency().scaled) << proc;
+            EXPECT_EQ(money("Select isnull(sum(PHIC), 0)" + rows), bill["Medicare"].toCurrency().tenThousandths()) << proc;
             // Charges are the lines whose code adds; discounts and payments those that take away.
             const QString signedLines = QStringLiteral("Select isnull(sum(S.SignedAmount), 0) from Billing..vwVelkSignedLines S "
                                                        "join Build_File..tbCoRevenueCode R on R.RevenueID = S.RevenueID "
@@ -497,7 +497,7 @@ TEST_F(SummaryOptionsTest, ADiscountSplitByRevenueCodeLandsOnItsDepartment)
         db.connection().execute(statements::SummaryStatements::prepare("sp_VELK_LoadSOA", id, "Y", "DEMO"));
         return db.scalar(QStringLiteral("Select isnull(sum(%1), 0) from Billing..tbVelkSOASummary where IDNum = '%2' and UserID = 'DEMO'")
                              .arg(QLatin1String(where), id))
-            .toCurrency().scaled / 10000;
+            .toCurrency().tenThousandths() / 10000;
     };
     const auto balance = prepared("Balance");
     EXPECT_EQ(prepared("case when GroupKey = 'DS' then Discount else 0 end"), 150) << "without details, on the discount's own row";
@@ -516,10 +516,10 @@ TEST_F(SummaryOptionsTest, TheSplitAsOneRowOfThirtyFields)
     EXPECT_EQ(rs.fieldCount(), 30);
     EXPECT_EQ(rs.fieldName(6), "Account1Company");
     db::Recordset bill = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(split));
-    const std::int64_t balance = bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled - bill["Medicare"].toCurrency().scaled;
-    std::int64_t total = rs["PrimaryAccountAmount"].toCurrency().scaled;
+    const std::int64_t balance = bill["HospitalBill"].toCurrency().tenThousandths() + bill["ProfFee"].toCurrency().tenThousandths() - bill["Medicare"].toCurrency().tenThousandths();
+    std::int64_t total = rs["PrimaryAccountAmount"].toCurrency().tenThousandths();
     for (int i = 1; i <= 5; ++i)
-        total += rs[QStringLiteral("Account%1Amount").arg(i)].isNull() ? 0 : rs[QStringLiteral("Account%1Amount").arg(i)].toCurrency().scaled;
+        total += rs[QStringLiteral("Account%1Amount").arg(i)].isNull() ? 0 : rs[QStringLiteral("Account%1Amount").arg(i)].toCurrency().tenThousandths();
     EXPECT_EQ(total, balance) << "the primary's share is what the others leave";
     EXPECT_EQ(rs["Account1Company"].text(),
               db.scalar(QStringLiteral("Select C.Company from Billing..tbVelkMultipleCompanyMaster X join Build_File..tbCoCompany C "

@@ -148,10 +148,10 @@ QString cellText(const db::Value& v)
     case db::VarType::Boolean:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case db::VarType::Currency: {
-        const std::int64_t scaled = v.toCurrency().scaled;
-        const std::uint64_t magnitude = scaled < 0 ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+        const std::int64_t units = v.toCurrency().tenThousandths();
+        const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
         return QStringLiteral("%1%2.%3")
-            .arg(scaled < 0 ? QStringLiteral("-") : QString())
+            .arg(units < 0 ? QStringLiteral("-") : QString())
             .arg(magnitude / 10000)
             .arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
     }

@@ -31,7 +31,7 @@ std::string describe(const Value& v)
     return out;
 }
 
-Value cur(std::int64_t scaled) { return Value::fromScaledCurrency(scaled); }
+Value cur(std::int64_t units) { return Value::fromScaledCurrency(units); }
 Value i16(int i) { return Value(static_cast<std::int16_t>(i)); }
 Value dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {

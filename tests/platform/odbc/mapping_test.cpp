@@ -33,7 +33,7 @@ TEST(OdbcMapping, DecimalsWithScaleUpToFourBecomeExactCurrency)
     const struct {
         const char* text;
         int scale;
-        std::int64_t scaled;
+        std::int64_t units;
     } cases[] = {
         {"12.3456", 4, 123456},
         {"-0.5000", 4, -5000},
@@ -47,7 +47,7 @@ TEST(OdbcMapping, DecimalsWithScaleUpToFourBecomeExactCurrency)
     };
     for (const auto& c : cases) {
         const db::Value v = odbc::decimalValue(QString::fromLatin1(c.text), c.scale);
-        EXPECT_EQ(v, db::Value::fromScaledCurrency(c.scaled)) << c.text;
+        EXPECT_EQ(v, db::Value::fromScaledCurrency(c.units)) << c.text;
     }
 }
 

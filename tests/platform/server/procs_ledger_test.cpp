@@ -44,7 +44,7 @@ protected:
                             "'2026-02-05 12:00:00')")
                  .arg(hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side), company));
     }
-    double money(const db::Value& v) { return v.isNull() ? -999999 : double(v.toCurrency().scaled) / 10000; }
+    double money(const db::Value& v) { return v.isNull() ? -999999 : v.toCurrency().toDouble(); }
 
     QString hospNum, doctor, company;
 };
@@ -71,11 +71,11 @@ TEST_F(LedgerProcTest, EveryDemoAccountsBillEndsAtItsBalance)
         db::Recordset bill = open(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(n));
         db::Recordset totals = open(QStringLiteral("Billing..sp_Suite_AccountTotals '%1'").arg(n));
         ASSERT_FALSE(bill.eof()) << n.toStdString();
-        EXPECT_EQ(bill["HospitalBill"].toCurrency().scaled + bill["ProfFee"].toCurrency().scaled
-                      - bill["Medicare"].toCurrency().scaled,
-                  totals["HospitalBalance"].toCurrency().scaled + totals["MedicalFeeBalance"].toCurrency().scaled)
+        EXPECT_EQ(bill["HospitalBill"].toCurrency().tenThousandths() + bill["ProfFee"].toCurrency().tenThousandths()
+                      - bill["Medicare"].toCurrency().tenThousandths(),
+                  totals["HospitalBalance"].toCurrency().tenThousandths() + totals["MedicalFeeBalance"].toCurrency().tenThousandths())
             << n.toStdString();
-        withBenefit += bill["Medicare"].toCurrency().scaled > 0;
+        withBenefit += bill["Medicare"].toCurrency().isPositive();
     }
     EXPECT_GT(withBenefit, 0) << "the demo carries PHIC lines";
 }

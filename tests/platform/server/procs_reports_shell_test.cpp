@@ -64,10 +64,10 @@ TEST_F(ReportShellProcsTest, ConsolidatedARHoldsEveryReceivableAccountOfThePatie
         EXPECT_EQ(rows["HospitalBill"].toCurrency(), totals["HospitalBill"].toCurrency()) << idnum.toStdString();
         EXPECT_EQ(rows["HospitalBalance"].toCurrency(), totals["HospitalBalance"].toCurrency()) << idnum.toStdString();
         EXPECT_EQ(rows["MedicalFeeBalance"].toCurrency(), totals["MedicalFeeBalance"].toCurrency()) << idnum.toStdString();
-        EXPECT_EQ(rows["Balance"].toCurrency().scaled,
-                  totals["HospitalBalance"].toCurrency().scaled + totals["MedicalFeeBalance"].toCurrency().scaled);
-        EXPECT_EQ(rows["HospitalBill"].toCurrency().scaled - rows["HospitalCredits"].toCurrency().scaled,
-                  rows["HospitalBalance"].toCurrency().scaled);
+        EXPECT_EQ(rows["Balance"].toCurrency().tenThousandths(),
+                  totals["HospitalBalance"].toCurrency().tenThousandths() + totals["MedicalFeeBalance"].toCurrency().tenThousandths());
+        EXPECT_EQ(rows["HospitalBill"].toCurrency().tenThousandths() - rows["HospitalCredits"].toCurrency().tenThousandths(),
+                  rows["HospitalBalance"].toCurrency().tenThousandths());
         EXPECT_EQ(rows["PatientType"].toString(), idnum.startsWith('P') ? "OUT-PATIENT" : "IN-PATIENT");
         EXPECT_TRUE(rows["AdmDate"].isDate());
         const QString status = rows["AccountStatus"].toString();

@@ -298,17 +298,17 @@ TEST_F(BillingTest, BillTotalsFromTheChargeLines)
         return db.scalar("Select isnull(sum(T.Amount), 0) from Billing..tbVelkTransactions T join Build_File..tbCoRevenueCode C "
                          "on C.RevenueID = T.RevenueID where T.IDNum = '" + id + "' and " + where)
             .toCurrency()
-            .scaled;
+            .tenThousandths();
     };
     const std::int64_t debits = sum("T.DrCr = 'D'");
     const std::int64_t credits = sum("T.DrCr = 'C'");
     const std::int64_t fees = sum("T.DrCr = 'P' and C.Sign = 1");
     const std::int64_t feeCredits = sum("T.DrCr = 'P' and C.Sign = -1");
     // Amounts to the ten-thousandth: totals of currency are exact.
-    EXPECT_EQ(billing.HospitalBill(id).scaled, debits);
-    EXPECT_EQ(billing.MedicalFee(id).scaled, fees);
-    EXPECT_EQ(billing.clsAR.HospitalBill(id).scaled, debits - credits);
-    EXPECT_EQ(billing.clsAR.MedicalFee(id).scaled, fees - feeCredits);
+    EXPECT_EQ(billing.HospitalBill(id).tenThousandths(), debits);
+    EXPECT_EQ(billing.MedicalFee(id).tenThousandths(), fees);
+    EXPECT_EQ(billing.clsAR.HospitalBill(id).tenThousandths(), debits - credits);
+    EXPECT_EQ(billing.clsAR.MedicalFee(id).tenThousandths(), fees - feeCredits);
     EXPECT_GT(credits, 0);
     EXPECT_EQ(billing.HospitalBill(QStringLiteral("NONE")), db::Currency{});
     EXPECT_EQ(billing.clsAR.MedicalFee(QStringLiteral("NONE")), db::Currency{});

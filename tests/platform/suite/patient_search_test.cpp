@@ -60,7 +60,7 @@ TEST_F(PatientSearchTest, OpenAdmissionFillsEveryMemberFromTheFiles)
     const QString room = col("Patient_Data..tbPatient", "IDNum", id, "RoomID");
     EXPECT_EQ(a.Room.RoomId, room);
     EXPECT_EQ(a.Room.RoomClassID, col("Build_File..tbCoRoom", "RoomID", room, "RoomClassID"));
-    EXPECT_GT(a.Room.RoomRate.scaled, 0);
+    EXPECT_GT(a.Room.RoomRate.tenThousandths(), 0);
     EXPECT_EQ(a.Patient.HospitalNumber, hosp);
     EXPECT_EQ(a.Patient.LastName, col("Patient_Data..tbMaster", "HospNum", hosp, "LastName"));
 }
