@@ -262,7 +262,7 @@ bool frmConsolidation::cmdConsolidate_Click()
     bool done = false;
     {
         ui::BusyPointer busy;
-        const db::Currency amount{ModVELK::Billing->MedicalFee(visit).tenThousandths() + ModVELK::Billing->HospitalBill(visit).tenThousandths()};
+        const db::Currency amount = ModVELK::Billing->MedicalFee(visit) + ModVELK::Billing->HospitalBill(visit);
         try {
             ModVELK::CurrentUser->SQLCONNECTION()->execute(
                 ConsolidationStatements::consolidate(txtIDNum->text(), visit, HospNum, amount, ModVELK::EmployeeCode));

@@ -44,7 +44,7 @@ struct World {
             server->run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
                                        "ItemID, Amount, DrCr, UserID, TransDate) values ('I', ?, ?, ?, ?, ?, ?, 'D', 'CLERK', GetDate())"),
                         {admission, hospNum, QStringLiteral("B%1").arg(i), i % 2 ? QStringLiteral("LB") : QStringLiteral("PH"),
-                         QStringLiteral("I%1").arg(i, 5, 10, QLatin1Char('0')), db::Value(db::Currency{(100 + i % 900) * 10000LL})});
+                         QStringLiteral("I%1").arg(i, 5, 10, QLatin1Char('0')), db::Value(db::Currency::fromTenThousandths((100 + i % 900) * 10000LL))});
         server->commit();
         opener = std::make_unique<suite::ScopedConnectionOpener>(
             [this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {

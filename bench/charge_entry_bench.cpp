@@ -50,7 +50,7 @@ struct World {
         for (int i = 0; i < 5000; ++i)
             server->run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
                                        "ItemID, Quantity, Amount, DrCr, TransDate) values ('I', ?, ?, ?, 'LB', ?, 1, ?, 'D', GetDate())"),
-                        {admission, hospNum, QStringLiteral("B%1").arg(i), lab, db::Value(db::Currency{(100 + i % 900) * 10000LL})});
+                        {admission, hospNum, QStringLiteral("B%1").arg(i), lab, db::Value(db::Currency::fromTenThousandths((100 + i % 900) * 10000LL))});
         server->commit();
 
         opener = std::make_unique<suite::ScopedConnectionOpener>(

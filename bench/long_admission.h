@@ -27,7 +27,7 @@ inline LongAdmission addLongAdmission(server::Server& server)
         server.run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
                                   "Amount, DrCr, TransDate) values ('I', ?, ?, ?, ?, ?, ?, GetDate())"),
                    {a.longAdmission, a.longHosp, QStringLiteral("B%1").arg(i), i % 5 == 0 ? QStringLiteral("PY") : QStringLiteral("LB"),
-                    db::Value(db::Currency{(100 + i % 900) * 10000LL}), i % 5 == 0 ? QStringLiteral("C") : QStringLiteral("D")});
+                    db::Value(db::Currency::fromTenThousandths((100 + i % 900) * 10000LL)), i % 5 == 0 ? QStringLiteral("C") : QStringLiteral("D")});
     server.commit();
     return a;
 }

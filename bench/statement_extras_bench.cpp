@@ -41,7 +41,7 @@ struct World {
         for (int i = 0; i < 25; ++i)
             server->run(QStringLiteral("Insert into Billing..tbVelkRUVProcedure (IDNum, ProcedureDone, Units, ConversionFactor) "
                                        "values (?, ?, ?, ?)"),
-                        {a.longAdmission, QStringLiteral("PROCEDURE %1").arg(i), 2.5 + i, db::Value(db::Currency{5000000})});
+                        {a.longAdmission, QStringLiteral("PROCEDURE %1").arg(i), 2.5 + i, db::Value(db::Currency::fromTenThousandths(5000000))});
         server->commit();
         opener = std::make_unique<suite::ScopedConnectionOpener>(
             [this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {

@@ -179,8 +179,8 @@ void frmTransactionEntry::enterDeptCode()
     m_postedQuantity[size_t(row)] = quantity;
     g.SetText(row, col::ItemCode, rc.ItemID);
     g.SetText(row, col::Quantity, db::numberText(quantity));
-    const double divisor = quantity == 0 ? 1.0 : quantity;
-    g.SetText(row, col::Price, entry::amountText({std::llround(double(rc.Amount.tenThousandths()) / divisor)}));
+    const db::Currency divisor = quantity == 0 ? db::Currency::fromWhole(1) : db::Value::currency(quantity).toCurrency();
+    g.SetText(row, col::Price, entry::amountText(rc.Amount.dividedBy(divisor)));
     g.SetText(row, col::Amount, entry::amountText(rc.Amount));
     g.SetText(row, col::DocNum, rc.RefNum);
     if (m_config.companyParts)
@@ -266,8 +266,8 @@ void frmTransactionEntry::ComputeLineAmount()
     ctlLineGrid& g = *grdRevenueEntry;
     const int row = g.Row();
     const db::Currency price = db::Value(db::val(g.Text(row, col::Price))).toCurrency();
-    const double quantity = db::val(g.Text(row, col::Quantity));
-    g.SetText(row, col::Amount, entry::amountText({std::llround(double(price.tenThousandths()) * quantity)}));
+    const db::Currency quantity = db::Value::currency(db::val(g.Text(row, col::Quantity))).toCurrency();
+    g.SetText(row, col::Amount, entry::amountText(price.times(quantity)));
 }
 
 void frmTransactionEntry::ComputeTotalAmount()

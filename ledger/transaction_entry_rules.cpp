@@ -63,10 +63,7 @@ QString disbursementTypeStatement(const QString& admissionNumber, const QString&
 
 QString amountText(db::Currency c)
 {
-    const std::int64_t magnitude = c.isNegative() ? -c.tenThousandths() : c.tenThousandths();
-    const std::int64_t cents = (magnitude + 50) / 100;
-    const QString text = QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
-    return c.isNegative() && cents != 0 ? QLatin1Char('-') + text : text;
+    return c.twoDecimals();
 }
 
 db::Currency classPrice(const db::Value& rate)
@@ -74,21 +71,18 @@ db::Currency classPrice(const db::Value& rate)
     if (rate.isEmpty())
         return {};
     // A Null rate raises "Invalid use of Null", which the look-up reports.
-    const db::Currency c = rate.toCurrency();
-    const std::int64_t magnitude = c.isNegative() ? -c.tenThousandths() : c.tenThousandths();
-    const std::int64_t rounded = (magnitude + 50) / 100 * 100;
-    return {c.isNegative() ? -rounded : rounded};
+    return rate.toCurrency().roundedToCents();
 }
 
 db::Currency lineTotal(const std::vector<std::array<QString, 3>>& lines)
 {
-    std::int64_t total = 0;
+    db::Currency total;
     for (const auto& [amount, side, group] : lines) {
-        const std::int64_t a = db::Value(db::val(amount)).toCurrency().tenThousandths();
+        const db::Currency a = db::Value(db::val(amount)).toCurrency();
         const bool takesAway = side == QLatin1String("C") || (side == QLatin1String("P") && group != QLatin1String("F"));
         total += takesAway ? -a : a;
     }
-    return {total};
+    return total;
 }
 
 QString outPatientRateClass(bool hmoRow, const QString& isHmo, bool siteClassA)

@@ -122,30 +122,30 @@ std::optional<Currency> Currency::parse(QStringView text)
 
 Currency Currency::abs() const { return isNegative() ? -*this : *this; }
 
-Currency Currency::operator-() const { return checkedMoney(-static_cast<__int128>(scaled)); }
+Currency Currency::operator-() const { return checkedMoney(-static_cast<__int128>(m_tenThousandths)); }
 
 Currency operator+(Currency a, Currency b)
 {
-    return checkedMoney(static_cast<__int128>(a.scaled) + b.scaled);
+    return checkedMoney(static_cast<__int128>(a.m_tenThousandths) + b.m_tenThousandths);
 }
 
 Currency operator-(Currency a, Currency b)
 {
-    return checkedMoney(static_cast<__int128>(a.scaled) - b.scaled);
+    return checkedMoney(static_cast<__int128>(a.m_tenThousandths) - b.m_tenThousandths);
 }
 
-Currency operator*(Currency a, std::int64_t n) { return checkedMoney(static_cast<__int128>(a.scaled) * n); }
+Currency operator*(Currency a, std::int64_t n) { return checkedMoney(static_cast<__int128>(a.m_tenThousandths) * n); }
 
 Currency Currency::times(Currency factor) const
 {
-    return checkedMoney(moneyDivideHalfEven(static_cast<__int128>(scaled) * factor.scaled, kMoneyUnit));
+    return checkedMoney(moneyDivideHalfEven(static_cast<__int128>(m_tenThousandths) * factor.m_tenThousandths, kMoneyUnit));
 }
 
 Currency Currency::times(std::int64_t numerator, std::int64_t denominator) const
 {
     if (denominator == 0)
         throw Error(QStringLiteral("Division by zero"), kDivisionByZero);
-    __int128 n = static_cast<__int128>(scaled) * numerator;
+    __int128 n = static_cast<__int128>(m_tenThousandths) * numerator;
     __int128 d = denominator;
     if (d < 0) {
         n = -n;
@@ -156,14 +156,14 @@ Currency Currency::times(std::int64_t numerator, std::int64_t denominator) const
 
 Currency Currency::roundedToCents() const
 {
-    const __int128 cents = static_cast<__int128>(moneyCentsOf(scaled));
-    return checkedMoney((scaled < 0 ? -cents : cents) * 100);
+    const __int128 cents = static_cast<__int128>(moneyCentsOf(m_tenThousandths));
+    return checkedMoney((m_tenThousandths < 0 ? -cents : cents) * 100);
 }
 
 QString Currency::plain() const
 {
-    const bool negative = scaled < 0;
-    const unsigned __int128 m = negative ? -static_cast<__int128>(scaled) : scaled;
+    const bool negative = m_tenThousandths < 0;
+    const unsigned __int128 m = negative ? -static_cast<__int128>(m_tenThousandths) : m_tenThousandths;
     QString out = moneyDigitsOf(m / kMoneyUnit);
     unsigned fraction = unsigned(m % kMoneyUnit);
     if (fraction != 0) {
@@ -186,8 +186,8 @@ QString Currency::withLeadingBlank() const
     return (isNegative() ? QLatin1Char('-') : QLatin1Char(' ')) + digits;
 }
 
-QString Currency::twoDecimals() const { return moneyCentsText(scaled, false); }
+QString Currency::twoDecimals() const { return moneyCentsText(m_tenThousandths, false); }
 
-QString Currency::grouped() const { return moneyCentsText(scaled, true); }
+QString Currency::grouped() const { return moneyCentsText(m_tenThousandths, true); }
 
 } // namespace db

@@ -20,15 +20,17 @@ namespace db {
 // Arithmetic beyond the limits of money throws db::Error "Overflow" (number 6).
 class Currency {
 public:
+    constexpr Currency() = default;
+
     // The amount as a count of ten-thousandths: the stored form, for the data layer and the
     // server, which keep money as exact integers.
     static constexpr Currency fromTenThousandths(std::int64_t n)
     {
         Currency c;
-        c.scaled = n;
+        c.m_tenThousandths = n;
         return c;
     }
-    constexpr std::int64_t tenThousandths() const { return scaled; }
+    constexpr std::int64_t tenThousandths() const { return m_tenThousandths; }
 
     // A whole number of pesos.
     static Currency fromWhole(std::int64_t pesos);
@@ -42,9 +44,9 @@ public:
     friend constexpr bool operator==(Currency a, Currency b) = default;
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 
-    constexpr bool isZero() const { return scaled == 0; }
-    constexpr bool isNegative() const { return scaled < 0; }
-    constexpr bool isPositive() const { return scaled > 0; }
+    constexpr bool isZero() const { return m_tenThousandths == 0; }
+    constexpr bool isNegative() const { return m_tenThousandths < 0; }
+    constexpr bool isPositive() const { return m_tenThousandths > 0; }
     Currency abs() const;
 
     Currency operator-() const;
@@ -61,11 +63,14 @@ public:
     // A share: this amount times numerator / denominator, rounded half to even to four
     // decimals (a percentage of 12.5 is times(125, 1000)). Throws "Division by zero" for 0.
     Currency times(std::int64_t numerator, std::int64_t denominator) const;
+    // This amount divided by another amount or a quantity held as one (a line's amount over its
+    // quantity), rounded half to even to four decimals. Throws "Division by zero" for 0.
+    Currency dividedBy(Currency divisor) const { return times(10000, divisor.m_tenThousandths); }
     // Half away from zero to whole centavos.
     Currency roundedToCents() const;
     // The nearest double, for the few places that draw or chart a figure (the report engine's
     // number formats). Never for a sum, a comparison of money or a statement text.
-    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
+    double toDouble() const { return static_cast<double>(m_tenThousandths) / 10000.0; }
 
     // The text forms.
     // "1500", "1500.5", "-20", "0": the shortest exact text, no grouping; the form statement
@@ -79,9 +84,8 @@ public:
     // "1,500.00": grouped by thousands, two decimals, rounded to centavos.
     QString grouped() const;
 
-    // The amount * 10000. Public only while the last callers move to the routines above;
-    // new code never names it.
-    std::int64_t scaled = 0;
+private:
+    std::int64_t m_tenThousandths = 0; // the amount * 10000
 };
 
 } // namespace db

@@ -565,10 +565,10 @@ Value Value::currency(double d)
     std::int64_t scaled = 0;
     if (!doubleToCurrency(d, scaled))
         overflow();
-    return Value(Currency{scaled});
+    return Value(Currency::fromTenThousandths(scaled));
 }
 
-Value Value::fromScaledCurrency(std::int64_t scaled) { return Value(Currency{scaled}); }
+Value Value::fromScaledCurrency(std::int64_t scaled) { return Value(Currency::fromTenThousandths(scaled)); }
 
 bool Value::isNumber() const
 {
@@ -599,7 +599,7 @@ QString Value::toString() const
     case VarType::Double:
         return numberText(std::get<double>(m_v));
     case VarType::Currency:
-        return currencyText(std::get<Currency>(m_v).scaled);
+        return currencyText(std::get<Currency>(m_v).tenThousandths());
     case VarType::Date:
         return dateText(std::get<Stamp>(m_v).msecs);
     case VarType::String:
@@ -624,7 +624,7 @@ double Value::toDouble() const
     case VarType::Double:
         return std::get<double>(m_v);
     case VarType::Currency:
-        return static_cast<double>(std::get<Currency>(m_v).scaled) / 10000.0;
+        return static_cast<double>(std::get<Currency>(m_v).tenThousandths()) / 10000.0;
     case VarType::Date:
         return serialOf(std::get<Stamp>(m_v).msecs);
     case VarType::String:
@@ -641,7 +641,7 @@ std::int32_t Value::toLong() const
     case VarType::Long:
         return std::get<std::int32_t>(m_v);
     case VarType::Currency:
-        return currencyToInteger<std::int32_t>(std::get<Currency>(m_v).scaled);
+        return currencyToInteger<std::int32_t>(std::get<Currency>(m_v).tenThousandths());
     default:
         return roundedInteger<std::int32_t>(toDouble());
     }
@@ -653,7 +653,7 @@ std::int16_t Value::toInt() const
     case VarType::Integer:
         return std::get<std::int16_t>(m_v);
     case VarType::Currency:
-        return currencyToInteger<std::int16_t>(std::get<Currency>(m_v).scaled);
+        return currencyToInteger<std::int16_t>(std::get<Currency>(m_v).tenThousandths());
     default:
         return roundedInteger<std::int16_t>(toDouble());
     }
@@ -665,7 +665,7 @@ bool Value::toBool() const
     case VarType::Boolean:
         return std::get<bool>(m_v);
     case VarType::Currency:
-        return std::get<Currency>(m_v).scaled != 0;
+        return std::get<Currency>(m_v).tenThousandths() != 0;
     case VarType::String: {
         const QString& s = std::get<QString>(m_v);
         if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -687,15 +687,15 @@ Currency Value::toCurrency() const
         return std::get<Currency>(m_v);
     case VarType::Integer:
     case VarType::Long:
-        return Currency{static_cast<std::int64_t>(toLong()) * 10000};
+        return Currency::fromTenThousandths(static_cast<std::int64_t>(toLong()) * 10000);
     case VarType::String:
         if (!numberToCurrency(numberOrMismatch(std::get<QString>(m_v)), scaled))
             overflow();
-        return Currency{scaled};
+        return Currency::fromTenThousandths(scaled);
     default:
         if (!doubleToCurrency(toDouble(), scaled))
             overflow();
-        return Currency{scaled};
+        return Currency::fromTenThousandths(scaled);
     }
 }
 
@@ -767,7 +767,7 @@ Operand operandOf(const Value& v)
     case VarType::Long:
         return {Kind::Long, v.toLong(), 0.0};
     case VarType::Currency:
-        return {Kind::Currency, v.toCurrency().scaled, 0.0};
+        return {Kind::Currency, v.toCurrency().tenThousandths(), 0.0};
     case VarType::Date:
         return {Kind::Date, 0, v.toDouble()};
     case VarType::Double:

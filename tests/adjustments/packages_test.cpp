@@ -171,7 +171,8 @@ TEST_F(PkgTest, CaptionsAboveEqualAndBelowTheDeal)
         {800, 1000, "Package Deal Income", "PK P200.00", -50},
     };
     for (const auto& c : cases) {
-        const db::Currency actual{qint64(c.actual * 10000)}, deal{qint64(c.deal * 10000)};
+        const db::Currency actual = db::Currency::fromTenThousandths(qint64(c.actual * 10000)),
+                           deal = db::Currency::fromTenThousandths(qint64(c.deal * 10000));
         const auto captions = PackageDeal::captions(actual, deal);
         EXPECT_EQ(captions.package, QLatin1String(c.caption)) << c.actual;
         EXPECT_EQ(captions.difference, QLatin1String(c.difference)) << c.actual;

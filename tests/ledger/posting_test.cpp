@@ -83,9 +83,9 @@ TEST(PostingValues, SalaryDeductionLoyaltyAndSpecificationTexts)
                                                  "DEMO", "201", "C", "HM806"}),
               "BILLING..sp_VELK_SaveSalaryDeduction  '03/15/2024', 'I', '300001' ,  '00100001', '', 'SD' ,  '', '1', "
               "'1500.00',  'DEMO', '201',  'C', 'HM806'");
-    EXPECT_EQ(posting::loyaltyLineStatement("O", "P500001", "00100002", "DL", "D0'1", {1000000}, "DEMO", "OPD"),
+    EXPECT_EQ(posting::loyaltyLineStatement("O", "P500001", "00100002", "DL", "D0'1", db::Currency::fromWhole(100), "DEMO", "OPD"),
               "BILLING..sp_VELK_SaveCharges 'O','P500001','00100002','','DL','D0''1','1','100.00','DEMO','OPD','C','',''");
-    EXPECT_EQ(posting::loyaltyRedeemStatement("D001", "300001", "I", {1000000}),
+    EXPECT_EQ(posting::loyaltyRedeemStatement("D001", "300001", "I", db::Currency::fromWhole(100)),
               "BILLING..spDoctors_LoyaltyRedeem 'D001', '300001', 'I', '', '', 100.00, 0.00");
     EXPECT_EQ(posting::saveSpecificationStatement("300001", "C5AR", "  it's done ", "OR", "1234.5", "77"),
               "Billing..spVelk_SaveSpecialProcedureSpecification '300001','C5AR','it''s done','OR',1234.5,'77'");
@@ -116,8 +116,8 @@ TEST(Loyalty, LimitsOfOneRedemption)
     for (const Case& c : cases)
         EXPECT_EQ(ledger::loyalty::pointsRefusal(c.bill, c.redeemable, c.points), QLatin1String(c.refusal))
             << c.bill << " " << c.redeemable << " " << c.points;
-    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({15004000}).tenThousandths(), 15000000);
-    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints({9999}).tenThousandths(), 10000) << "0.9999 rounds to 1.00 first";
+    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints(db::Currency::fromTenThousandths(15004000)).tenThousandths(), 15000000);
+    EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints(db::Currency::fromTenThousandths(9999)).tenThousandths(), 10000) << "0.9999 rounds to 1.00 first";
 }
 
 // ---- the window's save --------------------------------------------------------------------------
@@ -452,7 +452,7 @@ TEST_F(LoyaltyTest, AnUntouchedProposalAboveTheLimitIsRefusedOnAccept)
     ASSERT_FALSE(rich.isEmpty());
     redeem(a, [&](ledger::frmLoyaltyCardRedeem& d) {
         // A bill above the doctor's points: the proposal is all his points, above 50,000.
-        d.ChargeSlip = {std::int64_t(90000) * 10000};
+        d.ChargeSlip = db::Currency::fromWhole(90000);
         d.control<QLineEdit>(QStringLiteral("txtChargeSlip"))->setText(QStringLiteral("90,000.00"));
         d.control<QCheckBox>(QStringLiteral("chkWithCard"))->setChecked(true);
         box(d, "txtCardNo")->setText(rich);

@@ -400,7 +400,7 @@ TEST_F(EntryTest, CorrectionQuantityRecomputesTheAmount)
     ASSERT_FALSE(idnum.isEmpty());
     const double quantity = db.scalar(QStringLiteral("Select Quantity From Billing..tbVelkTransactions Where IDNum = '%1' and RevenueID = 'RB'").arg(idnum)).toDouble();
     const db::Currency amount = db.scalar(QStringLiteral("Select Amount From Billing..tbVelkTransactions Where IDNum = '%1' and RevenueID = 'RB'").arg(idnum)).toCurrency();
-    const QString price = ledger::entry::amountText({std::llround(double(amount.tenThousandths()) / quantity)});
+    const QString price = ledger::entry::amountText(amount.dividedBy(db::Value::currency(quantity).toCurrency()));
     openEntry(account(QStringLiteral("V.IDNum = '%1'").arg(idnum)), kCorrection, [&](frmTransactionEntry& f) {
         ctlLineGrid& g = *f.grid();
         g.EnterCell();

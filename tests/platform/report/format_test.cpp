@@ -22,7 +22,7 @@ TEST(ReportFormat, NumbersDatesAndTextsByPattern)
         {db::Value(0.5), "#.##", ".5"},
         {db::Value(7), "000", "007"},
         {db::Value(0.1234), "0.0%", "12.3%"},
-        {db::Value(db::Currency{123456789}), "P #,##0.00", "P 12,345.68"},
+        {db::Value(db::Currency::fromTenThousandths(123456789)), "P #,##0.00", "P 12,345.68"},
         {db::Value(1234.5), "", "1,234.50"},
         {db::Value(1234), "", "1234"},
         {db::Value("1,234.5"), "#,##0.00", "1,234.50"},

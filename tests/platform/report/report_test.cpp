@@ -57,7 +57,7 @@ TEST_F(ReportParameters, ValuesGoToFieldsByPositionSurplusIgnoredMissingLeftEmpt
 TEST_F(ReportParameters, NumbersOfAnyKindFillNumericFields)
 {
     auto r = Report::open(write("Three.rpt", kThreeParams));
-    r->setParameters({db::Value("A"), db::Value(2024), db::Value(db::Currency{12345})});
+    r->setParameters({db::Value("A"), db::Value(2024), db::Value(db::Currency::fromTenThousandths(12345))});
     EXPECT_EQ(r->parameterValue(1)->type(), db::VarType::Integer);
     EXPECT_EQ(r->parameterValue(1)->toLong(), 2024);
     EXPECT_EQ(r->parameterValue(2)->type(), db::VarType::Double);
