@@ -377,7 +377,7 @@ void frmRefundVoucher::SaveAndPrint()
             }
         }
         const db::Currency excess = m_hospitalBill < 0 ? ModAR::ToCurrency(db::numberText(-m_hospitalBill)) : db::Currency{};
-        if (amountOf(txtAmount).scaled > excess.scaled) {
+        if (amountOf(txtAmount) > excess) {
             ui::msgBox(QStringLiteral("The refund amount cannot be greater than the excess payment of ") +
                            groupedAmount(toDouble(excess)) + QLatin1Char('.'),
                        ui::Critical, QStringLiteral("Warning!"));
