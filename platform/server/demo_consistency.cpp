@@ -19,7 +19,7 @@ void carryConsolidatedVisits(Server& s)
         "Order By P.IDNum"));
     for (const auto& r : linked.front().rows()) {
         s.run(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {r[0]});
-        if (r[3].toCurrency().scaled == 0)
+        if (r[3].toCurrency().isZero())
             continue;
         s.run(QStringLiteral("Billing..sp_BILLING_Consolidate ?, ?, ?, ?, 'DEMO'"), {r[0], r[1], r[2], db::Value(r[3].text())});
     }
