@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include "platform/db/value.h"
 #include <QString>
 
@@ -18,6 +19,28 @@ QString numberText(qint16 n);
 QString dateText(const db::Value& value);
 // A date and time "mm/dd/yyyy hh:mm:ss" (hours 00-23); empty for Null or Empty.
 QString dateTimeText(const db::Value& value);
+// An amount with two decimals and no grouping: 1500 gives "1500.00", 0.5 gives "0.50".
+QString amount(db::Currency value);
+// An amount typed as text: blank stays blank, a text that is no number passes unchanged.
+QString amount(const QString& text);
+// The shortest exact text of an amount or a quantity: 1500 gives "1500", 1500.5 "1500.5".
+QString shortest(db::Currency value);
+QString shortest(double value);
+// "hh:mm:ss" on the 24-hour clock; blank stays blank, a text that is no time passes unchanged.
+QString timeText(const QString& text);
+// "mm/dd/yyyy" of a typed text: blank stays blank, a text that is no date passes unchanged.
+QString looseDate(const QString& text);
+// Every apostrophe made a back-quote, so that the line can never end its argument.
+QString ticks(const QString& text);
+// The first 80 characters, blanks and case kept.
+QString first80(const QString& text);
+// "A" for the hospital bill's part, "B" for the doctors'.
+QString aOrB(bool hospitalBillPart);
+// The workstation's date, "mm/dd/yyyy".
+QString today();
+// A value sent without apostrophes must be a number, or it would become part of the statement:
+// the trimmed text when it is one, else an error naming the value, before anything is sent.
+QString bareNumber(const QString& text, const QString& what);
 // The value between apostrophes, escaped.
 QString q(const QString& formed);
 

@@ -625,8 +625,9 @@ void registerLookups(Registry& r)
     // Whether an exam may still be charged or cancelled: `fixed` 'Y' for an item taken out of
     // use. The selector names the section that asks and changes nothing here.
     addRows(r, "sp_billing_see_exam_status", {"@RevenueID", "@ItemID", "@Selector"}, [](ProcCall& c) {
-        rows(c, QStringLiteral("Select RevenueID, ItemID, ItemName, CASE WHEN isnull(isActive, 1) = 0 THEN 'Y' ELSE 'N' END as fixed "
-                               "From Build_File..tbCoRevenueItem Where RevenueID = ? and ItemID = ?"),
+        rows(c, QStringLiteral("Select RevenueID, ItemID, ItemName, CASE WHEN exists (Select 1 From Build_File..tbCoExamLock X Where X.RevenueID = I.RevenueID and X.ItemID = I.ItemID) "
+                               "THEN 'Y' ELSE 'N' END as fixed "
+                               "From Build_File..tbCoRevenueItem I Where I.RevenueID = ? and I.ItemID = ?"),
              {upperTrim(c, 0), upperTrim(c, 1)});
     });
     // @Type 1 by room code, 2 by description, 3 by class then code; any other value by code.
@@ -655,11 +656,557 @@ void registerLookups(Registry& r)
                    });
 }
 
+// ---- writes -------------------------------------------------------------------------------
+
+void addWrite(Registry& r, const char* name, std::initializer_list<const char*> params, ProcBody body)
+{
+    addRows(r, name, params, std::move(body));
+}
+
+// A date typed by the caller, Null when blank; a text that is no date is refused by the column.
+db::Value dateOrNull(const ProcCall& c, size_t i)
+{
+    const QString t = c.trimmed(i);
+    return t.isEmpty() ? db::Value::null() : db::Value(t);
+}
+
+db::Value moneyOrNull(const ProcCall& c, size_t i, const char* proc)
+{
+    const QString t = c.trimmed(i);
+    if (t.isEmpty())
+        return db::Value::null();
+    const auto v = db::Currency::parse(t);
+    if (!v)
+        throw db::Error(QStringLiteral("%1: '%2' is not an amount.").arg(QString::fromLatin1(proc), t));
+    return db::Value(*v);
+}
+
+// The notices and letters keep one row per admission and kind: a new print replaces the last.
+void saveNotice(ProcCall& c, const QString& kind, const QStringList& columns, const Binds& values)
+{
+    const QString id = values.front().text().trimmed().toUpper();
+    c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkCollectionNotice Where IDNum = ? and NoticeKind = ?"), {id, kind});
+    QStringList marks;
+    for (int i = 0; i < columns.size() + 2; ++i)
+        marks << QStringLiteral("?");
+    Binds binds{id, kind};
+    binds.insert(binds.end(), values.begin() + 1, values.end());
+    c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCollectionNotice (IDNum, NoticeKind, ") +
+                   columns.mid(1).join(QStringLiteral(", ")) + QStringLiteral(", PostedDate) Values (") +
+                   marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+               [&] { Binds b = binds; b.push_back(c.ctx.now()); return b; }());
+}
+
+void saveLetter(ProcCall& c, const QString& kind, const db::Value& auctionDate, const QString& auctionTime,
+                const db::Value& issueDate, const db::Value& payWithin)
+{
+    const QString id = upperTrim(c, 0);
+    c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkCollectionLetter Where IDNum = ? and LetterKind = ?"), {id, kind});
+    c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCollectionLetter (IDNum, LetterKind, PayeeName, Address1, Address2, "
+                              "AuctionDate, AuctionTime, IssueDate, PayWithin, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {id, kind, c.text(1), c.text(2), c.text(3), auctionDate, auctionTime, issueDate, payWithin, c.ctx.now()});
+}
+
+void registerLetters(Registry& r)
+{
+    addWrite(r, "sp_velk_insert_Auction_Letter",
+             {"@IDNum", "@PayeeName", "@Address1", "@Address2", "@AuctionDate", "@AuctionTime", "@IssueDate"},
+             [](ProcCall& c) { saveLetter(c, QStringLiteral("AUCTION"), dateOrNull(c, 4), c.trimmed(5), dateOrNull(c, 6), db::Value::null()); });
+    addWrite(r, "sp_velk_insert_demand_letter", {"@IDNum", "@PayeeName", "@Address1", "@Address2"}, [](ProcCall& c) {
+        saveLetter(c, QStringLiteral("DEMAND"), db::Value::null(), QString(), db::Value::null(), db::Value::null());
+    });
+    // The variant of the demand letter that carries its date of issue: the same letter.
+    addWrite(r, "sp_velk_insert_demand_letter_selvik", {"@IDNum", "@PayeeName", "@Address1", "@Address2", "@IssueDate"},
+             [](ProcCall& c) { saveLetter(c, QStringLiteral("DEMAND"), db::Value::null(), QString(), dateOrNull(c, 4), db::Value::null()); });
+    addWrite(r, "sp_velk_insert_absconded_letter",
+             {"@IDNum", "@PayeeName", "@Address1", "@Address2", "@IssueDate", "@PayWithin"}, [](ProcCall& c) {
+                 const QString days = c.trimmed(5);
+                 bool ok = false;
+                 const int n = days.toInt(&ok);
+                 if (!days.isEmpty() && !ok)
+                     throw db::Error(QStringLiteral("sp_velk_insert_absconded_letter: '%1' is not a number of days.").arg(days));
+                 saveLetter(c, QStringLiteral("ABSCONDED"), db::Value::null(), QString(), dateOrNull(c, 4),
+                            days.isEmpty() ? db::Value::null() : db::Value(n));
+             });
+
+    addWrite(r, "sp_velk_insert_pronote_first_notice",
+             {"@Address1", "@Address2", "@IDNum", "@Amount", "@Confinement", "@DueDate", "@NoticeDate", "@PatientName",
+              "@PayeeName", "@Settlement"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_velk_insert_pronote_first_notice";
+                 saveNotice(c, QStringLiteral("1"),
+                            {"IDNum", "Address1", "Address2", "AmountDue", "Confinement", "DueDate", "NoticeDate",
+                             "PatientName", "PayeeName", "Settlement"},
+                            {c.text(2), c.text(0), c.text(1), moneyOrNull(c, 3, p), c.text(4), dateOrNull(c, 5),
+                             dateOrNull(c, 6), c.text(7), c.text(8), c.text(9)});
+             });
+    addWrite(r, "sp_velk_insert_pronote_second_notice",
+             {"@IDNum", "@Address1", "@Address2", "@TotalOutstanding", "@AsOfDate", "@Confinement", "@DateRange",
+              "@DueDate", "@Interest", "@NoticeDate", "@OutstandingAccount", "@OutstandingAccountAsOf", "@PatientName",
+              "@PayeeName", "@TotalOutstandingAccount", "@TotalOutstandingAccountAsOf"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_velk_insert_pronote_second_notice";
+                 saveNotice(c, QStringLiteral("2"),
+                            {"IDNum", "Address1", "Address2", "AmountDue", "AsOfDate", "Confinement", "DateRange",
+                             "DueDate", "Interest", "NoticeDate", "OutstandingAccount", "OutstandingAccountAsOf",
+                             "PatientName", "PayeeName", "TotalOutstandingAccount", "TotalOutstandingAccountAsOf"},
+                            {c.text(0), c.text(1), c.text(2), moneyOrNull(c, 3, p), c.text(4), c.text(5), c.text(6),
+                             dateOrNull(c, 7), moneyOrNull(c, 8, p), dateOrNull(c, 9), moneyOrNull(c, 10, p), c.text(11),
+                             c.text(12), c.text(13), moneyOrNull(c, 14, p), c.text(15)});
+             });
+    addWrite(r, "sp_Velk_Insert_ProNote_Third_Notice",
+             {"@IDNum", "@Address1", "@Address2", "@Confinement", "@Doctor1", "@Doctor2", "@Doctor3", "@Doctor4",
+              "@Doctor5", "@DoctorFee1", "@DoctorFee2", "@DoctorFee3", "@DoctorFee4", "@DoctorFee5", "@HospitalBill",
+              "@HospitalBillAsOf", "@Interest", "@InterestEndDate", "@InterestStartDate", "@TotalAccountDueAsOf",
+              "@NoticeDate", "@FullName"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_Velk_Insert_ProNote_Third_Notice";
+                 saveNotice(c, QStringLiteral("3"),
+                            {"IDNum", "Address1", "Address2", "Confinement", "Doctor1", "Doctor2", "Doctor3", "Doctor4",
+                             "Doctor5", "DoctorFee1", "DoctorFee2", "DoctorFee3", "DoctorFee4", "DoctorFee5",
+                             "HospitalBill", "HospitalBillAsOf", "Interest", "InterestEndDate", "InterestStartDate",
+                             "TotalAccountDueAsOf", "NoticeDate", "FullName"},
+                            {c.text(0), c.text(1), c.text(2), c.text(3), c.text(4), c.text(5), c.text(6), c.text(7),
+                             c.text(8), moneyOrNull(c, 9, p), moneyOrNull(c, 10, p), moneyOrNull(c, 11, p),
+                             moneyOrNull(c, 12, p), moneyOrNull(c, 13, p), moneyOrNull(c, 14, p), c.text(15),
+                             moneyOrNull(c, 16, p), c.text(17), c.text(18), c.text(19), dateOrNull(c, 20), c.text(21)});
+             });
+}
+
+void registerPapers(Registry& r)
+{
+    addWrite(r, "sp_velk_Insert_Chattel",
+             {"@IDNum", "@Mortgagor", "@Residence", "@POAddress", "@Make", "@MotorNumber", "@ChassisNumber",
+              "@PlateNumber", "@Color", "@DocumentNumber", "@PageNumber", "@BookNumber", "@ResCertNumber",
+              "@ResCertIssuedIn", "@ResCertIssuedOn", "@Amount", "@ChattelDate", "@Witness"},
+             [](ProcCall& c) {
+                 const QString id = upperTrim(c, 0);
+                 c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkChattel Where IDNum = ?"), {id});
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkChattel (IDNum, Mortgagor, Residence, POAddress, Make, "
+                                           "MotorNumber, ChassisNumber, PlateNumber, Color, DocumentNumber, PageNumber, BookNumber, "
+                                           "ResCertNumber, ResCertIssuedIn, ResCertIssuedOn, Amount, ChattelDate, Witness) "
+                                           "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {id, c.text(1), c.text(2), c.text(3), c.text(4), c.text(5), c.text(6), c.text(7), c.text(8),
+                             c.text(9), c.text(10), c.text(11), c.text(12), c.text(13), dateOrNull(c, 14),
+                             moneyOrNull(c, 15, "sp_velk_Insert_Chattel"), dateOrNull(c, 16), c.text(17)});
+             });
+    std::vector<const char*> mortgage{"@IDNum", "@Mortgagor", "@Address1", "@Address2", "@LandSite", "@TaxNumber",
+                                      "@Amount", "@Period", "@North", "@South", "@East", "@West", "@Kind", "@Area",
+                                      "@MortgageDate", "@CommTaxNum1", "@IssuedIn1", "@IssuedOn1", "@CommTaxNum2",
+                                      "@IssuedIn2", "@IssuedOn2", "@Witness", "@AckDate", "@TitleNumber", "@CaseNumber",
+                                      "@CADNumber", "@Line1", "@Line2", "@Line3", "@Line4", "@Line5", "@Line6", "@Line7",
+                                      "@Line8", "@Line9", "@Line10", "@Line11", "@Line12", "@Line13", "@Line14",
+                                      "@Line15", "@LotNumber", "@Line16"};
+    r.addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Velk_Insert_Mortgage"),
+                   [&] {
+                       std::vector<ProcParam> params;
+                       for (const char* name : mortgage)
+                           params.push_back(ProcParam{QString::fromLatin1(name), db::Value(QString()), false});
+                       return params;
+                   }(),
+                   [mortgage](ProcCall& c) {
+                       const QString id = upperTrim(c, 0);
+                       QStringList columns;
+                       Binds binds;
+                       for (size_t i = 0; i < mortgage.size(); ++i) {
+                           const QString col = QString::fromLatin1(mortgage[i] + 1);
+                           columns << col;
+                           if (i == 0)
+                               binds.push_back(id);
+                           else if (col == QLatin1String("Amount"))
+                               binds.push_back(moneyOrNull(c, i, "sp_Velk_Insert_Mortgage"));
+                           else if (col == QLatin1String("Period"))
+                               binds.push_back(c.trimmed(i).isEmpty() ? db::Value::null() : db::Value(c.trimmed(i).toInt()));
+                           else if (col.endsWith(QLatin1String("Date")) || col.startsWith(QLatin1String("IssuedOn")))
+                               binds.push_back(dateOrNull(c, i));
+                           else
+                               binds.push_back(c.text(i));
+                       }
+                       c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkMortgage Where IDNum = ?"), {id});
+                       QStringList marks;
+                       for (int i = 0; i < columns.size(); ++i)
+                           marks << QStringLiteral("?");
+                       c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkMortgage (") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(") Values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                  binds);
+                   });
+    addWrite(r, "sp_Billing_Insert_Hospital_Officials", {"@Owner", "@OIC", "@Accountant", "@ARHead", "@Attorney"},
+             [](ProcCall& c) {
+                 c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkHospitalOfficials"));
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkHospitalOfficials (Owner, OIC, Accountant, ARHead, Attorney) "
+                                           "Values (?, ?, ?, ?, ?)"),
+                            {c.text(0), c.text(1), c.text(2), c.text(3), c.text(4)});
+             });
+    addWrite(r, "sp_Velk_Insert_Barangay_Captain", {"@HospNum", "@BarangayCaptain"}, [](ProcCall& c) {
+        if (c.ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set BarangayCaptain = ? Where HospNum = ?"),
+                       {c.text(1), upperTrim(c, 0)}) == 0)
+            throw db::Error(QStringLiteral("Patient %1 is not in the master file.").arg(upperTrim(c, 0)));
+    });
+}
+
+
+// The patient type and keys of an admission or visit, from the table it lives in.
+struct Encounter {
+    QString type, hospNum, account;
+};
+
+Encounter encounterOf(ProcContext& ctx, const QString& id, const char* proc)
+{
+    for (const auto& [table, type] : {std::pair{"Patient_Data..tbPatient", "I"}, std::pair{"Patient_Data..tbOutPatient", "O"}}) {
+        const db::Recordset rs = ctx.query(QStringLiteral("Select HospNum, AccountNum From %1 Where IDNum = ?").arg(QLatin1String(table)), {id});
+        if (!rs.rows().empty())
+            return {QString::fromLatin1(type), rs.rows().front()[0].text(), rs.rows().front()[1].text()};
+    }
+    throw db::Error(QStringLiteral("%1: there is no admission or visit %2.").arg(QString::fromLatin1(proc), id));
+}
+
+// One charge line through the ledger's own save, so that its checks and columns are the same
+// as every other posting's; a date other than the server's today is put on the line after.
+void postCharge(ProcCall& c, const char* proc, const QString& id, const QString& ref, const QString& revenue,
+                const QString& item, const QString& quantity, const QString& amount, const QString& side,
+                const QString& room, const QString& user, const db::Value& date)
+{
+    const Registry::Procedure* charges =
+        c.ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SaveCharges"));
+    if (!charges)
+        throw db::Error(QStringLiteral("%1: sp_VELK_SaveCharges is not available.").arg(QString::fromLatin1(proc)));
+    const Encounter e = encounterOf(c.ctx, id, proc);
+    const std::vector<QString> values{e.type, id, e.hospNum, ref, revenue, item, quantity, amount, user, room,
+                                      side, QString(), QString(), e.account};
+    ProcCall line{c.ctx, {}, {}, {}};
+    for (const QString& v : values)
+        line.args.push_back(db::Value(v));
+    for (size_t i = line.args.size(); i < charges->params.size(); ++i)
+        line.args.push_back(charges->params[i].defaultValue);
+    charges->body(line);
+    if (!date.isNull())
+        c.ctx.exec(QStringLiteral("Update Billing..tbVelkTransactions Set TransDate = ? "
+                                  "Where LineID = (Select max(LineID) From Billing..tbVelkTransactions Where IDNum = ?)"),
+                   {date, id});
+}
+
+void registerCharges(Registry& r)
+{
+    // In-patient form: @IDNum, @RefNum, @RevenueID, @ItemID, @Quantity, @Amount, @DrCr, @RoomID, @UserID.
+    auto inpatient = [](const char* proc, bool dated) {
+        return [proc, dated](ProcCall& c) {
+            postCharge(c, proc, upperTrim(c, 0), c.trimmed(1), upperTrim(c, 2), upperTrim(c, 3), c.trimmed(4),
+                       c.trimmed(5), upperTrim(c, 6), upperTrim(c, 7), upperTrim(c, 8),
+                       dated ? dateOrNull(c, 9) : db::Value::null());
+        };
+    };
+    // Out-patient form: no room.
+    auto outpatient = [](const char* proc, bool dated) {
+        return [proc, dated](ProcCall& c) {
+            postCharge(c, proc, upperTrim(c, 0), c.trimmed(1), upperTrim(c, 2), upperTrim(c, 3), c.trimmed(4),
+                       c.trimmed(5), upperTrim(c, 6), QString(), upperTrim(c, 7),
+                       dated ? dateOrNull(c, 8) : db::Value::null());
+        };
+    };
+    const std::initializer_list<const char*> in{"@IDNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount", "@DrCr", "@RoomID", "@UserID"};
+    const std::initializer_list<const char*> inDated{"@IDNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount", "@DrCr", "@RoomID", "@UserID", "@TransDate"};
+    const std::initializer_list<const char*> out{"@IDNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount", "@DrCr", "@UserID"};
+    const std::initializer_list<const char*> outDated{"@IDNum", "@RefNum", "@RevenueID", "@ItemID", "@Quantity", "@Amount", "@DrCr", "@UserID", "@TransDate"};
+    addWrite(r, "sp_Billing_Post_Charges", in, inpatient("sp_Billing_Post_Charges", false));
+    addWrite(r, "sp_Billing_Post_Charges_Specific_Date", inDated, inpatient("sp_Billing_Post_Charges_Specific_Date", true));
+    addWrite(r, "sp_Billing_Post_Outpatient_Charges", out, outpatient("sp_Billing_Post_Outpatient_Charges", false));
+    addWrite(r, "sp_Billing_Post_Outpatient_Charges_Specific_Date", outDated,
+             outpatient("sp_Billing_Post_Outpatient_Charges_Specific_Date", true));
+    // The item's issue on the stock card; the charge itself is posted by the charge postings.
+    addWrite(r, "sp_Billing_Post_Charges_To_Stockcard", in, [](ProcCall& c) {
+        static const char* p = "sp_Billing_Post_Charges_To_Stockcard";
+        const QString id = upperTrim(c, 0);
+        encounterOf(c.ctx, id, p);
+        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkStockCard (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                                  "RoomID, UserID, IssuedAt) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, c.trimmed(1), upperTrim(c, 2), upperTrim(c, 3), c.trimmed(4), moneyOrNull(c, 5, p), upperTrim(c, 6),
+                    upperTrim(c, 7), upperTrim(c, 8), c.ctx.now()});
+    });
+    // The room's charge of one run date: once per admission and day.
+    addWrite(r, "sp_Billing_Post_Room_And_Board_Auto", {"@IDNum", "@UserID", "@Amount", "@RoomID", "@RunDate"}, [](ProcCall& c) {
+        const QString id = upperTrim(c, 0);
+        const db::Value day = dateOrNull(c, 4);
+        if (!day.isNull() &&
+            c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = 'RB' "
+                                        "and datediff(day, TransDate, ?) = 0"),
+                         {id, day})
+                    .toLong() > 0)
+            return;
+        postCharge(c, "sp_Billing_Post_Room_And_Board_Auto", id, QString(), QStringLiteral("RB"), upperTrim(c, 3),
+                   QStringLiteral("1"), c.trimmed(2), QStringLiteral("D"), upperTrim(c, 3), upperTrim(c, 1), day);
+    });
+}
+
+void registerRecords(Registry& r)
+{
+    addWrite(r, "sp_velk_insert_to_tbvelkReceivableDorvan", {"@IDNum"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableDorvan (IDNum) Values (?)"), {upperTrim(c, 0)});
+    });
+    addWrite(r, "sp_Velk_Delete_tbVelkReceivableDorvan", {}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDorvan"));
+    });
+    // The run's date and its time of day ("hh:mm am") make its one stamp.
+    addWrite(r, "sp_Velk_Insert_Commission", {"@CommissionNum", "@StartDate", "@EndingDate", "@RunDate", "@RunTime", "@RevenueID"},
+             [](ProcCall& c) {
+                 const QString num = c.trimmed(0);
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum = ?"), {num}).toLong() > 0)
+                     throw db::Error(QStringLiteral("Commission run %1 is already recorded.").arg(num));
+                 const QString stamp = (c.trimmed(3) + QLatin1Char(' ') + c.trimmed(4)).trimmed();
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCommission (CommissionNum, StartDate, EndingDate, RunDate, RevenueID) "
+                                           "Values (?, ?, ?, ?, ?)"),
+                            {num, dateOrNull(c, 1), dateOrNull(c, 2), stamp.isEmpty() ? db::Value(c.ctx.now()) : db::Value(stamp),
+                             c.trimmed(5)});
+             });
+    addWrite(r, "sp_Billing_Insert_Medicare_Payment", {"@IDNum", "@Amount", "@RefNum"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkMedicarePayment (IDNum, Amount, RefNum, PostedAt) Values (?, ?, ?, ?)"),
+                   {upperTrim(c, 0), moneyOrNull(c, 1, "sp_Billing_Insert_Medicare_Payment"), c.trimmed(2), c.ctx.now()});
+    });
+    addWrite(r, "sp_Bui_Insert_Company",
+             {"@AccountNum", "@Company", "@Street", "@Barangay", "@ZipCode", "@Status", "@Class", "@Phone", "@TIN", "@VAT",
+              "@Fax", "@CompanyID"},
+             [](ProcCall& c) {
+                 const QString account = upperTrim(c, 0);
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoCompany Where AccountNum = ?"), {account}).toLong() > 0)
+                     throw db::Error(QStringLiteral("Account %1 is already in use.").arg(account));
+                 c.ctx.exec(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Housestreet, Barangay, ZipCode, "
+                                           "Status, Class, Phone, TIN, VAT, Fax) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {account, c.text(1), c.text(2), c.text(3), c.text(4), c.text(5), c.text(6), c.text(7), c.text(8),
+                             c.text(9), c.text(10)});
+             });
+    addWrite(r, "sp_Velk_Manual_Register_To_TbMaster",
+             {"@HospNum", "@LastName", "@FirstName", "@MiddleName", "@Housestreet", "@Barangay", "@ZipCode", "@Sex",
+              "@BirthDate", "@TelNumber", "@Age", "@CivilStatus", "@SSSGSISNum"},
+             [](ProcCall& c) {
+                 const QString hosp = upperTrim(c, 0);
+                 if (hosp.isEmpty())
+                     throw db::Error(QStringLiteral("The hospital number is missing."));
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Patient_Data..tbMaster Where HospNum = ?"), {hosp}).toLong() > 0)
+                     throw db::Error(QStringLiteral("Hospital number %1 is already in use.").arg(hosp));
+                 c.ctx.exec(QStringLiteral("Insert Into Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Housestreet, "
+                                           "Barangay, ZipCode, Sex, BirthDate, TelNumber, Age, CivilStatus, SSSGSISNum) "
+                                           "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {hosp, c.text(1), c.text(2), c.text(3), c.text(4), c.text(5), c.text(6), c.text(7), dateOrNull(c, 8),
+                             c.text(9), c.text(10), c.text(11), c.text(12)});
+             });
+    addWrite(r, "sp_Velk_Manual_Register_To_tbOutpatient", {"@HospNum", "@IDNum", "@AccountNum", "@AdmDate", "@DcrDate"},
+             [](ProcCall& c) {
+                 const QString hosp = upperTrim(c, 0), id = upperTrim(c, 1);
+                 if (id.isEmpty())
+                     throw db::Error(QStringLiteral("The visit number is missing."));
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Patient_Data..tbMaster Where HospNum = ?"), {hosp}).toLong() == 0)
+                     throw db::Error(QStringLiteral("Patient %1 is not in the master file.").arg(hosp));
+                 if (c.ctx.scalar(QStringLiteral("Select (Select count(*) From Patient_Data..tbOutPatient Where IDNum = ?) + "
+                                                 "(Select count(*) From Patient_Data..tbPatient Where IDNum = ?)"),
+                                  {id, id})
+                         .toLong() > 0)
+                     throw db::Error(QStringLiteral("Visit number %1 is already in use.").arg(id));
+                 c.ctx.exec(QStringLiteral("Insert Into Patient_Data..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DcrDate) "
+                                           "Values (?, ?, ?, ?, ?)"),
+                            {id, hosp, upperTrim(c, 2), dateOrNull(c, 3), dateOrNull(c, 4)});
+             });
+    auto masterUpdate = [](ProcCall& c, const QString& hosp, const QString& sets, Binds binds) {
+        binds.push_back(hosp);
+        if (c.ctx.exec(QStringLiteral("Update Patient_Data..tbMaster Set ") + sets + QStringLiteral(" Where HospNum = ?"), binds) == 0)
+            throw db::Error(QStringLiteral("Patient %1 is not in the master file.").arg(hosp));
+    };
+    addWrite(r, "sp_velk_insert_TbMaster2", {"@HospNum", "@Nationality", "@Religion", "@BarangayCaptain"}, [masterUpdate](ProcCall& c) {
+        masterUpdate(c, upperTrim(c, 0), QStringLiteral("Nationality = ?, Religion = ?, BarangayCaptain = ?"),
+                     {c.text(1), c.text(2), c.text(3)});
+    });
+    addWrite(r, "sp_Velk_Insert_Contacts_At_TbMaster2",
+             {"@Employer", "@EmployerAddress", "@EmployerTelNo", "@Contact", "@ContactAddress", "@ContactTelNo",
+              "@ContactRelation", "@BarangayCaptain", "@Spouse", "@SpouseAddress", "@SpouseTelNo", "@Father",
+              "@FatherAddress", "@FatherTelNo", "@Mother", "@MotherAddress", "@MotherTelNo", "@HospNum"},
+             [masterUpdate](ProcCall& c) {
+                 // The master file has no column for the contact's relation; it is not kept.
+                 masterUpdate(c, upperTrim(c, 17),
+                              QStringLiteral("Employer = ?, EmployerAddress = ?, EmployerTelNo = ?, Contact = ?, ContactAddress = ?, "
+                                             "ContactTelNo = ?, BarangayCaptain = ?, Spouse = ?, SpouseAddress = ?, SpouseTelNo = ?, "
+                                             "Father = ?, FatherAddress = ?, FatherTelNo = ?, Mother = ?, MotherAddress = ?, MotherTelNo = ?"),
+                              {c.text(0), c.text(1), c.text(2), c.text(3), c.text(4), c.text(5), c.text(7), c.text(8), c.text(9),
+                               c.text(10), c.text(11), c.text(12), c.text(13), c.text(14), c.text(15), c.text(16)});
+             });
+    // Seven footer lines, each with the user who wrote it; a blank line is kept blank.
+    auto footer = [](ProcCall& c) {
+        const QString id = upperTrim(c, 0);
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkSOAFooter Where IDNum = ? and LineNum <= 7"), {id});
+        for (int i = 1; i <= 7; ++i)
+            c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkSOAFooter (IDNum, LineNum, FooterText, UserID, UpdatedAt) "
+                                      "Values (?, ?, ?, ?, ?)"),
+                       {id, i, c.text(size_t(i)), c.trimmed(size_t(i + 7)), c.ctx.now()});
+    };
+    const std::initializer_list<const char*> footerParams{"@IDNum", "@Footer1", "@Footer2", "@Footer3", "@Footer4", "@Footer5",
+                                                          "@Footer6", "@Footer7", "@UserID1", "@UserID2", "@UserID3", "@UserID4",
+                                                          "@UserID5", "@UserID6", "@UserID7"};
+    addWrite(r, "sp_billing_insert_inpatient_bill_footer_new", footerParams, footer);
+    addWrite(r, "sp_billing_insert_outpatient_bill_footer_new", footerParams, footer);
+    addWrite(r, "sp_Velk_Insert_Receivable_Detail",
+             {"@IDNum", "@Description", "@AccountNum", "@Quantity", "@Amount", "@TransDate", "@HospNum", "@RefNum"}, [](ProcCall& c) {
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableDetail (IDNum, Description, AccountNum, Quantity, Amount, "
+                                           "TransDate, HospNum, RefNum) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {upperTrim(c, 0), c.text(1), upperTrim(c, 2), c.trimmed(3), moneyOrNull(c, 4, "sp_Velk_Insert_Receivable_Detail"),
+                             dateOrNull(c, 5), upperTrim(c, 6), c.trimmed(7)});
+             });
+    addWrite(r, "sp_Velk_Delete_Admission_Receivable_Details", {"@IDNum"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDetail Where IDNum = ?"), {upperTrim(c, 0)});
+    });
+}
+
+void registerWorkTables(Registry& r)
+{
+    addWrite(r, "sp_billing_soa_add_line", {"@LineText", "@LineNum", "@UserID"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkSOALine (UserID, LineNum, LineText) Values (?, ?, ?)"),
+                   {c.text(2), c.trimmed(1).toInt(), c.text(0)});
+    });
+    // The user id as sent: the add keeps it so.
+    addWrite(r, "sp_billing_soa_delete_lines", {"@UserID"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkSOALine Where UserID = ?"), {c.text(0)});
+    });
+    addWrite(r, "sp_Velk_Insert_Summary_of_OPD_Services",
+             {"@PatientName", "@HospNum", "@AccountNum", "@Room", "@Nursery", "@Operating", "@Delivery", "@Recovery", "@Xray",
+              "@Central", "@Laboratory", "@Pharmacy", "@Rehab", "@Ultra", "@Others", "@Medicare", "@Discount", "@Payment",
+              "@ProfFee", "@UserID"},
+             [](ProcCall& c) {
+                 Binds b{upperTrim(c, 19), c.text(0), upperTrim(c, 1), upperTrim(c, 2)};
+                 for (size_t i = 3; i < 19; ++i)
+                     b.push_back(moneyOrNull(c, i, "sp_Velk_Insert_Summary_of_OPD_Services"));
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkSummaryOPDServices (UserID, PatientName, HospNum, AccountNum, Room, "
+                                           "Nursery, Operating, Delivery, Recovery, Xray, Central, Laboratory, Pharmacy, Rehab, Ultra, "
+                                           "Others, Medicare, Discount, Payment, ProfFee) "
+                                           "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            b);
+             });
+    addWrite(r, "sp_Velk_Delete_Summary_of_OPD_Services", {"@UserID"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkSummaryOPDServices Where UserID = ?"), {upperTrim(c, 0)});
+    });
+    addWrite(r, "sp_Velk_Insert_Discharges_Summary",
+             {"@IDNum", "@HospNum", "@PatientName", "@AccountNum", "@Company", "@RefNum", "@Description", "@HospitalBill",
+              "@MedicalFee", "@Remarks", "@AdmDate", "@AdmTime", "@DcrDate", "@DcrTime", "@BillPart", "@UserID"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_Velk_Insert_Discharges_Summary";
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkDischargesSummary (UserID, IDNum, HospNum, PatientName, AccountNum, "
+                                           "Company, RefNum, Description, HospitalBill, MedicalFee, Remarks, AdmDate, AdmTime, DcrDate, "
+                                           "DcrTime, BillPart) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {upperTrim(c, 15), upperTrim(c, 0), upperTrim(c, 1), c.text(2), upperTrim(c, 3), c.text(4), c.trimmed(5),
+                             c.text(6), moneyOrNull(c, 7, p), moneyOrNull(c, 8, p), c.text(9), c.text(10), c.text(11), c.text(12),
+                             c.text(13), upperTrim(c, 14)});
+             });
+    addWrite(r, "sp_Velk_Delete_tbVelkDischargesSummary", {"@UserID"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkDischargesSummary Where UserID = ?"), {upperTrim(c, 0)});
+    });
+    addWrite(r, "sp_velk_delete_receivable_discharges", {"@UserID"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDischarges Where UserID = ?"), {upperTrim(c, 0)});
+    });
+    // One row per admission and user: a second run of the same user replaces its row.
+    addWrite(r, "sp_Billing_Update_Inpatient_Total_Bill",
+             {"@IDNum", "@PatientName", "@RoomID", "@AttendingDoctor", "@CreditLine", "@Balance", "@AccountNum",
+              "@TotalDeposit", "@TotalPayment", "@Station", "@CreditMemoAndDeposit", "@Remarks", "@AdmDate", "@HospNum", "@UserID"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_Billing_Update_Inpatient_Total_Bill";
+                 const QString id = upperTrim(c, 0), user = upperTrim(c, 14);
+                 c.ctx.exec(QStringLiteral("Delete From Billing..tbBillInpatientTotalBill Where IDNum = ? and UserID = ?"), {id, user});
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbBillInpatientTotalBill (IDNum, PatientName, RoomID, AttendingDoctor, "
+                                           "CreditLine, Balance, AccountNum, TotalDeposit, TotalPayment, Station, CreditMemoAndDeposit, "
+                                           "Remarks, AdmDate, HospNum, UserID) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {id, c.text(1), upperTrim(c, 2), c.text(3), moneyOrNull(c, 4, p), moneyOrNull(c, 5, p), upperTrim(c, 6),
+                             moneyOrNull(c, 7, p), moneyOrNull(c, 8, p), c.text(9), moneyOrNull(c, 10, p), c.text(11),
+                             dateOrNull(c, 12), upperTrim(c, 13), user});
+             });
+}
+
+void registerNotesAndEndorsements(Registry& r)
+{
+    // The note of an admission: its number is kept when it has one, else the next free one.
+    addWrite(r, "sp_Velk_Insert_Promissory_Note",
+             {"@AR", "@Admitting", "@Amount", "@ApprovedBy", "@Billing", "@Collateral", "@CoMaker", "@CoMakerAddress1",
+              "@CoMakerAddress2", "@CoMakerTelNum", "@Doctor1", "@Doctor2", "@Doctor3", "@Doctor4", "@Doctor5", "@Doctor6",
+              "@Doctor7", "@Doctor8", "@DoctorFee1", "@DoctorFee2", "@DoctorFee3", "@DoctorFee4", "@DoctorFee5",
+              "@DoctorFee6", "@DoctorFee7", "@DoctorFee8", "@DueDate", "@HospitalBill", "@IDNum", "@IssueDate", "@Remarks",
+              "@ResponsibleParty", "@RespAddress1", "@RespAddress2", "@RespTelNum", "@TermOfPayment", "@TotalBill"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_Velk_Insert_Promissory_Note";
+                 const QString id = upperTrim(c, 28);
+                 if (id.isEmpty())
+                     throw db::Error(QStringLiteral("%1: the admission number is missing.").arg(QLatin1String(p)));
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkPromisory Where IDNum = ?"), {id}).toLong() == 0) {
+                     const qint64 last = c.ctx.scalar(QStringLiteral("Select isnull(max(convert(int, PnNumber)), 0) From Billing..tbVelkPromisory"))
+                                             .toLong();
+                     c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkPromisory (IDNum, PnNumber) Values (?, ?)"),
+                                {id, QString::number(last + 1).rightJustified(8, QLatin1Char('0'))});
+                 }
+                 auto joined = [&](size_t a, size_t b) { return (c.trimmed(a) + QLatin1Char(' ') + c.trimmed(b)).trimmed(); };
+                 c.ctx.exec(QStringLiteral("Update Billing..tbVelkPromisory Set ReceivableStaff = ?, AdmittingStaff = ?, Amount = ?, "
+                                           "ApprovedBy = ?, BillingStaff = ?, Collateral = ?, CoMakerName = ?, CoMakerAddress = ?, "
+                                           "CoMakerTelNo = ?, DueDate = ?, HospBill = ?, PromisoryDate = ?, Remarks = ?, MakerName = ?, "
+                                           "MakerAddress = ?, MakerTelNo = ?, Terms = ? Where IDNum = ?"),
+                            {c.text(0), c.text(1), moneyOrNull(c, 2, p), c.text(3), c.text(4), c.text(5), c.text(6), joined(7, 8),
+                             c.text(9), dateOrNull(c, 26), moneyOrNull(c, 27, p), dateOrNull(c, 29), c.text(30), c.text(31),
+                             joined(32, 33), c.text(34), c.text(35), id});
+             });
+    // One admission's line of an endorsement; the endorsement's head is made by its first line.
+    addWrite(r, "sp_Velk_Insert_Endorsement",
+             {"@InvoiceNum", "@PatientName", "@IDNum", "@AccountNum", "@Amount", "@UserID", "@InvoiceDate", "@DateRange"},
+             [](ProcCall& c) {
+                 static const char* p = "sp_Velk_Insert_Endorsement";
+                 const QString invoice = upperTrim(c, 0), id = upperTrim(c, 2), account = upperTrim(c, 3);
+                 const QString type = encounterOf(c.ctx, id, p).type;
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkInvoiceMaster Where InvoiceNumber = ? and PatientType = ?"),
+                                  {invoice, type})
+                         .toLong() == 0)
+                     c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID) "
+                                               "Values (?, ?, ?, ?, ?)"),
+                                {invoice, type, account, dateOrNull(c, 6), upperTrim(c, 5)});
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkInvoiceDetail Where InvoiceNum = ? and PatientType = ? "
+                                                 "and IDNum = ? and AccountNum = ?"),
+                                  {invoice, type, id, account})
+                         .toLong() > 0)
+                     throw db::Error(QStringLiteral("%1 is already on endorsement %2.").arg(id, invoice));
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, HospitalBill) "
+                                           "Values (?, ?, ?, ?, ?)"),
+                            {invoice, type, id, account, moneyOrNull(c, 4, p)});
+             });
+    addWrite(r, "sp_Velk_Delete_Endorsement", {"@InvoiceNum", "@IDNum", "@AccountNum"}, [](ProcCall& c) {
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkInvoiceDetail Where InvoiceNum = ? and IDNum = ? and AccountNum = ?"),
+                   {upperTrim(c, 0), upperTrim(c, 1), upperTrim(c, 2)});
+    });
+    // The admission's lines on the account up to the end of the discharge day (within the
+    // confinement) or after it (posted late), copied into its receivable details once each.
+    auto details = [](bool late) {
+        return [late](ProcCall& c) {
+            const QString id = upperTrim(c, 0), account = upperTrim(c, 1);
+            const db::Value discharge = dateOrNull(c, 3);
+            const QString when = discharge.isNull() ? (late ? QStringLiteral(" and 1 = 0") : QString())
+                                 : late         ? QStringLiteral(" and datediff(day, ?, L.TransDate) > 0")
+                                                : QStringLiteral(" and datediff(day, ?, L.TransDate) <= 0");
+            Binds binds{id, account, account};
+            if (!discharge.isNull())
+                binds.push_back(discharge);
+            c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableDetail (IDNum, Description, AccountNum, Quantity, Amount, "
+                                      "TransDate, HospNum, RefNum) "
+                                      "Select L.IDNum, L.Description, L.AccountNum, L.Quantity, L.SignedAmount, L.TransDate, L.HospNum, L.RefNum "
+                                      "From Billing..vwVelkReportLines L Where L.IDNum = ? and (? = '' or isnull(L.AccountNum, '') = ?)") +
+                           when +
+                           QStringLiteral(" and not exists (Select 1 From Billing..tbVelkReceivableDetail D Where D.IDNum = L.IDNum "
+                                          "and D.TransDate = L.TransDate and isnull(D.RefNum, '') = isnull(L.RefNum, '') "
+                                          "and D.Amount = L.SignedAmount)"),
+                       binds);
+        };
+    };
+    const std::initializer_list<const char*> params{"@IDNum", "@AccountNum", "@HospNum", "@DcrDate", "@TableType"};
+    addWrite(r, "sp_Velk_Save_Within_Confinement_Transactions_At_Receivable_Details", params, details(false));
+    addWrite(r, "sp_Velk_Save_Late_Transactions_At_Receivable_Details", params, details(true));
+}
 } // namespace
 } // namespace dataaccess
 
 void registerDataAccessProcedures(Registry& r)
 {
+    dataaccess::registerLetters(r);
+    dataaccess::registerPapers(r);
+    dataaccess::registerCharges(r);
+    dataaccess::registerRecords(r);
+    dataaccess::registerWorkTables(r);
+    dataaccess::registerNotesAndEndorsements(r);
     dataaccess::registerDocuments(r);
     dataaccess::registerCounters(r);
     dataaccess::registerChargeLists(r);

@@ -230,6 +230,18 @@ bool builder(const Statement& s)
         {"platform/server/procs_dataaccess.cpp", "Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status"},
         {"platform/server/procs_dataaccess.cpp", "Select %1, %2 From %3 Where %4"},
         {"platform/server/procs_dataaccess.cpp", "Select BusinessClass, Code as code"},
+        // The data layer's writes: the columns of the notice kind or paper, the encounter's
+        // table, the master-file columns of the call, the day's condition.
+        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkCollectionNotice (IDNum, NoticeKind, "},
+        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkMortgage ("},
+        {"platform/server/procs_dataaccess.cpp", "Select HospNum, AccountNum From %1 Where IDNum = ?"},
+        {"platform/server/procs_dataaccess.cpp", "Update Patient_Data..tbMaster Set "},
+        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkReceivableDetail (IDNum, Description"},
+        // Members whose values are joined from lists (doctors, fees, lines, amounts).
+        {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_ProNote_Third_Notice "},
+        {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Promissory_Note "},
+        {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Mortgage "},
+        {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Summary_of_OPD_Services "},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
