@@ -447,11 +447,18 @@ void frmPatientsLedger::LoadLedger()
         step([&] { ModVELK::ApplyLedgerRights(employeeCode(), QStringLiteral("3")); });
         // An account not yet discharged cannot be worked on: the rule follows the admission
         // shown, and it runs after the rights so that it wins over them.
-        if (!m_discharged) {
-            for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13})
+        // A greyed control says why, so that nobody takes the rule for a fault or a missing right.
+        const QString why = QStringLiteral("Available once the admission is discharged.");
+        for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}) {
+            const QString name = cmdOptions[i]->text().remove(QLatin1Char('&'));
+            if (!m_discharged)
                 cmdOptions[i]->setEnabled(false);
-            txtRemarks->setEnabled(false);
-            cmbStatus->setEnabled(false);
+            cmdOptions[i]->setToolTip(m_discharged ? name : name + QLatin1Char('\n') + why);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(txtRemarks), static_cast<QWidget*>(cmbStatus)}) {
+            if (!m_discharged)
+                w->setEnabled(false);
+            w->setToolTip(m_discharged ? QString() : why);
         }
     }
     const bool rwz = ModVELK::HospitalInfo.ClientName == QLatin1String("RWZ");

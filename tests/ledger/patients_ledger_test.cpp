@@ -115,6 +115,10 @@ TEST_F(LedgerTest, RightsDischargeAndSiteSwitchTheControls)
                 const bool ruled = (i >= 1 && i <= 8) || (i >= 10 && i <= 13);
                 const bool enabled = (!guarded || c.rightsRow) && (!ruled || c.isDischarged);
                 EXPECT_EQ(button(f, i)->isEnabled(), enabled) << what << " button " << i;
+                // What the discharge rule greys says why.
+                EXPECT_EQ(button(f, i)->toolTip().endsWith(QLatin1String("Available once the admission is discharged.")),
+                          ruled && !c.isDischarged)
+                    << what << " button " << i;
             }
             for (int i : {16, 17, 18})
                 EXPECT_EQ(button(f, i)->isVisibleTo(&f), QLatin1String(c.site) == QLatin1String("RWZ")) << what << " button " << i;
