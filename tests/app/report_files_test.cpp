@@ -207,6 +207,13 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             v[size_t(i)] = db::Value(i == 25);
         return v;
     };
+    // The disbursement desk's in-patient cash fees of every doctor, both copies.
+    auto disbursement = [&] {
+        return std::vector<db::Value>{db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(""),
+                                      db::Value("KORVANE MEDICAL CENTER"), db::Value(std::int16_t(3)), db::Value(address),
+                                      db::Value("A CLERK"), db::Value("W"), db::Value(" - BOTH BANK & LOCAL"), db::Value("I"),
+                                      db::Value("IN-PATIENT TRANSACTIONS (CASH)")};
+    };
     const std::map<QString, Typical> known = {
         {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
@@ -238,6 +245,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("accountnumhistory.rpt"), {{db::Value(changed), db::Value("Mr. A PATIENT")}, changed}},
         {QStringLiteral("hbpscommunication.rpt"), {{db::Value(roomed), db::Value(address)}, "BALANCE"}},
         {QStringLiteral("chargeslip.rpt"), {{db::Value(slip), db::Value(address)}, slip}},
+        {QStringLiteral("rptdoctorsreport.rpt"), {disbursement(), "Total,"}},
+        {QStringLiteral("rptdoctorsreportdetails.rpt"), {disbursement(), "Grand total,"}},
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},

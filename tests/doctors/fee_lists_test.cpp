@@ -129,3 +129,45 @@ TEST_F(DoctorFeeLists, EachFeeLineTellsItsPatientTypeAndCopyFromTheLineTheEncoun
 }
 
 } // namespace
+
+namespace {
+
+// The reports of the "DETAILED" tab read their fees through one procedure: by patient type, copy
+// and doctor, posted or not, with the same amounts as the lists.
+TEST_F(DoctorFeeLists, TheReportsFeesFollowThePatientTypeTheCopyAndTheDoctor)
+{
+    line("1001", "RCASH", "FP", "D1", "1000", march(5));  // in-patient cash, bank copy
+    line("1001", "RCARD", "FP", "D1", "300", march(5));   // in-patient card: its own report
+    line("1002", "RCASH", "FP", "D2", "333.33", march(6)); // cash patient, local copy
+    line("1002", "RCARD", "FP", "D2", "100", march(6));   // cash patient by card still counts
+    line("P001", "RCASH", "FP", "D1", "200", march(7));   // out-patient
+    const int posted = line("1001", "RCASH", "FP", "D1", "50", march(8));
+    db.server().run(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate) Values (?, 2, ?)"),
+                    {db::Value(posted), db::Value(march(15))});
+    auto report = [&](const char* copy, const char* type, const char* doctor = "") {
+        QStringList out = list(QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '03/01/2026', '03/31/2026', '%1', %2, '%3'")
+                                   .arg(QLatin1String(doctor), QLatin1String(copy), QLatin1String(type)));
+        for (QString& row : out)
+            row = row.section(QLatin1Char(' '), 0, 2) + QLatin1Char(' ') + row.section(QLatin1Char(' '), 4, 4) + QLatin1Char(' ') +
+                  row.section(QLatin1Char(' '), 6, 6);
+        return out;
+    };
+    EXPECT_EQ(report("3", "I"), (QStringList{"D1 1001 1000.00 100.00 900.00", "D1 1001 50.00 5.00 45.00"}));
+    EXPECT_EQ(report("2", "I"), (QStringList{"D1 1001 1000.00 100.00 900.00", "D1 1001 50.00 5.00 45.00"}));
+    EXPECT_TRUE(report("1", "I").isEmpty());
+    EXPECT_EQ(report("1", "C"), (QStringList{"D2 1002 333.33 50.00 283.33", "D2 1002 100.00 15.00 81.50"}));
+    EXPECT_EQ(report("4", "O"), QStringList{"D1 P001 200.00 20.00 180.00"});
+    EXPECT_TRUE(report("3", "O", "D2").isEmpty());
+    // The summaries' one row per doctor sums the lines' own rounded figures.
+    const db::Recordset summed = db.connection().execute(
+        QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '03/01/2026', '03/31/2026', '', 3, 'C', 'D'"));
+    ASSERT_EQ(summed.rows().size(), 1u);
+    EXPECT_EQ(summed["Amount"].toCurrency().twoDecimals(), QLatin1String("433.33"));
+    EXPECT_EQ(summed["WTax"].toCurrency().twoDecimals(), QLatin1String("65.00"));
+    EXPECT_EQ(summed["NetAmount"].toCurrency().twoDecimals(), QLatin1String("364.83"));
+    EXPECT_EQ(summed["Fees"].toLong(), 2);
+    EXPECT_THROW(report("5", "I"), db::Error);
+    EXPECT_THROW(report("3", "X"), db::Error);
+}
+
+} // namespace
