@@ -524,6 +524,8 @@ TEST_F(ReportFilesTest, ThePrintedReportsSayWhatTheyMean)
          {"Total Hospital Bill:\t0.00"}},
         {"SOACompleteDetailed.rpt", statement(deducted), {"SALARY DEDUCTION - DOCTORS FEES", "Total Hospital Bill:\t" + charges},
          {"Account:", "Age:", "Attending:", "Billed:"}},
+        {"SOA_CompleteDepartmental.rpt", statement(deducted), {"Total HOSPITAL BILL:\t" + charges, "PAYMENTS AND DEDUCTIONS"},
+         {"Total HOSPITAL BILL:\t0.00"}},
         {"RefundVoucher.rpt", {db::Value(voucher), db::Value("D"), db::Value(refunded)}, {"Doctor: " + doctor, "Received by: " + doctor}, {"DR. " + code, "Doctor: " + code}},
         {"TransmittalDetails.rpt", {db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("")},
          {"Transmitted by: " + sender, "Total transmitted by " + sender + ":"}, {"Transmitted by:  (", "\t:\t"}},
