@@ -9,6 +9,7 @@
 #include "patients/register_commands.h"
 #include "statements/register_commands.h"
 #include "payments/register_commands.h"
+#include "reports/period/register_commands.h"
 #include "platform/db/log.h"
 #include <QApplication>
 #include <QStandardPaths>
@@ -32,5 +33,6 @@ int main(int argc, char** argv)
     companies::registerCommands();
     collections::registerCommands();
     doctors::registerCommands();
+    period::registerCommands();
     return app::run();
 }

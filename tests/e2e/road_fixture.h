@@ -26,6 +26,7 @@
 #include "platform/report/report.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/login_dialog.h"
+#include "reports/period/register_commands.h"
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "statements/register_commands.h"
@@ -109,6 +110,7 @@ protected:
         companies::registerCommands();
         collections::registerCommands();
         doctors::registerCommands();
+        period::registerCommands();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/value.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The report dialog by period: which file each title opens with which values, caption and group
+// tree, as a table the dialog only reads. The dialog's frame (hourglass, look-up, the KTV export
+// offer, the modal viewer) never changes when a title is added here.
+namespace period {
+
+// The account scope the dialog's four options choose; None is the start state.
+enum class Scope { None, All, Company, BusinessClass, Personal };
+
+// What the scope passes to the reports that take it: company, business class, flag.
+struct ScopeValues {
+    QString company, businessClass;
+    std::int16_t flag = 1;
+};
+ScopeValues scopeValues(Scope scope, const QString& companyCode, const QString& classCode);
+
+// Everything an entry reads from the dialog, the site, the hospital and the user.
+struct PeriodChoices {
+    QString reportType; // as the opener passed it
+    QString site;
+    QDate start, end, cutOff;
+    Scope scope = Scope::None;
+    QString companyCode, classCode;
+    bool withProfFee = false, byBusinessClass = false, cutOffLayout = false, detailed = true;
+    double amount = 0; // the threshold of the personal accounts from an amount up
+    QString hospitalName, hospitalAddress, userName, userCode;
+};
+
+// One report as the dialog prints it. An empty file: the title has no entry, nothing to print.
+struct PeriodReport {
+    QString file;
+    QString procedure; // sent before the report opens, for its effect only
+    std::vector<db::Value> values;
+    QString caption;
+    bool groupTree = false;
+};
+
+PeriodReport periodReport(const PeriodChoices& choices);
+
+// Whether the set-up shows and ticks the cut-off box: these titles as passed, case and all.
+bool titleOffersCutOff(const QString& reportType);
+
+// The amount box: blanks and grouping commas are ignored; nothing when the text does not begin
+// with a number, so that a typing slip never prints the accounts from zero up.
+std::optional<double> readAmount(const QString& text);
+
+} // namespace period
