@@ -4,12 +4,33 @@
 
 namespace server {
 
+namespace {
+
+AccountBalance sumLines(const db::Recordset& lines);
+
+} // namespace
+
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
 {
-    const db::Recordset lines = ctx.query(
+    return sumLines(ctx.query(
         QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
                        "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID Where T.IDNum = ?"),
-        {idnum});
+        {idnum}));
+}
+
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDateTime& postedBefore)
+{
+    return sumLines(ctx.query(
+        QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                       "Where T.IDNum = ? And T.TransDate < ?"),
+        {idnum, db::Value(postedBefore)}));
+}
+
+namespace {
+
+AccountBalance sumLines(const db::Recordset& lines)
+{
     AccountBalance b;
     for (const auto& row : lines.rows()) {
         const QString side = row[0].text().trimmed().toUpper();
@@ -34,6 +55,8 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
     }
     return b;
 }
+
+} // namespace
 
 bool isAdmissionNumber(const QString& idnum)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
@@ -23,6 +24,8 @@ struct AccountBalance {
 };
 
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum);
+// The same from the lines posted before `postedBefore` only: the balance as it stood then.
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDateTime& postedBefore);
 
 // An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
 // the whole program tells them by.

@@ -112,6 +112,7 @@ void registerBreakdownProcedures(Registry& r); // the bill breakdown: charges an
 void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
 void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
 void registerCollectionsProcedures(Registry& r); // collection follow-up: the promissory note's load and save, the doctors' fees it prints
+void registerReportsPeriodProcedures(Registry& r); // period reports: the per-patient receivable schedules' work rows
 void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
 void registerDoctorsProcedures(Registry& r); // the doctors' fee disbursement desk: the card and check lists
 
