@@ -22,6 +22,7 @@
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_collections.h"
+#include "platform/server/demo_interest.h"
 #include "platform/server/demo_posting.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
@@ -189,6 +190,7 @@ public:
         fillCompanyReportsDemo(m_server, m_options.seed);
         fillCollectionsDemo(m_server, demoStreamSeed(m_options.seed, "promissory notes"));
         fillDataLayerDemo(m_server, m_options.seed);
+        fillInterestDemo(m_server, demoStreamSeed(m_options.seed, "interest"));
         fillConsistencyDemo(m_server);
     }
 
