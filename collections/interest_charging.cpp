@@ -14,6 +14,7 @@
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include <QGridLayout>
@@ -91,6 +92,7 @@ frmUnpaidBill::frmUnpaidBill() : ui::Form(QStringLiteral("frmUnpaidBill"))
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(QStringLiteral("Account: "), this), 0, 0);
     auto* account = new QHBoxLayout;
+    txtAccount[0]->setMinimumWidth(ui::twipsToPixels(1500));
     account->addWidget(txtAccount[0], 1);
     account->addWidget(cmdFind);
     account->addWidget(txtAccount[1], 3);
@@ -212,7 +214,8 @@ frmInterest::frmInterest() : ui::Form(QStringLiteral("frmInterest"))
     grdCharges = new ctlGrid(frame);
     grdCharges->setObjectName(QStringLiteral("grdCharges"));
     grdCharges->SetSkipFirstValidate(false);
-    grdCharges->setMinimumSize(760, 320);
+    // Every column in view, with room for the scroll bar.
+    grdCharges->setMinimumSize(ui::twipsToPixels(11700) + 40, 320);
     auto* f = new QVBoxLayout(frame);
     f->addWidget(grdCharges);
     dtpDate = datePicker(this, "dtpDate");
