@@ -478,3 +478,76 @@ TEST_F(WriteMembersTest, ALockedExaminationAnswersFixed)
 }
 
 } // namespace
+
+#include "dataaccess/master_record.h"
+#include "dataaccess/transaction_validations.h"
+
+namespace {
+
+TEST(TransactionValidations, DepartmentTitlesAndExamSelectors)
+{
+    dataaccess::clsTransactionValidations v;
+    const std::vector<std::pair<const char*, const char*>> titles = {
+        {"lb", "LABORATORY DEPARTMENT"}, {" XR ", "XRAY DEPARTMENT"}, {"au", "AUDIOMETRY DEPARTMENT"}, {"RB", ""}, {"", ""}};
+    for (const auto& [code, title] : titles)
+        EXPECT_EQ(v.ReturnRevenueCenterName(s(code)), s(title)) << code;
+    const std::vector<std::pair<const char*, int>> selectors = {
+        {"LB", 1}, {"pt", 9}, {"md", 10}, {" 09 ", 10}, {"FS", 10}, {"CP", 13}, {"CS", 14}, {"FF", 15}, {"IO", 18}, {"CC", 20},
+        {"ZZ", 11}, {"", 11}};
+    for (const auto& [code, n] : selectors)
+        EXPECT_EQ(dataaccess::clsTransactionValidations::examSelector(s(code)), n) << code;
+}
+
+TEST_F(WriteMembersTest, AnExamIsLockedWhenTheServerSaysFixed)
+{
+    const S code = db.scalar(s("Select top 1 ItemID From Build_File..tbCoRevenueItem Where RevenueID = 'LB' Order By ItemID")).toString();
+    ASSERT_FALSE(code.isEmpty());
+    dataaccess::clsTransactionValidations v;
+    EXPECT_FALSE(v.ReturnExamLocking(s(" lb "), code.toLower()));
+    EXPECT_EQ(last(), s("sp_billing_see_exam_status 'LB','%1',1").arg(code));
+    db.server().run(s("Insert Into Build_File..tbCoExamLock (RevenueID, ItemID) Values ('LB', '%1')").arg(code), {});
+    EXPECT_TRUE(v.ReturnExamLocking(s("LB"), code));
+    EXPECT_FALSE(v.ReturnExamLocking(s("LB"), s("NOSUCH")));
+    EXPECT_FALSE(ModVELK::rsSearch().isOpen());
+}
+
+TEST_F(WriteMembersTest, TheMasterRecordLoadsFullOrBasicAndClearsBeforeEachLoad)
+{
+    db.server().run(s("Insert Into Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Spouse, ZipCode) "
+                      "Values ('H7700001', ' cruz ', 'ana', 'b', 'f', '1900-01-01', 'pedro', (Select top 1 ZipCode From Build_File..tbcoAddress))"),
+                    {});
+    db.server().run(s("Insert Into Patient_Data..tbMaster (HospNum, LastName, FirstName, Sex, BirthDate) "
+                      "Values ('H7700002', 'reyes', 'jose', 'm', '1980-05-04')"),
+                    {});
+    const S province = db.scalar(s("Select A.Province From Patient_Data..tbMaster M Join Build_File..tbcoAddress A On A.ZipCode = M.ZipCode "
+                                   "Where M.HospNum = 'H7700001'"))
+                           .text();
+    dataaccess::clsMaster m;
+    ASSERT_TRUE(m.OpenMasterFile(s(" h7700001 "), false));
+    EXPECT_EQ(m.LastName, s("CRUZ"));
+    EXPECT_EQ(m.FirstName, s("ANA"));
+    EXPECT_EQ(m.Sex, s("F"));
+    EXPECT_EQ(m.BirthDate, s("0"));
+    EXPECT_EQ(m.Spouse, s("PEDRO"));
+    EXPECT_EQ(m.SpouseName, s("PEDRO"));
+    EXPECT_EQ(m.Town, province.trimmed().toUpper());
+    EXPECT_FALSE(ModVELK::rsSearch().isOpen());
+
+    ASSERT_TRUE(m.OpenMasterFile(s("H7700002"), false));
+    EXPECT_EQ(m.BirthDate, s("05/04/1980"));
+    EXPECT_EQ(m.MiddleName, S());
+    EXPECT_EQ(m.Spouse, S());
+
+    // A basic load leaves nothing of the earlier patient's full record behind.
+    ASSERT_TRUE(m.OpenMasterFile(s("H7700001"), true));
+    EXPECT_EQ(m.LastName, s("CRUZ"));
+    EXPECT_EQ(m.Sex, S());
+    EXPECT_EQ(m.BirthDate, S());
+
+    EXPECT_FALSE(m.OpenMasterFile(s("NOSUCH"), false));
+    EXPECT_EQ(m.LastName, S());
+    EXPECT_EQ(m.HospitalNumber, S());
+    EXPECT_FALSE(ModVELK::rsSearch().isOpen());
+}
+
+} // namespace
