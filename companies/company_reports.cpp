@@ -164,8 +164,8 @@ CompanyReport dateEntryReport(const DateEntryChoices& c)
 void recomputeAging(db::Connection& connection, const QString& beginDate, const QString& endDate,
                     const QString& account)
 {
-    connection.execute(QStringLiteral("Billing..sp_BILLING_RepAgingRecompute_ByAccount '") + beginDate
-                       + QStringLiteral("','") + endDate + QStringLiteral("', ") + db::quoted(account));
+    connection.execute(QStringLiteral("Billing..sp_BILLING_RepAgingRecompute_ByAccount ") + db::quoted(beginDate)
+                       + QStringLiteral(",") + db::quoted(endDate) + QStringLiteral(", ") + db::quoted(account));
 }
 
 std::optional<QString> userName(db::Connection& connection, const QString& code)

@@ -10,6 +10,7 @@
 #include "statements/bill_breakdown.h"
 #include "platform/db/transaction.h"
 #include "app/database_error.h"
+#include "platform/db/procedure_call.h"
 
 namespace statements {
 
@@ -100,18 +101,30 @@ QString BreakdownSave::shareStatement(const BreakdownShareRow& r, const Breakdow
 
 QString BreakdownSave::splitStatement(const BreakdownEntries& e) const
 {
-    QStringList v{db::quoted(m_idNum), db::quoted(e.primaryAccount), db::quoted(e.secondaryAccount)};
-    for (int i = 0; i < 4; ++i)
-        v << QStringLiteral("''");
-    v << plainNumber(cellAmount(e.hmoAmount)) << plainNumber(cellAmount(e.excess)) << QStringLiteral("0") << QStringLiteral("0")
-      << QStringLiteral("0") << QStringLiteral("0") << db::quoted(m_user) << plainNumber(cellAmount(e.primaryHB))
-      << plainNumber(cellAmount(e.secondaryHB));
-    for (int i = 0; i < 4; ++i)
-        v << QStringLiteral("0");
-    v << plainNumber(cellAmount(e.primaryPF)) << plainNumber(cellAmount(e.secondaryPF));
-    for (int i = 0; i < 4; ++i)
-        v << QStringLiteral("0");
-    return QStringLiteral("Billing..sp_VELK_MultipleCompany ") + v.join(QLatin1Char(','));
+    // The procedure takes six slots (the primary, then partitions 1 to 5) of account, total,
+    // hospital share and fee share; this window fills the primary and the first partition.
+    std::vector<db::ProcedureCall::Parameter> parameters{{QStringLiteral("IDNum"), QString()}};
+    for (int slot = 0; slot < 6; ++slot)
+        parameters.push_back({QStringLiteral("Account%1").arg(slot), QStringLiteral("''")});
+    for (int slot = 0; slot < 6; ++slot)
+        parameters.push_back({QStringLiteral("Total%1").arg(slot), QStringLiteral("0")});
+    parameters.push_back({QStringLiteral("UserID"), QString()});
+    for (int slot = 0; slot < 6; ++slot)
+        parameters.push_back({QStringLiteral("Hospital%1").arg(slot), QStringLiteral("0")});
+    for (int slot = 0; slot < 6; ++slot)
+        parameters.push_back({QStringLiteral("Fees%1").arg(slot), QStringLiteral("0")});
+    db::ProcedureCall call(QStringLiteral("Billing..sp_VELK_MultipleCompany"), std::move(parameters));
+    call.set(QStringLiteral("IDNum"), db::quoted(m_idNum))
+        .set(QStringLiteral("Account0"), db::quoted(e.primaryAccount))
+        .set(QStringLiteral("Account1"), db::quoted(e.secondaryAccount))
+        .set(QStringLiteral("Total0"), plainNumber(cellAmount(e.hmoAmount)))
+        .set(QStringLiteral("Total1"), plainNumber(cellAmount(e.excess)))
+        .set(QStringLiteral("UserID"), db::quoted(m_user))
+        .set(QStringLiteral("Hospital0"), plainNumber(cellAmount(e.primaryHB)))
+        .set(QStringLiteral("Hospital1"), plainNumber(cellAmount(e.secondaryHB)))
+        .set(QStringLiteral("Fees0"), plainNumber(cellAmount(e.primaryPF)))
+        .set(QStringLiteral("Fees1"), plainNumber(cellAmount(e.secondaryPF)));
+    return call.text();
 }
 
 QStringList BreakdownSave::statements(const BreakdownEntries& e, bool withSplit) const
