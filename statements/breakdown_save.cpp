@@ -113,7 +113,7 @@ QString BreakdownSave::splitStatement(const BreakdownEntries& e) const
         parameters.push_back({QStringLiteral("Hospital%1").arg(slot), QStringLiteral("0")});
     for (int slot = 0; slot < 6; ++slot)
         parameters.push_back({QStringLiteral("Fees%1").arg(slot), QStringLiteral("0")});
-    db::ProcedureCall call(QStringLiteral("Billing..sp_VELK_MultipleCompany"), std::move(parameters));
+    db::ProcedureCall call(QStringLiteral("Billing..sp_VELK_MultipleCompany "), std::move(parameters));
     call.set(QStringLiteral("IDNum"), db::quoted(m_idNum))
         .set(QStringLiteral("Account0"), db::quoted(e.primaryAccount))
         .set(QStringLiteral("Account1"), db::quoted(e.secondaryAccount))

@@ -20,6 +20,6 @@ ProcedureCall& ProcedureCall::set(const QString& parameter, const QString& text)
     throw std::invalid_argument("no parameter " + parameter.toStdString() + " in " + m_procedure.toStdString());
 }
 
-QString ProcedureCall::text() const { return m_procedure + QLatin1Char(' ') + m_values.join(m_separator); }
+QString ProcedureCall::text() const { return m_procedure + m_values.join(m_separator); }
 
 } // namespace db

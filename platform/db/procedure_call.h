@@ -7,13 +7,11 @@
 namespace db {
 
 // A call of a stored procedure that takes many values by position, written with each value
-// named: the text is the procedure's name, a blank, then every parameter's value in the
-// declared order, joined by the separator. A parameter not set sends its filler ("0", "''"),
+// named: the text is the statement's head (the procedure's name and the blank after it, written
+// as every statement head of the tree is), then every parameter's value in the declared order,
+// joined by the separator. A parameter not set sends its filler ("0", "''"),
 // so a call reads as what it sets and the text stays the one the procedure has always had.
-//
-//     ProcedureCall call(u"Billing..sp_Example"_s, {{u"IDNum"_s}, {u"Amount"_s, u"0"_s}});
-//     call.set(u"IDNum"_s, db::quoted(id));
-//     connection.execute(call.text());
+
 class ProcedureCall {
 public:
     struct Parameter {

@@ -6,7 +6,7 @@ namespace {
 
 TEST(ProcedureCallTest, NamedValuesLandInTheirPlaceAndTheRestSendTheirFiller)
 {
-    db::ProcedureCall call(QStringLiteral("Billing..sp_Example"),
+    db::ProcedureCall call(QStringLiteral("Billing..sp_Example "),
                            {{QStringLiteral("IDNum"), QString()}, {QStringLiteral("Note"), QStringLiteral("''")},
                             {QStringLiteral("Amount"), QStringLiteral("0")}, {QStringLiteral("UserID"), QString()}});
     call.set(QStringLiteral("UserID"), QStringLiteral("'DEMO'")).set(QStringLiteral("IDNum"), QStringLiteral("'300001'"));
