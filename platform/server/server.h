@@ -29,10 +29,10 @@ public:
 
     // How many translations (by the statement's shape) and prepared statements the server
     // keeps, the least recently used going first. The program's own statements and report
-    // queries have a few hundred shapes (tests/app/statements_test.cpp counts them and checks
+    // queries have about a thousand shapes (tests/app/statements_test.cpp counts them and checks
     // that they fit twice over), so a day's work across every window never prepares one again.
-    static constexpr int kTranslationCacheSize = 4000;
-    static constexpr int kStatementCacheSize = 2000;
+    static constexpr int kTranslationCacheSize = 8000;
+    static constexpr int kStatementCacheSize = 4000;
 
     // Opens (creating when missing) the file, or an in-memory database for ":memory:", and
     // brings its schema to the current version from the resource files ":/schema/*.sql".
