@@ -1,6 +1,7 @@
 // Procedures of collection follow-up: the promissory note of a receivable admission (its load
-// and its save, which numbers a new note), the doctors' fees its printing lists, and the interest on
-// unpaid bills: the clerk's list of them, the interest at a rate and its charge.
+// and its save, which numbers a new note), the doctors' fees its printing lists, the interest on
+// unpaid bills (the clerk's list of them, the interest at a rate and its charge), and the collection
+// notices of an admission with the reminder dates that choose the next one.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -245,6 +246,159 @@ void chargeInterestUnpaid(ProcCall& call)
     ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, InterestDate, Rate, Balance, "
                             "Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {idnum, month, date, rate, balance, interest, lineId, user, db::Value(ctx.now())});
+// ---- collection notices -----------------------------------------------------------------
+
+const char* const kUpdateNotice = "sp_VELK_UpdateNotice";
+const char* const kUpdateReminderDate = "sp_VELK_UpdateReminderDate";
+
+bool isNoticeKind(const QString& kind)
+{
+    return kind.size() == 1 && kind[0] >= QLatin1Char('1') && kind[0] <= QLatin1Char('5');
+}
+
+// The as-of and interest dates sit in text columns the data layer's letters share; they are
+// kept as "MM/dd/yyyy" and handed back as dates.
+db::Value dateText(const db::Value& date)
+{
+    return date.isNull() ? db::Value::null() : db::Value(date.toDate().date().toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+db::Value storedDate(const db::Value& text)
+{
+    if (text.isNull() || text.text().trimmed().isEmpty())
+        return db::Value::null();
+    bool ok = false;
+    const QDateTime d = db::parseDate(text.text().trimmed(), &ok);
+    return ok ? db::Value(d.date()) : db::Value::null();
+}
+
+// Billing..sp_VELK_UpdateNotice: the notice of (admission, kind) with its 26 values, inserted
+// or replacing the stored one. The values are generic (one amount, one total, one pair of
+// interest dates); each kind reads them back under its own names.
+void updateNotice(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const char* proc = kUpdateNotice;
+    const QString kind = call.trimmed(0);
+    if (!isNoticeKind(kind))
+        throw db::Error(QStringLiteral("%1: '%2' is not a kind of notice; the kinds are 1 to 5 (value 1).")
+                            .arg(QLatin1String(proc), kind));
+    const QString idnum = call.trimmed(1);
+    if (idnum.isEmpty())
+        throw db::Error(QStringLiteral("%1: no admission was given (value 2).").arg(QLatin1String(proc)));
+    const db::Value dueDate = dateArgument(call, 5, proc);
+    const db::Value noticeDate = dateArgument(call, 6, proc);
+    const db::Value amount = numberArgument(call, 7, proc, true);
+    const db::Value accountAsOf = dateText(dateArgument(call, 8, proc));
+    const db::Value interest = numberArgument(call, 10, proc, true);
+    const db::Value total = numberArgument(call, 11, proc, true);
+    const db::Value totalAsOf = dateText(dateArgument(call, 12, proc));
+    const db::Value interestFrom = dateText(dateArgument(call, 13, proc));
+    const db::Value interestTo = dateText(dateArgument(call, 14, proc));
+    std::vector<db::Value> fees;
+    for (size_t slot = 20; slot < 25; ++slot)
+        fees.push_back(numberArgument(call, slot, proc, true));
+    auto text = [&](size_t slot) { return db::Value(call.text(slot)); };
+
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkCollectionNotice Where IDNum = ? And NoticeKind = ?"), {idnum, kind});
+    ctx.exec(QStringLiteral(
+                 "Insert Into Billing..tbVelkCollectionNotice (IDNum, NoticeKind, Address1, Address2, PayeeName, DueDate, "
+                 "NoticeDate, AmountDue, OutstandingAccount, HospitalBill, OutstandingAccountAsOf, AsOfDate, Settlement, "
+                 "Interest, TotalOutstandingAccount, TotalOutstandingAccountAsOf, TotalAccountDueAsOf, InterestStartDate, "
+                 "InterestEndDate, Doctor1, Doctor2, Doctor3, Doctor4, Doctor5, DoctorFee1, DoctorFee2, DoctorFee3, "
+                 "DoctorFee4, DoctorFee5, UserID, PostedDate) "
+                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {idnum, kind, text(2), text(3), text(4), dueDate, noticeDate, amount, amount, amount, accountAsOf,
+              accountAsOf, text(9), interest, total, totalAsOf, totalAsOf, interestFrom, interestTo,
+              db::Value(call.trimmed(15)), db::Value(call.trimmed(16)), db::Value(call.trimmed(17)),
+              db::Value(call.trimmed(18)), db::Value(call.trimmed(19)), fees[0], fees[1], fees[2], fees[3], fees[4],
+              db::Value(call.trimmed(25)), db::Value(ctx.now())});
+}
+
+// Billing..sp_VELK_LoadNotice @IDNum, @Kind: the stored notice under every name the kinds read
+// it by, the doctors' names looked up by their codes as they stand now; no row without one.
+void loadNotice(ProcCall& call)
+{
+    ProcContext& ctx = call.ctx;
+    const db::Recordset stored = ctx.query(
+        QStringLiteral("Select * From Billing..tbVelkCollectionNotice Where IDNum = ? And NoticeKind = ?"),
+        {call.trimmed(0), call.trimmed(1)});
+    const QStringList columns{
+        QStringLiteral("IDNum"),        QStringLiteral("NoticeKind"),   QStringLiteral("PayeeName"),
+        QStringLiteral("Addressee"),    QStringLiteral("Address1"),     QStringLiteral("Address2"),
+        QStringLiteral("AmountDue"),    QStringLiteral("OutstandingAccount"), QStringLiteral("HospitalBill"),
+        QStringLiteral("NoticeDate"),   QStringLiteral("DueDate"),      QStringLiteral("Settlement"),
+        QStringLiteral("Interest"),     QStringLiteral("StartDate"),    QStringLiteral("EndDate"),
+        QStringLiteral("InterestStartDate"), QStringLiteral("InterestEndDate"), QStringLiteral("OutstandingAccountAsOf"),
+        QStringLiteral("TotalOutstandingAccount"), QStringLiteral("TotalOutstandingAccountAsOf"),
+        QStringLiteral("TotalAccountDue"), QStringLiteral("TotalAccountDueAsOf"),
+        QStringLiteral("Doctor1"), QStringLiteral("Doctor2"), QStringLiteral("Doctor3"), QStringLiteral("Doctor4"),
+        QStringLiteral("Doctor5"), QStringLiteral("DoctorName1"), QStringLiteral("DoctorName2"),
+        QStringLiteral("DoctorName3"), QStringLiteral("DoctorName4"), QStringLiteral("DoctorName5"),
+        QStringLiteral("DoctorFee1"), QStringLiteral("DoctorFee2"), QStringLiteral("DoctorFee3"),
+        QStringLiteral("DoctorFee4"), QStringLiteral("DoctorFee5"), QStringLiteral("UserID"), QStringLiteral("PostedDate")};
+    std::vector<std::vector<db::Value>> rows;
+    if (!stored.eof()) {
+        const auto f = [&](const char* name) { return stored[QLatin1String(name)]; };
+        const db::Value payee = f("PayeeName");
+        const db::Value asOf = storedDate(f("OutstandingAccountAsOf"));
+        const db::Value totalAsOf = storedDate(f("TotalOutstandingAccountAsOf"));
+        const db::Value from = storedDate(f("InterestStartDate"));
+        const db::Value to = storedDate(f("InterestEndDate"));
+        std::vector<db::Value> r{f("IDNum"),    f("NoticeKind"), payee,          payee,     f("Address1"),
+                                 f("Address2"), f("AmountDue"),  f("AmountDue"), f("AmountDue"), f("NoticeDate"),
+                                 f("DueDate"),  f("Settlement"), f("Interest"),  from,      to,
+                                 from,          to,              asOf,           f("TotalOutstandingAccount"), totalAsOf,
+                                 f("TotalOutstandingAccount"),   totalAsOf};
+        std::vector<db::Value> names;
+        for (int d = 1; d <= 5; ++d) {
+            const db::Value code = stored[QStringLiteral("Doctor%1").arg(d)];
+            r.push_back(code);
+            names.push_back(code.text().trimmed().isEmpty()
+                                ? db::Value::null()
+                                : ctx.scalar(QStringLiteral("Select 'DR. ' + isnull(LastName, '') + ', ' + isnull(FirstName, '') "
+                                                            "From Build_File..tbCoDoctor Where DoctorID = ?"),
+                                             {code.text().trimmed()}));
+        }
+        r.insert(r.end(), names.begin(), names.end());
+        for (int d = 1; d <= 5; ++d)
+            r.push_back(stored[QStringLiteral("DoctorFee%1").arg(d)]);
+        r.push_back(f("UserID"));
+        r.push_back(f("PostedDate"));
+        rows.push_back(std::move(r));
+    }
+    call.results.push_back(db::Recordset(columns, std::move(rows)));
+}
+
+// Billing..sp_VELK_SearchReminderDate @IDNum: the receivable account's two reminder dates; no
+// row for an admission that is not a receivable account.
+void searchReminderDate(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select FirstReminderDate, SecondReminderDate as SecondReminderdate From Billing..tbVelkMaster Where IDNum = ?"),
+        {call.trimmed(0)}));
+}
+
+// Billing..sp_VELK_UpdateReminderDate @IDNum, @Mark: A stamps the first reminder date, B the
+// second, with the server's date. Nothing else is a mark, and only a receivable account keeps
+// the dates: a stamp that would change nothing is refused rather than reported as done.
+void updateReminderDate(ProcCall& call)
+{
+    const char* proc = kUpdateReminderDate;
+    const QString idnum = call.trimmed(0);
+    const QString mark = call.trimmed(1).toUpper();
+    QString column;
+    if (mark == QLatin1String("A"))
+        column = QStringLiteral("FirstReminderDate");
+    else if (mark == QLatin1String("B"))
+        column = QStringLiteral("SecondReminderDate");
+    else
+        throw db::Error(QStringLiteral("%1: '%2' is not a reminder mark; the marks are A and B.").arg(QLatin1String(proc), mark));
+    const int changed = call.ctx.exec(QStringLiteral("Update Billing..tbVelkMaster Set %1 = ? Where IDNum = ?").arg(column),
+                                      {db::Value(call.ctx.now()), idnum});
+    if (changed == 0)
+        throw db::Error(QStringLiteral("%1: %2 is not a receivable account; reminder dates are kept for receivable accounts only.")
+                            .arg(QLatin1String(proc), idnum));
 }
 
 } // namespace
@@ -273,6 +427,17 @@ void registerCollectionsProcedures(Registry& r)
     r.addProcedure(billing, QLatin1String(kChargeInterest),
                    textParams({"@HospNum", "@IDNum", "@Interest", "@EmployeeID", "@InterestDate", "@Rate", "@Balance"}),
                    chargeInterestUnpaid);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SearchReminderDate"), textParams({"@IDNum"}), searchReminderDate);
+    r.addProcedure(billing, QLatin1String(kUpdateReminderDate), textParams({"@IDNum", "@Mark"}), updateReminderDate);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadNotice"), textParams({"@IDNum", "@Kind"}), loadNotice);
+    r.addProcedure(billing, QLatin1String(kUpdateNotice),
+                   textParams({"@Kind",        "@IDNum",       "@Address1",    "@Address2",     "@PayeeName",
+                               "@DueDate",     "@NoticeDate",  "@Amount",      "@AccountAsOf",  "@Settlement",
+                               "@Interest",    "@TotalAmount", "@TotalAsOf",   "@InterestFrom", "@InterestTo",
+                               "@Doctor1",     "@Doctor2",     "@Doctor3",     "@Doctor4",      "@Doctor5",
+                               "@DoctorFee1",  "@DoctorFee2",  "@DoctorFee3",  "@DoctorFee4",   "@DoctorFee5",
+                               "@UserID"}),
+                   updateNotice);
 }
 
 } // namespace server
