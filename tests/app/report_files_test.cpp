@@ -214,7 +214,44 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                       db::Value("A CLERK"), db::Value("W"), db::Value(" - BOTH BANK & LOCAL"), db::Value("I"),
                                       db::Value("IN-PATIENT TRANSACTIONS (CASH)")};
     };
+    // The collection notices as the notice window passes them: dates as text, the first notice's
+    // amount grouped, the later notices' as numbers, two doctors on the third and final notices.
+    auto notice = [&](int count) {
+        const QString id = admission;
+        auto t = [](const char* x) { return db::Value(QLatin1String(x)); };
+        switch (count) {
+        case 11:
+            return std::vector<db::Value>{db::Value(id), t("Juan Dela Cruz"), t("03/10/2026"), t("03/31/2026"), t("6,500.00"),
+                                          t("MARIA DELA CRUZ"), t("1 RIZAL ST POBLACION"), t("MAKATI"),
+                                          t("02/01/2026 - 02/05/2026"), t("Cash or check at the cashier"), t("A CLERK")};
+        case 16:
+            return std::vector<db::Value>{db::Value(id), t("Juan Dela Cruz"), t("03/10/2026"), t("03/31/2026"), db::Value(6500.0),
+                                          t("MARIA DELA CRUZ"), t("1 RIZAL ST POBLACION"), t("MAKATI"),
+                                          t("02/01/2026 - 02/05/2026"), t("03/01/2026"), db::Value(97.5), db::Value(6597.5),
+                                          t("03/01/2026"), t("02/05/2026"), t("03/01/2026"), t("A CLERK")};
+        case 9:
+            return std::vector<db::Value>{db::Value(id), t("Juan Dela Cruz"), t("03/10/2026"), t("6,500.00"), t("MARIA DELA CRUZ"),
+                                          t("1 RIZAL ST POBLACION"), t("MAKATI"), t("02/01/2026 - 02/05/2026"),
+                                          t("Cash or check at the cashier")};
+        default: {
+            std::vector<db::Value> v{db::Value(id), t("Juan Dela Cruz"), t("03/10/2026"), db::Value(5000.0), t("MARIA DELA CRUZ"),
+                                     t("1 RIZAL ST POBLACION"), t("MAKATI"), t("02/01/2026 - 02/05/2026"), t("03/01/2026"),
+                                     db::Value(75.0), t("03/01/2026"), t("02/05/2026"), t("03/01/2026"), t("DR. SANTOS, ANA"),
+                                     t("DR. REYES, BEN"), t(""), t(""), t(""), db::Value(1500.0), db::Value(250.0),
+                                     db::Value(0.0), db::Value(0.0), db::Value(0.0), t("03/31/2026"), t("A CLERK")};
+            if (count == 26)
+                v.push_back(db::Value(id));
+            return v;
+        }
+        }
+    };
     const std::map<QString, Typical> known = {
+        {QStringLiteral("firstnotice.rpt"), {notice(11), "settle the amount of 6,500.00 on or before 03/31/2026"}},
+        {QStringLiteral("reminder.rpt"), {notice(11), "settling 6,500.00 on or before 03/31/2026"}},
+        {QStringLiteral("secondnotice.rpt"), {notice(16), "Please settle the total of 6,597.50"}},
+        {QStringLiteral("thirdnotice.rpt"), {notice(25), "Professional fee: DR. REYES, BEN"}},
+        {QStringLiteral("finalnotice.rpt"), {notice(26), "FINAL NOTICE on account " + admission}},
+        {QStringLiteral("demandletter.rpt"), {notice(9), "FORMAL DEMAND"}},
         {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
