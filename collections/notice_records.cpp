@@ -97,7 +97,8 @@ QString update(const NoticeValues& v)
 {
     // The separators are the ones the procedure's callers have always sent, blanks included.
     const auto t = [](const QString& s) { return db::escape(s); };
-    QString s = QStringLiteral("Billing..sp_VELK_UpdateNotice '") + t(v.kindCode);
+    QString s = QStringLiteral("Billing..sp_VELK_UpdateNotice");
+    s += QStringLiteral(" '") + t(v.kindCode);
     s += QStringLiteral("','") + t(v.admissionNumber);
     s += QStringLiteral("','") + t(v.address1);
     s += QStringLiteral("', '") + t(v.address2);

@@ -23,6 +23,7 @@
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_collections.h"
 #include "platform/server/demo_interest.h"
+#include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
@@ -191,6 +192,7 @@ public:
         fillCollectionsDemo(m_server, demoStreamSeed(m_options.seed, "promissory notes"));
         fillDataLayerDemo(m_server, m_options.seed);
         fillInterestDemo(m_server, demoStreamSeed(m_options.seed, "interest"));
+        fillNoticesDemo(m_server, demoStreamSeed(m_options.seed, "collection notices"));
         fillConsistencyDemo(m_server);
     }
 

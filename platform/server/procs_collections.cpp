@@ -387,15 +387,14 @@ void updateReminderDate(ProcCall& call)
     const char* proc = kUpdateReminderDate;
     const QString idnum = call.trimmed(0);
     const QString mark = call.trimmed(1).toUpper();
-    QString column;
+    const std::vector<db::Value> binds{db::Value(call.ctx.now()), db::Value(idnum)};
+    int changed = 0;
     if (mark == QLatin1String("A"))
-        column = QStringLiteral("FirstReminderDate");
+        changed = call.ctx.exec(QStringLiteral("Update Billing..tbVelkMaster Set FirstReminderDate = ? Where IDNum = ?"), binds);
     else if (mark == QLatin1String("B"))
-        column = QStringLiteral("SecondReminderDate");
+        changed = call.ctx.exec(QStringLiteral("Update Billing..tbVelkMaster Set SecondReminderDate = ? Where IDNum = ?"), binds);
     else
         throw db::Error(QStringLiteral("%1: '%2' is not a reminder mark; the marks are A and B.").arg(QLatin1String(proc), mark));
-    const int changed = call.ctx.exec(QStringLiteral("Update Billing..tbVelkMaster Set %1 = ? Where IDNum = ?").arg(column),
-                                      {db::Value(call.ctx.now()), idnum});
     if (changed == 0)
         throw db::Error(QStringLiteral("%1: %2 is not a receivable account; reminder dates are kept for receivable accounts only.")
                             .arg(QLatin1String(proc), idnum));

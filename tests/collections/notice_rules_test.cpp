@@ -148,8 +148,9 @@ TEST(NoticeRules, TheSaveRefusesWhatCannotBeStored)
         ASSERT_TRUE(r);
         EXPECT_EQ(r->box, c.box);
         EXPECT_EQ(r->message, QLatin1String(c.message));
-        if (c.box == NoticeRefusal::DoctorFee)
+        if (c.box == NoticeRefusal::DoctorFee) {
             EXPECT_EQ(r->row, 2);
+        }
     }
 }
 

@@ -121,8 +121,9 @@ TEST_F(NoticeWindowTest, ThePreselectionFollowsTheReminderDates)
         EXPECT_EQ(button(f, 3)->isEnabled(), c.doctors);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(!option(f, i)->isHidden(), collections::siteShowsOption(QLatin1String(c.site), i)) << i;
-        if (c.selected >= 0)
+        if (c.selected >= 0) {
             EXPECT_TRUE(option(f, c.selected)->isChecked());
+        }
         // Without a record the opener's values stand: the patient as payee, the bill unformatted.
         EXPECT_EQ(shown(f, "txtPayeeName"), QStringLiteral("Juan O'Neil"));
         EXPECT_EQ(shown(f, "txtAddress1"), QStringLiteral("3 Third St"));

@@ -28,7 +28,6 @@ namespace {
 
 // The commands still waiting for their windows, each with the part of the program that builds
 // them. A command that gets its window leaves this list in the same change.
-constexpr const char* kFollowUp = "collection follow-up";
 constexpr const char* kDoctors = "doctors' fees and commissions";
 constexpr const char* kRentals = "doctors' rentals, referral discounts and share documents";
 constexpr const char* kPeriodReports = "period and aging reports";
@@ -38,7 +37,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"frmPatientsLedger.mnuReminder", kFollowUp},
     {"mnuDoctor", kDoctors},
     {"mnuDoctorsCharges", kDoctors},
     {"mnuOCDetailed", kDoctors},
