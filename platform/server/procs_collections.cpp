@@ -246,6 +246,8 @@ void chargeInterestUnpaid(ProcCall& call)
     ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, InterestDate, Rate, Balance, "
                             "Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {idnum, month, date, rate, balance, interest, lineId, user, db::Value(ctx.now())});
+}
+
 // ---- collection notices -----------------------------------------------------------------
 
 const char* const kUpdateNotice = "sp_VELK_UpdateNotice";

@@ -358,4 +358,21 @@ TEST_F(NoticeWindowTest, TheLedgersReminderLetterOpensTheNoticeWithTheAccountsAm
     EXPECT_TRUE(desktop.windows.names().contains(QStringLiteral("frmReminderLetter")));
 }
 
+TEST_F(NoticeWindowTest, AFailedPrintIsToldTheNoticeStaysStoredAndNothingIsStamped)
+{
+    ModVELK::ReportPath = QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/no-such-report-folder"));
+    frmReminderLetter& f = open();
+    ASSERT_EQ(f.selectedOption(), 0);
+    f.cmdOptions_Click(0);
+    EXPECT_EQ(notices(), 1) << "the notice was stored before the print failed";
+    ASSERT_GE(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown[0].text, QStringLiteral("Collection Notice is successfully saved."));
+    EXPECT_TRUE(desktop.boxes.last().text.startsWith(QStringLiteral("The notice could not be printed.")))
+        << desktop.boxes.last().text.toStdString();
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateReminderDate")).isEmpty());
+    EXPECT_TRUE(reminderDate("FirstReminderDate").isNull());
+    EXPECT_TRUE(f.isLoaded()) << "the window stays open";
+    f.unload();
+}
+
 } // namespace pntest
