@@ -245,6 +245,11 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         }
         }
     };
+    // The per-patient schedule reads the rows its procedure left for the user.
+    db.connection().execute(QStringLiteral(
+        "BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2000', '12/31/2030','12/31/2030','DEMO'"));
+    const QString scheduled =
+        db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkReceivableSchedule Where UserID = 'DEMO'")).toString();
     const std::map<QString, Typical> known = {
         {QStringLiteral("firstnotice.rpt"), {notice(11), "settle the amount of 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("reminder.rpt"), {notice(11), "settling 6,500.00 on or before 03/31/2026"}},
@@ -253,6 +258,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("finalnotice.rpt"), {notice(26), "FINAL NOTICE on account " + admission}},
         {QStringLiteral("demandletter.rpt"), {notice(9), "FORMAL DEMAND"}},
         {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},
+        {QStringLiteral("receivableschedule_patient.rpt"),
+         {{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("12/31/2030"), db::Value("DEMO"),
+           db::Value("Korvane Medical Center"), db::Value(address)},
+          scheduled}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
            db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},
