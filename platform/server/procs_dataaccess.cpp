@@ -94,6 +94,16 @@ const QString kReceivables = QStringLiteral(
     "From Billing..tbVelkMaster V Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
     "Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum ");
 
+// A receivable list's table type: 'I' keeps the admissions, 'O' the visits, any other both.
+QString encounterKind(const QString& type)
+{
+    if (type == QLatin1String("I"))
+        return QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbPatient)");
+    if (type == QLatin1String("O"))
+        return QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbOutPatient)");
+    return QString();
+}
+
 void addRows(Registry& r, const char* name, std::initializer_list<const char*> params, ProcBody body)
 {
     r.addProcedure(QStringLiteral("Billing"), QString::fromLatin1(name), textParams(params), std::move(body));
@@ -360,11 +370,7 @@ void registerReceivables(Registry& r)
         const db::Value from = dateArgument(c, 1, "sp_Velk_Search_Receivables_Specific_Company");
         const db::Value to = dateArgument(c, 2, "sp_Velk_Search_Receivables_Specific_Company");
         const QString type = upperTrim(c, 3);
-        QString kind;
-        if (type == QLatin1String("I"))
-            kind = QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbPatient)");
-        else if (type == QLatin1String("O"))
-            kind = QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbOutPatient)");
+        const QString kind = encounterKind(type);
         c.results.push_back(withBalances(c.ctx,
                                          kReceivables + QStringLiteral("Where V.AccountNum = ? and (? is null or V.DcrDate >= ?) and "
                                                                        "(? is null or V.DcrDate < dateadd(day, 1, ?))") +
@@ -399,11 +405,7 @@ void registerReceivables(Registry& r)
     // Any criterion left empty does not narrow the list. @TableType as above ('I', 'O', both).
     addRows(r, "sp_Velk_Search_tbVelkReceivable", {"@IDNum", "@HospNum", "@AccountNum", "@TableType"}, [](ProcCall& c) {
         const QString type = upperTrim(c, 3);
-        QString kind;
-        if (type == QLatin1String("I"))
-            kind = QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbPatient)");
-        else if (type == QLatin1String("O"))
-            kind = QStringLiteral(" and V.IDNum in (Select IDNum From Patient_Data..tbOutPatient)");
+        const QString kind = encounterKind(type);
         c.results.push_back(withBalances(c.ctx,
                                          kReceivables + QStringLiteral("Where (? = '' or V.IDNum = ?) and (? = '' or V.HospNum = ?) "
                                                                        "and (? = '' or V.AccountNum = ?)") +
