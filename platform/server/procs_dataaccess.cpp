@@ -941,11 +941,14 @@ void registerCharges(Registry& r)
 
 void registerRecords(Registry& r)
 {
+    // The commission run's work list is the calling connection's own: the run passes no user
+    // or workstation, and two runs at once must not clear or mix each other's admissions.
     addWrite(r, "sp_velk_insert_to_tbvelkReceivableDorvan", {"@IDNum"}, [](ProcCall& c) {
-        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableDorvan (IDNum) Values (?)"), {upperTrim(c, 0)});
+        c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableDorvan (IDNum, ConnectionID) Values (?, ?)"),
+                   {upperTrim(c, 0), c.ctx.connectionId()});
     });
     addWrite(r, "sp_Velk_Delete_tbVelkReceivableDorvan", {}, [](ProcCall& c) {
-        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDorvan"));
+        c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDorvan Where ConnectionID = ?"), {c.ctx.connectionId()});
     });
     // The run's date and its time of day ("hh:mm am") make its one stamp.
     addWrite(r, "sp_Velk_Insert_Commission", {"@CommissionNum", "@StartDate", "@EndingDate", "@RunDate", "@RunTime", "@RevenueID"},

@@ -18,7 +18,8 @@ class Server;
 // to values, run on the same database and inside the caller's transaction when there is one.
 class ProcContext {
 public:
-    explicit ProcContext(Server& s) : m_server(s) {}
+    explicit ProcContext(Server& s, QString connectionId = QString())
+        : m_server(s), m_connectionId(std::move(connectionId)) {}
     db::Recordset query(const QString& sql, const std::vector<db::Value>& binds = {});
     // A single value: the first field of the first row, Null when there is no row.
     db::Value scalar(const QString& sql, const std::vector<db::Value>& binds = {});
@@ -26,9 +27,15 @@ public:
     int exec(const QString& sql, const std::vector<db::Value>& binds = {});
     QDateTime now() const;
     Server& server() { return m_server; }
+    // The workstation connection whose statement runs this body: different for every
+    // connection, also across the processes sharing one database file, and empty for the
+    // server's own callers (tools, the demo). A work table a run empties and refills is kept
+    // under it, so one workstation's run never clears or mixes another's rows.
+    const QString& connectionId() const { return m_connectionId; }
 
 private:
     Server& m_server;
+    QString m_connectionId;
 };
 
 // One call of a procedure: its positional arguments (omitted trailing ones already replaced

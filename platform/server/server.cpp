@@ -4,10 +4,13 @@
 #include "platform/server/functions.h"
 #include "platform/server/migrations.h"
 #include "platform/server/registry.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -270,6 +273,17 @@ struct Server::Impl : dialect::Schema {
     int depth = 0;
     std::optional<db::Error> pendingError; // thrown inside a function SQLite called
     int savepoints = 0;
+    // The connection of the outermost statement running now (ProcContext::connectionId).
+    QString connectionId;
+
+    // Sets the calling connection for one outermost statement; a procedure's own statements
+    // run under their caller's.
+    struct Caller {
+        Impl& d;
+        QString saved;
+        Caller(Impl& impl, const QString& id) : d(impl), saved(impl.connectionId) { d.connectionId = id; }
+        ~Caller() { d.connectionId = saved; }
+    };
 
     ~Impl() override
     {
@@ -357,7 +371,7 @@ struct Server::Impl : dialect::Schema {
             args.reserve(static_cast<size_t>(argc));
             for (int i = 0; i < argc; ++i)
                 args.push_back(argValue(argv[i]));
-            ProcContext pc(*d.self);
+            ProcContext pc(*d.self, d.connectionId);
             resultValue(ctx, f->body(pc, args));
         } catch (const db::Error& e) {
             d.pendingError = e;
@@ -659,7 +673,7 @@ struct Server::Impl : dialect::Schema {
             if (!given[k])
                 args[k] = p->params[k].defaultValue;
 
-        ProcContext ctx(*self);
+        ProcContext ctx(*self, connectionId);
         ProcCall pc{ctx, std::move(args), {}, db::Value()};
         OwnWrite own(*this);
         const QString sp = QStringLiteral("talmeron_proc_%1").arg(++savepoints);
@@ -820,9 +834,10 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
 
 QString Server::path() const { return d->path; }
 
-std::vector<db::Recordset> Server::execute(const QString& text, int timeoutSeconds)
+std::vector<db::Recordset> Server::execute(const QString& text, int timeoutSeconds, const QString& connectionId)
 {
     Impl::Deadline limit(*d, timeoutSeconds);
+    Impl::Caller caller(*d, connectionId);
     return d->run(text, {}, nullptr);
 }
 
@@ -832,9 +847,10 @@ std::vector<db::Recordset> Server::run(const QString& text, const std::vector<db
     return d->run(text, binds, changes);
 }
 
-void Server::executeCommand(db::Command& command, int timeoutSeconds)
+void Server::executeCommand(db::Command& command, int timeoutSeconds, const QString& connectionId)
 {
     Impl::Deadline limit(*d, timeoutSeconds);
+    Impl::Caller caller(*d, connectionId);
     if (command.commandType != db::CommandType::StoredProcedure) {
         d->run(command.commandText, {}, nullptr);
         return;
@@ -952,16 +968,29 @@ void Server::check(const QString& text)
 
 // ---- EmbeddedConnection ----------------------------------------------------------------------
 
-EmbeddedConnection::EmbeddedConnection(std::shared_ptr<Server> server) : m_server(std::move(server)) {}
+namespace {
+// Unique among the processes that share one database file: the machine, the process and the
+// connection's place among this process's connections.
+QString newConnectionId()
+{
+    static std::atomic<int> opened{0};
+    return QStringLiteral("%1:%2:%3").arg(QSysInfo::machineHostName()).arg(QCoreApplication::applicationPid()).arg(++opened);
+}
+} // namespace
+
+EmbeddedConnection::EmbeddedConnection(std::shared_ptr<Server> server)
+    : m_server(std::move(server)), m_connectionId(newConnectionId())
+{
+}
 
 QString EmbeddedConnection::connectionString() const
 {
     return QStringLiteral("Provider=TALMERON.Embedded;Data Source=%1").arg(m_server->path());
 }
 
-std::vector<db::Recordset> EmbeddedConnection::run(const QString& text) { return m_server->execute(text, commandTimeout()); }
+std::vector<db::Recordset> EmbeddedConnection::run(const QString& text) { return m_server->execute(text, commandTimeout(), m_connectionId); }
 
-void EmbeddedConnection::runCommand(db::Command& command) { m_server->executeCommand(command, commandTimeout()); }
+void EmbeddedConnection::runCommand(db::Command& command) { m_server->executeCommand(command, commandTimeout(), m_connectionId); }
 
 void EmbeddedConnection::runBegin() { m_server->begin(); }
 void EmbeddedConnection::runCommit() { m_server->commit(); }

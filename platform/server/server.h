@@ -45,10 +45,11 @@ public:
     QString path() const;
 
     // Runs one statement text of the dialect and returns every result set it produced, in
-    // order. `timeoutSeconds` > 0 interrupts a statement that runs longer.
-    std::vector<db::Recordset> execute(const QString& text, int timeoutSeconds = 0);
+    // order. `timeoutSeconds` > 0 interrupts a statement that runs longer. `connectionId` names
+    // the calling connection to the procedures (ProcContext::connectionId).
+    std::vector<db::Recordset> execute(const QString& text, int timeoutSeconds = 0, const QString& connectionId = QString());
     // Runs a stored procedure as a command with parameters (output parameters filled in).
-    void executeCommand(db::Command& command, int timeoutSeconds = 0);
+    void executeCommand(db::Command& command, int timeoutSeconds = 0, const QString& connectionId = QString());
     // Runs dialect SQL with `?` placeholders bound to `binds`, in whatever transaction and
     // time limit are current: the road of the procedures' own statements (ProcContext).
     // `changes` receives the number of rows the statements changed.
@@ -86,6 +87,7 @@ public:
     QString connectionString() const override;
     Server& server() { return *m_server; }
     std::shared_ptr<Server> serverPtr() const { return m_server; }
+    const QString& connectionId() const { return m_connectionId; }
 
 protected:
     std::vector<db::Recordset> run(const QString& text) override;
@@ -96,6 +98,7 @@ protected:
 
 private:
     std::shared_ptr<Server> m_server;
+    QString m_connectionId;
 };
 
 } // namespace server

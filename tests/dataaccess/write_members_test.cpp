@@ -412,6 +412,32 @@ TEST_F(WriteMembersTest, PerUserWorkTablesAreEmptiedForTheirUserOnly)
     EXPECT_EQ(count(s("Select count(*) From Billing..tbVelkDischargesSummary Where BillPart = 'B'")), 1);
 }
 
+// Two workstations running the commission at once: each run empties and fills only its own
+// work list, and sees its own admissions whatever the other does in between.
+TEST_F(WriteMembersTest, TheCommissionWorkListIsKeptPerConnection)
+{
+    server::EmbeddedConnection other(db.serverPtr());
+    ins.TbVelkReceivableDorvan(s("300001"));
+    other.execute(s("Billing..sp_velk_insert_to_tbvelkReceivableDorvan '300002'"));
+    other.execute(s("Billing..sp_velk_insert_to_tbvelkReceivableDorvan '300003'"));
+    del.TbVelkReceivableDorvan();
+    ins.TbVelkReceivableDorvan(s(" 300004 "));
+    EXPECT_EQ(count(s("Select count(*) From Billing..tbVelkReceivableDorvan")), 3);
+    const auto idsOf = [&](const QString& connection) {
+        QStringList ids;
+        const db::Recordset rs = db.server().run(
+            s("Select IDNum From Billing..tbVelkReceivableDorvan Where ConnectionID = ? Order By IDNum"), {connection}).front();
+        for (const auto& row : rs.rows())
+            ids << row.front().toString();
+        return ids;
+    };
+    EXPECT_EQ(idsOf(other.connectionId()), (QStringList{s("300002"), s("300003")}));
+    EXPECT_NE(other.connectionId(), db.connection().connectionId());
+    other.execute(s("Billing..sp_Velk_Delete_tbVelkReceivableDorvan"));
+    EXPECT_EQ(idsOf(other.connectionId()), QStringList());
+    EXPECT_EQ(count(s("Select count(*) From Billing..tbVelkReceivableDorvan Where IDNum = '300004'")), 1);
+}
+
 TEST_F(WriteMembersTest, LogsDetailsAndNoticesAreWrittenAndRemoved)
 {
     const S id = db.scalar(s("Select top 1 IDNum From Station..tbNurseDischargeNotice Order By IDNum")).toString();
