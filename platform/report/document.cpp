@@ -4,7 +4,10 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <array>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace report {
 
@@ -75,21 +78,94 @@ QFont printingFont(const QString& family, const Style& s, double pointSize)
 
 // Texts are measured at ten times the size on a 72 dpi device and brought back, so that the
 // widths keep their fractions of a point.
-const QFontMetricsF& metrics(const QString& family, const Style& s)
+//
+// A long report measures every cell's text, most of them twice, and shaping a text costs some
+// microseconds: a 5,000-line ledger spent most of its layout here. So each font keeps the widths
+// of the texts it has measured, and prints the texts made of figures and their punctuation
+// (amounts, dates, numbers: the texts that rarely repeat) as the sum of their characters'
+// advances -- but only the characters whose every pair was measured to print as exactly the sum
+// of the two, so that no kerning is lost and the width is the one shaping gives.
+class Measure {
+public:
+    Measure(const QString& family, const Style& s) : m_metrics(printingFont(family, s, s.size * 10), device())
+    {
+        for (const char c : std::string_view("0123456789.,-+()/:%$ "))
+            m_plain.emplace_back(QLatin1Char(c), m_metrics.horizontalAdvance(QString(QLatin1Char(c))));
+        // A character that kerns with another (or with itself) is measured by shaping.
+        for (bool dropped = true; dropped;) {
+            dropped = false;
+            for (size_t i = 0; i < m_plain.size() && !dropped; ++i)
+                for (size_t j = 0; j < m_plain.size() && !dropped; ++j) {
+                    const QString pair = QString(m_plain[i].first) + m_plain[j].first;
+                    if (m_metrics.horizontalAdvance(pair) != m_plain[i].second + m_plain[j].second) {
+                        m_plain.erase(m_plain.begin() + static_cast<std::ptrdiff_t>(i));
+                        dropped = true;
+                    }
+                }
+        }
+        m_advance.fill(-1);
+        for (const auto& [c, w] : m_plain)
+            m_advance[c.unicode()] = w;
+    }
+
+    double width(const QString& text)
+    {
+        double sum = 0;
+        bool plain = true;
+        for (const QChar c : text) {
+            const double w = c.unicode() < m_advance.size() ? m_advance[c.unicode()] : -1;
+            if (w < 0) {
+                plain = false;
+                break;
+            }
+            sum += w;
+        }
+        if (plain)
+            return sum;
+        if (const auto it = m_widths.constFind(text); it != m_widths.constEnd())
+            return *it;
+        // The texts of one long report, with room; a different report measures mostly others.
+        if (m_widths.size() >= 200000)
+            m_widths.clear();
+        const double w = m_metrics.horizontalAdvance(text);
+        m_widths.insert(text, w);
+        return w;
+    }
+
+private:
+    static QPaintDevice* device()
+    {
+        static QImage device = [] {
+            QImage img(1, 1, QImage::Format_RGB32);
+            const int dpm = qRound(72.0 / 0.0254);
+            img.setDotsPerMeterX(dpm);
+            img.setDotsPerMeterY(dpm);
+            return img;
+        }();
+        return &device;
+    }
+
+    QFontMetricsF m_metrics;
+    std::vector<std::pair<QChar, double>> m_plain;
+    std::array<double, 128> m_advance;
+    QHash<QString, double> m_widths;
+};
+
+Measure& measure(const QString& family, const Style& s)
 {
-    static QImage device = [] {
-        QImage img(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(72.0 / 0.0254);
-        img.setDotsPerMeterX(dpm);
-        img.setDotsPerMeterY(dpm);
-        return img;
-    }();
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4").arg(family).arg(s.size).arg(s.bold).arg(s.italic);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(printingFont(family, s, s.size * 10), &device));
-    return **it;
+    struct Font {
+        QString family;
+        double size;
+        bool bold, italic;
+        std::unique_ptr<Measure> measure;
+    };
+    // Fonts stay few (a report uses a handful of styles), so a short list beats a keyed table.
+    thread_local std::vector<Font> fonts;
+    for (Font& f : fonts)
+        if (f.size == s.size && f.bold == s.bold && f.italic == s.italic && f.family == family)
+            return *f.measure;
+    fonts.push_back(Font{family, s.size, s.bold, s.italic, std::make_unique<Measure>(family, s)});
+    return *fonts.back().measure;
 }
 
 } // namespace
@@ -98,7 +174,7 @@ double printedWidth(const QString& family, const Style& style, const QString& te
 {
     if (text.isEmpty())
         return 0;
-    return metrics(family, style).horizontalAdvance(text) / 10.0;
+    return measure(family, style).width(text) / 10.0;
 }
 
 qsizetype fittingLength(const QString& family, const Style& style, const QString& text, double width)

@@ -1,6 +1,9 @@
 // Texts that do not fit their cells, the check a reader's eye makes over laid-out pages, and
 // totals of amounts that must come out exact.
 #include "fixture.h"
+#include "platform/report/document.h"
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 
 using namespace reporttest;
@@ -136,6 +139,45 @@ TEST_F(ReportFit, TheLayoutCheckFindsTextsOverEachOtherAndOutOfTheirCells)
     ASSERT_EQ(faults.size(), 2) << faults.join('\n').toStdString();
     EXPECT_EQ(faults[0], "page 1: \"1,234.00\" is printed over \"DELA CRUZ, JUAN PONCE ENRILE\"");
     EXPECT_TRUE(faults[1].startsWith("page 1: \"Subtotal:\" does not fit its cell")) << faults[1].toStdString();
+}
+
+// A text measures what shaping it in its printing font gives, to the last fraction, whether it
+// was measured before, is made of figures (added up from their characters) or kerns ("AV",
+// "To", "1." in some fonts): a measure that drifts moves every right-aligned amount and changes
+// where texts are cut.
+TEST(ReportMeasure, ATextMeasuresWhatShapingGivesEveryTime)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(72.0 / 0.0254));
+    device.setDotsPerMeterY(qRound(72.0 / 0.0254));
+    const QStringList texts = {"1,234,567.89", "(12,345.00)", "-0.50", "12/31/2026", "10:45", "100%", "$ 1.00",
+                               "1 1", "  7", "7  ", "11111.1111", "AVAVA To Ty", "DELA CRUZ, JUAN", "Page 1 of 2",
+                               "1.", "7,", "-1", "+4", "/1/", "AV1.0", QString::fromUtf8("PEÑA 1,000.00")};
+    QStringList random;
+    quint32 seed = 42;
+    for (int i = 0; i < 300; ++i) {
+        QString t;
+        for (int k = 0; k < 1 + i % 14; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            t += QLatin1Char("0123456789.,-+()/:%$ "[(seed >> 16) % 21]);
+        }
+        random << t;
+    }
+    for (const char* family : {"Arial", "Times New Roman", "Courier New"})
+        for (const report::Style& s : {report::Style{9, false, false, false}, report::Style{10.5, true, false, false},
+                                       report::Style{8, false, true, false}}) {
+            QFont f(report::printingFamily(family));
+            f.setPointSizeF(s.size * 10);
+            f.setBold(s.bold);
+            f.setItalic(s.italic);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            const QFontMetricsF shaped(f, &device);
+            for (int pass = 0; pass < 2; ++pass) // the second time from what was kept
+                for (const QString& t : texts + random)
+                    ASSERT_EQ(report::printedWidth(family, s, t), shaped.horizontalAdvance(t) / 10.0)
+                        << family << " " << s.size << (s.bold ? " bold" : "") << (s.italic ? " italic" : "") << ": \""
+                        << t.toStdString() << "\"";
+        }
 }
 
 // Amounts that cancel out end at zero exactly, in the running balance, the subtotals, the
