@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace app {
@@ -34,9 +35,18 @@ QString exportFolder()
 QString OfferReportExport(const QString& reportPath, ExportQuestion question)
 {
     const suite::FileSystemObject& fs = *ModVELK::FileSystem;
-    const QString file = fs.BuildPath(exportFolder(), fs.GetBaseName(reportPath) + QLatin1Char('.')
-                                                          + ui::now().toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss"))
-                                                          + QStringLiteral(".xls"));
+    const QString stem = fs.BuildPath(exportFolder(), fs.GetBaseName(reportPath) + QLatin1Char('.')
+                                                          + ui::now().toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss")));
+    // The name carries the time to the second only: a second export within the same second
+    // (a report run twice, two reports of one name) gets a number rather than overwriting the
+    // first. The engine writes the workbook as .xlsx, so both endings count as taken.
+    auto taken = [](const QString& base) {
+        return QFileInfo::exists(base + QStringLiteral(".xls")) || QFileInfo::exists(base + QStringLiteral(".xlsx"));
+    };
+    QString base = stem;
+    for (int n = 2; taken(base); ++n)
+        base = stem + QStringLiteral("-%1").arg(n);
+    const QString file = base + QStringLiteral(".xls");
     const bool asked = question == ExportQuestion::Report
         ? ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::YesNo, QStringLiteral("Export Report to Disk"))
               == ui::Answer::Yes

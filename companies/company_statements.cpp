@@ -1,6 +1,6 @@
 #include "companies/company_statements.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
 #include "app/head_info.h"
@@ -58,19 +58,6 @@ QPushButton* newFlatButton(QWidget* parent, const QString& caption, const QStrin
     b->setObjectName(name);
     b->setFlat(true);
     return b;
-}
-
-// The company code of a pair: a numeric code is taken as typed; any other goes to the
-// company search, which fills both boxes or empties them with the message.
-bool checkCompanyCode(QLineEdit* code, QLineEdit* name)
-{
-    const QString text = code->text().trimmed();
-    if (db::isNumeric(text))
-        return true;
-    if (companies::searchAccountCode(companies::CodeKind::Company, code, name))
-        return true;
-    code->setFocus();
-    return false;
 }
 
 // The signatory of a pair: found fills both boxes and the title; not found empties them,
@@ -347,7 +334,7 @@ bool frmStatementOfAccounts::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
-bool frmStatementOfAccounts::txtAccount_Validate() { return checkCompanyCode(txtAccount[0], txtAccount[1]); }
+bool frmStatementOfAccounts::txtAccount_Validate() { return app::checkCompanyCode(txtAccount[0], txtAccount[1]); }
 
 bool frmStatementOfAccounts::txtCollector_Validate() { return checkSignatory(txtCollector[0], txtCollector[1], SignatoryTitle); }
 
@@ -508,7 +495,7 @@ bool frmStatementOfAccountsVonkFormat::eventFilter(QObject* watched, QEvent* eve
     return ui::Form::eventFilter(watched, event);
 }
 
-bool frmStatementOfAccountsVonkFormat::txtAccount_Validate() { return checkCompanyCode(txtAccount[0], txtAccount[1]); }
+bool frmStatementOfAccountsVonkFormat::txtAccount_Validate() { return app::checkCompanyCode(txtAccount[0], txtAccount[1]); }
 
 bool frmStatementOfAccountsVonkFormat::txtCollector_Validate()
 {

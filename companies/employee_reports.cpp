@@ -1,6 +1,6 @@
 #include "companies/employee_reports.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -179,7 +179,7 @@ void frmEmployeesPayments::formLoad()
 
 bool frmEmployeesPayments::checkClass()
 {
-    return companies::searchAccountCode(companies::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
+    return app::searchAccountCode(app::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
 }
 
 void frmEmployeesPayments::print()
@@ -304,7 +304,7 @@ bool frmEmployeesMeds::checkAccount()
     const QString text = txtAccount[0]->text();
     if (db::isNumeric(text))
         return true;
-    if (!companies::searchAccountCode(companies::CodeKind::Company, txtAccount[0], txtAccount[1]))
+    if (!app::searchAccountCode(app::CodeKind::Company, txtAccount[0], txtAccount[1]))
         return false;
     if (ModAR::GetCompanyClass(txtAccount[0]->text()) != QLatin1String(employeereports::kMedicinesClass)) {
         txtAccount[0]->clear();

@@ -1,6 +1,6 @@
 #include "companies/invoice_windows.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "companies/invoicing.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
@@ -154,7 +154,7 @@ bool searchInvoices(QLineEdit* code, QLineEdit* name, QTableWidget* grid)
     const QString rest = text.left(text.size() - 1);
     if (!rest.isEmpty() && db::isNumeric(rest))
         return true;
-    if (!companies::searchAccountCode(companies::CodeKind::Company, code, name))
+    if (!app::searchAccountCode(app::CodeKind::Company, code, name))
         return false;
     if (loadInvoiceGrid(grid, code->text()))
         grid->setFocus();
@@ -574,7 +574,7 @@ bool frmUnpaidbyInvoice::checkAccount()
         txtAccountName->setText(companies::nameOfCode(invoiceConnection(), text, false));
         return true;
     }
-    return companies::searchAccountCode(companies::CodeKind::Company, txtAccountNum, txtAccountName);
+    return app::searchAccountCode(app::CodeKind::Company, txtAccountNum, txtAccountName);
 }
 
 void frmUnpaidbyInvoice::pickInvoice()

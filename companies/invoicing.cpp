@@ -1,6 +1,6 @@
 #include "companies/invoicing.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "companies/transmittals.h"
 #include "app/direct_prints.h"
 #include "app/modvelk.h"
@@ -359,7 +359,7 @@ bool frmInvoicing::checkCode()
         txtAccount[1]->setText(companies::nameOfCode(invoicingConnection(), text, businessClass));
         return true;
     }
-    return companies::searchAccountCode(businessClass ? companies::CodeKind::BusinessClass : companies::CodeKind::Company,
+    return app::searchAccountCode(businessClass ? app::CodeKind::BusinessClass : app::CodeKind::Company,
                                         txtAccount[0], txtAccount[1]);
 }
 

@@ -1,6 +1,6 @@
 #include "companies/salary_deduction.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "companies/employee_reports.h"
 #include "companies/transmittals.h"
 #include "app/modvelk.h"
@@ -252,7 +252,7 @@ void frmSalaryDeduction::InitGrid()
 
 bool frmSalaryDeduction::checkClass()
 {
-    return companies::searchAccountCode(companies::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
+    return app::searchAccountCode(app::CodeKind::BusinessClass, txtClass[0], txtClass[1]);
 }
 
 void frmSalaryDeduction::LoadList()

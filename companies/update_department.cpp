@@ -1,6 +1,6 @@
 #include "companies/update_department.h"
 #include "app/database_error.h"
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "app/modvelk.h"
 #include "companies/employee_reports.h"
 #include "companies/search_department.h"
@@ -95,7 +95,7 @@ bool frmUpdateDepartment::checkAccount()
     const QString text = txtAccount[0]->text();
     if (db::isNumeric(text))
         return true;
-    return companies::searchAccountCode(companies::CodeKind::Company, txtAccount[0], txtAccount[1]);
+    return app::searchAccountCode(app::CodeKind::Company, txtAccount[0], txtAccount[1]);
 }
 
 bool frmUpdateDepartment::checkDepartment()

@@ -79,6 +79,11 @@ std::optional<double> readAmount(const QString& input)
     return v;
 }
 
+bool titleReadsAmount(const QString& reportType)
+{
+    return reportType.toUpper() == QLatin1String("PERSONAL ACCOUNTS ( 5,000.00 UP)");
+}
+
 PeriodReport periodReport(const PeriodChoices& c)
 {
     const QString t = c.reportType.toUpper();

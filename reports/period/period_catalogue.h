@@ -39,6 +39,7 @@ struct PeriodReport {
     std::vector<db::Value> values;
     QString caption;
     bool groupTree = false;
+    bool closesDialog = false; // the dialog closes once the report is loaded, before the viewer
 };
 
 PeriodReport periodReport(const PeriodChoices& choices);
@@ -49,5 +50,8 @@ bool titleOffersCutOff(const QString& reportType);
 // The amount box: blanks and grouping commas are ignored; nothing when the text does not begin
 // with a number, so that a typing slip never prints the accounts from zero up.
 std::optional<double> readAmount(const QString& text);
+
+// Whether the title's report takes the amount box, so that OK refuses a text that is no number.
+bool titleReadsAmount(const QString& reportType);
 
 } // namespace period

@@ -1,9 +1,92 @@
 #include "reports/period/register_commands.h"
+#include "app/commands.h"
+#include "reports/period/report_period.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 
 namespace period {
 
-// The dialog's menu items keep answering "This function is not available yet." until the dialog
-// that reads the catalogue (period_catalogue.h) stands; each then becomes one line here.
-void registerCommands() {}
+namespace {
+
+void show(frmReportPeriod& f, const char* control, bool visible)
+{
+    f.control<QWidget>(QLatin1String(control))->setVisible(visible);
+}
+
+void modal(const char* title, const std::function<void(frmReportPeriod&)>& adjust = {})
+{
+    openReportPeriod(QLatin1String(title), adjust, true);
+}
+
+void OpenAccountsReceivableSummary()
+{
+    // The only title that passes the account scope: the wide dialog shows its panel.
+    modal("Summary Report - Accounts Receivable", [](frmReportPeriod& f) { f.setDialogWidth(9315); });
+}
+
+void OpenAccountReceivableReportSummary()
+{
+    modal("Account Receivable Report - Summary", [](frmReportPeriod& f) { show(f, "chkBC", true); });
+}
+
+void OpenKTVAging()
+{
+    modal("Aging Report", [](frmReportPeriod& f) {
+        show(f, "Label1_0", false);
+        show(f, "dtpPeriod_0", false);
+        show(f, "fraRentals", true);
+        f.control<QLabel>(QStringLiteral("Label1"), 1)->setText(QStringLiteral("REPORT DATE"));
+    });
+}
+
+void OpenPersonalAccounts5TUp()
+{
+    modal("Personal Accounts ( 5,000.00 Up)", [](frmReportPeriod& f) {
+        show(f, "lblAmount", true);
+        show(f, "txtAmount", true);
+        f.setWindowTitle(QStringLiteral("INDIVIDUAL ACCOUNTS"));
+    });
+}
+
+// The second report menu's "SOA Unpaid Bills" items: the cut-off date comes into view.
+void OpenSchedulePerPatient(const char* title)
+{
+    modal(title, [](frmReportPeriod& f) {
+        show(f, "dtpPeriod_2", true);
+        show(f, "Label1_2", true);
+    });
+}
+
+} // namespace
+
+void registerCommands()
+{
+    using app::commands::add;
+    // Reports > Accounts Receivable.
+    add(QStringLiteral("mnuAccountsReceivableSummary"), OpenAccountsReceivableSummary);
+    add(QStringLiteral("mnuAccountsReceivableByClassification"), [] { modal("Accounts Receivable - By Classification"); });
+    add(QStringLiteral("mnuARVer1Summary"), OpenAccountReceivableReportSummary);
+    add(QStringLiteral("mnuARVer2Summary"), [] { modal("Account Receivable Report - Summary (Version 2)"); });
+    add(QStringLiteral("mnuARVer2Detailed"), [] { modal("Account Receivable Report - Detailed (Version 2)"); });
+    // Accounts Receivable > Schedule.
+    add(QStringLiteral("mnuAgingSchedulebyYear"), [] { modal("Schedule - By Year"); });
+    add(QStringLiteral("mnuAgingScheduleByMonthDetailed"), [] { modal("Schedule - By Month(Detailed)"); });
+    add(QStringLiteral("mnuAgingScheduleByMonthSummarized"), [] { modal("Schedule - By Month(Summary)"); });
+    // Overall Statement of Accounts > "All Personal".
+    add(QStringLiteral("mnuOverallSOAPersonal"), [] { modal("Overall Statement of Accounts"); });
+    // Reports > Others.
+    add(QStringLiteral("mnuMedicareBalances"), [] { modal("Medicare Balances Report"); });
+    add(QStringLiteral("mnuPersonalAccountsWithBalances"), [] { modal("Personal Accounts With Balances"); });
+    add(QStringLiteral("mnuPersonalAccounts5tUp"), OpenPersonalAccounts5TUp);
+    // Aging > "KTV Format".
+    add(QStringLiteral("mnuKTVAging"), OpenKTVAging);
+    // Doctor Reports: items no menu shows; their titles have no report, so OK prints nothing.
+    add(QStringLiteral("mnuDoctorCommissionLaboratory"), [] { modal("Doctors Commission - Laboratory"); });
+    add(QStringLiteral("mnuDoctorCommissionPT"), [] { modal("Doctors Commission - Physical Therapy"); });
+    // For the second report menu, which lives in another folder.
+    add(QStringLiteral("OpenSchedulePerPatient"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT"); });
+    add(QStringLiteral("OpenSchedulePerPatientDischarged"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT DISC"); });
+}
 
 } // namespace period

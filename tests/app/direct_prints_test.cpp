@@ -134,6 +134,31 @@ TEST_F(DirectPrintTest, AtKTVTheReportIsOfferedForExportFirst)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
+// Two exports within one second used to share a file name, the second overwriting the first;
+// each now keeps its own file, the later one numbered.
+TEST_F(DirectPrintTest, ExportsWithinOneSecondKeepEachTheirFile)
+{
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("KTV");
+    desktop.clock.set(QDateTime(QDate(2026, 12, 10), QTime(14, 5, 9)));
+    const QString folder = QDir(profile.path()).filePath(QStringLiteral("My Documents"));
+    for (int i = 0; i < 3; ++i) {
+        desktop.boxes.answer(ui::Answer::Yes);
+        run("mnuBlocklistedPatients");
+    }
+    const QStringList expected{QStringLiteral("BlockListedPatients.2026.12.10.14.05.09.xlsx"),
+                               QStringLiteral("BlockListedPatients.2026.12.10.14.05.09-2.xlsx"),
+                               QStringLiteral("BlockListedPatients.2026.12.10.14.05.09-3.xlsx")};
+    QStringList files = QDir(folder).entryList(QDir::Files);
+    files.sort();
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(files, sorted);
+    const QStringList said = desktop.boxes.texts().filter(QStringLiteral("successfully exported"));
+    ASSERT_EQ(said.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(said[i], QStringLiteral("Report was successfully exported to ") + QDir(folder).filePath(expected[i]));
+}
+
 TEST_F(DirectPrintTest, TheBlocklistedPatientsAreListedWithTheirBalances)
 {
     db.server().execute("Update Patient_Data..tbMaster Set PatientStatus = 'B' Where HospNum In "

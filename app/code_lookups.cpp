@@ -1,10 +1,11 @@
-#include "companies/code_lookups.h"
+#include "app/code_lookups.h"
 #include "app/modvelk.h"
+#include "platform/db/value.h"
 #include "platform/suite/billing.h"
 #include "platform/ui/msgbox.h"
 #include <QLineEdit>
 
-namespace companies {
+namespace app {
 
 bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name)
 {
@@ -22,4 +23,22 @@ bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name)
     return false;
 }
 
-} // namespace companies
+bool checkCompanyCode(QLineEdit* code, QLineEdit* name)
+{
+    if (db::isNumeric(code->text().trimmed()))
+        return true;
+    if (searchAccountCode(CodeKind::Company, code, name))
+        return true;
+    code->setFocus();
+    return false;
+}
+
+bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name)
+{
+    if (searchAccountCode(CodeKind::BusinessClass, code, name))
+        return true;
+    code->setFocus();
+    return false;
+}
+
+} // namespace app

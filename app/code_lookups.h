@@ -2,7 +2,7 @@
 
 class QLineEdit;
 
-namespace companies {
+namespace app {
 
 enum class CodeKind { Company, BusinessClass };
 
@@ -12,4 +12,12 @@ enum class CodeKind { Company, BusinessClass };
 // window takes as typed before searching (a numeric code, say) stays that window's own rule.
 bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name);
 
-} // namespace companies
+// The leave check of a company code box in the report dialogs: a numeric code is taken as typed
+// (the name box keeps what it holds); any other goes to the search above. Refused, the focus
+// stays in the code box.
+bool checkCompanyCode(QLineEdit* code, QLineEdit* name);
+
+// The same for a business-class code box, which is always searched.
+bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name);
+
+} // namespace app
