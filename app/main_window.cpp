@@ -137,6 +137,8 @@ QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& capti
     if (!parent)
         m_topLevel << menu->menuAction();
     menu->setObjectName(name + QStringLiteral("_menu"));
+    // An item greyed by the user's rights says why when pointed at; the others show no tip.
+    menu->setToolTipsVisible(true);
     QAction* a = menu->menuAction();
     a->setObjectName(name);
     a->setVisible(shown);

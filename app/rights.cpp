@@ -4,6 +4,7 @@
 #include "app/modvelk.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
+#include "platform/ui/disabled_reason.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include <QAction>
@@ -13,6 +14,8 @@
 namespace ModVELK {
 
 namespace {
+
+const QString kRightsRule = QStringLiteral("rights");
 
 GuardedControl guardedItem(const char* name, const char* column) { return {QLatin1String(name), 0, QLatin1String(column)}; }
 GuardedControl guardedButton(int position, const char* column) { return {QString(), position, QLatin1String(column)}; }
@@ -36,6 +39,17 @@ std::optional<QHash<QString, bool>> readRights(const QString& userId, const QStr
     return rights;
 }
 
+// What a control greyed by the rights says when pointed at, so that a clerk can tell a right
+// not granted from a fault, and knows what to ask for.
+QString notGrantedReason(const QString& column, bool rowRead, bool readable)
+{
+    if (!readable)
+        return QStringLiteral("Your user rights could not be read.");
+    if (!rowRead)
+        return QStringLiteral("No user rights are set for you in this program.");
+    return QStringLiteral("Not among your user rights (the \"%1\" right).").arg(column);
+}
+
 // Reads and switches; an unreadable row leaves every control disabled and says why.
 template <class Switch>
 void applyRights(const QString& userId, const QString& formType, const std::vector<GuardedControl>& controls, Switch set)
@@ -49,8 +63,10 @@ void applyRights(const QString& userId, const QString& formType, const std::vect
     } catch (const db::Error& e) {
         problem = e.description();
     }
-    for (const GuardedControl& c : controls)
-        set(c, rights ? rights->value(c.column) : false);
+    for (const GuardedControl& c : controls) {
+        const bool granted = rights ? rights->value(c.column) : false;
+        set(c, granted, granted ? QString() : notGrantedReason(c.column, rights.has_value(), problem.isEmpty()));
+    }
     if (!problem.isEmpty())
         app::reportDatabaseError(QStringLiteral("The user's rights could not be read."), db::Error(problem), QString(), u"app");
 }
@@ -112,10 +128,12 @@ void ApplyUserRights(const QString& userId, const QString& formType)
     app::frmMain* main = ui::loadedForm<app::frmMain>();
     if (!main)
         return;
-    applyRights(userId, formType, mainWindowRights(), [main](const GuardedControl& c, bool enabled) {
+    applyRights(userId, formType, mainWindowRights(), [main](const GuardedControl& c, bool enabled, const QString& why) {
         QAction* a = c.position ? main->toolbarButton(c.position) : main->menuItem(c.name);
-        if (a)
+        if (a) {
             a->setEnabled(enabled);
+            ui::setDisabledReason(a, kRightsRule, why);
+        }
     });
 }
 
@@ -124,9 +142,11 @@ void ApplyLedgerRights(const QString& userId, const QString&)
     ui::Form* ledger = ui::loadedForm(QStringLiteral("frmPatientsLedger"));
     if (!ledger)
         return;
-    applyRights(userId, QStringLiteral("3"), ledgerRights(), [ledger](const GuardedControl& c, bool enabled) {
-        if (auto* w = ledger->findChild<QWidget*>(c.name))
+    applyRights(userId, QStringLiteral("3"), ledgerRights(), [ledger](const GuardedControl& c, bool enabled, const QString& why) {
+        if (auto* w = ledger->findChild<QWidget*>(c.name)) {
             w->setEnabled(enabled);
+            ui::setDisabledReason(w, kRightsRule, why);
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "app/rights.h"
+#include "platform/ui/disabled_reason.h"
 #include "ledger/account_status.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/ledger_statements.h"
@@ -448,17 +449,16 @@ void frmPatientsLedger::LoadLedger()
         // An account not yet discharged cannot be worked on: the rule follows the admission
         // shown, and it runs after the rights so that it wins over them.
         // A greyed control says why, so that nobody takes the rule for a fault or a missing right.
-        const QString why = QStringLiteral("Available once the admission is discharged.");
+        const QString why = m_discharged ? QString() : QStringLiteral("Available once the admission is discharged.");
         for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}) {
-            const QString name = cmdOptions[i]->text().remove(QLatin1Char('&'));
             if (!m_discharged)
                 cmdOptions[i]->setEnabled(false);
-            cmdOptions[i]->setToolTip(m_discharged ? name : name + QLatin1Char('\n') + why);
+            ui::setDisabledReason(cmdOptions[i], QStringLiteral("discharge"), why);
         }
         for (QWidget* w : {static_cast<QWidget*>(txtRemarks), static_cast<QWidget*>(cmbStatus)}) {
             if (!m_discharged)
                 w->setEnabled(false);
-            w->setToolTip(m_discharged ? QString() : why);
+            ui::setDisabledReason(w, QStringLiteral("discharge"), why);
         }
     }
     const bool rwz = ModVELK::HospitalInfo.ClientName == QLatin1String("RWZ");

@@ -4,6 +4,7 @@
 #include "patients/form_parts.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
+#include "app/number_series.h"
 #include "patients/code_checks.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -337,9 +338,10 @@ bool frmPatientProfile::ValidateProfile()
         fail("Please enter the patient's Address!", txtAddress[0]);
     if (last)
         return false;
-    // A record is kept under its hospital number: none, or one another patient has, cannot be
-    // saved (the record object would change that patient's record).
-    if (txtHospNum->text().trimmed().isEmpty()) {
+    // A record is kept under its hospital number: one another patient has cannot be saved (the
+    // record object would change that patient's record). A new record left without one draws
+    // the next of the series at its save, as registration does.
+    if (txtHospNum->text().trimmed().isEmpty() && !txtHospNum->isEnabled()) {
         fail("Please enter the patient's hospital number!", txtHospNum);
         return false;
     }
@@ -354,6 +356,32 @@ bool frmPatientProfile::SaveProfile()
 {
     ui::BusyPointer busy;
     txtHospNum->setText(txtHospNum->text().trimmed());
+    // The record, its drawn number and its linked number are one save: a failed statement
+    // takes the others back with it (the number too), so the clerk's "not saved" is true.
+    m_saveError.clear();
+    m_numberRefused = false;
+    try {
+        db::Transaction tx(connection());
+        if (txtHospNum->text().isEmpty()) {
+            const QString drawn = ModAR::GetNewHospNum(connection());
+            if (drawn.trimmed().isEmpty()) {
+                m_numberRefused = true; // the draw has said so
+                return false;
+            }
+            txtHospNum->setText(drawn.trimmed());
+        }
+        if (!StoreProfile())
+            return false;
+        tx.commit();
+    } catch (const db::Error& e) {
+        m_saveError = e.description();
+        return false;
+    }
+    return true;
+}
+
+bool frmPatientProfile::StoreProfile()
+{
     suite::clsPatientRecord& p = record();
     const QString hospNum = txtHospNum->text();
     p.HospitalNumber = hospNum;
@@ -377,23 +405,12 @@ bool frmPatientProfile::SaveProfile()
     p.Spouse.SpouseName = txtSpouseName->text();
     p.Mother.MotherName = txtMothersName->text();
     p.Father.FatherName = txtFathersName->text();
-    // The record and its linked number are one save: a failed second statement takes the first
-    // back with it, so the clerk's "not saved" is true.
-    m_saveError.clear();
-    try {
-        db::Transaction tx(connection());
-        if (!p.Update()) {
-            m_saveError = p.lastError();
-            return false;
-        }
-        connection().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeqNum = ") +
-                             db::quoted(txtLinkNum->text().trimmed()) + QStringLiteral(" where HospNum = ") +
-                             db::quoted(hospNum));
-        tx.commit();
-    } catch (const db::Error& e) {
-        m_saveError = e.description();
+    if (!p.Update()) {
+        m_saveError = p.lastError();
         return false;
     }
+    connection().execute(QStringLiteral("Update Patient_Data..tbMaster Set SeqNum = ") +
+                         db::quoted(txtLinkNum->text().trimmed()) + QStringLiteral(" where HospNum = ") + db::quoted(hospNum));
     return true;
 }
 
@@ -407,12 +424,17 @@ void frmPatientProfile::optOptions_Click(int index)
     }
     if (!ValidateProfile())
         return;
+    const bool drawsNumber = txtHospNum->text().trimmed().isEmpty();
     if (SaveProfile()) {
         ui::msgBox(QStringLiteral("Patient/Company profile was successfully saved!"), ui::Information,
                    QStringLiteral("Notification"));
         unload();
         return;
     }
+    if (drawsNumber)
+        txtHospNum->clear(); // the number went back with the failed save
+    if (m_numberRefused)
+        return;
     const QString message =
         QStringLiteral("An Error occured while saving the data!\nPlease check the data entered and try saving it again");
     if (m_saveError.isEmpty())

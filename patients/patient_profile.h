@@ -30,7 +30,9 @@ private:
     void ReadLinkedNumber();
     bool ValidateProfile();
     bool SaveProfile();
+    bool StoreProfile(); // the record and its linked number, inside the save's transaction
     QString m_saveError; // the server's text of the last failed save
+    bool m_numberRefused = false; // no hospital number could be drawn (the draw said so)
     void optOptions_Click(int index);
     void cmdBuild_Click(int index);
     void MasterSearch();

@@ -1,9 +1,11 @@
 #include "statements/print_reads.h"
 #include "app/modvelk_routines.h"
 #include "platform/db/connection.h"
+#include "platform/db/dates.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "statements/statement_values.h"
+#include <optional>
 
 namespace statements {
 
@@ -12,6 +14,28 @@ namespace {
 QString textOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.text(); }
 
 bool isZero(const db::Value& v) { return v.isNumeric() && v.toDouble() == 0; }
+
+// The patient's age in whole years on `asOf`, from the birth date of the master file; nullopt
+// when the file holds no usable birth date (none, not a date, or after `asOf`).
+std::optional<int> ageFromBirthDate(db::Connection& connection, const QString& hospNum, const QDate& asOf,
+                                    db::Recordset* master)
+{
+    std::optional<db::Recordset> own;
+    if (!master) {
+        own.emplace(connection.open(PrintReads::masterStatement(hospNum)));
+        master = &*own;
+    }
+    if (master->eof() || !asOf.isValid())
+        return std::nullopt;
+    const db::Value born = (*master)[QStringLiteral("BirthDate")];
+    if (born.isNull() || born.isEmpty() || !born.isDateLike())
+        return std::nullopt;
+    const QDate date = born.toDate().date();
+    // A birth date of 0 is the file's "none"; one after the statement's date is a typing error.
+    if (!date.isValid() || date.year() < 1800 || date > asOf)
+        return std::nullopt;
+    return db::wholeYears(date, asOf);
+}
 
 } // namespace
 
@@ -36,7 +60,7 @@ QString PrintReads::masterStatement(const QString& hospNum)
 }
 
 PatientFacts PrintReads::read(db::Connection& connection, const QString& idnum, const QString& hospNum,
-                              const QString& siteCode)
+                              const QString& siteCode, const QDate& asOf)
 {
     PatientFacts f;
     const bool tarq = siteCode == QLatin1String("TARQ");
@@ -56,6 +80,8 @@ PatientFacts PrintReads::read(db::Connection& connection, const QString& idnum, 
             if (tarq)
                 f.PatientControlNum = textOf(admission[QStringLiteral("ControlNum")]);
         }
+        if (const auto years = ageFromBirthDate(connection, hospNum, asOf, nullptr))
+            f.PatientAge = QString::number(*years);
         return f;
     }
     if (tarq) {
@@ -69,6 +95,8 @@ PatientFacts PrintReads::read(db::Connection& connection, const QString& idnum, 
         if (!age.isNull() && !age.isEmpty() && !isZero(age))
             f.PatientAge = age.text();
     }
+    if (const auto years = ageFromBirthDate(connection, hospNum, asOf, &master))
+        f.PatientAge = QString::number(*years);
     return f;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 namespace db {
@@ -26,8 +27,11 @@ public:
 
     // An admission reads its credit line and remarks, then its age (and control number); a
     // visit reads its control number (site TARQ), then the patient's age from the master file.
+    // Where the master file holds the patient's birth date, the age is the whole years from it
+    // to `asOf` (the statement's date): a stored age is only the age at admission, and many
+    // records carry none at all.
     static PatientFacts read(db::Connection& connection, const QString& idnum, const QString& hospNum,
-                             const QString& siteCode);
+                             const QString& siteCode, const QDate& asOf);
 };
 
 } // namespace statements

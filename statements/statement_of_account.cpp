@@ -542,7 +542,7 @@ void frmStatementOfAccountOptions::cmdOptions_Click(int index)
     try {
         busy.emplace(this);
         db::Connection& c = connection();
-        const PatientFacts facts = PrintReads::read(c, AdmissionNumber, HospNum, site());
+        const PatientFacts facts = PrintReads::read(c, AdmissionNumber, HospNum, site(), ui::now().date());
         PatientAge = facts.PatientAge;
         PatientControlNum = facts.PatientControlNum;
         PatientRemarks = facts.PatientRemarks;
@@ -631,7 +631,7 @@ bool frmStatementOfAccountOptions::runSummary(const std::function<bool(OptionRun
     try {
         busy.emplace(this);
         db::Connection& c = connection();
-        const PatientFacts facts = PrintReads::read(c, AdmissionNumber, HospNum, site());
+        const PatientFacts facts = PrintReads::read(c, AdmissionNumber, HospNum, site(), ui::now().date());
         PatientAge = facts.PatientAge;
         PatientControlNum = facts.PatientControlNum;
         PatientRemarks = facts.PatientRemarks;

@@ -301,9 +301,24 @@ protected:
         }
         return out;
     }
+    // What each governed command says when pointed at (its status-bar text), by the same keys.
+    static QMap<QString, QString> reasons(frmMain& w)
+    {
+        QMap<QString, QString> out;
+        for (const ModVELK::GuardedControl& c : ModVELK::mainWindowRights()) {
+            QAction* a = c.position ? w.toolbarButton(c.position) : w.menuItem(c.name);
+            out.insert(c.position ? QStringLiteral("#%1").arg(c.position) : c.name, a->statusTip());
+            // The tool tip carries the same reason, below the button's caption where it has one.
+            EXPECT_EQ(a->toolTip().endsWith(a->statusTip()), true) << a->toolTip().toStdString();
+            if (c.position)
+                EXPECT_TRUE(a->toolTip().startsWith(a->text())) << a->toolTip().toStdString();
+        }
+        return out;
+    }
 };
 
-// One right at a time: exactly the controls it governs are enabled.
+// One right at a time: exactly the controls it governs are enabled, and each greyed one says
+// which right it waits for.
 TEST_F(MainWindowDbTest, EachRightEnablesExactlyItsControls)
 {
     const std::pair<const char*, QStringList> kCases[] = {
@@ -332,6 +347,13 @@ TEST_F(MainWindowDbTest, EachRightEnablesExactlyItsControls)
         const QMap<QString, bool> state = governed(w);
         for (auto it = state.begin(); it != state.end(); ++it)
             EXPECT_EQ(it.value(), controls.contains(it.key())) << right << ": " << it.key().toStdString();
+        const QMap<QString, QString> why = reasons(w);
+        for (const ModVELK::GuardedControl& c : ModVELK::mainWindowRights()) {
+            const QString key = c.position ? QStringLiteral("#%1").arg(c.position) : c.name;
+            EXPECT_EQ(why.value(key), state.value(key) ? QString()
+                                                       : QStringLiteral("Not among your user rights (the \"%1\" right).").arg(c.column))
+                << right << ": " << key.toStdString();
+        }
     }
     EXPECT_TRUE(desktop.boxes.shown.empty());
 }
@@ -359,6 +381,8 @@ TEST_F(MainWindowDbTest, AMissingRightsRowDisablesTheGovernedControlsOnly)
         EXPECT_EQ(state.size(), 23);
         for (auto it = state.begin(); it != state.end(); ++it)
             EXPECT_FALSE(it.value()) << user.toStdString() << ": " << it.key().toStdString();
+        for (const QString& why : reasons(w))
+            EXPECT_EQ(why, "No user rights are set for you in this program.") << user.toStdString();
     }
     for (const char* untouched : {"mnuUserSettings", "mnuExit", "mnuPrinterSetup", "mnuFile", "mnuPaymentAllocation",
                                   "mnuConsolidatedPatientsAR", "mnuVelkMaintenanceMenu"})

@@ -115,10 +115,15 @@ TEST_F(LedgerTest, RightsDischargeAndSiteSwitchTheControls)
                 const bool ruled = (i >= 1 && i <= 8) || (i >= 10 && i <= 13);
                 const bool enabled = (!guarded || c.rightsRow) && (!ruled || c.isDischarged);
                 EXPECT_EQ(button(f, i)->isEnabled(), enabled) << what << " button " << i;
-                // What the discharge rule greys says why.
-                EXPECT_EQ(button(f, i)->toolTip().endsWith(QLatin1String("Available once the admission is discharged.")),
-                          ruled && !c.isDischarged)
+                // What greys a button says why, each rule its own line under the caption; a
+                // button nothing greys shows its caption alone.
+                const QString tip = button(f, i)->toolTip();
+                EXPECT_EQ(tip.contains(QLatin1String("Available once the admission is discharged.")), ruled && !c.isDischarged)
                     << what << " button " << i;
+                EXPECT_EQ(tip.contains(QLatin1String("No user rights are set for you in this program.")), guarded && !c.rightsRow)
+                    << what << " button " << i;
+                if (enabled)
+                    EXPECT_EQ(tip, button(f, i)->text().remove(QLatin1Char('&'))) << what << " button " << i;
             }
             for (int i : {16, 17, 18})
                 EXPECT_EQ(button(f, i)->isVisibleTo(&f), QLatin1String(c.site) == QLatin1String("RWZ")) << what << " button " << i;

@@ -100,7 +100,7 @@ TEST_F(PatientProfileTest, SaveChecksShowEachMessageAndLeaveTheFocusInTheLastBox
     EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Information);
     EXPECT_EQ(QApplication::focusWidget(), box(f, "txtAddress", 0));
 
-    // A blank is not empty; an impossible birth date is no date; no number, no save.
+    // A blank is not empty; an impossible birth date is no date.
     desktop.boxes.shown.clear();
     box(f, "txtPatientName", 0)->setText(" ");
     box(f, "txtPatientName", 1)->setText("X");
@@ -109,14 +109,56 @@ TEST_F(PatientProfileTest, SaveChecksShowEachMessageAndLeaveTheFocusInTheLastBox
     save(f);
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter the patient's birthday!"});
     EXPECT_EQ(QApplication::focusWidget(), box(f, "txtBirthDate"));
-    desktop.boxes.shown.clear();
-    box(f, "txtBirthDate")->setText("02/28/1990");
-    box(f, "txtHospNum")->clear();
-    save(f);
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Please enter the patient's hospital number!"});
-    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtHospNum"));
     EXPECT_EQ(db.count("Patient_Data..tbMaster"), before);
     EXPECT_TRUE(f.isLoaded());
+}
+
+// Masterfile > New with the number box left empty: the save draws the next hospital number of
+// the series, in the save's own transaction, so that a failed draw or save leaves no record
+// and no number used up.
+TEST_F(PatientProfileTest, ANewRecordWithoutANumberDrawsTheNextOfTheSeries)
+{
+    const auto fill = [](frmPatientProfile& f, const char* last) {
+        box(f, "txtPatientName", 0)->setText(QLatin1String(last));
+        box(f, "txtPatientName", 1)->setText("ANA");
+        box(f, "txtAddress", 0)->setText("2 MABINI ST");
+        box(f, "txtBirthDate")->setText("03/15/1950");
+    };
+    QStringList drawn;
+    for (const char* last : {"NEWPROFILEA", "NEWPROFILEB"}) {
+        SCOPED_TRACE(last);
+        const int before = db.count("Patient_Data..tbMaster");
+        const QString largest = db.scalar("Select max(HospNum) from Patient_Data..tbMaster").text();
+        frmPatientProfile& f = open(QString());
+        fill(f, last);
+        desktop.boxes.shown.clear();
+        save(f);
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Patient/Company profile was successfully saved!"});
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(db.count("Patient_Data..tbMaster"), before + 1);
+        const QString number =
+            db.scalar(QStringLiteral("Select HospNum from Patient_Data..tbMaster where LastName = '%1'").arg(QLatin1String(last))).text();
+        ASSERT_EQ(number.size(), 8);
+        EXPECT_GT(number, largest) << "the next of the series, never a number in use";
+        EXPECT_EQ(stored("AccountNum", number), number);
+        drawn << number;
+        ui::discardForms();
+    }
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_EQ(sent("Patient_Data..sp_adm_GetNewHospNum").size(), 2);
+
+    // No number can be drawn: said once, nothing written, the window stays with its entries.
+    const int before = db.count("Patient_Data..tbMaster");
+    db.server().execute("Drop Table Patient_Data..tbLastNumbers");
+    frmPatientProfile& f = open(QString());
+    fill(f, "REYES");
+    desktop.boxes.shown.clear();
+    save(f);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Unable to assign a new hospnum"});
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(box(f, "txtHospNum")->text(), "");
+    EXPECT_EQ(box(f, "txtPatientName", 0)->text(), "REYES");
+    EXPECT_EQ(db.count("Patient_Data..tbMaster"), before);
 }
 
 TEST_F(PatientProfileTest, BirthDateIsCheckedWhenLeft)

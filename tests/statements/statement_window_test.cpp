@@ -3,6 +3,8 @@
 #include "statements_fixture.h"
 #include "app/modar.h"
 #include "app/selected_patient.h"
+#include "platform/db/dates.h"
+#include "platform/ui/workstation.h"
 #include "statements/register_commands.h"
 #include <QAction>
 #include <QComboBox>
@@ -376,6 +378,9 @@ TEST_F(StatementWindowTest, ThePrintReadsOfAnAdmissionAndOfAVisit)
     db.connection().execute(QStringLiteral("Update Patient_Data..tbPatient set ControlNum = 'CN-1' where IDNum = '%1'").arg(a.first));
     db.connection().execute(QStringLiteral("Update Patient_Data..tbOutPatient set ControlNum = 'CN-2' where IDNum = '%1'").arg(v.first));
     db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set Age = '0' where HospNum = '%1'").arg(v.second));
+    // The Part's reads without the birth dates; the age counted from one is its own test.
+    for (const QString& h : {a.second, v.second})
+        db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set BirthDate = null where HospNum = '%1'").arg(h));
     struct Case {
         std::pair<QString, QString> encounter;
         const char* site;
@@ -387,7 +392,8 @@ TEST_F(StatementWindowTest, ThePrintReadsOfAnAdmissionAndOfAVisit)
     const Case cases[] = {
         {a, "DEMO",
          {"select CreditLine, Remarks from PATIENT_DATA..tbPatient2 where IDNum = '" + a.first + "'",
-          "select * from PATIENT_DATA..tbPatient where IDNum = '" + a.first + "'"},
+          "select * from PATIENT_DATA..tbPatient where IDNum = '" + a.first + "'",
+          "select * from PATIENT_DATA..tbMaster where HospNum = '" + a.second + "'"},
          nullptr, "", true},
         {a, "TARQ", {}, nullptr, "CN-1", true},
         {v, "DEMO", {"select * from PATIENT_DATA..tbMaster where HospNum = '" + v.second + "'"}, "0", "", false},
@@ -400,7 +406,7 @@ TEST_F(StatementWindowTest, ThePrintReadsOfAnAdmissionAndOfAVisit)
         SCOPED_TRACE(c.encounter.first.toStdString() + " at " + c.site);
         recorder->clear();
         const statements::PatientFacts f =
-            statements::PrintReads::read(*conn, c.encounter.first, c.encounter.second, QLatin1String(c.site));
+            statements::PrintReads::read(*conn, c.encounter.first, c.encounter.second, QLatin1String(c.site), QDate(2026, 3, 15));
         if (!c.reads.isEmpty()) {
             const auto texts = recorder->texts();
             EXPECT_EQ(QStringList(texts.begin(), texts.end()), c.reads);
@@ -424,11 +430,59 @@ TEST_F(StatementWindowTest, ThePrintReadsOfAnAdmissionAndOfAVisit)
         if (t.startsWith(QLatin1String("select")) || t.startsWith(QLatin1String("Billing..sp_VELK_GetHeadInfo"))
             || t.startsWith(QLatin1String("Billing..sp_VELK_UpdateFooterNew")))
             firsts << t.left(40);
-    ASSERT_GE(firsts.size(), 4);
+    ASSERT_GE(firsts.size(), 5);
     EXPECT_TRUE(firsts[0].startsWith("select CreditLine"));
     EXPECT_TRUE(firsts[1].startsWith("select * from PATIENT_DATA..tbPatient"));
-    EXPECT_TRUE(firsts[2].startsWith("Billing..sp_VELK_GetHeadInfo"));
-    EXPECT_TRUE(firsts[3].startsWith("Billing..sp_VELK_UpdateFooterNew"));
+    EXPECT_TRUE(firsts[2].startsWith("select * from PATIENT_DATA..tbMaster"));
+    EXPECT_TRUE(firsts[3].startsWith("Billing..sp_VELK_GetHeadInfo"));
+    EXPECT_TRUE(firsts[4].startsWith("Billing..sp_VELK_UpdateFooterNew"));
+}
+
+// The age printed is the patient's age on the statement's date, counted from the birth date of
+// the master file, for an admission as for a visit; the stored age stands where there is no
+// usable birth date.
+TEST_F(StatementWindowTest, TheAgeIsCountedFromTheBirthDateOnTheStatementsDate)
+{
+    const auto a = admission(QStringLiteral("Age is not null"));
+    const auto v = visit();
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbPatient set Age = '0' where IDNum = '%1'").arg(a.first));
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set Age = '0' where HospNum = '%1'").arg(v.second));
+    const QDate statementDate(2026, 3, 15);
+    struct Case {
+        const char* born; // "" for none
+        QDate asOf;
+        const char* age;
+    };
+    const Case cases[] = {
+        {"03/15/1950", statementDate, "76"},       // the birthday itself
+        {"03/16/1950", statementDate, "75"},       // the day before it
+        {"03/14/1950", statementDate, "76"},       // the day after it
+        {"12/31/1949", statementDate, "76"},
+        {"02/29/2000", QDate(2026, 2, 28), "25"},  // born on a leap day, before it comes round
+        {"02/29/2000", QDate(2026, 3, 1), "26"},
+        {"03/15/2026", statementDate, "0"},        // born on the statement's date
+        {"03/16/2026", statementDate, "0"},        // a birth date after it: the stored age
+        {"", statementDate, "0"},                  // no birth date: the stored age
+    };
+    for (const auto& encounter : {a, v}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(encounter.first.toStdString() + " born " + c.born + " on " + c.asOf.toString("MM/dd/yyyy").toStdString());
+            db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set BirthDate = %1 where HospNum = '%2'")
+                                        .arg(*c.born ? QStringLiteral("'%1'").arg(QLatin1String(c.born)) : QStringLiteral("null"),
+                                             encounter.second));
+            const auto f = statements::PrintReads::read(*conn, encounter.first, encounter.second, QStringLiteral("DEMO"), c.asOf);
+            EXPECT_EQ(f.PatientAge, c.age);
+        }
+    }
+
+    // The statement prints it: a View on the desktop's date.
+    db.connection().execute(QStringLiteral("Update Patient_Data..tbMaster set BirthDate = '06/01/1950' where HospNum = '%1'").arg(a.second));
+    const int years = db::wholeYears(QDate(1950, 6, 1), ui::now().date());
+    Window& w = open(a.first, a.second);
+    Viewed view;
+    expectViewer(view);
+    clickView(w);
+    EXPECT_TRUE(view.text.contains(QStringLiteral("Age: %1").arg(years))) << view.text.toStdString();
 }
 
 } // namespace

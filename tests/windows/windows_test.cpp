@@ -2,6 +2,7 @@
 // window catalogued beside its class (ui::CatalogEntry) is built here as designed and checked.
 #include "platform/ui/form.h"
 #include "platform/ui/window_catalog.h"
+#include "platform/ui/windows.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -12,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <map>
@@ -186,6 +189,47 @@ TEST_F(WindowsTest, EveryWindowFitsALaptopScreen)
             tooLarge << QStringLiteral("%1: %2 x %3").arg(entry.name).arg(size.width()).arg(size.height());
     }
     EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every window opens centred over the window that opens it, and inside the screen with its
+// title bar first when it is larger: the placement the real and the scripted desktop share.
+TEST_F(WindowsTest, EveryWindowOpensCentredOverItsOpenerInsideTheScreen)
+{
+    QWidget opener;
+    opener.setWindowTitle(QStringLiteral("opener"));
+    opener.resize(240, 160);
+    const QRect area = opener.screen()->availableGeometry();
+    opener.move(area.center() - QPoint(120, 80));
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    const QPoint centre = opener.frameGeometry().center();
+    QStringList wrong;
+    int centred = 0;
+    for (const ui::CatalogedWindow& entry : ui::windowCatalog()) {
+        if (entry.name == QLatin1String("frmMain"))
+            continue; // the program's first window: centred on the screen
+        std::unique_ptr<QWidget> w = entry.make();
+        if (w->isWindow() == false)
+            continue;
+        EXPECT_EQ(ui::placeOverOpener(*w), &opener) << entry.name.toStdString();
+        const QRect r(w->pos(), w->frameGeometry().size().expandedTo(w->size()));
+        if (!area.contains(r.topLeft()))
+            wrong << QStringLiteral("%1: its title bar is off the screen at %2,%3").arg(entry.name).arg(r.x()).arg(r.y());
+        else if (r.width() <= area.width() && r.height() <= area.height() && !area.contains(r))
+            wrong << QStringLiteral("%1: it fits the screen but leaves it").arg(entry.name);
+        QRect wanted = r;
+        wanted.moveCenter(centre);
+        if (area.contains(wanted)) {
+            if ((r.center() - centre).manhattanLength() > 2)
+                wrong << QStringLiteral("%1: not centred over its opener (%2,%3 against %4,%5)")
+                             .arg(entry.name).arg(r.center().x()).arg(r.center().y()).arg(centre.x()).arg(centre.y());
+            else
+                ++centred;
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(centred, 20);
 }
 
 // Escape and the close box do what the window's Cancel (or Close, or Exit) button does: they
