@@ -5,6 +5,7 @@
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
+#include <algorithm>
 
 namespace server {
 namespace {
@@ -29,8 +30,9 @@ const char* const kFeeColumns = "TransDate, BankAccount, ItemID, DoctorName, IDN
 // Fee lines selected with kFeeColumns (and any columns after them, passed on as they are) as the
 // desk and the reports show them. Every amount is computed here in fixed point and rounded to
 // the centavo, so that the desk shows, the reports print and the posting pays exactly the figures
-// that add up: Net = Amount - WTax - charge.
-db::Recordset feeRows(const db::Recordset& lines, const QString& prefix)
+// that add up: Net = Amount - WTax - charge. The reports also get the charge itself, the day the
+// tender clears (its date and days of clearing) and the fee's day without its time.
+db::Recordset feeRows(const db::Recordset& lines, const QString& prefix, bool forReports = false)
 {
     QStringList columns{QStringLiteral("TransDate"), QStringLiteral("BankAccount"), QStringLiteral("ItemID"),
                         QStringLiteral("DoctorName"), QStringLiteral("IDNum"), QStringLiteral("PxName"),
@@ -38,6 +40,8 @@ db::Recordset feeRows(const db::Recordset& lines, const QString& prefix)
                         prefix + QStringLiteral("Percentage"), QStringLiteral("NetAmount"),
                         prefix + QStringLiteral("Date"), prefix + QStringLiteral("Day"),
                         prefix + QStringLiteral("Remarks")};
+    if (forReports)
+        columns << QStringLiteral("Charge") << QStringLiteral("ClearingDate") << QStringLiteral("TransDay");
     const int fixed = 13;
     for (int i = fixed; i < lines.fieldCount(); ++i)
         columns << lines.fieldName(i);
@@ -54,6 +58,12 @@ db::Recordset feeRows(const db::Recordset& lines, const QString& prefix)
         std::vector<db::Value> row{line[0], line[1], line[2], line[3], line[4], line[5], db::Value(amount),
                                    db::Value(ratePercent), db::Value(wtax), db::Value(chargePercent),
                                    db::Value(amount - wtax - charge), line[9], line[10], db::Value(remarks)};
+        if (forReports) {
+            row.push_back(db::Value(charge));
+            row.push_back(line[9].isNull() ? db::Value()
+                                           : db::Value(line[9].toDate().addDays(line[10].isNull() ? 0 : line[10].toLong())));
+            row.push_back(line[0].isNull() ? db::Value() : db::Value(line[0].toDate().date().startOfDay()));
+        }
         for (size_t i = fixed; i < line.size(); ++i)
             row.push_back(line[i]);
         rows.push_back(std::move(row));
@@ -78,23 +88,33 @@ void feeList(ProcCall& call, const char* proc, const char* tender, const QString
     call.results.push_back(feeRows(lines, prefix));
 }
 
-// The summaries' form: one row per doctor (rows already in doctor order) with the sums of the
-// lines' own rounded figures, so a summary's totals equal its details' to the centavo; Fees counts
-// the lines.
-db::Recordset perDoctor(const db::Recordset& lines)
+// The summaries' form: one row per run of rows with the same key (rows already in key order)
+// with the sums of the lines' own rounded figures, so a summary's totals equal its details' to
+// the centavo; Fees counts the lines.
+db::Recordset summed(const db::Recordset& lines, const QStringList& key)
 {
-    const int doctor = lines.fieldIndex(QStringLiteral("ItemID"));
-    const int summed[] = {lines.fieldIndex(QStringLiteral("Amount")), lines.fieldIndex(QStringLiteral("WTax")),
-                          lines.fieldIndex(QStringLiteral("NetAmount"))};
+    std::vector<int> keys;
+    for (const QString& k : key)
+        keys.push_back(lines.fieldIndex(k));
+    std::vector<int> sums;
+    for (const char* name : {"Amount", "WTax", "Charge", "NetAmount"})
+        if (const int i = lines.fieldIndex(QLatin1String(name)); i >= 0)
+            sums.push_back(i);
+    auto sameKey = [&](const std::vector<db::Value>& a, const std::vector<db::Value>& b) {
+        for (const int k : keys)
+            if (a[size_t(k)].text() != b[size_t(k)].text())
+                return false;
+        return true;
+    };
     QStringList columns = lines.fieldNames();
     columns << QStringLiteral("Fees");
     std::vector<std::vector<db::Value>> rows;
     for (const auto& line : lines.rows()) {
-        if (rows.empty() || rows.back()[size_t(doctor)].text() != line[size_t(doctor)].text()) {
+        if (rows.empty() || !sameKey(rows.back(), line)) {
             rows.push_back(line);
             rows.back().push_back(db::Value(0));
         } else {
-            for (const int i : summed)
+            for (const int i : sums)
                 rows.back()[size_t(i)] = db::Value(rows.back()[size_t(i)].toCurrency() + line[size_t(i)].toCurrency());
         }
         db::Value& count = rows.back().back();
@@ -103,11 +123,53 @@ db::Recordset perDoctor(const db::Recordset& lines)
     return db::Recordset(columns, std::move(rows));
 }
 
-// The fees of the "DETAILED" tab's reports: a period's fee lines of one patient type ('I' the
-// in-patients' cash fees, whose card and check fees have reports of their own; 'C', 'A', 'O'
-// every tender), of one copy (1 local, 2 bank, 3 or 4 both) and, when a code is given, of one
-// doctor; posted or not, since the reports show a period before and after its posting. In doctor
-// and date order, with the doctor's rate in per cent for the grouping by rate.
+// Rows reordered by the given columns first, keeping their order otherwise.
+db::Recordset sortedBy(const db::Recordset& rs, const QStringList& columns)
+{
+    std::vector<int> by;
+    for (const QString& c : columns)
+        by.push_back(rs.fieldIndex(c));
+    std::vector<std::vector<db::Value>> rows = rs.rows();
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        for (const int i : by) {
+            if (a[size_t(i)].isNull() != b[size_t(i)].isNull())
+                return a[size_t(i)].isNull();
+            if (a[size_t(i)].isNull())
+                continue;
+            if (a[size_t(i)].isDate()) {
+                if (a[size_t(i)].toDate() != b[size_t(i)].toDate())
+                    return a[size_t(i)].toDate() < b[size_t(i)].toDate();
+            } else if (const int c = a[size_t(i)].text().compare(b[size_t(i)].text()); c != 0) {
+                return c < 0;
+            }
+        }
+        return false;
+    });
+    return db::Recordset(rs.fieldNames(), std::move(rows));
+}
+
+bool oneOf(const QString& value, std::initializer_list<const char*> allowed)
+{
+    for (const char* a : allowed)
+        if (value == QLatin1String(a))
+            return true;
+    return false;
+}
+
+// The fees every disbursement report prints, one procedure for all of them.
+//  - patient type: by default 'I' the in-patients' cash fees (their card and check fees have
+//    reports of their own), 'C', 'A', 'O' every tender; with a card or check tender ('CD', 'CH')
+//    or for what was posted on given days, 'I' every admission and 'O' every visit, as the
+//    desk's card and check lists take them;
+//  - copy: 1 local, 2 bank, 3 or 4 both; a doctor's code: that doctor only;
+//  - form: '' a row per fee line, 'D' a row per doctor, 'Y' a row per day and doctor;
+//  - tender: '' (or the accounting report's cash codes 'CA', 'AR', 'CC') as above, 'CD' card or
+//    'CH' check fees only;
+//  - posted: '' the period's fees posted or not, since the reports show a period before and after
+//    its posting; 'P' the posted fees of the period, by document; 'D' the fees disbursed on the
+//    period's days, by document.
+// Rows come in doctor and date order (by document first for posted fees, by day first for 'Y'),
+// with the doctor's rate in per cent for the grouping by rate and the document's remittance date.
 void feeReport(ProcCall& call)
 {
     const char* proc = "sp_Bill_DoctorsFeeReport";
@@ -115,29 +177,81 @@ void feeReport(ProcCall& call)
     const QString doctor = call.trimmed(2);
     const QString copy = call.trimmed(3);
     const QString type = call.trimmed(4).toUpper();
-    if (!QStringList{QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("O")}.contains(type))
-        throw db::Error(QStringLiteral("%1: the patient type '%2' is not I, C, A or O (value 5).").arg(QLatin1String(proc), call.trimmed(4)));
-    QString where = QStringLiteral("PatientType = ? And TransDate >= ? And TransDate < ?");
-    std::vector<db::Value> binds{db::Value(type), db::Value(period.from), db::Value(period.endNext)};
-    if (type == QLatin1String("I"))
+    const QString form = call.trimmed(5).toUpper();
+    const QString tender = call.trimmed(6).toUpper();
+    const QString posted = call.trimmed(7).toUpper();
+    auto refuse = [&](const QString& what, int position) {
+        throw db::Error(QStringLiteral("%1: %2 (value %3).").arg(QLatin1String(proc), what).arg(position));
+    };
+    if (!oneOf(type, {"I", "C", "A", "O"}))
+        refuse(QStringLiteral("the patient type '%1' is not I, C, A or O").arg(call.trimmed(4)), 5);
+    if (!oneOf(form, {"", "D", "Y"}))
+        refuse(QStringLiteral("the form '%1' is not D, Y or empty").arg(call.trimmed(5)), 6);
+    if (!oneOf(tender, {"", "CA", "AR", "CC", "CD", "CH"}))
+        refuse(QStringLiteral("the tender '%1' is not CD, CH, CA, AR, CC or empty").arg(call.trimmed(6)), 7);
+    if (!oneOf(posted, {"", "P", "D"}))
+        refuse(QStringLiteral("the posting choice '%1' is not P, D or empty").arg(call.trimmed(7)), 8);
+    const bool byTender = tender == QLatin1String("CD") || tender == QLatin1String("CH");
+    const bool byEncounter = byTender || posted == QLatin1String("D");
+    if (byEncounter && !oneOf(type, {"I", "O"}))
+        refuse(QStringLiteral("the patient type '%1' is not I or O").arg(call.trimmed(4)), 5);
+
+    QString where;
+    std::vector<db::Value> binds;
+    if (posted == QLatin1String("D")) {
+        where = QStringLiteral("((LocalPosted >= ? And LocalPosted < ?) Or (BankPosted >= ? And BankPosted < ?))");
+        binds = {db::Value(period.from), db::Value(period.endNext), db::Value(period.from), db::Value(period.endNext)};
+    } else {
+        where = QStringLiteral("TransDate >= ? And TransDate < ?");
+        binds = {db::Value(period.from), db::Value(period.endNext)};
+        if (posted == QLatin1String("P"))
+            where += QStringLiteral(" And (LocalPosted Is Not Null Or BankPosted Is Not Null)");
+    }
+    if (byEncounter) {
+        where += QStringLiteral(" And Encounter = ?");
+        binds.push_back(db::Value(type));
+    } else {
+        where += QStringLiteral(" And PatientType = ?");
+        binds.push_back(db::Value(type));
+    }
+    if (byTender) {
+        where += QStringLiteral(" And Tender = ?");
+        binds.push_back(db::Value(tender));
+    } else if (type == QLatin1String("I") && !byEncounter) {
         where += QStringLiteral(" And Tender = 'CA'");
+    }
     if (copy == QLatin1String("1") || copy == QLatin1String("2")) {
         where += QStringLiteral(" And Copy = ?");
         binds.push_back(db::Value(copy == QLatin1String("1") ? QStringLiteral("L") : QStringLiteral("B")));
     } else if (copy != QLatin1String("3") && copy != QLatin1String("4")) {
-        throw db::Error(QStringLiteral("%1: the copy '%2' is not 1, 2, 3 or 4 (value 4).").arg(QLatin1String(proc), copy));
+        refuse(QStringLiteral("the copy '%1' is not 1, 2, 3 or 4").arg(copy), 4);
     }
     if (!doctor.isEmpty()) {
         where += QStringLiteral(" And ItemID = ?");
         binds.push_back(db::Value(doctor));
     }
     const db::Recordset lines = call.ctx.query(
-        QStringLiteral("Select %1, Copy, DocNumber From Billing..vwVelkDoctorFeeLines Where %2 "
+        QStringLiteral("Select %1, Copy, DocNumber, RefNum, Tender, "
+                       "(Case When LocalPosted Is Null Then BankPosted Else LocalPosted End) As PostingDate, "
+                       "(Select H.RemittanceDate From Billing..tbbillPostedDisbHeader H Where H.DocNumber = V.DocNumber) "
+                       "As RemittanceDate "
+                       "From Billing..vwVelkDoctorFeeLines V Where %2 "
                        "Order By DoctorName, ItemID, TransDate, IDNum, LineID").arg(QLatin1String(kFeeColumns), where),
         binds);
-    db::Recordset rows = feeRows(lines, QStringLiteral("Tender"));
-    if (call.trimmed(5).toUpper() == QLatin1String("D"))
-        rows = perDoctor(rows);
+    db::Recordset rows = feeRows(lines, QStringLiteral("Tender"), true);
+    QStringList order, key{QStringLiteral("ItemID")};
+    if (!posted.isEmpty()) {
+        order << QStringLiteral("DocNumber");
+        key.prepend(QStringLiteral("DocNumber"));
+    }
+    if (form == QLatin1String("Y")) {
+        order << QStringLiteral("TransDay");
+        key.prepend(QStringLiteral("TransDay"));
+    }
+    if (!order.isEmpty())
+        rows = sortedBy(rows, order);
+    if (!form.isEmpty())
+        rows = summed(rows, key);
     call.results.push_back(std::move(rows));
 }
 
@@ -161,7 +275,7 @@ void registerDoctorsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsReport_Check"), textParams({"@StartDate", "@EndDate", "@PatientType"}),
                    doctorsReportCheck);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport"),
-                   textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@PerDoctor"}), feeReport);
+                   textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@Form", "@Tender", "@Posted"}), feeReport);
 }
 
 } // namespace server

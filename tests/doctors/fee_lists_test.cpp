@@ -170,4 +170,89 @@ TEST_F(DoctorFeeLists, TheReportsFeesFollowThePatientTypeTheCopyAndTheDoctor)
     EXPECT_THROW(report("3", "X"), db::Error);
 }
 
+// The other reports read the same procedure: card or check fees with the bank's charge and the
+// day the tender clears, the posted fees by document with the remittance date, and the summaries
+// per doctor or per day and doctor, whose figures add up to the lines' own.
+TEST_F(DoctorFeeLists, TheReportsCardCheckPostedAndDailyFormsAddUpToTheirLines)
+{
+    exec("Update Billing..tbVelkReceiptTender Set TenderDate = '2026-03-05' Where RefNum = 'RCARD'");
+    line("1001", "RCARD", "FP", "D1", "1000", march(5));
+    line("1002", "RCARD", "FP", "D2", "333.33", march(6, 8)); // a cash patient's card fee: on the in-patients' card report
+    line("1001", "RCARD", "FP", "D1", "80", march(6, 9));
+    line("1001", "RCHECK", "FP", "D1", "500", march(7));
+    line("P001", "RCARD", "FP", "D1", "200", march(6));
+    const int cash = line("1001", "RCASH", "FP", "D1", "700", march(8));
+    const int later = line("1002", "RCASH", "FP", "D2", "120", march(9));
+    auto post = [&](int lineID, int copy, const char* doc, QDateTime when) {
+        db.server().run(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber) "
+                                       "Values (?, ?, ?, ?)"),
+                        {db::Value(lineID), db::Value(copy), db::Value(when), db::Value(doc)});
+    };
+    post(cash, 2, "I260331CC", march(15));
+    post(later, 1, "C260331CA", march(20));
+    exec("Insert Into Billing..tbbillPostedDisbHeader (DocNumber, RemittanceDate) Values ('I260331CC', '2026-04-05')");
+
+    // Each row as "doctor patient-or-day amount wtax charge net [extra]", and the totals of the
+    // four amounts.
+    struct Read {
+        QStringList rows;
+        QString totals;
+    };
+    auto read = [&](const QString& args, const QStringList& extra = {}) {
+        const db::Recordset rs =
+            db.connection().execute(QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '03/01/2026', '03/31/2026', ") + args);
+        Read out;
+        db::Currency sums[4];
+        const char* amounts[] = {"Amount", "WTax", "Charge", "NetAmount"};
+        for (const auto& row : rs.rows()) {
+            auto at = [&](const QString& name) { return row[size_t(rs.fieldIndex(name))]; };
+            QStringList parts{at(QStringLiteral("ItemID")).text(), rs.hasField(QStringLiteral("Fees"))
+                                                                       ? at(QStringLiteral("TransDay")).toDate().toString(QStringLiteral("dd"))
+                                                                       : at(QStringLiteral("IDNum")).text()};
+            for (int i = 0; i < 4; ++i) {
+                parts << at(QLatin1String(amounts[i])).toCurrency().twoDecimals();
+                sums[i] = sums[i] + at(QLatin1String(amounts[i])).toCurrency();
+            }
+            for (const QString& e : extra) {
+                const db::Value v = at(e);
+                parts << (v.isDate() ? v.toDate().toString(QStringLiteral("MM/dd")) : v.text());
+            }
+            out.rows << parts.join(QLatin1Char(' '));
+        }
+        for (const auto& s : sums)
+            out.totals += s.twoDecimals() + QLatin1Char(' ');
+        return out;
+    };
+
+    const Read card = read(QStringLiteral("'', 3, 'I', '', 'CD'"), {QStringLiteral("TenderDate"), QStringLiteral("ClearingDate")});
+    EXPECT_EQ(card.rows, (QStringList{"D1 1001 1000.00 100.00 35.00 865.00 03/05 03/08", "D1 1001 80.00 8.00 2.80 69.20 03/05 03/08",
+                                      "D2 1002 333.33 50.00 11.67 271.66 03/05 03/08"}));
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'I', 'D', 'CD'")).rows,
+              (QStringList{"D1 05 1080.00 108.00 37.80 934.20", "D2 06 333.33 50.00 11.67 271.66"}));
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'I', 'D', 'CD'")).totals, card.totals);
+    // By day, then by doctor within the day, whatever the hour of the lines.
+    const Read daily = read(QStringLiteral("'', 3, 'I', 'Y', 'CD'"));
+    EXPECT_EQ(daily.rows, (QStringList{"D1 05 1000.00 100.00 35.00 865.00", "D1 06 80.00 8.00 2.80 69.20",
+                                       "D2 06 333.33 50.00 11.67 271.66"}));
+    EXPECT_EQ(daily.totals, card.totals);
+    EXPECT_EQ(read(QStringLiteral("'', 2, 'I', '', 'CD'")).rows.size(), 2u); // the bank copy: Dr Abad's
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'O', '', 'CD'")).rows, QStringList{"D1 P001 200.00 20.00 7.00 173.00"});
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'I', '', 'CH'")).rows, QStringList{"D1 1001 500.00 50.00 0.00 450.00"});
+
+    // The accounting report: what was posted of the period, with its document and remittance date.
+    const QStringList doc{QStringLiteral("DocNumber"), QStringLiteral("PostingDate"), QStringLiteral("RemittanceDate")};
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'I', '', 'CC', 'P'"), doc).rows,
+              QStringList{"D1 1001 700.00 70.00 0.00 630.00 I260331CC 03/15 04/05"});
+    EXPECT_EQ(read(QStringLiteral("'', 3, 'C', 'D', 'CA', 'P'"), doc).rows, QStringList{"D2 09 120.00 18.00 0.00 102.00 C260331CA 03/20 "});
+    EXPECT_TRUE(read(QStringLiteral("'', 3, 'I', '', 'CD', 'P'")).rows.isEmpty());
+    // The posted transactions of one day: what was disbursed that day, by document.
+    const db::Recordset day = db.connection().execute(
+        QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '03/20/2026', '03/20/2026', '', 3, 'I', '', '', 'D'"));
+    ASSERT_EQ(day.rows().size(), 1u);
+    EXPECT_EQ(day["DocNumber"].text(), QLatin1String("C260331CA"));
+
+    for (const char* bad : {"'', 3, 'I', '', 'XX'", "'', 3, 'I', '', '', 'Q'", "'', 3, 'I', 'Z'", "'', 3, 'C', '', 'CD'"})
+        EXPECT_THROW(read(QLatin1String(bad)), db::Error) << bad;
+}
+
 } // namespace
