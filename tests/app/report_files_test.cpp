@@ -214,6 +214,41 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                       db::Value("A CLERK"), db::Value("W"), db::Value(" - BOTH BANK & LOCAL"), db::Value("I"),
                                       db::Value("IN-PATIENT TRANSACTIONS (CASH)")};
     };
+    // The other disbursement reports, each with its view's values: the cash patients' receipts
+    // paid by card and the AR patients' admissions' by check, the in-patients' cash fees posted on
+    // 03/10/2026 under one document that the bank remitted on 03/12/2026.
+    for (const char* sql :
+         {"Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
+          "Select RefNum, 'CD', min(TransDate), 'BPI', '4111-0001', 3, 3.5 From Billing..vwVelkDoctorFeeLines Where PatientType = 'C' "
+          "And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
+          "Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
+          "Select RefNum, 'CH', min(TransDate), 'BDO', 'CHK-000123', 2, 0 From Billing..vwVelkDoctorFeeLines Where PatientType = 'A' "
+          "And Encounter = 'I' And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
+          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID) "
+          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CC', 'DEMO' From Billing..vwVelkDoctorFeeLines "
+          "Where PatientType = 'I' And Tender = 'CA' And LocalPosted Is Null And BankPosted Is Null",
+          "Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, DatePosted, RemittanceDate) "
+          "Values ('I291231CC', '2020-01-01', '2029-12-31', 'CC', 'I', '2026-03-10', '2026-03-12')"})
+        db.connection().execute(QString::fromLatin1(sql));
+    auto disbursementValues = [&](const char* start, const char* end, const char* doctor, int copy,
+                                  std::initializer_list<const char*> rest) {
+        std::vector<db::Value> v{db::Value(start), db::Value(end), db::Value(doctor), db::Value("KORVANE MEDICAL CENTER"),
+                                 db::Value(std::int16_t(copy)), db::Value(address), db::Value("A CLERK"), db::Value("W")};
+        for (const char* r : rest)
+            v.push_back(db::Value(r));
+        return v;
+    };
+    const std::vector<db::Value> arFees = disbursementValues("01/01/2020", "12/31/2030", "", 3, {" - BOTH BANK & LOCAL", "A", "AR TRANSACTIONS"});
+    const QString paid = db.scalar(QStringLiteral("Select min(ItemID) From Billing..vwVelkDoctorFeeLines Where PatientType = 'I' "
+                                                  "And Tender = 'CA'")).toString();
+    const std::vector<db::Value> paySlip = disbursementValues("01/01/2020", "12/31/2030", paid.toLatin1().constData(), 4,
+                                                              {" - BANK COPY", "I", "IN-PATIENT TRANSACTIONS (CASH)"});
+    const std::vector<db::Value> cardFees =
+        disbursementValues("01/01/2020", "12/31/2030", "", 3, {"I", "BOTH BANK & LOCAL", "IN-PATIENT TRANSACTIONS (CARD)"});
+    const std::vector<db::Value> checkFees = disbursementValues("01/01/2020", "12/31/2030", "", 3, {"BOTH BANK & LOCAL", "I"});
+    const std::vector<db::Value> postedFees = disbursementValues("03/10/2026", "03/10/2026", "", 3, {"", "I"});
+    const std::vector<db::Value> accountingFees =
+        disbursementValues("01/01/2020", "12/31/2030", "", 3, {"", "I", "CC", "IN-PATIENT TRANSACTION - CASH"});
     // The collection notices as the notice window passes them: dates as text, the first notice's
     // amount grouped, the later notices' as numbers, two doctors on the third and final notices.
     auto notice = [&](int count) {
@@ -293,6 +328,27 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("chargeslip.rpt"), {{db::Value(slip), db::Value(address)}, slip}},
         {QStringLiteral("rptdoctorsreport.rpt"), {disbursement(), "Total,"}},
         {QStringLiteral("rptdoctorsreportdetails.rpt"), {disbursement(), "Grand total,"}},
+        {QStringLiteral("rptdoctorsreportdetailspayroll.rpt"), {paySlip, "Net pay:"}},
+        {QStringLiteral("rptdoctorsreportdetailsar.rpt"), {arFees, "AR TRANSACTIONS - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreportar.rpt"), {arFees, "AR TRANSACTIONS - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreportgroupbyday.rpt"), {disbursement(), "(SUMMARY BY DAY)"}},
+        {QStringLiteral("rptdoctorsreportgroupbydayar.rpt"), {arFees, "(SUMMARY BY DAY)"}},
+        {QStringLiteral("rptdoctorsreport_groupbywtax.rpt"), {disbursement(), "Withholding tax 1"}},
+        {QStringLiteral("rptdoctorsreportar_groupbywtax.rpt"), {arFees, "Withholding tax 1"}},
+        {QStringLiteral("rptdoctorsreportdetails_card.rpt"), {cardFees, "BPI 4111-0001"}},
+        {QStringLiteral("rptdoctorsreportdetails_cardbyday.rpt"), {cardFees, "BPI 4111-0001"}},
+        {QStringLiteral("rptdoctorsreport_card.rpt"), {cardFees, "IN-PATIENT TRANSACTIONS (CARD) - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreport_card_groupbywtax.rpt"), {cardFees, "IN-PATIENT TRANSACTIONS (CARD) - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreportdetails_check.rpt"), {checkFees, "BDO CHK-000123"}},
+        {QStringLiteral("rptdoctorsreport_checkgroupbyday.rpt"), {checkFees, "BDO CHK-000123"}},
+        {QStringLiteral("rptdoctorsreport_check.rpt"), {checkFees, "IN-PATIENT TRANSACTIONS (CHECK) - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreport_check_groupbywtax.rpt"), {checkFees, "IN-PATIENT TRANSACTIONS (CHECK) - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreportdetailsposted.rpt"), {postedFees, "Document No. I291231CC"}},
+        {QStringLiteral("rptdoctorsreportposted.rpt"), {postedFees, "Document No. I291231CC"}},
+        {QStringLiteral("rptdoctorsreport_ar_posted.rpt"), {accountingFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("rptdoctorsreport_ar_posted_details.rpt"), {accountingFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("rptdoctorsreport_ar_posted_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("rptdoctorsreport_ar_posted_details_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},
