@@ -359,7 +359,7 @@ bool frmDiscountComputation::LoadSavedDiscount()
     }
     m_savedRefNum = rs.field(QStringLiteral("RefNum")).text().trimmed();
     const db::Currency amount = rs.field(QStringLiteral("Amount")).toCurrency();
-    txtTotalSenior->setText(groupedAmount(toDouble(amount)));
+    txtTotalSenior->setText(amount.grouped());
     if (amount.isPositive())
         cmdReprintDiscount->setEnabled(true);
     return true;
@@ -515,10 +515,10 @@ void frmDiscountComputation::ComputeDiscount(const QString& code, double rate)
     if (!lines.empty())
         LastRevenueID = result.lastRevenueID;
     showRows();
-    txtCharges->setText(groupedAmount(toDouble(TotalCharges)));
-    txtPHIC->setText(groupedAmount(toDouble(TotalPHIC)));
-    txtDiscount->setText(groupedAmount(toDouble(TotalDiscount)));
-    txtProfDiscount->setText(groupedAmount(toDouble(TotalProfDiscount)));
+    txtCharges->setText(TotalCharges.grouped());
+    txtPHIC->setText(TotalPHIC.grouped());
+    txtDiscount->setText(TotalDiscount.grouped());
+    txtProfDiscount->setText(TotalProfDiscount.grouped());
     m_computed = true;
     cmdSaveDiscount->setEnabled(true);
     cmdPrintDiscount->setEnabled(true);
@@ -644,7 +644,7 @@ void frmDiscountComputation::ResetDiscountComputation()
 
 void frmDiscountComputation::ComputeTotalDiscount()
 {
-    txtDiscount->setText(groupedAmount(toDouble(postedDiscount(m_rows))));
+    txtDiscount->setText(postedDiscount(m_rows).grouped());
 }
 
 void frmDiscountComputation::resetAfterSave()

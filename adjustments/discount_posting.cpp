@@ -23,7 +23,7 @@ QString quotedList(std::initializer_list<QString> values)
 }
 
 // A cell sent to the server: the number it holds, never the text as typed.
-QString cellNumber(const QString& cell) { return plainAmount(discountNumber(cell)); }
+QString cellNumber(const QString& cell) { return ModAR::ToCurrency(cell).twoDecimals(); }
 
 bool hasDiscount(const DiscountRow& r)
 {
@@ -84,7 +84,7 @@ QString DiscountPosting::chargeLineStatement(const DiscountSaveInput& in, const 
 {
     const QString type = db::isNumeric(in.idNum) ? QStringLiteral("I") : QStringLiteral("O");
     return QStringLiteral("BILLING..sp_VELK_SaveCharges_Discount ") +
-           quotedList({type, in.idNum, in.hospNum, refNum, revenue, item, quantity, ModVELK::Str(toDouble(amount)), in.user,
+           quotedList({type, in.idNum, in.hospNum, refNum, revenue, item, quantity, amount.withLeadingBlank(), in.user,
                        in.roomNo, side, QString(), QString()});
 }
 
@@ -150,9 +150,9 @@ DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const 
         if (!(amount == in.savedAmount) || (!(amount == db::Currency{}) && ref != in.savedRefNum.trimmed()))
             throw db::Error(QStringLiteral("The discount of type %1 standing on %2 is now %3%4; the window would reverse %5. "
                                            "Choose the type again. Nothing was saved.")
-                                .arg(in.code, in.idNum, groupedAmount(toDouble(amount)),
+                                .arg(in.code, in.idNum, amount.grouped(),
                                      ref.isEmpty() ? QString() : QStringLiteral(" (") + ref + QLatin1Char(')'),
-                                     groupedAmount(toDouble(in.savedAmount))));
+                                     in.savedAmount.grouped()));
     }
     result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
     for (const QString& s : statements(in, result.controlNum))

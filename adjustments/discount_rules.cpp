@@ -1,37 +1,27 @@
 #include "adjustments/discount_rules.h"
 #include "app/modar.h"
 #include "app/modvelk_routines.h"
-#include <cmath>
 
 namespace adjustments {
 
 namespace {
 
-QString currencyText(db::Currency c) { return db::Value(c).text(); }
-db::Currency currencyOf(double value) { return db::Value::currency(value).toCurrency(); }
-db::Currency plus(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
-db::Currency minus(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() - b.tenThousandths()); }
-QString plainCurrency(db::Currency c) { return ModVELK::FormatAmount(currencyText(c), 1); }
+// A rate as the grid shows it: a percent with four decimals, held exactly so that the share of
+// an amount is computed in fixed point. A fraction of 0.125 is 12.5 %, 125000 ten-thousandths.
+std::int64_t percentTenThousandths(double fraction) { return db::Value::currency(fraction * 100).toCurrency().tenThousandths(); }
+
+// The share of an amount at a rate, to four decimals (a corrected line keeps its decimals).
+db::Currency shareAt(db::Currency base, double fraction) { return base.times(percentTenThousandths(fraction), 1000000); }
+
+// The discount of an amount at a rate: rounded once to centavos, halves to the even centavo.
+db::Currency discountAt(db::Currency base, double fraction) { return base.timesToCents(percentTenThousandths(fraction), 1000000); }
+
 
 } // namespace
 
-double discountNumber(const QString& text) { return toDouble(ModAR::ToCurrency(text)); }
+double discountNumber(const QString& text) { return ModAR::ToCurrency(text).toDouble(); }
 
 bool discountCellIsNumber(const QString& text) { return text.trimmed().isEmpty() || db::isNumeric(text); }
-
-db::Currency roundCentavos(double value)
-{
-    // Through the amount type first, so that a product such as 100.25 x 0.1 is the half it is
-    // meant to be and not the binary fraction just above it.
-    const db::Currency exact = currencyOf(value);
-    return db::Currency::fromTenThousandths(std::int64_t(db::roundHalfEven(double(exact.tenThousandths()) / 100.0)) * 100);
-}
-
-double toDouble(db::Currency c) { return c.toDouble(); }
-
-QString plainAmount(double value) { return plainCurrency(currencyOf(value)); }
-
-QString groupedAmount(double value) { return ModVELK::FormatAmount(currencyText(currencyOf(value)), 2); }
 
 DiscountLine discountLine(const QString& code, double flatRate, const std::vector<DiscountRateRow>& rates, bool perItem,
                           const DiscountSite& site, const DiscountSourceLine& line)
@@ -55,8 +45,8 @@ DiscountLine discountLine(const QString& code, double flatRate, const std::vecto
     row[dcNetFlag] = code == kSeniorDiscountCode ? QStringLiteral("N") : flag;
     row[dcRate] = QString::number(rate * 100, 'f', 4);
     row[dcDescription] = report ? QStringLiteral("    ") + line.description : line.description;
-    row[dcGross] = plainCurrency(line.charges);
-    row[dcPhic] = plainCurrency(line.phic);
+    row[dcGross] = line.charges.twoDecimals();
+    row[dcPhic] = line.phic.twoDecimals();
     row[dcReport] = line.reportItem;
     row[dcOrder] = line.reportOrder;
     // A doctors' line always names its doctor: the doctor's discount line is posted under it.
@@ -64,25 +54,24 @@ DiscountLine discountLine(const QString& code, double flatRate, const std::vecto
     row[dcItem] = perItem || doctor || site.itemOutsidePerItem() ? line.itemID : QString();
     row[dcLocation] = perItem ? line.locationID : QString();
 
-    const double charges = toDouble(line.charges), phic = toDouble(line.phic);
     db::Currency discount;
     if (code == kSeniorDiscountCode)
-        discount = roundCentavos(toDouble(line.seniorDiscount));
+        discount = line.seniorDiscount.timesToCents(1, 1);
     else if (site.is("RWZ") && revenue == QLatin1String("LB") && code == QLatin1String("GD"))
         discount = line.gsisDiscount;
     else if (!report)
         discount = db::Currency{};
     else if (site.is("ZUVA")) {
-        const db::Currency base = minus(line.charges, line.phic);
+        const db::Currency base = line.charges - line.phic;
         if (!base.isZero()) {
-            discount = roundCentavos(charges * rate);
-            if (discount.tenThousandths() > base.tenThousandths())
+            discount = discountAt(line.charges, rate);
+            if (discount > base)
                 discount = base;
         }
     } else
-        discount = roundCentavos((flag == QLatin1String("Y") ? charges - phic : charges) * rate);
+        discount = discountAt(flag == QLatin1String("Y") ? line.charges - line.phic : line.charges, rate);
     out.discount = discount;
-    row[dcDiscount] = report ? plainCurrency(discount) : QString();
+    row[dcDiscount] = report ? discount.twoDecimals() : QString();
     return out;
 }
 
@@ -95,10 +84,10 @@ DiscountComputation computeDiscount(const QString& code, double flatRate, const 
         const DiscountLine d = discountLine(code, flatRate, rates, perItem, site, l);
         c.rows.push_back(d.row);
         if (l.reportItem.trimmed() == QLatin1String("Y"))
-            c.totalCharges = plus(c.totalCharges, l.charges);
-        c.totalPHIC = plus(c.totalPHIC, l.phic);
+            c.totalCharges += l.charges;
+        c.totalPHIC += l.phic;
         if (l.revenueID.trimmed() != QLatin1String("MD"))
-            c.totalDiscount = plus(c.totalDiscount, d.discount);
+            c.totalDiscount += d.discount;
         c.lastRevenueID = l.revenueID.trimmed();
     }
     c.rows.push_back(DiscountRow{});
@@ -117,34 +106,34 @@ std::optional<DiscountRefusal> correctDiscountCell(DiscountRows& rows, int row, 
         return DiscountRefusal{};
     const db::Currency charges = ModAR::ToCurrency(r[dcGross]);
     const db::Currency oldValue = ModAR::ToCurrency(old), newValue = ModAR::ToCurrency(entered);
-    auto moved = [&](const QString& box) { return plus(minus(ModAR::ToCurrency(box), oldValue), newValue); };
+    auto moved = [&](const QString& box) { return ModAR::ToCurrency(box) - oldValue + newValue; };
 
     if (col == dcDiscount) {
-        if (newValue.tenThousandths() > charges.tenThousandths())
+        if (newValue > charges)
             return DiscountRefusal{QStringLiteral("Discount cannot be greater than total charges."), QStringLiteral("Message")};
-        r[dcDiscount] = plainCurrency(newValue);
-        boxes.discount = plainCurrency(moved(boxes.discount));
+        r[dcDiscount] = newValue.twoDecimals();
+        boxes.discount = moved(boxes.discount).twoDecimals();
         if (isDoctorsLine(r))
-            boxes.profDiscount = plainCurrency(moved(boxes.profDiscount));
+            boxes.profDiscount = moved(boxes.profDiscount).twoDecimals();
         return std::nullopt;
     }
 
     const QString info = QStringLiteral("Information");
-    if (newValue.tenThousandths() > charges.tenThousandths())
+    if (newValue > charges)
         return DiscountRefusal{QStringLiteral("PhilHealth Amount should not be greater than total charges."), info};
     if (newValue.isNegative())
         return DiscountRefusal{QStringLiteral("Negative Amount is not allowed."), info};
     const db::Currency breakdown = moved(boxes.phicBreakdown);
-    if (breakdown.tenThousandths() > ModAR::ToCurrency(boxes.phic).tenThousandths())
+    if (breakdown > ModAR::ToCurrency(boxes.phic))
         return DiscountRefusal{QStringLiteral("PHIC Breakdown cannot be greater than actual PHIC Deduction."), info};
-    boxes.phicBreakdown = currencyText(breakdown);
-    r[dcPhic] = plainCurrency(newValue);
-    const db::Currency without = minus(ModAR::ToCurrency(boxes.discount), ModAR::ToCurrency(r[dcDiscount]));
+    boxes.phicBreakdown = breakdown.plain();
+    r[dcPhic] = newValue.twoDecimals();
+    const db::Currency without = ModAR::ToCurrency(boxes.discount) - ModAR::ToCurrency(r[dcDiscount]);
     const double rate = db::isNumeric(r[dcRate]) ? discountNumber(r[dcRate]) * 0.01 : 0.0;
-    const double base = r[dcNetFlag].trimmed() == QLatin1String("Y") ? toDouble(minus(charges, newValue)) : toDouble(charges);
-    const db::Currency discount = currencyOf(rate * base);
-    r[dcDiscount] = plainCurrency(discount);
-    boxes.discount = plainCurrency(plus(discount, without));
+    const db::Currency base = r[dcNetFlag].trimmed() == QLatin1String("Y") ? charges - newValue : charges;
+    const db::Currency discount = shareAt(base, rate);
+    r[dcDiscount] = discount.twoDecimals();
+    boxes.discount = (discount + without).twoDecimals();
     return std::nullopt;
 }
 
@@ -157,11 +146,10 @@ void recomputeWithRate(DiscountRows& rows, double rate, DiscountBoxes& boxes)
             r[dcDiscount].clear();
             continue;
         }
-        const db::Currency without = minus(ModAR::ToCurrency(boxes.discount), ModAR::ToCurrency(r[dcDiscount]));
-        const db::Currency discount =
-            roundCentavos(toDouble(minus(ModAR::ToCurrency(r[dcGross]), ModAR::ToCurrency(r[dcPhic]))) * rate);
-        r[dcDiscount] = plainCurrency(discount);
-        boxes.discount = plainCurrency(plus(discount, without));
+        const db::Currency without = ModAR::ToCurrency(boxes.discount) - ModAR::ToCurrency(r[dcDiscount]);
+        const db::Currency discount = discountAt(ModAR::ToCurrency(r[dcGross]) - ModAR::ToCurrency(r[dcPhic]), rate);
+        r[dcDiscount] = discount.twoDecimals();
+        boxes.discount = (discount + without).twoDecimals();
     }
 }
 
@@ -181,7 +169,7 @@ db::Currency postedDiscount(const DiscountRows& rows)
     db::Currency total;
     for (const DiscountRow& r : rows)
         if (isReportLine(r) && !isDoctorsLine(r))
-            total = plus(total, ModAR::ToCurrency(r[dcDiscount]));
+            total += ModAR::ToCurrency(r[dcDiscount]);
     return total;
 }
 

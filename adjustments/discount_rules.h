@@ -69,11 +69,6 @@ struct DiscountRateRow {
 double discountNumber(const QString& text);
 // Whether a text typed into a cell is a number (an empty text counts as 0).
 bool discountCellIsNumber(const QString& text);
-// A value rounded to centavos, halves to the even centavo.
-db::Currency roundCentavos(double value);
-double toDouble(db::Currency c);
-QString plainAmount(double value);   // "0.00"
-QString groupedAmount(double value); // "#,##0.00"
 
 // The discount of one line and the grid row it fills, by the first rule that applies: the
 // senior-citizen type takes the database's figure; at RWZ type "GD" on revenue "LB" takes the

@@ -37,7 +37,6 @@ db::Currency leadingAmount(const QString& text)
     return digits ? db::Value(number).toCurrency() : db::Currency{};
 }
 
-QString plainAmount(db::Currency amount) { return db::Value(amount).text().trimmed(); }
 
 QString PartitionSave::multipleCompanyStatement(const PartitionData& d)
 {
@@ -46,12 +45,12 @@ QString PartitionSave::multipleCompanyStatement(const PartitionData& d)
     for (int s : order)
         values << db::quoted(d.accounts[s].account);
     for (int s : order)
-        values << plainAmount(d.accounts[s].total);
+        values << d.accounts[s].total.plain();
     values << db::quoted(d.user);
     for (int s : order)
-        values << plainAmount(d.accounts[s].hospital);
+        values << d.accounts[s].hospital.plain();
     for (int s : order)
-        values << plainAmount(d.accounts[s].fees);
+        values << d.accounts[s].fees.plain();
     return QStringLiteral("Billing..sp_VELK_MultipleCompany ") + values.join(QStringLiteral(", "));
 }
 
@@ -59,7 +58,7 @@ QString PartitionSave::feeStatement(const PartitionData& d, int slot, const Part
 {
     const QString values = db::quoted(d.idNum) + QStringLiteral(", ") + db::quoted(line.code) + QStringLiteral(", ") +
                            db::quoted(d.accounts[slot].account) + QStringLiteral(", ") + db::quoted(d.accounts[kPrimarySlot].account) +
-                           QStringLiteral(", ") + plainAmount(line.amount) + QStringLiteral(", ") + db::quoted(d.user);
+                           QStringLiteral(", ") + line.amount.plain() + QStringLiteral(", ") + db::quoted(d.user);
     if (d.zekpo)
         return QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees_QIM ") + values + QStringLiteral(", ") +
                db::quoted(revenueCode + QLatin1Char(' '));

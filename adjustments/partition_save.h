@@ -65,7 +65,5 @@ public:
 // The number of an amount text as the partition reads it: its leading number (digits with at
 // most one decimal point, blanks skipped, a comma ends it), 0 when the text starts otherwise.
 db::Currency leadingAmount(const QString& text);
-// An amount as the window writes it after a move: no grouping, only the decimals it needs.
-QString plainAmount(db::Currency amount);
 
 } // namespace adjustments

@@ -227,12 +227,12 @@ int frmTransferAccount::rowOfCode(ctlGrid* grid, const QString& code)
 
 void frmTransferAccount::addAmount(QLineEdit* box, db::Currency amount)
 {
-    box->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(box->text()).tenThousandths() + amount.tenThousandths())));
+    box->setText((leadingAmount(box->text()) + amount).plain());
 }
 
 db::Currency frmTransferAccount::bill() const
 {
-    return db::Currency::fromTenThousandths(leadingAmount(txtHospBill->text()).tenThousandths() + leadingAmount(txtProfFee->text()).tenThousandths());
+    return leadingAmount(txtHospBill->text()) + leadingAmount(txtProfFee->text());
 }
 
 void frmTransferAccount::focusLater(QWidget* w)
@@ -278,13 +278,13 @@ void frmTransferAccount::loadHeader()
         // The bill before any deduction, as the site's own procedures give it.
         const auto summarized = [this](const QString& procedure, const char* field) {
             db::Recordset rs = connection().execute(QStringLiteral("Billing..[%1] ").arg(procedure) + db::quoted(AdmissionNumber));
-            return rs.eof() ? QString() : plainAmount(rs[QLatin1String(field)].toCurrency());
+            return rs.eof() ? QString() : rs[QLatin1String(field)].toCurrency().plain();
         };
         txtHospBill->setText(summarized(QStringLiteral("sp_VELK_ComputeCompleteHospitalBill_NoDeductions"), "HospitalBillSummarized"));
         txtProfFee->setText(summarized(QStringLiteral("sp_VELK_ComputeConfinementMedicalFee_NoDeductions"), "MedicalFeeSummarized"));
     } else {
-        txtHospBill->setText(plainAmount(ModVELK::Billing->clsAR.HospitalBill(AdmissionNumber)));
-        txtProfFee->setText(plainAmount(ModVELK::Billing->clsAR.MedicalFee(AdmissionNumber)));
+        txtHospBill->setText(ModVELK::Billing->clsAR.HospitalBill(AdmissionNumber).plain());
+        txtProfFee->setText(ModVELK::Billing->clsAR.MedicalFee(AdmissionNumber).plain());
     }
 }
 
@@ -296,7 +296,7 @@ void frmTransferAccount::LoadPartition()
     const auto text = [&rs](const QString& field) { return rs[field].text(); };
     const auto amount = [&rs](const QString& field) {
         const db::Value& v = rs[field];
-        return plainAmount(v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency());
+        return (v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency()).plain();
     };
     for (int slot = 0; slot < 6; ++slot) {
         const QString n = slot == kPrimarySlot ? QString() : QString::number(slot < kPrimarySlot ? slot + 1 : slot);
@@ -326,7 +326,7 @@ void frmTransferAccount::LoadProfessionalFees()
         for (const auto& row : rs.rows()) {
             for (int c = 0; c < 4 && c < rs.fieldCount(); ++c) {
                 const db::Value& v = row[size_t(c)];
-                g->SetText(r, c + 1, c == 2 && v.isNumeric() ? plainAmount(v.toCurrency()) : v.text());
+                g->SetText(r, c + 1, c == 2 && v.isNumeric() ? v.toCurrency().plain() : v.text());
             }
             ++r;
         }
@@ -338,16 +338,16 @@ void frmTransferAccount::LoadProfessionalFees()
 // The primary account keeps what the partitions do not take.
 void frmTransferAccount::showRemainders()
 {
-    std::int64_t totals = 0, hospital = 0, fees = 0;
+    db::Currency totals, hospital, fees;
     for (int slot : kPartitionSlots) {
-        totals += leadingAmount(txtTotal[size_t(slot)]->text()).tenThousandths();
-        hospital += leadingAmount(txtHospital[size_t(slot)]->text()).tenThousandths();
-        fees += leadingAmount(txtTotalPF[size_t(slot)]->text()).tenThousandths();
+        totals += leadingAmount(txtTotal[size_t(slot)]->text());
+        hospital += leadingAmount(txtHospital[size_t(slot)]->text());
+        fees += leadingAmount(txtTotalPF[size_t(slot)]->text());
     }
-    const auto shown = [](std::int64_t v) { return ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(v)), 1); };
-    txtTotal[kPrimarySlot]->setText(shown(bill().tenThousandths() - totals));
-    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()).tenThousandths() - hospital));
-    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()).tenThousandths() - fees));
+    const auto shown = [](db::Currency v) { return ModVELK::FormatAmount(v.plain(), 1); };
+    txtTotal[kPrimarySlot]->setText(shown(bill() - totals));
+    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()) - hospital));
+    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()) - fees));
 }
 
 void frmTransferAccount::formUnload() { log(QStringLiteral("Close Partition Account;")); }
@@ -417,26 +417,23 @@ void frmTransferAccount::txtHospital_LostFocus(int slot)
 {
     if (slot == kPrimarySlot)
         return;
-    txtTotal[size_t(slot)]->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospital[size_t(slot)]->text()).tenThousandths() +
-                                                             leadingAmount(txtTotalPF[size_t(slot)]->text()).tenThousandths())));
+    txtTotal[size_t(slot)]->setText((leadingAmount(txtHospital[size_t(slot)]->text()) + leadingAmount(txtTotalPF[size_t(slot)]->text())).plain());
     showPrimaryShares();
 }
 
 // The primary's shares and total: what the partitions leave of the bill on each side.
 void frmTransferAccount::showPrimaryShares()
 {
-    std::int64_t hospital = 0, fees = 0;
+    db::Currency hospital, fees;
     for (int s : kPartitionSlots) {
-        hospital += leadingAmount(txtHospital[size_t(s)]->text()).tenThousandths();
-        fees += leadingAmount(txtTotalPF[size_t(s)]->text()).tenThousandths();
+        hospital += leadingAmount(txtHospital[size_t(s)]->text());
+        fees += leadingAmount(txtTotalPF[size_t(s)]->text());
     }
-    const QString primaryHospital =
-        ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospBill->text()).tenThousandths() - hospital)), 1);
-    const QString primaryFees = ModVELK::FormatAmount(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtProfFee->text()).tenThousandths() - fees)), 1);
+    const QString primaryHospital = ModVELK::FormatAmount((leadingAmount(txtHospBill->text()) - hospital).plain(), 1);
+    const QString primaryFees = ModVELK::FormatAmount((leadingAmount(txtProfFee->text()) - fees).plain(), 1);
     txtHospital[kPrimarySlot]->setText(primaryHospital);
     txtTotalPF[kPrimarySlot]->setText(primaryFees);
-    txtTotal[kPrimarySlot]->setText(ModVELK::FormatAmount(
-        plainAmount(db::Currency::fromTenThousandths(leadingAmount(primaryFees).tenThousandths() + leadingAmount(primaryHospital).tenThousandths())), 1));
+    txtTotal[kPrimarySlot]->setText(ModVELK::FormatAmount((leadingAmount(primaryFees) + leadingAmount(primaryHospital)).plain(), 1));
 }
 
 // Every partition's total from its two shares, then the primary's figures: OK runs it on the
@@ -446,8 +443,7 @@ void frmTransferAccount::showPrimaryShares()
 void frmTransferAccount::recomputeShares()
 {
     for (int s : kPartitionSlots)
-        txtTotal[size_t(s)]->setText(plainAmount(db::Currency::fromTenThousandths(leadingAmount(txtHospital[size_t(s)]->text()).tenThousandths() +
-                                                              leadingAmount(txtTotalPF[size_t(s)]->text()).tenThousandths())));
+        txtTotal[size_t(s)]->setText((leadingAmount(txtHospital[size_t(s)]->text()) + leadingAmount(txtTotalPF[size_t(s)]->text())).plain());
     showPrimaryShares();
 }
 
@@ -460,7 +456,7 @@ bool frmTransferAccount::txtTotal_Validate(int slot)
         ui::msgBox(QStringLiteral("Please check the amount entered!"), ui::Critical);
         return false;
     }
-    if (db::Value(text).toCurrency().tenThousandths() > bill().tenThousandths()) {
+    if (db::Value(text).toCurrency() > bill()) {
         ui::msgBox(QStringLiteral("You are not allowed to allocate amount greater than the total bill"), ui::Information);
         return false;
     }
@@ -502,7 +498,7 @@ void frmTransferAccount::cmdAdd_Click()
     // A typed text that is no number moves nothing, rather than whatever digits it starts with.
     const bool number = answer.isEmpty() || db::isNumeric(answer);
     const db::Currency a = number ? leadingAmount(ModVELK::FormatAmount(answer, 1)) : db::Currency{};
-    if (!a.isPositive() || a.tenThousandths() > lineAmount.tenThousandths()) {
+    if (!a.isPositive() || a > lineAmount) {
         ui::msgBox(kAmountWarning, ui::Critical, QStringLiteral("Warning!"));
         return;
     }
@@ -515,19 +511,19 @@ void frmTransferAccount::cmdAdd_Click()
     }
     target->SetText(t, 1, code);
     target->SetText(t, 2, source->GetText(r, 2));
-    target->SetText(t, 3, plainAmount(db::Currency::fromTenThousandths(leadingAmount(target->GetText(t, 3)).tenThousandths() + a.tenThousandths())));
+    target->SetText(t, 3, (leadingAmount(target->GetText(t, 3)) + a).plain());
     target->SetText(t, 4, source->GetText(r, 4));
     addAmount(txtTotalPF[size_t(d)], a);
     addAmount(txtTotal[size_t(d)], a);
-    addAmount(txtTotalPF[kPrimarySlot], db::Currency::fromTenThousandths(-a.tenThousandths()));
-    addAmount(txtTotal[kPrimarySlot], db::Currency::fromTenThousandths(-a.tenThousandths()));
-    if (a.tenThousandths() == lineAmount.tenThousandths()) {
+    addAmount(txtTotalPF[kPrimarySlot], -a);
+    addAmount(txtTotal[kPrimarySlot], -a);
+    if (a == lineAmount) {
         if (source->Rows() == 2)
             resetGrid(kPrimarySlot);
         else
             dropRow(source, r);
     } else {
-        source->SetText(r, 3, plainAmount(db::Currency::fromTenThousandths(lineAmount.tenThousandths() - a.tenThousandths())));
+        source->SetText(r, 3, (lineAmount - a).plain());
     }
 }
 
@@ -552,12 +548,12 @@ void frmTransferAccount::cmdRemove_Click()
     }
     target->SetText(t, 1, code);
     target->SetText(t, 2, source->GetText(r, 2));
-    target->SetText(t, 3, plainAmount(db::Currency::fromTenThousandths(leadingAmount(target->GetText(t, 3)).tenThousandths() + amount.tenThousandths())));
+    target->SetText(t, 3, (leadingAmount(target->GetText(t, 3)) + amount).plain());
     target->SetText(t, 4, source->GetText(r, 4));
     addAmount(txtTotalPF[kPrimarySlot], amount);
     addAmount(txtTotal[kPrimarySlot], amount);
-    addAmount(txtTotalPF[size_t(s)], db::Currency::fromTenThousandths(-amount.tenThousandths()));
-    addAmount(txtTotal[size_t(s)], db::Currency::fromTenThousandths(-amount.tenThousandths()));
+    addAmount(txtTotalPF[size_t(s)], -amount);
+    addAmount(txtTotal[size_t(s)], -amount);
     if (source->Rows() == 2)
         resetGrid(s);
     else
@@ -640,10 +636,10 @@ bool frmTransferAccount::ValidatePartition()
         if (txtAccount[size_t(slot)]->text().isEmpty() && !leadingAmount(txtHospital[size_t(slot)]->text()).isZero())
             return refuse(QStringLiteral("Please enter the account of the %1.").arg(pageCaption(page)), QStringLiteral("Important"));
     }
-    std::int64_t sum = 0;
+    db::Currency sum;
     for (int slot = 0; slot < 6; ++slot)
-        sum += leadingAmount(txtTotal[size_t(slot)]->text()).tenThousandths();
-    if (sum != bill().tenThousandths())
+        sum += leadingAmount(txtTotal[size_t(slot)]->text());
+    if (sum != bill())
         return refuse(QStringLiteral("Partitioned amounts is not equal to total bill!"), QString());
     return true;
 }

@@ -108,8 +108,8 @@ void frmZoningEntry::formLoad()
         txtDcrDate->setText(dateText(h.dischargeDate, patientforms::kEmptyDate));
     }
     patient.fill(h, txtHospNum);
-    txtHospitalBill->setText(plainAmount(ModVELK::Billing->HospitalBill(AdmissionNumber)));
-    txtMedicalFee->setText(plainAmount(ModVELK::Billing->MedicalFee(AdmissionNumber)));
+    txtHospitalBill->setText(ModVELK::Billing->HospitalBill(AdmissionNumber).plain());
+    txtMedicalFee->setText(ModVELK::Billing->MedicalFee(AdmissionNumber).plain());
     txtBarangay[0]->setFocus();
 }
 

@@ -50,21 +50,6 @@ std::optional<db::Currency> readAmount(const QString& text)
     return amount;
 }
 
-QString plainAmount(db::Currency amount)
-{
-    const bool negative = amount.isNegative();
-    const std::int64_t v = negative ? -amount.tenThousandths() : amount.tenThousandths();
-    QString text = QString::number(v / 10000);
-    std::int64_t fraction = v % 10000;
-    if (fraction != 0) {
-        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
-    return negative ? QLatin1Char('-') + text : text;
-}
-
 QString prepareStatement(const QString& period, const QString& classCode, const QString& user)
 {
     return QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2 %1, %2, %3")
@@ -83,7 +68,7 @@ QString loadProfStatement(const QString& idNum, const QString& user)
 QString updateProfStatement(const QString& idNum, const QString& user, const QString& doctor, db::Currency amount)
 {
     return QStringLiteral("Billing..VELK_UpdateProfDeduction %1, %2, %3, %4")
-        .arg(db::quoted(idNum), db::quoted(user), db::quoted(doctor), plainAmount(amount));
+        .arg(db::quoted(idNum), db::quoted(user), db::quoted(doctor), amount.plain());
 }
 
 Plan plan(const std::vector<Row>& rows, const QString& user)
@@ -106,7 +91,7 @@ Plan plan(const std::vector<Row>& rows, const QString& user)
         l.IDNum = idNum;
         l.RevenueID = QStringLiteral("SD");
         l.Quantity = QStringLiteral("1");
-        l.Amount = plainAmount(*amount);
+        l.Amount = amount->plain();
         l.UserID = user;
         l.DrCr = QStringLiteral("C");
         p.lines.push_back(l);
@@ -301,7 +286,7 @@ void frmSalaryDeduction::openProfDeduction()
     // A window closed by Cancel leaves the row as it was.
     if (!md.Saved)
         return;
-    const QString text = payroll::plainAmount(db::Value::currency(DeductionMD).toCurrency());
+    const QString text = DeductionMD.plain();
     grdList->SetText(text);
     grdList->SetTextMatrix(r, 8, text);
 }
@@ -443,9 +428,9 @@ std::optional<db::Currency> frmSalaryDeductionMD::GetTotalDeduction()
         const std::optional<db::Currency> a = payroll::readAmount(grdProf->TextMatrix(r, 4));
         if (!a)
             return std::nullopt;
-        total += db::Currency::fromTenThousandths(a->tenThousandths());
+        total += *a;
     }
-    lblTotalDeduction->setText(payroll::plainAmount(total));
+    lblTotalDeduction->setText(total.plain());
     return total;
 }
 
@@ -477,7 +462,7 @@ void frmSalaryDeductionMD::save()
         app::reportDatabaseError(QStringLiteral("The salary deductions could not be sent; none was sent."), db::Error(error), QStringLiteral("Error!"), u"companies");
         return;
     }
-    ui::form<frmSalaryDeduction>().DeductionMD = total->toDouble();
+    ui::form<frmSalaryDeduction>().DeductionMD = *total;
     Saved = true;
     unload();
 }

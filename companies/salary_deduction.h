@@ -28,8 +28,6 @@ namespace payroll {
 // An amount typed in a deduction cell, read as a number: "" is 0, "1,500" is 1500, " 250.5 "
 // is 250.5; text that is no number gives nothing.
 std::optional<db::Currency> readAmount(const QString& text);
-// The amount as the server is sent it: a plain decimal without grouping ("1500", "250.5").
-QString plainAmount(db::Currency amount);
 
 QString prepareStatement(const QString& period, const QString& classCode, const QString& user);
 QString loadStatement(const QString& user);
@@ -60,7 +58,7 @@ public:
     frmSalaryDeduction();
 
     QString ReportType; // kept; nothing reads it
-    double DeductionMD = 0;
+    db::Currency DeductionMD;
 
     void LoadList();
     // Posts the 'SD' lines and the stored doctors'-fee deductions in one transaction. False

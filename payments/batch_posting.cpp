@@ -50,8 +50,8 @@ QString batchDoctorStatement(const QString& user, const QString& idnum)
 QString batchUpdateProfStatement(const QString& user, const QString& idnum, const DoctorSplit& s)
 {
     return QStringLiteral("Billing..VELK_BatchUpdateProfDeduction ") +
-           QStringList{db::quoted(user), db::quoted(idnum.trimmed()), db::quoted(s.doctor), plainAmount(s.payment), plainAmount(s.discount),
-                       plainAmount(s.tax), plainAmount(s.discountRate), plainAmount(s.taxRate),
+           QStringList{db::quoted(user), db::quoted(idnum.trimmed()), db::quoted(s.doctor), s.payment.plain(), s.discount.plain(),
+                       s.tax.plain(), s.discountRate.plain(), s.taxRate.plain(),
                        s.netOfDiscount ? QStringLiteral("1") : QStringLiteral("0")}
                .join(QStringLiteral(", "));
 }
@@ -152,7 +152,7 @@ QStringList BatchPosting::statements() const
         auto pair = [&](const char* code, db::Currency amount, const QString& revenue, const QString& payee) {
             AllocationLine line = base;
             line.Code = QLatin1String(code);
-            line.Amount = plainAmount(amount);
+            line.Amount = amount.plain();
             line.RevenueID = revenue;
             line.Payee = payee;
             out << SaveAllocatedChargesStatement(line);

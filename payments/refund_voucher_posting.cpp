@@ -13,8 +13,6 @@ namespace payments {
 const QString RefundVoucherPosting::kCounterMissing =
     QStringLiteral("Refund Voucher Number table is not initialized.\nPlease contact your EDP Administrator.");
 
-QString plainAmount(db::Currency amount) { return db::numberText(amount.toDouble()); }
-
 QString groupedAmount(double value) { return ModVELK::FormatAmount(db::numberText(value), 2); }
 
 QString documentLineStatement(const QString& idNum, const QString& hospNum, const QString& refNum, const QString& code,
@@ -24,7 +22,7 @@ QString documentLineStatement(const QString& idNum, const QString& hospNum, cons
     return QStringLiteral("BILLING..sp_VELK_SaveCharges  ") + db::quoted(ModAR::PatientType(idNum)) + QStringLiteral(", ") +
            db::quoted(idNum) + QStringLiteral(" ,  ") + db::quoted(hospNum) + QStringLiteral(", ") + db::quoted(refNum) +
            QStringLiteral(", ") + db::quoted(code) + QStringLiteral(" ,  ") + db::quoted(item) + QStringLiteral(", '1', ") +
-           plainAmount(amount) + QStringLiteral(",  ") + db::quoted(user) + QStringLiteral(", '',  ") + db::quoted(side) +
+           amount.plain() + QStringLiteral(",  ") + db::quoted(user) + QStringLiteral(", '',  ") + db::quoted(side) +
            QStringLiteral(", '', '', ") + db::quoted(accountNum);
 }
 
@@ -46,8 +44,6 @@ const TypeLines* typeOf(const QString& letter)
     return nullptr;
 }
 
-db::Currency negated(db::Currency c) { return db::Currency::fromTenThousandths(-c.tenThousandths()); }
-
 } // namespace
 
 QString RefundVoucherPosting::letter() const
@@ -58,7 +54,7 @@ QString RefundVoucherPosting::letter() const
 db::Currency RefundVoucherPosting::refundAmount() const
 {
     if (m_v.isNew && m_v.tax.isPositive())
-        return db::Currency::fromTenThousandths(m_v.amount.tenThousandths() - m_v.tax.tenThousandths());
+        return m_v.amount - m_v.tax;
     return m_v.amount;
 }
 
@@ -66,9 +62,9 @@ QString RefundVoucherPosting::voucherStatement(const QString& number) const
 {
     return QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher ") + db::quoted(number) + QStringLiteral(", ") +
            db::quoted(m_v.IDNum) + QStringLiteral(", ") + db::quoted(m_v.HospNum) + QStringLiteral(", ") +
-           plainAmount(refundAmount()) + QStringLiteral(", ") + db::quoted(letter()) + QStringLiteral(", ") +
+           refundAmount().plain() + QStringLiteral(", ") + db::quoted(letter()) + QStringLiteral(", ") +
            db::quoted(m_v.doctor) + QStringLiteral(", ") + db::quoted(m_v.AccountNum) + QStringLiteral(", ") +
-           plainAmount(m_v.tax) + QStringLiteral(", ") + db::quoted(m_v.recipient) + QStringLiteral(", ") +
+           m_v.tax.plain() + QStringLiteral(", ") + db::quoted(m_v.recipient) + QStringLiteral(", ") +
            db::quoted(m_v.relationship) + QStringLiteral(", ") + db::quoted(m_v.user) + QLatin1Char(' ');
 }
 
@@ -90,11 +86,11 @@ QStringList RefundVoucherPosting::lineStatements(const QString& number) const
     if (l == QLatin1String("D"))
         line("WD", m_v.doctor, m_v.tax, "P");
     if (t->codeLine) {
-        line(t->codeLine, QString(), negated(refund), "D");
+        line(t->codeLine, QString(), -refund, "D");
         out << QStringLiteral("Billing..spVelk_SaveSpecialProcedureSpecification ") + db::quoted(m_v.IDNum) +
                    QLatin1Char(',') + db::quoted(number) + QLatin1Char(',') + db::quoted(m_v.description.toUpper()) +
                    QLatin1Char(',') + db::quoted(QLatin1String(t->codeLine)) + QLatin1Char(',') +
-                   plainAmount(negated(refund)) + QStringLiteral(",''");
+                   (-refund).plain() + QStringLiteral(",''");
     }
     return out;
 }

@@ -17,8 +17,6 @@ QString documentLineStatement(const QString& idNum, const QString& hospNum, cons
                               const QString& item, db::Currency amount, const QString& user, const QString& side,
                               const QString& accountNum);
 
-// An amount as statement texts carry it: plain decimals, no grouping, a minus when negative.
-QString plainAmount(db::Currency amount);
 // An amount as the windows show it: "#,##0.00".
 QString groupedAmount(double value);
 

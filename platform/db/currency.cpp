@@ -154,6 +154,19 @@ Currency Currency::times(std::int64_t numerator, std::int64_t denominator) const
     return checkedMoney(moneyDivideHalfEven(n, d));
 }
 
+Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator) const
+{
+    if (denominator == 0)
+        throw Error(QStringLiteral("Division by zero"), kDivisionByZero);
+    __int128 n = static_cast<__int128>(m_tenThousandths) * numerator;
+    __int128 d = static_cast<__int128>(denominator) * 100;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return checkedMoney(moneyDivideHalfEven(n, d) * 100);
+}
+
 Currency Currency::roundedToCents() const
 {
     const __int128 cents = static_cast<__int128>(moneyCentsOf(m_tenThousandths));

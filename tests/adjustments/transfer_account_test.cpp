@@ -480,7 +480,7 @@ TEST(PartitionAmounts, TheLeadingNumberOfATextAndThePlainForm)
         {"-5", "-5"},       {".5", "0.5"},       {"1.2.3", "1.2"},    {"12abc", "12"}, {"0.00001", "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(adjustments::plainAmount(adjustments::leadingAmount(QString::fromLatin1(c.text))), c.number) << c.text;
+        EXPECT_EQ(adjustments::leadingAmount(QString::fromLatin1(c.text)).plain(), c.number) << c.text;
 }
 
 } // namespace

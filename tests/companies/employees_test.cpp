@@ -191,7 +191,7 @@ TEST_F(EmpTest, TheRunFromTheMenuLowersTheBillAndTheDoctorsFee)
         g->SetCol(8);
         emit g->KeyPressed(13);
         EXPECT_EQ(g->TextMatrix(row, 8), "200");
-        EXPECT_EQ(f.DeductionMD, 200.0);
+        EXPECT_EQ(f.DeductionMD, money(QStringLiteral("200")));
         recorder->clear();
         f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
     });
@@ -218,14 +218,15 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
             idnum = r.idnum;
     ASSERT_FALSE(idnum.isEmpty());
     auto& run = ui::form<frmSalaryDeduction>();
-    run.DeductionMD = 7;
+    run.DeductionMD = db::Currency::fromWhole(7);
     struct Step {
         const char* typed;  // the first doctor's deduction
         bool save;
         const char* stored; // what is stored for him afterwards ("" none)
-        double handedBack;
+        const char* handedBack;
     };
-    const Step steps[] = {{"200", true, "200", 200}, {"150", true, "150", 150}, {"999", false, "150", 150}, {"1,250.50", true, "1250.5", 1250.5}};
+    const Step steps[] = {
+        {"200", true, "200", "200"}, {"150", true, "150", "150"}, {"999", false, "150", "150"}, {"1,250.50", true, "1250.5", "1250.5"}};
     QString doctor;
     for (const Step& s : steps) {
         auto& md = ui::form<frmSalaryDeductionMD>();
@@ -242,7 +243,7 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
                                            "and DoctorID = '%2'").arg(idnum, doctor)).toCurrency(),
                   money(QString::fromLatin1(s.stored)))
             << s.typed;
-        EXPECT_EQ(run.DeductionMD, s.handedBack) << s.typed;
+        EXPECT_EQ(run.DeductionMD, money(QString::fromLatin1(s.handedBack))) << s.typed;
     }
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkProfDeduction")), 1);
 
@@ -255,7 +256,7 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
     EXPECT_TRUE(md.isLoaded());
     EXPECT_FALSE(md.Saved);
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"A deduction is not a number."});
-    EXPECT_EQ(run.DeductionMD, 1250.5);
+    EXPECT_EQ(run.DeductionMD, money(QStringLiteral("1250.5")));
 }
 
 TEST_F(EmpTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndSaysSoOnce)

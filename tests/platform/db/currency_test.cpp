@@ -38,6 +38,9 @@ TEST(CurrencyTest, TextFormsOfOneAmount)
         {"-0.004", "-0.004", "-.004", "0.00", "0.00"},
         {"100", "100", " 100", "100.00", "100.00"},
         {"1000000", "1000000", " 1000000", "1000000.00", "1,000,000.00"},
+        // Sixteen significant digits: a double keeps fifteen, so its text would have dropped the
+        // last ten-thousandth.
+        {"100000000000.0001", "100000000000.0001", " 100000000000.0001", "100000000000.00", "100,000,000,000.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
@@ -109,6 +112,21 @@ TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
     EXPECT_EQ(money("100").times(1, 3).plain(), "33.3333");
     EXPECT_EQ(money("-100").times(2, 3).plain(), "-66.6667");
     EXPECT_EQ(money("100").times(1, -4).plain(), "-25");
+
+    // A share rounded once to centavos, halves to the even centavo. 0.0101 at 50 % is exactly
+    // 0.00505, which rounds up to 0.01; rounding to four decimals first (0.0050, a half) and then
+    // to centavos would give 0.
+    const struct {
+        const char* amount;
+        std::int64_t numerator, denominator;
+        const char* share;
+    } shares[] = {{"0.0101", 1, 2, "0.01"},   {"0.01", 1, 2, "0"},       {"0.03", 1, 2, "0.02"},   {"100.25", 1, 10, "10.02"},
+                  {"100.35", 1, 10, "10.04"}, {"-100.35", 1, 10, "-10.04"}, {"1000", 125, 1000, "125"}, {"100", 1, -3, "-33.33"}};
+    for (const auto& c : shares) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(money(c.amount).timesToCents(c.numerator, c.denominator).plain(), QLatin1String(c.share));
+    }
+    EXPECT_THROW((void)money("1").timesToCents(1, 0), db::Error);
 }
 
 TEST(CurrencyTest, ArithmeticIsExactAndStopsAtTheLimitsOfMoney)
