@@ -6,7 +6,6 @@
 #include "platform/db/value.h"
 #include "platform/db/transaction.h"
 #include "platform/suite/billing.h"
-#include <QLocale>
 
 namespace payments {
 
@@ -16,6 +15,13 @@ QString bare(const QString& text)
 {
     const QString t = text.trimmed();
     return db::isNumeric(t) ? db::numberText(db::Value(t).toDouble()) : QStringLiteral("0");
+}
+
+// A bare amount: its exact plain form, never through a binary fraction.
+QString bareAmount(const QString& text)
+{
+    const QString t = text.trimmed();
+    return db::isNumeric(t) ? db::Value(t).toCurrency().plain() : QStringLiteral("0");
 }
 } // namespace
 
@@ -27,7 +33,7 @@ QString SaveAllocatedChargesStatement(const AllocationLine& l)
     QString s = QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges ");
     for (const QString& t : texts)
         s += db::quoted(t) + QStringLiteral(", ");
-    s += bare(l.WithholdingAmount) + QStringLiteral(", ") + bare(l.WithholdingRate) + QStringLiteral(", ") +
+    s += bareAmount(l.WithholdingAmount) + QStringLiteral(", ") + bare(l.WithholdingRate) + QStringLiteral(", ") +
          bare(l.VATDivisor) + QStringLiteral(", ") + db::quoted(l.PostingDate);
     return s;
 }
@@ -62,10 +68,10 @@ ReceiptNow receiptNow(db::Connection& connection, const QString& receipt)
 
 QString refusalAmount(const db::Value& amount)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(amount.toDouble(), 'f', 2);
+    return amount.toCurrency().grouped();
 }
 
-bool exceeds(const db::Value& a, const db::Value& b) { return (a - b).toDouble() > 0; }
+bool exceeds(const db::Value& a, const db::Value& b) { return a.toCurrency() > b.toCurrency(); }
 
 bool postInOneTransaction(db::Connection& connection, const QStringList& statements, QString* error,
                           const Recheck& recheck, bool* refused)

@@ -67,7 +67,7 @@ bool DepositApplication::post(db::Connection& connection, QString* error) const
 
 namespace {
 
-QString listAmount(const db::Value& v) { return groupedAmount(v.isNull() ? 0.0 : v.toDouble()); }
+QString listAmount(const db::Value& v) { return v.isNull() ? QStringLiteral("0.00") : v.toCurrency().grouped(); }
 
 QLabel* amountLabel(QWidget* parent, const char* name)
 {
@@ -148,16 +148,17 @@ frmApplyPF::frmApplyPF() : ui::Form(QStringLiteral("frmApplyPF"))
 }
 
 void frmApplyPF::InitializeParms(const QString& pstrIDNum, const QString& pstrHospNum, const QString& pstrAccountNum,
-                                 double pdblHospitalBill, double pdblDeposit, double pdblProfFee, const QString& pdblPxName)
+                                 db::Currency pdblHospitalBill, db::Currency pdblDeposit, db::Currency pdblProfFee,
+                                 const QString& pdblPxName)
 {
     m_idNum = pstrIDNum;
     m_hospNum = pstrHospNum;
     m_accountNum = pstrAccountNum;
     m_hospitalBill = pdblHospitalBill;
     m_pxName = pdblPxName;
-    lblHospBill->setText(groupedAmount(pdblHospitalBill));
-    lblDeposit->setText(groupedAmount(pdblDeposit));
-    lblProfFee->setText(groupedAmount(pdblProfFee));
+    lblHospBill->setText(pdblHospitalBill.grouped());
+    lblDeposit->setText(pdblDeposit.grouped());
+    lblProfFee->setText(pdblProfFee.grouped());
     txtPxName->setText(pdblPxName);
     txtIDNum->setText(pstrIDNum);
     LoadDoctors();
@@ -384,7 +385,7 @@ bool frmShowAllocationPF::ReadSelectedDeposit()
     QTreeWidgetItem* row = lvwLookUp->currentItem();
     auto amount = [](const QString& text, bool* ok) {
         *ok = *ok && db::isNumeric(text);
-        return ModAR::ToCurrency(text).toDouble();
+        return ModAR::ToCurrency(text);
     };
     bool ok = row != nullptr;
     if (ok) {

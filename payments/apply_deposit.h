@@ -45,7 +45,8 @@ public:
     frmApplyPF();
 
     void InitializeParms(const QString& pstrIDNum, const QString& pstrHospNum, const QString& pstrAccountNum,
-                         double pdblHospitalBill, double pdblDeposit, double pdblProfFee, const QString& pdblPxName);
+                         db::Currency pdblHospitalBill, db::Currency pdblDeposit, db::Currency pdblProfFee,
+                         const QString& pdblPxName);
     void LoadForm();
 
     enum Column { Code = 1, Doctor = 2, Balance = 3, Payment = 4 };
@@ -55,7 +56,7 @@ private:
     void Save();
 
     QString m_idNum, m_hospNum, m_accountNum, m_pxName;
-    double m_hospitalBill = 0;
+    db::Currency m_hospitalBill;
 
     QLineEdit* txtIDNum;
     QLineEdit* txtPxName;
@@ -71,7 +72,7 @@ private:
 // What the deposit list keeps for the hand-over; it outlives the window.
 struct PickedDeposit {
     QString idNum, hospNum, accountNum, patientName;
-    double hospitalBill = 0, deposit = 0, profFee = 0;
+    db::Currency hospitalBill, deposit, profFee;
 };
 PickedDeposit& pickedDeposit();
 

@@ -44,7 +44,7 @@ QLineEdit* batchShownBox(QWidget* parent, const QString& name)
 
 void batchMessage(const QString& text, int icon = ui::Critical) { ui::msgBox(text, icon, frmBatchAllocation::kTitle); }
 
-db::Currency batchSum(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
+db::Currency batchSum(db::Currency a, db::Currency b) { return a + b; }
 
 } // namespace
 
@@ -225,7 +225,7 @@ frmBatchAllocation::frmBatchAllocation() : ui::Form(QStringLiteral("frmBatchAllo
         if (g.Col() != PFPayment)
             return;
         const QString held = g.GetText(g.Row(), PFPayment);
-        if (cellAmount(g.TextEntry()).tenThousandths() == cellAmount(held).tenThousandths())
+        if (cellAmount(g.TextEntry()) == cellAmount(held))
             return;
         batchMessage(kTypedFeeMessage, ui::Exclamation);
         g.SetTextEntry(held);
@@ -327,17 +327,17 @@ void frmBatchAllocation::LoadPatientList(const QString& patientType)
         ++n;
         if (n >= g.Rows())
             g.SetRows(g.Rows() + 1);
-        const QString bill = formatted(rs[QStringLiteral("HospFee")].toDouble());
+        const QString bill = formatted(rs[QStringLiteral("HospFee")].toCurrency());
         g.SetText(n, AdmNum, rs[QStringLiteral("IDNum")].text());
         g.SetText(n, PxName, rs[QStringLiteral("PxName")].text());
         g.SetText(n, HospitalBill, bill);
-        g.SetText(n, ProfFee, formatted(rs[QStringLiteral("MedFee")].toDouble()));
+        g.SetText(n, ProfFee, formatted(rs[QStringLiteral("MedFee")].toCurrency()));
         g.SetText(n, DiscountRate, QStringLiteral("0.00"));
         g.SetText(n, TaxRate, QStringLiteral("0.00"));
         g.SetText(n, HBPayment, bill);
         for (int c : {HBDiscount, HBTax, HBBalance, PFDiscount, PFTax})
             g.SetText(n, c, QStringLiteral("0.00"));
-        g.SetText(n, PFPayment, formatted(rs[QStringLiteral("FP")].toDouble()));
+        g.SetText(n, PFPayment, formatted(rs[QStringLiteral("FP")].toCurrency()));
     }
     rs.close();
     m_listType = patientType;
@@ -394,8 +394,8 @@ void frmBatchAllocation::CheckReceipt()
         } else {
             const db::Value date = rs[QStringLiteral("TransDate")];
             txtReceiptDate->setText(date.isNull() ? QString() : date.toDate().toString(QStringLiteral("M/d/yyyy")));
-            txtAmount->setText(formatted(rs[QStringLiteral("ReceiptAmount")].toDouble()));
-            txtUnAllocatedAmount->setText(formatted(rs[QStringLiteral("UnAllocatedamount")].toDouble()));
+            txtAmount->setText(formatted(rs[QStringLiteral("ReceiptAmount")].toCurrency()));
+            txtUnAllocatedAmount->setText(formatted(rs[QStringLiteral("UnAllocatedamount")].toCurrency()));
             txtORNumber->setReadOnly(true);
             m_receipt = txtORNumber->text().trimmed();
             setListEnabled(true);
@@ -434,13 +434,11 @@ void frmBatchAllocation::GetTotal()
         const db::Currency rw = cellAmount(g.GetText(r, TaxRate));
         bill = batchSum(bill, rowBill);
         // A rate changed by hand in this row: its discount or withholding follows the row's rate.
-        if (rd.tenThousandths() != boxDiscount.tenThousandths())
-            g.SetText(r, HBDiscount, formatted(double(rd.tenThousandths()) / 1e6 * rowBill.toDouble()));
-        if (rw.tenThousandths() != boxTax.tenThousandths()) {
-            const double base = chkNetAmount->isChecked()
-                                    ? double(rowBill.tenThousandths() - cellAmount(g.GetText(r, HBDiscount)).tenThousandths()) / 1e4
-                                    : rowBill.toDouble();
-            g.SetText(r, HBTax, formatted(base * double(rw.tenThousandths()) / 1e6));
+        if (rd != boxDiscount)
+            g.SetText(r, HBDiscount, formatted(percentInCents(rowBill, rd)));
+        if (rw != boxTax) {
+            const db::Currency base = chkNetAmount->isChecked() ? rowBill - cellAmount(g.GetText(r, HBDiscount)) : rowBill;
+            g.SetText(r, HBTax, formatted(percentInCents(base, rw)));
         }
         const db::Currency p = cellAmount(g.GetText(r, HBPayment));
         const db::Currency d = cellAmount(g.GetText(r, HBDiscount));
@@ -452,27 +450,27 @@ void frmBatchAllocation::GetTotal()
         feePayment = batchSum(feePayment, cellAmount(g.GetText(r, PFPayment)));
         feeDiscount = batchSum(feeDiscount, cellAmount(g.GetText(r, PFDiscount)));
         feeTax = batchSum(feeTax, cellAmount(g.GetText(r, PFTax)));
-        g.SetText(r, HBBalance, formatted(db::Currency::fromTenThousandths(rowBill.tenThousandths() - p.tenThousandths() - d.tenThousandths() - t.tenThousandths())));
+        g.SetText(r, HBBalance, formatted(rowBill - p - d - t));
     }
     txtHB->setText(formatted(bill));
     txtCP->setText(formatted(payment));
     txtCD->setText(formatted(discount));
     txtWT->setText(formatted(tax));
-    txtHBBal->setText(formatted(db::Currency::fromTenThousandths(bill.tenThousandths() - payment.tenThousandths() - discount.tenThousandths() - tax.tenThousandths())));
+    txtHBBal->setText(formatted(bill - payment - discount - tax));
     txtPF->setText(formatted(fees));
     txtFP->setText(formatted(feePayment));
     txtFD->setText(formatted(feeDiscount));
     txt66->setText(formatted(feeTax));
-    txtPFBal->setText(formatted(db::Currency::fromTenThousandths(fees.tenThousandths() - feePayment.tenThousandths() - feeDiscount.tenThousandths() - feeTax.tenThousandths())));
+    txtPFBal->setText(formatted(fees - feePayment - feeDiscount - feeTax));
 }
 
 void frmBatchAllocation::VATClicked()
 {
     if (!chkVAT->isChecked() || txtWT->text().isEmpty() || txtHB->text().isEmpty())
         return;
-    const double hb = cellAmount(txtHB->text()).toDouble();
-    const double rate = cellAmount(txtWtax->text()).toDouble();
-    txtWT->setText(ModVELK::FormatAmount(db::numberText(hb / 1.12 * rate / 100.0), 1));
+    // The withholding on the bill net of its 12 % VAT: bill / 1.12 x rate / 100 is bill x rate / 112.
+    const db::Currency rate = cellAmount(txtWtax->text());
+    txtWT->setText(cellAmount(txtHB->text()).timesToCents(rate.tenThousandths(), 1120000, db::Currency::Halves::AwayFromZero).twoDecimals());
 }
 
 void frmBatchAllocation::SplitDoctors()

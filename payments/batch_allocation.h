@@ -22,7 +22,7 @@ public:
     frmBatchAllocation();
 
     // The doctors' split's totals of the patient just split, set by frmBatchInvoiceProf.
-    double FP = 0, FD = 0, ProfTax = 0;
+    db::Currency FP, FD, ProfTax;
 
     void InitializeTable();
     bool CheckInvoice();

@@ -175,12 +175,12 @@ void frmBatchInvoiceProf::LoadList()
             g.SetRows(g.Rows() + 1);
         g.SetText(n, DoctorID, rs[QStringLiteral("ItemID")].text());
         g.SetText(n, DoctorName, rs[QStringLiteral("DoctorName")].text());
-        g.SetText(n, Balance, formatted(rs[QStringLiteral("MedFee")].toDouble()));
-        g.SetText(n, Payment, formatted(rs[QStringLiteral("FP")].toDouble()));
-        g.SetText(n, Discount, formatted(rs[QStringLiteral("FD")].toDouble()));
+        g.SetText(n, Balance, formatted(rs[QStringLiteral("MedFee")].toCurrency()));
+        g.SetText(n, Payment, formatted(rs[QStringLiteral("FP")].toCurrency()));
+        g.SetText(n, Discount, formatted(rs[QStringLiteral("FD")].toCurrency()));
         g.SetText(n, DiscountRate, db::numberText(rs[QStringLiteral("DiscPer")].toDouble()));
         g.SetText(n, TaxRate, db::numberText(rs[QStringLiteral("WTPer")].toDouble()));
-        g.SetText(n, WTax, formatted(rs[QStringLiteral("ProfTax")].toDouble()));
+        g.SetText(n, WTax, formatted(rs[QStringLiteral("ProfTax")].toCurrency()));
         txtDiscount->setText(db::numberText(rs[QStringLiteral("DiscPer")].toDouble()));
         txtWtax->setText(db::numberText(rs[QStringLiteral("WTPer")].toDouble()));
         chkNetAmount->setChecked(rs[QStringLiteral("NetAmount")].toDouble() != 0);
@@ -203,10 +203,10 @@ void frmBatchInvoiceProf::GetTotalDeduction()
         const db::Currency p = cellAmount(g.GetText(r, Payment));
         const db::Currency d = cellAmount(g.GetText(r, Discount));
         const db::Currency t = cellAmount(g.GetText(r, WTax));
-        payment += db::Currency::fromTenThousandths(p.tenThousandths());
-        discount += db::Currency::fromTenThousandths(d.tenThousandths());
-        tax += db::Currency::fromTenThousandths(t.tenThousandths());
-        g.SetText(r, Remaining, formatted(db::Currency::fromTenThousandths(fee.tenThousandths() - p.tenThousandths() - d.tenThousandths() - t.tenThousandths())));
+        payment += p;
+        discount += d;
+        tax += t;
+        g.SetText(r, Remaining, formatted(fee - p - d - t));
     }
     lblTotalDeduction->setText(formatted(payment));
     lblDiscount->setText(formatted(discount));
@@ -234,9 +234,8 @@ void frmBatchInvoiceProf::Save()
     ctlGrid& g = *grdProf;
     bool refused = false;
     for (int r = 1; r < g.Rows(); ++r) {
-        const std::int64_t taken = cellAmount(g.GetText(r, Payment)).tenThousandths() + cellAmount(g.GetText(r, Discount)).tenThousandths() +
-                                   cellAmount(g.GetText(r, WTax)).tenThousandths();
-        if (taken > cellAmount(g.GetText(r, Balance)).tenThousandths()) {
+        const db::Currency taken = cellAmount(g.GetText(r, Payment)) + cellAmount(g.GetText(r, Discount)) + cellAmount(g.GetText(r, WTax));
+        if (taken > cellAmount(g.GetText(r, Balance))) {
             splitMessage(QStringLiteral("Please check your entries for doctor ") + g.GetText(r, DoctorName) +
                     QStringLiteral(". Total deduction is greater than the professional fee."));
             refused = true;
@@ -287,9 +286,9 @@ void frmBatchInvoiceProf::Cancel()
 void frmBatchInvoiceProf::HandBack()
 {
     auto& batch = ui::form<frmBatchAllocation>();
-    batch.FP = cellAmount(lblTotalDeduction->text()).toDouble();
-    batch.FD = cellAmount(lblDiscount->text()).toDouble();
-    batch.ProfTax = cellAmount(lblWTax->text()).toDouble();
+    batch.FP = cellAmount(lblTotalDeduction->text());
+    batch.FD = cellAmount(lblDiscount->text());
+    batch.ProfTax = cellAmount(lblWTax->text());
 }
 
 namespace {

@@ -7,16 +7,12 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
-#include <cmath>
 
 namespace payments {
 
 namespace {
 
-db::Currency roundedCents(double value) { return db::Currency::fromTenThousandths(std::llround(db::roundHalfEven(value, 2) * 100.0) * 100); }
-double asNumber(db::Currency c) { return c.toDouble(); }
-db::Currency addAmounts(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() + b.tenThousandths()); }
-db::Currency subtractAmounts(db::Currency a, db::Currency b) { return db::Currency::fromTenThousandths(a.tenThousandths() - b.tenThousandths()); }
+db::Currency addAmounts(db::Currency a, db::Currency b) { return a + b; }
 
 } // namespace
 
@@ -62,20 +58,20 @@ QString batchSaveProfStatement(const QString& user, const QString& receipt, cons
            db::quoted(receipt.trimmed()) + QStringLiteral(", ") + db::quoted(patientType);
 }
 
-QString formatted(double value) { return groupedAmount(db::roundHalfEven(value, 2)); }
+QString formatted(db::Currency amount) { return amount.timesToCents(1, 1).grouped(); }
 
 db::Currency cellAmount(const QString& text) { return ModAR::ToCurrency(text); }
 
 QString rateText(const QString& text) { return db::numberText(db::val(text.trimmed())); }
 
+db::Currency percentInCents(db::Currency amount, db::Currency percent) { return amount.timesToCents(percent.tenThousandths(), 1000000); }
+
 RatesApplied applyRates(db::Currency bill, db::Currency discountPercent, db::Currency taxPercent, bool netOfDiscount)
 {
-    const double d = asNumber(discountPercent) / 100.0;
-    const double w = asNumber(taxPercent) / 100.0;
     RatesApplied r;
-    r.discount = roundedCents(asNumber(bill) * d);
-    r.tax = roundedCents((netOfDiscount ? asNumber(subtractAmounts(bill, r.discount)) : asNumber(bill)) * w);
-    r.payment = subtractAmounts(bill, addAmounts(r.discount, r.tax));
+    r.discount = percentInCents(bill, discountPercent);
+    r.tax = percentInCents(netOfDiscount ? bill - r.discount : bill, taxPercent);
+    r.payment = bill - (r.discount + r.tax);
     return r;
 }
 
@@ -84,10 +80,10 @@ std::optional<QString> BatchPosting::check() const
     if (m_e.receipt.isEmpty())
         return QStringLiteral("No Receipt Number was entered!");
     for (const BatchRow& r : m_e.rows) {
-        if (addAmounts(r.payment, addAmounts(r.discount, r.tax)).tenThousandths() > r.hospitalBill.tenThousandths())
+        if (addAmounts(r.payment, addAmounts(r.discount, r.tax)) > r.hospitalBill)
             return QStringLiteral("Total Deduction is greater than the Hospital Bill Charges for patient ") + r.idnum +
                    QStringLiteral(" - ") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
-        if (addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax)).tenThousandths() > r.fees.tenThousandths())
+        if (addAmounts(r.feePayment, addAmounts(r.feeDiscount, r.feeTax)) > r.fees)
             return QStringLiteral("Total Prof. Deduction is greater than the Professional Fee for patient ") + r.idnum +
                    QStringLiteral("-") + r.name + QStringLiteral(". Can't Proceed with the saving process.");
     }
@@ -95,8 +91,7 @@ std::optional<QString> BatchPosting::check() const
     db::Currency rowsTotal;
     for (const BatchRow& r : m_e.rows)
         rowsTotal = addAmounts(rowsTotal, addAmounts(r.payment, r.feePayment));
-    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal).tenThousandths() > m_e.unallocated.tenThousandths() ||
-        rowsTotal.tenThousandths() > m_e.unallocated.tenThousandths())
+    if (addAmounts(m_e.feePaymentTotal, m_e.paymentTotal) > m_e.unallocated || rowsTotal > m_e.unallocated)
         return QStringLiteral("Total Payment is greater than the UnAllocated Amount. Please check your entries.");
     return std::nullopt;
 }
@@ -147,7 +142,7 @@ QStringList BatchPosting::statements() const
         base.Remarks = QStringLiteral("P");
         base.TransType = QStringLiteral("AR");
         base.DocNum = m_e.receipt;
-        base.CompanyShare = ModVELK::Str(asNumber(addAmounts(r.hospitalBill, r.fees)));
+        base.CompanyShare = (r.hospitalBill + r.fees).withLeadingBlank();
         base.AccountNum = m_e.account;
         auto pair = [&](const char* code, db::Currency amount, const QString& revenue, const QString& payee) {
             AllocationLine line = base;

@@ -26,9 +26,12 @@ struct DoctorSplit {
 QString batchUpdateProfStatement(const QString& user, const QString& idnum, const DoctorSplit& split);
 QString batchSaveProfStatement(const QString& user, const QString& receipt, const QString& patientType);
 
-// An amount as both windows write it into a cell or a total: two decimals with grouping.
-QString formatted(double value);
-inline QString formatted(db::Currency c) { return formatted(c.toDouble()); }
+// An amount as both windows write it into a cell or a total: two decimals with grouping, halves
+// to the even centavo.
+QString formatted(db::Currency amount);
+// A percent of an amount (12.5 for 12.5 %), rounded once to centavos with halves to the even
+// digit, as the rates of both windows are applied.
+db::Currency percentInCents(db::Currency amount, db::Currency percent);
 // A cell's or box's amount: its currency value, 0 when the text is not numeric.
 db::Currency cellAmount(const QString& text);
 // A rate box's number as the rate columns show it: its leading number, plainly written.

@@ -61,7 +61,6 @@ const QString kTotalTooHigh = QStringLiteral("Total of Payment and WithHolding T
 
 // A box's amount as the window reads it: its "####0.00" form, 0 when that is no number.
 db::Currency amountOf(const QLineEdit* box) { return ModAR::ToCurrency(ModVELK::FormatAmount(box->text(), 1)); }
-double toDouble(db::Currency c) { return c.toDouble(); }
 
 int indexOfLetter(const QString& letter)
 {
@@ -203,7 +202,7 @@ frmRefundVoucher::frmRefundVoucher() : ui::Form(QStringLiteral("frmRefundVoucher
 }
 
 void frmRefundVoucher::InitializeParms(const QString& pstrIDNum, const QString& pstrHospNum, const QString& pstrAccountNum,
-                                       double pdblHospitalBill)
+                                       db::Currency pdblHospitalBill)
 {
     m_idNum = pstrIDNum;
     m_hospNum = pstrHospNum;
@@ -218,9 +217,9 @@ void frmRefundVoucher::InitializeParms(const QString& pstrIDNum, const QString& 
 void frmRefundVoucher::LoadForm() { showModal(); }
 
 // The excess as New Refund proposes it: a bill of zero or more leaves nothing to refund.
-static QString excessText(double bill)
+static QString excessText(db::Currency bill)
 {
-    return bill >= 0 ? QStringLiteral("0.00") : ModVELK::FormatAmount(db::numberText(std::fabs(bill)), 2);
+    return bill.isNegative() ? (-bill).grouped() : QStringLiteral("0.00");
 }
 
 void frmRefundVoucher::NewRefund()
@@ -228,7 +227,7 @@ void frmRefundVoucher::NewRefund()
     m_vIDNum = m_idNum;
     m_vAccountNum = m_accountNum;
     m_vHospNum = m_hospNum;
-    lblExcess->setText(groupedAmount(m_hospitalBill));
+    lblExcess->setText(m_hospitalBill.grouped());
     m_new = true;
     std::optional<qint64> next;
     try {
@@ -300,10 +299,11 @@ void frmRefundVoucher::DoctorLookUp()
         try {
             db::Recordset rs = sharedConnection().open(doctorWithHoldingStatement(txtDoctor->text()));
             if (!rs.eof()) {
-                const double amount = toDouble(amountOf(txtAmount));
-                const QString tax = groupedAmount(rs.field(QStringLiteral("WithHoldTax")).toDouble() * amount);
-                txtWithHoldingTax->setText(tax);
-                txtPayment->setText(groupedAmount(amount - toDouble(amountOf(txtWithHoldingTax))));
+                const db::Currency amount = amountOf(txtAmount);
+                // The doctor's rate is a fraction (0.1 for 10 %), taken to four decimals.
+                const db::Currency rate = rs.field(QStringLiteral("WithHoldTax")).toCurrency();
+                txtWithHoldingTax->setText(amount.timesToCents(rate.tenThousandths(), 10000, db::Currency::Halves::AwayFromZero).grouped());
+                txtPayment->setText((amount - amountOf(txtWithHoldingTax)).grouped());
             }
             rs.close();
         } catch (const db::Error& e) {
@@ -376,10 +376,10 @@ void frmRefundVoucher::SaveAndPrint()
                 return;
             }
         }
-        const db::Currency excess = m_hospitalBill < 0 ? ModAR::ToCurrency(db::numberText(-m_hospitalBill)) : db::Currency{};
+        const db::Currency excess = m_hospitalBill.isNegative() ? -m_hospitalBill : db::Currency{};
         if (amountOf(txtAmount) > excess) {
             ui::msgBox(QStringLiteral("The refund amount cannot be greater than the excess payment of ") +
-                           groupedAmount(toDouble(excess)) + QLatin1Char('.'),
+                           excess.grouped() + QLatin1Char('.'),
                        ui::Critical, QStringLiteral("Warning!"));
             txtAmount->setFocus();
             return;
@@ -457,14 +457,14 @@ void frmRefundVoucher::Search()
             return;
         }
         auto text = [&](const char* f) { return rs.field(QLatin1String(f)).text(); };
-        const double refund = rs.field(QStringLiteral("RefundAmount")).toDouble();
-        const double tax = rs.field(QStringLiteral("WithholdingTax")).toDouble();
+        const db::Currency refund = rs.field(QStringLiteral("RefundAmount")).toCurrency();
+        const db::Currency tax = rs.field(QStringLiteral("WithholdingTax")).toCurrency();
         txtRvNum->setText(text("VoucherNum"));
         m_vIDNum = text("IDNum");
         m_vHospNum = text("HospNum");
         m_vAccountNum = text("AccountNum");
-        txtAmount->setText(groupedAmount(refund));
-        lblExcess->setText(groupedAmount(-refund));
+        txtAmount->setText(refund.grouped());
+        lblExcess->setText((-refund).grouped());
         const QString stored = text("RefundType").trimmed();
         const int index = indexOfLetter(stored);
         if (index >= 0)
@@ -473,8 +473,8 @@ void frmRefundVoucher::Search()
         txtDoctor->setText(text("DoctorCode"));
         lblDoctor->setText(text("DoctorName"));
         // The stored amount is already net of the tax: it is what the doctor was paid.
-        txtPayment->setText(groupedAmount(refund));
-        txtWithHoldingTax->setText(groupedAmount(tax));
+        txtPayment->setText(refund.grouped());
+        txtWithHoldingTax->setText(tax.grouped());
         txtRecipient->setText(text("Recipient"));
         txtRelationship->setText(text("Relationship"));
         rs.close();

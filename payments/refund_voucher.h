@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include "platform/ui/form.h"
 #include <QString>
 
@@ -25,7 +26,7 @@ public:
     frmRefundVoucher();
 
     void InitializeParms(const QString& pstrIDNum, const QString& pstrHospNum, const QString& pstrAccountNum,
-                         double pdblHospitalBill);
+                         db::Currency pdblHospitalBill);
     void LoadForm();
 
     // The descriptions and letters of the seven refund types, by option index.
@@ -44,7 +45,7 @@ private:
     void PrintVoucher();
 
     QString m_idNum, m_hospNum, m_accountNum; // the opener's
-    double m_hospitalBill = 0;
+    db::Currency m_hospitalBill;
     QString m_letter;
     QString m_vIDNum, m_vHospNum, m_vAccountNum; // the voucher's
     bool m_new = false;

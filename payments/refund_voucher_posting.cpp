@@ -13,8 +13,6 @@ namespace payments {
 const QString RefundVoucherPosting::kCounterMissing =
     QStringLiteral("Refund Voucher Number table is not initialized.\nPlease contact your EDP Administrator.");
 
-QString groupedAmount(double value) { return ModVELK::FormatAmount(db::numberText(value), 2); }
-
 QString documentLineStatement(const QString& idNum, const QString& hospNum, const QString& refNum, const QString& code,
                               const QString& item, db::Currency amount, const QString& user, const QString& side,
                               const QString& accountNum)

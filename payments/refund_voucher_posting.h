@@ -17,8 +17,6 @@ QString documentLineStatement(const QString& idNum, const QString& hospNum, cons
                               const QString& item, db::Currency amount, const QString& user, const QString& side,
                               const QString& accountNum);
 
-// An amount as the windows show it: "#,##0.00".
-QString groupedAmount(double value);
 
 // What the refund-voucher window holds when Save / Print is pressed.
 struct RefundVoucher {

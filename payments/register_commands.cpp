@@ -1,5 +1,6 @@
 #include "payments/register_commands.h"
 #include "app/commands.h"
+#include "app/modar.h"
 #include "app/modvelk_routines.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
@@ -34,7 +35,7 @@ void OpenRefundVoucher(ledger::frmPatientsLedger& l)
     const QString account = l.control<QLineEdit>(QStringLiteral("txtAccount"), 0)->text().trimmed();
     const QString bill = ModVELK::FormatAmount(l.control<QLineEdit>(QStringLiteral("txtTotalBill"))->text(), 1);
     auto& f = ui::form<frmRefundVoucher>();
-    f.InitializeParms(l.AdmissionNumber, l.HospNum, account, ModVELK::ToDouble(bill));
+    f.InitializeParms(l.AdmissionNumber, l.HospNum, account, ModAR::ToCurrency(bill));
     f.LoadForm();
 }
 } // namespace

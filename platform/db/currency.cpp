@@ -154,7 +154,7 @@ Currency Currency::times(std::int64_t numerator, std::int64_t denominator) const
     return checkedMoney(moneyDivideHalfEven(n, d));
 }
 
-Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator) const
+Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator, Halves halves) const
 {
     if (denominator == 0)
         throw Error(QStringLiteral("Division by zero"), kDivisionByZero);
@@ -164,7 +164,12 @@ Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator
         n = -n;
         d = -d;
     }
-    return checkedMoney(moneyDivideHalfEven(n, d) * 100);
+    if (halves == Halves::ToEven)
+        return checkedMoney(moneyDivideHalfEven(n, d) * 100);
+    const bool negative = n < 0;
+    const __int128 m = negative ? -n : n;
+    const __int128 cents = (2 * m + d) / (2 * d);
+    return checkedMoney((negative ? -cents : cents) * 100);
 }
 
 Currency Currency::roundedToCents() const

@@ -63,11 +63,14 @@ public:
     // A share: this amount times numerator / denominator, rounded half to even to four
     // decimals (a percentage of 12.5 is times(125, 1000)). Throws "Division by zero" for 0.
     Currency times(std::int64_t numerator, std::int64_t denominator) const;
-    // A share rounded once, half to even, straight to whole centavos: this amount times
-    // numerator / denominator (a discount of 12.5 % is timesToCents(125, 1000)). Rounding to four
-    // decimals first and then to centavos would round twice and move some halves the wrong way.
-    // Throws "Division by zero" for 0.
-    Currency timesToCents(std::int64_t numerator, std::int64_t denominator) const;
+    // How a share rounds its halves to centavos: to the even centavo, as the office's discount
+    // and withholding rules do, or away from zero, as its printed figures do.
+    enum class Halves { ToEven, AwayFromZero };
+    // A share rounded once straight to whole centavos: this amount times numerator / denominator
+    // (a discount of 12.5 % is timesToCents(125, 1000)). Rounding to four decimals first and then
+    // to centavos would round twice and move some halves the wrong way. Throws "Division by
+    // zero" for 0.
+    Currency timesToCents(std::int64_t numerator, std::int64_t denominator, Halves halves = Halves::ToEven) const;
     // This amount divided by another amount or a quantity held as one (a line's amount over its
     // quantity), rounded half to even to four decimals. Throws "Division by zero" for 0.
     Currency dividedBy(Currency divisor) const { return times(10000, divisor.m_tenThousandths); }

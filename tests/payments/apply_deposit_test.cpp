@@ -95,8 +95,8 @@ TEST_F(DepositTest, TheWindowRefusesAPaymentAboveTheBalanceAndRollsBackAFailedSa
     const QString idnum = rs["IDNum"].text();
     const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
     auto& f = ui::form<payments::frmApplyPF>();
-    f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toDouble(), rs["DepositBalance"].toDouble(),
-                      rs["Medical"].toDouble(), rs["PatientName"].text());
+    f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toCurrency(), rs["DepositBalance"].toCurrency(),
+                      rs["Medical"].toCurrency(), rs["PatientName"].text());
     f.load();
     f.show();
     ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));

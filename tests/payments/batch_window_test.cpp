@@ -75,15 +75,15 @@ protected:
         recorder->clear();
     }
 
-    double hospitalBalance(const QString& idnum)
+    db::Currency hospitalBalance(const QString& idnum)
     {
         return db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
-                                        "Where IDNum = '%1' And DrCr In ('D', 'C')").arg(idnum)).toDouble();
+                                        "Where IDNum = '%1' And DrCr In ('D', 'C')").arg(idnum)).toCurrency();
     }
-    double feeBalance(const QString& idnum)
+    db::Currency feeBalance(const QString& idnum)
     {
         return db.scalar(QStringLiteral("Select isnull(sum(Balance), 0) From Billing..vwVelkDoctorFees Where IDNum = '%1'").arg(idnum))
-            .toDouble();
+            .toCurrency();
     }
 
     // Opens the batch window and runs `script` while it is shown.
@@ -132,7 +132,7 @@ TEST_F(BatchTest, LoadingAnInvoiceListsItsPatientsWithWhatIsOpen)
         for (int r = 1; r <= 3; ++r) {
             const QString id = g.GetText(r, frmBatchAllocation::AdmNum);
             EXPECT_TRUE(idnums.contains(id)) << id.toStdString();
-            EXPECT_EQ(g.GetText(r, frmBatchAllocation::HospitalBill), payments::formatted(std::max(0.0, hospitalBalance(id))));
+            EXPECT_EQ(g.GetText(r, frmBatchAllocation::HospitalBill), payments::formatted(std::max(db::Currency{}, hospitalBalance(id))));
             EXPECT_EQ(g.GetText(r, frmBatchAllocation::HBPayment), g.GetText(r, frmBatchAllocation::HospitalBill));
             EXPECT_EQ(g.GetText(r, frmBatchAllocation::ProfFee), payments::formatted(feeBalance(id)));
             EXPECT_EQ(g.GetText(r, frmBatchAllocation::PFPayment), "0.00");
@@ -220,9 +220,9 @@ TEST_F(BatchTest, ApplyAndAHandChangedRate)
         EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBTax), "40.00");
         EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBPayment), "882.00");
         EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBBalance), "-122.00");
-        double discounts = 0;
+        db::Currency discounts;
         for (int r = 1; r <= 3; ++r)
-            discounts += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBDiscount)).toDouble();
+            discounts += payments::cellAmount(g.GetText(r, frmBatchAllocation::HBDiscount));
         EXPECT_EQ(box(f, "txtCD")->text(), payments::formatted(discounts));
     });
 }
@@ -350,7 +350,7 @@ TEST_F(BatchTest, OneBatchPostedWhole)
               3 * split.size());
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("RefNum = 'R1' And RevenueID = 'AI'")),
               db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("RefNum = 'R1' And RevenueID <> 'AI'")));
-    EXPECT_NEAR(feeBalance(first), 0, 0.005);
+    EXPECT_TRUE(feeBalance(first).isZero());
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkBatchDoctor"), QStringLiteral("FP <> 0")), 0);
 }
 
@@ -363,8 +363,8 @@ TEST_F(BatchTest, ABatchLoadedBeforeASingleAllocationIsRefusedWhole)
     open([&](frmBatchAllocation& f) {
         loadAndAccept(f);
         const QString first = patients(f).GetText(1, frmBatchAllocation::AdmNum);
-        const double bill = hospitalBalance(first);
-        ASSERT_GT(bill, 10);
+        const db::Currency bill = hospitalBalance(first);
+        ASSERT_GT(bill, db::Currency::fromWhole(10));
         // The other clerk pays 10.00 of the first patient's bill from the same receipt.
         payments::AllocationEntry e;
         e.AdmissionNumber = first;
@@ -382,7 +382,7 @@ TEST_F(BatchTest, ABatchLoadedBeforeASingleAllocationIsRefusedWhole)
         button(f, "cmdAllocate")->click();
         EXPECT_EQ(desktop.boxes.last().text,
                   QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
-                      .arg(first, payments::formatted(bill - 10), payments::formatted(bill)));
+                      .arg(first, payments::formatted(bill - db::Currency::fromWhole(10)), payments::formatted(bill)));
         EXPECT_TRUE(box(f, "txtORNumber")->isReadOnly()) << "the window stays as it was";
     });
     EXPECT_NEAR(remainder(QStringLiteral("R1")), leftBefore - 10, 0.005);

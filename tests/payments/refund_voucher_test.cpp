@@ -298,7 +298,7 @@ protected:
                                         .arg(idnum, hospNum, db::numberText(balance - bill)));
         recorder->clear();
         auto& f = ui::form<payments::frmRefundVoucher>();
-        f.InitializeParms(idnum, hospNum, account, bill);
+        f.InitializeParms(idnum, hospNum, account, db::Value::currency(bill).toCurrency());
         f.LoadForm();
         EXPECT_TRUE(ran);
     }
@@ -431,8 +431,8 @@ TEST_F(RefundWindowTest, ADoctorsRefundWithholdsAtTheDoctorsRate)
         desktop.boxes.answer(ui::Answer::Yes);
         button(f, "cmdDoctorHelp")->click();
         EXPECT_TRUE(desktop.boxes.texts().contains(QStringLiteral("Do you wish to withhold tax?")));
-        EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), payments::groupedAmount(2000 * rate));
-        EXPECT_EQ(box(f, "txtPayment")->text(), payments::groupedAmount(2000 - 2000 * rate));
+        EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), db::Value::currency(2000 * rate).toCurrency().grouped());
+        EXPECT_EQ(box(f, "txtPayment")->text(), db::Value::currency(2000 - 2000 * rate).toCurrency().grouped());
         EXPECT_EQ(sent("Billing..spVelk_SearchDoctorWithHolding"), QStringList{"Billing..spVelk_SearchDoctorWithHolding '1001'"});
     });
 }

@@ -126,6 +126,12 @@ TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
         SCOPED_TRACE(c.amount);
         EXPECT_EQ(money(c.amount).timesToCents(c.numerator, c.denominator).plain(), QLatin1String(c.share));
     }
+    // The printed figures' rounding takes the same share with its halves away from zero.
+    const auto away = Currency::Halves::AwayFromZero;
+    EXPECT_EQ(money("0.01").timesToCents(1, 2, away).plain(), "0.01");
+    EXPECT_EQ(money("-0.01").timesToCents(1, 2, away).plain(), "-0.01");
+    EXPECT_EQ(money("0.0099").timesToCents(1, 2, away).plain(), "0");
+    EXPECT_EQ(money("1120").timesToCents(125000, 1120000, away).plain(), "125");
     EXPECT_THROW((void)money("1").timesToCents(1, 0), db::Error);
 }
 
