@@ -280,6 +280,22 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         }
         }
     };
+    // The period reports of the receivable accounts: every discharge of the demo, and the aging
+    // as of the demo's last day.
+    auto wholePeriod = [](std::vector<db::Value> rest) {
+        std::vector<db::Value> v{db::Value("01/01/2000"), db::Value("12/31/2030")};
+        v.insert(v.end(), rest.begin(), rest.end());
+        return v;
+    };
+    auto overall = [&] {
+        return std::vector<db::Value>{db::Value(""), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("J"),
+                                      db::Value(address), db::Value("A CLERK")};
+    };
+    auto agingAsOf = [&] {
+        const QString day = testsupport::DemoDatabase::demoNow().date().toString(QStringLiteral("MM/dd/yyyy"));
+        return std::vector<db::Value>{db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(""),
+                                      db::Value("Korvane Medical Center"), db::Value(address)};
+    };
     // The per-patient schedule reads the rows its procedure left for the user.
     db.connection().execute(QStringLiteral(
         "BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2000', '12/31/2030','12/31/2030','DEMO'"));
@@ -297,6 +313,27 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("12/31/2030"), db::Value("DEMO"),
            db::Value("Korvane Medical Center"), db::Value(address)},
           scheduled}},
+        // The period reports of the receivable accounts, over every discharge of the demo.
+        {QStringLiteral("accountsreceivable.rpt"), {wholePeriod({db::Value(address), db::Value(""), db::Value(""), db::Value(std::int16_t(1))}), "Grand total:"}},
+        {QStringLiteral("accountsreceivable_withpf.rpt"), {wholePeriod({db::Value(address), db::Value(""), db::Value("PERSONAL"), db::Value(std::int16_t(1))}), "PERSONAL"}},
+        {QStringLiteral("accountsreceivablebyclassification.rpt"), {wholePeriod({db::Value(address)}), "PERSONAL"}},
+        {QStringLiteral("accountreceivablereport.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address), db::Value("")}), "PERSONAL"}},
+        {QStringLiteral("accountreceivablereportbybc.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address), db::Value("")}), "PERSONAL"}},
+        {QStringLiteral("accountreceivablesummaryver2.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Beginning Balance"}},
+        {QStringLiteral("accountreceivabledetailver2.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Grand total:"}},
+        {QStringLiteral("receivableschedule.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Year Discharged"}},
+        {QStringLiteral("receivableschedule_veq.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Personal Accounts"}},
+        {QStringLiteral("receivableschedule_monthly.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Total:"}},
+        {QStringLiteral("receivableschedule_monthlydetailed.rpt"), {wholePeriod({db::Value("Korvane Medical Center"), db::Value(address)}), "Subtotal:"}},
+        {QStringLiteral("monthlypersonalaccountswithbalances.rpt"), {wholePeriod({db::Value(address)}), "Subtotal:"}},
+        {QStringLiteral("monthlypersonalaccounts5tup.rpt"), {wholePeriod({db::Value(address), db::Value(5000.0)}), "OF 5,000.00 AND UP"}},
+        {QStringLiteral("monthlypersonalaccounts5tup_cutoff.rpt"), {wholePeriod({db::Value(address), db::Value(5000.0)}), "OF 5,000.00 AND UP"}},
+        {QStringLiteral("overallstatementofaccountall.rpt"), {overall(), "Prepared by: A CLERK"}},
+        {QStringLiteral("overallstatementofaccountall_cutoff.rpt"), {overall(), "Prepared by: A CLERK"}},
+        {QStringLiteral("medicarebalances.rpt"), {wholePeriod({db::Value("A CLERK")}), "Prepared by: A CLERK"}},
+        {QStringLiteral("medicarebalances_cutoff.rpt"), {wholePeriod({db::Value("A CLERK")}), "Prepared by: A CLERK"}},
+        {QStringLiteral("summaryofaccountsagingdetails.rpt"), {agingAsOf(), "AGING REPORT - DETAILED"}},
+        {QStringLiteral("summaryofaccountsagingsummary.rpt"), {agingAsOf(), "AGING REPORT - SUMMARY"}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
            db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},

@@ -5,6 +5,7 @@
 #include "../../app/report_fixture.h"
 #include "app/commands.h"
 #include "app/report_viewers.h"
+#include "platform/report/format.h"
 #include "platform/suite/billing.h"
 #include "platform/suite/file_system.h"
 #include "platform/suite/pick_list.h"
@@ -19,10 +20,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <optional>
 
 using period::frmReportPeriod;
 
 namespace {
+
+// What the accounts of a filter owe, summed straight from their lines: the figure a report must
+// come to, and how many accounts it lists.
+struct Owed {
+    int accounts = 0;
+    QString total;
+};
 
 class ReportPeriodTest : public reporttest::ReportOutputTest {
 protected:
@@ -77,8 +86,9 @@ protected:
     static QLineEdit* box(frmReportPeriod& f, int index) { return f.control<QLineEdit>(QStringLiteral("txtAccount"), index); }
     static void click(QAbstractButton* b)
     {
-        // An option reacts to its circle and caption only, not to the whole width it is given.
-        const QPoint at = qobject_cast<QRadioButton*>(b) ? QPoint(6, b->height() / 2) : b->rect().center();
+        // An option or a check box reacts to its mark and caption only, not to the whole width it is given.
+        const bool option = qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b);
+        const QPoint at = option ? QPoint(6, b->height() / 2) : b->rect().center();
         QTest::mouseClick(b, Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
@@ -96,6 +106,24 @@ protected:
     }
     static void ok(frmReportPeriod& f) { click(f.control<QPushButton>(QStringLiteral("cmdOK"))); }
     QString scalarText(const QString& sql) { return db.scalar(sql).toString(); }
+    // The receivable accounts discharged that `where` picks (on tbVelkMaster V), with what each
+    // owes summed from its lines by the Sign of their codes; those owing at least `from` (any
+    // balance but nought when none is given).
+    Owed owedBy(const QString& where, std::optional<double> from = std::nullopt)
+    {
+        const QString having = from ? QStringLiteral(">= %1").arg(*from) : QStringLiteral("<> 0");
+        db::Recordset rs = db.connection().open(QStringLiteral(
+            "Select count(*), sum(B) From (Select T.IDNum, sum(T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 "
+            "WHEN T.DrCr = 'C' THEN -1 ELSE 1 END) AS B From Billing..tbVelkTransactions T "
+            "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+            "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+            "Where V.DcrDate is not null And T.DrCr In ('D', 'C', 'P') And %1 Group By T.IDNum Having B %2) A")
+                                                     .arg(where, having));
+        Owed o;
+        o.accounts = rs.field(0).toInt();
+        o.total = report::formatValue(db::Value(rs.field(1).toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)"));
+        return o;
+    }
 
     suite::clsBilling billing;
     suite::FileSystemObject fs;
@@ -355,6 +383,58 @@ TEST_F(ReportPeriodTest, EnterInAPeriodPickerMovesOn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1));
     f.cmdCancel_Click();
+}
+
+
+// A company's accounts through the wide summary: the viewer lists only that company's accounts
+// and comes to what their lines add up to.
+TEST_F(ReportPeriodTest, TheSummaryOfACompanyComesToWhatItsLinesAddUpTo)
+{
+    const QString company = scalarText(QStringLiteral(
+        "Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Where V.DcrDate is not null Group By V.AccountNum Order By count(*) desc, V.AccountNum"));
+    ASSERT_FALSE(company.isEmpty());
+    const Owed owed = owedBy(QStringLiteral("V.AccountNum = '%1'").arg(company));
+    ASSERT_GT(owed.accounts, 0);
+    Seen seen;
+    whileDialog("mnuAccountsReceivableSummary", [&](frmReportPeriod& f) {
+        f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2000, 1, 1));
+        f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(QDate(2030, 12, 31));
+        click(f.control<QRadioButton>(QStringLiteral("optCompany")));
+        typeAndLeave(box(f, 0), company);
+        click(f.control<QCheckBox>(QStringLiteral("chkWithProf")));
+        watchViewer(seen);
+        ok(f);
+    });
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.file, "AccountsReceivable_WithPF.rpt");
+    EXPECT_EQ(seen.values, QStringList({"01/01/2000", "12/31/2030", "12 rIZAL STREET, quezon-city", "", company, "0"}));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Grand total:"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(owed.total)) << owed.total.toStdString() << "\n" << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 account").arg(owed.accounts))) << seen.text.toStdString();
+}
+
+// "Personal Accounts 5,000 and Up" with 12,500.00: only the personal accounts that owe 12,500
+// or more; with the cut-off layout a payment posted after the period's end still counts as owed.
+TEST_F(ReportPeriodTest, PersonalAccountsFromAnAmountUpListOnlyThoseThatOweIt)
+{
+    const Owed owed = owedBy(QStringLiteral("V.AccountNum Not In (Select AccountNum From Build_File..tbCoCompany)"), 12500);
+    ASSERT_GT(owed.accounts, 0);
+    Seen seen;
+    whileDialog("mnuPersonalAccounts5tUp", [&](frmReportPeriod& f) {
+        f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2000, 1, 1));
+        f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(QDate(2030, 12, 31));
+        f.control<QLineEdit>(QStringLiteral("txtAmount"))->setText(QStringLiteral("12,500.00"));
+        watchViewer(seen);
+        ok(f);
+    });
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.file, "MonthlyPersonalAccounts5TUp_CutOff.rpt");
+    EXPECT_EQ(seen.values.value(3).toDouble(), 12500.0) << seen.values.join('|').toStdString();
+    EXPECT_EQ(seen.caption, "Individual Accounts With Balances");
+    EXPECT_FALSE(seen.groupTree);
+    EXPECT_TRUE(seen.text.contains(owed.total)) << owed.total.toStdString() << "\n" << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 account").arg(owed.accounts))) << seen.text.toStdString();
 }
 
 // A title without a report (the hidden doctors' items, a stray title of another dialog) prints
