@@ -1,12 +1,15 @@
 #include "doctors/register_commands.h"
+#include "app/commands.h"
+#include "doctors/disbursement_modes.h"
+#include "doctors/disbursement_window.h"
 
 namespace doctors {
 
-// The disbursement commands (Doctor Reports > Disbursement, "Post Local Copy (Per Doctor)",
-// "Accounting Report", "Unpost Posted Disbursement") join here with the disbursement window;
-// until then the command table answers that they are not available yet.
+// The disbursement commands open the one disbursement window, each in its own mode.
 void registerCommands()
 {
+    for (const DisbursementMode& m : disbursementModes())
+        app::commands::add(m.command, [mode = std::int16_t(m.reportType)] { OpenDisbursement(mode); });
 }
 
 } // namespace doctors
