@@ -257,11 +257,16 @@ TEST_F(WindowsTest, EscapeAndTheCloseBoxPressTheCancelButton)
         QObject::connect(cancel, &QAbstractButton::clicked, [&] { ++pressed; });
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(form, &escape);
-        if (pressed != 1)
+        // The disbursement desk's Escape does nothing: a stray Escape there once regenerated
+        // both lists and lost the rows the clerk had excluded; closing would lose them as well.
+        const bool escapeDoesNothing = entry.name == QLatin1String("frmPerDoctorPerOR");
+        if (escapeDoesNothing && (pressed != 0 || form->state() == ui::Form::State::Unloaded))
+            wrong << entry.name + QStringLiteral(": Escape should do nothing");
+        if (!escapeDoesNothing && pressed != 1)
             wrong << entry.name + QStringLiteral(": Escape did not press ") + cancel->text();
         QCloseEvent close;
         QApplication::sendEvent(form, &close);
-        if (pressed != 2)
+        if (pressed != (escapeDoesNothing ? 1 : 2))
             wrong << entry.name + QStringLiteral(": the close box did not press ") + cancel->text();
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
