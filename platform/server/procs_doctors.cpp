@@ -157,10 +157,12 @@ bool oneOf(const QString& value, std::initializer_list<const char*> allowed)
 }
 
 // The fees every disbursement report prints, one procedure for all of them.
-//  - patient type: by default 'I' the in-patients' cash fees (their card and check fees have
-//    reports of their own), 'C', 'A', 'O' every tender; with a card or check tender ('CD', 'CH')
-//    or for what was posted on given days, 'I' every admission and 'O' every visit, as the
-//    desk's card and check lists take them;
+//  - patient type: by default the fees of that type ('I', 'C', 'A', 'O'), but of an admission
+//    only those paid in cash: an admission's card and check fees are listed, posted and reported
+//    by the Card and Check tabs whatever its type, so counting them here too would pay them
+//    twice (a visit's are not on those tabs' lists and stay here); with a card or check tender ('CD', 'CH') or for
+//    what was posted on given days, 'I' every admission and 'O' every visit, as the desk's card
+//    and check lists take them;
 //  - copy: 1 local, 2 bank, 3 or 4 both; a doctor's code: that doctor only;
 //  - form: '' a row per fee line, 'D' a row per doctor, 'Y' a row per day and doctor;
 //  - tender: '' (or the accounting report's cash codes 'CA', 'AR', 'CC') as above, 'CD' card or
@@ -217,8 +219,8 @@ void feeReport(ProcCall& call)
     if (byTender) {
         where += QStringLiteral(" And Tender = ?");
         binds.push_back(db::Value(tender));
-    } else if (type == QLatin1String("I") && !byEncounter) {
-        where += QStringLiteral(" And Tender = 'CA'");
+    } else if (type != QLatin1String("O") && !byEncounter) {
+        where += QStringLiteral(" And (Tender = 'CA' Or Encounter = 'O')");
     }
     if (copy == QLatin1String("1") || copy == QLatin1String("2")) {
         where += QStringLiteral(" And Copy = ?");

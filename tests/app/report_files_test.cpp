@@ -148,6 +148,26 @@ QStringList workbookFaults(report::Report& r, const report::Document& doc, const
     return faults;
 }
 
+// The disbursement reports' fees beside the demo's cash fees: the cash patients' receipts paid by
+// card and the AR patients' admissions' by check, the in-patients' cash fees posted on 03/10/2026
+// under one document that the bank remitted on 03/12/2026.
+void tenderAndPostSomeFees(testsupport::DemoDatabase& db)
+{
+    for (const char* sql :
+         {"Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
+          "Select RefNum, 'CD', min(TransDate), 'BPI', '4111-0001', 3, 3.5 From Billing..vwVelkDoctorFeeLines Where PatientType = 'C' "
+          "And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
+          "Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
+          "Select RefNum, 'CH', min(TransDate), 'BDO', 'CHK-000123', 2, 0 From Billing..vwVelkDoctorFeeLines Where PatientType = 'A' "
+          "And Encounter = 'I' And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
+          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID) "
+          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CC', 'DEMO' From Billing..vwVelkDoctorFeeLines "
+          "Where PatientType = 'I' And Tender = 'CA' And LocalPosted Is Null And BankPosted Is Null",
+          "Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, DatePosted, RemittanceDate) "
+          "Values ('I291231CC', '2020-01-01', '2029-12-31', 'CC', 'I', '2026-03-10', '2026-03-12')"})
+        db.connection().execute(QString::fromLatin1(sql));
+}
+
 class ReportFilesTest : public ReportOutputTest {};
 
 TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
@@ -214,22 +234,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                       db::Value("A CLERK"), db::Value("W"), db::Value(" - BOTH BANK & LOCAL"), db::Value("I"),
                                       db::Value("IN-PATIENT TRANSACTIONS (CASH)")};
     };
-    // The other disbursement reports, each with its view's values: the cash patients' receipts
-    // paid by card and the AR patients' admissions' by check, the in-patients' cash fees posted on
-    // 03/10/2026 under one document that the bank remitted on 03/12/2026.
-    for (const char* sql :
-         {"Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
-          "Select RefNum, 'CD', min(TransDate), 'BPI', '4111-0001', 3, 3.5 From Billing..vwVelkDoctorFeeLines Where PatientType = 'C' "
-          "And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
-          "Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
-          "Select RefNum, 'CH', min(TransDate), 'BDO', 'CHK-000123', 2, 0 From Billing..vwVelkDoctorFeeLines Where PatientType = 'A' "
-          "And Encounter = 'I' And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
-          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID) "
-          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CC', 'DEMO' From Billing..vwVelkDoctorFeeLines "
-          "Where PatientType = 'I' And Tender = 'CA' And LocalPosted Is Null And BankPosted Is Null",
-          "Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, DatePosted, RemittanceDate) "
-          "Values ('I291231CC', '2020-01-01', '2029-12-31', 'CC', 'I', '2026-03-10', '2026-03-12')"})
-        db.connection().execute(QString::fromLatin1(sql));
+    tenderAndPostSomeFees(db);
     auto disbursementValues = [&](const char* start, const char* end, const char* doctor, int copy,
                                   std::initializer_list<const char*> rest) {
         std::vector<db::Value> v{db::Value(start), db::Value(end), db::Value(doctor), db::Value("KORVANE MEDICAL CENTER"),
@@ -500,6 +505,64 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             }
         } catch (const db::Error& e) {
             ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+}
+
+// Each family of disbursement reports prints one set of figures: the details, the summary, by day
+// and by withholding rate end on the same grand totals, so that no grouping loses or adds a fee or
+// a centavo.
+TEST_F(ReportFilesTest, EachFamilyOfDisbursementReportsEndsOnTheSameGrandTotals)
+{
+    tenderAndPostSomeFees(db);
+    const QString address = ModVELK::HospitalInfo.Address1;
+    auto values = [&](const char* start, const char* end, std::initializer_list<const char*> rest) {
+        std::vector<db::Value> v{db::Value(start), db::Value(end), db::Value(""), db::Value("KORVANE MEDICAL CENTER"),
+                                 db::Value(std::int16_t(3)), db::Value(address), db::Value("A CLERK"), db::Value("W")};
+        for (const char* r : rest)
+            v.push_back(db::Value(r));
+        return v;
+    };
+    struct Family {
+        std::vector<const char*> files;
+        std::vector<db::Value> values;
+        int amounts; // the grand total's amounts: gross, tax, (charge,) net
+    };
+    const Family families[] = {
+        {{"rptDoctorsReportDetails.rpt", "rptDoctorsReport.rpt", "rptDoctorsReportGroupByDay.rpt", "rptDoctorsReport_GroupbyWTax.rpt"},
+         values("01/01/2020", "12/31/2030", {" - BOTH BANK & LOCAL", "O", "OUT-PATIENT TRANSACTIONS"}), 3},
+        {{"rptDoctorsReportDetailsAR.rpt", "rptDoctorsReportAR.rpt", "rptDoctorsReportGroupByDayAR.rpt", "rptDoctorsReportAR_GroupbyWTax.rpt"},
+         values("01/01/2020", "12/31/2030", {" - BOTH BANK & LOCAL", "A", "AR TRANSACTIONS"}), 3},
+        {{"rptDoctorsReportDetails_Card.rpt", "rptDoctorsReportDetails_CardbyDay.rpt", "rptDoctorsReport_Card.rpt",
+          "rptDoctorsReport_Card_GroupbyWTax.rpt"},
+         values("01/01/2020", "12/31/2030", {"I", "BOTH BANK & LOCAL", "IN-PATIENT TRANSACTIONS (CARD)"}), 4},
+        {{"rptDoctorsReportDetails_Check.rpt", "rptDoctorsReport_CheckGroupbyDay.rpt", "rptDoctorsReport_Check.rpt",
+          "rptDoctorsReport_Check_GroupbyWTax.rpt"},
+         values("01/01/2020", "12/31/2030", {"BOTH BANK & LOCAL", "I"}), 4},
+        {{"rptDoctorsReportDetailsPosted.rpt", "rptDoctorsReportPosted.rpt"}, values("03/10/2026", "03/10/2026", {"", "I"}), 4},
+        {{"rptDoctorsReport_AR_POSTED_Details.rpt", "rptDoctorsReport_AR_POSTED.rpt", "rptDoctorsReport_AR_POSTED_GroupbyWTax.rpt",
+          "rptDoctorsReport_AR_POSTED_Details_GroupbyWTax.rpt"},
+         values("01/01/2020", "12/31/2030", {"", "I", "CC", "IN-PATIENT TRANSACTION - CASH"}), 4},
+    };
+    for (const Family& family : families) {
+        QStringList first;
+        for (const char* name : family.files) {
+            SCOPED_TRACE(name);
+            ModVELK::LoadReport(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(name), family.values);
+            const auto doc = ModVELK::CurrentReport()->document();
+            QStringList totals;
+            for (const auto& page : doc->pages)
+                for (const auto& row : page.rows)
+                    if (row.band == report::BandKind::ReportFooter)
+                        for (const auto& c : row.cells)
+                            if (c.aggregate && c.value.isNumber())
+                                totals << c.value.toCurrency().twoDecimals();
+            ASSERT_GE(totals.size(), family.amounts);
+            totals = totals.mid(totals.size() - family.amounts);
+            EXPECT_NE(totals.last(), QLatin1String("0.00"));
+            if (first.isEmpty())
+                first = totals;
+            EXPECT_EQ(totals, first) << family.files.front();
         }
     }
 }

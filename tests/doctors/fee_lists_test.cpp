@@ -139,8 +139,11 @@ TEST_F(DoctorFeeLists, TheReportsFeesFollowThePatientTypeTheCopyAndTheDoctor)
     line("1001", "RCASH", "FP", "D1", "1000", march(5));  // in-patient cash, bank copy
     line("1001", "RCARD", "FP", "D1", "300", march(5));   // in-patient card: its own report
     line("1002", "RCASH", "FP", "D2", "333.33", march(6)); // cash patient, local copy
-    line("1002", "RCARD", "FP", "D2", "100", march(6));   // cash patient by card still counts
+    line("1002", "RCARD", "FP", "D2", "100", march(6));   // cash patient by card: the card list's, not paid twice
+    line("1002", "RCASH", "FP", "D2", "100", march(6));
     line("P001", "RCASH", "FP", "D1", "200", march(7));   // out-patient
+    line("P001", "RCARD", "FP", "D1", "200", march(7), "AR"); // an AR visit by card: no tab lists visits
+    line("1001", "RCHECK", "FP", "D1", "70", march(7), "AR"); // an AR admission by check: the check list's
     const int posted = line("1001", "RCASH", "FP", "D1", "50", march(8));
     db.server().run(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate) Values (?, 2, ?)"),
                     {db::Value(posted), db::Value(march(15))});
@@ -155,8 +158,9 @@ TEST_F(DoctorFeeLists, TheReportsFeesFollowThePatientTypeTheCopyAndTheDoctor)
     EXPECT_EQ(report("3", "I"), (QStringList{"D1 1001 1000.00 100.00 900.00", "D1 1001 50.00 5.00 45.00"}));
     EXPECT_EQ(report("2", "I"), (QStringList{"D1 1001 1000.00 100.00 900.00", "D1 1001 50.00 5.00 45.00"}));
     EXPECT_TRUE(report("1", "I").isEmpty());
-    EXPECT_EQ(report("1", "C"), (QStringList{"D2 1002 333.33 50.00 283.33", "D2 1002 100.00 15.00 81.50"}));
+    EXPECT_EQ(report("1", "C"), (QStringList{"D2 1002 333.33 50.00 283.33", "D2 1002 100.00 15.00 85.00"}));
     EXPECT_EQ(report("4", "O"), QStringList{"D1 P001 200.00 20.00 180.00"});
+    EXPECT_EQ(report("3", "A"), QStringList{"D1 P001 200.00 20.00 173.00"});
     EXPECT_TRUE(report("3", "O", "D2").isEmpty());
     // The summaries' one row per doctor sums the lines' own rounded figures.
     const db::Recordset summed = db.connection().execute(
@@ -164,7 +168,7 @@ TEST_F(DoctorFeeLists, TheReportsFeesFollowThePatientTypeTheCopyAndTheDoctor)
     ASSERT_EQ(summed.rows().size(), 1u);
     EXPECT_EQ(summed["Amount"].toCurrency().twoDecimals(), QLatin1String("433.33"));
     EXPECT_EQ(summed["WTax"].toCurrency().twoDecimals(), QLatin1String("65.00"));
-    EXPECT_EQ(summed["NetAmount"].toCurrency().twoDecimals(), QLatin1String("364.83"));
+    EXPECT_EQ(summed["NetAmount"].toCurrency().twoDecimals(), QLatin1String("368.33"));
     EXPECT_EQ(summed["Fees"].toLong(), 2);
     EXPECT_THROW(report("5", "I"), db::Error);
     EXPECT_THROW(report("3", "X"), db::Error);
