@@ -116,6 +116,106 @@ TypeClass typeClass(const QString& declared)
     return TypeClass::None;
 }
 
+namespace {
+
+// How high SQLite's expression tree for a level of the translation can be, at most. The level
+// is cut at commas and clause words into expressions; an expression is read by the precedence
+// of its operators, a chain of k operators of one precedence standing k nodes over the highest
+// of its operands (SQLite builds chains left-deep); a bracket (a call's arguments, a subquery,
+// a list) or CASE stands one node over what it holds. A subquery counts once, where it stands.
+// SQLite's own count adds a subquery's height again for every subquery around it, which refused
+// subqueries nested some forty deep; the project's SQLite is built with that count out of reach
+// (CMakeLists.txt), and this one, which follows the stack SQLite actually uses, takes its place.
+// Where it cannot tell (BETWEEN's AND, NOT IN), it counts a node more, never less.
+int expressionHeight(const Level& level);
+
+int precedence(const Node& n, bool operandBefore)
+{
+    if (n.kind != Node::Kind::Leaf)
+        return -1;
+    if (n.t.kind == TokKind::Op) {
+        const QString& o = n.t.text;
+        if (!operandBefore) // a sign, read with its operand
+            return -1;
+        if (o == u"=" || o == u"==" || o == u"<>" || o == u"!=" || o == u"<" || o == u">" || o == u"<=" || o == u">=")
+            return 3;
+        if (o == u"&" || o == u"|" || o == u"<<" || o == u">>")
+            return 4;
+        if (o == u"+" || o == u"-")
+            return 5;
+        if (o == u"*" || o == u"/" || o == u"%")
+            return 6;
+        if (o == u"||")
+            return 7;
+        return -1;
+    }
+    if (n.t.kind != TokKind::Ident || n.t.quoted)
+        return -1;
+    static const QHash<QString, int> words = {{"OR", 0},      {"AND", 1},    {"NOT", 3},     {"IS", 3},    {"IN", 3},
+                                              {"LIKE", 3},    {"GLOB", 3},   {"BETWEEN", 3}, {"ESCAPE", 3}, {"MATCH", 3},
+                                              {"REGEXP", 3},  {"ISNULL", 3}, {"NOTNULL", 3}, {"COLLATE", 8}};
+    return words.value(n.t.text.toUpper(), -1);
+}
+
+int operandHeight(const Level& l, size_t b, size_t e)
+{
+    int nodes = 0, inner = 0;
+    for (size_t i = b; i < e; ++i) {
+        const Node& n = l[i];
+        if (n.kind != Node::Kind::Leaf)
+            inner = std::max(inner, 1 + expressionHeight(n.kids));
+        else if (n.t.kind == TokKind::Op || n.t.kind == TokKind::Dot || isWord(n.t, "EXISTS") || isWord(n.t, "NOT"))
+            ++nodes; // a sign, a name's qualifier, EXISTS
+    }
+    return e > b ? nodes + std::max(1, inner) : 0;
+}
+
+int rangeHeight(const Level& l, size_t b, size_t e, int level)
+{
+    if (level > 8)
+        return operandHeight(l, b, e);
+    if (level == 2) { // NOT before an expression
+        int nots = 0;
+        while (b < e && isWord(l[b].t, "NOT") && l[b].kind == Node::Kind::Leaf) {
+            ++b;
+            ++nots;
+        }
+        return nots + rangeHeight(l, b, e, 3);
+    }
+    int operators = 0, highest = 0;
+    size_t from = b;
+    bool operandBefore = false;
+    for (size_t i = b; i < e; ++i) {
+        const int p = precedence(l[i], operandBefore);
+        if (p == level) {
+            ++operators;
+            highest = std::max(highest, rangeHeight(l, from, i, level + 1));
+            from = i + 1;
+        }
+        // After an operator (or NOT, IS, ...) a sign is a sign.
+        operandBefore = !(l[i].kind == Node::Kind::Leaf && (l[i].t.kind == TokKind::Op || precedence(l[i], true) >= 0));
+    }
+    return operators + std::max(highest, rangeHeight(l, from, e, level + 1));
+}
+
+int expressionHeight(const Level& level)
+{
+    int highest = 0;
+    size_t from = 0;
+    for (size_t i = 0; i <= level.size(); ++i) {
+        const bool cut = i == level.size() || level[i].is(TokKind::Comma)
+                         || (isKeyword(level[i]) && precedence(level[i], true) < 0 && !isWord(level[i].t, "NOT")
+                             && !isWord(level[i].t, "EXISTS"));
+        if (!cut)
+            continue;
+        highest = std::max(highest, rangeHeight(level, from, i, 0));
+        from = i + 1;
+    }
+    return highest;
+}
+
+} // namespace
+
 Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase)
 {
     Piece piece;
@@ -166,6 +266,10 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
         throw syntaxError(first.text, text);
     if (tsql::TimeLimit* limit = schema.timeLimit(); limit && limit->passed())
         throw db::Error(QStringLiteral("Query timeout expired"), db::kTimeout);
+    if (expressionHeight(top) > kMaxExpressionHeight)
+        throw db::Error(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.\n%1")
+                            .arg(text.left(200)),
+                        191);
     if (bindBase >= 0 && !piece.ddl) {
         QHash<int, QString> values;
         for (const Token& t : tokens)

@@ -117,6 +117,9 @@ db::Value bindValue(const Bind& bind, const std::vector<QString>& literals);
 
 // Deepest nesting of brackets and CASE a statement may have.
 inline constexpr int kMaxNesting = 1000;
+// Highest expression tree a translation may hand SQLite, counted through its subqueries (see
+// expressionHeight in dialect.cpp): SQLite walks a tree by recursion on the stack.
+inline constexpr int kMaxExpressionHeight = 1000;
 
 // Kinds of declared column types, for reading values back and for coercing what is stored.
 enum class TypeClass { None, Text, Date, Money, Bit, Int, Float };

@@ -404,12 +404,13 @@ struct Grammar {
         const Node& n = c.take();
         Expr e;
         if (n.kind == Node::Kind::Paren) {
-            Deeper d(*this);
+            // A subquery is one level, which subquery() counts.
             if (!n.kids.empty() && n.kids[0].word("SELECT")) {
                 e.k = Expr::K::Sub;
                 e.sub = subquery(n);
                 return e;
             }
+            Deeper d(*this);
             Cur k{n.kids};
             e.k = Expr::K::Paren;
             e.a.push_back(expr(k));
@@ -1774,13 +1775,7 @@ struct Grammar {
                 write(e.a[k], out);
             }
             break;
-        case Expr::K::AndOr:
-            write(e.a[0], out);
-            for (size_t k = 1; k < e.a.size(); ++k) {
-                out.push_back(e.ops[k - 1]);
-                write(e.a[k], out);
-            }
-            break;
+        case Expr::K::AndOr: writeAndOr(e, 0, e.a.size(), out); break;
         case Expr::K::Cmp:
             write(e.a[0], out);
             out.push_back(e.node);
@@ -1891,6 +1886,31 @@ struct Grammar {
             out.push_back(word("COLLATE"));
             out.push_back(word("NOCASE"));
         }
+    }
+
+    // SQLite reads a chain of AND or OR as a tree one level higher per operand, and its height
+    // is bounded (kMaxExpressionHeight): a long chain (a list of conditions a program wrote out)
+    // is written as a balanced tree of bracketed halves, which means the same, since AND and
+    // OR group either way, and which SQLite's planner splits into the same terms.
+    static constexpr size_t kFlatChain = 16;
+
+    void writeAndOr(const Expr& e, size_t from, size_t to, Level& out)
+    {
+        if (to - from <= kFlatChain) {
+            write(e.a[from], out);
+            for (size_t k = from + 1; k < to; ++k) {
+                out.push_back(e.ops[k - 1]);
+                write(e.a[k], out);
+            }
+            return;
+        }
+        const size_t mid = from + (to - from) / 2;
+        Level left, right;
+        writeAndOr(e, from, mid, left);
+        writeAndOr(e, mid, to, right);
+        out.push_back(Node::paren(std::move(left)));
+        out.push_back(e.ops[mid - 1]);
+        out.push_back(Node::paren(std::move(right)));
     }
 
     void writeList(const std::vector<Expr>& list, Level& out)

@@ -151,8 +151,13 @@ TEST_F(EngineTest, EveryConstructNestsTwoHundredDeep)
         {"isnull", [](int n) { return "Select " + repeated("isnull(", n) + "NULL" + repeated(", 1)", n) + " as x"; }, 200, Value(1)},
         {"NOT", [](int n) { return "Select 1 as x where " + repeated("not ", n) + "1 = 1"; }, 200, Value(1)},
         {"unary minus", [](int n) { return "Select " + repeated("- ", n) + "1 as x"; }, 200, Value(1)},
-        {"subqueries", [](int n) { return "Select " + repeated("(Select ", n) + "1" + repeated(")", n) + " as x"; }, 40, Value(1)},
-        {"subqueries in WHERE", [](int n) { return "Select 1 as x" + repeated(" where 1 in (select 1", n) + repeated(")", n); }, 40, Value(1)},
+        {"subqueries", [](int n) { return "Select " + repeated("(Select ", n) + "1" + repeated(")", n) + " as x"; }, 200, Value(1)},
+        {"subqueries in WHERE", [](int n) { return "Select 1 as x" + repeated(" where 1 in (select 1", n) + repeated(")", n); }, 200, Value(1)},
+        {"subqueries in FROM", [](int n) { return "Select x from " + repeated("(select x from ", n - 1) + "(select 1 as x) t" + repeated(") t", n - 1); },
+         200, Value(1)},
+        {"subqueries with conditions", [](int n) {
+             return "Select 1 as x" + repeated(" where 2 > 1 and 1 = 1 and exists (select 1", n) + repeated(")", n);
+         }, 200, Value(1)},
     };
     for (const Case& c : cases) {
         try {
@@ -164,6 +169,64 @@ TEST_F(EngineTest, EveryConstructNestsTwoHundredDeep)
         EXPECT_TRUE(e.description().startsWith(QLatin1String("Some part of your SQL statement is nested too deeply."))) << c.construct;
         EXPECT_EQ(e.number(), 191) << c.construct;
     }
+}
+
+// The height SQLite walks on the stack stays within what it was built for, however the tree is
+// spread over subqueries; a long list of conditions is no tree that high.
+TEST_F(EngineTest, ExpressionTreesStayWithinTheirHeightThroughSubqueries)
+{
+    auto chain = [](int n) { return QStringLiteral("1") + repeated(" * 1", n); };
+    // A subquery as the first operand of a chain stands at the chain's bottom: the heights add up.
+    auto underChains = [&](int levels, int n) {
+        QString t = QStringLiteral("1");
+        for (int i = 0; i < levels; ++i)
+            t = "(select " + t + repeated(" * 1", n) + ")";
+        return "Select " + t + " as x";
+    };
+    // Side by side, as in a condition beside EXISTS or in derived tables, they do not.
+    auto besideExists = [&](int levels, int n) {
+        QString t = QStringLiteral("Select 1 as x");
+        for (int i = 0; i < levels; ++i)
+            t += " where " + chain(n) + " = 1 and exists (select 1";
+        return t + repeated(")", levels);
+    };
+    auto inFrom = [&](int levels, int n) {
+        QString t = QStringLiteral("Select x from ");
+        for (int i = 0; i < levels; ++i)
+            t += "(select " + chain(n) + " as x from ";
+        return t + "(select 1 as y) t0" + repeated(") t", levels);
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"one chain", "Select " + chain(900) + " as x", true},
+        {"one chain too long", "Select " + chain(1100) + " as x", false},
+        {"chains over nested subqueries", underChains(4, 200), true},
+        {"chains over nested subqueries, too high together", underChains(4, 300), false},
+        {"chains beside nested subqueries", besideExists(4, 300), true},
+        {"chains in nested derived tables", inFrom(4, 300), true},
+    };
+    for (const Case& c : cases) {
+        if (c.runs) {
+            try {
+                EXPECT_EQ(show(rows(c.text)), show(Rows{{Value(1)}})) << c.what;
+            } catch (const db::Error& e) {
+                ADD_FAILURE() << c.what << ": " << e.description().left(200).toStdString();
+            }
+            continue;
+        }
+        const db::Error e = errorOf(c.text);
+        EXPECT_EQ(e.number(), 191) << c.what << ": " << e.description().left(200).toStdString();
+    }
+    // Many conditions side by side: each costs the same however many there are.
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or IDNum = 'x'", 20000) +
+                        QStringLiteral(" or IDNum = 'A001'"))),
+              show(Rows{{str("A001")}}));
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000);
 }
 
 struct Refusal {
@@ -189,9 +252,6 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         {repeated("(", 30000), "Incorrect syntax near '('.", 102},
         {deepCase, "Incorrect syntax near 'case'.", 102},
         {QStringLiteral("Select 1") + repeated(" + 1", 100000) + QStringLiteral(" as x"), "Some part of your SQL statement is nested too deeply.", 191},
-        // many rewrites side by side: each costs the same however many there are
-        {QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or upper(Remarks) = 'x'", 20000),
-         "Some part of your SQL statement is nested too deeply.", 191},
         // nests that SQLite's parser cannot hold
         {QStringLiteral("Select ") + repeated("(-", 500) + QStringLiteral("1") + repeated(")", 500) + QStringLiteral(" as x"),
          "Some part of your SQL statement is nested too deeply.", 191},
