@@ -166,11 +166,14 @@ void reset()
     FileSystem = nullptr;
     EmployeeCode.clear();
     BrowseRequested = false;
+    ListCode = 0;
+    PickedValues = {};
     CollectionHead.clear();
     HeadTitle.clear();
     HeadName.clear();
     ConnectionString.clear();
     ReportPath.clear();
+    ProgramFolder.clear();
     LogDate.clear();
     LogAction.clear();
     HospitalInfo = {};

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -28,6 +29,9 @@ inline suite::FileSystemObject* FileSystem = nullptr;
 inline QString EmployeeCode;
 inline QString ConnectionString;
 inline QString ReportPath;   // the program's folder, then "REPORTS_" and the site code
+// Where the reports that every site shares from the program's own folder are read; empty: the
+// folder the program runs from (tests point it at the source files).
+inline QString ProgramFolder;
 inline QString LogDate;      // the workstation's date and time when start-up began
 inline QString LogAction;    // "LogIn (VELK):"
 inline app::HospitalInfoRecord HospitalInfo;
@@ -35,6 +39,12 @@ inline app::HospitalInfoRecord HospitalInfo;
 // A "..." look-up button asks the code box's leave check to open its list even for an empty
 // code. Every check that reads it clears it, on every path.
 inline bool BrowseRequested = false;
+
+// The generic list window's list code: its opener sets it before showing the window, and the
+// window reads it at every activation and pick without changing it.
+inline qint16 ListCode = 0;
+// The two texts (columns 1 and 2 of the chosen row) the list window's pick for code 900 leaves.
+inline std::pair<QString, QString> PickedValues;
 
 // The entry point: log-in, settings, components, the log-in row, the main window. Returns
 // once the main window is shown, or at once when start-up ends (a cancelled log-in, a patient

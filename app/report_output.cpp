@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/report/report.h"
 #include "platform/ui/printer.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <optional>
 
@@ -36,6 +37,12 @@ QString ReportFile(const QString& name)
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QDir::separator();
     return folder + name;
+}
+
+QString ProgramReportFile(const QString& name)
+{
+    const QString folder = ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ProgramFolder;
+    return QDir::toNativeSeparators(QDir(folder).filePath(name));
 }
 
 namespace {

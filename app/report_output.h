@@ -22,6 +22,8 @@ namespace ModVELK {
 
 // The report file `name` of the report folder (ReportPath).
 QString ReportFile(const QString& name);
+// The report file `name` of the program's own folder (ProgramFolder), whatever the site.
+QString ProgramReportFile(const QString& name);
 
 // Opens the report file into the program's one report object, replacing (and first releasing)
 // the one before: the heading texts (the hospital's name in capitals, its address in proper

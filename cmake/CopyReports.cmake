@@ -14,3 +14,9 @@ foreach(site ${SITES})
     file(COPY ${own} DESTINATION "${target}")
   endif()
 endforeach()
+# The reports every site reads from the program's own folder (reports/files/program) lie in
+# DEST itself.
+file(GLOB program "${SRC}/program/*.rpt")
+if(program)
+  file(COPY ${program} DESTINATION "${DEST}")
+endif()

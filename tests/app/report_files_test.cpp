@@ -391,6 +391,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("rptdoctorsreport_ar_posted_details.rpt"), {accountingFees, "Remitted 03/12/2026"}},
         {QStringLiteral("rptdoctorsreport_ar_posted_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
         {QStringLiteral("rptdoctorsreport_ar_posted_details_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("agingspecification.rpt"),
+         {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3")}, "Total HMO,"}},
+        {QStringLiteral("agingspecification_summary.rpt"),
+         {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3"), db::Value("")}, "Total HMO:"}},
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},
@@ -626,7 +630,7 @@ TEST_F(ReportFilesTest, AStatementWrapsLongDepartmentsAndDescriptionsInTheirCell
     }
 }
 
-TEST_F(ReportFilesTest, TheDemoSiteFolderBesideTheProgramHoldsEveryCommonReport)
+TEST_F(ReportFilesTest, TheFoldersBesideTheProgramHoldEveryCommonAndProgramReport)
 {
     const QString binary = qEnvironmentVariable("TALMERON_BINARY_DIR");
     if (binary.isEmpty())
@@ -636,6 +640,16 @@ TEST_F(ReportFilesTest, TheDemoSiteFolderBesideTheProgramHoldsEveryCommonReport)
     for (const QString& file : QDir(sourceReportFiles() + QStringLiteral("/common")).entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
         QFile shipped(sourceReportFiles() + QStringLiteral("/common/") + file);
         QFile installed(site.filePath(file));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(shipped.readAll(), installed.readAll()) << file.toStdString();
+    }
+    // The reports every site reads from the program's own folder lie beside the program.
+    const QStringList own = QDir(sourceReportFiles() + QStringLiteral("/program")).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    EXPECT_TRUE(own.contains(QStringLiteral("agingspecification.rpt")));
+    for (const QString& file : own) {
+        QFile shipped(sourceReportFiles() + QStringLiteral("/program/") + file);
+        QFile installed(binary + QLatin1Char('/') + file);
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
         ASSERT_TRUE(installed.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_EQ(shipped.readAll(), installed.readAll()) << file.toStdString();

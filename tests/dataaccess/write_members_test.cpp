@@ -8,6 +8,7 @@
 #include "platform/suite/current_user.h"
 #include "platform/ui/scripted.h"
 #include "support/db_fixture.h"
+#include "logged_in.h"
 #include <functional>
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
@@ -62,28 +63,8 @@ TEST(WriteForms, AmountsNumbersTimesAndTexts)
         EXPECT_THROW(bareNumber(s(bad), s("amount")), db::Error) << bad;
 }
 
-// The DEMO user logged in on the small demo hospital, the clock at 16 March 2026.
-class WriteMembersTest : public testsupport::DbTest {
+class WriteMembersTest : public dataaccesstest::LoggedInTest {
 protected:
-    WriteMembersTest()
-        : opener([this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
-              auto c = std::make_unique<server::EmbeddedConnection>(db.serverPtr());
-              recorder = std::make_unique<db::TraceRecorder>(c->trace());
-              return c;
-          })
-    {
-        desktop.clock.set(QDateTime(QDate(2026, 3, 16), QTime(9, 30)));
-        ModVELK::reset();
-        EXPECT_TRUE(user.logIn(s("DEMO"), s("demo"), suite::ServerChoice{}).ok());
-        ModVELK::CurrentUser = &user;
-        recorder->clear();
-    }
-    ~WriteMembersTest() override
-    {
-        if (ModVELK::rsSearch().isOpen())
-            ModVELK::rsSearch().close();
-        ModVELK::reset();
-    }
     QStringList sent() const
     {
         QStringList out;
@@ -100,10 +81,6 @@ protected:
         return n;
     }
 
-    ui::ScriptedDesktop desktop;
-    suite::ScopedConnectionOpener opener;
-    suite::clsCurrentUser user;
-    std::unique_ptr<db::TraceRecorder> recorder;
     dataaccess::clsInsertProcedures& ins = ModVELK::InsertProcedures();
     dataaccess::clsDeleteProcedures& del = ModVELK::DeleteProcedures();
     dataaccess::clsSearchProcedures& search = ModVELK::SearchProcedures();
