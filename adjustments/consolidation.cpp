@@ -28,7 +28,7 @@ namespace adjustments {
 
 namespace {
 
-QString consolidationAmount(double value) { return report::formatNumber(value, QStringLiteral("0.00")); }
+QString consolidationAmount(db::Currency amount) { return amount.twoDecimals(); }
 
 QLineEdit* shownBox(QWidget* parent, const QString& name, int index = -1)
 {
@@ -38,7 +38,7 @@ QLineEdit* shownBox(QWidget* parent, const QString& name, int index = -1)
     return b;
 }
 
-double shownNumber(const QLineEdit* box) { return db::isNumeric(box->text()) ? db::Value(box->text()).toDouble() : 0; }
+db::Currency shownNumber(const QLineEdit* box) { return db::isNumeric(box->text()) ? db::Value(box->text()).toCurrency() : db::Currency{}; }
 
 } // namespace
 
@@ -51,7 +51,7 @@ QString ConsolidationStatements::consolidate(const QString& admission, const QSt
                                              db::Currency amount, const QString& employeeCode)
 {
     return QStringLiteral("Billing..sp_BILLING_Consolidate ") + db::quoted(admission) + QStringLiteral(", ") + db::quoted(visit) +
-           QLatin1Char(',') + db::quoted(hospNum) + QStringLiteral(", ") + db::quoted(db::numberText(amount.toDouble())) +
+           QLatin1Char(',') + db::quoted(hospNum) + QStringLiteral(", ") + db::quoted(amount.plain()) +
            QStringLiteral(", ") + db::quoted(employeeCode);
 }
 
@@ -181,8 +181,8 @@ void frmConsolidation::formLoad()
         txtBillingDate->setText(dateText(a.BillingDate));
         txtCompany->setText(company(a.Account.AccountNumber, a.Account.Company));
         loadPatient();
-        const double fee = ModVELK::Billing->MedicalFee(AdmissionNumber).toDouble();
-        const double bill = ModVELK::Billing->HospitalBill(AdmissionNumber).toDouble();
+        const db::Currency fee = ModVELK::Billing->MedicalFee(AdmissionNumber);
+        const db::Currency bill = ModVELK::Billing->HospitalBill(AdmissionNumber);
         txtMedicalFee->setText(consolidationAmount(fee));
         txtHospitalBill->setText(consolidationAmount(bill));
         txtTotalBill->setText(consolidationAmount(shownNumber(txtHospitalBill) + shownNumber(txtMedicalFee)));
@@ -238,8 +238,8 @@ void frmConsolidation::cmdSearch_Click()
     }
     loadPatient();
     loadCharges(visit);
-    txtOPDMedFee->setText(consolidationAmount(ModVELK::Billing->MedicalFee(visit).toDouble()));
-    txtOPDHospBill->setText(consolidationAmount(ModVELK::Billing->HospitalBill(visit).toDouble()));
+    txtOPDMedFee->setText(consolidationAmount(ModVELK::Billing->MedicalFee(visit)));
+    txtOPDHospBill->setText(consolidationAmount(ModVELK::Billing->HospitalBill(visit)));
     txtOPDTotalBill->setText(consolidationAmount(shownNumber(txtOPDHospBill) + shownNumber(txtOPDMedFee)));
     cmdOptions[0]->setEnabled(true);
 }
@@ -247,7 +247,7 @@ void frmConsolidation::cmdSearch_Click()
 bool frmConsolidation::cmdConsolidate_Click()
 {
     const QString visit = txtOPDID->text();
-    if (shownNumber(txtOPDTotalBill) == 0) {
+    if (shownNumber(txtOPDTotalBill).isZero()) {
         ui::msgBox(QStringLiteral("Sorry! You can't consolidate zero amount"), ui::Critical);
         return false;
     }

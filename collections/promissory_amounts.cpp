@@ -25,12 +25,11 @@ void PromissoryAmounts::changed(Box box)
     case LOA:
     case CreditCard:
     case MBF:
-        set(Deduction, db::numberText(leadingNumber(m_text[LOA]) + leadingNumber(m_text[CreditCard])
-                                      + leadingNumber(m_text[MBF])));
+        set(Deduction, (db::valAmount(m_text[LOA]) + db::valAmount(m_text[CreditCard]) + db::valAmount(m_text[MBF])).plain());
         break;
     case Deduction:
     case Amount:
-        set(Total, db::numberText(leadingNumber(m_text[ARBalance]) - leadingNumber(m_text[Deduction])));
+        set(Total, (db::valAmount(m_text[ARBalance]) - db::valAmount(m_text[Deduction])).plain());
         break;
     case Total:
     case PF:
@@ -42,26 +41,22 @@ void PromissoryAmounts::changed(Box box)
     }
 }
 
-double leadingNumber(const QString& text) { return db::val(text); }
-
 QString storedFigure(const db::Value& value)
 {
     if (value.isNull() || value.isEmpty())
         return QStringLiteral("0");
-    return ModVELK::Str(value.toDouble()).trimmed();
+    return value.toCurrency().withLeadingBlank().trimmed();
 }
 
-QString balanceFigure(db::Currency amount) { return ModVELK::Str(db::Value(amount).toDouble()); }
+QString balanceFigure(db::Currency amount) { return amount.withLeadingBlank(); }
 
 QString feeFigure(db::Currency amount) { return report::formatValue(db::Value(amount), QStringLiteral("#,###,#00.00")); }
 
-QString savedAmount(const QString& boxText) { return ModVELK::Str(QString(boxText).remove(QLatin1Char(','))); }
+QString savedAmount(const QString& boxText) { return db::valAmount(QString(boxText).remove(QLatin1Char(','))).withLeadingBlank(); }
 
-double printedAmount(const QString& boxText)
+db::Currency printedAmount(const QString& boxText)
 {
-    if (boxText.trimmed().isEmpty())
-        return 0;
-    return ModVELK::ToDouble(boxText);
+    return ModAR::ToCurrency(boxText);
 }
 
 } // namespace collections

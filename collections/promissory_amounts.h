@@ -26,9 +26,8 @@ private:
     int m_depth = 0;
 };
 
-// The number a box's text starts with, blanks before it skipped ("1,500.00" reads as 1, "1.2.3"
-// as 1.2, an empty box as 0): how the deductions and Total Hosp read their boxes.
-double leadingNumber(const QString& text);
+// The deductions and Total Hosp read their boxes by their leading number (db::valAmount):
+// "1,500.00" reads as 1, "1.2.3" as 1.2, an empty box as 0.
 
 // A figure as the amount boxes show a stored note's number: trimmed, no zero before the point
 // (0.5 as ".5", -20 as "-20"); a Null as "0".
@@ -49,6 +48,6 @@ QString savedAmount(const QString& boxText);
 
 // An amount box as the printed note takes it: 0 when blank, else its text read as a number,
 // separators accepted ("1,234.50" gives 1234.5).
-double printedAmount(const QString& boxText);
+db::Currency printedAmount(const QString& boxText);
 
 } // namespace collections

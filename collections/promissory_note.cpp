@@ -574,11 +574,9 @@ void frmPromisory::cmdOptions_Click(int index)
         if (!amountIsValid() || !pnIsGiven())
             return;
         m_amounts.set(PromissoryAmounts::Deduction,
-                      db::numberText(leadingNumber(txtLOA->text()) + leadingNumber(txtCreditCard->text())
-                                     + leadingNumber(txtMBF->text())));
+                      (db::valAmount(txtLOA->text()) + db::valAmount(txtCreditCard->text()) + db::valAmount(txtMBF->text())).plain());
         m_amounts.set(PromissoryAmounts::Total,
-                      db::numberText(leadingNumber(txtARBalance->text())
-                                     - leadingNumber(m_amounts.text(PromissoryAmounts::Deduction))));
+                      (db::valAmount(txtARBalance->text()) - db::valAmount(m_amounts.text(PromissoryAmounts::Deduction))).plain());
         showAmounts();
         if (!UpdatePromisory())
             return;

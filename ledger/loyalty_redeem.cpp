@@ -1,5 +1,6 @@
 #include "ledger/loyalty_redeem.h"
 #include "app/database_error.h"
+#include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/modvelk_routines.h"
 #include "ledger/posting.h"
@@ -23,7 +24,7 @@ namespace ledger {
 
 namespace loyalty {
 
-QString pointsRefusal(double bill, double redeemable, double points)
+QString pointsRefusal(db::Currency bill, db::Currency redeemable, db::Currency points)
 {
     if (bill >= redeemable) {
         if (points > redeemable)
@@ -31,7 +32,7 @@ QString pointsRefusal(double bill, double redeemable, double points)
     } else if (points > bill) {
         return QStringLiteral("Points to apply must be less than or equal to the amount of charge slip.");
     }
-    if (points > double(kMaxPoints))
+    if (points > db::Currency::fromWhole(kMaxPoints))
         return QStringLiteral("Card holder can only redeem 50,000 points per transaction.");
     return {};
 }
@@ -163,15 +164,16 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
         const db::Recordset points =
             c.open(posting::doctorPointsStatement(card), db::CursorType::Static, db::LockType::ReadOnly);
         const db::Value sum = points.eof() ? db::Value::null() : points.field(QStringLiteral("Points"));
-        const double held = sum.isNull() || sum.isEmpty() ? 0.0 : sum.toDouble();
-        if (held == 0) {
+        const db::Currency held = sum.isNull() || sum.isEmpty() ? db::Currency{} : sum.toCurrency();
+        if (held.isZero()) {
             ui::msgBox(QStringLiteral("Card did not earned points yet."), ui::Exclamation);
             txtCardHolder->clear();
             return false;
         }
-        const double redeemable = held - UsedPoints.toDouble();
-        txtPoints->setText(QString::number(std::llround(redeemable)));
-        if (ModVELK::ToDouble(txtChargeSlip->text()) >= ModVELK::ToDouble(txtPoints->text()))
+        // The redeemable points in whole points, halves away from zero.
+        const std::int64_t redeemable = (held - UsedPoints).tenThousandths();
+        txtPoints->setText(QString::number((redeemable + (redeemable < 0 ? -5000 : 5000)) / 10000));
+        if (ModAR::ToCurrency(txtChargeSlip->text()) >= ModAR::ToCurrency(txtPoints->text()))
             txtAmount->setText(txtPoints->text());
         else
             txtAmount->setText(db::Value::fromScaledCurrency(WholePoints(ChargeSlip).tenThousandths()).text());
@@ -184,9 +186,8 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
 
 bool frmLoyaltyCardRedeem::txtAmount_Validate()
 {
-    const QString refusal = loyalty::pointsRefusal(ModVELK::ToDouble(txtChargeSlip->text()),
-                                                   ModVELK::ToDouble(txtPoints->text()),
-                                                   ModVELK::ToDouble(txtAmount->text()));
+    const QString refusal = loyalty::pointsRefusal(ModAR::ToCurrency(txtChargeSlip->text()), ModAR::ToCurrency(txtPoints->text()),
+                                                   ModAR::ToCurrency(txtAmount->text()));
     if (refusal.isEmpty())
         return true;
     ui::msgBox(refusal, ui::Exclamation);

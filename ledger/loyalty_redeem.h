@@ -51,7 +51,7 @@ namespace loyalty {
 constexpr std::int64_t kMaxPoints = 50000;
 // The check of the points to apply against the bill and the redeemable points: the message to
 // show, or an empty text when they may be applied.
-QString pointsRefusal(double bill, double redeemable, double points);
+QString pointsRefusal(db::Currency bill, db::Currency redeemable, db::Currency points);
 } // namespace loyalty
 
 } // namespace ledger

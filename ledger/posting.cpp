@@ -3,6 +3,7 @@
 #include "ledger/transaction_entry.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/procedure_call.h"
 #include "platform/db/quote.h"
 #include "platform/db/transaction.h"
 
@@ -20,49 +21,51 @@ QString quotedJoined(const QStringList& values, const QString& separator)
 
 } // namespace
 
-double leadingNumber(const QString& text) { return db::val(text); }
 
-QString plainNumber(double value) { return db::numberText(value); }
+QString sentAmount(const EntryLine& line, const EntryContext& context)
+{
+    return context.entryMode ? line.amount : (-db::valAmount(line.amount)).plain();
+}
 
 bool lineToSave(const EntryLine& line, const EntryContext& context)
 {
     if (line.deptCode.trimmed().isEmpty())
         return false;
-    const QString amount = chargeValues(line, context, QString())[7];
-    return leadingNumber(amount) != 0 || line.drCr.trimmed() == QLatin1String("P");
+    return !db::valAmount(sentAmount(line, context)).isZero() || line.drCr.trimmed() == QLatin1String("P");
 }
 
-std::array<QString, 19> chargeValues(const EntryLine& l, const EntryContext& c, const QString& refNum)
+QString saveChargesStatement(const EntryLine& l, const EntryContext& c, const QString& refNum)
 {
-    std::array<QString, 19> v;
-    v[0] = c.patientType;
-    v[1] = c.idNum;
-    v[2] = c.hospNum;
-    v[3] = refNum;
-    v[4] = l.deptCode;
-    v[5] = l.itemCode;
-    v[6] = l.quantity;
-    v[7] = c.entryMode ? l.amount : plainNumber(-leadingNumber(l.amount));
-    v[8] = c.user;
-    v[9] = c.room;
-    v[10] = l.drCr;
-    v[11] = c.entryMode ? l.arCode : l.arAdjustCode;
+    // The procedure's nineteen parameters in its order; a line sends every one between quotes,
+    // the ones it leaves out as ''.
+    static const char* const kParameters[] = {"PatientType", "IDNum",      "HospNum",     "RefNum",           "RevenueID",
+                                              "ItemID",      "Quantity",   "Amount",      "UserID",           "RoomID",
+                                              "DrCr",        "ARCode",     "Slot13",      "AccountNum",       "PackageMark",
+                                              "PackageValue", "DisbursementType", "ARTransDate", "ORDate"};
+    std::vector<db::ProcedureCall::Parameter> parameters;
+    for (const char* name : kParameters)
+        parameters.push_back({QLatin1String(name), QStringLiteral("''")});
+    db::ProcedureCall call(QStringLiteral("BILLING..sp_VELK_SaveCharges "), std::move(parameters));
+    const auto set = [&](const char* name, const QString& text) { call.set(QLatin1String(name), db::quoted(text)); };
+    set("PatientType", c.patientType);
+    set("IDNum", c.idNum);
+    set("HospNum", c.hospNum);
+    set("RefNum", refNum);
+    set("RevenueID", l.deptCode);
+    set("ItemID", l.itemCode);
+    set("Quantity", l.quantity);
+    set("Amount", sentAmount(l, c));
+    set("UserID", c.user);
+    set("RoomID", c.room);
+    set("DrCr", l.drCr);
+    set("ARCode", c.entryMode ? l.arCode : l.arAdjustCode);
     const bool companyPayment = l.deptCode.trimmed() == QLatin1String("CP");
-    if (c.entryMode && !companyPayment)
-        v[13] = c.account.isEmpty() ? c.hospNum : c.account;
-    else
-        v[13] = l.accountNum;
+    set("AccountNum", c.entryMode && !companyPayment ? (c.account.isEmpty() ? c.hospNum : c.account) : l.accountNum);
     const bool arMark = c.arDisburse && (l.deptCode.trimmed() == QLatin1String("FP") || c.allowManual);
-    v[16] = arMark ? QStringLiteral("AR") : QString();
-    v[17] = arMark ? c.postingDate : QString();
-    v[18] = c.manualOR ? c.orDate : QString();
-    return v;
-}
-
-QString saveChargesStatement(const std::array<QString, 19>& values)
-{
-    return QStringLiteral("BILLING..sp_VELK_SaveCharges ") +
-           quotedJoined(QStringList(values.begin(), values.end()), QStringLiteral(","));
+    set("DisbursementType", arMark ? QStringLiteral("AR") : QString());
+    set("ARTransDate", arMark ? c.postingDate : QString());
+    set("ORDate", c.manualOR ? c.orDate : QString());
+    return call.text();
 }
 
 QString salaryDeductionStatement(const std::array<QString, 13>& v)

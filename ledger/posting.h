@@ -14,11 +14,6 @@ class Connection;
 // save's lines. Every value goes in through db::quoted.
 namespace ledger::posting {
 
-// The numeric value of an amount as the line check reads it: its leading number, 0 for a
-// text that does not start with one.
-double leadingNumber(const QString& text);
-// A number written plainly, as the correction's amount is sent: -250, 1234.5, 0.
-QString plainNumber(double value);
 
 // One grid line as the save of the entry window reads it (columns 1 to 16), and what the
 // window adds to every line.
@@ -34,10 +29,9 @@ struct EntryContext {
 
 // Whether the line is saved: a code, and an amount to send that is not 0, or a doctor's line.
 bool lineToSave(const EntryLine& line, const EntryContext& context);
-// The nineteen values of sp_VELK_SaveCharges for a line, with the reference number the save
-// gives it (its own, or the save's charge slip).
-std::array<QString, 19> chargeValues(const EntryLine& line, const EntryContext& context, const QString& refNum);
-QString saveChargesStatement(const std::array<QString, 19>& values);
+// The line's BILLING..sp_VELK_SaveCharges call, with the reference number the save gives it
+// (its own, or the save's charge slip).
+QString saveChargesStatement(const EntryLine& line, const EntryContext& context, const QString& refNum);
 
 // The salary deduction's statement: the transaction date, then the first twelve values of a
 // charge line, with the separators the payroll procedure has always been sent.

@@ -91,7 +91,7 @@ std::array<QString, 13> frmSalaryDeductionEntry::deductionValues(const posting::
             l.deptCode,
             l.itemCode,
             l.quantity,
-            entry ? l.amount : posting::plainNumber(-posting::leadingNumber(l.amount)),
+            entry ? l.amount : (-db::valAmount(l.amount)).plain(),
             ModVELK::EmployeeCode,
             originalRoom(),
             l.drCr,

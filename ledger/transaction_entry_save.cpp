@@ -20,18 +20,18 @@ bool frmTransactionEntry::ValidateLines()
     for (int r = 1; r <= g.lines(); ++r) {
         if (g.Text(r, col::DeptCode).isEmpty())
             continue;
-        const double amount = posting::leadingNumber(g.Text(r, col::Amount));
+        const db::Currency amount = db::valAmount(g.Text(r, col::Amount));
         QString message;
         // A line with its quantity and no price is told as such: asking for the quantity of a
         // line that has one sends the clerk to the wrong cell.
         bool zeroPrice = false;
-        if (amount == 0 && g.Text(r, col::DrCr) != QLatin1String("P")) {
-            zeroPrice = posting::leadingNumber(g.Text(r, col::Quantity)) != 0;
+        if (amount.isZero() && g.Text(r, col::DrCr) != QLatin1String("P")) {
+            zeroPrice = db::val(g.Text(r, col::Quantity)) != 0;
             message = zeroPrice ? QStringLiteral("The price of %1 is zero. Enter its price.")
                                       .arg(g.Text(r, col::Description).trimmed().isEmpty() ? g.Text(r, col::ItemCode)
                                                                                            : g.Text(r, col::Description).trimmed())
                                 : QStringLiteral("Enter the quantity for the exam ") + g.Text(r, col::ItemCode) + QLatin1Char('.');
-        } else if (amount < 0)
+        } else if (amount.isNegative())
             message = QStringLiteral("You are not allowed to enter a negative amount for the exam.") +
                       g.Text(r, col::ItemCode) + QLatin1Char('.');
         if (message.isEmpty())
@@ -109,7 +109,7 @@ bool frmTransactionEntry::SaveLines()
                         slip = ModAR::GetNewChargeSlipNum(c, false);
                     ref = slip;
                 }
-                return posting::saveChargesStatement(posting::chargeValues(line, context, ref));
+                return posting::saveChargesStatement(line, context, ref);
             },
             [&](size_t i) {
                 ++saved;

@@ -938,10 +938,13 @@ QDateTime parseDate(const QString& s, bool* ok)
     return parsed ? dateTimeOf(msecs) : QDateTime();
 }
 
-double val(const QString& text)
+namespace {
+
+// Val's syntax: the leading number of a text. Blanks, tabs and line feeds are skipped wherever
+// they stand; reading stops at the first character that cannot continue the number.
+NumberText scanLeadingNumber(const QString& text)
 {
-    // Blanks, tabs and line feeds are skipped wherever they stand; reading stops at the
-    // first character that cannot continue the number.
+    NumberText n;
     const auto skipped = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); };
     const qsizetype end = text.size();
     qsizetype i = 0;
@@ -956,7 +959,7 @@ double val(const QString& text)
         const char16_t k = next().toUpper().unicode();
         const int base = k == 'H' ? 16 : k == 'O' ? 8 : 0;
         if (base == 0)
-            return 0.0;
+            return n;
         ++i;
         std::uint64_t v = 0;
         for (int d; (d = digitValue(next(), base)) >= 0; ++i) {
@@ -964,26 +967,25 @@ double val(const QString& text)
             if (v > 0xFFFFFFFFu)
                 overflow();
         }
-        if (next() == QLatin1Char('&')) // the Long suffix keeps "&HFFFF&" at 65535
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-        return radixWrap(v);
+        n.radix = true;
+        // The Long suffix keeps "&HFFFF&" at 65535.
+        n.radixValue = next() == QLatin1Char('&') ? static_cast<std::int32_t>(static_cast<std::uint32_t>(v)) : radixWrap(v);
+        return n;
     }
 
-    bool negative = false;
     if (next() == QLatin1Char('+') || next() == QLatin1Char('-')) {
-        negative = next() == QLatin1Char('-');
+        n.negative = next() == QLatin1Char('-');
         ++i;
     }
-    QVarLengthArray<char, 40> digits;
     int fractionDigits = 0;
     for (; isDigit(next()); ++i)
-        if (!digits.isEmpty() || text[i] != QLatin1Char('0'))
-            digits.append(static_cast<char>(text[i].unicode()));
+        if (!n.digits.isEmpty() || text[i] != QLatin1Char('0'))
+            n.digits.append(static_cast<char>(text[i].unicode()));
     if (next() == QLatin1Char('.')) {
         for (++i; isDigit(next()); ++i) {
             ++fractionDigits;
-            if (!digits.isEmpty() || text[i] != QLatin1Char('0'))
-                digits.append(static_cast<char>(text[i].unicode()));
+            if (!n.digits.isEmpty() || text[i] != QLatin1Char('0'))
+                n.digits.append(static_cast<char>(text[i].unicode()));
         }
     }
     int exponent = 0;
@@ -1005,10 +1007,26 @@ double val(const QString& text)
             i = mark;
         }
     }
+    n.power = exponent - fractionDigits;
+    return n;
+}
+
+} // namespace
+
+double val(const QString& text)
+{
     double d = 0.0;
-    if (!decimalToDouble(digits, exponent - fractionDigits, negative, d))
+    if (!numberToDouble(scanLeadingNumber(text), d))
         overflow();
     return d;
+}
+
+Currency valAmount(const QString& text)
+{
+    std::int64_t tenThousandths = 0;
+    if (!numberToCurrency(scanLeadingNumber(text), tenThousandths))
+        overflow();
+    return Currency::fromTenThousandths(tenThousandths);
 }
 
 QString countText(qint64 n, const QString& singular, const QString& plural)

@@ -108,6 +108,9 @@ private:
 bool isNumeric(const QString& s);   // IsNumeric: "1E5", " 12 ", "&H1F", "-3.5", "1,234.5" numeric; "12345B", "" not
 bool isDate(const QString& s);      // IsDate for the formats the office types
 double val(const QString& s);       // Val: the leading number of a text, 0 when none ("12345B" -> 12345)
+// Val read as an amount: the same leading number taken exactly from its digits (beyond four
+// decimals halves go to the even digit), never through a double; "Overflow" past money's limits.
+Currency valAmount(const QString& s);
 QString numberText(double d);       // CStr of a number: no leading blank, up to 15 significant digits
 QDateTime parseDate(const QString& s, bool* ok = nullptr); // "mm/dd/yyyy[ hh:mm:ss[ AM|PM]]", ISO, ...
 // A time of day "h:mm[:ss[.fff]][ AM|PM]" from `from` to the end of the text, in milliseconds;

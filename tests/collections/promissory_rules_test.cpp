@@ -83,8 +83,8 @@ TEST(PromissoryAmounts, FiguresTakeTheFormsOfTheirBoxes)
                                                          {"", " 0"},        {"1.2.3", " 1.2"}};
     for (const auto& [box, sent] : saved)
         EXPECT_EQ(savedAmount(QLatin1String(box)), QLatin1String(sent)) << box;
-    EXPECT_EQ(printedAmount(QStringLiteral("1,234.50")), 1234.5);
-    EXPECT_EQ(printedAmount(QStringLiteral("   ")), 0.0);
+    EXPECT_EQ(printedAmount(QStringLiteral("1,234.50")), money("1234.5"));
+    EXPECT_EQ(printedAmount(QStringLiteral("   ")), db::Currency{});
 }
 
 TEST(PromissoryNumbers, TheNextNumberHasEightDigitsAndIsNeverCut)

@@ -66,7 +66,7 @@ TEST(PostingValues, NineteenValuesOfEachKindOfLine)
     for (const Case& c : cases) {
         posting::EntryContext context = entry;
         c.setup(context);
-        EXPECT_EQ(posting::saveChargesStatement(posting::chargeValues(c.line, context, "C9AR")), QLatin1String(c.expected))
+        EXPECT_EQ(posting::saveChargesStatement(c.line, context, "C9AR"), QLatin1String(c.expected))
             << c.name;
     }
     // A doctor's line of 0 is saved; any other line of 0 is not, nor a line without a code.
@@ -74,7 +74,7 @@ TEST(PostingValues, NineteenValuesOfEachKindOfLine)
     EXPECT_FALSE(posting::lineToSave({"LB", "LB0001", "", "1", "0.00", "D"}, entry));
     EXPECT_FALSE(posting::lineToSave({" ", "", "", "", "10", "D"}, entry));
     // Typed texts are quoted.
-    EXPECT_TRUE(posting::saveChargesStatement(posting::chargeValues({"LB", "O'X"}, entry, "A'B")).contains("'A''B','LB','O''X'"));
+    EXPECT_TRUE(posting::saveChargesStatement({"LB", "O'X"}, entry, "A'B").contains("'A''B','LB','O''X'"));
 }
 
 TEST(PostingValues, SalaryDeductionLoyaltyAndSpecificationTexts)
@@ -102,19 +102,21 @@ TEST(PostingValues, SalaryDeductionLoyaltyAndSpecificationTexts)
 TEST(Loyalty, LimitsOfOneRedemption)
 {
     struct Case {
-        double bill, redeemable, points;
+        const char *bill, *redeemable, *points;
         const char* refusal;
     };
     const char* kRedeemable = "Points to apply must be less than or equal to the redeemable points.";
     const char* kBill = "Points to apply must be less than or equal to the amount of charge slip.";
     const char* kLimit = "Card holder can only redeem 50,000 points per transaction.";
     const Case cases[] = {
-        {1500.40, 2000, 1500, ""},      {1500.40, 2000, 1501, kBill},   {80000, 70000, 60000, kLimit},
-        {80000, 70000, 50000, ""},      {80000, 70000, 70001, kRedeemable}, {1000, 0, 1, kRedeemable},
-        {100000, 200000, 50001, kLimit},
+        {"1500.40", "2000", "1500", ""},      {"1500.40", "2000", "1501", kBill},       {"80000", "70000", "60000", kLimit},
+        {"80000", "70000", "50000", ""},      {"80000", "70000", "70001", kRedeemable}, {"1000", "0", "1", kRedeemable},
+        {"100000", "200000", "50001", kLimit}, {"100000", "200000", "50000.01", kLimit},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ledger::loyalty::pointsRefusal(c.bill, c.redeemable, c.points), QLatin1String(c.refusal))
+        EXPECT_EQ(ledger::loyalty::pointsRefusal(db::valAmount(QLatin1String(c.bill)), db::valAmount(QLatin1String(c.redeemable)),
+                                                 db::valAmount(QLatin1String(c.points))),
+                  QLatin1String(c.refusal))
             << c.bill << " " << c.redeemable << " " << c.points;
     EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints(db::Currency::fromTenThousandths(15004000)).tenThousandths(), 15000000);
     EXPECT_EQ(ledger::frmLoyaltyCardRedeem::WholePoints(db::Currency::fromTenThousandths(9999)).tenThousandths(), 10000) << "0.9999 rounds to 1.00 first";

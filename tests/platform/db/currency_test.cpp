@@ -135,6 +135,27 @@ TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
     EXPECT_THROW((void)money("1").timesToCents(1, 0), db::Error);
 }
 
+TEST(CurrencyTest, TheLeadingNumberOfATextReadsAsValReadsIt)
+{
+    struct Case {
+        const char* text;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"12345B", "12345"}, {"1,500.00", "1"},   {" 1 2.5", "12.5"}, {"-.5", "-0.5"},     {"1.2.3", "1.2"},
+        {"1e3", "1000"},     {"&H10", "16"},      {"", "0"},          {"abc", "0"},        {"- 20", "-20"},
+        {"0.1", "0.1"},      {"2.50025", "2.5002"}, {"100000000000.0001", "100000000000.0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(db::valAmount(text), money(c.amount));
+        // The same number Val reads, exact where the double is not.
+        EXPECT_DOUBLE_EQ(db::valAmount(text).toDouble(), db::Value::currency(db::val(text)).toCurrency().toDouble());
+    }
+    EXPECT_THROW((void)db::valAmount(QStringLiteral("1e20")), db::Error);
+}
+
 TEST(CurrencyTest, ArithmeticIsExactAndStopsAtTheLimitsOfMoney)
 {
     // A tenth added ten times is exactly one: the double it replaces is not.
