@@ -20,7 +20,7 @@ std::array<QString, 6> namesOf(const SplitCompanies& c)
 
 std::array<double, 6> amountsOf(const SplitCompanies& c)
 {
-    return {c.primaryAmount, amountOf(c.amounts[0]), amountOf(c.amounts[1]), amountOf(c.amounts[2]),
+    return {c.primaryAmount.toDouble(), amountOf(c.amounts[0]), amountOf(c.amounts[1]), amountOf(c.amounts[2]),
             amountOf(c.amounts[3]), amountOf(c.amounts[4])};
 }
 

@@ -29,10 +29,9 @@ frmStatementOfAccountOptions* freshWindow()
 }
 
 // A ledger amount box read through "0.00": grouping drops out, an empty box is 0.
-double ledgerAmount(ledger::frmPatientsLedger& l, int index)
+db::Currency ledgerAmount(ledger::frmPatientsLedger& l, int index)
 {
-    const db::Currency c = ModAR::ToCurrency(l.control<QLineEdit>(QStringLiteral("txtTransferAmount"), index)->text());
-    return std::round(double(c.tenThousandths()) / 100.0) / 100.0;
+    return ModAR::ToCurrency(l.control<QLineEdit>(QStringLiteral("txtTransferAmount"), index)->text()).roundedToCents();
 }
 
 QString ledgerCompany(ledger::frmPatientsLedger& l, int index)
@@ -59,7 +58,7 @@ void OpenFromLedger(ledger::frmPatientsLedger& l)
     QString* amounts[5] = {&f->Amount1, &f->Amount2, &f->Amount3, &f->Amount4, &f->Amount5};
     const int rows[5] = {0, 1, 2, 4, 5};
     for (int i = 0; i < 5; ++i)
-        *amounts[i] = QString::number(ledgerAmount(l, rows[i]), 'g', 15);
+        *amounts[i] = ledgerAmount(l, rows[i]).plain();
     f->showModal();
 }
 

@@ -393,7 +393,7 @@ void frmStatementOfAccountOptions::loadHeader(db::Connection&)
             h.RoomCode = a->Room.RoomId;
             h.RoomRateText = db::Value(a->Room.RoomRate).text();
             // Formatted "0.00" and read back: the credit line to the cent.
-            h.AdmissionCreditLine = std::round(double(a->Creditline.tenThousandths()) / 100.0) / 100.0;
+            h.AdmissionCreditLine = a->Creditline.roundedToCents();
             h.AdmissionDateText = dayText(a->AdmissionDate);
             h.DischargeDateText = dayText(a->DischargeDate);
             h.BillingDateText = dayText(a->BillingDate);

@@ -44,7 +44,7 @@ public:
     QString HospNum;
     QString AccountNum; // kept for the opener; nothing in the window reads it
     QString PrimaryCompany, Company1, Company2, Company3, Company4, Company5;
-    double PrimaryAmount = 0;
+    db::Currency PrimaryAmount;
     QString Amount1, Amount2, Amount3, Amount4, Amount5; // the amounts as plain number texts
     // A date range "MM/dd/yyyy", read after the date dialog for the statements by department.
     QString StartDate, EndDate;

@@ -33,7 +33,7 @@ public:
 struct SplitCompanies {
     QString primary;
     QString names[5];
-    double primaryAmount = 0;
+    db::Currency primaryAmount;
     QString amounts[5];
 };
 

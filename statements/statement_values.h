@@ -18,7 +18,7 @@ struct StatementHeader {
     QString AdmissionDateText, DischargeDateText, BillingDateText; // "MM/dd/yyyy", empty when not set
     QString AdmissionTimeText, DischargeTimeText, BillingTimeText; // "hh:mm AM", empty when not set
     QString RoomCode, RoomRateText, AttendingDoctor;
-    double AdmissionCreditLine = 0;
+    db::Currency AdmissionCreditLine;
 };
 
 // Everything the standard values are made of, as the window holds it at the moment of a print.

@@ -41,7 +41,7 @@ statements::StatementSource extrasSource(const QString& idnum, const QString& co
     s.header.BillingTimeText = QStringLiteral("01:00 PM");
     s.header.RoomCode = idnum.startsWith(QLatin1Char('P')) ? QStringLiteral("OPD") : QStringLiteral("301");
     s.header.RoomRateText = QStringLiteral("1500");
-    s.header.AdmissionCreditLine = 25000.5;
+    s.header.AdmissionCreditLine = db::Currency::fromCents(2500050);
     s.companyText = company;
     for (int i = 1; i <= 10; ++i)
         s.footers << QStringLiteral("f%1").arg(i);

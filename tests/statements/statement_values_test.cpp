@@ -26,7 +26,7 @@ StatementSource sample(const QString& idnum, const QString& company)
     s.header.BillingTimeText = QStringLiteral("01:00 PM");
     s.header.RoomCode = idnum.startsWith(QLatin1Char('P')) ? QStringLiteral("OPD") : QStringLiteral("301");
     s.header.RoomRateText = s.header.RoomCode == QLatin1String("OPD") ? QString() : QStringLiteral("1500");
-    s.header.AdmissionCreditLine = 25000.5;
+    s.header.AdmissionCreditLine = db::Currency::fromCents(2500050);
     s.companyText = company;
     for (int i = 1; i <= 10; ++i)
         s.footers << QStringLiteral(" line %1 ").arg(i);
@@ -79,8 +79,8 @@ TEST(StatementValuesTest, ThePositionsByCompanyPatientTypeAndLetterHead)
         if (c.letterHead)
             expected << QLatin1String(c.letterHead);
         EXPECT_EQ(texts(v), expected);
-        EXPECT_EQ(v[26].type(), db::VarType::Double) << "the credit line is a number";
-        EXPECT_DOUBLE_EQ(v[26].toDouble(), 25000.5);
+        EXPECT_EQ(v[26].type(), db::VarType::Currency) << "the credit line is an amount";
+        EXPECT_EQ(v[26].toCurrency(), db::Currency::fromCents(2500050));
         for (size_t i = 0; i < v.size(); ++i)
             if (i != 26) {
                 EXPECT_EQ(v[i].type(), db::VarType::String) << i;

@@ -87,7 +87,7 @@ TEST_F(StatementWindowTest, TheHeaderOfAnAdmissionAndOfAVisit)
     Window& g = open(v.first, v.second);
     EXPECT_EQ(g.Header.RoomCode, "OPD");
     EXPECT_EQ(g.Header.RoomRateText, "");
-    EXPECT_EQ(g.Header.AdmissionCreditLine, 0.0);
+    EXPECT_TRUE(g.Header.AdmissionCreditLine.isZero());
     EXPECT_FALSE(g.Header.AdmissionDateText.isEmpty());
 }
 
@@ -305,7 +305,7 @@ TEST_F(StatementWindowTest, TheLedgerOpensItModalWithItsCompaniesAndNextPatientC
     statements::registerCommands();
     const auto split = admission(QStringLiteral("isMultiple = 1 and DcrDate is not null"));
     QString admissionNumber, primary, company1, amount1, account;
-    double primaryAmount = -1;
+    db::Currency primaryAmount = db::Currency::fromWhole(-1);
     bool ledgerLoadedAfter = true;
     desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
         auto& f = static_cast<Window&>(w);
@@ -329,8 +329,8 @@ TEST_F(StatementWindowTest, TheLedgerOpensItModalWithItsCompaniesAndNextPatientC
     EXPECT_EQ(admissionNumber, split.first);
     EXPECT_EQ(primary, ledgerPrimary);
     EXPECT_EQ(company1, ledgerCompany0);
-    EXPECT_DOUBLE_EQ(primaryAmount, ModAR::ToCurrency(ledgerAmount).toDouble());
-    EXPECT_EQ(amount1, QString::number(ModAR::ToCurrency(ledgerAmount0).toDouble(), 'g', 15));
+    EXPECT_EQ(primaryAmount, ModAR::ToCurrency(ledgerAmount));
+    EXPECT_EQ(amount1, ModAR::ToCurrency(ledgerAmount0).plain());
     EXPECT_FALSE(ledgerAmount.isEmpty());
     EXPECT_FALSE(account.isEmpty());
     EXPECT_FALSE(ledgerLoadedAfter) << "Next Patient closes the ledger too";

@@ -21,7 +21,7 @@ SplitCompanies companies()
     c.names[0] = QStringLiteral("BETA HMO");
     c.names[1] = QStringLiteral("GAMMA INC.");
     c.names[2] = QStringLiteral("DELTA CO.");
-    c.primaryAmount = 1000;
+    c.primaryAmount = db::Currency::fromWhole(1000);
     c.amounts[0] = QStringLiteral("200");
     c.amounts[1] = QStringLiteral("300.5");
     c.amounts[2] = QString(); // never set: counts as 0
@@ -540,7 +540,7 @@ protected:
         f.AdmissionNumber = idnum;
         f.HospNum = db.scalar(QStringLiteral("Select HospNum from Patient_Data..tbPatient where IDNum = '%1'").arg(idnum)).text();
         f.PrimaryCompany = rs["PrimaryAccountCompany"].text();
-        f.PrimaryAmount = rs["PrimaryAccountAmount"].toDouble();
+        f.PrimaryAmount = rs["PrimaryAccountAmount"].toCurrency();
         f.Company1 = rs["Account1Company"].text();
         f.Amount1 = rs["Account1Amount"].text();
         f.Company2 = rs["Account2Company"].text();
@@ -549,10 +549,7 @@ protected:
         f.showModeless();
         return f;
     }
-    static QString amountText(double v)
-    {
-        return QLocale(QLocale::English).toString(v, 'f', 2);
-    }
+    static QString amountText(db::Currency v) { return v.grouped(); }
 };
 
 TEST_F(SummaryWindowTest, TheSecondCompanysStatementShowsTheOthersSharesAndItsOwnAsZero)
