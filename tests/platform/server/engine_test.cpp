@@ -3,10 +3,12 @@
 #include "engine_fixture.h"
 #include "platform/db/quote.h"
 #include "platform/db/trace.h"
+#include "platform/db/transaction.h"
 #include "platform/server/migrations.h"
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +67,30 @@ TEST_F(ConnectionTest, FailingProcedureLeavesNothingOfItself)
     EXPECT_TRUE(srv->inTransaction());
     conn->commitTrans();
     EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum in ('T4', 'HALF')"), 1);
+}
+
+// A commit the file refuses (here a deferred check; in the office a read-only or busy file)
+// must not leave the save pending on the connection while the client counts it ended: the
+// guard reports it, and nothing of the save is kept.
+TEST_F(ConnectionTest, AFailedCommitKeepsNothingAndTheNextSaveRuns)
+{
+    sqlite3* h = srv->handle();
+    ASSERT_EQ(sqlite3_exec(h,
+                           "PRAGMA foreign_keys = ON; CREATE TABLE t_parent (id INTEGER PRIMARY KEY); "
+                           "CREATE TABLE t_child (id INTEGER, parent INTEGER REFERENCES t_parent(id) DEFERRABLE INITIALLY DEFERRED)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        db::Transaction tx(*conn);
+        conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('C1')"));
+        ASSERT_EQ(sqlite3_exec(h, "INSERT INTO t_child VALUES (1, 99)", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_THROW(tx.commit(), db::Error);
+    }
+    EXPECT_FALSE(srv->inTransaction());
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum = 'C1'"), 0);
+    db::inTransaction(*conn, [&] { conn->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('C2')")); });
+    EXPECT_EQ(count("Billing..tbVelkMaster", "IDNum = 'C2'"), 1);
 }
 
 TEST_F(ConnectionTest, OutputParameterCommand)
