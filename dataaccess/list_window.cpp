@@ -541,6 +541,10 @@ bool frmUtilities::searchKeyPress(int& keyAscii)
 
 bool frmUtilities::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtSearch && event->type() == QEvent::FocusIn) {
+        ModCompany::SelectText(txtSearch);
+        return false;
+    }
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);
         searchKeyDown(e->key());

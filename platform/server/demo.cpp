@@ -193,6 +193,7 @@ public:
         fillDataLayerDemo(m_server, m_options.seed);
         fillInterestDemo(m_server, demoStreamSeed(m_options.seed, "interest"));
         fillNoticesDemo(m_server, demoStreamSeed(m_options.seed, "collection notices"));
+        fillExamLocksDemo(m_server, m_options.seed);
         fillConsistencyDemo(m_server);
     }
 

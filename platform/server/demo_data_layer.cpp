@@ -76,4 +76,25 @@ void fillDataLayerDemo(Server& server, quint32 seed)
     }
 }
 
+void fillExamLocksDemo(Server& server, quint32 seed)
+{
+    Dice dice(demoStreamSeed(seed, "exam locks"));
+    const QDateTime now = server.now();
+    const auto charged = server.run(QStringLiteral("Select I.RevenueID, I.ItemID From Build_File..tbCoRevenueItem I "
+                                                   "Where I.isExam = 1 and Exists (Select 1 From Billing..tbVelkTransactions T "
+                                                   "Where T.RevenueID = I.RevenueID and T.ItemID = I.ItemID) "
+                                                   "Order By I.RevenueID, I.ItemID"),
+                                    {});
+    DemoTable locks(server, QStringLiteral("Build_File..tbCoExamLock"), {"RevenueID", "ItemID", "LockedAt"});
+    int locked = 0;
+    for (const auto& r : charged.front().rows()) {
+        if (locked >= 4)
+            break;
+        if (!dice.percent(40))
+            continue;
+        ++locked;
+        locks.insert({r[0], r[1], now.addDays(-dice.between(1, 60))});
+    }
+}
+
 } // namespace server

@@ -12,4 +12,9 @@ class Server;
 // last days.
 void fillDataLayerDemo(Server& server, quint32 seed);
 
+// A few examinations whose results the laboratory and imaging have locked, with a random stream
+// of their own, after every earlier row: examinations that were charged, so that the status
+// look-up of a charged line answers 'fixed'.
+void fillExamLocksDemo(Server& server, quint32 seed);
+
 } // namespace server

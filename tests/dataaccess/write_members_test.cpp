@@ -468,8 +468,12 @@ TEST_F(WriteMembersTest, ADoctorLineDeletedThroughTheOldNamesIsReversedNotRemove
 
 TEST_F(WriteMembersTest, ALockedExaminationAnswersFixed)
 {
-    const S rev = db.scalar(s("Select top 1 RevenueID From Build_File..tbCoRevenueItem Order By RevenueID, ItemID")).toString();
-    const S code = db.scalar(s("Select top 1 ItemID From Build_File..tbCoRevenueItem Where RevenueID = '%1' Order By ItemID").arg(rev)).toString();
+    const S unlocked = s(" Not Exists (Select 1 From Build_File..tbCoExamLock L Where L.RevenueID = I.RevenueID and L.ItemID = I.ItemID) ");
+    const S rev = db.scalar(s("Select top 1 RevenueID From Build_File..tbCoRevenueItem I Where") + unlocked + s("Order By RevenueID, ItemID"))
+                      .toString();
+    const S code = db.scalar(s("Select top 1 ItemID From Build_File..tbCoRevenueItem I Where RevenueID = '%1' and").arg(rev) + unlocked +
+                             s("Order By ItemID"))
+                       .toString();
     ASSERT_FALSE(code.isEmpty());
     auto fixed = [&] {
         const std::vector<db::Recordset> rs = db.server().run(s("Billing..sp_billing_see_exam_status '%1', '%2', ''").arg(rev, code), {});
@@ -503,7 +507,10 @@ TEST(TransactionValidations, DepartmentTitlesAndExamSelectors)
 
 TEST_F(WriteMembersTest, AnExamIsLockedWhenTheServerSaysFixed)
 {
-    const S code = db.scalar(s("Select top 1 ItemID From Build_File..tbCoRevenueItem Where RevenueID = 'LB' Order By ItemID")).toString();
+    const S code = db.scalar(s("Select top 1 ItemID From Build_File..tbCoRevenueItem I Where RevenueID = 'LB' and Not Exists "
+                               "(Select 1 From Build_File..tbCoExamLock L Where L.RevenueID = 'LB' and L.ItemID = I.ItemID) "
+                               "Order By ItemID"))
+                       .toString();
     ASSERT_FALSE(code.isEmpty());
     dataaccess::clsTransactionValidations v;
     EXPECT_FALSE(v.ReturnExamLocking(s(" lb "), code.toLower()));
@@ -512,6 +519,14 @@ TEST_F(WriteMembersTest, AnExamIsLockedWhenTheServerSaysFixed)
     EXPECT_TRUE(v.ReturnExamLocking(s("LB"), code));
     EXPECT_FALSE(v.ReturnExamLocking(s("LB"), s("NOSUCH")));
     EXPECT_FALSE(ModVELK::rsSearch().isOpen());
+    // The demo's own locks: charged examinations, each answered as locked.
+    const db::Recordset locks = db.server().run(s("Select L.RevenueID, L.ItemID From Build_File..tbCoExamLock L Join "
+                                                  "Build_File..tbCoRevenueItem I On I.RevenueID = L.RevenueID and I.ItemID = L.ItemID "
+                                                  "Where I.isExam = 1 and L.ItemID <> '%1'").arg(code), {}).front();
+    EXPECT_GE(locks.recordCount(), 1);
+    EXPECT_LE(locks.recordCount(), 4);
+    for (const auto& row : locks.rows())
+        EXPECT_TRUE(v.ReturnExamLocking(row[0].toString(), row[1].toString())) << row[1].toString().toStdString();
 }
 
 TEST_F(WriteMembersTest, TheMasterRecordLoadsFullOrBasicAndClearsBeforeEachLoad)
