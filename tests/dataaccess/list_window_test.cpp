@@ -434,3 +434,35 @@ TEST_F(ListOpenersTest, TheAgingSpecificationPrintsBesideTheList)
 }
 
 } // namespace listwindowtest
+
+namespace listwindowtest {
+
+// The specification's figures: each admission's balance is its lines' sum up to the ending day,
+// in the one bucket of its discharge's age, and the class's total is what the lines owe.
+TEST_F(ListOpenersTest, TheAgingSpecificationAgesEachBalanceFromTheChargeLines)
+{
+    const QDate asOf(2026, 3, 16);
+    ModVELK::ProgramFolder = qEnvironmentVariable("TALMERON_SOURCE_DIR") + s("/reports/files/program");
+    ModVELK::LoadReport(ModVELK::ProgramReportFile(s("agingspecification.rpt")),
+                        {db::Value(s("HMO")), db::Value(s("01/01/1996")), db::Value(asOf.toString(s("MM/dd/yyyy"))), db::Value(s("3"))});
+    const report::Grid grid = ModVELK::CurrentReport()->detailGrid();
+    ASSERT_GE(grid.rows.size(), 2u);
+    db::Currency total;
+    for (const auto& row : grid.rows) {
+        ASSERT_EQ(row.size(), 9u);
+        const QString id = row[0].value.toString();
+        const int days = int(row[2].value.toDate().date().daysTo(asOf));
+        const int bucket = days < 30 ? 1 : days < 60 ? 2 : days < 90 ? 3 : days < 120 ? 4 : 5;
+        const db::Currency balance = row[8].value.toCurrency();
+        for (int b = 1; b <= 5; ++b)
+            EXPECT_EQ(row[size_t(2 + b)].value.toCurrency(), b == bucket ? balance : db::Currency()) << id.toStdString() << " bucket " << b;
+        total += balance;
+    }
+    const db::Currency owed = db.scalar(s("Select sum(L.SignedAmount) From Billing..vwVelkCompanyStatementLines L "
+                                          "Where L.IsCompany = 1 and L.Class = 'HMO' and L.TransDate < '03/17/2026' "
+                                          "and L.AgingDate < '03/17/2026'"))
+                                  .toCurrency();
+    EXPECT_EQ(total, owed);
+}
+
+} // namespace listwindowtest
