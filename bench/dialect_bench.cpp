@@ -208,7 +208,12 @@ QString namePrefix(int i)
     return QString::fromLatin1(prefixes[i % 10]);
 }
 
+// A new number at each iteration, where a quoted text stays the same: numbers are bound too.
+const char* const kPointNumberPattern = "Select * From Patient_Data..tbMaster Where HospNum = '000123' And %1 >= 0";
+QString counter(int i) { return QString::number(i); }
+
 void BM_PointLookup_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kPointPattern, hospNum); }
+void BM_PointLookup_NewNumber_Dialect(benchmark::State& state) { newValueViaDialect(state, kPointNumberPattern, counter); }
 void BM_PointLookup_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kPointPattern, hospNum); }
 void BM_List50_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kListPattern, namePrefix); }
 void BM_List50_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kListPattern, namePrefix); }
@@ -229,6 +234,7 @@ BENCHMARK(BM_List50_Sqlite);
 // The client writes its values into the text, so most texts it sends are new ones.
 BENCHMARK(BM_PointLookup_NewValue_Dialect);
 BENCHMARK(BM_PointLookup_NewValue_SqliteToValues);
+BENCHMARK(BM_PointLookup_NewNumber_Dialect);
 BENCHMARK(BM_List50_NewValue_Dialect);
 BENCHMARK(BM_List50_NewValue_SqliteToValues);
 

@@ -75,6 +75,40 @@ void markFixed(Level& l)
     }
 }
 
+void keepNumbersWritten(Level& l, size_t from)
+{
+    for (size_t i = from; i < l.size(); ++i) {
+        l[i].valueNumber = false;
+        keepNumbersWritten(l[i].kids);
+    }
+}
+
+bool integerNumber(const QString& written, qint64* value)
+{
+    for (QChar c : written)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    bool ok = false;
+    const qint64 v = written.toLongLong(&ok);
+    if (ok && value)
+        *value = v;
+    return ok;
+}
+
+namespace {
+
+// An integer too large for 64 bits SQLite reads as a real, and negated as the smallest
+// integer: it stays written.
+bool bindableNumber(const QString& written)
+{
+    for (QChar c : written)
+        if (!c.isDigit())
+            return true;
+    return integerNumber(written, nullptr);
+}
+
+} // namespace
+
 QHash<QString, QString> viewColumnTypes(const QString& viewSql)
 {
     QHash<QString, QString> types;
@@ -216,7 +250,10 @@ int expressionHeight(const Level& level)
 
 } // namespace
 
-Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase)
+namespace {
+
+Piece translateStatement(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase,
+                         bool bindNumbers)
 {
     Piece piece;
     if (tokens.empty())
@@ -277,12 +314,34 @@ Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& s
                 values.insert(t.lit, t.text);
         // A statement with a great many quoted texts (a long IN-list) keeps them written: it
         // is seldom sent twice, and SQLite takes only so many parameters.
-        Emit sink{values.size() > kMaxBoundTexts, bindBase, &piece.binds, &piece.fixed, &values};
+        QHash<int, QString> numbers;
+        if (bindNumbers)
+            for (const Token& t : tokens)
+                if (t.kind == TokKind::Number && t.num >= 0 && (!integerNumber(t.text, nullptr) || integerNumber(t.text, &(qint64&)*std::make_unique<qint64>())))
+                    numbers.insert(t.num, t.text);
+        Emit sink{values.size() > kMaxBoundTexts, bindBase, &piece.binds, &piece.fixed, &values,
+                  values.size() + numbers.size() > kMaxBoundTexts || numbers.isEmpty() ? nullptr : &numbers};
         piece.bindBase = bindBase;
         emitSql(top, piece.sql, &sink);
     } else {
         emitSql(top, piece.sql);
     }
+    return piece;
+}
+
+} // namespace
+
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase, bool bindNumbers)
+{
+    Piece piece = translateStatement(tokens, text, schema, params, bindBase, bindNumbers);
+    // Whatever number the translation did not bind, it holds for that number only.
+    QSet<int> bound;
+    for (const Bind& b : piece.binds)
+        if (b.as == Bind::As::Written)
+            bound.insert(b.literals.front());
+    for (const Token& t : tokens)
+        if (t.kind == TokKind::Number && t.num >= 0 && !bound.contains(t.num))
+            piece.fixedNumbers.push_back({t.num, t.text});
     return piece;
 }
 

@@ -30,6 +30,7 @@ struct Token {
     bool quoted = false; // identifier written in brackets or double quotes
     QString db;     // Object: canonical database name
     int lit = -1;   // String: its place among the text's quoted texts (see Shape)
+    int num = -1;   // Number: its place among the text's numbers (see Shape)
 };
 
 // The seven databases; `canonicalDatabase("BILLING")` gives "Billing", an empty text for others.
@@ -45,13 +46,16 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit = nullpt
 std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit = nullptr);
 
 // A text's shape: the text with each quoted text emptied ('' or N''; one that holds a "["
-// becomes '[', since that decides how its LIKE runs), and the quoted texts' values in the
-// order the tokenizer numbers them (Token::lit). Texts of one shape translate alike but for
-// their quoted texts, which the translation binds as parameters. Nullopt for a text whose
-// quotation mark is not closed.
+// becomes '[', since that decides how its LIKE runs) and each number written as 0 (0.00 for
+// one with two decimals, 0e0 for one with an exponent: its form decides its type), and the
+// quoted texts' values and the numbers in the order the tokenizer numbers them (Token::lit,
+// Token::num). Texts of one shape translate alike but for their quoted texts and numbers,
+// which the translation binds as parameters where they are values. Nullopt for a text whose
+// quotation mark is not closed or that tokenize refuses.
 struct Shape {
     QString key;
     std::vector<QString> literals;
+    std::vector<QString> numbers;
 };
 std::optional<Shape> shapeOf(const QString& text);
 
@@ -85,8 +89,10 @@ struct Call {
 
 // A quoted text of the statement bound as a parameter: the texts (one, or several that `+`
 // joins) and how the value meets its column.
+// Written: a number written in the statement, `literals` holding its place among the text's
+// numbers (Shape::numbers); it binds as SQLite reads it written.
 struct Bind {
-    enum class As { Text, Date, Number, Bit } as = As::Text;
+    enum class As { Text, Date, Number, Bit, Written } as = As::Text;
     std::vector<int> literals;
 };
 
@@ -102,18 +108,28 @@ struct Piece {
     // Quoted texts written into `sql` as they are (a result column's name shows them): the
     // translation holds only for texts with these values.
     std::vector<std::pair<int, QString>> fixed;
+    // Numbers the translation did not bind (a position in ORDER BY, a TOP, a type's length, a
+    // procedure's argument, a result column's name): it holds only for texts with these numbers.
+    std::vector<std::pair<int, QString>> fixedNumbers;
 };
 
 // Translates one statement (tokens from `statements`). `text` is the statement's whole text,
 // for messages. `params` counts the `?` placeholders seen so far in the text; they become
 // numbered parameters so that the translation may move them. With `bindBase` >= 0 the quoted texts
 // become parameters numbered after it (it must be at least the text's count of `?`); with -1
-// they stay written in the SQL (DDL does so always).
-Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase = -1);
+// they stay written in the SQL (DDL does so always). With `bindNumbers` the numbers that are
+// values become parameters too (Bind::As::Written); every other number is listed in
+// Piece::fixedNumbers.
+Piece translate(const std::vector<Token>& tokens, const QString& text, Schema& schema, int& params, int bindBase = -1,
+                bool bindNumbers = false);
 
 // The value a Bind gives for the quoted texts of a text of the piece's shape; throws the
 // server's conversion errors.
 db::Value bindValue(const Bind& bind, const std::vector<QString>& literals);
+
+// A number written in a statement as SQLite reads it: an integer that fits 64 bits is that
+// integer (`value`); any other is a real, which SQLite converts itself (Bind::As::Written).
+bool integerNumber(const QString& written, qint64* value);
 
 // Deepest nesting of brackets and CASE a statement may have.
 inline constexpr int kMaxNesting = 1000;

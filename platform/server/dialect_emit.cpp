@@ -74,6 +74,16 @@ void emitSql(const Level& level, QString& out, Emit* sink)
             out += QLatin1String(" END");
             break;
         case Node::Kind::Leaf:
+            // A number bound only while it is the one written at its place: a number the
+            // grammar made or changed is written.
+            if (n.valueNumber && !n.fixedLit && sink && sink->numbers && n.t.kind == TokKind::Number && n.lits.empty()) {
+                if (const auto it = sink->numbers->constFind(n.t.num); it != sink->numbers->cend() && *it == n.t.text) {
+                    sink->binds->push_back(Bind{Bind::As::Written, {n.t.num}});
+                    out += u'?';
+                    out += QString::number(sink->base + static_cast<int>(sink->binds->size()));
+                    break;
+                }
+            }
             if (!n.lits.empty() && sink) {
                 if (!n.fixedLit && !sink->inlineAll) {
                     sink->binds->push_back(Bind{n.as, n.lits});

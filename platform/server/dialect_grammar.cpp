@@ -1736,7 +1736,10 @@ struct Grammar {
     void write(const Expr& e, Level& out)
     {
         switch (e.k) {
-        case Expr::K::Leaf: out.push_back(e.node); break;
+        case Expr::K::Leaf:
+            out.push_back(e.node);
+            out.back().valueNumber = e.node.is(TokKind::Number);
+            break;
         case Expr::K::Star: out.push_back(Node::leaf(TokKind::Op, QStringLiteral("*"))); break;
         case Expr::K::Name:
             for (size_t k = 0; k < e.name.size(); ++k) {
@@ -1982,7 +1985,9 @@ struct Grammar {
         if (!s.group.empty()) {
             out.push_back(word("GROUP"));
             out.push_back(word("BY"));
+            const size_t start = out.size(); // SQLite groups by a column named by its place, too
             writeList(s.group, out);
+            keepNumbersWritten(out, start);
         }
         if (s.having) {
             out.push_back(word("HAVING"));
@@ -1999,7 +2004,10 @@ struct Grammar {
         for (size_t k = 0; k < order.size(); ++k) {
             if (k)
                 out.push_back(comma());
+            // ORDER BY 2 names the second column, ORDER BY ? sorts by nothing.
+            const size_t start = out.size();
             write(order[k].first, out);
+            keepNumbersWritten(out, start);
             if (!order[k].second.t.text.isEmpty())
                 out.push_back(order[k].second);
         }
@@ -2013,6 +2021,7 @@ struct Grammar {
         }
         Level count;
         write(core.topE, count);
+        keepNumbersWritten(count);
         out.push_back(Node::paren(std::move(count)));
     }
 

@@ -42,6 +42,7 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
     const qsizetype n = text.size();
     qsizetype i = 0;
     int literals = 0;
+    int numbers = 0;
     int parens = 0; // open brackets
     out.reserve(static_cast<size_t>(n / 3 + 16));
     auto push = [&](TokKind k, QString s, qsizetype from, qsizetype to, bool quoted = false) {
@@ -129,6 +130,7 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
             if (i < n && isIdentStart(text[i]) && text[i] != u'@')
                 throw syntaxError(text.mid(start, i - start + 1), text);
             push(TokKind::Number, text.mid(start, i - start), start, i);
+            out.back().num = numbers++;
             continue;
         }
         if (isIdentStart(c)) {
@@ -179,8 +181,8 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
     return out;
 }
 
-// Reads the text as tokenize does as far as quoted texts, comments and quoted names go, and
-// no further: on the road of a text seen before, this is all the reading it gets.
+// Reads the text as tokenize does as far as quoted texts, comments, quoted names, names and
+// numbers go, and no further: on the road of a text seen before, this is all the reading it gets.
 std::optional<Shape> shapeOf(const QString& text)
 {
     Shape shape;
@@ -189,8 +191,13 @@ std::optional<Shape> shapeOf(const QString& text)
     shape.key.reserve(n);
     qsizetype copied = 0; // text[copied, i) is still to go into the key
     qsizetype i = 0;
+    bool afterName = false; // the token before is a name, "." or ")": a "." there starts no number
     while (i < n) {
         const QChar c = p[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
         if (c == u'-' && i + 1 < n && p[i + 1] == u'-') {
             while (i < n && p[i] != u'\n')
                 ++i;
@@ -217,6 +224,7 @@ std::optional<Shape> shapeOf(const QString& text)
                 }
                 ++i;
             }
+            afterName = true;
             continue;
         }
         if (c == u'\'') {
@@ -240,8 +248,58 @@ std::optional<Shape> shapeOf(const QString& text)
             shape.key += value.contains(u'[') ? QLatin1String("'['") : QLatin1String("''");
             shape.literals.push_back(std::move(value));
             copied = i;
+            afterName = false;
             continue;
         }
+        if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit() && !afterName)) {
+            const qsizetype start = i;
+            while (i < n && p[i].isDigit())
+                ++i;
+            qsizetype scale = -1;
+            if (i < n && p[i] == u'.') {
+                const qsizetype dot = i++;
+                while (i < n && p[i].isDigit())
+                    ++i;
+                scale = i - dot - 1;
+            }
+            bool exponent = false;
+            if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+                qsizetype k = i + 1;
+                if (k < n && (p[k] == u'+' || p[k] == u'-'))
+                    ++k;
+                if (k < n && p[k].isDigit()) {
+                    i = k;
+                    while (i < n && p[i].isDigit())
+                        ++i;
+                    exponent = true;
+                }
+            }
+            if (i < n && isIdentStart(p[i]) && p[i] != u'@')
+                return std::nullopt;
+            shape.key.append(p + copied, start - copied);
+            if (exponent)
+                shape.key += QLatin1String("0e0");
+            else if (scale >= 0)
+                shape.key += QLatin1String("0.") + QString(scale, u'0');
+            else
+                shape.key += u'0';
+            shape.numbers.push_back(text.mid(start, i - start));
+            copied = i;
+            afterName = false;
+            continue;
+        }
+        if (isIdentStart(c)) {
+            if ((c == u'N' || c == u'n') && i + 1 < n && p[i + 1] == u'\'') { // N'...': a quoted text
+                ++i;
+                continue;
+            }
+            ++i;
+            while (i < n && isIdentPart(p[i]))
+                ++i;
+            afterName = c != u'@'; // a variable is no name here
+            continue;
+        }
+        afterName = c == u'.' || c == u')';
         ++i;
     }
     shape.key.append(p + copied, n - copied);

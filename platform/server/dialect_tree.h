@@ -31,6 +31,9 @@ struct Node {
     std::vector<int> lits;
     Bind::As as = Bind::As::Text;
     bool fixedLit = false;
+    // A number of the statement standing as a value, which may be bound (Token::num); a number
+    // SQLite reads for itself (an ORDER BY position, a TOP) is not.
+    bool valueNumber = false;
 
     static Node leaf(TokKind k, const QString& text)
     {
@@ -63,6 +66,8 @@ struct Emit {
     std::vector<Bind>* binds = nullptr;
     std::vector<std::pair<int, QString>>* fixed = nullptr;
     const QHash<int, QString>* values = nullptr; // each quoted text's value
+    // The statement's numbers as written (by Token::num), when they are bound; null: written.
+    const QHash<int, QString>* numbers = nullptr;
 };
 
 // ---- tokens ---------------------------------------------------------------------------
@@ -100,6 +105,8 @@ db::Value numberLiteral(const QString& text);
 db::Value bitLiteral(const QString& text);
 // Every quoted text of the level stays written in the SQL.
 void markFixed(Level& l);
+// Every number of the level stays written in the SQL.
+void keepNumbersWritten(Level& l, size_t from = 0);
 
 // The grammar (dialect_grammar.cpp): SELECT, INSERT, UPDATE, DELETE and the DDL of the schema
 // files read into a syntax tree and written back as SQLite's level; `ddl` tells a DDL statement.

@@ -288,6 +288,7 @@ struct Server::Impl : dialect::Schema {
     ~Impl() override
     {
         statements.clear();
+        sqlite3_finalize(realOf);
         if (db)
             sqlite3_close_v2(db);
     }
@@ -418,6 +419,10 @@ struct Server::Impl : dialect::Schema {
         if (!ok || !piece || k < 0 || k >= static_cast<int>(piece->binds.size()))
             return prettyNames(near);
         const auto shape = dialect::shapeOf(text);
+        if (piece->binds[static_cast<size_t>(k)].as == dialect::Bind::As::Written) {
+            const size_t at = static_cast<size_t>(piece->binds[static_cast<size_t>(k)].literals.front());
+            return shape && at < shape->numbers.size() ? shape->numbers[at] : prettyNames(near);
+        }
         QString value;
         for (int lit : piece->binds[static_cast<size_t>(k)].literals)
             if (shape && lit >= 0 && static_cast<size_t>(lit) < shape->literals.size())
@@ -527,8 +532,30 @@ struct Server::Impl : dialect::Schema {
         return p;
     }
 
+    // A number written in a statement, bound as SQLite reads it written: the same conversion
+    // (its own, which a program's may differ from in the last digit) gives the same real.
+    sqlite3_stmt* realOf = nullptr;
+
+    void bindWritten(sqlite3_stmt* st, int index, const QString& written)
+    {
+        qint64 integer = 0;
+        if (dialect::integerNumber(written, &integer)) {
+            sqlite3_bind_int64(st, index, integer);
+            return;
+        }
+        if (!realOf && sqlite3_prepare_v3(db, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT, &realOf, nullptr) != SQLITE_OK)
+            throw db::Error(QString::fromUtf8(sqlite3_errmsg(db)));
+        const QByteArray b = written.toLatin1();
+        sqlite3_bind_text(realOf, 1, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
+        sqlite3_step(realOf);
+        const double value = sqlite3_column_double(realOf, 0);
+        sqlite3_reset(realOf);
+        sqlite3_bind_double(st, index, value);
+    }
+
     void runSql(const dialect::Piece& piece, const QString& text, const std::vector<db::Value>& binds,
-                const std::vector<QString>& literals, std::vector<db::Recordset>& results, int* changes)
+                const std::vector<QString>& literals, const std::vector<QString>& numbers, std::vector<db::Recordset>& results,
+                int* changes)
     {
         if (piece.sql.isEmpty())
             return;
@@ -558,6 +585,11 @@ struct Server::Impl : dialect::Schema {
             bindValue(st, i, binds[static_cast<size_t>(i - 1)]);
         for (size_t k = 0; k < piece.binds.size(); ++k) {
             const int index = piece.bindBase + 1 + static_cast<int>(k);
+            if (piece.binds[k].as == dialect::Bind::As::Written) {
+                const size_t at = static_cast<size_t>(piece.binds[k].literals.front());
+                bindWritten(st, index, at < numbers.size() ? numbers[at] : QString());
+                continue;
+            }
             const db::Value v = dialect::bindValue(piece.binds[k], literals);
             if (v.isString()) {
                 // A quoted text goes in whole, a NUL character and all.
@@ -708,10 +740,10 @@ struct Server::Impl : dialect::Schema {
     {
         std::vector<db::Recordset> results;
         pendingError.reset();
-        auto runPiece = [&](const dialect::Piece& piece, const std::vector<QString>& literals) {
+        auto runPiece = [&](const dialect::Piece& piece, const std::vector<QString>& literals, const std::vector<QString>& numbers) {
             checkDeadline();
             switch (piece.kind) {
-            case dialect::Piece::Kind::Sql: runSql(piece, text, binds, literals, results, changes); break;
+            case dialect::Piece::Kind::Sql: runSql(piece, text, binds, literals, numbers, results, changes); break;
             case dialect::Piece::Kind::Call: {
                 db::Value out = call(withLiterals(piece.call, literals), binds, results);
                 if (output)
@@ -727,12 +759,13 @@ struct Server::Impl : dialect::Schema {
         const std::optional<dialect::Shape> shape = dialect::shapeOf(text);
         const std::vector<QString> noLiterals;
         const std::vector<QString>& literals = shape ? shape->literals : noLiterals;
+        const std::vector<QString>& numbers = shape ? shape->numbers : noLiterals;
         if (shape)
             if (auto* cached = translations.find(shape->key)) {
                 const auto pieces = *cached; // keeps them alive should a DDL clear the cache meanwhile
-                if (fits(*pieces, literals)) {
+                if (fits(*pieces, literals, numbers)) {
                     for (const dialect::Piece& piece : *pieces)
-                        runPiece(piece, literals);
+                        runPiece(piece, literals, numbers);
                     return results;
                 }
             }
@@ -746,11 +779,23 @@ struct Server::Impl : dialect::Schema {
         for (const auto& tokens : stmts)
             for (const dialect::Token& t : tokens)
                 paramCount += t.kind == dialect::TokKind::Param ? 1 : 0;
+        // Numbers are bound only when the shape read them as the tokenizer did; otherwise they
+        // stay written and the translation is not kept.
+        bool numbersAgree = shape.has_value();
+        size_t seen = 0;
+        for (const auto& tokens : stmts)
+            for (const dialect::Token& t : tokens)
+                if (t.kind == dialect::TokKind::Number) {
+                    numbersAgree = numbersAgree && t.num == static_cast<int>(seen) && seen < numbers.size() && numbers[seen] == t.text;
+                    ++seen;
+                }
+        numbersAgree = numbersAgree && seen == numbers.size();
+        cacheable = cacheable && numbersAgree;
         for (const auto& tokens : stmts) {
-            pieces->push_back(dialect::translate(tokens, text, *this, params, shape ? paramCount : -1));
+            pieces->push_back(dialect::translate(tokens, text, *this, params, shape ? paramCount : -1, numbersAgree));
             const dialect::Piece& piece = pieces->back();
             cacheable = cacheable && !piece.ddl;
-            runPiece(piece, literals);
+            runPiece(piece, literals, numbers);
         }
         if (cacheable) {
             translations.insert(shape->key, std::move(pieces), &Impl::never);
@@ -758,13 +803,18 @@ struct Server::Impl : dialect::Schema {
         return results;
     }
 
-    // Does a translation hold for these quoted texts? Those it wrote into its SQL must be the same.
-    static bool fits(const std::vector<dialect::Piece>& pieces, const std::vector<QString>& literals)
+    // Does a translation hold for these quoted texts and numbers? Those it wrote into its SQL
+    // must be the same.
+    static bool fits(const std::vector<dialect::Piece>& pieces, const std::vector<QString>& literals, const std::vector<QString>& numbers)
     {
-        for (const dialect::Piece& piece : pieces)
+        for (const dialect::Piece& piece : pieces) {
             for (const auto& [lit, value] : piece.fixed)
                 if (static_cast<size_t>(lit) >= literals.size() || literals[static_cast<size_t>(lit)] != value)
                     return false;
+            for (const auto& [num, value] : piece.fixedNumbers)
+                if (static_cast<size_t>(num) >= numbers.size() || numbers[static_cast<size_t>(num)] != value)
+                    return false;
+        }
         return true;
     }
 

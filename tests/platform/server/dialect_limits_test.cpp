@@ -6,6 +6,7 @@
 #include <map>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "platform/server/dialect.h"
 #include <sqlite3.h>
 
 namespace enginetest {
@@ -385,6 +386,77 @@ TEST_F(EngineTest, QuotedTextsAreBoundPerText)
     // a procedure's quoted arguments
     EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'x', 'y', 3")), show(Rows{{str("x"), str("y"), Value(3)}}));
     EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'p', 'q', 3")), show(Rows{{str("p"), str("q"), Value(3)}}));
+}
+
+// Texts that differ only in their numbers share a translation and a prepared statement, each
+// running with its own numbers, which give exactly what SQLite gives for them written. A number
+// SQLite reads for itself (an ORDER BY position, TOP, a type's length, a procedure's argument,
+// a result column's name) keeps a translation to each text.
+TEST_F(EngineTest, NumbersAreBoundWhereTheyAreValues)
+{
+    const QString byPoints = QStringLiteral("Select IDNum as byPoints from Billing..tbVelkMaster where Points > %1 and Amount < %2 order by IDNum");
+    const std::pair<std::pair<const char*, const char*>, Rows> lookups[] = {
+        {{"0", "1000"}, {{str("12345")}, {str("A001")}}},
+        {{"5", "1000"}, {{str("A001")}}},
+        {{"0", "100"}, {{str("12345")}}},
+        {{"10", "1000"}, {}},
+    };
+    for (const auto& [n, expected] : lookups)
+        EXPECT_EQ(show(rows(byPoints.arg(QLatin1String(n.first), QLatin1String(n.second)))), show(expected)) << n.first << " " << n.second;
+    EXPECT_EQ(server::dialect::shapeOf(byPoints.arg("0", "1000"))->key, server::dialect::shapeOf(byPoints.arg("77", "1"))->key);
+    EXPECT_NE(server::dialect::shapeOf(QStringLiteral("Select 1.5 as x"))->key, server::dialect::shapeOf(QStringLiteral("Select 1.50 as x"))->key)
+        << "a number's decimals decide its type";
+    int prepared = 0, runs = 0;
+    for (const auto& [sql, n] : preparedStatements(srv->handle()))
+        if (sql.contains(QLatin1String("byPoints"))) {
+            ++prepared;
+            runs += n;
+        }
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(runs, 4);
+
+    // What the number gives written into the SQL (a result column without a name keeps its
+    // numbers written), to the last bit, integer or real.
+    QStringList numbers = {"0", "7", "0.1", "1.", "(.5)", "2.50", "1e5", "2.5E-3", "123456789.123456789", "9007199254740993",
+                           "9223372036854775807", "9223372036854775808", "1e308", "0.3", "- 0.0", "- 7", "- 9223372036854775808"};
+    quint32 seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        numbers << QStringLiteral("%1.%2").arg((seed >> 8) % 10000000).arg((seed >> 4) % 100, 2, 10, QLatin1Char('0'));
+    }
+    for (const QString& n : numbers) {
+        const Value bound = srv->execute("Select " + n + " as x")[0].rows().at(0).at(0);
+        const Value written = srv->execute("Select " + n)[0].rows().at(0).at(0);
+        EXPECT_EQ(bound.type(), written.type()) << n.toStdString();
+        if (written.type() == db::VarType::Double)
+            EXPECT_EQ(bound.toDouble(), written.toDouble()) << n.toStdString();
+        else
+            EXPECT_EQ(show(bound), show(written)) << n.toStdString();
+    }
+
+    // Each second text ran after the first had made its shape's translation.
+    struct Pair {
+        QString first, second;
+        Rows firstRows, secondRows;
+    };
+    const Pair pairs[] = {
+        {"Select IDNum, Amount from Billing..tbVelkMaster order by 2", "Select IDNum, Amount from Billing..tbVelkMaster order by 1",
+         {{str("12345"), Value::currency(0)}, {str("A002"), Value::currency(100)}, {str("A001"), Value::currency(250.5)}},
+         {{str("12345"), Value::currency(0)}, {str("A001"), Value::currency(250.5)}, {str("A002"), Value::currency(100)}}},
+        {"Select top 1 IDNum from Billing..tbVelkMaster order by IDNum", "Select top 2 IDNum from Billing..tbVelkMaster order by IDNum",
+         {{str("12345")}}, {{str("12345")}, {str("A001")}}},
+        {"Select cast('abcdef' as varchar(3)) as x", "Select cast('abcdef' as varchar(5)) as x", {{str("abc")}}, {{str("abcde")}}},
+        {"Billing..sp_Test_Echo 'x', 'y', 3", "Billing..sp_Test_Echo 'x', 'y', 4", {{str("x"), str("y"), Value(3)}},
+         {{str("x"), str("y"), Value(4)}}},
+        {"Select IDNum from Billing..tbVelkMaster where Points in (3, 10) order by IDNum",
+         "Select IDNum from Billing..tbVelkMaster where Points in (10, 11) order by IDNum", {{str("12345")}, {str("A001")}}, {{str("A001")}}},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(show(rows(p.first)), show(p.firstRows)) << p.first.toStdString();
+        EXPECT_EQ(show(rows(p.second)), show(p.secondRows)) << p.second.toStdString();
+    }
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 7"))[0].fieldNames(), QStringList{"7"});
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 8"))[0].fieldNames(), QStringList{"8"});
 }
 
 // A NUL character in a quoted text goes into the database and comes back whole.
