@@ -242,18 +242,18 @@ bool clsHELP::SectionExists(const QString& strGRevenueID, const QString& strGSec
                 .eof();
 }
 
-QString clsHELP::updateProfFeeStatement(const QString& revenueID, const QString& examID, const double fees[5])
+QString clsHELP::updateProfFeeStatement(const QString& revenueID, const QString& examID, const db::Currency fees[5])
 {
     QString sql = QStringLiteral("Build_file..sp_Update_ProfFee") + db::quoted(revenueID) + QLatin1Char(',') + db::quoted(examID);
     for (int i = 0; i < 5; ++i)
-        sql += QLatin1Char(',') + db::quoted(db::numberText(fees[i]));
+        sql += QLatin1Char(',') + db::quoted(fees[i].plain());
     return sql;
 }
 
-bool clsHELP::Update_ProfFee(const QString& strRevenueID, const QString& strExamID, double fltProfFeeA, double fltProfFeeB,
-                             double fltProfFeeC, double fltProfFeeD, double fltProfFeeE)
+bool clsHELP::Update_ProfFee(const QString& strRevenueID, const QString& strExamID, db::Currency fltProfFeeA,
+                             db::Currency fltProfFeeB, db::Currency fltProfFeeC, db::Currency fltProfFeeD, db::Currency fltProfFeeE)
 {
-    const double fees[5] = {fltProfFeeA, fltProfFeeB, fltProfFeeC, fltProfFeeD, fltProfFeeE};
+    const db::Currency fees[5] = {fltProfFeeA, fltProfFeeB, fltProfFeeC, fltProfFeeD, fltProfFeeE};
     try {
         connection().execute(updateProfFeeStatement(strRevenueID, strExamID, fees));
         return true;

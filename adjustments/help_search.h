@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include "platform/ui/form.h"
 #include <QString>
 
@@ -72,13 +73,13 @@ public:
     // code, ItemAmount) then hold it. False leaves the three empty.
     bool Help_FindItem(const QString& strItem = QString(), const QString& strRevenueID = QString());
     // The examination's professional fees A to E; false (after saying why) when refused.
-    bool Update_ProfFee(const QString& strRevenueID, const QString& strExamID, double fltProfFeeA, double fltProfFeeB,
-                        double fltProfFeeC, double fltProfFeeD, double fltProfFeeE);
+    bool Update_ProfFee(const QString& strRevenueID, const QString& strExamID, db::Currency fltProfFeeA, db::Currency fltProfFeeB,
+                        db::Currency fltProfFeeC, db::Currency fltProfFeeD, db::Currency fltProfFeeE);
     bool SectionExists(const QString& strGRevenueID, const QString& strGSectionID);
     // The item's class E price, "######0.00"; "0.00" when the item is not found.
     QString GetAmount(const QString& strRevID, const QString& strCode);
 
-    static QString updateProfFeeStatement(const QString& revenueID, const QString& examID, const double fees[5]);
+    static QString updateProfFeeStatement(const QString& revenueID, const QString& examID, const db::Currency fees[5]);
 
 private:
     db::Connection& connection();

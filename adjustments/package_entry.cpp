@@ -260,7 +260,7 @@ void frmPackageEntry::LoadGridPack()
     txtCharged->setText(numberFormat(total));
 }
 
-void frmPackageEntry::flexGridLoadPack() { Label3->setText(ModVELK::Str(m_deal.otherTotal().toDouble())); }
+void frmPackageEntry::flexGridLoadPack() { Label3->setText(m_deal.otherTotal().withLeadingBlank()); }
 
 bool frmPackageEntry::grdDetailsLoad()
 {
@@ -577,19 +577,19 @@ void frmPackageEntry::Load_SavedActualPackage()
 }
 
 QString frmPackageEntry::saveBillingChargesStatement(const QString& hospNum, const QString& idnum, const QString& requestNum,
-                                                     const QString& itemID, double amount, const QString& doctorID,
+                                                     const QString& itemID, db::Currency amount, const QString& doctorID,
                                                      const QString& userID, const QString& refNum, const QString& accountNum,
                                                      const QString& revenueID, const QString& packageID, int quantity)
 {
     const QString sep = QStringLiteral(", ");
     return QStringLiteral("PrePaid..spPre_SaveBillingChargesAndDepartmentsMaster  ") + db::quoted(hospNum) + sep + db::quoted(idnum) +
-           sep + db::quoted(requestNum) + sep + db::quoted(itemID) + sep + db::quoted(ModVELK::Str(amount)) + sep +
+           sep + db::quoted(requestNum) + sep + db::quoted(itemID) + sep + db::quoted(amount.withLeadingBlank()) + sep +
            db::quoted(doctorID) + sep + db::quoted(userID) + sep + db::quoted(refNum) + sep + db::quoted(accountNum) + sep +
            db::quoted(revenueID) + sep + db::quoted(packageID) + sep + ModVELK::Str(double(quantity));
 }
 
 void frmPackageEntry::SavePackage_ToBillingandMaster(const QString& strHospNum, const QString& strIDNum, const QString& strRequestnum,
-                                                     const QString& strItemID, double dblAmount, const QString& strDoctorID,
+                                                     const QString& strItemID, db::Currency dblAmount, const QString& strDoctorID,
                                                      const QString& mvarUserID, const QString& strRefNum,
                                                      const QString& strAccountNum, const QString& strRevenueID,
                                                      const QString& strPackageID, int intQty)

@@ -51,11 +51,11 @@ public:
     void Load_SavedActualPackage();
     bool Valid_PreviewsRow() const { return false; }
     static QString saveBillingChargesStatement(const QString& hospNum, const QString& idnum, const QString& requestNum,
-                                               const QString& itemID, double amount, const QString& doctorID,
+                                               const QString& itemID, db::Currency amount, const QString& doctorID,
                                                const QString& userID, const QString& refNum, const QString& accountNum,
                                                const QString& revenueID, const QString& packageID, int quantity);
     void SavePackage_ToBillingandMaster(const QString& strHospNum, const QString& strIDNum, const QString& strRequestnum,
-                                        const QString& strItemID, double dblAmount, const QString& strDoctorID,
+                                        const QString& strItemID, db::Currency dblAmount, const QString& strDoctorID,
                                         const QString& mvarUserID, const QString& strRefNum, const QString& strAccountNum,
                                         const QString& strRevenueID, const QString& strPackageID, int intQty);
 

@@ -12,7 +12,7 @@
 namespace adjustments {
 
 namespace {
-QString groupedText(const db::Value& v) { return ModVELK::FormatAmount(db::numberText(v.toDouble()), 2); }
+QString groupedText(const db::Value& v) { return v.toCurrency().grouped(); }
 } // namespace
 
 db::Currency leadingAmount(const QString& text)
@@ -100,7 +100,7 @@ bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QSt
             }
             const suite::AccountTotals now = suite::accountTotals(connection, d.idNum);
             const auto moved = [&](const db::Value& split, db::Currency bill, const QString& side) -> bool {
-                if ((split - db::Value(bill)).toDouble() == 0)
+                if ((split - db::Value(bill)).toCurrency().isZero())
                     return false;
                 if (error)
                     *error = QStringLiteral("The %1 of %2 is now %3; the partition divides %4. Nothing was saved.")

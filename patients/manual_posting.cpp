@@ -403,12 +403,10 @@ void frmManualPosting::LoadCreditLimit()
 void frmManualPosting::UpdateCreditLimit()
 {
     // A box holding no number counts as nothing until the save refuses it.
-    std::int64_t cents = 0;
-    for (QLineEdit* box : {txtCard, txtLOA, txtCheck}) {
-        const QString a = postingAmount(box->text()).value_or(QStringLiteral("0.00"));
-        cents += std::llround(a.toDouble() * 100);
-    }
-    txtCreditLimit->setText(QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0')));
+    db::Currency total;
+    for (QLineEdit* box : {txtCard, txtLOA, txtCheck})
+        total += db::Value(postingAmount(box->text()).value_or(QStringLiteral("0.00"))).toCurrency();
+    txtCreditLimit->setText(total.twoDecimals());
 }
 
 bool frmManualPosting::txtAccount_Validate()

@@ -126,7 +126,7 @@ bool frmUpdateLumpsum::txtRefNum_Validate()
         const bool found = !rs.eof();
         if (found) {
             txtRefNum->setText(rs[QStringLiteral("RefNum")].text());
-            txtAmount->setText(db::numberText(rs[QStringLiteral("Amount")].toDouble()));
+            txtAmount->setText(rs[QStringLiteral("Amount")].toCurrency().plain());
         }
         rs.close();
         ui::setMousePointer(ui::Pointer::Default);

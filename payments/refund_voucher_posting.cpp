@@ -97,7 +97,7 @@ std::optional<QString> RefundVoucherPosting::recheck(db::Connection& connection)
 {
     const SideBalances now = balancesNow(connection, m_v.IDNum);
     const db::Value balance = now.hospital + now.fees;
-    const db::Value excess = balance.toDouble() < 0 ? db::Value::currency(0) - balance : db::Value::currency(0);
+    const db::Value excess = balance.toCurrency().isNegative() ? db::Value::currency(0) - balance : db::Value::currency(0);
     const db::Value gross(m_v.amount);
     if (exceeds(gross, excess))
         return QStringLiteral("The excess payment of %1 is now %2; this voucher pays out %3. Nothing was saved.")

@@ -116,14 +116,15 @@ TEST_F(HelpLookupTest, AmountsOfARevenueCode)
     EXPECT_EQ(help.GetAmount(revenue, QStringLiteral("NOSUCH")), "0.00");
     EXPECT_TRUE(help.SectionExists(QStringLiteral("NOSUCH"), QStringLiteral("NOSUCH")) == false);
 
-    const double fees[5] = {100, 200.5, 0, 0, 1e6};
+    const auto money = [](const char* t) { return db::valAmount(QLatin1String(t)); };
+    const db::Currency fees[5] = {money("100"), money("200.5"), money("0"), money("0"), money("1000000")};
     EXPECT_EQ(clsHELP::updateProfFeeStatement(QStringLiteral("L'B"), item, fees),
               QStringLiteral("Build_file..sp_Update_ProfFee'L''B','%1','100','200.5','0','0','1000000'").arg(item));
-    EXPECT_TRUE(help.Update_ProfFee(revenue, item, 100, 200.5, 0, 0, 1e6));
+    EXPECT_TRUE(help.Update_ProfFee(revenue, item, fees[0], fees[1], fees[2], fees[3], fees[4]));
     EXPECT_EQ(db.scalar(QStringLiteral("Select ProfFeeB From Build_File..tbCoExamProfFee Where RevenueID = '%1' And ItemID = '%2'")
                             .arg(revenue, item)).toDouble(),
               200.5);
-    EXPECT_FALSE(help.Update_ProfFee(revenue, QStringLiteral("NOSUCH"), 1, 1, 1, 1, 1));
+    EXPECT_FALSE(help.Update_ProfFee(revenue, QStringLiteral("NOSUCH"), fees[0], fees[0], fees[0], fees[0], fees[0]));
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
     EXPECT_TRUE(desktop.boxes.last().text.startsWith("The professional fee could not be updated.\n\n")) << desktop.boxes.last().text.toStdString();
 }

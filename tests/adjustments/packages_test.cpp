@@ -575,11 +575,11 @@ TEST_F(PkgTest, TheWindowsOtherMembers)
     f.grdPackage_RightButton(2);
     EXPECT_EQ(f.deal().actual[1][6], "0");
     EXPECT_EQ(f.deal().actualShade[1], PackageDeal::Shade::None);
-    EXPECT_EQ(frmPackageEntry::saveBillingChargesStatement("H1", "399101", "R'1", "CBC", 1500.5, "D1", "DEMO", "C1AR", "H003", "LB",
+    EXPECT_EQ(frmPackageEntry::saveBillingChargesStatement("H1", "399101", "R'1", "CBC", db::Currency::fromCents(150050), "D1", "DEMO", "C1AR", "H003", "LB",
                                                            "PKT1", 2),
               "PrePaid..spPre_SaveBillingChargesAndDepartmentsMaster  'H1', '399101', 'R''1', 'CBC', ' 1500.5', 'D1', 'DEMO', "
               "'C1AR', 'H003', 'LB', 'PKT1',  2");
-    f.SavePackage_ToBillingandMaster(hospNum, "399101", "R1", "CBC", 300, "", "DEMO", "C1AR", "H003", "LB", "PKT1", 1);
+    f.SavePackage_ToBillingandMaster(hospNum, "399101", "R1", "CBC", db::Currency::fromWhole(300), "", "DEMO", "C1AR", "H003", "LB", "PKT1", 1);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
                        QStringLiteral("IDNum = '399101' And RefNum = 'C1AR' And PackageMark = 'PK' And PackageValue = 'PKT1'")),
               1);
