@@ -166,9 +166,101 @@ private:
     clsDeleteProcedures() = default;
 };
 
-// The updates of the data layer.
+// The updates of the data layer: one statement per member, each formed from one table of
+// procedures and argument forms (update_procedures.cpp). Every value between apostrophes is
+// escaped, and a value sent without them must read as a number or nothing is sent.
 class clsUpdateProcedures : public ActionFrame {
+public:
+    using S = QString;
+    using PromissoryNote = clsInsertProcedures::PromissoryNote;
+    using ChattelPaper = clsInsertProcedures::ChattelPaper;
+    using MortgagePaper = clsInsertProcedures::MortgagePaper;
+
+    void Auction_Letter(const S& AdmissionNumber, const S& PayeeName, const S& Address1, const S& Address2,
+                        const S& AuctionDate, const S& AuctionTime);
+    void Third_Notice(const S& AdmissionNumber, const S& Address1, const S& Address2, const S& Confinement,
+                      const QStringList& Doctors5, const QStringList& DoctorFees5, const S& HospitalBill,
+                      const S& HospitalBillAsOf, const S& Interest, const S& InterestEndDate, const S& InterestStartDate,
+                      const db::Value& TotalAccountDueAsOf, const S& NoticeDate, const S& FullName);
+    void Second_Notice(const S& AdmissionNumber, const S& Address1, const S& Address2, const S& TotalOutstanding,
+                       const S& AsOfDate, const S& Confinement, const S& DateRange, const S& DueDate, const S& Interest,
+                       const S& NoticeDate, const S& OutstandingAccount, const S& OutstandingAccountAsOf,
+                       const S& PatientName, const S& PayeeName, const S& TotalOutstandingAccount,
+                       const S& TotalOutstandingAccountAsOf);
+    void Barangay_Captain(const S& HospitalNumber, const S& BarangayCaptain);
+    void Promissory_Note(const PromissoryNote& n);
+    // The two counters are whole numbers.
+    void Admission_Last_Number(double HospitalNumber, double OPDID, const S& UpdateType);
+    void Charge_Slip_Last_Number();
+    void Company_Details(const S& AccountNumber, const S& Company, const S& Street, const S& Barangay,
+                         const S& ZipCode, const S& Status, const S& BusinessClass, const S& Phone, const S& TIN,
+                         const S& VAT, const S& Fax);
+    // Sets the imaging commission's counter to the run's number, as the commission run does last.
+    void Commission_Last_Number(const S& CommissionNumber);
+    // Tags the period's commissionable lines of revenue centre `SearchType` (1 X-ray,
+    // 2 ultrasound, 3 CT scan) whose admissions the work table holds with the run's number.
+    void Transactions_To_Be_Given_Commission(const S& StartDate, const S& EndingDate, const S& CommissionNumber,
+                                             qint16 SearchType);
+    void Hospital_Officials(const S& Owner, const S& OIC, const S& Accountant, const S& ARHead, const S& Attorney);
+    void Chattel(const ChattelPaper& p);
+    void Billing_Date(const S& AdmissionNumber, const S& BillingDate);
+    void Mortgage(const MortgagePaper& m);
+    void All_Account_Number_Of_Admission_Receivable(const S& AdmissionNumber, const S& AccountNumber);
+    void First_Notice(const S& Address1, const S& Address2, const S& AdmissionNumber, const S& Amount,
+                      const S& Confinement, const S& DueDate, const S& NoticeDate, const S& PatientName,
+                      const S& PayeeName, const S& Settlement);
+    void Demand_Letter(const S& AdmissionNumber, const S& PayeeName, const S& Address1, const S& Address2);
+    void Demand_Letter_Selvik(const S& AdmissionNumber, const S& PayeeName, const S& Address1, const S& Address2);
+    void Absconded_Letter(const S& AdmissionNumber, const S& PayeeName, const S& Address1, const S& Address2,
+                          qint16 PayWithin);
+    void Last_Refund_Voucher_Number();
+    void Billing_Charge_Slip_Number();
+    void Watcher_Rate(const S& AdmissionNumber, db::Currency WatcherRate);
+    void Invoice_Status(const S& AdmissionNumber, const S& AccountNumber, qint16 Invoiced);
+    void Last_Endorsement_Number();
+    void Outpatients_Discharge_Date(const S& AdmissionDate);
+    void Outpatient_Discharge_Date(const S& AdmissionNumber);
+    // Kept for the callers of the office's interface: it sends nothing and gives an empty value.
+    db::Value Recompute_Receivable_Summary(const S& AdmissionNumber);
+    void Discharge_And_Close_Account_Outpatients(const db::Value& AdmissionDate);
+    // Kept for the callers of the office's interface: they send nothing.
+    void Total_Professional(const S& AdmissionNumber);
+    void Total_Medicare(const S& AdmissionNumber);
+    bool EstablishedConnection(const QString& ServerName, const QString& Databasename);
+    // The out-patient footer for a visit number as the caller gives it, else the in-patient one.
+    void Bill_Footer(const S& AdmissionNumber, const QStringList& Footers7, const QStringList& UserIDs7);
+    void BlockList_Status(const S& HospitalNumber, const S& Status);
+    // Employer, contact person (with relation), barangay captain, spouse, father and mother, as
+    // the member's parameters run; the hospital number last.
+    void Contacts(const QStringList& Values17, const S& HospitalNumber);
+    void Credit_Limit(const S& AdmissionNumber, db::Currency CreditLimit);
+    void Discharge_OutPatient(const S& AdmissionNumber, bool MarkARDate);
+    void Discharge_InPatient(const S& AdmissionNumber, bool MarkARDate);
+    void Account(const S& AdmissionNumber, const S& AccountNumber);
+    void LastUpdatedAR(const S& AdmissionNumber, bool Clear);
+    // OkeyPH and OkeyCS go into the statement without apostrophes: they must be number texts.
+    void Make_Cash_Basis(const S& AdmissionNumber, qint16 OkeyLab, qint16 OkeyXray, qint16 OkeyUltra, qint16 OkeyPT,
+                         qint16 OkeyCT, qint16 OkeyHS, qint16 okeyNU, qint16 okeyAU, qint16 okeyRTS, const S& Remark,
+                         const S& OkeyPH, const S& OkeyCS);
+    void Master_File(const S& HospitalNumber, const S& Street, const S& Barangay, const S& ZipCode, const S& Sex,
+                     const S& BirthDate, const S& CivilStatus, const S& Occupation, const S& TelephoneNumber,
+                     const S& SSSGSISNumber, qint16 SeniorCitizen);
+    void Master_File2(const S& HospitalNumber, const S& Nationality, const S& Religion, const S& BarangayCaptain);
+    void Nurse_Discharge_Notice(const S& AdmissionNumber, const S& BillingClerk, bool CloseBill);
+    void Outpatient_Number(const S& AdmissionNumber, const S& OPDNumber);
+    void Password(const S& UserName, const S& Password);
+    void Recall_InPatient_At_AR(const S& AdmissionNumber);
+    void Recall_InPatient_At_Billing(const S& AdmissionNumber);
+    void Recall_OutPatient(const S& AdmissionNumber);
+    // Kept for the callers of the office's interface: it sends nothing.
+    void Receivable_Summary(const S& AdmissionNumber, db::Currency Amount, const S& StartDate, db::Currency TotalHospital,
+                            db::Currency TotalMedicare, db::Currency TotalProfessional, const S& HospitalNumber,
+                            const S& AccountNumber, qint16 PatientRcvNum);
+    void RoomRate(const S& AdmissionNumber, db::Currency RoomRate);
+
 private:
+    // Sends the statement of `member` from the table, its values formed as the table says.
+    void send(const char* member, const QStringList& values);
     friend clsUpdateProcedures& updateProceduresInstance();
     clsUpdateProcedures() = default;
 };

@@ -201,22 +201,22 @@ void registerCounters(Registry& r)
     addRows(r, "sp_velk_search_lastcommissionnum", {}, [](ProcCall& c) {
         rows(c, QStringLiteral("Select LastCommissionNum From Billing..tbVelkLastCommissionNum"));
     });
+    // The imaging commission runs (their own series, apart from the doctors' commission runs).
     addRows(r, "sp_velk_search_commission_information", {"@CommissionNum"}, [](ProcCall& c) {
-        rows(c, QStringLiteral("Select CommissionNum, StartDate, EndingDate, RunDate as Rundate, RunDate as runtime, RevenueID, ItemID "
-                               "From Billing..tbVelkCommission Where CommissionNum = ?"),
+        rows(c, QStringLiteral("Select CommissionNum, StartDate, EndingDate, RunDate as Rundate, RunTime as runtime, RevenueID "
+                               "From Billing..tbVelkRevenueCommission Where CommissionNum = ?"),
              {c.trimmed(0)});
     });
     // @Type is the revenue centre's place in the run's list: 1 X-ray, 2 ultrasound, 3 CT scan.
+    // The period's exams of the centre that no run has tagged yet, admission first: a tagged
+    // exam is never offered again.
     addRows(r, "sp_Velk_Commission_Covered_By_Date_Range", {"@StartDate", "@EndDate", "@Type"}, [](ProcCall& c) {
         const db::Value from = dateArgument(c, 0, "sp_Velk_Commission_Covered_By_Date_Range");
         const db::Value to = dateArgument(c, 1, "sp_Velk_Commission_Covered_By_Date_Range");
-        const QString type = c.trimmed(2);
-        const QString code = type == QLatin1String("2") ? QStringLiteral("US") : type == QLatin1String("3") ? QStringLiteral("CT")
-                                                                                                            : QStringLiteral("XR");
-        rows(c, QStringLiteral("Select L.IDNum, L.HospNum, L.RefNum, L.RevenueID, L.ItemID, L.Description, L.Quantity, L.Amount, "
-                               "L.TransDate From Billing..vwVelkReportLines L Where L.RevenueID = ? and L.SignedAmount > 0 "
-                               "and L.TransDate >= ? and L.TransDate < dateadd(day, 1, ?) Order By L.IDNum, L.TransDate, L.LineID"),
-             {code, from, to});
+        rows(c, QStringLiteral("Select E.IDNum, E.TransDate, E.Exam, E.Amount, E.DoctorName as AttendingDoctor "
+                               "From Billing..vwVelkImagingExams E Where E.RevenueID = ? and E.CommissionNum is null "
+                               "and E.TransDate >= ? and E.TransDate < dateadd(day, 1, ?) Order By E.IDNum, E.TransDate, E.LineID"),
+             {imagingCentreArgument(c, 2, "sp_Velk_Commission_Covered_By_Date_Range"), from, to});
     });
 }
 
@@ -950,17 +950,22 @@ void registerRecords(Registry& r)
     addWrite(r, "sp_Velk_Delete_tbVelkReceivableDorvan", {}, [](ProcCall& c) {
         c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDorvan Where ConnectionID = ?"), {c.ctx.connectionId()});
     });
-    // The run's date and its time of day ("hh:mm am") make its one stamp.
+    // An imaging commission run: its period, the workstation's date and time of day ("hh:mm am")
+    // and the centre's code. A number is recorded once.
     addWrite(r, "sp_Velk_Insert_Commission", {"@CommissionNum", "@StartDate", "@EndingDate", "@RunDate", "@RunTime", "@RevenueID"},
              [](ProcCall& c) {
                  const QString num = c.trimmed(0);
-                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum = ?"), {num}).toLong() > 0)
+                 if (num.isEmpty())
+                     throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: the run has no control number."));
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkRevenueCommission Where CommissionNum = ?"), {num})
+                         .toLong() > 0)
                      throw db::Error(QStringLiteral("Commission run %1 is already recorded.").arg(num));
-                 const QString stamp = (c.trimmed(3) + QLatin1Char(' ') + c.trimmed(4)).trimmed();
-                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCommission (CommissionNum, StartDate, EndingDate, RunDate, RevenueID) "
-                                           "Values (?, ?, ?, ?, ?)"),
-                            {num, dateOrNull(c, 1), dateOrNull(c, 2), stamp.isEmpty() ? db::Value(c.ctx.now()) : db::Value(stamp),
-                             c.trimmed(5)});
+                 const db::Value start = dateOrNull(c, 1), end = dateOrNull(c, 2), day = dateOrNull(c, 3);
+                 if (start.isNull() || end.isNull())
+                     throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: the run's period needs a start and an end date."));
+                 c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRevenueCommission (CommissionNum, StartDate, EndingDate, RunDate, "
+                                           "RunTime, RevenueID) Values (?, ?, ?, ?, ?, ?)"),
+                            {num, start, end, day.isNull() ? db::Value(c.ctx.now()) : day, c.trimmed(4), upperTrim(c, 5)});
              });
     addWrite(r, "sp_Billing_Insert_Medicare_Payment", {"@IDNum", "@Amount", "@RefNum"}, [](ProcCall& c) {
         c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkMedicarePayment (IDNum, Amount, RefNum, PostedAt) Values (?, ?, ?, ?)"),

@@ -6,6 +6,8 @@
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <algorithm>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace server {
 namespace {
@@ -267,11 +269,77 @@ void doctorsReportCheck(ProcCall& call)
     feeList(call, "sp_Bill_DoctorsReport_Check", "CH", QStringLiteral("Check"));
 }
 
+// ---- the imaging commission run ----------------------------------------------------------------
+
+// A run's control number: ten digits, as the run draws and prints it.
+QString commissionNumber(const ProcCall& call, size_t slot, const char* procedure)
+{
+    const QString number = call.trimmed(slot);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{10}$"));
+    if (!digits.match(number).hasMatch())
+        throw db::Error(QStringLiteral("%1: \"%2\" is not a control number of ten digits.").arg(QLatin1String(procedure), number));
+    return number;
+}
+
+// Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission @StartDate, @EndDate, @CommissionNum,
+// @Type: the period's untagged exams of the centre whose admissions the run found fully paid
+// (the work table) carry the run's number. A number tags once.
+void tagCommissionExams(ProcCall& call)
+{
+    const char* proc = "sp_Velk_Tag_Transactions_To_Be_Given_Commission";
+    const db::Value from = dateArgument(call, 0, proc);
+    const db::Value to = dateArgument(call, 1, proc);
+    if (from.isNull() || to.isNull())
+        throw db::Error(QStringLiteral("%1: the period needs a start and an end date.").arg(QLatin1String(proc)));
+    const QString number = commissionNumber(call, 2, proc);
+    const QString code = imagingCentreArgument(call, 3, proc);
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommissionTag Where CommissionNum = ?"), {number}).toLong() > 0)
+        throw db::Error(QStringLiteral("Control number %1 has already tagged its exams.").arg(number));
+    call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCommissionTag (LineID, CommissionNum) "
+                                 "Select E.LineID, ? From Billing..vwVelkImagingExams E Where E.RevenueID = ? and E.CommissionNum is null "
+                                 "and E.TransDate >= ? and E.TransDate < dateadd(day, 1, ?) "
+                                 "and E.IDNum in (Select W.IDNum From Billing..tbVelkReceivableDorvan W)"),
+                  {number, code, from, to});
+}
+
+// Billing..sp_Velk_Update_LastCommissionNum @CommissionNum: the counter takes the run's number,
+// which must be the one after it. A run that drew the same number as another workstation's
+// fails here, whole, instead of recording a second run under one number.
+void advanceCommissionCounter(ProcCall& call)
+{
+    const char* proc = "sp_Velk_Update_LastCommissionNum";
+    const QString number = commissionNumber(call, 0, proc);
+    const db::Recordset counter = call.ctx.query(QStringLiteral("Select LastCommissionNum From Billing..tbVelkLastCommissionNum"));
+    if (counter.rows().empty())
+        throw db::Error(QStringLiteral("The table tbVelkLastCommissionNum has no data."));
+    const qint64 last = counter.rows().front()[0].isNull() ? 0 : std::llround(counter.rows().front()[0].toDouble());
+    if (number.toLongLong() != last + 1)
+        throw db::Error(QStringLiteral("Control number %1 does not follow the last one used, %2.").arg(number).arg(last));
+    call.ctx.exec(QStringLiteral("Update Billing..tbVelkLastCommissionNum Set LastCommissionNum = ?"), {db::Value(number.toLongLong())});
+}
+
 } // namespace
+
+QString imagingCentreArgument(const ProcCall& call, size_t slot, const char* procedure)
+{
+    const QString type = call.trimmed(slot);
+    if (type == QLatin1String("1"))
+        return QStringLiteral("XR");
+    if (type == QLatin1String("2"))
+        return QStringLiteral("US");
+    if (type == QLatin1String("3"))
+        return QStringLiteral("CT");
+    throw db::Error(QStringLiteral("%1: \"%2\" is none of the imaging centres 1 (XR), 2 (US) and 3 (CT).")
+                        .arg(QLatin1String(procedure), type));
+}
 
 void registerDoctorsProcedures(Registry& r)
 {
     const QString billing = QStringLiteral("Billing");
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Tag_Transactions_To_Be_Given_Commission"),
+                   textParams({"@StartDate", "@EndDate", "@CommissionNum", "@Type"}), tagCommissionExams);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_Update_LastCommissionNum"), textParams({"@CommissionNum"}),
+                   advanceCommissionCounter);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsReport_Card"), textParams({"@StartDate", "@EndDate", "@PatientType"}),
                    doctorsReportCard);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsReport_Check"), textParams({"@StartDate", "@EndDate", "@PatientType"}),

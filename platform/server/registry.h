@@ -103,6 +103,9 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
 // A flag argument, as a check box is sent: 0 or 1 and nothing else (not even empty), since a
 // right or switch stored from a wrong value would pass unnoticed.
 db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure);
+// The imaging centre a commission procedure is asked for by its place in the run's list: 1 XR,
+// 2 US, 3 CT; any other value is refused.
+QString imagingCentreArgument(const ProcCall& call, size_t slot, const char* procedure);
 
 // Each group of procedures registers itself from one function; registry.cpp calls them all.
 void registerAllProcedures(Registry& r);
