@@ -283,7 +283,7 @@ QString commissionNumber(const ProcCall& call, size_t slot, const char* procedur
 
 // Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission @StartDate, @EndDate, @CommissionNum,
 // @Type: the period's untagged exams of the centre whose admissions the run found fully paid
-// (the work table) carry the run's number. A number tags once.
+// (the calling connection's rows of the work table) carry the run's number. A number tags once.
 void tagCommissionExams(ProcCall& call)
 {
     const char* proc = "sp_Velk_Tag_Transactions_To_Be_Given_Commission";
@@ -298,8 +298,8 @@ void tagCommissionExams(ProcCall& call)
     call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCommissionTag (LineID, CommissionNum) "
                                  "Select E.LineID, ? From Billing..vwVelkImagingExams E Where E.RevenueID = ? and E.CommissionNum is null "
                                  "and E.TransDate >= ? and E.TransDate < dateadd(day, 1, ?) "
-                                 "and E.IDNum in (Select W.IDNum From Billing..tbVelkReceivableDorvan W)"),
-                  {number, code, from, to});
+                                 "and E.IDNum in (Select W.IDNum From Billing..tbVelkReceivableDorvan W Where W.ConnectionID = ?)"),
+                  {number, code, from, to, call.ctx.connectionId()});
 }
 
 // Billing..sp_Velk_Update_LastCommissionNum @CommissionNum: the counter takes the run's number,
