@@ -1,5 +1,6 @@
 #include "doctors/register_commands.h"
 #include "app/commands.h"
+#include "doctors/commission_window.h"
 #include "doctors/disbursement_modes.h"
 #include "doctors/disbursement_window.h"
 
@@ -10,6 +11,8 @@ void registerCommands()
 {
     for (const DisbursementMode& m : disbursementModes())
         app::commands::add(m.command, [mode = std::int16_t(m.reportType)] { OpenDisbursement(mode); });
+    // "&PXF Reports" > "Commission Report": the menu shows it at site PXF only.
+    app::commands::add(QStringLiteral("mnuCommission"), OpenCommission);
 }
 
 } // namespace doctors

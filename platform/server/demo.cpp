@@ -22,6 +22,7 @@
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_collections.h"
+#include "platform/server/demo_imaging_commission.h"
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
@@ -195,6 +196,7 @@ public:
         fillNoticesDemo(m_server, demoStreamSeed(m_options.seed, "collection notices"));
         fillExamLocksDemo(m_server, m_options.seed);
         fillConsistencyDemo(m_server);
+        fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
     }
 
 private:

@@ -260,7 +260,7 @@ bool isNoticeKind(const QString& kind)
 
 // The as-of and interest dates sit in text columns the data layer's letters share; they are
 // kept as "MM/dd/yyyy" and handed back as dates.
-db::Value dateText(const db::Value& date)
+db::Value noticeDateText(const db::Value& date)
 {
     return date.isNull() ? db::Value::null() : db::Value(date.toDate().date().toString(QStringLiteral("MM/dd/yyyy")));
 }
@@ -291,12 +291,12 @@ void updateNotice(ProcCall& call)
     const db::Value dueDate = dateArgument(call, 5, proc);
     const db::Value noticeDate = dateArgument(call, 6, proc);
     const db::Value amount = numberArgument(call, 7, proc, true);
-    const db::Value accountAsOf = dateText(dateArgument(call, 8, proc));
+    const db::Value accountAsOf = noticeDateText(dateArgument(call, 8, proc));
     const db::Value interest = numberArgument(call, 10, proc, true);
     const db::Value total = numberArgument(call, 11, proc, true);
-    const db::Value totalAsOf = dateText(dateArgument(call, 12, proc));
-    const db::Value interestFrom = dateText(dateArgument(call, 13, proc));
-    const db::Value interestTo = dateText(dateArgument(call, 14, proc));
+    const db::Value totalAsOf = noticeDateText(dateArgument(call, 12, proc));
+    const db::Value interestFrom = noticeDateText(dateArgument(call, 13, proc));
+    const db::Value interestTo = noticeDateText(dateArgument(call, 14, proc));
     std::vector<db::Value> fees;
     for (size_t slot = 20; slot < 25; ++slot)
         fees.push_back(numberArgument(call, slot, proc, true));

@@ -242,6 +242,12 @@ bool builder(const Statement& s)
         {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Promissory_Note "},
         {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Mortgage "},
         {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Summary_of_OPD_Services "},
+        // The update members' table: the heads their values complete. The hospital's server has
+        // the procedures; the embedded one only the commission run's two, and the wrappers'
+        // tests send every text whole against stand-ins.
+        {"dataaccess/update_procedures.cpp", "Billing..sp_"},
+        {"dataaccess/update_procedures.cpp", "BILLING..sp_"},
+        {"dataaccess/update_procedures.cpp", "update "},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
