@@ -11,7 +11,7 @@ namespace doctors::commission {
 
 namespace {
 
-QString mdy(const QDate& d)
+QString runDay(const QDate& d)
 {
     return d.toString(QStringLiteral("MM/dd/yyyy"));
 }
@@ -22,7 +22,7 @@ QString storedDate(const db::Value& v)
     if (v.isNull() || v.isEmpty())
         return QString();
     try {
-        return mdy(v.toDate().date());
+        return runDay(v.toDate().date());
     } catch (const db::Error&) {
         return v.text();
     }
@@ -111,9 +111,9 @@ ReportCall unpaidReport(int centre, const QDate& start, const QDate& end)
 {
     const Centre& c = centres().at(size_t(centre));
     return {QStringLiteral("commissionunpaid.rpt"),
-            {db::Value(mdy(start) + QStringLiteral(" - ") + mdy(end)),
+            {db::Value(runDay(start) + QStringLiteral(" - ") + runDay(end)),
              db::Value(QLatin1String(c.word) + QStringLiteral(" COMMISSION (UNPAID) REPORT")), db::Value(QLatin1String(c.code)),
-             db::Value(mdy(start)), db::Value(mdy(end))},
+             db::Value(runDay(start)), db::Value(runDay(end))},
             QStringLiteral("Commission (Unpaid) Report")};
 }
 
@@ -130,7 +130,7 @@ db::Recordset Run::select(const QDate& start, const QDate& end, int centre)
 {
     CloseSearch closer;
     dataaccess::SharedRecordset& rs =
-        ModVELK::SearchProcedures().Commission_Covered_By_Date_Range(mdy(start), mdy(end), qint16(centre + 1));
+        ModVELK::SearchProcedures().Commission_Covered_By_Date_Range(runDay(start), runDay(end), qint16(centre + 1));
     return rs.rows();
 }
 
@@ -177,14 +177,14 @@ std::optional<qint32> Run::drawNumber()
 
 void Run::tag(const QDate& start, const QDate& end, qint32 number, int centre)
 {
-    ModVELK::UpdateProcedures().Transactions_To_Be_Given_Commission(mdy(start), mdy(end), controlNumber(number),
+    ModVELK::UpdateProcedures().Transactions_To_Be_Given_Commission(runDay(start), runDay(end), controlNumber(number),
                                                                      qint16(centre + 1));
 }
 
 void Run::record(qint32 number, const QDate& start, const QDate& end, int centre, const QDateTime& now)
 {
     const QString n = controlNumber(number);
-    ModVELK::InsertProcedures().Commission(n, mdy(start), mdy(end), mdy(now.date()), runTime(now.time()),
+    ModVELK::InsertProcedures().Commission(n, runDay(start), runDay(end), runDay(now.date()), runTime(now.time()),
                                            QLatin1String(centres().at(size_t(centre)).code));
     ModVELK::UpdateProcedures().Commission_Last_Number(n);
 }

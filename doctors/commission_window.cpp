@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ void notify(const QString& text)
     ui::msgBox(text, ui::OKOnly | ui::Information, kNotification);
 }
 
-QLabel* named(QLabel* label, const char* name)
+QLabel* labelNamed(QLabel* label, const char* name)
 {
     label->setObjectName(QLatin1String(name));
     return label;
@@ -64,7 +65,7 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
     const char* tabNames[3] = {"lbl1000", "lbl1001", "lbl1002"};
     const char* tabTexts[3] = {"   New", "   Reprint", "   Unpaid"};
     for (int i = 0; i < 3; ++i) {
-        lblTab[i] = named(new QLabel(QLatin1String(tabTexts[i]), this), tabNames[i]);
+        lblTab[i] = labelNamed(new QLabel(QLatin1String(tabTexts[i]), this), tabNames[i]);
         lblTab[i]->setAutoFillBackground(true);
         lblTab[i]->setMinimumWidth(110);
         lblTab[i]->setCursor(Qt::PointingHandCursor);
@@ -91,18 +92,18 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->installEventFilter(this);
-    lbl69 = named(new QLabel(QStringLiteral("Password"), pic[0]), "lbl69");
-    newGrid->addWidget(named(new QLabel(QStringLiteral("Revn. Ctr."), pic[0]), "Label1"), 0, 0);
+    lbl69 = labelNamed(new QLabel(QStringLiteral("Password"), pic[0]), "lbl69");
+    newGrid->addWidget(labelNamed(new QLabel(QStringLiteral("Revn. Ctr."), pic[0]), "Label1"), 0, 0);
     newGrid->addWidget(Combo1, 0, 1, 1, 3);
-    newGrid->addWidget(named(new QLabel(QStringLiteral("From"), pic[0]), "Label2"), 1, 0);
+    newGrid->addWidget(labelNamed(new QLabel(QStringLiteral("From"), pic[0]), "Label2"), 1, 0);
     newGrid->addWidget(DTPicker1, 1, 1);
-    newGrid->addWidget(named(new QLabel(QStringLiteral("to"), pic[0]), "Label3"), 1, 2);
+    newGrid->addWidget(labelNamed(new QLabel(QStringLiteral("to"), pic[0]), "Label3"), 1, 2);
     newGrid->addWidget(DTPicker2, 1, 3);
     newGrid->addWidget(lbl69, 2, 0);
     newGrid->addWidget(txtPassword, 2, 1, 1, 3);
 
     auto* steps = new QGridLayout;
-    steps->addWidget(named(new QLabel(QStringLiteral("Steps:"), pic[0]), "Label7"), 0, 0, 1, 2);
+    steps->addWidget(labelNamed(new QLabel(QStringLiteral("Steps:"), pic[0]), "Label7"), 0, 0, 1, 2);
     for (int i = 0; i < 6; ++i) {
         chk[i] = new QCheckBox(pic[0]);
         chk[i]->setObjectName(QStringLiteral("chk%1").arg(i + 1));
@@ -114,6 +115,7 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
         steps->addWidget(chk[i], i + 1, 0);
         steps->addWidget(lblStep[i], i + 1, 1);
     }
+    steps->setColumnStretch(1, 1);
     newGrid->addLayout(steps, 3, 0, 1, 4);
 
     Grid1 = new QTableWidget(pic[0]);
@@ -156,15 +158,15 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
     txtControlNum->setMaxLength(10);
     txtControlNum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtControlNum));
     txtControlNum->installEventFilter(this);
-    reprint->addWidget(named(new QLabel(QStringLiteral("Control No."), pic[1]), "Label8"), 0, 0);
+    reprint->addWidget(labelNamed(new QLabel(QStringLiteral("Control No."), pic[1]), "Label8"), 0, 0);
     reprint->addWidget(txtControlNum, 0, 1);
     const char* valueNames[4] = {"lblIssueDate", "lblIssueTime", "lblDepartment", "lblDateRange"};
     const char* valueCaptions[4] = {"Issue Date", "Issue Time", "Department", "Date Range"};
     QLabel* values[4];
     for (int i = 0; i < 4; ++i) {
-        reprint->addWidget(named(new QLabel(QLatin1String(valueCaptions[i]), pic[1]), QByteArray("Label").append(QByteArray::number(9 + i)).constData()),
+        reprint->addWidget(labelNamed(new QLabel(QLatin1String(valueCaptions[i]), pic[1]), QByteArray("Label").append(QByteArray::number(9 + i)).constData()),
                            i + 1, 0);
-        values[i] = named(new QLabel(pic[1]), valueNames[i]);
+        values[i] = labelNamed(new QLabel(pic[1]), valueNames[i]);
         values[i]->setFrameShape(QFrame::Panel);
         values[i]->setFrameShadow(QFrame::Sunken);
         values[i]->setMinimumWidth(220);
@@ -199,11 +201,11 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     }
-    unpaid->addWidget(named(new QLabel(QStringLiteral("Revn. Ctr."), pic[2]), "Label13"), 0, 0);
+    unpaid->addWidget(labelNamed(new QLabel(QStringLiteral("Revn. Ctr."), pic[2]), "Label13"), 0, 0);
     unpaid->addWidget(Combo2, 0, 1, 1, 3);
-    unpaid->addWidget(named(new QLabel(QStringLiteral("From"), pic[2]), "Label14"), 1, 0);
+    unpaid->addWidget(labelNamed(new QLabel(QStringLiteral("From"), pic[2]), "Label14"), 1, 0);
     unpaid->addWidget(DTPicker3, 1, 1);
-    unpaid->addWidget(named(new QLabel(QStringLiteral("to"), pic[2]), "Label15"), 1, 2);
+    unpaid->addWidget(labelNamed(new QLabel(QStringLiteral("to"), pic[2]), "Label15"), 1, 2);
     unpaid->addWidget(DTPicker4, 1, 3);
     auto* unpaidButtons = new QHBoxLayout;
     cmdLook = new QPushButton(QStringLiteral("&Find"), pic[2]);
@@ -251,6 +253,12 @@ frmCommission::frmCommission() : ui::Form(QStringLiteral("frmCommission"))
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdLook, &QPushButton::clicked, this, [this] { cmdLook_Click(); });
     connect(txtControlNum, &QLineEdit::returnPressed, cmdPrint, &QPushButton::click);
+    // The tabs are labels, which the keyboard cannot reach: Ctrl+Tab and Ctrl+Shift+Tab step
+    // through them as through any tabbed window.
+    auto* nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(nextTab, &QShortcut::activated, this, [this] { showTab((currentTab() + 1) % 3); });
+    auto* previousTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previousTab, &QShortcut::activated, this, [this] { showTab((currentTab() + 2) % 3); });
 
     showTab(0);
 }
@@ -308,6 +316,14 @@ clsAccountStatus& frmCommission::accountStatus()
     if (!m_status)
         m_status = std::make_unique<clsAccountStatus>();
     return *m_status;
+}
+
+int frmCommission::currentTab() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (!pic[i]->isHidden())
+            return i;
+    return 0;
 }
 
 void frmCommission::showTab(int tab)

@@ -39,6 +39,7 @@ protected:
 
 private:
     void showTab(int tab);
+    int currentTab() const;
     void txtPassword_Change();
     void cmdNext_Click();
     void tmr1_Timer();

@@ -6,6 +6,7 @@
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/scripted.h"
+#include "logged_in.h"
 #include "support/db_fixture.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,19 +23,10 @@ db::Currency cash(const char* t) { return *db::Currency::parse(QString::fromLati
 // The DEMO user on the small demo hospital. The procedures that only the office's own server
 // has stand in here as bodies that take any arguments and do nothing, so that each text is
 // sent the whole way and a missing procedure or a miscounted argument list still shows.
-class UpdateMembersTest : public testsupport::DbTest {
+class UpdateMembersTest : public dataaccesstest::LoggedInTest {
 protected:
     UpdateMembersTest()
-        : opener([this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
-              auto c = std::make_unique<server::EmbeddedConnection>(db.serverPtr());
-              recorder = std::make_unique<db::TraceRecorder>(c->trace());
-              return c;
-          })
     {
-        desktop.clock.set(QDateTime(QDate(2026, 3, 16), QTime(9, 30)));
-        ModVELK::reset();
-        EXPECT_TRUE(user.logIn(u8("DEMO"), u8("demo"), suite::ServerChoice{}).ok());
-        ModVELK::CurrentUser = &user;
         std::vector<server::ProcParam> any;
         for (int i = 0; i < 60; ++i)
             any.push_back({QStringLiteral("@p%1").arg(i), db::Value()});
@@ -55,9 +47,7 @@ protected:
               "sp_billing_recall_patient", "sp_Billing_Update_RoomRate"})
             if (!r.procedure(QStringLiteral("Billing"), QLatin1String(name)))
                 r.addProcedure(QStringLiteral("Billing"), QLatin1String(name), any, [](server::ProcCall&) {});
-        recorder->clear();
     }
-    ~UpdateMembersTest() override { ModVELK::reset(); }
     QStringList sent() const
     {
         QStringList out;
@@ -66,10 +56,6 @@ protected:
         return out;
     }
 
-    ui::ScriptedDesktop desktop;
-    suite::ScopedConnectionOpener opener;
-    suite::clsCurrentUser user;
-    std::unique_ptr<db::TraceRecorder> recorder;
     dataaccess::clsUpdateProcedures& upd = ModVELK::UpdateProcedures();
 };
 

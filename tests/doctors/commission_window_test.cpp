@@ -387,6 +387,28 @@ TEST_F(CommissionTest, TheUnpaidTabAndTheExamsWithoutCommissionPrintTheirReports
     EXPECT_FALSE(printed[2].contains(QLatin1String("9100001 ")));
 }
 
+// The tabs are labels: the mouse clicks them, the keyboard steps through them.
+TEST_F(CommissionTest, CtrlTabStepsThroughTheTabs)
+{
+    frmCommission& f = open();
+    auto shown = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (ctl<QWidget>(f, QStringLiteral("pic%1").arg(i + 1).toLatin1().constData())->isVisible())
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(shown(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), ctl<QLineEdit>(f, "txtControlNum"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shown(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(shown(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shown(), 2);
+}
+
 TEST_F(CommissionTest, ThePeriodProposedIsThePreviousMonthDecemberInJanuary)
 {
     const std::tuple<QDate, QDate, QDate> cases[] = {
