@@ -9,7 +9,6 @@
 #include "demo_database.h"
 #include "platform/server/server.h"
 #include <QApplication>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -112,8 +111,8 @@ void BM_AgingSpecificationLargestClass(benchmark::State& state)
                                                  "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
                                                  "Group By C.Class Order By count(*) Desc"))
                             .front().rows().front()[0].text();
-    const QString file = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-        + QStringLiteral("/../reports/files/program/agingspecification.rpt");
+    // As the program reads it: from its own folder, where the build lays the file.
+    const QString file = QStringLiteral(TALMERON_BENCH_DIR "/../agingspecification.rpt");
     server::EmbeddedConnection c(demo());
     const QString today = s.now().date().toString(QStringLiteral("MM/dd/yyyy"));
     int pages = 0;
