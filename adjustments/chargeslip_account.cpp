@@ -113,6 +113,7 @@ frmUpdateStockcardAccountNum::frmUpdateStockcardAccountNum() : ui::Form(QStringL
     setTabOrder(cmdOK, cmdCancel);
 
     new SlipKeys(this, txtRefNum);
+    new ui::LeaveCheck(txtRefNum, [this] { return showTypedSlip(); }, {cmdCancel});
     new ui::LeaveCheck(txtAccount[0], [this] {
         txtAccount_Validate();
         return true;
@@ -122,25 +123,43 @@ frmUpdateStockcardAccountNum::frmUpdateStockcardAccountNum() : ui::Form(QStringL
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
 }
 
-void frmUpdateStockcardAccountNum::LoadChargeslipAccount()
+bool frmUpdateStockcardAccountNum::LoadChargeslipAccount()
 {
-    db::Recordset rs = slipConnection().open(loadStatement(txtRefNum->text().trimmed()));
+    const QString ref = txtRefNum->text().trimmed();
+    db::Recordset rs = slipConnection().open(loadStatement(ref));
     if (rs.eof()) {
         // The boxes never keep a slip that is no longer the one asked for.
+        m_shownRef.clear();
         txtCurrentAccount->clear();
         txtCurrentAccountName->clear();
         ui::msgBox(QStringLiteral("Chargeslip doesn't exists."), ui::Information, QStringLiteral("MESSAGE"));
         txtRefNum->setFocus();
-        return;
+        return false;
     }
+    m_shownRef = ref;
     txtCurrentAccount->setText(rs.field(QStringLiteral("AccountNum")).text());
     txtCurrentAccountName->setText(rs.field(QStringLiteral("AccountName")).text());
+    return true;
+}
+
+bool frmUpdateStockcardAccountNum::showTypedSlip()
+{
+    const QString ref = txtRefNum->text().trimmed();
+    if (ref.isEmpty() || ref == m_shownRef)
+        return true;
+    try {
+        return LoadChargeslipAccount();
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The charge slip could not be read."), e, QStringLiteral("MESSAGE"), u"adjustments");
+        return false;
+    }
 }
 
 void frmUpdateStockcardAccountNum::ClearAll()
 {
     for (QLineEdit* b : {txtRefNum, txtCurrentAccount, txtCurrentAccountName, txtAccount[0], txtAccount[1]})
         b->clear();
+    m_shownRef.clear();
 }
 
 void frmUpdateStockcardAccountNum::txtAccount_Validate()
@@ -166,6 +185,10 @@ void frmUpdateStockcardAccountNum::cmdBuild_Click()
 
 bool frmUpdateStockcardAccountNum::cmdOK_Click()
 {
+    // The clerk confirms the change of the slip the boxes show: a reference typed and not yet
+    // shown is shown first, and one the server does not know goes no further.
+    if (!showTypedSlip())
+        return false;
     if (ui::msgBox(QStringLiteral("Are you sure you want to update Chargeslip Account?"), ui::YesNo) != ui::Answer::Yes)
         return false;
     try {

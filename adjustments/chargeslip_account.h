@@ -14,7 +14,8 @@ class frmUpdateStockcardAccountNum : public ui::Form {
 public:
     frmUpdateStockcardAccountNum();
 
-    void LoadChargeslipAccount();
+    // Shows the typed slip's current account; false (told) when the server has no such slip.
+    bool LoadChargeslipAccount();
     void ClearAll();
     // The new account's check on leaving its box: a number of five characters or more is taken
     // as typed, anything else goes to the company search.
@@ -30,6 +31,10 @@ private:
     QLineEdit *txtRefNum, *txtCurrentAccount, *txtCurrentAccountName;
     std::array<QLineEdit*, 2> txtAccount{};
     QPushButton *cmdBuild2, *cmdOK, *cmdCancel;
+    // The reference whose account the boxes show: a typed reference counts however its box is
+    // left (Enter, Tab, a click, Save pressed with the focus still in it), as Enter loads it.
+    QString m_shownRef;
+    bool showTypedSlip();
 };
 
 } // namespace adjustments

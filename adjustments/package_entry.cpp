@@ -474,6 +474,9 @@ bool frmPackageEntry::eventFilter(QObject* watched, QEvent* event)
 
 bool frmPackageEntry::Command2_Click()
 {
+    // A figure typed in its cell counts when Save is pressed by its shortcut from the cell.
+    if (!grdPackage->CommitEntry())
+        return false;
     // The deal is saved for a package the search found, with figures recomputed from the grids.
     if (m_foundPackage.isEmpty() || m_foundPackage.compare(txtPackageCode->text().trimmed(), Qt::CaseInsensitive) != 0) {
         ui::msgBox(QStringLiteral("Please choose a package before saving."), ui::Exclamation, QStringLiteral("MESSAGE"));

@@ -966,6 +966,22 @@ bool ctlGrid::LeaveEntry()
     return true;
 }
 
+bool ctlGrid::CommitEntry()
+{
+    if (!txtEntry->isVisible())
+        return true;
+    intLastKey = 0;
+    blnSkipFirstValidate = false; // a save is no first arrival in the grid
+    if (!RunValidation()) {
+        m_restoringFocus = true;
+        txtEntry->setFocus(Qt::OtherFocusReason);
+        m_restoringFocus = false;
+        return false;
+    }
+    HideParts(true, true);
+    return true;
+}
+
 bool ctlGrid::RunValidation()
 {
     if (blnSkipFirstValidate) {

@@ -32,6 +32,11 @@ public:
     ~ctlGrid() override;
 
     void ShowEntry(const QString& strShowText = QString());
+    // Takes what the open entry box holds into its cell, through the cell's check, as leaving
+    // the box would, and closes the box. A save calls it first: its shortcut may press it with
+    // the focus still in the box. False when the check refused: the box stays open on its cell
+    // with the focus. True at once when no box is open.
+    bool CommitEntry();
     int Cols() const;
     void SetCols(int intCols);
     int GetColWidth(int intCol) const;

@@ -143,9 +143,13 @@ void ctlLineGrid::windowMove()
 
 void ctlLineGrid::userMovedTo(int row, int col)
 {
-    // Any move of the user's (a click, an arrow key) leaves the cell the box stands over.
-    if (m_editing)
+    // Any move of the user's (a click, an arrow key, Tab) leaves the cell the box stands over.
+    if (m_editing) {
+        const int row = m_editRow, col = m_editCol;
         LeaveCell();
+        if (onLeft)
+            onLeft(row, col);
+    }
     m_row = row;
     m_col = col;
     // A line is always begun in its first column.
@@ -255,6 +259,12 @@ bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         return false;
+    }
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_editing && onLeft) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+            || reason == Qt::ShortcutFocusReason)
+            onLeft(m_editRow, m_editCol);
     }
     if (watched == m_table->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // The click has made its cell current (and begun an empty line in its first column).

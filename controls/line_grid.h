@@ -76,6 +76,10 @@ public:
     std::function<void()> onEnterKey;                     // Enter in the box
     std::function<void()> onLimit;                        // the move past the last line
     std::function<void()> onMoved;                        // after every move to a next cell
+    // The user left the box by a move of their own (Tab, an arrow key, a click elsewhere): the
+    // cell it stood over, whose text the box has already written. Enter is not a leave. It may
+    // come twice for one leave.
+    std::function<void(int row, int col)> onLeft;
     // After the limit handler the box comes back to its cell; false leaves the focus where the
     // handler put it (the cell stays current).
     bool enterAfterLimit = true;

@@ -214,6 +214,10 @@ void frmTransactionEntry::build()
         cmdOptions[0]->setFocus();
     };
     grdRevenueEntry->onMoved = [this] { cmdOptions[0]->setEnabled(true); };
+    grdRevenueEntry->onLeft = [this](int row, int c) {
+        if (c == col::Quantity)
+            quantityLeft(row);
+    };
 }
 
 db::Connection& frmTransactionEntry::connection() const
@@ -360,6 +364,7 @@ void frmTransactionEntry::SetupGrid()
         columns[col::DocNum].lock = true;
     grdRevenueEntry->Setup(columns, m_config.lines);
     m_postedQuantity.assign(size_t(m_config.lines + 1), 0.0);
+    m_settledQuantity.assign(size_t(m_config.lines + 1), QString());
 }
 
 bool frmTransactionEntry::eventFilter(QObject* watched, QEvent* event)
@@ -406,7 +411,7 @@ void frmTransactionEntry::cmdOptions_Click(int index)
 {
     switch (index) {
     case 0:
-        if (!ValidateLines() || !SaveLines())
+        if (!SettleQuantities() || !ValidateLines() || !SaveLines())
             return;
         ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Information, QStringLiteral("Notification"));
         unload();

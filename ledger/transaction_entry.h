@@ -117,6 +117,11 @@ public:
     bool MoveToNextCell() { return grdRevenueEntry->MoveToNextCell(); }
     void ComputeLineAmount();
     void ComputeTotalAmount();
+    // A quantity counts however its box was left (Enter, Tab, a click, Save pressed with the
+    // focus still in it): the quantity box Save was pressed from, when its quantity changed
+    // since the line's amount was worked out, gets it worked out now, after the checks Enter
+    // runs. False when the quantity was refused (told, the box open on it).
+    bool SettleQuantities();
     bool IsItemSelected(int row, const QString& revenueCode, const QString& itemCode) const;
     // The company box's leave check; false refuses (the box emptied, the focus kept).
     bool txtAccount_Validate();
@@ -178,6 +183,13 @@ private:
     LineEntryConfig m_config;
     EntrySiteRules m_site;
     std::vector<double> m_postedQuantity;
+    // Per line, the quantity its amount was last worked out for (or the clerk's own amount
+    // taken beside); a line whose quantity differs has an amount that does not follow it yet.
+    std::vector<QString> m_settledQuantity;
+    void amountOfLine(int row);
+    void settled(int row);
+    // The figures a leave shows early: a quantity Enter would take, with its amount and total.
+    void quantityLeft(int row);
 
     QLineEdit *txtHospNum, *txtIDNum, *txtPatientName[3], *txtRoom, *txtOriginalRoom, *txtAccount0, *txtCompanyName,
         *txtGross, *txtRevenueEntry;

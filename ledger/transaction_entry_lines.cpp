@@ -118,6 +118,7 @@ void frmTransactionEntry::enterPressed()
         return;
     case col::Amount:
         txtRevenueEntry->setText(entry::amountText(db::Value(db::val(txtRevenueEntry->text())).toCurrency()));
+        settled(g.Row()); // the clerk's own amount stands beside the quantity as it is
         ComputeTotalAmount();
         finalStep();
         return;
@@ -182,6 +183,7 @@ void frmTransactionEntry::enterDeptCode()
     const db::Currency divisor = quantity == 0 ? db::Currency::fromWhole(1) : db::Value::currency(quantity).toCurrency();
     g.SetText(row, col::Price, entry::amountText(rc.Amount.dividedBy(divisor)));
     g.SetText(row, col::Amount, entry::amountText(rc.Amount));
+    settled(row);
     g.SetText(row, col::DocNum, rc.RefNum);
     if (m_config.companyParts)
         g.SetText(row, col::AccountNum, rc.AccountNum);
@@ -261,13 +263,66 @@ void frmTransactionEntry::finalStep()
     g.OrdinaryMove();
 }
 
-void frmTransactionEntry::ComputeLineAmount()
+void frmTransactionEntry::ComputeLineAmount() { amountOfLine(grdRevenueEntry->Row()); }
+
+void frmTransactionEntry::amountOfLine(int row)
 {
     ctlLineGrid& g = *grdRevenueEntry;
-    const int row = g.Row();
     const db::Currency price = db::Value(db::val(g.Text(row, col::Price))).toCurrency();
     const db::Currency quantity = db::Value::currency(db::val(g.Text(row, col::Quantity))).toCurrency();
     g.SetText(row, col::Amount, entry::amountText(price.times(quantity)));
+    settled(row);
+}
+
+void frmTransactionEntry::settled(int row)
+{
+    if (row >= 1 && size_t(row) < m_settledQuantity.size())
+        m_settledQuantity[size_t(row)] = grdRevenueEntry->Text(row, col::Quantity);
+}
+
+void frmTransactionEntry::quantityLeft(int row)
+{
+    const ctlLineGrid& g = *grdRevenueEntry;
+    const QString quantity = g.Text(row, col::Quantity);
+    if (size_t(row) >= m_settledQuantity.size() || quantity == m_settledQuantity[size_t(row)] || quantity.isEmpty())
+        return;
+    // What Enter would refuse waits for the save, which tells it.
+    if (correctionMode() && db::val(quantity) > m_postedQuantity[size_t(row)])
+        return;
+    amountOfLine(row);
+    ComputeTotalAmount();
+}
+
+bool frmTransactionEntry::SettleQuantities()
+{
+    // Only the box Save was pressed from can hold a quantity no one has taken: a leave by Tab
+    // or a click has taken it already.
+    ctlLineGrid& g = *grdRevenueEntry;
+    const int r = g.Row();
+    if (!g.editor()->isVisible() || g.Col() != col::Quantity || size_t(r) >= m_settledQuantity.size())
+        return true;
+    const QString quantity = g.Text(r, col::Quantity);
+    if (g.Text(r, col::DeptCode).isEmpty() || quantity == m_settledQuantity[size_t(r)])
+        return true;
+    if (quantity.isEmpty()) {
+        ui::msgBox(QStringLiteral("Input quantity."), ui::Exclamation);
+        g.LeaveCell();
+        enterDirect(col::Quantity);
+        return false;
+    }
+    if (correctionMode() && db::val(quantity) > m_postedQuantity[size_t(r)]) {
+        ui::msgBox(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+        g.LeaveCell();
+        enterDirect(col::Quantity);
+        txtRevenueEntry->setText(QStringLiteral("1"));
+        txtRevenueEntry->selectAll();
+        ComputeLineAmount();
+        ComputeTotalAmount();
+        return false;
+    }
+    amountOfLine(r);
+    ComputeTotalAmount();
+    return true;
 }
 
 void frmTransactionEntry::ComputeTotalAmount()
@@ -324,6 +379,7 @@ bool frmTransactionEntry::LookupDoctor(QString& text)
     g.SetText(row, col::Description, QStringLiteral("DR. ") + cs.DoctorRecord.LastName + QStringLiteral(", ") + cs.DoctorRecord.FirstName);
     g.SetText(row, col::Price, QString());
     g.SetText(row, col::Quantity, QString());
+    settled(row);
     if (m_config.entryButtons)
         cmdOptions[3]->setEnabled(true);
     return true;

@@ -60,6 +60,8 @@ void frmTransactionEntry::clearLine(int r)
         grdRevenueEntry->SetText(r, c, QString());
     if (size_t(r) < m_postedQuantity.size())
         m_postedQuantity[size_t(r)] = 0;
+    if (size_t(r) < m_settledQuantity.size())
+        m_settledQuantity[size_t(r)].clear();
 }
 
 QString frmTransactionEntry::originalRoom() const { return txtOriginalRoom->text().trimmed(); }

@@ -603,7 +603,10 @@ AllocationEntry frmAllocationPayment::entry() const
 
 void frmAllocationPayment::Save()
 {
-    // A shortcut key presses Save with the focus still in a box whose figures are not made yet.
+    // A shortcut key presses Save with the focus still in a box whose figures are not made yet,
+    // or in a doctor's cell whose amount is not in the grid yet.
+    if (!grdRevenueEntry->CommitEntry())
+        return;
     for (int index = 0; index < 4; ++index)
         if (!ValidateAmount(index))
             return;

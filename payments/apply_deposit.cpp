@@ -204,6 +204,9 @@ void frmApplyPF::LoadDoctors()
 
 void frmApplyPF::Save()
 {
+    // A payment typed in its cell counts when Save is pressed by its shortcut from the cell.
+    if (!grdDoctor->CommitEntry())
+        return;
     DepositApplication a;
     a.IDNum = m_idNum;
     a.HospNum = m_hospNum;

@@ -232,6 +232,9 @@ void frmBatchInvoiceProf::Apply()
 void frmBatchInvoiceProf::Save()
 {
     ctlGrid& g = *grdProf;
+    // A figure typed in its cell counts when Save is pressed by its shortcut from the cell.
+    if (!g.CommitEntry())
+        return;
     bool refused = false;
     for (int r = 1; r < g.Rows(); ++r) {
         const db::Currency taken = cellAmount(g.GetText(r, Payment)) + cellAmount(g.GetText(r, Discount)) + cellAmount(g.GetText(r, WTax));

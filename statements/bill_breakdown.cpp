@@ -670,6 +670,10 @@ void frmSOABreakDown::optOptions_Click(int index)
         unload();
         return;
     }
+    // A share typed in its cell counts when Save is pressed by its shortcut from the cell.
+    for (ctlGrid* g : {grdHospCharges, grdProfFee})
+        if (!g->CommitEntry())
+            return;
     const auto outcome =
         m_save->save(connection(), [this] {
             chkMultipleCompany->setChecked(true);

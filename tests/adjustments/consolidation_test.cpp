@@ -258,20 +258,29 @@ TEST_F(SlipAccountTest, LoadUpdateAndRefusals)
     EXPECT_EQ(box(f, "txtCurrentAccount")->text(), "");
     EXPECT_EQ(box(f, "txtCurrentAccountName")->text(), "");
 
-    // Refused updates are told and never followed by the success message; nothing changes.
+    // Refused updates are told and never followed by the success message; nothing changes. A
+    // slip the server does not know stops at its load, before the question.
     const struct {
         const char* ref;
         const char* account;
     } refused[] = {{"NOSUCH", "H002"}, {"C500AR", "NOSUCH"}, {"C500AR", ""}, {"", "H002"}};
     for (const auto& r : refused) {
         desktop.boxes.shown.clear();
+        desktop.boxes.queue.clear();
         box(f, "txtRefNum")->setText(QLatin1String(r.ref));
         box(f, "txtAccount", 0)->setText(QLatin1String(r.account));
         desktop.boxes.answer(ui::Answer::Yes);
+        recorder->clear();
         EXPECT_FALSE(f.cmdOK_Click()) << r.ref << r.account;
+        if (QLatin1String(r.ref) == QLatin1String("NOSUCH")) {
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{"Chargeslip doesn't exists."});
+            EXPECT_TRUE(sent("Billing..VELK_UpdateChargeslipAccount").isEmpty());
+            continue;
+        }
         ASSERT_EQ(desktop.boxes.shown.size(), 2u) << r.ref << r.account;
         EXPECT_TRUE(desktop.boxes.last().text.startsWith("The account was not changed.\n\n")) << r.ref << r.account;
     }
+    desktop.boxes.queue.clear();
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = 'C500AR' And AccountNum = 'H003'")), 3);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkChargeslipAccountLog")), 0);
 
@@ -290,6 +299,48 @@ TEST_F(SlipAccountTest, LoadUpdateAndRefusals)
                        QStringLiteral("RefNum = 'C500AR' And OldAccountNum = 'H003' And NewAccountNum = 'H002' And UserID = 'DEMO'")),
               1);
     EXPECT_TRUE(f.isLoaded()) << "open for the next slip";
+    f.unload();
+}
+
+// A typed reference counts however its box is left: Tab shows the slip's account as Enter does,
+// and Save pressed with the focus still in the box shows it before its question.
+TEST_F(SlipAccountTest, ATypedReferenceCountsHoweverItsBoxIsLeft)
+{
+    auto& f = window();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QLineEdit* ref = box(f, "txtRefNum");
+    ref->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(ref, QStringLiteral("C500AR"));
+    QTest::keyClick(ref, Qt::Key_Tab);
+    EXPECT_EQ(box(f, "txtCurrentAccount")->text(), "H003");
+    EXPECT_EQ(QApplication::focusWidget(), box(f, "txtAccount", 0));
+
+    // An unknown slip left by Tab: told, the focus kept in the box.
+    ref->setFocus(Qt::OtherFocusReason);
+    ref->selectAll();
+    QTest::keyClicks(ref, QStringLiteral("NOSUCH"));
+    QTest::keyClick(ref, Qt::Key_Tab);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Chargeslip doesn't exists."});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), ref);
+    EXPECT_EQ(box(f, "txtCurrentAccount")->text(), "");
+
+    // Save with the focus in the box: the slip is shown, then asked about and changed.
+    ref->selectAll();
+    QTest::keyClicks(ref, QStringLiteral("C500AR"));
+    box(f, "txtAccount", 0)->setText(QStringLiteral("H002"));
+    ASSERT_EQ(QApplication::focusWidget(), ref);
+    desktop.boxes.shown.clear();
+    desktop.boxes.answer(ui::Answer::No);
+    f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Are you sure you want to update Chargeslip Account?"});
+    EXPECT_EQ(box(f, "txtCurrentAccount")->text(), "H003") << "shown before the question";
+    desktop.boxes.answer(ui::Answer::Yes);
+    f.control<QPushButton>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(desktop.boxes.last().text, "Account has been successfully changed.");
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RefNum = 'C500AR' And AccountNum = 'H002'")), 2);
     f.unload();
 }
 

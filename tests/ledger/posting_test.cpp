@@ -257,6 +257,76 @@ TEST_F(PostingTest, TheLineCheckStopsAtTheFirstBadLineAndSavesNothing)
     }
 }
 
+// A quantity counts however the clerk leaves its box: Tab, a click elsewhere, or Save pressed
+// (by its shortcut) with the focus still in it, as Enter would; a correction's quantity beyond
+// what was posted is refused on every path.
+TEST_F(PostingTest, AQuantityCountsHoweverItsBoxIsLeft)
+{
+    const auto a = admission();
+    struct Case {
+        const char* name;
+        const char* doc;
+        Qt::Key leave; // Key_Tab, Key_Return, or Key_unknown: Save with the focus in the box
+    };
+    const Case cases[] = {{"enter", "Q-ENTER", Qt::Key_Return}, {"tab", "Q-TAB", Qt::Key_Tab}, {"save from the box", "Q-SAVE", Qt::Key_unknown}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openEntry(a, kEntryMode, [&](frmTransactionEntry& f) {
+            QApplication::setActiveWindow(&f);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            f.grid()->EnterCell();
+            type(f, {"MS", "\n", QLatin1String(c.doc), "\n", "150", "\n"});
+            ASSERT_EQ(f.grid()->Col(), col::Quantity);
+            type(f, {"3"});
+            QLineEdit* quantityBox = f.grid()->editor();
+            if (c.leave != Qt::Key_unknown) {
+                QTest::keyClick(quantityBox, c.leave);
+                EXPECT_EQ(cell(f, 1, col::Amount), "450.00") << "shown once the box is left";
+                EXPECT_EQ(box(f, "txtGross"), "450.00");
+            } else {
+                ASSERT_EQ(QApplication::focusWidget(), quantityBox);
+            }
+            desktop.boxes.shown.clear();
+            f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data has been successfully saved!"});
+        });
+        ui::discardForms();
+        db::Recordset posted = db.connection().open(
+            QStringLiteral("Select Quantity, Amount From Billing..tbVelkTransactions Where IDNum = '%1' and RefNum = '%2'")
+                .arg(a.first, QLatin1String(c.doc)));
+        ASSERT_FALSE(posted.eof());
+        EXPECT_EQ(posted[QStringLiteral("Quantity")].toDouble(), 3.0);
+        EXPECT_EQ(posted[QStringLiteral("Amount")].toCurrency(), db::Currency::fromWhole(450));
+    }
+
+    // A correction's quantity beyond the posted one, saved from its box: refused, nothing sent.
+    const QString idnum = scalarText(QStringLiteral(
+        "Select min(T.IDNum) From Billing..tbVelkTransactions T, Billing..tbVelkMaster V Where V.IDNum = T.IDNum "
+        "and T.RevenueID = 'RB' and T.Quantity >= 2 and (Select count(*) From Billing..tbVelkTransactions X "
+        "Where X.IDNum = T.IDNum and X.RevenueID = 'RB') = 1"));
+    ASSERT_FALSE(idnum.isEmpty());
+    const double quantity =
+        db.scalar(QStringLiteral("Select Quantity From Billing..tbVelkTransactions Where IDNum = '%1' and RevenueID = 'RB'").arg(idnum)).toDouble();
+    openEntry(account(QStringLiteral("V.IDNum = '%1'").arg(idnum)), QStringLiteral("Transaction Correction Entry"), [&](frmTransactionEntry& f) {
+        ctlLineGrid& g = *f.grid();
+        g.EnterCell();
+        type(f, {"RB", "\n", "\n"}); // the line's amount taken: Save is open
+        ASSERT_TRUE(f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->isEnabled());
+        g.SetRow(1);
+        g.SetCol(col::Quantity);
+        g.EnterCell(true);
+        type(f, {QString::number(quantity + 1)});
+        recorder->clear();
+        desktop.boxes.shown.clear();
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Sorry you are not allowed to cancel more than you have posted!"});
+        EXPECT_TRUE(writes().isEmpty()) << writes().join('\n').toStdString();
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(g.Col(), col::Quantity);
+        EXPECT_EQ(cell(f, 1, col::Quantity), "1") << "the refused quantity does not stay where a save would send it";
+    });
+}
+
 TEST_F(PostingTest, TheOriginalRoomIsCheckedByTheRoomSearch)
 {
     const auto a = admission();

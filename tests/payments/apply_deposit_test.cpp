@@ -5,6 +5,7 @@
 #include "controls/ctl_grid.h"
 #include "payments/apply_deposit.h"
 #include "payments_fixture.h"
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,56 @@ TEST_F(DepositTest, TheWindowRefusesAPaymentAboveTheBalanceAndRollsBackAFailedSa
     f.control<QPushButton>(QStringLiteral("cmdIssue"))->click();
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data was successfully saved."});
     EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum)), before + 2);
+}
+
+// A payment typed in its cell counts when Save is pressed by its shortcut with the focus still
+// in the cell, as Enter would take it: the cell's check included.
+TEST_F(DepositTest, APaymentTypedInItsCellCountsWhenSaveIsPressedFromIt)
+{
+    db::Recordset rs = listed();
+    ASSERT_FALSE(rs.eof());
+    const QString idnum = rs["IDNum"].text();
+    struct Case {
+        const char* name;
+        bool over; // one centavo above the balance: refused
+    };
+    for (const Case c : {Case{"above the balance", true}, Case{"a part of it", false}}) {
+        SCOPED_TRACE(c.name);
+        const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
+        auto& f = ui::form<payments::frmApplyPF>();
+        f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toDouble(), rs["DepositBalance"].toDouble(),
+                          rs["Medical"].toDouble(), rs["PatientName"].text());
+        f.load();
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));
+        const db::Currency balance = ModAR::ToCurrency(g.GetText(1, payments::frmApplyPF::Balance));
+        const QString typed = c.over ? db::numberText(balance.toDouble() + 0.01) : QStringLiteral("1.25");
+        g.setFocus();
+        g.SetRow(1);
+        g.SetCol(payments::frmApplyPF::Payment);
+        g.ShowEntry();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        entry->selectAll();
+        QTest::keyClicks(entry, typed);
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        desktop.boxes.shown.clear();
+        f.control<QPushButton>(QStringLiteral("cmdIssue"))->click();
+        if (c.over) {
+            ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+            EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Exclamation);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum)), before);
+        } else {
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data was successfully saved."});
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"),
+                               QStringLiteral("IDNum = '%1' and RevenueID = 'FP' and Amount = 1.25").arg(idnum)),
+                      1);
+        }
+        ui::discardForms();
+    }
 }
 
 TEST_F(DepositTest, ThePickerHandsTheChosenDepositOver)
