@@ -375,6 +375,14 @@ bool frmInvoiceReprinting::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // A receipt field the clerk typed in and left (Tab, a click elsewhere) is recorded as Enter
+    // records it, rather than lost when the editor moves on.
+    if (watched == txtEntry && event->type() == QEvent::FocusOut && txtEntry->isVisible()
+        && txtEntry->text() != m_shownText) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            saveEntry();
+    }
     return ui::Form::eventFilter(watched, event);
 }
 
@@ -391,6 +399,7 @@ void frmInvoiceReprinting::showEditor()
     const QRect r = grdInvoices->visualItemRect(grdInvoices->item(row, col));
     txtEntry->setGeometry(r.adjusted(0, 0, -1, -1));
     txtEntry->setText(companies::gridText(grdInvoices, row, col));
+    m_shownText = txtEntry->text();
     txtEntry->selectAll();
     txtEntry->show();
     txtEntry->setFocus();

@@ -95,6 +95,7 @@ private:
     QString m_patientType, m_firstDate, m_sender;
     bool m_endorsed = false;
     int m_editRow = -1, m_editCol = -1;
+    QString m_shownText; // what the editor showed when it was laid over its cell
 };
 
 // Prints the unpaid bills of one company, for all its transmittals or one picked in the

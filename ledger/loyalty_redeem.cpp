@@ -114,6 +114,7 @@ void frmLoyaltyCardRedeem::formLoad()
     txtCardNo->setText(CardNo);
     txtCardHolder->clear();
     txtPoints->clear();
+    m_shownCard.clear();
     chkWithCard->setChecked(!CardNo.isEmpty());
     txtCardNo->setEnabled(chkWithCard->isChecked());
     if (LoyaltyCode == QLatin1String("DL"))
@@ -150,6 +151,7 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
         db::Connection& c = connection();
         const db::Recordset doctor =
             c.open(posting::doctorStatement(card), db::CursorType::Static, db::LockType::ReadOnly);
+        m_shownCard.clear();
         if (doctor.eof()) {
             ui::msgBox(QStringLiteral("Card number '") + card + QStringLiteral("' is not found on file."), ui::Information);
             txtCardHolder->clear();
@@ -177,6 +179,7 @@ bool frmLoyaltyCardRedeem::LookUpDoctor()
             txtAmount->setText(txtPoints->text());
         else
             txtAmount->setText(db::Value::fromScaledCurrency(WholePoints(ChargeSlip).tenThousandths()).text());
+        m_shownCard = card;
         return true;
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The doctor could not be looked up."), e, QString(), u"ledger");
@@ -206,6 +209,14 @@ void frmLoyaltyCardRedeem::cmdAccept_Click()
     }
     if (txtCardNo->text().isEmpty()) {
         ui::msgBox(QStringLiteral("Please enter the card number."), ui::Exclamation);
+        return;
+    }
+    // A card typed and not yet looked up (Accept pressed with the focus still in its box) is
+    // looked up first: the points shown belong to another card, and its own proposal is shown
+    // for the clerk to accept.
+    if (txtCardNo->text() != m_shownCard) {
+        if (LookUpDoctor())
+            txtAmount->setFocus();
         return;
     }
     // A proposal the user never entered the box for is checked here too: every limit holds

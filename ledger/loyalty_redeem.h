@@ -44,6 +44,8 @@ private:
     QLineEdit *txtCardNo, *txtCardHolder, *txtPoints, *txtAmount, *txtChargeSlip;
     QCheckBox* chkWithCard;
     QPushButton *cmdAccept, *cmdReject;
+    // The card whose holder and points the boxes show.
+    QString m_shownCard;
 };
 
 namespace loyalty {

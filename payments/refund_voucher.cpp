@@ -199,6 +199,10 @@ frmRefundVoucher::frmRefundVoucher() : ui::Form(QStringLiteral("frmRefundVoucher
     });
     connect(cmdDoctorHelp, &QPushButton::clicked, this, [this] { DoctorLookUp(); });
     connect(txtDoctor, &QLineEdit::returnPressed, this, [this] { DoctorLookUp(); });
+    // The "..." button looks the doctor up on its own click: it takes no focus, so that a click
+    // on it is no leave of the box (the look-up would run twice).
+    cmdDoctorHelp->setFocusPolicy(Qt::NoFocus);
+    new ui::LeaveCheck(txtDoctor, [this] { TakeTypedDoctor(); return true; }, {cmdExit});
 }
 
 void frmRefundVoucher::InitializeParms(const QString& pstrIDNum, const QString& pstrHospNum, const QString& pstrAccountNum,
@@ -275,7 +279,14 @@ void frmRefundVoucher::ChooseType(int index)
     }
 }
 
-void frmRefundVoucher::DoctorLookUp()
+void frmRefundVoucher::TakeTypedDoctor()
+{
+    if (!frameDoctor->isEnabled() || txtDoctor->text().trimmed().isEmpty() || txtDoctor->text() == m_rememberDoctor)
+        return;
+    DoctorLookUp(false);
+}
+
+void frmRefundVoucher::DoctorLookUp(bool moveOn)
 {
     suite::clsCodeSearch& search = *ModVELK::CodeSearch;
     bool found = false;
@@ -312,6 +323,8 @@ void frmRefundVoucher::DoctorLookUp()
     }
     m_rememberPayment = txtPayment->text();
     m_rememberTax = txtWithHoldingTax->text();
+    if (!moveOn)
+        return;
     if (withhold)
         txtPayment->setFocus();
     else
@@ -360,8 +373,9 @@ bool frmRefundVoucher::CheckTax()
 void frmRefundVoucher::SaveAndPrint()
 {
     // A new voucher's boxes are checked again as they stand: Alt+S may press the button with the
-    // focus still in a box, before its own check ran.
+    // focus still in a box, before its own check ran (the doctor's look-up included).
     if (m_new) {
+        TakeTypedDoctor();
         if (!CheckAmount()) {
             txtAmount->setFocus();
             return;

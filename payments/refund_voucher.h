@@ -36,7 +36,11 @@ public:
 private:
     void NewRefund();
     void ChooseType(int index);
-    void DoctorLookUp();
+    // The doctor's look-up with its withholding question; `moveOn` sends the focus on as after
+    // Enter (a leave by Tab or a click has sent it already).
+    void DoctorLookUp(bool moveOn = true);
+    // A doctor code typed and not yet looked up counts as Enter would take it.
+    void TakeTypedDoctor();
     bool CheckAmount();
     bool CheckPayment();
     bool CheckTax();

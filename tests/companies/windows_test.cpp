@@ -397,6 +397,15 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
         EXPECT_FALSE(entry->isVisible());
         list = search(f);
         EXPECT_EQ(companies::gridText(list, 0, 4), "MARK D'SOUZA");
+        // A receipt field left by a click elsewhere is recorded as Enter records it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 4)).center());
+        ASSERT_TRUE(entry->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        QTest::keyClicks(entry, QStringLiteral("ROSE CRUZ"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 1)).center());
+        EXPECT_FALSE(entry->isVisible());
+        list = search(f);
+        EXPECT_EQ(companies::gridText(list, 0, 4), "ROSE CRUZ");
         list->setCurrentCell(0, 1);
         f.control<QPushButton>(QStringLiteral("fltOptions"), 0)->click();
         f.unload();
@@ -405,7 +414,7 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
         auto& v = static_cast<frmReportViewervbModal&>(w);
         file = v.shownReport()->name();
         EXPECT_EQ(v.windowTitle(), "Original Billing Statement");
-        EXPECT_TRUE(reporttest::allText(*v.preview()->document()).contains(QStringLiteral("MARK D'SOUZA")));
+        EXPECT_TRUE(reporttest::allText(*v.preview()->document()).contains(QStringLiteral("ROSE CRUZ")));
     });
     recorder->clear();
     app::commands::run(QStringLiteral("mnuInvoicingReprint"));
@@ -417,6 +426,7 @@ TEST_F(WindowFlowTest, ReceiptReprintAndCancellationThroughTheirWindows)
     };
     EXPECT_TRUE(wasSent(reprintSent, QStringLiteral("Select * from  Billing..tbVelkInvoiceMaster where InvoiceNumber = '%1'").arg(number)));
     EXPECT_TRUE(wasSent(reprintSent, QStringLiteral("Billing..spVelk_SaveReceivedInvoice '%1', 'MARK D''SOUZA','', '', ''").arg(number)));
+    EXPECT_TRUE(wasSent(reprintSent, QStringLiteral("Billing..spVelk_SaveReceivedInvoice '%1', 'ROSE CRUZ','', '', ''").arg(number)));
 
     desktop.boxes.answer(ui::Answer::Yes);
     desktop.boxes.answer(ui::Answer::OK);

@@ -560,6 +560,38 @@ TEST_F(LoyaltyTest, LookUpsAndAFailingRedemptionThatLeavesNoLine)
     EXPECT_FALSE(conn->inTransaction());
 }
 
+// A card changed in its box and accepted from it by the shortcut is looked up first: the points
+// shown were another card's, so nothing is accepted until its own proposal has been shown.
+TEST_F(LoyaltyTest, ACardChangedAndAcceptedFromItsBoxIsLookedUpFirst)
+{
+    const auto a = openBill();
+    const QString first = doctorWithPoints(QStringLiteral("P between 200 and 50000"));
+    const QString second = doctorWithPoints(QStringLiteral("P between 200 and 50000 and DoctorID <> '%1'").arg(first));
+    ASSERT_FALSE(second.isEmpty());
+    const double before = points(second);
+    redeem(a, [&](ledger::frmLoyaltyCardRedeem& d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.control<QCheckBox>(QStringLiteral("chkWithCard"))->setChecked(true);
+        QLineEdit* card = box(d, "txtCardNo");
+        card->setText(first);
+        ASSERT_TRUE(d.LookUpDoctor());
+        const QString firstHolder = box(d, "txtCardHolder")->text();
+        card->setFocus(Qt::OtherFocusReason);
+        card->selectAll();
+        QTest::keyClicks(card, second);
+        desktop.boxes.shown.clear();
+        d.control<QPushButton>(QStringLiteral("cmdAccept"))->click();
+        EXPECT_TRUE(d.isLoaded()) << "the new card's proposal is shown first";
+        EXPECT_NE(box(d, "txtCardHolder")->text(), firstHolder);
+        box(d, "txtAmount")->setText(QStringLiteral("100"));
+        d.control<QPushButton>(QStringLiteral("cmdAccept"))->click();
+    });
+    EXPECT_EQ(lines(a.first, QStringLiteral("RevenueID = 'DL' and ItemID = '%1' and Amount = 100").arg(second)), 1);
+    EXPECT_EQ(lines(a.first, QStringLiteral("RevenueID = 'DL' and ItemID = '%1'").arg(first)), 0);
+    EXPECT_EQ(points(second), before - 100);
+}
+
 TEST_F(LoyaltyTest, NoOpenBillOpensNoDialogAndAnUncheckedCardPostsNothing)
 {
     db::Recordset paid = db.connection().open(QStringLiteral(

@@ -24,6 +24,16 @@ protected:
     {
         return db.connection().open(payments::loadApplyToPFStatement(text));
     }
+    // The window on the listed deposit `rs` stands on, shown.
+    static payments::frmApplyPF& openWindow(const db::Recordset& rs)
+    {
+        auto& f = ui::form<payments::frmApplyPF>();
+        f.InitializeParms(rs["IDNum"].text(), rs["HospNum"].text(), QString(), rs["HospBill"].toCurrency(),
+                          rs["DepositBalance"].toCurrency(), rs["Medical"].toCurrency(), rs["PatientName"].text());
+        f.load();
+        f.show();
+        return f;
+    }
 };
 
 TEST_F(DepositTest, TheListOffersDischargedDepositsWithOpenFees)
@@ -95,11 +105,7 @@ TEST_F(DepositTest, TheWindowRefusesAPaymentAboveTheBalanceAndRollsBackAFailedSa
     ASSERT_FALSE(rs.eof());
     const QString idnum = rs["IDNum"].text();
     const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
-    auto& f = ui::form<payments::frmApplyPF>();
-    f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toCurrency(), rs["DepositBalance"].toCurrency(),
-                      rs["Medical"].toCurrency(), rs["PatientName"].text());
-    f.load();
-    f.show();
+    auto& f = openWindow(rs);
     ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));
     const QString balance = g.GetText(1, payments::frmApplyPF::Balance);
     EXPECT_EQ(g.GetText(1, payments::frmApplyPF::Payment), balance);
@@ -153,11 +159,7 @@ TEST_F(DepositTest, APaymentTypedInItsCellCountsWhenSaveIsPressedFromIt)
     for (const Case c : {Case{"above the balance", true}, Case{"a part of it", false}}) {
         SCOPED_TRACE(c.name);
         const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
-        auto& f = ui::form<payments::frmApplyPF>();
-        f.InitializeParms(idnum, rs["HospNum"].text(), QString(), rs["HospBill"].toDouble(), rs["DepositBalance"].toDouble(),
-                          rs["Medical"].toDouble(), rs["PatientName"].text());
-        f.load();
-        f.show();
+        auto& f = openWindow(rs);
         QApplication::setActiveWindow(&f);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));

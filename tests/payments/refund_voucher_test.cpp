@@ -437,6 +437,44 @@ TEST_F(RefundWindowTest, ADoctorsRefundWithholdsAtTheDoctorsRate)
     });
 }
 
+// A doctor's code counts however its box is left: Tab looks the doctor up as Enter does (with
+// the withholding question), and so does Save pressed with the focus still in the box.
+TEST_F(RefundWindowTest, ADoctorsCodeCountsHoweverItsBoxIsLeft)
+{
+    const double rate = db.scalar(QStringLiteral("Select WithholdingTax From Build_File..tbCoDoctor Where DoctorID = '1001'")).toDouble();
+    for (const bool tab : {true, false}) {
+        SCOPED_TRACE(tab ? "tab" : "save from the box");
+        open(-2000, [&](payments::frmRefundVoucher& f) {
+            button(f, "cmdNew")->click();
+            box(f, "txtAmount")->setText(QStringLiteral("500.00")); // two vouchers out of one excess
+            f.control<QRadioButton>(QStringLiteral("optRefundType"), 2)->click();
+            QLineEdit* doctor = box(f, "txtDoctor");
+            desktop.boxes.shown.clear();
+            desktop.boxes.answer(ui::Answer::Yes); // "Do you wish to withhold tax?"
+            if (tab) {
+                leave(doctor, QStringLiteral("1001"));
+                EXPECT_EQ(desktop.boxes.texts(), QStringList{"Do you wish to withhold tax?"});
+                EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), payments::groupedAmount(500 * rate));
+                EXPECT_EQ(box(f, "txtPayment")->text(), payments::groupedAmount(500 - 500 * rate));
+                desktop.boxes.shown.clear();
+            } else {
+                QApplication::setActiveWindow(&f);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+                doctor->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(doctor, QStringLiteral("1001"));
+            }
+            button(f, "cmdIssue")->click();
+            EXPECT_TRUE(desktop.boxes.texts().contains(QStringLiteral("Data was successfully saved."))) << desktop.boxes.texts().join('|').toStdString();
+        });
+        db::Recordset v = db.connection().open(QStringLiteral("Select top 1 * From Billing..tbBillRefundVoucher Where IDNum = '%1' "
+                                                              "Order By VoucherNum desc").arg(idnum));
+        ASSERT_FALSE(v.eof());
+        EXPECT_EQ(v[QStringLiteral("DoctorCode")].text().trimmed(), "1001");
+        EXPECT_EQ(payments::groupedAmount(v[QStringLiteral("WithholdingTax")].toDouble()), payments::groupedAmount(500 * rate));
+        ui::discardForms();
+    }
+}
+
 } // namespace
 
 namespace {
