@@ -531,6 +531,9 @@ bool frmBatchAllocation::ValidateEntries()
 
 void frmBatchAllocation::Allocate()
 {
+    // A payment typed in its cell counts when Allocate is pressed by its shortcut from the cell.
+    if (!grdPatient->CommitEntry())
+        return;
     GetTotal();
     if (ui::msgBox(QStringLiteral("Are you sure you want to save the allocated entries?"), ui::YesNo,
                    QStringLiteral("CONFIRMATION"))

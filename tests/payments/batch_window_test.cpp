@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -352,6 +353,35 @@ TEST_F(BatchTest, OneBatchPostedWhole)
               db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("RefNum = 'R1' And RevenueID <> 'AI'")));
     EXPECT_TRUE(feeBalance(first).isZero());
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkBatchDoctor"), QStringLiteral("FP <> 0")), 0);
+}
+
+// A hospital payment typed in its cell counts when Allocate is pressed by its shortcut with the
+// focus still in the cell.
+TEST_F(BatchTest, AHospitalPaymentTypedInItsCellCountsWhenAllocateIsPressedFromIt)
+{
+    QString first;
+    open([&](frmBatchAllocation& f) {
+        loadAndAccept(f);
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ctlGrid& g = patients(f);
+        first = g.GetText(1, frmBatchAllocation::AdmNum);
+        g.setFocus();
+        g.SetRow(1);
+        g.SetCol(frmBatchAllocation::HBPayment);
+        g.ShowEntry();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("100"));
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        desktop.boxes.answer(ui::Answer::Yes);
+        button(f, "cmdAllocate")->click();
+        EXPECT_EQ(desktop.boxes.last().text, "Lumpsum Payment has been successfully allocated!");
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"),
+                       QStringLiteral("RefNum = 'R1' And IDNum = '%1' And RevenueID = 'CP' And abs(Amount) = 100").arg(first)),
+              1);
 }
 
 // A batch loaded before another clerk's single allocation posts what it loaded only when the

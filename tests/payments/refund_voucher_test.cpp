@@ -454,8 +454,8 @@ TEST_F(RefundWindowTest, ADoctorsCodeCountsHoweverItsBoxIsLeft)
             if (tab) {
                 leave(doctor, QStringLiteral("1001"));
                 EXPECT_EQ(desktop.boxes.texts(), QStringList{"Do you wish to withhold tax?"});
-                EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), payments::groupedAmount(500 * rate));
-                EXPECT_EQ(box(f, "txtPayment")->text(), payments::groupedAmount(500 - 500 * rate));
+                EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), db::Value::currency(500 * rate).toCurrency().grouped());
+                EXPECT_EQ(box(f, "txtPayment")->text(), db::Value::currency(500 - 500 * rate).toCurrency().grouped());
                 desktop.boxes.shown.clear();
             } else {
                 QApplication::setActiveWindow(&f);
@@ -470,7 +470,7 @@ TEST_F(RefundWindowTest, ADoctorsCodeCountsHoweverItsBoxIsLeft)
                                                               "Order By VoucherNum desc").arg(idnum));
         ASSERT_FALSE(v.eof());
         EXPECT_EQ(v[QStringLiteral("DoctorCode")].text().trimmed(), "1001");
-        EXPECT_EQ(payments::groupedAmount(v[QStringLiteral("WithholdingTax")].toDouble()), payments::groupedAmount(500 * rate));
+        EXPECT_EQ(v[QStringLiteral("WithholdingTax")].toCurrency().grouped(), db::Value::currency(500 * rate).toCurrency().grouped());
         ui::discardForms();
     }
 }
