@@ -76,17 +76,22 @@ GroupChoice groupOf(const QRadioButton* byDay, const QRadioButton* byWTax)
 
 } // namespace
 
+// The pickers are made where they are laid out, so that Tab walks each tab in the order it reads.
+controls::DatePicker* frmPerDoctorPerOR::makeDate(int index, QWidget* parent)
+{
+    auto* d = named(new controls::DatePicker(parent), ui::controlName(QStringLiteral("dtpReportDate"), index));
+    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    d->setCalendarPopup(true);
+    d->installEventFilter(this);
+    dtpReportDate[size_t(index)] = d;
+    return d;
+}
+
 frmPerDoctorPerOR::frmPerDoctorPerOR() : ui::Form(QStringLiteral("frmPerDoctorPerOR"))
 {
     // The window has no title text of its own.
     setWindowTitle(QStringLiteral(" "));
     SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
-    for (int i = 0; i < 7; ++i) {
-        dtpReportDate[size_t(i)] = named(new controls::DatePicker(this), ui::controlName(QStringLiteral("dtpReportDate"), i));
-        dtpReportDate[size_t(i)]->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        dtpReportDate[size_t(i)]->setCalendarPopup(true);
-        dtpReportDate[size_t(i)]->installEventFilter(this);
-    }
     const char* const tabs[3] = {"DETAILED", "Card", "Check"};
     QWidget* pages[3];
     for (int i = 0; i < 3; ++i) {
@@ -141,6 +146,8 @@ void frmPerDoctorPerOR::buildDetailedTab(QWidget* page)
 
     Label1 = named(new QLabel(QStringLiteral("Report Date:"), page), QStringLiteral("Label1"));
     Label2 = named(new QLabel(QStringLiteral("to"), page), QStringLiteral("Label2"));
+    makeDate(0, page);
+    makeDate(1, page);
     auto* dates = new QHBoxLayout;
     dates->addWidget(Label1);
     dates->addWidget(dtpReportDate[0]);
@@ -192,7 +199,7 @@ void frmPerDoctorPerOR::buildDetailedTab(QWidget* page)
     Frame10 = frame(page, "Frame10", "");
     auto* remittance = new QHBoxLayout(Frame10);
     Label7 = named(new QLabel(QStringLiteral("Remittance Date"), Frame10), QStringLiteral("Label7"));
-    dtpReportDate[6]->setParent(Frame10);
+    makeDate(6, Frame10);
     cmdUpdate = button(Frame10, "cmdUpdate", "&Update");
     remittance->addWidget(Label7);
     remittance->addWidget(dtpReportDate[6]);
@@ -254,6 +261,8 @@ void frmPerDoctorPerOR::buildListTab(QWidget* page, FeeList list)
                             card ? ui::controlName(QStringLiteral("Label3"), 0) : QStringLiteral("Label6"));
     auto* toLabel = named(new QLabel(QStringLiteral("to"), page), card ? QStringLiteral("Label5") : QStringLiteral("Label4"));
     const int first = card ? 2 : 4;
+    makeDate(first, page);
+    makeDate(first + 1, page);
     auto* dates = new QHBoxLayout;
     dates->addWidget(dateLabel);
     dates->addWidget(dtpReportDate[size_t(first)]);

@@ -87,6 +87,7 @@ private:
         QString caption;
     };
 
+    controls::DatePicker* makeDate(int index, QWidget* parent);
     void buildDetailedTab(QWidget* page);
     void buildListTab(QWidget* page, FeeList list);
     void buildHiddenFrames(QWidget* page);

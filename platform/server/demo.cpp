@@ -18,6 +18,7 @@
 #include "platform/server/demo_discounts.h"
 #include "platform/server/demo_company_reports.h"
 #include "platform/server/demo_data_layer.h"
+#include "platform/server/demo_doctors.h"
 #include "platform/server/demo_consistency.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
@@ -195,6 +196,7 @@ public:
         fillInterestDemo(m_server, demoStreamSeed(m_options.seed, "interest"));
         fillNoticesDemo(m_server, demoStreamSeed(m_options.seed, "collection notices"));
         fillExamLocksDemo(m_server, m_options.seed);
+        fillDoctorsDemo(m_server, demoStreamSeed(m_options.seed, "doctors' fee disbursement"));
         fillConsistencyDemo(m_server);
         fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
     }

@@ -218,6 +218,7 @@ TEST_F(DisbursementTest, AFailedListShowsTheServersErrorAndBothListsKeepWhatThey
 
 TEST_F(DisbursementTest, ExcludingAsksThenRemovesARowOrBlanksTheLastAndWritesNothing)
 {
+    const int marks = db.count(QStringLiteral("Billing..tbVelkFeeDisbursement"));
     frmPerDoctorPerOR& f = open("mnuSummary");
     ctlGrid& card = *at<ctlGrid>(f, "ctlCard");
     const QString blank(13, QLatin1Char('|'));
@@ -260,7 +261,7 @@ TEST_F(DisbursementTest, ExcludingAsksThenRemovesARowOrBlanksTheLastAndWritesNot
     f.cmdExcude_Click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Do you really wish to delete row?")});
     EXPECT_EQ(rows(f, "ctlCheck"), QStringList{blank});
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkFeeDisbursement")), 0) << "nothing is written";
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkFeeDisbursement")), marks) << "nothing is written";
 }
 
 TEST_F(DisbursementTest, EscapeOnTheCardTabLeavesBothListsAndTheUsersExclusionsAsTheyWere)
