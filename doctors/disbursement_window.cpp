@@ -103,6 +103,19 @@ frmPerDoctorPerOR::frmPerDoctorPerOR() : ui::Form(QStringLiteral("frmPerDoctorPe
     buildListTab(pages[2], FeeList::Check);
     buildHiddenFrames(pages[0]);
 
+    // Tab walks each tab as it reads, left to right and down, the buttons last.
+    const std::vector<std::vector<QWidget*>> chains = {
+        {optInPatient, optOutPatient, optCash, optAR, dtpReportDate[0], dtpReportDate[1], optReportOption[2], optReportOption[3],
+         txtDoctorID, optAll, optBank, optLocal, optCashNone, optGroupDate, optGroupWTax, optDetailed, optSummary, optCC,
+         optCard, optCheck, chkCheck, dtpReportDate[6], cmdUpdate, cmdView, cmdPost, cmdCancel},
+        {optInPatientCard, OptOutPatientCard, dtpReportDate[2], dtpReportDate[3], optCardAll, optCardBank, optCardLocal, Option1,
+         optCardDate, optCardWTax, cmdGenerate, ctlCard, cmdOption3, cmdViewCard, cmdCardPost},
+        {optInPatientCheck, optOutPatientCheck, dtpReportDate[4], dtpReportDate[5], optAllCheck, optBankCheck, optLocalCheck,
+         Option2, optCheckDate, optCheckWTax, cmdGenerateCheck, ctlCheck, cmdExcude, cmdCheckView, cmdPostCheck}};
+    for (const auto& chain : chains)
+        for (size_t i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain[i - 1], chain[i]);
+
     auto* page = new QVBoxLayout(this);
     page->addWidget(SSTab1);
     resize(1180, 640);
