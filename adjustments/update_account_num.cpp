@@ -196,9 +196,8 @@ bool frmUpDateAccountNum::Save()
     try {
         accountConnection().execute(CorrectionStatements::updateReceivableInfo(AdmissionNumber, ModVELK::EmployeeCode));
     } catch (const db::Error& e) {
-        ui::msgBox(QStringLiteral("The account number was changed, but the receivable information could not be refreshed: ") +
-                       e.description(),
-                   ui::Exclamation, QStringLiteral("Warning"));
+        app::reportDatabaseError(QStringLiteral("The account number was changed, but the receivable information could not be refreshed."),
+                                 e, QStringLiteral("Warning"), u"adjustments");
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information, QStringLiteral("Notification"));
     return true;
