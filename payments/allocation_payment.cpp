@@ -59,14 +59,22 @@ const QString kInvalidAmount = QStringLiteral("Please enter a valid amount!");
 
 // An amount as the window shows it: two decimals, no grouping, halves away from zero on the
 // decimal digits.
-QString twoDecimals(double value) { return ModVELK::FormatAmount(db::numberText(value), 1); }
+QString twoDecimals(db::Currency value) { return value.twoDecimals(); }
 
 // A box's figure as the window compares it with what it last worked out from: two decimals for
 // a number, the text itself otherwise.
 QString figureKey(const QLineEdit* b)
 {
     const QString text = b->text().trimmed();
-    return db::isNumeric(text) ? twoDecimals(db::Value(text).toDouble()) : text;
+    return db::isNumeric(text) ? twoDecimals(db::Value(text).toCurrency()) : text;
+}
+
+// The withholding on an amount at a rate in percent, the amount first taken net of its 12 % VAT
+// when asked (amount / 1.12 x rate / 100 is amount x rate / 112), rounded once to centavos with
+// halves away from zero as the boxes show them.
+db::Currency withholding(db::Currency amount, db::Currency percent, bool netOfVAT)
+{
+    return amount.timesToCents(percent.tenThousandths(), netOfVAT ? 1120000 : 1000000, db::Currency::Halves::AwayFromZero);
 }
 
 QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)
@@ -270,7 +278,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
             g.SetText(g.Row(), Description,
                       QStringLiteral("DR. ") + search.DoctorRecord.LastName + QStringLiteral(", ") + search.DoctorRecord.FirstName);
         } else if (col == WTax || col == Discount || col == Amount) {
-            g.SetTextEntry(twoDecimals(db::val(g.TextEntry().trimmed())));
+            g.SetTextEntry(twoDecimals(db::valAmount(g.TextEntry().trimmed())));
         }
     });
 
@@ -343,7 +351,7 @@ void frmAllocationPayment::formLoad()
 
 void frmAllocationPayment::LoadCompanyShare(const QString& account)
 {
-    double hospital = 0, fees = 0;
+    db::Currency hospital, fees;
     db::Recordset rs = sharedConnection().open(ledger::multipleCompaniesStatement(AdmissionNumber));
     bool found = false;
     for (; !rs.eof(); rs.moveNext()) {
@@ -351,9 +359,9 @@ void frmAllocationPayment::LoadCompanyShare(const QString& account)
             continue;
         found = true;
         if (!rs[QStringLiteral("HospBill")].isNull())
-            hospital += rs[QStringLiteral("HospBill")].toDouble();
+            hospital += rs[QStringLiteral("HospBill")].toCurrency();
         if (!rs[QStringLiteral("ProfFee")].isNull())
-            fees += rs[QStringLiteral("ProfFee")].toDouble();
+            fees += rs[QStringLiteral("ProfFee")].toCurrency();
     }
     rs.close();
     TotalCompanyShare = hospital + fees;
@@ -362,12 +370,12 @@ void frmAllocationPayment::LoadCompanyShare(const QString& account)
         // ledger shows. The share sent with the lines stays as the split gives it.
         db::Recordset bill = sharedConnection().open(ledger::confinementBillStatement(AdmissionNumber));
         if (!bill.eof()) {
-            hospital = bill[QStringLiteral("HospitalBill")].isNull() ? 0 : bill[QStringLiteral("HospitalBill")].toDouble();
-            fees = bill[QStringLiteral("ProfFee")].isNull() ? 0 : bill[QStringLiteral("ProfFee")].toDouble();
+            hospital = bill[QStringLiteral("HospitalBill")].isNull() ? db::Currency{} : bill[QStringLiteral("HospitalBill")].toCurrency();
+            fees = bill[QStringLiteral("ProfFee")].isNull() ? db::Currency{} : bill[QStringLiteral("ProfFee")].toCurrency();
         }
     }
-    txtHospBill->setText(ModVELK::FormatAmount(db::numberText(hospital), 2));
-    txtProfFee->setText(ModVELK::FormatAmount(db::numberText(fees), 2));
+    txtHospBill->setText(hospital.grouped());
+    txtProfFee->setText(fees.grouped());
 }
 
 void frmAllocationPayment::InitializeEntryGrid()
@@ -398,7 +406,7 @@ void frmAllocationPayment::LoadProfessionalFees()
     db::Recordset rs = sharedConnection().open(loadProfFeesStatement(AdmissionNumber));
     for (; !rs.eof(); rs.moveNext()) {
         const db::Value fee = rs[QStringLiteral("Amount")];
-        const QString amount = fee.isNull() ? QString() : twoDecimals(fee.toDouble());
+        const QString amount = fee.isNull() ? QString() : twoDecimals(fee.toCurrency());
         g.SetText(row, Code, rs[QStringLiteral("ItemID")].text());
         g.SetText(row, Description, rs[QStringLiteral("Reference")].text());
         g.SetText(row, Amount, amount);
@@ -441,7 +449,7 @@ bool frmAllocationPayment::ValidateAmount(int index)
     if (text.isEmpty())
         return true;
     if (db::isNumeric(text)) {
-        b->setText(twoDecimals(db::Value(text).toDouble()));
+        b->setText(twoDecimals(db::Value(text).toCurrency()));
         return true;
     }
     ui::msgBox(kInvalidAmount, ui::Information, QStringLiteral("Warning"));
@@ -461,13 +469,10 @@ bool frmAllocationPayment::HospitalTax(const QString& amountText, const QString&
         (db::isNumeric(rate) ? txtAmount[3] : txtPaymentFor)->setFocus();
         return false;
     }
-    double base = db::Value(amount).toDouble();
-    const double gross = base;
-    if (withVAT)
-        base /= 1.12;
-    const QString tax = twoDecimals(base * db::Value(rate).toDouble() / 100);
+    const db::Currency gross = db::Value(amount).toCurrency();
+    const QString tax = twoDecimals(withholding(gross, db::Value(rate).toCurrency(), withVAT));
     txtAmount[2]->setText(tax);
-    txtAmount[0]->setText(twoDecimals(gross - tax.toDouble()));
+    txtAmount[0]->setText(twoDecimals(gross - db::Value(tax).toCurrency()));
     m_takenNet = figureKey(txtAmount[0]);
     return true;
 }
@@ -520,32 +525,32 @@ void frmAllocationPayment::NetAmountEntered()
     }
     m_takenNet = figureKey(txtAmount[0]);
     // The tax on the net amount ignores the VAT box.
-    txtAmount[2]->setText(twoDecimals(db::Value(net).toDouble() * db::Value(rate).toDouble() / 100));
+    txtAmount[2]->setText(twoDecimals(withholding(db::Value(net).toCurrency(), db::Value(rate).toCurrency(), false)));
 }
 
 bool frmAllocationPayment::ApplyRate()
 {
     const QString rateText = txtPaymentFor->text().trimmed();
-    double rate = 0;
+    db::Currency rate;
     if (!rateText.isEmpty() && db::val(rateText) != 0) {
         if (!db::isNumeric(rateText)) {
             ui::msgBox(kInvalidAmount, ui::Information, QStringLiteral("Warning"));
             txtPaymentFor->setFocus();
             return false;
         }
-        rate = db::Value(rateText).toDouble();
+        rate = db::Value(rateText).toCurrency();
     }
     m_takenRate = figureKey(txtPaymentFor);
     ctlGrid& g = *grdRevenueEntry;
     const double divisor = chkVAT->isChecked() ? 1.12 : 0;
     for (int r = 1; r < g.Rows(); ++r) {
         g.SetText(r, VATDivisor, db::numberText(divisor));
-        const double gross = db::val(g.GetText(r, GrossFee).trimmed());
-        if (g.GetText(r, Code).trimmed().isEmpty() || gross <= 0)
+        const db::Currency gross = db::valAmount(g.GetText(r, GrossFee).trimmed());
+        if (g.GetText(r, Code).trimmed().isEmpty() || !gross.isPositive())
             continue;
-        const QString tax = twoDecimals((divisor != 0 ? gross / divisor : gross) * rate / 100);
+        const QString tax = twoDecimals(withholding(gross, rate, divisor != 0));
         g.SetText(r, WTax, tax);
-        g.SetText(r, Amount, twoDecimals(gross - tax.toDouble()));
+        g.SetText(r, Amount, twoDecimals(gross - db::Value(tax).toCurrency()));
     }
     if (!txtPaymentFor->text().trimmed().isEmpty() && !txtAmount[3]->text().isEmpty())
         return HospitalTax(txtAmount[3]->text(), txtPaymentFor->text(), chkVAT->isChecked());

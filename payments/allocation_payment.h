@@ -38,7 +38,7 @@ public:
         CollectorID, PaymentDate;
 
     // The company's hospital-bill and doctors'-fee shares of the admission as loaded.
-    double TotalCompanyShare = 0;
+    db::Currency TotalCompanyShare;
 
     void GetORDate();
     void GetPostingDate();

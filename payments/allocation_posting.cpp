@@ -20,12 +20,10 @@ const QString AllocationPosting::kNothingToSave =
 
 namespace {
 
-// A text read as the remittance checks read it: its "####0.00" form as a number, empty as 0.
-double amountOf(const QString& text) { return ModVELK::ToDouble(ModVELK::FormatAmount(text, 1)); }
-
-// The same as an exact amount, so that sums of cents compare without a double's dust.
-db::Value money(const QString& text) { return db::Value::currency(amountOf(text)); }
-db::Value money(const db::Value& v) { return v.isNull() ? db::Value::currency(0) : db::Value::currency(v.toDouble()); }
+// A text read as the remittance checks read it: its "####0.00" form as an exact amount, empty
+// as 0.
+db::Value money(const QString& text) { return db::Value(ModAR::ToCurrency(ModVELK::FormatAmount(text, 1))); }
+db::Value money(const db::Value& v) { return v.isNull() ? db::Value::currency(0) : db::Value(v.toCurrency()); }
 
 bool zeroText(const QString& text)
 {
@@ -142,7 +140,7 @@ QStringList AllocationPosting::statements() const
     base.Remarks = m_e.Remarks;
     base.DocNum = m_e.DocNum;
     base.AccountNum = m_e.AccountNum;
-    double share = m_e.TotalCompanyShare;
+    db::Currency share = m_e.TotalCompanyShare;
 
     // The doctors' fees, row by row.
     for (const auto& r : m_e.rows) {
@@ -165,7 +163,7 @@ QStringList AllocationPosting::statements() const
         fp.Code = QStringLiteral("FP");
         fp.Amount = payment;
         fp.RevenueID = p ? QStringLiteral("MM506") : QStringLiteral("MA506");
-        fp.CompanyShare = ModVELK::Str(share);
+        fp.CompanyShare = share.withLeadingBlank();
         fp.DisbursementType = m_e.arDisbursement ? QStringLiteral("AR") : QString();
         fp.WithholdingAmount = withheld ? db::numberText(db::val(withholding.trimmed())) : QStringLiteral("0");
         fp.WithholdingRate = withheld ? db::numberText(db::val(m_e.Rate.trimmed())) : QStringLiteral("0");
@@ -178,9 +176,9 @@ QStringList AllocationPosting::statements() const
         ai.Code = QStringLiteral("AI");
         ai.Amount = gross;
         ai.RevenueID = p ? QStringLiteral("HA801") : QStringLiteral("HM801");
-        ai.CompanyShare = ModVELK::Str(share);
+        ai.CompanyShare = share.withLeadingBlank();
         out << SaveAllocatedChargesStatement(ai);
-        share -= db::val(gross.trimmed());
+        share -= db::valAmount(gross.trimmed());
 
         if (!zeroText(withholding)) {
             AllocationLine tax = d;
@@ -188,7 +186,7 @@ QStringList AllocationPosting::statements() const
             tax.Amount = withholding;
             tax.RevenueID = p ? QStringLiteral("MM504") : QStringLiteral("MA500");
             tax.TransType = QStringLiteral("WT");
-            tax.CompanyShare = ModVELK::Str(share);
+            tax.CompanyShare = share.withLeadingBlank();
             out << SaveAllocatedChargesStatement(tax);
         }
         if (!zeroText(discount)) {
@@ -197,7 +195,7 @@ QStringList AllocationPosting::statements() const
             fd.Amount = discount;
             fd.RevenueID = p ? QStringLiteral("MM500") : QStringLiteral("MA500");
             fd.TransType = QStringLiteral("DS");
-            fd.CompanyShare = ModVELK::Str(share);
+            fd.CompanyShare = share.withLeadingBlank();
             out << SaveAllocatedChargesStatement(fd);
         }
     }
@@ -210,7 +208,7 @@ QStringList AllocationPosting::statements() const
         h.DrCr = QStringLiteral("C");
         h.BillPart = QStringLiteral("H");
         h.TransType = QStringLiteral("AR");
-        h.CompanyShare = ModVELK::Str(share);
+        h.CompanyShare = share.withLeadingBlank();
         auto pair = [&](const QString& code, const QString& amount, const QString& revenue, const QString& counterRevenue,
                         const QString& payee) {
             AllocationLine line = h;

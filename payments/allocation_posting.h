@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,7 +21,7 @@ struct AllocationEntry {
     QDate postingDate;
     QString site;               // ClientName
     QString user;               // employeecode
-    double TotalCompanyShare = 0;
+    db::Currency TotalCompanyShare;
 
     struct DoctorRow {
         int row = 0; // the grid row, for the refusal's cursor

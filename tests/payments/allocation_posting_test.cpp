@@ -44,7 +44,7 @@ AllocationEntry entry(const QString& formType)
     e.postingDate = QDate(2026, 3, 16);
     e.site = QStringLiteral("DEMO");
     e.user = QStringLiteral("DEMO");
-    e.TotalCompanyShare = 5000;
+    e.TotalCompanyShare = db::Currency::fromWhole(5000);
     e.rows = {{1, "1001", "DR. TALO, ENA", "10.00", "5.00", "550.00", "560.00", "1.12"},
               {2, "1002", "DR. BRAS, OR", "", "", "300.00", "", "1.12"},
               {3, "", "", "", "", "", "", ""}};

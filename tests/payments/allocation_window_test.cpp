@@ -331,7 +331,7 @@ TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)
 {
     const OpenAccount t = openAccount(db);
     openAllocation(t, desktop, [&](frmAllocationPayment& f) {
-        const double share = f.TotalCompanyShare;
+        const db::Currency share = f.TotalCompanyShare;
         desktop.boxes.answer(ui::Answer::No);
         typeInto(amountBox(f, 3), QStringLiteral("500"));
         conn->sent = 0;
