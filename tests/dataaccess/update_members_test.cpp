@@ -122,6 +122,13 @@ TEST_F(UpdateMembersTest, EachMemberSendsItsOneStatementExactly)
         {"Company_Details",
          [&] { upd.Company_Details(u8("c1"), u8("acme"), u8("st"), u8("br"), u8(" z1 "), u8("a"), u8("corp"), u8("p"), u8("t"), u8("v"), u8("f")); },
          u8("Billing..sp_Bui_Update_Company_Details 'C1', 'ACME', 'ST', 'BR', 'Z1', 'A', 'CORP', 'P', 'T', 'V', 'F'")},
+        // The commission run's two: the number goes in untouched, blanks and all; the centre bare
+        // at the very end. The demo's counter stands at 2, so 3 is the next number.
+        {"Transactions_To_Be_Given_Commission",
+         [&] { upd.Transactions_To_Be_Given_Commission(u8("3/1/2026"), u8("03/31/2026"), u8(" 0000000099 "), 2); },
+         u8("Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission '03/01/2026', '03/31/2026', ' 0000000099 ', 2")},
+        {"Commission_Last_Number", [&] { upd.Commission_Last_Number(u8("0000000003")); },
+         u8("Billing..sp_Velk_Update_LastCommissionNum '0000000003'")},
         {"Hospital_Officials", [&] { upd.Hospital_Officials(u8("o"), u8("oic"), u8("acc"), u8("ar"), u8("att")); },
          u8("Billing..sp_Billing_Update_Hospital_Officials 'O', 'OIC', 'ACC', 'AR', 'ATT'")},
         {"Chattel", [&] { upd.Chattel(ch); },
