@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -431,6 +432,22 @@ TEST_F(ListOpenersTest, TheAgingSpecificationPrintsBesideTheList)
         EXPECT_EQ(viewer->caption, s("Aging [Specific Company Business Class]"));
         ui::unloadAll();
     }
+    // A program folder without the file: the clerk is told, and the list stays for another pick.
+    QTemporaryDir empty;
+    ModVELK::ProgramFolder = empty.path();
+    bool stayed = false;
+    desktop.windows.whileModal(s("frmUtilities"), [&](QWidget& w) {
+        QTest::keyClick(static_cast<frmUtilities&>(w).control<QLineEdit>(s("txtSearch")), Qt::Key_Return);
+        stayed = w.isVisible();
+    });
+    auto& list = ui::form<frmUtilities>();
+    list.fillFrom(classes);
+    ModVELK::ListCode = 20002;
+    list.showModal();
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(desktop.boxes.shown.empty());
+    EXPECT_TRUE(desktop.boxes.texts().last().startsWith(s("The aging specification could not be printed.")))
+        << desktop.boxes.texts().last().toStdString();
 }
 
 } // namespace listwindowtest
