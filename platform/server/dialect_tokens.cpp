@@ -9,6 +9,43 @@ bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c 
 
 bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
 
+// Numbers, read alike by the tokenizer and the shape, so that the shape's numbers are the
+// tokens' numbers. A number starts at a figure, or at a "." before one where the token before
+// is no name, "." or ")"; where one ends, with the count of its decimals (-1: no point) and
+// whether it has an exponent. A letter right after it is no number (an error to the tokenizer).
+bool startsNumber(const QChar* p, qsizetype i, qsizetype n, bool afterName)
+{
+    return p[i].isDigit() || (p[i] == u'.' && i + 1 < n && p[i + 1].isDigit() && !afterName);
+}
+
+qsizetype numberEnd(const QChar* p, qsizetype i, qsizetype n, qsizetype* scale, bool* exponent)
+{
+    while (i < n && p[i].isDigit())
+        ++i;
+    *scale = -1;
+    if (i < n && p[i] == u'.') {
+        const qsizetype dot = i++;
+        while (i < n && p[i].isDigit())
+            ++i;
+        *scale = i - dot - 1;
+    }
+    *exponent = false;
+    if (i < n && (p[i] == u'e' || p[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < n && (p[k] == u'+' || p[k] == u'-'))
+            ++k;
+        if (k < n && p[k].isDigit()) {
+            i = k;
+            while (i < n && p[i].isDigit())
+                ++i;
+            *exponent = true;
+        }
+    }
+    return i;
+}
+
+bool letterAfterNumber(const QChar* p, qsizetype i, qsizetype n) { return i < n && isIdentStart(p[i]) && p[i] != u'@'; }
+
 } // namespace
 
 // ---- tokens ---------------------------------------------------------------------------
@@ -108,26 +145,12 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
         const bool prevIsName = !out.empty()
                                 && (out.back().kind == TokKind::Ident || out.back().kind == TokKind::Dot
                                     || out.back().kind == TokKind::RParen);
-        if (c.isDigit() || (c == u'.' && i + 1 < n && text[i + 1].isDigit() && !prevIsName)) {
+        if (startsNumber(text.constData(), i, n, prevIsName)) {
             const qsizetype start = i;
-            while (i < n && text[i].isDigit())
-                ++i;
-            if (i < n && text[i] == u'.') {
-                ++i;
-                while (i < n && text[i].isDigit())
-                    ++i;
-            }
-            if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-                qsizetype k = i + 1;
-                if (k < n && (text[k] == u'+' || text[k] == u'-'))
-                    ++k;
-                if (k < n && text[k].isDigit()) {
-                    i = k;
-                    while (i < n && text[i].isDigit())
-                        ++i;
-                }
-            }
-            if (i < n && isIdentStart(text[i]) && text[i] != u'@')
+            qsizetype scale;
+            bool exponent;
+            i = numberEnd(text.constData(), i, n, &scale, &exponent);
+            if (letterAfterNumber(text.constData(), i, n))
                 throw syntaxError(text.mid(start, i - start + 1), text);
             push(TokKind::Number, text.mid(start, i - start), start, i);
             out.back().num = numbers++;
@@ -251,30 +274,12 @@ std::optional<Shape> shapeOf(const QString& text)
             afterName = false;
             continue;
         }
-        if (c.isDigit() || (c == u'.' && i + 1 < n && p[i + 1].isDigit() && !afterName)) {
+        if (startsNumber(p, i, n, afterName)) {
             const qsizetype start = i;
-            while (i < n && p[i].isDigit())
-                ++i;
-            qsizetype scale = -1;
-            if (i < n && p[i] == u'.') {
-                const qsizetype dot = i++;
-                while (i < n && p[i].isDigit())
-                    ++i;
-                scale = i - dot - 1;
-            }
-            bool exponent = false;
-            if (i < n && (p[i] == u'e' || p[i] == u'E')) {
-                qsizetype k = i + 1;
-                if (k < n && (p[k] == u'+' || p[k] == u'-'))
-                    ++k;
-                if (k < n && p[k].isDigit()) {
-                    i = k;
-                    while (i < n && p[i].isDigit())
-                        ++i;
-                    exponent = true;
-                }
-            }
-            if (i < n && isIdentStart(p[i]) && p[i] != u'@')
+            qsizetype scale;
+            bool exponent;
+            i = numberEnd(p, i, n, &scale, &exponent);
+            if (letterAfterNumber(p, i, n))
                 return std::nullopt;
             shape.key.append(p + copied, start - copied);
             if (exponent)
