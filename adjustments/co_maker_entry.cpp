@@ -398,6 +398,12 @@ void frmCoMakerEntry::Save()
         txtFileValue[kCmStreet]->setFocus();
         return;
     }
+    // A zip code typed and saved from its box (the shortcut) is searched as leaving the box
+    // searches it: one the search does not find is not stored.
+    if (!txtZipCode_Validate()) {
+        txtFileValue[kCmZipCode]->setFocus();
+        return;
+    }
     if (ui::msgBox(QStringLiteral("Are you sure you want to save this data?"), ui::YesNo | ui::Critical,
                    QStringLiteral("Warning")) != ui::Answer::Yes) {
         txtFileValue[kCmLastName]->setFocus();

@@ -665,6 +665,9 @@ bool frmDiscountComputation::save(bool print)
     // Save is open only while a computation stands; one that no Compute prepared posts nothing.
     if (!m_computed)
         return false;
+    // A discount typed in its cell counts when Save is pressed by its shortcut from the cell.
+    if (!grdSeniorDiscount->CommitEntry())
+        return false;
     ui::setMousePointer(ui::Pointer::Hourglass, this);
     ComputeTotalDiscount();
     DiscountSaveInput in;

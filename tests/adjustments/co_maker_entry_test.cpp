@@ -246,6 +246,34 @@ TEST_F(CoMakerTest, NamesAreTypedInCapitalsAndTheZipCodeIsSearched)
     EXPECT_EQ(QApplication::focusWidget(), box(f, 8));
 }
 
+// A zip code typed and saved by the shortcut from its box is searched as a leave searches it.
+TEST_F(CoMakerTest, AZipCodeSavedFromItsBoxIsSearchedFirst)
+{
+    auto& f = window();
+    showActive(f);
+    button(f, 2)->click();
+    box(f, 3)->setText(QStringLiteral("CRUZ"));
+    box(f, 4)->setText(QStringLiteral("ANA"));
+    box(f, 6)->setText(QStringLiteral("ST."));
+    QLineEdit* zip = box(f, 7);
+    zip->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(zip, QStringLiteral("NOPE"));
+    desktop.boxes.shown.clear();
+    button(f, 4)->click();
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << "no question for a zip code the search does not find";
+    EXPECT_EQ(QApplication::focusWidget(), zip);
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_Velk_Save_CoMaker")).isEmpty());
+
+    const QString code = scalar(QStringLiteral("Select min(ZipCode) from Build_File..tbcoAddress"));
+    zip->clear();
+    QTest::keyClicks(zip, code);
+    desktop.boxes.answer(ui::Answer::No);
+    button(f, 4)->click();
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Are you sure you want to save this data?"});
+    EXPECT_EQ(box(f, 1)->text(),
+              scalar(QStringLiteral("Select ltrim(rtrim(Town)) + ', ' + Province from Build_File..tbcoAddress where ZipCode = '%1'").arg(code)));
+}
+
 TEST_F(CoMakerTest, FailingSaveKeepsTheEntries)
 {
     auto& f = window();

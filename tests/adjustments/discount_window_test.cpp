@@ -8,7 +8,12 @@
 #include "app/report_output.h"
 #include "app/report_viewers.h"
 #include "ledger/ledger_fixture.h"
+#include "controls/ctl_grid.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QDir>
 
 namespace disctest {
@@ -127,6 +132,30 @@ TEST_F(DiscountWindowTest, AFlatRateSaveLowersTheBalanceAndItsDetailsAddUpToItsL
     // The stored details come to the type's line and the doctors' lines together.
     EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Discount) From Billing..tbVelkDiscountDetails Where IDNum = '399301'")).text(),
               QStringLiteral("340.05"));
+}
+
+// A line's discount typed in its cell counts when Save is pressed by its shortcut from the cell.
+TEST_F(DiscountWindowTest, ADiscountTypedInItsCellCountsWhenSaveIsPressedFromIt)
+{
+    open([&](adjustments::frmDiscountComputation& f) {
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        compute(f, "OD");
+        ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdSeniorDiscount"));
+        g.setFocus();
+        g.SetRow(2); // the room's line
+        g.SetCol(adjustments::dcDiscount);
+        g.ShowEntry();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isVisible());
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("90"));
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        f.control<QPushButton>(QStringLiteral("cmdSaveDiscount"))->click();
+    });
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Discount Successfully Saved!")}));
+    EXPECT_EQ(net("OD"), QStringLiteral("140.05"));
 }
 
 TEST_F(DiscountWindowTest, ASecondSaveOfATypeLeavesOneNetDiscountAndGoShowsIt)
