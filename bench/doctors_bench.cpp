@@ -58,7 +58,8 @@ void BM_MonthSummaryLayout(benchmark::State& state)
     o.hospitalAddress = QStringLiteral("12 Rizal Street");
     o.userName = QStringLiteral("ANA CRUZ");
     const auto view = doctors::disbursementReport(doctors::DisbursementView::DetailsSummary, o);
-    const QString file = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + view->file;
+    // The site's report folder the build lays beside the program.
+    const QString file = QStringLiteral(TALMERON_BENCH_DIR "/../REPORTS_KTV/") + view->file;
     int pages = 0;
     for (auto _ : state) {
         auto r = report::Report::open(file);

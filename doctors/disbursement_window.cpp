@@ -170,9 +170,14 @@ void frmPerDoctorPerOR::buildDetailedTab(QWidget* page)
 
     Frame3 = frame(page, "Frame3", "Report Options");
     auto* options = new QGridLayout(Frame3);
-    auto* doctors = new QHBoxLayout;
-    optReportOption[2] = option(Frame3, doctors, ui::controlName(QStringLiteral("optReportOption"), 2), "All Doctors");
-    optReportOption[3] = option(Frame3, doctors, ui::controlName(QStringLiteral("optReportOption"), 3), "Per Doctor");
+    // The doctor choice sits in a panel of its own: the copy options' frame lies inside the same
+    // frame, and Qt would count radio buttons of a frame within a frame as one group when it
+    // decides which of them Tab may reach.
+    auto* doctorChoice = new QWidget(Frame3);
+    auto* doctors = new QHBoxLayout(doctorChoice);
+    doctors->setContentsMargins(0, 0, 0, 0);
+    optReportOption[2] = option(doctorChoice, doctors, ui::controlName(QStringLiteral("optReportOption"), 2), "All Doctors");
+    optReportOption[3] = option(doctorChoice, doctors, ui::controlName(QStringLiteral("optReportOption"), 3), "Per Doctor");
     optReportOption[2]->setChecked(true);
     doctors->addStretch();
     txtDoctorID = named(new QLineEdit(Frame3), QStringLiteral("txtDoctorID"));
@@ -185,7 +190,7 @@ void frmPerDoctorPerOR::buildDetailedTab(QWidget* page)
     optBank = option(Frame4, copies, QStringLiteral("optBank"), "BANK COPY");
     optLocal = option(Frame4, copies, QStringLiteral("optLocal"), "LOCAL COPY");
     optAll->setChecked(true);
-    options->addLayout(doctors, 0, 0, 1, 2);
+    options->addWidget(doctorChoice, 0, 0, 1, 2);
     options->addWidget(txtDoctorID, 1, 0);
     options->addWidget(txtDoctorName, 1, 1);
     options->setColumnStretch(1, 3);

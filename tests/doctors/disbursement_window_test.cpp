@@ -443,4 +443,82 @@ TEST_F(DisbursementTest, AReportFileThatCannotBeOpenedShowsItsErrorAndNoViewer)
     EXPECT_EQ(rows(f, "ctlCard"), card);
 }
 
+TEST_F(DisbursementTest, EachViewOpensItsLayoutWithItsValuesAndOnlyItsOwnExportQuestion)
+{
+    struct Case {
+        const char* site;
+        const char* command;
+        const char* button;
+        const char* question; // "" when none is asked
+        const char* file;     // the layout, as the export names it
+        const char* values;   // positions 2 and 4 onwards (after the period and before the user)
+    };
+    const Case cases[] = {
+        {"DEMO", "mnuDetails", "cmdCheckView", "Do you want to export the file?", "rptDoctorsReportDetails_Check",
+         "|3|12 Rizal Street|W|BOTH BANK & LOCAL|I"},
+        {"KTV", "mnuSummary", "cmdViewCard", "Do you wish to export the report?", "rptDoctorsReport_Card",
+         "|3|12 Rizal Street|W|I|BOTH BANK & LOCAL|IN-PATIENT TRANSACTIONS (CARD)"},
+        {"DEMO", "mnuSummary", "cmdViewCard", "", "rptDoctorsReport_Card",
+         "|3|12 Rizal Street|W|I|BOTH BANK & LOCAL|IN-PATIENT TRANSACTIONS (CARD)"},
+        {"KTV", "mnuAcct", "cmdView", "Do you wish to export the report?", "rptDoctorsReport_AR_POSTED",
+         "|3|12 Rizal Street|W||I|CC|IN-PATIENT TRANSACTION - CASH"},
+        {"KTV", "mnuLocalPosting", "cmdView", "Do you wish to export the report?", "rptDoctorsReportDetailsPayroll",
+         "TD1|1|12 Rizal Street|| - LOCAL COPY|I|IN-PATIENT TRANSACTIONS (CASH)"},
+    };
+    for (const Case& c : cases) {
+        ModVELK::HospitalInfo.ClientName = QLatin1String(c.site);
+        desktop.boxes.shown.clear();
+        captions.clear();
+        viewed.clear();
+        frmPerDoctorPerOR& f = open(c.command);
+        at<QLineEdit>(f, "txtDoctorID")->setText(qstrcmp(c.command, "mnuLocalPosting") == 0 ? QStringLiteral("TD1") : QString());
+        desktop.clock.advance(1);
+        const QString stamp = desktop.clock.current.toString(QStringLiteral("yyyy.MM.dd.hh.mm.ss"));
+        watchViewer();
+        if (*c.question)
+            desktop.boxes.answer(ui::Answer::Yes);
+        at<QPushButton>(f, c.button)->click();
+        const QString what = QLatin1String(c.command) + QLatin1Char(' ') + QLatin1String(c.button) + QLatin1Char(' ') + QLatin1String(c.site);
+        ASSERT_EQ(captions, QStringList{QStringLiteral("P. S. Disbursements")}) << what.toStdString() << messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(viewed.size(), 1);
+        QStringList values = viewed[0].split(QLatin1Char('|'));
+        values.removeAt(6);     // the user's name
+        values.removeAt(3);     // the hospital's name
+        values = values.mid(2); // the period
+        EXPECT_EQ(values.join(QLatin1Char('|')), QLatin1String(c.values)) << what.toStdString();
+        if (!*c.question) {
+            EXPECT_TRUE(desktop.boxes.shown.empty()) << what.toStdString();
+            continue;
+        }
+        ASSERT_EQ(desktop.boxes.shown.size(), 2u) << what.toStdString();
+        EXPECT_EQ(desktop.boxes.shown[0].text, QLatin1String(c.question)) << what.toStdString();
+        const QString written = QDir(profile.filePath(QStringLiteral("My Documents")))
+                                    .filePath(QLatin1String(c.file) + QLatin1Char('.') + stamp + QStringLiteral(".xlsx"));
+        EXPECT_EQ(desktop.boxes.shown[1].text, QStringLiteral("Report was successfully exported to ") + written) << what.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(written)) << what.toStdString();
+    }
+}
+
+TEST_F(DisbursementTest, TabWalksEachTabInReadingOrderThroughEveryGroupOfOptions)
+{
+    frmPerDoctorPerOR& f = open("mnuSummary");
+    QApplication::setActiveWindow(&f);
+    auto walk = [&](QWidget* from, int steps) {
+        from->setFocus();
+        QStringList seen;
+        for (int i = 0; i < steps; ++i) {
+            QWidget* w = QApplication::focusWidget();
+            seen << (w ? w->objectName() : QStringLiteral("(none)"));
+            QTest::keyClick(w ? w : from, Qt::Key_Tab);
+        }
+        return seen;
+    };
+    EXPECT_EQ(walk(at<QRadioButton>(f, "optInPatient"), 10),
+              (QStringList{"optInPatient", "dtpReportDate_0", "dtpReportDate_1", "optReportOption_2", "txtDoctorID", "optAll",
+                           "optCashNone", "cmdView", "cmdPost", "cmdCancel"}));
+    at<QTabWidget>(f, "SSTab1")->setCurrentIndex(1);
+    EXPECT_EQ(walk(at<QRadioButton>(f, "optInPatientCard"), 6),
+              (QStringList{"optInPatientCard", "dtpReportDate_2", "dtpReportDate_3", "optCardAll", "Option1", "cmdGenerate"}));
+}
+
 } // namespace disbtest
