@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -63,6 +64,17 @@ const ToolbarButton kToolbarButtons[19] = {
     {"Transfer", "Transfer to Other Account", "mail-forward", "transfer", false},
     {"RevTrans", "", "accessories-calculator", "revenue", false},
     {"DocDiscRef", "Doctors Referral Discount", "emblem-default", "referral", false},
+};
+
+// The platform style, but a greyed menu item can be reached with the arrow keys.
+class GreyedItemsReachable : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
 };
 
 QIcon buttonIcon(const ToolbarButton& b)
@@ -124,6 +136,10 @@ frmMain::frmMain() : ui::Form(QStringLiteral("frmMain"))
     m_frame->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     m_dock->hide(); // until the patient list moves in
 
+    // The office's menus let the arrow keys stop on a greyed item, so that its reason shows in
+    // the status bar for a clerk who does not use the mouse; Enter on it still does nothing.
+    m_menuStyle = new GreyedItemsReachable;
+    m_menuStyle->setParent(this);
     buildMenus();
     buildToolbar();
     buildStatusBar();
@@ -139,6 +155,7 @@ QMenu* frmMain::addMenu(QMenu* parent, const QString& name, const QString& capti
     menu->setObjectName(name + QStringLiteral("_menu"));
     // An item greyed by the user's rights says why when pointed at; the others show no tip.
     menu->setToolTipsVisible(true);
+    menu->setStyle(m_menuStyle);
     QAction* a = menu->menuAction();
     a->setObjectName(name);
     a->setVisible(shown);

@@ -8,6 +8,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
+class QStyle;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
@@ -75,6 +76,7 @@ private:
     void setButtonShown(int position, bool shown);
 
     QMainWindow* m_frame;
+    QStyle* m_menuStyle = nullptr; // the menus' style: greyed items reachable by the keyboard
     QMenuBar* m_menuBar;
     QToolBar* Toolbar1;
     QStatusBar* sbStatusBar;

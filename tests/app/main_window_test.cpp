@@ -6,6 +6,7 @@
 #include "app/rights.h"
 #include "report_fixture.h"
 #include <QAction>
+#include <QStatusBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -356,6 +357,36 @@ TEST_F(MainWindowDbTest, EachRightEnablesExactlyItsControls)
         }
     }
     EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
+// A greyed item can be reached with the arrow keys, and its reason shows in the status bar for a
+// clerk who does not use the mouse; Enter on it does nothing.
+TEST_F(MainWindowDbTest, TheKeyboardReachesAGreyedMenuItemAndItsReasonShows)
+{
+    auto& w = ui::form<frmMain>();
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    grant(QStringLiteral("RIGHTS"), {QStringLiteral("Verify")});
+    ModVELK::ApplyUserRights(QStringLiteral("RIGHTS"), QStringLiteral("3"));
+    QAction* item = w.menuItem(QStringLiteral("mnuSubAllocationOfPayment"));
+    ASSERT_FALSE(item->isEnabled());
+    int triggered = 0;
+    QObject::connect(item, &QAction::triggered, [&] { ++triggered; });
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuPaymentAllocation_menu"));
+    ASSERT_NE(menu, nullptr);
+    // Opened from the menu bar as Alt+P opens it; the first item is greyed.
+    w.findChild<QMenuBar*>(QStringLiteral("mnuMain"))->setActiveAction(menu->menuAction());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    if (menu->activeAction() != item)
+        QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), item);
+    EXPECT_EQ(w.findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->currentMessage(),
+              "Not among your user rights (the \"Allocation\" right).");
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(triggered, 0);
+    menu->close();
 }
 
 // No row for this program (none at all, or only the cashier's): the 21 controls are disabled,
