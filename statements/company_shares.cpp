@@ -10,7 +10,7 @@ namespace statements {
 
 namespace {
 
-double number(const db::Value& v) { return v.isNull() || v.isEmpty() || !v.isNumeric() ? 0.0 : v.toDouble(); }
+db::Currency number(const db::Value& v) { return v.isNull() || v.isEmpty() || !v.isNumeric() ? db::Currency{} : v.toCurrency(); }
 
 // The names of the six slots, the primary first.
 std::array<QString, 6> namesOf(const SplitCompanies& c)
@@ -18,59 +18,54 @@ std::array<QString, 6> namesOf(const SplitCompanies& c)
     return {c.primary, c.names[0], c.names[1], c.names[2], c.names[3], c.names[4]};
 }
 
-std::array<double, 6> amountsOf(const SplitCompanies& c)
+std::array<db::Currency, 6> amountsOf(const SplitCompanies& c)
 {
-    return {c.primaryAmount.toDouble(), amountOf(c.amounts[0]), amountOf(c.amounts[1]), amountOf(c.amounts[2]),
+    return {c.primaryAmount, amountOf(c.amounts[0]), amountOf(c.amounts[1]), amountOf(c.amounts[2]),
             amountOf(c.amounts[3]), amountOf(c.amounts[4])};
 }
 
 } // namespace
 
-double amountOf(const QString& text)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
-}
+db::Currency amountOf(const QString& text) { return db::Currency::parse(text.trimmed()).value_or(db::Currency{}); }
 
-CompanyShares sharesOf(const SplitCompanies& c, const QString& comboText, double hmoChargeTotal)
+CompanyShares sharesOf(const SplitCompanies& c, const QString& comboText, db::Currency hmoChargeTotal)
 {
     const QString selected = comboText.trimmed();
     const auto names = namesOf(c);
     const auto amounts = amountsOf(c);
     CompanyShares shares{};
     for (int i = 0; i < 6; ++i)
-        shares[i] = names[i] == selected ? 0.0 : amounts[i];
-    if (hmoChargeTotal != 0)
-        shares[0] = 0;
+        shares[i] = names[i] == selected ? db::Currency{} : amounts[i];
+    if (!hmoChargeTotal.isZero())
+        shares[0] = db::Currency{};
     return shares;
 }
 
-CompanyShares zekpoSharesOf(const SplitCompanies& c, const QString& comboText, double hmoChargeTotal,
-                            const std::optional<StoredSplit>& split, double& selectedAmount)
+CompanyShares zekpoSharesOf(const SplitCompanies& c, const QString& comboText, db::Currency hmoChargeTotal,
+                            const std::optional<StoredSplit>& split, db::Currency& selectedAmount)
 {
-    selectedAmount = 0;
+    selectedAmount = db::Currency{};
     if (!split)
         return CompanyShares{};
     const auto names = namesOf(c);
     const auto amounts = amountsOf(c);
-    const double hospital[6] = {split->HospBillPrimary, split->HospBill[0], split->HospBill[1],
+    const db::Currency hospital[6] = {split->HospBillPrimary, split->HospBill[0], split->HospBill[1],
                                 split->HospBill[2],     split->HospBill[3], split->HospBill[4]};
-    const double fees[6] = {split->ProfFeePrimary, split->ProfFee[0], split->ProfFee[1],
+    const db::Currency fees[6] = {split->ProfFeePrimary, split->ProfFee[0], split->ProfFee[1],
                             split->ProfFee[2],     split->ProfFee[3], split->ProfFee[4]};
     bool feeShare = false;
     for (int i = 0; i < 6; ++i)
         if (names[i] == comboText) {
-            feeShare = fees[i] != 0;
+            feeShare = !fees[i].isZero();
             selectedAmount = feeShare ? amounts[i] : hospital[i];
             break;
         }
     const QString selected = comboText.trimmed();
     CompanyShares shares{};
     for (int i = 0; i < 6; ++i)
-        shares[i] = names[i] == selected ? 0.0 : (feeShare ? amounts[i] : hospital[i]);
-    if (hmoChargeTotal != 0)
-        shares[0] = 0;
+        shares[i] = names[i] == selected ? db::Currency{} : (feeShare ? amounts[i] : hospital[i]);
+    if (!hmoChargeTotal.isZero())
+        shares[0] = db::Currency{};
     return shares;
 }
 
@@ -85,10 +80,10 @@ QString CompanyShareReads::multipleCompaniesStatement(const QString& idnum)
     return QStringLiteral("exec Billing..sp_VELK_LoadMultipleCompanies ") + db::quoted(idnum);
 }
 
-double CompanyShareReads::hmoChargeTotal(db::Connection& c, const QString& idnum)
+db::Currency CompanyShareReads::hmoChargeTotal(db::Connection& c, const QString& idnum)
 {
     db::Recordset rs = c.open(hmoChargeTotalStatement(idnum));
-    return rs.eof() ? 0.0 : number(rs[QStringLiteral("Amount")]);
+    return rs.eof() ? db::Currency{} : number(rs[QStringLiteral("Amount")]);
 }
 
 std::optional<StoredSplit> CompanyShareReads::storedSplit(db::Connection& c, const QString& idnum)
@@ -118,8 +113,8 @@ void addMultipleCompanyFormats(OptionTable& table)
     add(10, [](OptionRun& run) {
         const StatementSource& s = run.source;
         const bool zekpo = siteRules(run.site).storedSplitShares;
-        const double hmo = CompanyShareReads::hmoChargeTotal(*run.connection, s.IDNum);
-        double selected = 0;
+        const db::Currency hmo = CompanyShareReads::hmoChargeTotal(*run.connection, s.IDNum);
+        db::Currency selected;
         const CompanyShares shares =
             zekpo ? zekpoSharesOf(run.companies, s.companyText, hmo, CompanyShareReads::storedSplit(*run.connection, s.IDNum), selected)
                   : sharesOf(run.companies, s.companyText, hmo);
@@ -135,7 +130,7 @@ void addMultipleCompanyFormats(OptionTable& table)
         std::vector<db::Value> fee{s.IDNum, s.companyText, run.companies.primary};
         for (const QString& name : run.companies.names)
             fee.emplace_back(name);
-        for (double share : shares)
+        for (db::Currency share : shares)
             fee.emplace_back(share);
         run.reports->loadSubreport(QStringLiteral("MedicalFee"), fee);
         if (zekpo) {
@@ -150,7 +145,7 @@ void addMultipleCompanyFormats(OptionTable& table)
         values.emplace_back(run.companies.primary);
         for (const QString& name : run.companies.names)
             values.emplace_back(name);
-        for (double share : shares)
+        for (db::Currency share : shares)
             values.emplace_back(share);
         values.emplace_back(run.letterHead);
         run.reports->load(run.reportFolder + QStringLiteral("\\SOA_CompleteDepartmental_MultipleNew.rpt"), values);

@@ -55,7 +55,7 @@ public:
     QString PatientAge = QStringLiteral("0");
     QString PatientControlNum, PatientRemarks;
     // The chosen company's own amount, computed by the multiple-company summary at ZEKPO.
-    double SelectedCompanyAmount = 0;
+    db::Currency SelectedCompanyAmount;
 
     // The index of the first selected option, 0 when none is.
     int SelectedOption() const;

@@ -55,7 +55,7 @@ struct OptionRun {
     bool isHMOTabular = false;
     QString userCode, userPosition;
     db::Connection* connection = nullptr;
-    double* selectedCompanyAmount = nullptr; // the window's, kept from one print to the next
+    db::Currency* selectedCompanyAmount = nullptr; // the window's, kept from one print to the next
 };
 
 // The block an option stands in.

@@ -340,7 +340,7 @@ void addSummaryFormats(OptionTable& table)
     // "Multiple Company Summary (Tabular)": the shares with the HMO test, at every site.
     add(15, [](OptionRun& run) {
         SummaryInputs in = inputsOf(run);
-        const double hmo = CompanyShareReads::hmoChargeTotal(*run.connection, run.source.IDNum);
+        const db::Currency hmo = CompanyShareReads::hmoChargeTotal(*run.connection, run.source.IDNum);
         in.shares = sharesOf(run.companies, run.source.companyText, hmo);
         run.connection->execute(SummaryStatements::prepare(QStringLiteral("sp_VELK_LoadSOA"), run.source.IDNum, QStringLiteral("Y"), run.userCode));
         run.reports->load(run.reportFolder + QStringLiteral("\\SOA_Summarized_Columns_Multiple.rpt"), summaryValues(SummaryList::M, in));

@@ -14,6 +14,16 @@ using statements::SplitCompanies;
 
 namespace {
 
+db::Currency shareAmount(const char* text) { return db::valAmount(QLatin1String(text)); }
+
+CompanyShares sixShares(const std::array<const char*, 6>& texts)
+{
+    CompanyShares out;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = shareAmount(texts[i]);
+    return out;
+}
+
 SplitCompanies companies()
 {
     SplitCompanies c;
@@ -32,63 +42,63 @@ TEST(CompanySharesTest, TheChosenCompanyGetsZeroAndTheOthersTheirAmounts)
 {
     struct Case {
         const char* combo;
-        double hmo;
-        CompanyShares expected;
+        const char* hmo;
+        std::array<const char*, 6> expected;
     };
     const Case cases[] = {
-        {"ACME CORP.", 0, {0, 200, 300.5, 0, 0, 0}},
-        {"DELTA CO.", 0, {1000, 200, 300.5, 0, 0, 0}},
-        {"  GAMMA INC. ", 0, {1000, 200, 0, 0, 0, 0}}, // the selected name is trimmed
-        {"BETA HMO", 5000, {0, 0, 300.5, 0, 0, 0}},    // HMO charges: the primary share is 0
-        {"BETA HMO", 0, {1000, 0, 300.5, 0, 0, 0}},
-        {"gamma inc.", 0, {1000, 200, 300.5, 0, 0, 0}}, // names compare exactly
+        {"ACME CORP.", "0", {"0", "200", "300.5", "0", "0", "0"}},
+        {"DELTA CO.", "0", {"1000", "200", "300.5", "0", "0", "0"}},
+        {"  GAMMA INC. ", "0", {"1000", "200", "0", "0", "0", "0"}}, // the selected name is trimmed
+        {"BETA HMO", "5000", {"0", "0", "300.5", "0", "0", "0"}},    // HMO charges: the primary share is 0
+        {"BETA HMO", "0", {"1000", "0", "300.5", "0", "0", "0"}},
+        {"gamma inc.", "0", {"1000", "200", "300.5", "0", "0", "0"}}, // names compare exactly
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.combo) + " / " + std::to_string(c.hmo));
-        EXPECT_EQ(statements::sharesOf(companies(), QLatin1String(c.combo), c.hmo), c.expected);
+        SCOPED_TRACE(std::string(c.combo) + " / " + c.hmo);
+        EXPECT_EQ(statements::sharesOf(companies(), QLatin1String(c.combo), shareAmount(c.hmo)), sixShares(c.expected));
     }
     // An empty primary name selected: every slot without a name matches it too.
     SplitCompanies empty = companies();
     empty.primary.clear();
     empty.amounts[3] = QStringLiteral("75"); // an amount on a slot without a name
-    EXPECT_EQ(statements::sharesOf(empty, QString()), (CompanyShares{0, 200, 300.5, 0, 0, 0}));
-    EXPECT_EQ(statements::amountOf(QStringLiteral("abc")), 0.0);
+    EXPECT_EQ(statements::sharesOf(empty, QString()), sixShares({"0", "200", "300.5", "0", "0", "0"}));
+    EXPECT_TRUE(statements::amountOf(QStringLiteral("abc")).isZero());
 }
 
 TEST(CompanySharesTest, AtZekpoTheChosenCompanysFeePartDecidesWhereTheSharesComeFrom)
 {
     statements::StoredSplit split;
-    split.HospBillPrimary = 700;
-    split.ProfFeePrimary = 300;
-    split.HospBill[0] = 150;
-    split.ProfFee[0] = 50;
-    split.HospBill[1] = 300.5;
-    split.ProfFee[1] = 0;
+    split.HospBillPrimary = shareAmount("700");
+    split.ProfFeePrimary = shareAmount("300");
+    split.HospBill[0] = shareAmount("150");
+    split.ProfFee[0] = shareAmount("50");
+    split.HospBill[1] = shareAmount("300.5");
+    split.ProfFee[1] = shareAmount("0");
     struct Case {
         const char* combo;
-        double hmo;
+        const char* hmo;
         bool stored;
-        CompanyShares expected;
-        double selected;
+        std::array<const char*, 6> expected;
+        const char* selected;
     };
     const Case cases[] = {
         // BETA HMO has a fee part: the opener's amounts.
-        {"BETA HMO", 0, true, {1000, 0, 300.5, 0, 0, 0}, 200},
-        {"BETA HMO", 10, true, {0, 0, 300.5, 0, 0, 0}, 200},
+        {"BETA HMO", "0", true, {"1000", "0", "300.5", "0", "0", "0"}, "200"},
+        {"BETA HMO", "10", true, {"0", "0", "300.5", "0", "0", "0"}, "200"},
         // GAMMA INC. has none: the stored hospital-bill parts.
-        {"GAMMA INC.", 0, true, {700, 150, 0, 0, 0, 0}, 300.5},
+        {"GAMMA INC.", "0", true, {"700", "150", "0", "0", "0", "0"}, "300.5"},
         // No stored split: every share 0, and no amount of an earlier print.
-        {"BETA HMO", 0, false, {0, 0, 0, 0, 0, 0}, 0},
+        {"BETA HMO", "0", false, {"0", "0", "0", "0", "0", "0"}, "0"},
         // No company of that name: the hospital-bill parts, and 0 for the chosen amount.
-        {"", 0, true, {700, 150, 300.5, 0, 0, 0}, 0},
+        {"", "0", true, {"700", "150", "300.5", "0", "0", "0"}, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.combo) + (c.stored ? " stored" : " none"));
-        double selected = 12345; // what an earlier print left
-        const auto shares = statements::zekpoSharesOf(companies(), QLatin1String(c.combo), c.hmo,
-                                                      c.stored ? std::optional(split) : std::nullopt, selected);
-        EXPECT_EQ(shares, c.expected);
-        EXPECT_EQ(selected, c.selected);
+        db::Currency selected = shareAmount("12345"); // what an earlier print left
+        const auto got = statements::zekpoSharesOf(companies(), QLatin1String(c.combo), shareAmount(c.hmo),
+                                                   c.stored ? std::optional(split) : std::nullopt, selected);
+        EXPECT_EQ(got, sixShares(c.expected));
+        EXPECT_EQ(selected, shareAmount(c.selected));
     }
 }
 
@@ -130,7 +140,7 @@ statements::SummaryInputs inputs()
     in.hmo2Account = QStringLiteral("H002");
     in.hmo2Company = QStringLiteral("HMO2 CO.");
     in.companies = companies();
-    in.shares = {1, 2, 3, 4, 5, 6};
+    in.shares = sixShares({"1", "2", "3", "4", "5", "6"});
     return in;
 }
 
@@ -157,8 +167,8 @@ TEST(SummaryValuesTest, EachListPositionByPosition)
         {L::H, false, common.arg("H002", "HMO2 CO.") + "|H002|42|Y|DOC||REM|UC|TIN|TEL|||#0|OWN|||MT|"},
         {L::H, true, common.arg("", "HMO2 CO.") + "||42|Y|DOC||REM|UC|TIN|TEL|||#0|OWN|||MT|"},
         {L::E, true, common.arg("C001", "ACME") + "|C001|42|Y|DOC||REM|UC|TIN|TEL||OWN"},
-        {L::M, false, common.arg("C001", "ACME") + "|C001|42|Y|DOC|CL|REM|UC|TIN|TEL||ACME CORP.|BETA HMO|GAMMA INC.|DELTA CO.|||#1|#2|#3|#4|#5|#6|FRM"},
-        {L::M, true, common.arg("", "BETA HMO") + "||42|Y|DOC|CL|REM|UC|TIN|TEL||ACME CORP.|BETA HMO|GAMMA INC.|DELTA CO.|||#1|#2|#3|#4|#5|#6|FRM"},
+        {L::M, false, common.arg("C001", "ACME") + "|C001|42|Y|DOC|CL|REM|UC|TIN|TEL||ACME CORP.|BETA HMO|GAMMA INC.|DELTA CO.|||1|2|3|4|5|6|FRM"},
+        {L::M, true, common.arg("", "BETA HMO") + "||42|Y|DOC|CL|REM|UC|TIN|TEL||ACME CORP.|BETA HMO|GAMMA INC.|DELTA CO.|||1|2|3|4|5|6|FRM"},
         {L::P, false, QString(common).replace("|ADDR|", "|MADDR|").arg("C001", "ACME") + "|C001|42|N|DOC|CL|REM|UC|TIN|TEL||FA"},
         {L::B, false, common.arg("C001", "ACME") + "|42|DOC||REM|TIN|TEL|||POS|BD BT"},
     };
@@ -480,8 +490,8 @@ TEST_F(SummaryOptionsTest, PreparationsOfTwoUsersStayApartAndAFailureKeepsTheRow
     // The HMO charge total ignores shares that total 0.
     const QString zero = db.scalar("Select top 1 IDNum from Billing..tbBillHMOCharges group by IDNum having sum(Amount) = 0").text();
     ASSERT_FALSE(zero.isEmpty()) << "the demo has HMO shares totalling 0";
-    EXPECT_EQ(statements::CompanyShareReads::hmoChargeTotal(db.connection(), zero), 0.0);
-    EXPECT_GT(statements::CompanyShareReads::hmoChargeTotal(db.connection(), a), 0.0);
+    EXPECT_TRUE(statements::CompanyShareReads::hmoChargeTotal(db.connection(), zero).isZero());
+    EXPECT_TRUE(statements::CompanyShareReads::hmoChargeTotal(db.connection(), a).isPositive());
 }
 
 // A discount's split by revenue code moves that part of the discount from the discount's own row
