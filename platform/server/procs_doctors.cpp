@@ -1,8 +1,10 @@
 // Procedures of the doctors' fee disbursement desk: the period's card and check fees still to
-// be paid out, with the tax withheld, the bank's charge and the net each doctor receives.
+// be paid out, with the tax withheld, the bank's charge and the net each doctor receives; the
+// recorded medical-fee collection runs.
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/counters.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <algorithm>
@@ -318,6 +320,59 @@ void advanceCommissionCounter(ProcCall& call)
     call.ctx.exec(QStringLiteral("Update Billing..tbVelkLastCommissionNum Set LastCommissionNum = ?"), {db::Value(number.toLongLong())});
 }
 
+// Billing..spVelk_Search_MedicalFeeCollection @StartDate, @EndDate, @UserId, @DocCategory: the
+// runs of that user and category whose period overlaps the one asked for, earliest first.
+void searchMedicalFeeRuns(ProcCall& call)
+{
+    const char* proc = "spVelk_Search_MedicalFeeCollection";
+    const db::Value from = dateArgument(call, 0, proc);
+    const db::Value to = dateArgument(call, 1, proc);
+    if (from.isNull() || to.isNull())
+        throw db::Error(QStringLiteral("%1: the period needs a start and an end date.").arg(QLatin1String(proc)));
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select UserId, ControlNo, StartDate, EndDate, DocCategory From Billing..tbVelkMedicalFeeCollection "
+                       "Where UserId = ? and DocCategory = ? and StartDate < dateadd(day, 1, ?) and EndDate >= ? "
+                       "Order By ControlNo"),
+        {call.trimmed(2).toUpper(), call.trimmed(3), to, from}));
+}
+
+// Billing..spVelk_Save_MedicalFeeCollection @ControlNo, @UserId, @StartDate, @EndDate,
+// @DocCategory: 'NEW' records a run under the next number; a stored number is saved again under
+// that number. Either way the run's number comes back as a row, so that the workstation prints
+// the number stored with its own run, whatever another workstation saves meanwhile.
+void saveMedicalFeeRun(ProcCall& call)
+{
+    const char* proc = "spVelk_Save_MedicalFeeCollection";
+    const QString number = call.trimmed(0).toUpper();
+    const QString user = call.trimmed(1).toUpper();
+    const db::Value from = dateArgument(call, 2, proc);
+    const db::Value to = dateArgument(call, 3, proc);
+    if (from.isNull() || to.isNull())
+        throw db::Error(QStringLiteral("%1: the period needs a start and an end date.").arg(QLatin1String(proc)));
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the run needs a user code.").arg(QLatin1String(proc)));
+    const QString category = call.trimmed(4);
+    qint64 control = 0;
+    if (number == QLatin1String("NEW")) {
+        const db::Value top = call.ctx.scalar(QStringLiteral("Select max(ControlNo) From Billing..tbVelkMedicalFeeCollection"));
+        control = advanceCounter(call.ctx, QStringLiteral("Billing..tbVelkMedicalFeeCollectionNumber"),
+                                 QStringLiteral("LastControlNo"), top.isNull() ? 0 : top.toLong());
+        call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkMedicalFeeCollection (ControlNo, UserId, StartDate, EndDate, "
+                                     "DocCategory, SavedOn) Values (?, ?, ?, ?, ?, ?)"),
+                      {db::Value(control), user, from, to, category, db::Value(call.ctx.now())});
+    } else {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digits.match(number).hasMatch())
+            throw db::Error(QStringLiteral("%1: \"%2\" is not a control number.").arg(QLatin1String(proc), number));
+        control = number.toLongLong();
+        if (call.ctx.exec(QStringLiteral("Update Billing..tbVelkMedicalFeeCollection Set UserId = ?, StartDate = ?, EndDate = ?, "
+                                         "DocCategory = ?, SavedOn = ? Where ControlNo = ?"),
+                          {user, from, to, category, db::Value(call.ctx.now()), db::Value(control)}) == 0)
+            throw db::Error(QStringLiteral("Control number %1 is not stored.").arg(number));
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("ControlNo")}, {{db::Value(control)}}));
+}
+
 } // namespace
 
 QString imagingCentreArgument(const ProcCall& call, size_t slot, const char* procedure)
@@ -346,6 +401,10 @@ void registerDoctorsProcedures(Registry& r)
                    doctorsReportCheck);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport"),
                    textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@Form", "@Tender", "@Posted"}), feeReport);
+    r.addProcedure(billing, QStringLiteral("spVelk_Search_MedicalFeeCollection"),
+                   textParams({"@StartDate", "@EndDate", "@UserId", "@DocCategory"}), searchMedicalFeeRuns);
+    r.addProcedure(billing, QStringLiteral("spVelk_Save_MedicalFeeCollection"),
+                   textParams({"@ControlNo", "@UserId", "@StartDate", "@EndDate", "@DocCategory"}), saveMedicalFeeRun);
 }
 
 } // namespace server

@@ -1,0 +1,197 @@
+// The recorded medical-fee collection run and the doctors' report table: the texts sent, the
+// runs left stored, the refusal of a repeated period and the number printed.
+#include "doctors/medical_fee_run.h"
+#include "platform/db/error.h"
+#include "platform/db/trace.h"
+#include "support/db_fixture.h"
+#include "support/fake_connection.h"
+#include <gtest/gtest.h>
+#include "support/qt_print.h"
+
+namespace {
+
+using namespace doctors::medicalfee;
+using S = QString;
+
+QDate day(int m, int d) { return QDate(2026, m, d); }
+
+class MedicalFeeRunTest : public testsupport::DbTest {
+protected:
+    QStringList sent() const
+    {
+        QStringList out;
+        for (const QString& t : trace.texts())
+            out << t;
+        return out;
+    }
+    int runs() { return db.count(QStringLiteral("Billing..tbVelkMedicalFeeCollection")); }
+    S stored(const S& column, const S& number)
+    {
+        return db.scalar(QStringLiteral("Select %1 From Billing..tbVelkMedicalFeeCollection Where ControlNo = %2").arg(column, number))
+            .text();
+    }
+
+    db::TraceRecorder trace{db.connection().trace()};
+};
+
+TEST_F(MedicalFeeRunTest, ANewRunIsCheckedSavedAndGetsTheNumberStoredWithIt)
+{
+    const Saved first = save(db.connection(), S("NEW"), S(" demo "), day(2, 1), day(2, 28), S(" 01 "));
+    EXPECT_FALSE(first.repeated);
+    EXPECT_EQ(first.controlNo, "1");
+    // The check and the save share one transaction.
+    EXPECT_EQ(sent(), (QStringList{"BEGIN TRANSACTION",
+                                   "Billing..spVelk_Search_MedicalFeeCollection '02/01/2026','02/28/2026','demo', '01'",
+                                   "Billing..spVelk_Save_MedicalFeeCollection 'NEW','demo','02/01/2026','02/28/2026', '01'",
+                                   "COMMIT TRANSACTION"}));
+    EXPECT_EQ(stored(S("UserId"), first.controlNo), "DEMO");
+    EXPECT_EQ(stored(S("DocCategory"), first.controlNo), "01");
+
+    // The next run, of another category, takes the next number; 10 follows 9.
+    db.server().execute(QStringLiteral("Insert Into Billing..tbVelkMedicalFeeCollection (ControlNo, UserId, StartDate, EndDate, "
+                                       "DocCategory) Values (9, 'ANA', '2025-01-01', '2025-01-31', '01')"));
+    const Saved next = save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("02"));
+    EXPECT_EQ(next.controlNo, "10");
+    EXPECT_EQ(stored(S("DocCategory"), S("10")), "02");
+    EXPECT_EQ(runs(), 3);
+}
+
+TEST_F(MedicalFeeRunTest, ARepeatedPeriodAndCategoryIsRefusedWithTheUserAndNumber)
+{
+    save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("01"));
+    struct Case {
+        QDate start, end;
+        const char* user;
+        const char* category;
+        bool refused;
+    } cases[] = {
+        {day(2, 28), day(3, 5), " DEMO ", "01", true}, // one day shared, the code typed with blanks
+        {day(1, 10), day(2, 1), "demo", "01", true},
+        {day(3, 1), day(3, 10), "DEMO", "01", false}, // the next month
+        {day(2, 1), day(2, 28), "DEMO", "02", false}, // another category
+        {day(2, 1), day(2, 28), "ANA", "01", false},  // another user
+    };
+    for (const Case& c : cases) {
+        const int before = runs();
+        const Saved s = save(db.connection(), S("NEW"), QString::fromLatin1(c.user), c.start, c.end, QString::fromLatin1(c.category));
+        EXPECT_EQ(bool(s.repeated), c.refused) << c.user << " " << c.category << " " << c.start.toString().toStdString();
+        EXPECT_EQ(runs(), before + (c.refused ? 0 : 1));
+        if (c.refused)
+            EXPECT_EQ(refusal(*s.repeated), "Report Range and Category entered was already reported by User: DEMO with Control #: 1"
+                                            "\r\nPlease Choose another report date range or Category.");
+    }
+}
+
+TEST_F(MedicalFeeRunTest, AReprintIsSavedUnderItsNumberWithoutTheRepeatCheck)
+{
+    save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("01"));
+    const std::optional<StoredRun> run = loadRun(db.connection(), S(" 1 "));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->userId, "DEMO");
+    EXPECT_EQ(run->category, "01");
+    EXPECT_EQ(run->start, day(2, 1));
+    EXPECT_EQ(run->end, day(2, 28));
+    EXPECT_FALSE(loadRun(db.connection(), S("77")));
+
+    trace.clear();
+    const Saved again = save(db.connection(), run->controlNo, run->userId, run->start, run->end, run->category);
+    EXPECT_FALSE(again.repeated);
+    EXPECT_EQ(again.controlNo, "1");
+    EXPECT_EQ(sent(), (QStringList{"BEGIN TRANSACTION",
+                                   "Billing..spVelk_Save_MedicalFeeCollection '1','DEMO','02/01/2026','02/28/2026', '01'",
+                                   "COMMIT TRANSACTION"}));
+    EXPECT_EQ(runs(), 1);
+    // A number that was never drawn is refused by the server, and nothing is added.
+    EXPECT_THROW(save(db.connection(), S("55"), S("DEMO"), day(2, 1), day(2, 28), S("01")), db::Error);
+    EXPECT_EQ(runs(), 1);
+}
+
+TEST_F(MedicalFeeRunTest, OnlyASaveThatAnswersNoNumberLeavesTheLargestStoredOneToStandForIt)
+{
+    testsupport::FakeConnection hospital;
+    hospital.answer(QStringLiteral("spVelk_Search_MedicalFeeCollection"), db::Recordset({QStringLiteral("UserId")}, {}));
+    hospital.answer(QStringLiteral("spVelk_Save_MedicalFeeCollection"), db::Recordset());
+    hospital.answer(QStringLiteral("Max\\(ControlNo\\)"), db::Recordset({QStringLiteral("ControlNo")}, {{db::Value(42)}}));
+    db::TraceRecorder seen(hospital.trace());
+    EXPECT_EQ(save(hospital, S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("01")).controlNo, "42");
+    EXPECT_EQ(seen.texts().at(seen.texts().size() - 2), "Select Max(ControlNo) as ControlNo From Billing..tbVelkMedicalFeeCollection");
+}
+
+TEST_F(MedicalFeeRunTest, UserNamesAndThePeriodCheck)
+{
+    EXPECT_TRUE(userName(db.connection(), S(" DEMO ")));
+    EXPECT_FALSE(userName(db.connection(), S("ZZNOBODY")));
+    EXPECT_EQ(sent().back(), "Select Billing.dbo.fncGetUserName( 'ZZNOBODY') as UserName ");
+
+    const QDate today = day(3, 16);
+    EXPECT_TRUE(validPeriod(day(3, 16), day(3, 16), today)); // one day, today
+    EXPECT_TRUE(validPeriod(day(2, 1), day(2, 28), today));
+    EXPECT_FALSE(validPeriod(day(3, 2), day(3, 1), today));  // start after end
+    EXPECT_FALSE(validPeriod(day(3, 1), day(3, 17), today)); // end after today
+}
+
+TEST(MedicalFeeReports, EachReportTypeHasItsFileValuesCaptionAndTree)
+{
+    Boxes b;
+    b.doctor = S(" D01 ");
+    b.account = S(" 1234 ");
+    b.accountName = S(" ACME ");
+    b.start = day(2, 1);
+    b.end = day(2, 28);
+    b.hospitalName = S("DEMO HOSPITAL");
+    b.hospitalAddress = S("MAIN ST");
+    const QStringList dates{S("02/01/2026"), S("02/28/2026")};
+    struct Case {
+        const char* type;
+        bool balances;
+        const char* file;
+        QStringList values;
+        bool tree;
+    } cases[] = {
+        {"Doctors Report", true, "DoctorsReport_WBalances.rpt", {" D01 ", dates[0], dates[1], "DEMO HOSPITAL", "MAIN ST"}, true},
+        {"Doctors Report", false, "DoctorsReport.rpt", {" D01 ", dates[0], dates[1], "DEMO HOSPITAL", "MAIN ST"}, true},
+        {"DOCTOR CHARGES DETAILED", true, "DoctorsReportDetailed_WBalances.rpt", {" D01 ", dates[0], dates[1], "DEMO HOSPITAL", "MAIN ST"}, true},
+        {"DOCTOR CHARGES DETAILED", false, "DoctorsReportDetailed.rpt", {" D01 ", dates[0], dates[1], "DEMO HOSPITAL", "MAIN ST"}, true},
+        {"Doctors Payment Report", false, "DoctorsPayment.rpt", {"D01", dates[0], dates[1], "1", "1234", "ACME"}, false},
+        {"Outstanding Doctor Charges", false, "DoctorsPayment.rpt", {"D01", dates[0], dates[1], "2", "1234", "ACME"}, false},
+        {"OUTSTANDING DOCTOR CHARGES DETAILED", false, "DoctorsPaymentDetail.rpt", {"D01", dates[0], dates[1], "2", "1234", "ACME"}, false},
+        {"OUTSTANDING DOCTOR CHARGES SUMMARY", false, "DoctorsPaymentSummary.rpt", {"D01", dates[0], dates[1], "2", "1234", "ACME"}, false},
+        {"PF Patient's Ledger", false, "DoctorsPFAccountLedger.rpt", {"D01", dates[0], dates[1], "1234", "ACME"}, false},
+        {"PF AR Report", false, "PFARReport.rpt", {dates[0], dates[1], "D01", "1234", "DEMO HOSPITAL", "MAIN ST"}, false},
+    };
+    for (const Case& c : cases) {
+        b.reportType = QString::fromUtf8(c.type);
+        b.withBalances = c.balances;
+        const std::optional<ReportCall> r = reportFor(b);
+        ASSERT_TRUE(r) << c.type;
+        EXPECT_EQ(r->file, c.file);
+        QStringList values;
+        for (const db::Value& v : r->values)
+            values << v.text();
+        EXPECT_EQ(values, c.values) << c.type;
+        EXPECT_EQ(r->caption, b.reportType);
+        EXPECT_EQ(r->groupTree, c.tree) << c.type;
+    }
+
+    b.reportType = S("Medical Fee Collection");
+    RunValues run{S("DR. CERT"), S("CHIEF"), S("HEAD"), S("HEAD TITLE"), S(" ALL "), S("ignored"), S("12"), S(" 01 ")};
+    std::optional<ReportCall> r = reportFor(b, run);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->file, "MedicalFeeCollection.rpt");
+    EXPECT_EQ(r->caption, "Medical Fee Collection Report");
+    EXPECT_FALSE(r->groupTree);
+    QStringList values;
+    for (const db::Value& v : r->values)
+        values << v.text();
+    EXPECT_EQ(values, (QStringList{dates[0], dates[1], "MAIN ST", "DR. CERT", "CHIEF", "HEAD", "HEAD TITLE", "ALL", "ALL USERS",
+                                   "12", "01"}));
+    run.userCode = S("DEMO");
+    run.userName = S("USER, DEMO");
+    EXPECT_EQ(reportFor(b, run)->values[8].text(), "USER, DEMO");
+
+    // A report type outside the table gives nothing to show or export.
+    b.reportType = S("Doctors Reports");
+    EXPECT_FALSE(reportFor(b));
+}
+
+} // namespace
