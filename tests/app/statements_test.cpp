@@ -248,6 +248,9 @@ bool builder(const Statement& s)
         {"dataaccess/update_procedures.cpp", "Billing..sp_"},
         {"dataaccess/update_procedures.cpp", "BILLING..sp_"},
         {"dataaccess/update_procedures.cpp", "update "},
+        // The counts: only the hospital's server has their procedures (nothing calls them);
+        // their tests send every text whole against stand-ins.
+        {"dataaccess/count_procedures.cpp", "Billing..sp_"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
