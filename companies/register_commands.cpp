@@ -90,13 +90,13 @@ void registerCompanyReportCommands()
         if (atSite("ZEKPO"))
             OpenStatementOfAccounts(QStringLiteral("F"));
         else
-            notYetHere();
+            app::commands::run(QStringLiteral("OpenAgingDetailed"));
     });
     add(ui::controlName(QStringLiteral("mnuAgingDetailed"), 2), [] {
         if (atSite("ZEKPO"))
             OpenStatementOfAccounts(QStringLiteral("G"));
         else
-            notYetHere();
+            app::commands::run(QStringLiteral("OpenAgingSummary"));
     });
     // Collection Reports.
     add(QStringLiteral("mnuHBPayments"), [] { openDateEntry(QStringLiteral("ALLOCATED HOSPITAL BILL PAYMENTS"), 1); });

@@ -1,5 +1,7 @@
 #include "reports/period/register_commands.h"
 #include "app/commands.h"
+#include "app/modvelk.h"
+#include "reports/period/aging.h"
 #include "reports/period/report_period.h"
 #include <QCheckBox>
 #include <QGroupBox>
@@ -58,6 +60,26 @@ void OpenSchedulePerPatient(const char* title)
     });
 }
 
+void aging(const char* title, bool modal = true, const std::function<void(frmAging&)>& adjust = {})
+{
+    openAging(QLatin1String(title), adjust, modal);
+}
+
+// At RWZ the agings are printed with the doctors' fees unless the clerk clears the box.
+void tickProfFeeAtRWZ(frmAging& f)
+{
+    if (ModVELK::HospitalInfo.ClientName == QLatin1String("RWZ"))
+        f.control<QCheckBox>(QStringLiteral("chkWithPF"))->setChecked(true);
+}
+
+void OpenAgingDetailed()
+{
+    aging("Aging - Detail Report", true, [](frmAging& f) {
+        show(f, "chkWAdd", false);
+        tickProfFeeAtRWZ(f);
+    });
+}
+
 } // namespace
 
 void registerCommands()
@@ -84,6 +106,14 @@ void registerCommands()
     // Doctor Reports: items no menu shows; their titles have no report, so OK prints nothing.
     add(QStringLiteral("mnuDoctorCommissionLaboratory"), [] { modal("Doctors Commission - Laboratory"); });
     add(QStringLiteral("mnuDoctorCommissionPT"), [] { modal("Doctors Commission - Physical Therapy"); });
+    // Reports > Aging, the schedule by age and the diagnosis summary. The aging menu items
+    // belong to the company statements, which hand these two over outside ZEKPO.
+    add(QStringLiteral("OpenAgingDetailed"), OpenAgingDetailed);
+    add(QStringLiteral("OpenAgingSummary"), [] { aging("Aging - Summary Report", true, tickProfFeeAtRWZ); });
+    add(QStringLiteral("mnuAgingScheduleByAging"), [] { aging("Receivable Schedule By Age", false); });
+    add(QStringLiteral("mnuSummaryOfPatientWDiagnosis"), [] { aging("Summary of Patients with Diagnosis"); });
+    // Never shown: the dialog holds no report of this title, so OK prints nothing.
+    add(QStringLiteral("mnuAgingEmployees"), [] { aging("Aging - Employees"); });
     // For the second report menu, which lives in another folder.
     add(QStringLiteral("OpenSchedulePerPatient"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT"); });
     add(QStringLiteral("OpenSchedulePerPatientDischarged"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT DISC"); });
