@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -175,7 +176,7 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     new ui::LeaveCheck(txtBalance, [this] { return checkBalance(); }, {optOptions[1]});
     txtBalance->installEventFilter(this);
 
-    // Escape closes at once; it is answered in keyPressEvent, not through Cancel's period check.
+    // Escape is answered in keyPressEvent, so that it closes without the period check.
     new ui::KeyPreview(this, {.escapeCloses = false, .onlyTextBoxesAndButtons = true});
 }
 
@@ -295,7 +296,7 @@ AgingChoices frmAging::choices() const
 void frmAging::optOptions_Click(int index)
 {
     // The period is checked before the buttons are told apart: an invalid one refuses Cancel too.
-    if (dtpPeriod[0]->isVisibleTo(this)
+    if (!m_closingAtOnce && dtpPeriod[0]->isVisibleTo(this)
         && !agingPeriodValid(dtpPeriod[0]->date(), dtpPeriod[1]->date(), ui::now().date())) {
         ui::msgBox(QStringLiteral("Invalid Report Period..."));
         return;
@@ -336,12 +337,20 @@ void frmAging::print()
 
 void frmAging::keyPressEvent(QKeyEvent* e)
 {
+    // Escape closes at once, whatever the period: it presses Cancel past the period check.
     if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         e->accept();
-        unload();
+        QScopedValueRollback<bool> atOnce(m_closingAtOnce, true);
+        cancel();
         return;
     }
     ui::Form::keyPressEvent(e);
+}
+
+void frmAging::closeEvent(QCloseEvent* e)
+{
+    QScopedValueRollback<bool> atOnce(m_closingAtOnce, true);
+    ui::Form::closeEvent(e);
 }
 
 bool frmAging::eventFilter(QObject* watched, QEvent* event)

@@ -41,6 +41,7 @@ protected:
     void formLoad() override;
     void formActivate() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
     void print();
 
     QString m_reportType;
+    bool m_closingAtOnce = false; // Escape or the close box: Cancel without the period check
     QLabel *lblTitle, *lblSTitle, *lblBalance;
     QLabel* Label1[2];
     QGroupBox *Frame1, *Frame2, *fraCutOffType, *fraRemarks;

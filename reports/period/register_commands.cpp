@@ -11,7 +11,7 @@ namespace period {
 
 namespace {
 
-void show(frmReportPeriod& f, const char* control, bool visible)
+void show(ui::Form& f, const char* control, bool visible)
 {
     f.control<QWidget>(QLatin1String(control))->setVisible(visible);
 }

@@ -365,15 +365,20 @@ TEST_F(AgingDialogTest, OKClosesTheDialogThenAsksToExportAndShowsTheAging)
 {
     const QString company = scalarText(QStringLiteral(
         "Select top 1 L.AccountNum From Billing..vwVelkCompanyStatementLines L Where L.IsCompany = 1 And L.DcrDate is not null "
+        "And L.AccountNum Not In (Select V.AccountNum From Billing..tbVelkMaster V Join Billing..tbVelkMultipleCompanyMaster M "
+        "On M.IDNum = V.IDNum) "
+        "And L.AccountNum Not In (Select isnull(Account1, '') From Billing..tbVelkMultipleCompanyMaster) "
+        "And L.AccountNum Not In (Select isnull(Account2, '') From Billing..tbVelkMultipleCompanyMaster) "
+        "And L.AccountNum Not In (Select isnull(Account3, '') From Billing..tbVelkMultipleCompanyMaster) "
+        "And L.AccountNum Not In (Select isnull(Account4, '') From Billing..tbVelkMultipleCompanyMaster) "
         "Group By L.AccountNum Having sum(L.HospitalAmount) <> 0 Order By count(*) desc"));
     ASSERT_FALSE(company.isEmpty());
-    // What the company's discharged accounts owe, from the charge lines by the sign of their codes.
+    // A company without split accounts; what its discharged accounts owe, from the charge lines by the sign of their codes.
     const db::Currency owed = db.scalar(QStringLiteral(
         "Select sum(T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END) "
         "From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
         "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
-        "Where V.AccountNum = '%1' And V.DcrDate >= '2000-01-01' And T.DrCr In ('D', 'C') "
-        "And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster)").arg(company)).toCurrency();
+        "Where V.AccountNum = '%1' And V.DcrDate >= '2000-01-01' And T.DrCr In ('D', 'C')").arg(company)).toCurrency();
     Seen seen;
     whileDialog("OpenAgingDetailed", [&](frmAging& f) {
         picker(f, 0)->setDate(QDate(2000, 1, 1));
