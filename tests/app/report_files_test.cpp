@@ -234,6 +234,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                       db::Value("A CLERK"), db::Value("W"), db::Value(" - BOTH BANK & LOCAL"), db::Value("I"),
                                       db::Value("IN-PATIENT TRANSACTIONS (CASH)")};
     };
+    const std::vector<db::Value> doctorsCharges{db::Value(""), db::Value("01/01/2020"), db::Value("12/31/2030"),
+                                                db::Value("KORVANE MEDICAL CENTER"), db::Value(address)};
     tenderAndPostSomeFees(db);
     auto disbursementValues = [&](const char* start, const char* end, const char* doctor, int copy,
                                   std::initializer_list<const char*> rest) {
@@ -378,6 +380,11 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
           "CT-SCAN COMMISSION (UNPAID) REPORT"}},
         {QStringLiteral("examswithoutcommission.rpt"), {{}, "EXAMS WITHOUT COMMISSION"}},
         {QStringLiteral("rptdoctorsreport.rpt"), {disbursement(), "Total,"}},
+        // The doctors' charges of every doctor over the demo's years.
+        {QStringLiteral("doctorsreport.rpt"), {doctorsCharges, "Grand total,"}},
+        {QStringLiteral("doctorsreport_wbalances.rpt"), {doctorsCharges, "Grand total,"}},
+        {QStringLiteral("doctorsreportdetailed.rpt"), {doctorsCharges, "Grand total,"}},
+        {QStringLiteral("doctorsreportdetailed_wbalances.rpt"), {doctorsCharges, "Grand total,"}},
         {QStringLiteral("rptdoctorsreportdetails.rpt"), {disbursement(), "Grand total,"}},
         {QStringLiteral("rptdoctorsreportdetailspayroll.rpt"), {paySlip, "Net pay:"}},
         {QStringLiteral("rptdoctorsreportdetailsar.rpt"), {arFees, "AR TRANSACTIONS - BOTH BANK & LOCAL"}},
