@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,7 +138,15 @@ TEST(LoginServers, ABrokenConnectionStringIsToldInPlainWords)
 
 TEST(LoginServers, TheDemoDatabaseIsMadeOnFirstUse)
 {
+    // The test-mode folder lies under the home, which every suite run on the machine shares: a
+    // home of its own keeps another run from removing the file while this one uses it.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
     QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(suite::defaultDatabaseFile().startsWith(home.path()));
     const QString file = suite::defaultDatabaseFile();
     QFile::remove(file);
     suite::ScopedConnectionOpener opener(app::openConnection);
