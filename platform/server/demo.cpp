@@ -27,6 +27,7 @@
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
+#include "platform/server/demo_receivable_reports.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
 #include <QDateTime>
@@ -197,6 +198,7 @@ public:
         fillNoticesDemo(m_server, demoStreamSeed(m_options.seed, "collection notices"));
         fillExamLocksDemo(m_server, m_options.seed);
         fillDoctorsDemo(m_server, demoStreamSeed(m_options.seed, "doctors' fee disbursement"));
+        fillReceivableReportsDemo(m_server, demoStreamSeed(m_options.seed, "receivable reports"));
         fillConsistencyDemo(m_server);
         fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
     }

@@ -233,3 +233,22 @@ TEST_F(DemoContent, TheDemoHoldsTogether)
 }
 
 } // namespace
+
+namespace {
+
+// What the period reports of the receivable accounts need to show something in each layout:
+// accounts of every business class, personal accounts owing more than 5,000, PHIC benefits,
+// and lines posted after the month of their discharge (a cut-off layout differs from its twin).
+TEST_F(DemoContent, ThePeriodReportsFindEveryKindOfAccount)
+{
+    EXPECT_EQ(db.count("Build_File..tbCoBusinessClass B",
+                       "not exists (Select 1 From Billing..vwVelkReceivableLines L Where L.ClassCode = B.Code)"),
+              0);
+    EXPECT_GT(db.count("(Select IDNum From Billing..vwVelkReceivableLines Where Personal = 1 Group By IDNum "
+                       "Having sum(SignedAmount) > 5000) A"),
+              0);
+    EXPECT_GT(db.count("Billing..vwVelkReceivableLines", "PHIC > 0 And month(TransDate) <> month(DcrDate)"), 0);
+    EXPECT_GT(db.count("Billing..vwVelkReceivableLines", "Personal = 1 And Credit > 0 And month(TransDate) <> month(DcrDate)"), 0);
+}
+
+} // namespace

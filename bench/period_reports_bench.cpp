@@ -1,0 +1,96 @@
+// Period reports of the receivable accounts on the 100,000-patient demo hospital: the
+// per-patient schedule of a year (the procedure that fills the user's rows, then the report's
+// first page; target under 3 s) and the summary of accounts receivable laid out in full for a
+// year and for a month (target: the year under 5 s and at most 12 times the month).
+#include "platform/db/recordset.h"
+#include "platform/report/report.h"
+#include "demo_database.h"
+#include "platform/server/demo.h"
+#include "platform/server/server.h"
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kPatients = 100000;
+
+std::shared_ptr<server::Server> demo()
+{
+    static QTemporaryDir dir;
+    static std::shared_ptr<server::Server> s = bench::openDemoCopy(dir, kPatients);
+    return s;
+}
+
+QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+QString reportFile(const char* name)
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + QLatin1String(name);
+}
+
+std::unique_ptr<report::Report> openReport(const char* name, const std::vector<db::Value>& values, db::Connection& c)
+{
+    auto r = report::Report::open(reportFile(name));
+    r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+    r->relocateTables();
+    r->setParameters(values);
+    r->setConnection(&c);
+    return r;
+}
+
+void BM_PerPatientScheduleOfAYear(benchmark::State& state)
+{
+    server::EmbeddedConnection c(demo());
+    const QDate today = demo()->now().date();
+    const QString start = dateText(today.addYears(-1)), end = dateText(today);
+    int rows = 0;
+    for (auto _ : state) {
+        c.execute(QStringLiteral("BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '%1', '%2','%2','DEMO'").arg(start, end));
+        auto r = openReport("ReceivableSchedule_Patient.rpt",
+                            {db::Value(start), db::Value(end), db::Value(end), db::Value(QStringLiteral("DEMO")),
+                             db::Value(QStringLiteral("KORVANE MEDICAL CENTER")), db::Value(QStringLiteral("12 Rizal Street"))},
+                            c);
+        benchmark::DoNotOptimize(r->document()->pageText(0));
+    }
+    rows = demo()->execute(QStringLiteral("Select count(*) From Billing..tbVelkReceivableSchedule Where UserID = 'DEMO'"))
+               .front().rows().front()[0].toInt();
+    state.counters["accounts"] = rows;
+}
+BENCHMARK(BM_PerPatientScheduleOfAYear)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void accountsReceivable(benchmark::State& state, int days)
+{
+    server::EmbeddedConnection c(demo());
+    const QDate today = demo()->now().date();
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = openReport("AccountsReceivable.rpt",
+                            {db::Value(dateText(today.addDays(-days))), db::Value(dateText(today)),
+                             db::Value(QStringLiteral("12 Rizal Street")), db::Value(QString()), db::Value(QString()),
+                             db::Value(std::int16_t(1))},
+                            c);
+        pages = r->document()->pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+void BM_AccountsReceivableYear(benchmark::State& state) { accountsReceivable(state, 365); }
+void BM_AccountsReceivableMonth(benchmark::State& state) { accountsReceivable(state, 30); }
+BENCHMARK(BM_AccountsReceivableYear)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AccountsReceivableMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::useOffscreenPlatform();
+    QGuiApplication app(argc, argv);
+    demo();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
