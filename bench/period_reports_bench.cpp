@@ -46,7 +46,7 @@ void BM_PerPatientScheduleOfAYear(benchmark::State& state)
     server::EmbeddedConnection c(demo());
     const QDate today = demo()->now().date();
     const QString start = dateText(today.addYears(-1)), end = dateText(today);
-    int rows = 0;
+    double rows = 0;
     for (auto _ : state) {
         c.execute(QStringLiteral("BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '%1', '%2','%2','DEMO'").arg(start, end));
         auto r = openReport("ReceivableSchedule_Patient.rpt",
@@ -56,7 +56,7 @@ void BM_PerPatientScheduleOfAYear(benchmark::State& state)
         benchmark::DoNotOptimize(r->document()->pageText(0));
     }
     rows = demo()->execute(QStringLiteral("Select count(*) From Billing..tbVelkReceivableSchedule Where UserID = 'DEMO'"))
-               .front().rows().front()[0].toInt();
+               .front().rows().front()[0].toDouble();
     state.counters["accounts"] = rows;
 }
 BENCHMARK(BM_PerPatientScheduleOfAYear)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -12,7 +12,10 @@ public:
 
     void run()
     {
-        const std::vector<QString> patients = column(QStringLiteral("Select HospNum From Patient_Data..tbMaster Order By HospNum"));
+        // Patients the PHIC benefit already covers, so that no benefit lands on a patient the
+        // earlier parts of the demo keep without one.
+        const std::vector<QString> patients = column(QStringLiteral(
+            "Select Distinct HospNum From Billing..tbVelkTransactions Where RevenueID In ('MC', 'MP') Order By HospNum"));
         m_doctors = column(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Where Status = 'A' Order By DoctorID"));
         if (patients.size() < 3 || m_doctors.empty())
             return;
@@ -20,7 +23,7 @@ public:
         DemoTable(m_server, QStringLiteral("Build_File..tbCoCompany"),
                   {"AccountNum", "Company", "Class", "Status", "Housestreet", "ContactPerson", "Officer", "Position", "CreditLimit",
                    "CompanyDiscount", "VAT"})
-            .insert({kAccount, QStringLiteral("PROVINCIAL GOVERNMENT OF SAN ROQUE"), QStringLiteral("GOVT"), QStringLiteral("A"),
+            .insert({kAccount, QStringLiteral("SAN ROQUE PROVINCE"), QStringLiteral("GOVT"), QStringLiteral("A"),
                      QStringLiteral("CAPITOL COMPOUND"), QStringLiteral("LUZ ABRENICA"), QStringLiteral("LUZ ABRENICA"),
                      QStringLiteral("PROVINCIAL TREASURER"), centavos(50000000), 0.0, QStringLiteral("VAT")});
         for (int i = 0; i < 3; ++i)

@@ -59,7 +59,8 @@ frmReportPeriod::frmReportPeriod() : ui::Form(QStringLiteral("frmReportPeriod"))
     Label2[1]->setObjectName(ui::controlName(QStringLiteral("Label2"), 1));
 
     auto* left = new QWidget(this);
-    left->setFixedWidth(ui::twipsToPixels(kLeftWidthTwips));
+    // At least the designed width; a long title widens it rather than being cut.
+    left->setMinimumWidth(ui::twipsToPixels(kLeftWidthTwips));
     auto* dates = new QGridLayout;
     const char* labels[3] = {" Start Date", " End Date", " Cutt off"};
     for (int i = 0; i < 3; ++i) {
@@ -144,6 +145,10 @@ frmReportPeriod::frmReportPeriod() : ui::Form(QStringLiteral("frmReportPeriod"))
     page->addSpacing(ui::twipsToPixels(kPanelLeftTwips - kLeftWidthTwips));
     page->addWidget(rightPanel);
     page->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The keyboard walks the period, the options, the scope panel, then OK and Cancel.
+    setTabOrder(chkWithProf, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
