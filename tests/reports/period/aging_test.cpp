@@ -436,3 +436,43 @@ TEST_F(AgingDialogTest, ATitleWithoutAReportAndAFailingLoad)
 }
 
 } // namespace
+
+namespace {
+
+// The last figure of the report's grand-total line: its balance.
+QString grandTotal(const QString& text)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Grand total")))
+            return line.split(QLatin1Char('\t')).last();
+    return {};
+}
+
+// The detail and the summary agings, with and without the doctors' fees, come to the same
+// balances for the same boxes: no layout loses or adds an account. Both ask the export question.
+TEST_F(AgingDialogTest, TheDetailAndTheSummaryEndOnTheSameTotals)
+{
+    QStringList totals;
+    for (const bool withPF : {false, true}) {
+        for (const char* command : {"OpenAgingDetailed", "OpenAgingSummary"}) {
+            Seen seen;
+            whileDialog(command, [&](frmAging& f) {
+                picker(f, 0)->setDate(QDate(2000, 1, 1));
+                if (withPF)
+                    click(f.control<QCheckBox>(QStringLiteral("chkWithPF")));
+                desktop.boxes.answer(ui::Answer::No);
+                watchViewer(seen);
+                click(button(f, 0));
+            });
+            ASSERT_EQ(seen.shown, 1) << command;
+            totals << grandTotal(seen.text);
+            EXPECT_FALSE(totals.last().isEmpty()) << seen.text.left(2000).toStdString();
+            EXPECT_EQ(seen.values.at(5), withPF ? "1" : "0");
+        }
+    }
+    EXPECT_EQ(totals.at(0), totals.at(1));
+    EXPECT_EQ(totals.at(2), totals.at(3));
+    EXPECT_EQ(desktop.boxes.shown.size(), 4u);
+}
+
+} // namespace
