@@ -236,6 +236,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     };
     const std::vector<db::Value> doctorsCharges{db::Value(""), db::Value("01/01/2020"), db::Value("12/31/2030"),
                                                 db::Value("KORVANE MEDICAL CENTER"), db::Value(address)};
+    auto doctorsPayments = [](const char* kind) {
+        return std::vector<db::Value>{db::Value(""), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(kind), db::Value(""),
+                                      db::Value("")};
+    };
     tenderAndPostSomeFees(db);
     auto disbursementValues = [&](const char* start, const char* end, const char* doctor, int copy,
                                   std::initializer_list<const char*> rest) {
@@ -385,6 +389,20 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("doctorsreport_wbalances.rpt"), {doctorsCharges, "Grand total,"}},
         {QStringLiteral("doctorsreportdetailed.rpt"), {doctorsCharges, "Grand total,"}},
         {QStringLiteral("doctorsreportdetailed_wbalances.rpt"), {doctorsCharges, "Grand total,"}},
+        {QStringLiteral("doctorspayment.rpt"), {doctorsPayments("1"), "PAYMENTS TO DOCTORS"}},
+        {QStringLiteral("doctorspaymentdetail.rpt"), {doctorsPayments("2"), "OUTSTANDING DOCTORS' CHARGES"}},
+        {QStringLiteral("doctorspaymentsummary.rpt"), {doctorsPayments("2"), "doctors:"}},
+        {QStringLiteral("doctorspfaccountledger.rpt"),
+         {{db::Value(""), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(""), db::Value("")}, "Adm. #"}},
+        {QStringLiteral("pfarreport.rpt"),
+         {{db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(""), db::Value(""), db::Value("KORVANE MEDICAL CENTER"),
+           db::Value(address)},
+          "PROFESSIONAL FEES RECEIVABLE"}},
+        {QStringLiteral("medicalfeecollection.rpt"),
+         {{db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(address), db::Value("DR. A CERTIFIER"), db::Value("CHIEF"),
+           db::Value("A HEAD"), db::Value("HEAD, CREDIT AND COLLECTION"), db::Value("ALL"), db::Value("ALL USERS"), db::Value("7"),
+           db::Value("01")},
+          "Total collections,"}},
         {QStringLiteral("rptdoctorsreportdetails.rpt"), {disbursement(), "Grand total,"}},
         {QStringLiteral("rptdoctorsreportdetailspayroll.rpt"), {paySlip, "Net pay:"}},
         {QStringLiteral("rptdoctorsreportdetailsar.rpt"), {arFees, "AR TRANSACTIONS - BOTH BANK & LOCAL"}},
