@@ -7,6 +7,7 @@
 #include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
 #include "doctors/disbursement_modes.h"
+#include "doctors/disbursement_posting.h"
 #include "platform/db/error.h"
 #include "platform/suite/code_search.h"
 #include "platform/suite/current_user.h"
@@ -546,6 +547,8 @@ void frmPerDoctorPerOR::refresh(FeeList list)
     }
     // A new list replaces both: the other tab's rows belonged to an earlier period.
     Clear_Values();
+    m_listedPeriod = {};
+    m_listedPeriod[card ? 0 : 1] = {dtpReportDate[card ? 2 : 4]->date(), dtpReportDate[card ? 3 : 5]->date()};
     ctlGrid& grid = card ? *ctlCard : *ctlCheck;
     grid.SetRows(int(std::max<size_t>(rows.size(), 1)) + 1);
     for (size_t r = 0; r < rows.size(); ++r)
@@ -699,8 +702,13 @@ void frmPerDoctorPerOR::cmdView_Click()
     case 2: showReport(DisbursementView::DetailsSummary); break;
     case 5: ViewPostedTransaction(); break;
     case 6: ViewPostedTransactionAcctng(); break;
+    case 7:
+        UnpostDisbursement();
+        if (m_completed)
+            ui::msgBox(QStringLiteral("Transaction successfully unposted!"), ui::Information);
+        break;
     case 8: ViewLocalCopy(); break;
-    default: notAvailable(); break; // the diskette, the supporting copy and the unposting
+    default: notAvailable(); break; // the diskette and the supporting copy
     }
 }
 
@@ -720,13 +728,128 @@ void frmPerDoctorPerOR::cmdCheckView_Click()
         notAvailable(); // the check diskette and its supporting copy
 }
 
-void frmPerDoctorPerOR::cmdCardPost_Click() { notAvailable(); }
+namespace {
 
-void frmPerDoctorPerOR::cmdPostCheck_Click() { notAvailable(); }
+QString postingUser()
+{
+    return ModVELK::EmployeeCode;
+}
 
-void frmPerDoctorPerOR::cmdPost_Click() { notAvailable(); }
+} // namespace
 
-void frmPerDoctorPerOR::cmdUpdate_Click() { notAvailable(); }
+void frmPerDoctorPerOR::postListed(FeeList list)
+{
+    const bool card = list == FeeList::Card;
+    m_completed = false;
+    const QDate start = dtpReportDate[card ? 2 : 4]->date(), end = dtpReportDate[card ? 3 : 5]->date();
+    // Lines listed for one period are never posted as another's: the list is generated again.
+    const auto& listed = m_listedPeriod[card ? 0 : 1];
+    if (listed.first.isValid() && (listed.first != start || listed.second != end)) {
+        ui::msgBox(QStringLiteral("The dates differ from those the list was generated for. Please generate the list again."),
+                   ui::Exclamation);
+        return;
+    }
+    ListPosting posting;
+    posting.list = list;
+    posting.start = start;
+    posting.end = end;
+    posting.outPatient = !card && optOutPatientCheck->isChecked();
+    posting.user = postingUser();
+    const ctlGrid& grid = card ? *ctlCard : *ctlCheck;
+    for (int r = 1; r < grid.Rows(); ++r)
+        posting.rows.emplace_back(grid.GetText(r, 3), grid.GetText(r, 5));
+    PostingOutcome outcome;
+    try {
+        ui::BusyPointer busy(this);
+        outcome = doctors::postList(*ModVELK::CurrentUser->SQLCONNECTION(), posting);
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
+        return;
+    }
+    if (!outcome.posted) {
+        ui::msgBox(outcome.refusal, ui::Information);
+        return;
+    }
+    m_completed = true;
+    ui::msgBox(QStringLiteral("Charges successfully updated!"), ui::Information);
+    if (card)
+        Refresh_Card();
+    else
+        Refresh_Check();
+}
+
+void frmPerDoctorPerOR::cmdCardPost_Click() { postListed(FeeList::Card); }
+
+void frmPerDoctorPerOR::cmdPostCheck_Click() { postListed(FeeList::Check); }
+
+void frmPerDoctorPerOR::cmdPost_Click()
+{
+    const DisbursementOptions o = options();
+    FinalPosting posting;
+    posting.start = o.start;
+    posting.end = o.end;
+    posting.patient = o.patient;
+    posting.checkTransaction = chkCheck->isChecked();
+    posting.doctor = o.doctorCode.trimmed();
+    posting.copy = copyNumber(o.copy);
+    posting.user = postingUser();
+    m_completed = false;
+    PostingOutcome outcome;
+    try {
+        ui::BusyPointer busy(this);
+        outcome = postFinal(*ModVELK::CurrentUser->SQLCONNECTION(), posting);
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
+        return;
+    }
+    if (!outcome.posted) {
+        ui::msgBox(outcome.refusal, ui::Information);
+        return;
+    }
+    m_completed = true;
+    ui::msgBox(QStringLiteral("Disbursement successfully posted!"), ui::Information);
+}
+
+void frmPerDoctorPerOR::UnpostDisbursement()
+{
+    m_completed = false;
+    const DisbursementOptions o = options();
+    try {
+        ui::BusyPointer busy(this);
+        unpost(*ModVELK::CurrentUser->SQLCONNECTION(), o.patient, chkCheck->isChecked(), o.start, o.end, postingUser());
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("An error occurred while unposting the transactions!"), e, QString(),
+                                 u"doctors");
+        return;
+    }
+    m_completed = true;
+}
+
+void frmPerDoctorPerOR::UpdateRemittanceDate(const QString& number)
+{
+    m_completed = false;
+    PostingOutcome outcome;
+    try {
+        ui::BusyPointer busy(this);
+        outcome = updateRemittanceDate(*ModVELK::CurrentUser->SQLCONNECTION(), number, dtpReportDate[6]->date(),
+                                       postingUser());
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
+        return;
+    }
+    if (!outcome.posted) {
+        ui::msgBox(outcome.refusal, ui::Information);
+        return;
+    }
+    m_completed = true;
+    ui::msgBox(QStringLiteral("Remittance Date successfully updated!"), ui::Information);
+}
+
+void frmPerDoctorPerOR::cmdUpdate_Click()
+{
+    const DisbursementOptions o = options();
+    UpdateRemittanceDate(documentNumber(patientLetter(o.patient), o.end, remittanceKind(o.patient, o.transaction)));
+}
 
 void frmPerDoctorPerOR::cmdCancel_Click()
 {

@@ -2,6 +2,7 @@
 #include "doctors/disbursement_reports.h"
 #include "doctors/fee_lists.h"
 #include "platform/ui/form.h"
+#include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -57,6 +58,12 @@ public:
     void ViewPostedTransactionAcctng();
     void ViewLocalCopy();
 
+    // Takes back the "DETAILED" tab's posted period; the completion flag tells whether it did.
+    void UnpostDisbursement();
+    // Records the remittance date (dtpReportDate(6)) of the posted disbursement `number`.
+    void UpdateRemittanceDate(const QString& number);
+    bool completed() const { return m_completed; }
+
     // The window's options as the report views read them, at this moment.
     DisbursementOptions options() const;
 
@@ -101,10 +108,13 @@ private:
     // The buttons of work that is still to come answer that it is not available yet.
     void notAvailable();
     void optPatient_Click();
+    void postListed(FeeList list);
 
     std::int16_t m_reportType = 0;
     QString m_startDate;
     bool m_completed = false; // set by the postings once they complete
+    // The period each list (card, check) was last generated for: a list is posted only for it.
+    std::array<std::pair<QDate, QDate>, 2> m_listedPeriod{};
     std::map<QWidget*, Design> m_design;
 
     QTabWidget* SSTab1 = nullptr;

@@ -373,6 +373,205 @@ void saveMedicalFeeRun(ProcCall& call)
     call.results.push_back(db::Recordset({QStringLiteral("ControlNo")}, {{db::Value(control)}}));
 }
 
+// ---- posting, unposting and the bank's remittance --------------------------------------------
+
+const char* const kPostingLinesTable = "Billing..vwVelkDoctorFeeLines";
+
+// The fee lines a posting of one kind and patient type takes: card ('CD') and check ('CH') lines
+// by encounter, as the desk's lists show them; the cash kinds by patient type, an admission's cash
+// fees only (its card and check fees are the lists'), a visit's fees of every tender.
+QString postingLinesWhere(const QString& kind, const QString& type, std::vector<db::Value>& binds)
+{
+    if (kind == QLatin1String("CD") || kind == QLatin1String("CH")) {
+        binds.push_back(db::Value(kind));
+        binds.push_back(db::Value(type == QLatin1String("O") ? QStringLiteral("O") : QStringLiteral("I")));
+        return QStringLiteral("Tender = ? And Encounter = ?");
+    }
+    binds.push_back(db::Value(type));
+    return type == QLatin1String("O") ? QStringLiteral("PatientType = ?")
+                                      : QStringLiteral("PatientType = ? And Tender = 'CA'");
+}
+
+struct PostingCodes {
+    QString user, kind, type;
+};
+
+// The user, kind and patient type of the period calls (values 3 to 5), refused unless known.
+PostingCodes postingCodes(const ProcCall& call, const char* proc)
+{
+    PostingCodes c{call.trimmed(2), call.trimmed(3).toUpper(), call.trimmed(4).toUpper()};
+    if (!oneOf(c.kind, {"CA", "AR", "CC", "CH", "CD"}))
+        throw db::Error(QStringLiteral("%1: the kind '%2' is not CA, AR, CC, CH or CD (value 4).").arg(QLatin1String(proc), call.trimmed(3)));
+    if (!oneOf(c.type, {"I", "O", "C", "A"}))
+        throw db::Error(QStringLiteral("%1: the patient type '%2' is not I, O, C or A (value 5).").arg(QLatin1String(proc), call.trimmed(4)));
+    return c;
+}
+
+// The number a posted period's header is kept under: the patient type, the end as yyMMdd and the
+// kind, an out-patient's always 'CC', which is the number the remittance date composes.
+QString postedDocumentNumber(const PostingCodes& c, const QDate& end)
+{
+    return c.type + end.toString(QStringLiteral("yyMMdd")) + (c.type == QLatin1String("O") ? QStringLiteral("CC") : c.kind);
+}
+
+// Billing..sp_Velk_CheckDocPosted @StartDate, @EndDate, @UserID, @Kind, @PatientType: the latest
+// posted period of that kind and type overlapping the period (UserId, DatePosted), but only once
+// no line of that kind and type in the period is left to post, so that what one posting left (a
+// second doctor's local copy, the rest of a list) can still be posted.
+void checkDocPosted(ProcCall& call)
+{
+    const char* proc = "sp_Velk_CheckDocPosted";
+    const Period period = periodArguments(call, proc);
+    const PostingCodes c = postingCodes(call, proc);
+    std::vector<db::Value> binds;
+    const QString where = postingLinesWhere(c.kind, c.type, binds);
+    binds.push_back(db::Value(period.from));
+    binds.push_back(db::Value(period.endNext));
+    const long open = call.ctx.scalar(QStringLiteral("Select count(*) From %1 Where %2 And TransDate >= ? And TransDate < ? "
+                                                     "And LocalPosted Is Null And BankPosted Is Null")
+                                          .arg(QLatin1String(kPostingLinesTable), where),
+                                      binds).toLong();
+    db::Recordset posted = call.ctx.query(
+        QStringLiteral("Select UserID As UserId, DatePosted From Billing..tbVelkPostedDisbursement "
+                       "Where Kind = ? And PatientType = ? And StartDate < ? And EndDate >= ? Order By DatePosted Desc, PostingID Desc"),
+        {db::Value(c.kind), db::Value(c.type), db::Value(period.endNext), db::Value(period.from)});
+    std::vector<std::vector<db::Value>> rows;
+    if (open == 0 && !posted.rows().empty())
+        rows.push_back(posted.rows().front());
+    call.results.push_back(db::Recordset(posted.fieldNames(), std::move(rows)));
+}
+
+// Marks the lines found by `where` (with its binds) as posted on `date`, for the copies given,
+// each line once per copy.
+int markPostedLines(ProcCall& call, const QString& where, const std::vector<db::Value>& binds, const QDateTime& date,
+                    std::initializer_list<int> copies)
+{
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral("Select LineID From %1 Where %2 And LocalPosted Is Null And BankPosted Is Null")
+            .arg(QLatin1String(kPostingLinesTable), where),
+        binds);
+    for (const auto& line : lines.rows())
+        for (const int copy : copies)
+            call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate) Values (?, ?, ?)"),
+                          {line[0], db::Value(copy), db::Value(date)});
+    return int(lines.rows().size());
+}
+
+// Billing..sp_VELK_Update_DocPostingDate(_Card) @DoctorID, @IDNum, @Date: the doctor's unposted
+// check (card) lines of that patient dated on or before the date are posted on it, both copies,
+// as the desk's lists pay them. A blank doctor or patient is refused rather than matching nothing.
+void markListedLine(ProcCall& call, const char* proc, const char* tender)
+{
+    const QString doctor = call.trimmed(0), patient = call.trimmed(1);
+    if (doctor.isEmpty() || patient.isEmpty())
+        throw db::Error(QStringLiteral("%1: a line to post needs the doctor's code and the patient's number.").arg(QLatin1String(proc)));
+    const db::Value date = dateArgument(call, 2, proc);
+    if (date.isNull())
+        throw db::Error(QStringLiteral("%1: the posting date is missing.").arg(QLatin1String(proc)));
+    const QDateTime day = date.toDate().date().startOfDay();
+    markPostedLines(call, QStringLiteral("Tender = ? And ItemID = ? And IDNum = ? And TransDate < ?"),
+                    {db::Value(QLatin1String(tender)), db::Value(doctor), db::Value(patient), db::Value(day.addDays(1))}, day,
+                    {1, 2});
+}
+
+void markCheckLine(ProcCall& call) { markListedLine(call, "sp_VELK_Update_DocPostingDate", "CH"); }
+
+void markCardLine(ProcCall& call) { markListedLine(call, "sp_VELK_Update_DocPostingDate_Card", "CD"); }
+
+// Billing..sp_VELK_PostDisbursement(_Cash, _AR, _OP) @StartDate, @EndDate, @DoctorID, @Copy: the
+// period's unposted cash fees of the procedure's patient type, of one doctor or all (''), are
+// posted on the period's end: copy 1 the local copy's fees (doctors without a bank account),
+// 2 the bank copy's, 3 all of them under both copies.
+void postPeriodFees(ProcCall& call, const char* proc, const char* type, const char* kind)
+{
+    const Period period = periodArguments(call, proc);
+    const QString doctor = call.trimmed(2);
+    const QString copy = call.trimmed(3);
+    if (!oneOf(copy, {"1", "2", "3"}))
+        throw db::Error(QStringLiteral("%1: the copy '%2' is not 1, 2 or 3 (value 4).").arg(QLatin1String(proc), copy));
+    std::vector<db::Value> binds;
+    QString where = postingLinesWhere(QLatin1String(kind), QLatin1String(type), binds)
+        + QStringLiteral(" And TransDate >= ? And TransDate < ?");
+    binds.push_back(db::Value(period.from));
+    binds.push_back(db::Value(period.endNext));
+    if (!doctor.isEmpty()) {
+        where += QStringLiteral(" And ItemID = ?");
+        binds.push_back(db::Value(doctor));
+    }
+    const QDateTime end = period.endNext.addDays(-1);
+    if (copy == QLatin1String("3")) {
+        markPostedLines(call, where, binds, end, {1, 2});
+        return;
+    }
+    where += QStringLiteral(" And Copy = ?");
+    binds.push_back(db::Value(copy == QLatin1String("1") ? QStringLiteral("L") : QStringLiteral("B")));
+    markPostedLines(call, where, binds, end, {copy.toInt()});
+}
+
+// Billing..sp_Velk_PostDoctorsReport @StartDate, @EndDate, @UserID, @Kind, @PatientType: records
+// the posted period, keeps (or opens) its header under the document number, and files the
+// period's marks of that kind and type, not yet under a document, under it with the user.
+void postDoctorsReport(ProcCall& call)
+{
+    const char* proc = "sp_Velk_PostDoctorsReport";
+    const Period period = periodArguments(call, proc);
+    const PostingCodes c = postingCodes(call, proc);
+    const QDateTime end = period.endNext.addDays(-1);
+    const QString doc = postedDocumentNumber(c, end.date());
+    const QDateTime now = call.ctx.now();
+    call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkPostedDisbursement (StartDate, EndDate, UserID, Kind, PatientType, "
+                                 "DocNumber, DatePosted) Values (?, ?, ?, ?, ?, ?, ?)"),
+                  {db::Value(period.from), db::Value(end), db::Value(c.user), db::Value(c.kind), db::Value(c.type), db::Value(doc),
+                   db::Value(now)});
+    if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbbillPostedDisbHeader Where DocNumber = ?"), {db::Value(doc)})
+            .toLong() == 0)
+        call.ctx.exec(QStringLiteral("Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, "
+                                     "UserID, DatePosted) Values (?, ?, ?, ?, ?, ?, ?)"),
+                      {db::Value(doc), db::Value(period.from), db::Value(end), db::Value(c.kind), db::Value(c.type),
+                       db::Value(c.user), db::Value(now)});
+    std::vector<db::Value> binds{db::Value(doc), db::Value(c.user)};
+    const QString where = postingLinesWhere(c.kind, c.type, binds);
+    binds.push_back(db::Value(period.endNext));
+    call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ? Where DocNumber Is Null "
+                                 "And LineID In (Select LineID From %1 Where %2 And TransDate < ?)")
+                      .arg(QLatin1String(kPostingLinesTable), where),
+                  binds);
+}
+
+// Billing..sp_Velk_UnpostDisbursement(_AR) @StartDate, @EndDate, @UserID, @Kind, @PatientType:
+// takes back every posting of that kind and type lying within the period: the lines' marks, the
+// period records, and the headers left with no posted period. Nothing posted there is an error,
+// so that the desk never reports an unposting that did nothing.
+void unpostDisbursement(ProcCall& call, const char* proc)
+{
+    const Period period = periodArguments(call, proc);
+    const PostingCodes c = postingCodes(call, proc);
+    const std::vector<db::Value> within{db::Value(c.kind), db::Value(c.type), db::Value(period.from), db::Value(period.endNext)};
+    const db::Recordset docs = call.ctx.query(
+        QStringLiteral("Select Distinct DocNumber From Billing..tbVelkPostedDisbursement "
+                       "Where Kind = ? And PatientType = ? And StartDate >= ? And EndDate < ?"),
+        within);
+    if (docs.rows().empty())
+        throw db::Error(QStringLiteral("Nothing of kind %1 and patient type %2 was posted from %3 to %4.")
+                            .arg(c.kind, c.type, period.from.date().toString(QStringLiteral("MM/dd/yyyy")),
+                                 period.endNext.addDays(-1).date().toString(QStringLiteral("MM/dd/yyyy"))));
+    for (const auto& d : docs.rows()) {
+        std::vector<db::Value> binds{d[0]};
+        const QString where = postingLinesWhere(c.kind, c.type, binds);
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where DocNumber = ? "
+                                     "And LineID In (Select LineID From %1 Where %2)")
+                          .arg(QLatin1String(kPostingLinesTable), where),
+                      binds);
+    }
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkPostedDisbursement "
+                                 "Where Kind = ? And PatientType = ? And StartDate >= ? And EndDate < ?"),
+                  within);
+    for (const auto& d : docs.rows())
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbbillPostedDisbHeader Where DocNumber = ? And DocNumber Not In "
+                                     "(Select P.DocNumber From Billing..tbVelkPostedDisbursement P Where P.DocNumber Is Not Null)"),
+                      {d[0]});
+}
+
 } // namespace
 
 QString imagingCentreArgument(const ProcCall& call, size_t slot, const char* procedure)
@@ -399,6 +598,25 @@ void registerDoctorsProcedures(Registry& r)
                    doctorsReportCard);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsReport_Check"), textParams({"@StartDate", "@EndDate", "@PatientType"}),
                    doctorsReportCheck);
+    const std::vector<ProcParam> period = textParams({"@StartDate", "@EndDate", "@UserID", "@Kind", "@PatientType"});
+    r.addProcedure(billing, QStringLiteral("sp_Velk_CheckDocPosted"), period, checkDocPosted);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_PostDoctorsReport"), period, postDoctorsReport);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_UnpostDisbursement"), period,
+                   [](ProcCall& c) { unpostDisbursement(c, "sp_Velk_UnpostDisbursement"); });
+    r.addProcedure(billing, QStringLiteral("sp_Velk_UnpostDisbursement_AR"), period,
+                   [](ProcCall& c) { unpostDisbursement(c, "sp_Velk_UnpostDisbursement_AR"); });
+    const std::vector<ProcParam> line = textParams({"@DoctorID", "@IDNum", "@Date"});
+    r.addProcedure(billing, QStringLiteral("sp_VELK_Update_DocPostingDate"), line, markCheckLine);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_Update_DocPostingDate_Card"), line, markCardLine);
+    const std::vector<ProcParam> fees = textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy"});
+    r.addProcedure(billing, QStringLiteral("sp_VELK_PostDisbursement"), fees,
+                   [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement", "I", "CC"); });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_PostDisbursement_Cash"), fees,
+                   [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement_Cash", "C", "CA"); });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_PostDisbursement_AR"), fees,
+                   [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement_AR", "A", "AR"); });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_PostDisbursement_OP"), fees,
+                   [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement_OP", "O", "CC"); });
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport"),
                    textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@Form", "@Tender", "@Posted"}), feeReport);
     r.addProcedure(billing, QStringLiteral("spVelk_Search_MedicalFeeCollection"),

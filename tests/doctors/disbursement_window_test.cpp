@@ -339,15 +339,14 @@ TEST_F(DisbursementTest, PatientTypeClicksSwitchTheCheckBoxAndTheTransactionType
     EXPECT_TRUE(trans->isHidden()) << "not in other modes";
 }
 
-TEST_F(DisbursementTest, WorkOfTheComingPostingAnswersNotAvailableAndNothingIsSent)
+TEST_F(DisbursementTest, WorkOfTheComingExportsAnswersNotAvailableAndNothingIsSent)
 {
     struct Case {
         const char* command;
         const char* button;
     };
-    const Case cases[] = {{"mnuSummary", "cmdCardPost"}, {"mnuSummary", "cmdPostCheck"}, {"mnuDetails", "cmdPost"},
-                          {"mnuAcct", "cmdUpdate"},      {"mnuUnpost", "cmdView"},      {"mnuATM", "cmdView"},
-                          {"mnuSupport", "cmdView"},     {"mnuATM", "cmdViewCard"},     {"mnuSupport", "cmdCheckView"}};
+    const Case cases[] = {{"mnuATM", "cmdView"}, {"mnuSupport", "cmdView"}, {"mnuATM", "cmdViewCard"},
+                          {"mnuSupport", "cmdCheckView"}};
     for (const Case& c : cases) {
         frmPerDoctorPerOR& f = open(c.command);
         desktop.boxes.shown.clear();
