@@ -32,7 +32,7 @@ QString exportFolder()
 #endif
 }
 
-QString OfferReportExport(const QString& reportPath, ExportQuestion question)
+QString OfferReportExport(const QString& reportPath, ExportQuestion question, ExportFormat format)
 {
     const suite::FileSystemObject& fs = *ModVELK::FileSystem;
     const QString stem = fs.BuildPath(exportFolder(), fs.GetBaseName(reportPath) + QLatin1Char('.')
@@ -40,13 +40,16 @@ QString OfferReportExport(const QString& reportPath, ExportQuestion question)
     // The name carries the time to the second only: a second export within the same second
     // (a report run twice, two reports of one name) gets a number rather than overwriting the
     // first. The engine writes the workbook as .xlsx, so both endings count as taken.
-    auto taken = [](const QString& base) {
+    const bool text = format == ExportFormat::Text;
+    auto taken = [text](const QString& base) {
+        if (text)
+            return QFileInfo::exists(base + QStringLiteral(".txt"));
         return QFileInfo::exists(base + QStringLiteral(".xls")) || QFileInfo::exists(base + QStringLiteral(".xlsx"));
     };
     QString base = stem;
     for (int n = 2; taken(base); ++n)
         base = stem + QStringLiteral("-%1").arg(n);
-    const QString file = base + QStringLiteral(".xls");
+    const QString file = base + (text ? QStringLiteral(".txt") : QStringLiteral(".xls"));
     const bool asked = question == ExportQuestion::Report
         ? ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::YesNo, QStringLiteral("Export Report to Disk"))
               == ui::Answer::Yes
@@ -57,7 +60,11 @@ QString OfferReportExport(const QString& reportPath, ExportQuestion question)
     if (!report)
         throw db::Error(QStringLiteral("There is no report to export."));
     // The engine writes a workbook; the message names the file as written.
-    const QString written = report->exportExcel(file);
+    QString written = file;
+    if (text)
+        report->exportText(file);
+    else
+        written = report->exportExcel(file);
     ui::msgBox(QStringLiteral("Report was successfully exported to ") + written, ui::Information,
                QStringLiteral("Information"));
     return written;

@@ -11,8 +11,11 @@ namespace app {
 // report?", Export Report to Disk) comes before the co-maker report, the blocklisted list and
 // the transmittals; the plain offer ("Do you want to export the file?") before the unpaid
 // bills by invoice at every site. Returns the file written, or "" when the user declined.
+// The text form (".txt") serves the supporting copies that are text files.
 enum class ExportQuestion { Report, File };
-QString OfferReportExport(const QString& reportPath, ExportQuestion question = ExportQuestion::Report);
+enum class ExportFormat { Excel, Text };
+QString OfferReportExport(const QString& reportPath, ExportQuestion question = ExportQuestion::Report,
+                          ExportFormat format = ExportFormat::Excel);
 // The folder the export offer writes to.
 QString exportFolder();
 

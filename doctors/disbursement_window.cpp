@@ -689,12 +689,6 @@ void frmPerDoctorPerOR::ViewPostedTransactionAcctng() { showReport(DisbursementV
 
 void frmPerDoctorPerOR::ViewLocalCopy() { showReport(DisbursementView::LocalCopy); }
 
-void frmPerDoctorPerOR::notAvailable()
-{
-    ui::msgBox(QLatin1String(app::commands::notAvailableText), ui::Information,
-               QLatin1String(app::commands::notAvailableTitle));
-}
-
 void frmPerDoctorPerOR::cmdView_Click()
 {
     switch (m_reportType) {
@@ -707,17 +701,36 @@ void frmPerDoctorPerOR::cmdView_Click()
         if (m_completed)
             ui::msgBox(QStringLiteral("Transaction successfully unposted!"), ui::Information);
         break;
+    case 3: runExport([this] { ExportDiskette(); }); break;
+    case 4: runExport([this] { ExportSupportingCopy(); }); break;
     case 8: ViewLocalCopy(); break;
-    default: notAvailable(); break; // the diskette and the supporting copy
+    default: break;
+    }
+}
+
+void frmPerDoctorPerOR::runExport(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("The bank file or its supporting copy could not be produced."), e, QString(),
+                                 u"doctors");
     }
 }
 
 void frmPerDoctorPerOR::cmdViewCard_Click()
 {
-    if (m_reportType == 3 || m_reportType == 4)
-        notAvailable(); // the card diskette and its supporting copy
-    else
+    if (m_reportType == 3 || m_reportType == 4) {
+        // The tab's export, then the site's offer and the viewer for the report it loaded.
+        runExport([this] {
+            const QString path = m_reportType == 3 ? exportListDiskette(true) : exportListSupportingCopy(true);
+            if (ModVELK::HospitalInfo.ClientName == QLatin1String("KTV"))
+                app::OfferReportExport(path, app::ExportQuestion::Report);
+            ModVELK::ShowReport(false, QStringLiteral("P. S. Disbursements"), false, true);
+        });
+    } else {
         showReport(DisbursementView::Card);
+    }
 }
 
 void frmPerDoctorPerOR::cmdCheckView_Click()
@@ -725,7 +738,13 @@ void frmPerDoctorPerOR::cmdCheckView_Click()
     if (m_reportType == 1 || m_reportType == 2)
         showReport(DisbursementView::Check);
     else if (m_reportType == 3 || m_reportType == 4)
-        notAvailable(); // the check diskette and its supporting copy
+        runExport([this] {
+            if (m_reportType == 3)
+                exportListDiskette(false);
+            else
+                exportListSupportingCopy(false);
+            ModVELK::ShowReport(false, QStringLiteral("P. S. Disbursements"), false, true);
+        });
 }
 
 namespace {

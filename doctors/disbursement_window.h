@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -58,6 +59,14 @@ public:
     void ViewPostedTransactionAcctng();
     void ViewLocalCopy();
 
+    // The bank's diskette and the supporting copy of each tab (modes 3 and 4).
+    void ExportDiskette();
+    void ExportSupportingCopy();
+    void ExportDiskette_Card();
+    void ExportSupportingCopy_Card();
+    void ExportDiskette_Check();
+    void ExportSupportingCopy_Check();
+
     // Takes back the "DETAILED" tab's posted period; the completion flag tells whether it did.
     void UnpostDisbursement();
     // Records the remittance date (dtpReportDate(6)) of the posted disbursement `number`.
@@ -105,10 +114,13 @@ private:
     void excludeRow(ctlGrid& grid);
     void lookUpDoctor();
     void showReport(DisbursementView view);
-    // The buttons of work that is still to come answer that it is not available yet.
-    void notAvailable();
     void optPatient_Click();
     void postListed(FeeList list);
+    // The Card (Check) tab's diskette or supporting copy; returns the report file it loaded.
+    QString exportListDiskette(bool card);
+    QString exportListSupportingCopy(bool card);
+    // Runs an export of modes 3 and 4, telling a failure.
+    void runExport(const std::function<void()>& work);
 
     std::int16_t m_reportType = 0;
     QString m_startDate;

@@ -400,4 +400,64 @@ void Report::exportPdf(const QString& path)
     });
 }
 
+namespace {
+
+// The plain-text export's character grid: twelve characters to the inch, counted from the left
+// margin, so that a report file places a fixed-width field by its cell's position.
+constexpr double kTextCharWidth = 6.0;
+
+int textColumn(double points, double left)
+{
+    return std::max(0, qRound((points - left) / kTextCharWidth));
+}
+
+} // namespace
+
+QString plainText(const Document& doc)
+{
+    QString out;
+    const double left = doc.marginLeft;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const OutRow& r : doc.pages[static_cast<size_t>(p)].rows) {
+            struct Placed {
+                int column;
+                QString text;
+            };
+            std::vector<Placed> placed;
+            for (const OutCell& c : r.cells) {
+                QString text = doc.cellText(c, p);
+                text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                int column = textColumn(c.rect.left(), left);
+                if (c.align & Qt::AlignRight)
+                    column = textColumn(c.rect.right(), left) - int(text.size());
+                else if (c.align & Qt::AlignHCenter)
+                    column = textColumn(c.rect.center().x(), left) - int(text.size()) / 2;
+                placed.push_back({std::max(0, column), text});
+            }
+            std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.column < b.column; });
+            QString line;
+            for (const Placed& c : placed) {
+                // A text never prints over the one before it: it moves right, one blank apart.
+                if (!line.isEmpty() && c.column < line.size() + 1 && c.column < line.size())
+                    line += QLatin1Char(' ');
+                else if (c.column > line.size())
+                    line += QString(c.column - line.size(), QLatin1Char(' '));
+                line += c.text;
+            }
+            out += line;
+            out += QStringLiteral("\r\n");
+        }
+    }
+    return out;
+}
+
+void Report::exportText(const QString& path)
+{
+    const QByteArray text = plainText(*document()).toUtf8();
+    writeWithSaveFile(path, [&](QIODevice& f) {
+        if (f.write(text) != text.size())
+            cannotWrite(path, f.errorString());
+    });
+}
+
 } // namespace report

@@ -99,6 +99,9 @@ public:
     // path written: a path ending in ".xls" is written as ".xlsx".
     QString exportExcel(const QString& path);
     void exportRichText(const QString& path);
+    // Plain text: one line per printed line, each cell at its character position (twelve
+    // characters to the inch from the left margin), lines ended by CR LF, in UTF-8.
+    void exportText(const QString& path);
     void exportPdf(const QString& path);
 
 private:

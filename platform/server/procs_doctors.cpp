@@ -375,8 +375,6 @@ void saveMedicalFeeRun(ProcCall& call)
 
 // ---- posting, unposting and the bank's remittance --------------------------------------------
 
-const char* const kPostingLinesTable = "Billing..vwVelkDoctorFeeLines";
-
 // The fee lines a posting of one kind and patient type takes: card ('CD') and check ('CH') lines
 // by encounter, as the desk's lists show them; the cash kinds by patient type, an admission's cash
 // fees only (its card and check fees are the lists'), a visit's fees of every tender.
@@ -427,9 +425,9 @@ void checkDocPosted(ProcCall& call)
     const QString where = postingLinesWhere(c.kind, c.type, binds);
     binds.push_back(db::Value(period.from));
     binds.push_back(db::Value(period.endNext));
-    const long open = call.ctx.scalar(QStringLiteral("Select count(*) From %1 Where %2 And TransDate >= ? And TransDate < ? "
+    const long open = call.ctx.scalar(QStringLiteral("Select count(*) From Billing..vwVelkDoctorFeeLines Where %1 And TransDate >= ? And TransDate < ? "
                                                      "And LocalPosted Is Null And BankPosted Is Null")
-                                          .arg(QLatin1String(kPostingLinesTable), where),
+                                          .arg(where),
                                       binds).toLong();
     db::Recordset posted = call.ctx.query(
         QStringLiteral("Select UserID As UserId, DatePosted From Billing..tbVelkPostedDisbursement "
@@ -447,8 +445,8 @@ int markPostedLines(ProcCall& call, const QString& where, const std::vector<db::
                     std::initializer_list<int> copies)
 {
     const db::Recordset lines = call.ctx.query(
-        QStringLiteral("Select LineID From %1 Where %2 And LocalPosted Is Null And BankPosted Is Null")
-            .arg(QLatin1String(kPostingLinesTable), where),
+        QStringLiteral("Select LineID From Billing..vwVelkDoctorFeeLines Where %1 And LocalPosted Is Null And BankPosted Is Null")
+            .arg(where),
         binds);
     for (const auto& line : lines.rows())
         for (const int copy : copies)
@@ -533,8 +531,8 @@ void postDoctorsReport(ProcCall& call)
     const QString where = postingLinesWhere(c.kind, c.type, binds);
     binds.push_back(db::Value(period.endNext));
     call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ? Where DocNumber Is Null "
-                                 "And LineID In (Select LineID From %1 Where %2 And TransDate < ?)")
-                      .arg(QLatin1String(kPostingLinesTable), where),
+                                 "And LineID In (Select LineID From Billing..vwVelkDoctorFeeLines Where %1 And TransDate < ?)")
+                      .arg(where),
                   binds);
 }
 
@@ -559,8 +557,8 @@ void unpostDisbursement(ProcCall& call, const char* proc)
         std::vector<db::Value> binds{d[0]};
         const QString where = postingLinesWhere(c.kind, c.type, binds);
         call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where DocNumber = ? "
-                                     "And LineID In (Select LineID From %1 Where %2)")
-                          .arg(QLatin1String(kPostingLinesTable), where),
+                                     "And LineID In (Select LineID From Billing..vwVelkDoctorFeeLines Where %1)")
+                          .arg(where),
                       binds);
     }
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkPostedDisbursement "
@@ -570,6 +568,61 @@ void unpostDisbursement(ProcCall& call, const char* proc)
         call.ctx.exec(QStringLiteral("Delete From Billing..tbbillPostedDisbHeader Where DocNumber = ? And DocNumber Not In "
                                      "(Select P.DocNumber From Billing..tbVelkPostedDisbursement P Where P.DocNumber Is Not Null)"),
                       {d[0]});
+}
+
+
+// The bank's record of one doctor: the account (16, left, blank-filled), the net in centavos
+// (13 digits, zero-filled) and the name (40, upper case, blank-filled).
+QString bankRemittanceRecord(const QString& account, const db::Currency& net, const QString& name)
+{
+    const qint64 centavos = net.roundedToCents().tenThousandths() / 100;
+    return account.trimmed().left(16).leftJustified(16, QLatin1Char(' ')) +
+        QStringLiteral("%1").arg(centavos, 13, 10, QLatin1Char('0')) +
+        name.trimmed().toUpper().left(40).leftJustified(40, QLatin1Char(' '));
+}
+
+// Billing..sp_Report_BankRemittance_Disk(_OP, _Cash, _AR, _Card, _Check) @StartDate, @EndDate:
+// refills the calling workstation's bank records with one record per bank-copy doctor: the net
+// of that doctor's posted lines of the kind in the period (the lines' own rounded nets summed),
+// in name order. A doctor whose net is not above zero has nothing for the bank to remit.
+void bankRemittance(ProcCall& call, const char* proc, const char* kind, const char* type)
+{
+    const Period period = periodArguments(call, proc);
+    std::vector<db::Value> binds;
+    const QString where = postingLinesWhere(QLatin1String(kind), QLatin1String(type), binds);
+    binds.push_back(db::Value(period.from));
+    binds.push_back(db::Value(period.endNext));
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral("Select %1 From Billing..vwVelkDoctorFeeLines Where %2 And TransDate >= ? And TransDate < ? "
+                       "And (LocalPosted Is Not Null Or BankPosted Is Not Null) And Copy = 'B' "
+                       "Order By DoctorName, ItemID, LineID")
+            .arg(QLatin1String(kFeeColumns), where),
+        binds);
+    const db::Recordset doctors = summed(feeRows(lines, QStringLiteral("Tender")), {QStringLiteral("ItemID")});
+    const db::Value connection(call.ctx.connectionId());
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkBankRemittance Where ConnectionID = ?"), {connection});
+    const int account = doctors.fieldIndex(QStringLiteral("BankAccount")), id = doctors.fieldIndex(QStringLiteral("ItemID")),
+              name = doctors.fieldIndex(QStringLiteral("DoctorName")), net = doctors.fieldIndex(QStringLiteral("NetAmount"));
+    int seq = 0;
+    for (const auto& d : doctors.rows()) {
+        const db::Currency amount = d[size_t(net)].toCurrency();
+        if (!amount.roundedToCents().isPositive())
+            continue;
+        call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkBankRemittance (ConnectionID, Seq, DoctorID, BankAccount, "
+                                     "DoctorName, NetAmount, Record) Values (?, ?, ?, ?, ?, ?, ?)"),
+                      {connection, db::Value(++seq), d[size_t(id)], d[size_t(account)], d[size_t(name)],
+                       db::Value(amount.roundedToCents()),
+                       db::Value(bankRemittanceRecord(d[size_t(account)].text(), amount, d[size_t(name)].text()))});
+    }
+}
+
+// Billing..sp_Velk_BankRemittanceRecords: the calling workstation's bank records, in order, as
+// the bank file prints them.
+void bankRemittanceRecords(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(QStringLiteral("Select Record, BankAccount, DoctorID, DoctorName, NetAmount "
+                                                         "From Billing..tbVelkBankRemittance Where ConnectionID = ? Order By Seq"),
+                                          {db::Value(call.ctx.connectionId())}));
 }
 
 } // namespace
@@ -617,6 +670,19 @@ void registerDoctorsProcedures(Registry& r)
                    [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement_AR", "A", "AR"); });
     r.addProcedure(billing, QStringLiteral("sp_VELK_PostDisbursement_OP"), fees,
                    [](ProcCall& c) { postPeriodFees(c, "sp_VELK_PostDisbursement_OP", "O", "CC"); });
+    const std::vector<ProcParam> bank = textParams({"@StartDate", "@EndDate"});
+    struct BankKind {
+        const char *name, *kind, *type;
+    };
+    static const BankKind bankKinds[] = {{"sp_Report_BankRemittance_Disk", "CC", "I"},
+                                         {"sp_Report_BankRemittance_Disk_OP", "CC", "O"},
+                                         {"sp_Report_BankRemittance_Disk_Cash", "CA", "C"},
+                                         {"sp_Report_BankRemittance_Disk_AR", "AR", "A"},
+                                         {"sp_Report_BankRemittance_Disk_Card", "CD", "I"},
+                                         {"sp_Report_BankRemittance_Disk_Check", "CH", "I"}};
+    for (const BankKind& k : bankKinds)
+        r.addProcedure(billing, QLatin1String(k.name), bank, [k](ProcCall& c) { bankRemittance(c, k.name, k.kind, k.type); });
+    r.addProcedure(billing, QStringLiteral("sp_Velk_BankRemittanceRecords"), {}, bankRemittanceRecords);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport"),
                    textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@Form", "@Tender", "@Posted"}), feeReport);
     r.addProcedure(billing, QStringLiteral("spVelk_Search_MedicalFeeCollection"),

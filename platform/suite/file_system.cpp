@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 namespace suite {
@@ -23,10 +24,48 @@ QString native(const QString& path)
     return out;
 }
 
+// A path on drive A: where drives have no letters: the diskette folder, the file found there
+// without regard to case when it exists.
+QString onDiskette(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path;
+#else
+    if (path.size() < 2 || path[1] != QLatin1Char(':') || path[0].toUpper() != QLatin1Char('A'))
+        return path;
+    QString rest = path.mid(2);
+    while (!rest.isEmpty() && isSeparator(rest.front()))
+        rest.remove(0, 1);
+    const QString folder = FileSystemObject::disketteFolder();
+    if (rest.isEmpty())
+        return folder;
+    const QDir dir(folder);
+    const QString native = QDir::fromNativeSeparators(rest).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!native.contains(QLatin1Char('/')) && dir.exists())
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+            if (name.compare(native, Qt::CaseInsensitive) == 0)
+                return dir.filePath(name);
+    return dir.filePath(native);
+#endif
+}
+
 } // namespace
+
+QString FileSystemObject::disketteFolder()
+{
+    const QString named = qEnvironmentVariable("TALMERON_DRIVE_A");
+    if (!named.isEmpty())
+        return QDir::cleanPath(named);
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Diskette"));
+}
 
 QString FileSystemObject::BuildPath(const QString& path, const QString& name) const
 {
+#ifndef Q_OS_WIN
+    // "A:\" + "PAYROLL.dat" gives the file in the diskette folder.
+    if (onDiskette(path) != path)
+        return native(onDiskette(path + QLatin1Char('/') + name));
+#endif
     if (path.isEmpty())
         return native(name);
     if (name.isEmpty())
@@ -57,13 +96,13 @@ bool FileSystemObject::FileExists(const QString& path) const
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(native(path));
+    const QFileInfo info(native(onDiskette(path)));
     return info.exists() && info.isFile();
 }
 
 void FileSystemObject::deletefile(const QString& path, bool force) const
 {
-    const QString p = native(path);
+    const QString p = native(onDiskette(path));
     const QFileInfo info(p);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw db::Error(QStringLiteral("File not found"), 53);
@@ -87,7 +126,7 @@ bool FileSystemObject::DriveExists(const QString& drive) const
         const QStorageInfo info(d.left(1) + QStringLiteral(":/"));
         return info.isValid() && info.isReady();
 #else
-        return false;
+        return d[0].toUpper() == QLatin1Char('A') && QFileInfo(disketteFolder()).isDir();
 #endif
     }
     d = native(d);

@@ -16,7 +16,12 @@ public:
     // (53, "File not found" / 70, "Permission denied"), the numbers callers test for.
     void deletefile(const QString& path, bool force = false) const;
     // A drive letter ("A", "A:", "A:\") or a mount point: true when it is mounted and usable.
+    // Where there are no drive letters, drive A (the bank's diskette) is a folder: the one
+    // named by TALMERON_DRIVE_A, else "Diskette" in the user's documents folder; it exists
+    // when that folder does, and paths on "A:" lead into it, their file names without regard
+    // to case, as on the diskette.
     bool DriveExists(const QString& drive) const;
+    static QString disketteFolder();
 };
 
 } // namespace suite

@@ -414,6 +414,12 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("rptdoctorsreportdetails_card.rpt"), {cardFees, "BPI 4111-0001"}},
         {QStringLiteral("rptdoctorsreportdetails_cardbyday.rpt"), {cardFees, "BPI 4111-0001"}},
         {QStringLiteral("rptdoctorsreport_card.rpt"), {cardFees, "IN-PATIENT TRANSACTIONS (CARD) - BOTH BANK & LOCAL"}},
+        {QStringLiteral("rptdoctorsreportmbtc.rpt"),
+         {{db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("I")}, "DOCTORS' FEES - BANK COPY"}},
+        {QStringLiteral("rptdoctorsreportmbtc_card.rpt"),
+         {{db::Value("01/01/2020"), db::Value("12/31/2030")}, "DOCTORS' FEES - BANK COPY - CARD"}},
+        {QStringLiteral("rptdoctorsreportmbtc_check.rpt"),
+         {{db::Value("01/01/2020"), db::Value("12/31/2030")}, "DOCTORS' FEES - BANK COPY - CHECK"}},
         {QStringLiteral("rptdoctorsreport_card_groupbywtax.rpt"), {cardFees, "IN-PATIENT TRANSACTIONS (CARD) - BOTH BANK & LOCAL"}},
         {QStringLiteral("rptdoctorsreportdetails_check.rpt"), {checkFees, "BDO CHK-000123"}},
         {QStringLiteral("rptdoctorsreport_checkgroupbyday.rpt"), {checkFees, "BDO CHK-000123"}},
@@ -514,6 +520,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         return it == named.end() ? typical(p.type) : db::Value(it->second);
     };
 
+    // The bank files print what the preparation left for this workstation: the posted months'.
+    ModVELK::CurrentUser->SQLCONNECTION()->execute(QStringLiteral("Billing..sp_Report_BankRemittance_Disk '01/01/2000', '12/31/2030'"));
     QTemporaryDir workbooks;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -557,8 +565,15 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             // It paints, and its first page says whose and what it is.
             EXPECT_FALSE(doc->renderPage(0, 0.25).isNull());
             const QString firstPage = doc->pageText(0);
-            EXPECT_TRUE(firstPage.contains("KORVANE MEDICAL CENTER") || firstPage.contains(doc->title, Qt::CaseInsensitive))
-                << firstPage.left(400).toStdString();
+            if (QFileInfo(file).fileName().startsWith(QLatin1String("DiskString"))) {
+                // A bank file prints the prepared records and nothing else, one a line.
+                EXPECT_FALSE(firstPage.isEmpty());
+                for (const QString& line : firstPage.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    EXPECT_EQ(line.size(), 69) << line.toStdString();
+            } else {
+                EXPECT_TRUE(firstPage.contains("KORVANE MEDICAL CENTER") || firstPage.contains(doc->title, Qt::CaseInsensitive))
+                    << firstPage.left(400).toStdString();
+            }
             if (k != known.end()) {
                 const QString text = allText(*doc);
                 EXPECT_TRUE(text.contains(k->second.prints)) << text.toStdString();

@@ -72,8 +72,6 @@ TEST(DisbursementCodes, StatementsKeepTheirSeparatorsAndQuoteEveryValue)
         EXPECT_EQ(text, QLatin1String(expected));
 }
 
-namespace {
-
 class PostingTest : public DisbursementTest {
 protected:
     int marks() { return db.count(QStringLiteral("Billing..tbVelkFeeDisbursement")); }
@@ -89,8 +87,6 @@ protected:
         return f;
     }
 };
-
-} // namespace
 
 TEST_F(PostingTest, ACardListIsPostedWholeThenRegeneratedAndAPostedPeriodIsRefusedWithItsUserAndDate)
 {

@@ -339,25 +339,6 @@ TEST_F(DisbursementTest, PatientTypeClicksSwitchTheCheckBoxAndTheTransactionType
     EXPECT_TRUE(trans->isHidden()) << "not in other modes";
 }
 
-TEST_F(DisbursementTest, WorkOfTheComingExportsAnswersNotAvailableAndNothingIsSent)
-{
-    struct Case {
-        const char* command;
-        const char* button;
-    };
-    const Case cases[] = {{"mnuATM", "cmdView"}, {"mnuSupport", "cmdView"}, {"mnuATM", "cmdViewCard"},
-                          {"mnuSupport", "cmdCheckView"}};
-    for (const Case& c : cases) {
-        frmPerDoctorPerOR& f = open(c.command);
-        desktop.boxes.shown.clear();
-        recorder->clear();
-        at<QPushButton>(f, c.button)->click();
-        EXPECT_EQ(messages(), QStringList{QLatin1String(app::commands::notAvailableText)}) << c.command << " " << c.button;
-        EXPECT_TRUE(sent().isEmpty()) << c.command << " " << c.button;
-        EXPECT_TRUE(f.isVisible());
-    }
-}
-
 TEST_F(DisbursementTest, TheLocalCopyWithoutADoctorsCodeAsksForItAndOpensNoReport)
 {
     frmPerDoctorPerOR& f = open("mnuLocalPosting");

@@ -25,7 +25,7 @@
 namespace {
 
 const char* const kUsage =
-    "usage: talmeron-report --db FILE --report FILE --out FILE.pdf|.xlsx|.xls|.rtf\n"
+    "usage: talmeron-report --db FILE --report FILE --out FILE.pdf|.xlsx|.xls|.rtf|.txt\n"
     "                       [--heading1 TEXT] [--heading2 TEXT]\n"
     "                       [--subreport \"NAME=value|value|...\"]... [-- value...]\n"
     "       talmeron-report --describe FILE\n"
@@ -194,8 +194,8 @@ int main(int argc, char** argv)
     }
     const QString ext = QFileInfo(outPath).suffix().toLower();
     if (ext != QLatin1String("pdf") && ext != QLatin1String("xlsx") && ext != QLatin1String("xls") &&
-        ext != QLatin1String("rtf")) {
-        std::fprintf(stderr, "talmeron-report: the output must end in .pdf, .xlsx, .xls or .rtf\n");
+        ext != QLatin1String("rtf") && ext != QLatin1String("txt")) {
+        std::fprintf(stderr, "talmeron-report: the output must end in .pdf, .xlsx, .xls, .rtf or .txt\n");
         return 2;
     }
 
@@ -235,6 +235,8 @@ int main(int argc, char** argv)
             r->exportPdf(outPath);
         else if (ext == QLatin1String("rtf"))
             r->exportRichText(outPath);
+        else if (ext == QLatin1String("txt"))
+            r->exportText(outPath);
         else
             written = r->exportExcel(outPath);
         std::fprintf(stdout, "%s: %s\n", qPrintable(written),

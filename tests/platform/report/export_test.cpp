@@ -102,6 +102,51 @@ TEST_F(ReportExport, RichTextOpensInAWordProcessorReader)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << qPrintable(text);
 }
 
+// The text export: a line per printed line, each cell at its character position (twelve to the
+// inch from the left margin), so that a report file lays out fixed-width records.
+TEST_F(ReportExport, TextPutsEachCellAtItsCharacterPositionOneLinePerPrintedLine)
+{
+    conn.answer(QStringLiteral("FROM Billing\\.\\.tbRecords"),
+                db::Recordset({"Account", "Amount", "Name"}, {{db::Value("111-222"), db::Value("0000000063000"), db::Value("ABAD  ")},
+                                                             {db::Value("9"), db::Value("0000000000001"), db::Value("Ñ")}}));
+    auto r = report::Report::open(write(QStringLiteral("Records.rpt"), QStringLiteral(R"([report]
+title = Records
+paper = letter
+margins = 0in 0.5in
+font = Courier New 9
+
+[table Records]
+location = Billing..tbRecords
+query = SELECT Account, Amount, Name FROM {table}
+
+[columns]
+Account = 1in left
+Amount  = 1.5in left
+Name    = * left
+
+[detail]
+Account: {Account} | Amount: {Amount} | Name: {Name}
+
+[report footer]
+Amount, right: END
+)")));
+    r->relocateTables();
+    r->setConnection(&conn);
+    const QString path = dir.filePath("Records.txt");
+    r->exportText(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3) << qPrintable(text);
+    // An inch is twelve characters: the amount at 12, the name at 30.
+    EXPECT_EQ(lines[0].left(30), QStringLiteral("111-222     0000000063000     "));
+    EXPECT_TRUE(lines[0].mid(30).startsWith(QStringLiteral("ABAD"))) << qPrintable(lines[0]);
+    EXPECT_EQ(lines[1].left(31), QStringLiteral("9           0000000000001     Ñ"));
+    EXPECT_TRUE(lines.contains(QString(27, QLatin1Char(' ')) + QStringLiteral("END"))) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+}
+
 TEST_F(ReportExport, PdfHasEveryPageAndItsText)
 {
     auto r = chargesReport(200);

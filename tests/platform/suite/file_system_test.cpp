@@ -23,8 +23,8 @@ TEST(FileSystem, BuildPathJoinsWithOneSeparator)
         {"/home/ana", "/report.xls", "/home/ana/report.xls"},
         {"/home/ana/", "/report.xls", "/home/ana/report.xls"},
         {"C:\\My Documents", "List.2026.03.16.10.00.00.xls", "C:/My Documents/List.2026.03.16.10.00.00.xls"},
-        {"A:\\", "PAYROLL.dat", "A:/PAYROLL.dat"},
-        {"A:", "PAYROLL.dat", "A:PAYROLL.dat"},
+        {"B:\\", "PAYROLL.dat", "B:/PAYROLL.dat"},
+        {"B:", "PAYROLL.dat", "B:PAYROLL.dat"},
         {"", "name.txt", "name.txt"},
         {"/tmp", "", "/tmp"},
     };
@@ -88,12 +88,39 @@ TEST(FileSystem, DriveExists)
     const suite::FileSystemObject fso;
     EXPECT_FALSE(fso.DriveExists(QString()));
 #ifndef Q_OS_WIN
-    EXPECT_FALSE(fso.DriveExists(QStringLiteral("A")));
-    EXPECT_FALSE(fso.DriveExists(QStringLiteral("A:\\")));
+    EXPECT_FALSE(fso.DriveExists(QStringLiteral("C")));
+    EXPECT_FALSE(fso.DriveExists(QStringLiteral("B:\\")));
     EXPECT_TRUE(fso.DriveExists(QStringLiteral("/")));
     QTemporaryDir dir;
     EXPECT_FALSE(fso.DriveExists(dir.path() + QStringLiteral("/no/such/place")));
 #endif
 }
+
+#ifndef Q_OS_WIN
+// Drive A, the bank's diskette, is a folder where drives have no letters: it exists when the
+// folder does, and its file names are found without regard to case.
+TEST(FileSystem, DriveAIsTheDisketteFolder)
+{
+    const suite::FileSystemObject fso;
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/A");
+    qputenv("TALMERON_DRIVE_A", folder.toLocal8Bit());
+    EXPECT_EQ(suite::FileSystemObject::disketteFolder(), folder);
+    EXPECT_FALSE(fso.DriveExists(QStringLiteral("A")));
+    EXPECT_EQ(fso.BuildPath(QStringLiteral("A:\\"), QStringLiteral("PAYROLL.dat")), folder + QStringLiteral("/PAYROLL.dat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* drive : {"A", "a:", "A:\\"})
+        EXPECT_TRUE(fso.DriveExists(QLatin1String(drive))) << drive;
+    {
+        QFile f(folder + QStringLiteral("/PAYROLL.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_TRUE(fso.FileExists(QStringLiteral("A:\\Payroll.dat")));
+    EXPECT_EQ(fso.BuildPath(QStringLiteral("A:"), QStringLiteral("payroll.DAT")), folder + QStringLiteral("/PAYROLL.dat"));
+    fso.deletefile(QStringLiteral("A:\\Payroll.dat"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/PAYROLL.dat")));
+    qunsetenv("TALMERON_DRIVE_A");
+}
+#endif
 
 } // namespace
