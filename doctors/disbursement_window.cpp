@@ -754,6 +754,26 @@ QString postingUser()
     return ModVELK::EmployeeCode;
 }
 
+// Runs one posting operation under the busy pointer and tells its outcome: the failure's message
+// with the server's reason, the refusal, or `done`. True when it completed.
+bool runPosting(QWidget* window, const std::function<PostingOutcome()>& operation, const QString& done)
+{
+    PostingOutcome outcome;
+    try {
+        ui::BusyPointer busy(window);
+        outcome = operation();
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
+        return false;
+    }
+    if (!outcome.posted) {
+        ui::msgBox(outcome.refusal, ui::Information);
+        return false;
+    }
+    ui::msgBox(done, ui::Information);
+    return true;
+}
+
 } // namespace
 
 void frmPerDoctorPerOR::postListed(FeeList list)
@@ -777,20 +797,11 @@ void frmPerDoctorPerOR::postListed(FeeList list)
     const ctlGrid& grid = card ? *ctlCard : *ctlCheck;
     for (int r = 1; r < grid.Rows(); ++r)
         posting.rows.emplace_back(grid.GetText(r, 3), grid.GetText(r, 5));
-    PostingOutcome outcome;
-    try {
-        ui::BusyPointer busy(this);
-        outcome = doctors::postList(*ModVELK::CurrentUser->SQLCONNECTION(), posting);
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
+    m_completed = runPosting(
+        this, [&] { return doctors::postList(*ModVELK::CurrentUser->SQLCONNECTION(), posting); },
+        QStringLiteral("Charges successfully updated!"));
+    if (!m_completed)
         return;
-    }
-    if (!outcome.posted) {
-        ui::msgBox(outcome.refusal, ui::Information);
-        return;
-    }
-    m_completed = true;
-    ui::msgBox(QStringLiteral("Charges successfully updated!"), ui::Information);
     if (card)
         Refresh_Card();
     else
@@ -812,21 +823,9 @@ void frmPerDoctorPerOR::cmdPost_Click()
     posting.doctor = o.doctorCode.trimmed();
     posting.copy = copyNumber(o.copy);
     posting.user = postingUser();
-    m_completed = false;
-    PostingOutcome outcome;
-    try {
-        ui::BusyPointer busy(this);
-        outcome = postFinal(*ModVELK::CurrentUser->SQLCONNECTION(), posting);
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
-        return;
-    }
-    if (!outcome.posted) {
-        ui::msgBox(outcome.refusal, ui::Information);
-        return;
-    }
-    m_completed = true;
-    ui::msgBox(QStringLiteral("Disbursement successfully posted!"), ui::Information);
+    m_completed = runPosting(
+        this, [&] { return postFinal(*ModVELK::CurrentUser->SQLCONNECTION(), posting); },
+        QStringLiteral("Disbursement successfully posted!"));
 }
 
 void frmPerDoctorPerOR::UnpostDisbursement()
@@ -846,22 +845,10 @@ void frmPerDoctorPerOR::UnpostDisbursement()
 
 void frmPerDoctorPerOR::UpdateRemittanceDate(const QString& number)
 {
-    m_completed = false;
-    PostingOutcome outcome;
-    try {
-        ui::BusyPointer busy(this);
-        outcome = updateRemittanceDate(*ModVELK::CurrentUser->SQLCONNECTION(), number, dtpReportDate[6]->date(),
-                                       postingUser());
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("An error occurred while updating the charges!"), e, QString(), u"doctors");
-        return;
-    }
-    if (!outcome.posted) {
-        ui::msgBox(outcome.refusal, ui::Information);
-        return;
-    }
-    m_completed = true;
-    ui::msgBox(QStringLiteral("Remittance Date successfully updated!"), ui::Information);
+    m_completed = runPosting(
+        this,
+        [&] { return updateRemittanceDate(*ModVELK::CurrentUser->SQLCONNECTION(), number, dtpReportDate[6]->date(), postingUser()); },
+        QStringLiteral("Remittance Date successfully updated!"));
 }
 
 void frmPerDoctorPerOR::cmdUpdate_Click()
