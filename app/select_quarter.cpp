@@ -68,10 +68,10 @@ frmSelectQuarter::frmSelectQuarter() : ui::Form(QStringLiteral("frmSelectQuarter
 
 bool frmSelectQuarter::isYear(const QString& text)
 {
-    // "01/01/" and the text read as a date exactly when the text is a year of one to four
-    // digits: two digits are a year of this century or the last, as the office types them.
+    // Four digits only: "01/01/25" would read as a date of 2025 or 1925 depending on the
+    // workstation, and the report would take the number 25 as the year and print nothing.
     const QString year = text.trimmed();
-    if (year.isEmpty() || year.size() > 4)
+    if (year.size() != 4)
         return false;
     for (QChar c : year)
         if (!c.isDigit())

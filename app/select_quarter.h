@@ -20,7 +20,7 @@ public:
     QString Year() const { return m_year; }
     qint16 Quarter() const { return m_quarter; }
 
-    // Whether "01/01/" and the trimmed text form a date: a year of one to four digits.
+    // Whether the trimmed text is a year of four digits.
     static bool isYear(const QString& text);
 
 protected:

@@ -298,25 +298,33 @@ TEST_F(DirectPrintTest, TheQuarterDialogProposesThePreviousQuarterAndChecksTheYe
         EXPECT_TRUE(f.control<QRadioButton>(QStringLiteral("optQuarter"), c.option)->isChecked());
         f.unload();
     }
-    // A two-digit year forms a date; a word does not, and Ok refuses it as typed.
-    EXPECT_TRUE(frmSelectQuarter::isYear(QStringLiteral(" 05 ")));
-    EXPECT_TRUE(frmSelectQuarter::isYear(QStringLiteral("2005")));
-    EXPECT_FALSE(frmSelectQuarter::isYear(QStringLiteral("20x5")));
-    EXPECT_FALSE(frmSelectQuarter::isYear(QString()));
+    // Only a year of four digits: a two-digit one would reach the report as the year 25. The
+    // message shows the text as typed; the year is handed back trimmed.
+    const std::pair<const char*, bool> kYears[] = {{" 2025 ", true}, {"2005", true}, {"25", false}, {" 05 ", false},
+                                                   {"2025x", false}, {"20x5", false}, {"12025", false}, {"", false}};
+    for (const auto& [text, year] : kYears)
+        EXPECT_EQ(frmSelectQuarter::isYear(QLatin1String(text)), year) << text;
     auto& f = ui::form<frmSelectQuarter>();
-    f.control<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral("20x5 "));
-    f.control<QPushButton>(QStringLiteral("cmdOption"), 0)->click();
+    size_t boxes = 0;
+    for (const char* refused : {"20x5 ", "25", "2025x"}) {
+        f.control<QLineEdit>(QStringLiteral("txtYear"))->setText(QLatin1String(refused));
+        f.control<QPushButton>(QStringLiteral("cmdOption"), 0)->click();
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_FALSE(f.Valid());
+        ASSERT_EQ(desktop.boxes.shown.size(), ++boxes);
+        EXPECT_EQ(desktop.boxes.last().text, QLatin1String(refused) + QStringLiteral(" is not a valid year."));
+        EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Exclamation);
+    }
+    // Help does nothing.
+    f.control<QPushButton>(QStringLiteral("cmdOption"), 3)->click();
     EXPECT_TRUE(f.isLoaded());
-    EXPECT_FALSE(f.Valid());
-    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
-    EXPECT_EQ(desktop.boxes.last().text, "20x5  is not a valid year.");
-    EXPECT_EQ(desktop.boxes.last().icon, ui::Icon::Exclamation);
-    f.control<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral(" 05 "));
+    EXPECT_EQ(desktop.boxes.shown.size(), boxes);
+    f.control<QLineEdit>(QStringLiteral("txtYear"))->setText(QStringLiteral(" 2025 "));
     f.control<QRadioButton>(QStringLiteral("optQuarter"), 3)->setChecked(true);
     f.control<QPushButton>(QStringLiteral("cmdOption"), 0)->click();
     EXPECT_FALSE(f.isLoaded());
     EXPECT_TRUE(f.Valid());
-    EXPECT_EQ(f.Year(), "05");
+    EXPECT_EQ(f.Year(), "2025");
     EXPECT_EQ(f.Quarter(), 4);
 }
 
