@@ -137,6 +137,7 @@ void registerAllProcedures(Registry& r)
     registerCollectionsProcedures(r);
     registerDataAccessProcedures(r);
     registerDoctorsProcedures(r);
+    registerDoctorFileProcedures(r);
     registerReportsPeriodProcedures(r);
 }
 

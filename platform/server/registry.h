@@ -125,5 +125,6 @@ void registerCollectionsProcedures(Registry& r); // collection follow-up: the pr
 void registerReportsPeriodProcedures(Registry& r); // period reports: the per-patient receivable schedules' work rows
 void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
 void registerDoctorsProcedures(Registry& r); // the doctors' fee disbursement desk: the card and check lists
+void registerDoctorFileProcedures(Registry& r); // the doctor master file: record, list, registration, rental terms, look-ups
 
 } // namespace server

@@ -1,0 +1,193 @@
+// Procedures of the doctor master file: the doctor's record by code, by name and as the list,
+// its registration and rewrite, its clinic-rental terms, and the look-ups of specializations and
+// categories.
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/registry.h"
+#include "platform/server/server.h"
+
+namespace server {
+namespace {
+
+// What each of the 48 positional values of a registration fills, in order. A rewrite swaps the
+// ninth and sixteenth (license and PMCC number), as the workstations send them.
+enum class Kind { Text, Date, Money, Float };
+struct DoctorColumn {
+    const char* column;
+    Kind kind;
+};
+constexpr DoctorColumn kDoctorColumns[48] = {
+    {"DoctorID", Kind::Text},        {"commoncode", Kind::Text},      {"LastName", Kind::Text},
+    {"FirstName", Kind::Text},       {"MiddleName", Kind::Text},      {"Sex", Kind::Text},
+    {"doctoraddress", Kind::Text},   {"TelNo", Kind::Text},           {"PMCC", Kind::Text},
+    {"TaxNumber", Kind::Text},       {"Status", Kind::Text},          {"Title", Kind::Text},
+    {"Visiting", Kind::Text},        {"isForOpdCheckup", Kind::Text}, {"HouseCase", Kind::Text},
+    {"License", Kind::Text},         {"BankAccount", Kind::Text},     {"SpecializationID", Kind::Text},
+    {"SpecializationID2", Kind::Text}, {"SpecializationID3", Kind::Text}, {"DrClinic", Kind::Text},
+    {"CategoryID", Kind::Text},      {"ClinicInfo", Kind::Text},      {"Birthday", Kind::Date},
+    {"EmailAdd", Kind::Text},        {"PhilHealthNum", Kind::Text},   {"PMANum", Kind::Text},
+    {"TinNum", Kind::Text},          {"CellNum", Kind::Text},         {"schedday1", Kind::Text},
+    {"schedday2", Kind::Text},       {"schedday3", Kind::Text},       {"schedday4", Kind::Text},
+    {"schedday5", Kind::Text},       {"schedday6", Kind::Text},       {"schedday7", Kind::Text},
+    {"WithholdingTax", Kind::Float}, {"CardCode", Kind::Text},        {"DoctorInfo", Kind::Text},
+    {"GrossRental", Kind::Money},    {"LightBill", Kind::Money},      {"TelBill", Kind::Money},
+    {"WaterBill", Kind::Money},      {"Cable", Kind::Money},          {"RoomId", Kind::Text},
+    {"RentalWTax", Kind::Float},     {"ElectricRate", Kind::Money},   {"RentalVAT", Kind::Float},
+};
+constexpr size_t kPmccSlot = 8, kLicenseSlot = 15;
+
+std::vector<ProcParam> doctorParams()
+{
+    std::vector<ProcParam> params;
+    for (const auto& c : kDoctorColumns)
+        params.push_back({QLatin1Char('@') + QLatin1String(c.column), db::Value(QString()), false});
+    return params;
+}
+
+db::Value doctorValue(const ProcCall& call, size_t slot, Kind kind, const char* proc)
+{
+    switch (kind) {
+    case Kind::Date: return dateArgument(call, slot, proc);
+    case Kind::Money: return numberArgument(call, slot, proc, true);
+    case Kind::Float: return numberArgument(call, slot, proc, false);
+    case Kind::Text: break;
+    }
+    return db::Value(call.text(slot));
+}
+
+bool doctorExists(ProcContext& ctx, const QString& code)
+{
+    return !ctx.scalar(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Where DoctorID = ?"), {code}).isNull();
+}
+
+// build_file..sp_Bui_Insert_Doctor: a new doctor; a code already in use is refused, since the
+// code is the key every fee and rental of the doctor is kept under.
+void insertDoctor(ProcCall& call)
+{
+    static constexpr const char* kProc = "sp_Bui_Insert_Doctor";
+    const QString code = call.trimmed(0);
+    if (code.isEmpty())
+        throw db::Error(QStringLiteral("%1: the doctor's code is missing.").arg(QLatin1String(kProc)));
+    if (doctorExists(call.ctx, code))
+        throw db::Error(QStringLiteral("%1: there is already a doctor with the code '%2'.").arg(QLatin1String(kProc), code));
+    QStringList columns, marks;
+    std::vector<db::Value> binds;
+    for (size_t i = 0; i < 48; ++i) {
+        columns << QLatin1String(kDoctorColumns[i].column);
+        marks << QStringLiteral("?");
+        binds.push_back(i == 0 ? db::Value(code) : doctorValue(call, i, kDoctorColumns[i].kind, kProc));
+    }
+    call.ctx.exec(QStringLiteral("Insert into Build_File..tbCoDoctor (%1) values (%2)").arg(columns.join(u", "), marks.join(u", ")),
+                  binds);
+}
+
+// build_file..sp_Bui_Update_Doctor_Details: rewrites the doctor's record; the license comes
+// ninth and the PMCC number sixteenth.
+void updateDoctor(ProcCall& call)
+{
+    static constexpr const char* kProc = "sp_Bui_Update_Doctor_Details";
+    const QString code = call.trimmed(0);
+    if (!doctorExists(call.ctx, code))
+        throw db::Error(QStringLiteral("%1: there is no doctor with the code '%2'.").arg(QLatin1String(kProc), code));
+    QStringList sets;
+    std::vector<db::Value> binds;
+    for (size_t i = 1; i < 48; ++i) {
+        const size_t column = i == kPmccSlot ? kLicenseSlot : i == kLicenseSlot ? kPmccSlot : i;
+        sets << QStringLiteral("%1 = ?").arg(QLatin1String(kDoctorColumns[column].column));
+        binds.push_back(doctorValue(call, i, kDoctorColumns[column].kind, kProc));
+    }
+    binds.push_back(db::Value(code));
+    call.ctx.exec(QStringLiteral("Update Build_File..tbCoDoctor Set %1 Where DoctorID = ?").arg(sets.join(u", ")), binds);
+}
+
+const char* const kDoctorRecord =
+    "Select d.*, s1.Specialization as Specialization, s2.Specialization as Specialization2, "
+    "s3.Specialization as Specialization3, c.Category as Category From Build_File..tbCoDoctor d "
+    "Left Join Build_File..tbCoSpecialization s1 On s1.SpecializationID = d.SpecializationID "
+    "Left Join Build_File..tbCoSpecialization s2 On s2.SpecializationID = d.SpecializationID2 "
+    "Left Join Build_File..tbCoSpecialization s3 On s3.SpecializationID = d.SpecializationID3 "
+    "Left Join Build_File..tbCoDocCategory c On c.CategoryID = d.CategoryID ";
+
+// build_file..sp_Bui_Search_Doctor @Code (or last name), @FirstName, @MiddleName, @Mode:
+// '1' the record of one code, '2' the records of one full name, '3' the list of every doctor
+// (name, code, license, tax number) in name order.
+void searchDoctor(ProcCall& call)
+{
+    const QString mode = call.trimmed(3);
+    if (mode == QLatin1String("1")) {
+        call.results.push_back(call.ctx.query(QLatin1String(kDoctorRecord) + QStringLiteral("Where d.DoctorID = ?"),
+                                              {call.trimmed(0)}));
+    } else if (mode == QLatin1String("2")) {
+        call.results.push_back(call.ctx.query(
+            QLatin1String(kDoctorRecord) +
+                QStringLiteral("Where Upper(LTrim(RTrim(IsNull(d.LastName, '')))) = ? And "
+                               "Upper(LTrim(RTrim(IsNull(d.FirstName, '')))) = ? And "
+                               "Upper(LTrim(RTrim(IsNull(d.MiddleName, '')))) = ?"),
+            {call.trimmed(0).toUpper(), call.trimmed(1).toUpper(), call.trimmed(2).toUpper()}));
+    } else if (mode == QLatin1String("3")) {
+        call.results.push_back(call.ctx.query(QStringLiteral(
+            "Select IsNull(LastName, '') + ', ' + IsNull(FirstName, '') + ' ' + IsNull(MiddleName, '') as Doctor, "
+            "DoctorID, License, TaxNumber From Build_File..tbCoDoctor "
+            "Order By IsNull(LastName, ''), IsNull(FirstName, ''), IsNull(MiddleName, ''), DoctorID")));
+    } else {
+        throw db::Error(QStringLiteral("sp_Bui_Search_Doctor: '%1' is not a mode (1, 2 or 3).").arg(mode));
+    }
+}
+
+// Billing..VELK_Update_Doctor @DoctorID, @GrossRental, @LightBill, @TelBill, @WaterBill, @Cable,
+// @RoomId, @RentalWTax, @ElectricRate, @RentalVAT: the doctor's clinic-rental terms. A code that
+// names no doctor is refused, so that terms typed for nobody are not reported as kept.
+void updateRentalTerms(ProcCall& call)
+{
+    static constexpr const char* kProc = "VELK_Update_Doctor";
+    const QString code = call.trimmed(0);
+    if (!doctorExists(call.ctx, code))
+        throw db::Error(QStringLiteral("%1: there is no doctor with the code '%2'.").arg(QLatin1String(kProc), code));
+    call.ctx.exec(QStringLiteral("Update Build_File..tbCoDoctor Set GrossRental = ?, LightBill = ?, TelBill = ?, WaterBill = ?, "
+                                 "Cable = ?, RoomId = ?, RentalWTax = ?, ElectricRate = ?, RentalVAT = ? Where DoctorID = ?"),
+                  {numberArgument(call, 1, kProc, true), numberArgument(call, 2, kProc, true),
+                   numberArgument(call, 3, kProc, true), numberArgument(call, 4, kProc, true),
+                   numberArgument(call, 5, kProc, true), db::Value(call.trimmed(6)), numberArgument(call, 7, kProc, false),
+                   numberArgument(call, 8, kProc, true), numberArgument(call, 9, kProc, false), db::Value(code)});
+}
+
+// Help_SearchSpecialization / Help_SearchDoctorsCategory @Mode, @Code: '1' the code given,
+// '2' the names beginning with the text (every one for an empty text); code, then Description.
+void searchCodeFile(ProcCall& call, const char* table, const char* key, const char* name)
+{
+    const QString text = call.trimmed(1);
+    if (call.trimmed(0) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select %1 as code, %2 as Description From Build_File..%3 Where %1 = ?")
+                .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table)),
+            {text}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select %1 as code, %2 as Description From Build_File..%3 Where (? = '' Or %2 Like ? + '%') "
+                           "Order By %2, %1")
+                .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table)),
+            {text, text}));
+}
+
+} // namespace
+
+void registerDoctorFileProcedures(Registry& r)
+{
+    const QString buildFile = QStringLiteral("Build_File");
+    r.addProcedure(buildFile, QStringLiteral("sp_Bui_Search_Doctor"),
+                   textParams({"@Code", "@FirstName", "@MiddleName", "@Mode"}), searchDoctor);
+    r.addProcedure(buildFile, QStringLiteral("sp_Bui_Insert_Doctor"), doctorParams(), insertDoctor);
+    auto updateParams = doctorParams();
+    std::swap(updateParams[kPmccSlot], updateParams[kLicenseSlot]);
+    r.addProcedure(buildFile, QStringLiteral("sp_Bui_Update_Doctor_Details"), updateParams, updateDoctor);
+    r.addProcedure(QStringLiteral("Billing"), QStringLiteral("VELK_Update_Doctor"),
+                   textParams({"@DoctorID", "@GrossRental", "@LightBill", "@TelBill", "@WaterBill", "@Cable", "@RoomId",
+                               "@RentalWTax", "@ElectricRate", "@RentalVAT"}),
+                   updateRentalTerms);
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchSpecialization"), textParams({"@Mode", "@Code"}),
+                   [](ProcCall& call) { searchCodeFile(call, "tbCoSpecialization", "SpecializationID", "Specialization"); });
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchDoctorsCategory"), textParams({"@Mode", "@Code"}),
+                   [](ProcCall& call) { searchCodeFile(call, "tbCoDocCategory", "CategoryID", "Category"); });
+}
+
+} // namespace server
