@@ -156,6 +156,13 @@ QString doctorWriteStatement(DoctorSaveMode mode, const DoctorValues& values)
            parts.join(QLatin1Char(','));
 }
 
+QString doctorListStatement() { return QStringLiteral("build_file..sp_bui_search_Doctor '','','','3'"); }
+
+QString doctorRecordStatement(const QString& code)
+{
+    return QStringLiteral("build_file..sp_Bui_Search_Doctor ") + db::quoted(code) + QStringLiteral(",'','','1'");
+}
+
 QString doctorCodeLookup(const QString& code)
 {
     return QStringLiteral("build_file..sp_Bui_Search_Doctor ") + db::quoted(ModCompany::CleanUpper(code)) +
@@ -172,10 +179,10 @@ QString doctorNameLookup(const DoctorEntry& e)
 
 QString doctorFlagStatement(const QString& code, bool resident, bool courtesy)
 {
-    return QStringLiteral("Update Build_file..tbCoDoctor Set isResident = '%1', isCourtesy = '%2' Where DoctorID = ")
-               .arg(resident ? 1 : 0)
-               .arg(courtesy ? 1 : 0) +
-           db::quoted(ModCompany::CleanUpper(code));
+    return QStringLiteral("Update Build_file..tbCoDoctor Set isResident = '%1', isCourtesy = '%2' Where DoctorID = %3")
+        .arg(resident ? 1 : 0)
+        .arg(courtesy ? 1 : 0)
+        .arg(db::quoted(ModCompany::CleanUpper(code)));
 }
 
 std::variant<QString, DoctorRefusal> rentalStatement(const DoctorEntry& e)

@@ -53,6 +53,9 @@ std::variant<DoctorValues, DoctorRefusal> doctorValues(const DoctorEntry& entry,
 // "build_file..sp_Bui_Insert_Doctor '…','…',…" (Add) or "build_file..sp_Bui_Update_Doctor_Details …"
 // (Edit): the license and the PMCC number take each other's place between the two.
 QString doctorWriteStatement(DoctorSaveMode mode, const DoctorValues& values);
+// The list of every doctor (name, code, license, tax number) and one doctor's record by code.
+QString doctorListStatement();
+QString doctorRecordStatement(const QString& code);
 QString doctorCodeLookup(const QString& code);
 QString doctorNameLookup(const DoctorEntry& entry);
 QString doctorFlagStatement(const QString& code, bool resident, bool courtesy);

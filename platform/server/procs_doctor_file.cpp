@@ -153,19 +153,31 @@ void updateRentalTerms(ProcCall& call)
 
 // Help_SearchSpecialization / Help_SearchDoctorsCategory @Mode, @Code: '1' the code given,
 // '2' the names beginning with the text (every one for an empty text); code, then Description.
-void searchCodeFile(ProcCall& call, const char* table, const char* key, const char* name)
+void searchSpecialization(ProcCall& call)
+{
+    const QString text = call.trimmed(1);
+    if (call.trimmed(0) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(QStringLiteral("Select SpecializationID as code, Specialization as Description "
+                                                             "From Build_File..tbCoSpecialization Where SpecializationID = ?"),
+                                              {text}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select SpecializationID as code, Specialization as Description From Build_File..tbCoSpecialization "
+                           "Where (? = '' Or Specialization Like ? + '%') Order By Specialization, SpecializationID"),
+            {text, text}));
+}
+
+void searchDoctorsCategory(ProcCall& call)
 {
     const QString text = call.trimmed(1);
     if (call.trimmed(0) == QLatin1String("1"))
         call.results.push_back(call.ctx.query(
-            QStringLiteral("Select %1 as code, %2 as Description From Build_File..%3 Where %1 = ?")
-                .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table)),
+            QStringLiteral("Select CategoryID as code, Category as Description From Build_File..tbCoDocCategory Where CategoryID = ?"),
             {text}));
     else
         call.results.push_back(call.ctx.query(
-            QStringLiteral("Select %1 as code, %2 as Description From Build_File..%3 Where (? = '' Or %2 Like ? + '%') "
-                           "Order By %2, %1")
-                .arg(QLatin1String(key), QLatin1String(name), QLatin1String(table)),
+            QStringLiteral("Select CategoryID as code, Category as Description From Build_File..tbCoDocCategory "
+                           "Where (? = '' Or Category Like ? + '%') Order By Category, CategoryID"),
             {text, text}));
 }
 
@@ -184,10 +196,8 @@ void registerDoctorFileProcedures(Registry& r)
                    textParams({"@DoctorID", "@GrossRental", "@LightBill", "@TelBill", "@WaterBill", "@Cable", "@RoomId",
                                "@RentalWTax", "@ElectricRate", "@RentalVAT"}),
                    updateRentalTerms);
-    r.addProcedure(buildFile, QStringLiteral("Help_SearchSpecialization"), textParams({"@Mode", "@Code"}),
-                   [](ProcCall& call) { searchCodeFile(call, "tbCoSpecialization", "SpecializationID", "Specialization"); });
-    r.addProcedure(buildFile, QStringLiteral("Help_SearchDoctorsCategory"), textParams({"@Mode", "@Code"}),
-                   [](ProcCall& call) { searchCodeFile(call, "tbCoDocCategory", "CategoryID", "Category"); });
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchSpecialization"), textParams({"@Mode", "@Code"}), searchSpecialization);
+    r.addProcedure(buildFile, QStringLiteral("Help_SearchDoctorsCategory"), textParams({"@Mode", "@Code"}), searchDoctorsCategory);
 }
 
 } // namespace server

@@ -251,6 +251,9 @@ bool builder(const Statement& s)
         // The counts: only the hospital's server has their procedures (nothing calls them);
         // their tests send every text whole against stand-ins.
         {"dataaccess/count_procedures.cpp", "Billing..sp_"},
+        // The doctor's record: the 48 columns of a registration or a rewrite.
+        {"platform/server/procs_doctor_file.cpp", "Insert into Build_File..tbCoDoctor (%1)"},
+        {"platform/server/procs_doctor_file.cpp", "Update Build_File..tbCoDoctor Set %1"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

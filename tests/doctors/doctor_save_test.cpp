@@ -1,20 +1,14 @@
 // The doctor record's save: the forms of its values, its checks per mode, the statements sent
 // and the rows they leave, and the clinic-rental terms' statement.
-#include "app/modvelk.h"
+#include "doctor_fixture.h"
 #include "doctors/doctor_save.h"
-#include "platform/db/trace.h"
-#include "platform/suite/connect.h"
-#include "platform/suite/current_user.h"
-#include "platform/ui/scripted.h"
-#include "support/db_fixture.h"
-#include <gtest/gtest.h>
 
 namespace {
 
 using doctors::DoctorEntry;
 using doctors::DoctorSaveMode;
 
-QString txt(const char* s) { return QString::fromUtf8(s); }
+using doctortest::txt;
 
 TEST(DoctorValueForms, NumbersAndBirthdays)
 {
@@ -113,50 +107,9 @@ TEST(DoctorStatements, InsertAndUpdateCarryTheLicenseAndPmccInEachOthersPlace)
               txt("Billing..VELK_Update_Doctor 'd77','1500.5','0','0','0','0','204','0','0','12'"));
 }
 
-class DoctorSaveTest : public testsupport::DbTest {
+class DoctorSaveTest : public doctortest::DoctorFileFixture {
 protected:
-    DoctorSaveTest()
-        : opener([this](const suite::ServerChoice&) -> std::unique_ptr<db::Connection> {
-              auto c = std::make_unique<testsupport::FailingConnection>(db.serverPtr());
-              conn = c.get();
-              recorder = std::make_unique<db::TraceRecorder>(c->trace());
-              return c;
-          })
-    {
-        ModVELK::reset();
-        const suite::LoginAttempt attempt = user.logIn(txt("DEMO"), txt("demo"), suite::ServerChoice{});
-        EXPECT_TRUE(attempt.ok()) << attempt.message.toStdString();
-        ModVELK::CurrentUser = &user;
-        ModVELK::EmployeeCode = txt("DEMO");
-        db.server().execute(txt("Billing..SP_Billing_UserLogin '','DEMO', 'LogIn (VELK):', '03/16/2026 9:00:00 AM', ''"));
-        db.server().execute(txt("Insert Into Build_File..tbCoSpecialization Values ('S1', 'CARDIOLOGY')"));
-        db.server().execute(txt("Insert Into Build_File..tbCoDocCategory Values ('C1', 'CONSULTANT')"));
-        recorder->clear();
-        conn->sent = 0;
-    }
-    ~DoctorSaveTest() override { ModVELK::reset(); }
-
-    doctors::DoctorSaveResult save(DoctorSaveMode mode, const DoctorEntry& e)
-    {
-        return doctors::saveDoctor(*conn, mode, e);
-    }
-    QString row(const char* code, const char* columns)
-    {
-        const db::Recordset rs = db.server().run(
-            QStringLiteral("Select %1 From Build_File..tbCoDoctor Where DoctorID = ?").arg(QLatin1String(columns)),
-            {db::Value(QLatin1String(code))}).front();
-        if (rs.rows().empty())
-            return txt("<none>");
-        QStringList cells;
-        for (const auto& v : rs.rows().front())
-            cells << (v.isNull() ? txt("<null>") : v.text());
-        return cells.join(QLatin1Char('|'));
-    }
-    QString remarks()
-    {
-        return db.scalar(txt("Select Remarks From Billing..tbBilling_UserLogin Where EmployeeID = 'DEMO' And LogOutDate Is Null"))
-            .text();
-    }
+    doctors::DoctorSaveResult save(DoctorSaveMode mode, const DoctorEntry& e) { return doctors::saveDoctor(*conn, mode, e); }
     bool wrote() const
     {
         for (const QString& t : recorder->texts())
@@ -164,12 +117,6 @@ protected:
                 return true;
         return false;
     }
-
-    ui::ScriptedDesktop desktop;
-    std::unique_ptr<db::TraceRecorder> recorder;
-    testsupport::FailingConnection* conn = nullptr;
-    suite::ScopedConnectionOpener opener;
-    suite::clsCurrentUser user;
 };
 
 TEST_F(DoctorSaveTest, RefusalsSayWhyMoveTheFocusAndWriteNothing)

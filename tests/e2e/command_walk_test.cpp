@@ -37,7 +37,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"mnuDoctor", kDoctors},
     {"mnuDoctorsCharges", kDoctors},
     {"mnuOCDetailed", kDoctors},
     {"mnuOutstandingDoctorCharges", kDoctors},

@@ -36,6 +36,10 @@ const AllowedClash kAllowedClashes[] = {
     {"&Rental", "&Reports"},                // main window's menu bar at KTV, which has both rental menus
     {"&Payment Allocation", "&PXF Reports"}, // main window's menu bar at PXF
     {"F&ourth Quarter", "&Ok"},             // quarter dialog
+    {"&Search", "&Save"},                   // doctor file: the search box and both Save buttons
+    {"&Edit", "&Edit"},                     // doctor file: the record's buttons and the rental tab's
+    {"Can&cel", "Can&cel"},
+    {"E&xit", "E&xit"},
 };
 
 bool allowed(const QString& a, const QString& b)

@@ -1,0 +1,272 @@
+// The doctor file window: the list and its search, the record shown, the modes, the save from
+// the window and the rental tab, driven with real key events through the "Doctor" command.
+#include "app/commands.h"
+#include "doctor_fixture.h"
+#include "doctors/doctor_file.h"
+#include "doctors/register_commands.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using namespace doctortest;
+
+class DoctorFileTest : public DoctorFileFixture {
+protected:
+    DoctorFileTest()
+    {
+        app::commands::clear();
+        doctors::registerCommands();
+        auto exec = [this](const QString& sql) { db.server().execute(sql); };
+        exec(txt("Delete From Build_File..tbCoDoctor"));
+        const char* names[][3] = {{"A1", "ABAD", "ANA"},   {"B1", "BATO", "BEN"},  {"C1", "CRUZ", "CARLO"},
+                                  {"D1", "DIAZ", "DINA"},  {"E1", "ESPINO", "EVA"}, {"F1", "FLORES", "FE"},
+                                  {"G1", "GOMEZ", "GIL"},  {"H1", "HERRERA", "HUGO"}, {"I1", "ILAGAN", "IDA"},
+                                  {"J1", "JOSE", "JUN"},   {"S1", "SMALL", "SUE"}, {"S2", "SMITH", "SAM"},
+                                  {"T1", "TAN", "TOM"},    {"U1", "UY", "UMA"},    {"V1", "VERA", "VIC"}};
+        for (const auto& n : names)
+            exec(QStringLiteral("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Sex, Status, License) "
+                                "Values ('%1', '%2', '%3', 'M', 'M', 'A', 'L-%1')")
+                     .arg(QLatin1String(n[0]), QLatin1String(n[1]), QLatin1String(n[2])));
+        exec(txt("Update Build_File..tbCoDoctor Set Sex = 'F', isResident = 1, GrossRental = 2500, RoomId = 'R-1', "
+                 "RentalVAT = 12, Birthday = '1970-03-07', SpecializationID = 'S1', CategoryID = 'C1', "
+                 "Visiting = 'Y', schedday1 = '9-12' Where DoctorID = 'A1'"));
+        exec(txt("Update Build_File..tbCoDoctor Set Sex = 'f', Status = 'a', Visiting = 'y', isForOpdCheckup = 'Y', "
+                 "middlename = ' m ' Where DoctorID = 'B1'"));
+        recorder->clear();
+    }
+    ~DoctorFileTest() override { app::commands::clear(); }
+
+    // Runs the "Doctor" command; `steps` act on the window while it is open.
+    void withWindow(const std::function<void(frmDoctorBF&)>& steps)
+    {
+        bool ran = false;
+        desktop.windows.whileModal(txt("frmDoctorBF"), [&](QWidget& w) {
+            ran = true;
+            steps(static_cast<frmDoctorBF&>(w));
+        });
+        app::commands::run(txt("mnuDoctor"));
+        EXPECT_TRUE(ran);
+    }
+    template <class T = QLineEdit> static T* at(frmDoctorBF& f, const char* name, int index = -1)
+    {
+        return f.control<T>(QLatin1String(name), index);
+    }
+    static QString text(frmDoctorBF& f, const char* name, int index = -1) { return at(f, name, index)->text(); }
+    static QString label(frmDoctorBF& f, const char* name) { return at<QLabel>(f, name)->text(); }
+};
+
+TEST_F(DoctorFileTest, OpensOnTheRentalTabWithTheListAndTheFirstDoctor)
+{
+    withWindow([&](frmDoctorBF& f) {
+        EXPECT_EQ(f.windowTitle(), txt("  Doctor Build File"));
+        auto* tabs = at<QTabWidget>(f, "SSTab1");
+        EXPECT_EQ(tabs->currentIndex(), 2);
+        EXPECT_FALSE(tabs->isTabEnabled(0));
+        EXPECT_FALSE(tabs->isTabEnabled(1));
+        auto* grid = at<QTableWidget>(f, "Grid1");
+        EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), txt("Doctor"));
+        EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), txt("Tax. No."));
+        EXPECT_EQ(f.rowCount(), 15);
+        EXPECT_EQ(label(f, "lblRecordNum"), txt("[1]  out of  [15]"));
+        EXPECT_EQ(label(f, "lblMode"), txt("( VIEW )"));
+        EXPECT_FALSE(at<QPushButton>(f, "cmdPrint")->isVisible());
+        EXPECT_FALSE(at<QPushButton>(f, "cmdSave")->isEnabled());
+        EXPECT_FALSE(at(f, "txtGrossRental")->isEnabled());
+        EXPECT_FALSE(at<QPushButton>(f, "cmdRentalSave")->isEnabled());
+        // The first doctor's record, every kind of box.
+        EXPECT_EQ(text(f, "txtCode"), txt("A1"));
+        EXPECT_EQ(text(f, "txtName"), txt("ABAD, ANA M"));
+        EXPECT_EQ(text(f, "txtGrossRental"), txt("2500"));
+        EXPECT_EQ(text(f, "txtLightBill"), txt("0"));
+        EXPECT_EQ(text(f, "txtRoomID"), txt("R-1"));
+        EXPECT_EQ(text(f, "txtRentalVat"), txt("12"));
+        EXPECT_EQ(text(f, "txtBday"), txt("03/07/1970"));
+        EXPECT_EQ(text(f, "txtspecialization", 0), txt("CARDIOLOGY"));
+        EXPECT_EQ(text(f, "txtCategory"), txt("CONSULTANT"));
+        EXPECT_EQ(text(f, "txtSchedule", 1), txt("9-12"));
+        EXPECT_TRUE(at<QRadioButton>(f, "optFemale")->isChecked());
+        EXPECT_TRUE(at<QCheckBox>(f, "chkResident")->isChecked());
+        EXPECT_TRUE(at<QCheckBox>(f, "chkStatus")->isChecked());
+        // Lower-case letters are not the letters the flags take; a null birthday shows the mask.
+        QTest::keyClick(at<QTableWidget>(f, "Grid1"), Qt::Key_B);
+        EXPECT_EQ(f.currentRow(), 2);
+        QApplication::processEvents();
+        EXPECT_EQ(text(f, "txtCode"), txt("B1"));
+        EXPECT_EQ(text(f, "txtName"), txt("BATO, BEN M"));
+        EXPECT_TRUE(at<QRadioButton>(f, "optMale")->isChecked());
+        EXPECT_FALSE(at<QCheckBox>(f, "chkStatus")->isChecked());
+        EXPECT_TRUE(at<QCheckBox>(f, "chkVisiting")->isChecked());
+        EXPECT_TRUE(at<QCheckBox>(f, "chkOPDCheckup")->isChecked());
+        EXPECT_FALSE(at<QCheckBox>(f, "chkResident")->isChecked());
+        EXPECT_EQ(text(f, "txtBday"), txt("  /  /    "));
+        EXPECT_EQ(text(f, "txtGrossRental"), txt("0"));
+    });
+    EXPECT_TRUE(remarks().startsWith(txt("Open Doctor;")));
+}
+
+TEST_F(DoctorFileTest, TypingInTheSearchBoxFindsTheDoctorAndTheKeysMoveTheList)
+{
+    withWindow([&](frmDoctorBF& f) {
+        auto* search = at(f, "txtSearch");
+        search->setFocus();
+        // A comma or blank first is refused; letters come as capitals.
+        QTest::keyClicks(search, txt(", sm"));
+        EXPECT_EQ(search->text(), txt("SM"));
+        EXPECT_EQ(f.currentRow(), 11);
+        EXPECT_EQ(text(f, "txtCode"), txt("S1"));
+        QTest::keyClicks(search, txt("i"));
+        EXPECT_EQ(f.currentRow(), 12);
+        QTest::keyClicks(search, txt(",,"));
+        EXPECT_EQ(search->text(), txt("SMI,"));
+        // A character no name continues with leaves the row where it was.
+        QTest::keyClicks(search, txt("Q"));
+        EXPECT_EQ(f.currentRow(), 12);
+        search->setText(txt("S"));
+        QTest::keyClick(search, Qt::Key_Backspace);
+        EXPECT_EQ(f.currentRow(), 1);
+
+        const struct {
+            int from, key, to;
+        } moves[] = {{11, Qt::Key_PageUp, 1},   {12, Qt::Key_PageUp, 3},    {2, Qt::Key_Up, 1},     {1, Qt::Key_Up, 1},
+                     {5, Qt::Key_Up, 4},        {15, Qt::Key_Down, 15},     {3, Qt::Key_Down, 4},   {5, Qt::Key_PageDown, 14},
+                     {4, Qt::Key_PageDown, 13}, {6, Qt::Key_PageDown, 15}};
+        auto* grid = at<QTableWidget>(f, "Grid1");
+        for (const auto& m : moves) {
+            grid->setCurrentCell(m.from - 1, 1);
+            QTest::keyClick(search, Qt::Key(m.key));
+            EXPECT_EQ(f.currentRow(), m.to) << m.from << " " << m.key;
+            EXPECT_EQ(label(f, "lblRecordNum"), QStringLiteral("[%1]  out of  [15]").arg(m.to));
+            EXPECT_EQ(text(f, "txtName").left(1), f.cell(m.to, 1).left(1));
+        }
+        // The list's own keys: End, Home, a letter with and without Shift.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End);
+        EXPECT_EQ(f.currentRow(), 15);
+        QTest::keyClick(grid, Qt::Key_Home);
+        EXPECT_EQ(f.currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_T, Qt::ShiftModifier);
+        EXPECT_EQ(f.currentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_T);
+        EXPECT_EQ(f.currentRow(), 13);
+        // Enter in the search box starts Edit once.
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(label(f, "lblMode"), txt("( EDIT )"));
+        EXPECT_EQ(remarks().count(txt("Click Edit;")), 1);
+    });
+}
+
+TEST_F(DoctorFileTest, AddStartsEmptyCancelGoesBackToTheFirstDoctor)
+{
+    withWindow([&](frmDoctorBF& f) {
+        at<QTableWidget>(f, "Grid1")->setCurrentCell(0, 1);
+        f.ShowDoctorRecord(); // the resident with a schedule, a category and a VAT %
+        QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+        EXPECT_EQ(label(f, "lblMode"), txt("( ADD ) "));
+        EXPECT_EQ(label(f, "lblRecordNum"), txt("NEW"));
+        EXPECT_TRUE(at<QCheckBox>(f, "chkStatus")->isChecked());
+        EXPECT_FALSE(at<QCheckBox>(f, "chkResident")->isChecked());
+        EXPECT_FALSE(at<QCheckBox>(f, "chkVisiting")->isChecked());
+        EXPECT_EQ(text(f, "txtSchedule", 1), txt(""));
+        EXPECT_EQ(text(f, "txtCategoryID"), txt(""));
+        EXPECT_EQ(text(f, "txtRentalVat"), txt("0"));
+        EXPECT_EQ(text(f, "txtGrossRental"), txt("0"));
+        EXPECT_FALSE(at(f, "txtSearch")->isEnabled());
+        EXPECT_FALSE(at<QTableWidget>(f, "Grid1")->isEnabled());
+        EXPECT_TRUE(at<QPushButton>(f, "cmdSave")->isEnabled());
+        EXPECT_FALSE(at<QPushButton>(f, "cmdEdit")->isEnabled());
+
+        // The code check: a code in use keeps the focus; a new one moves on.
+        auto* code = at(f, "txtDoctorID");
+        code->setText(txt("s1"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(desktop.boxes.texts().last(),
+                  txt("There is already another doctor with exactly the same code. Please choose another code."));
+
+        at<QTableWidget>(f, "Grid1")->setCurrentCell(9, 1);
+        QTest::mouseClick(at<QPushButton>(f, "cmdCancel"), Qt::LeftButton);
+        EXPECT_EQ(label(f, "lblMode"), txt("( VIEW)"));
+        EXPECT_EQ(f.currentRow(), 1);
+        EXPECT_EQ(text(f, "txtCode"), txt("A1"));
+        EXPECT_TRUE(at(f, "txtSearch")->isEnabled());
+        EXPECT_FALSE(at<QPushButton>(f, "cmdSave")->isEnabled());
+    });
+    EXPECT_TRUE(remarks().contains(txt("Click add; Click Cancel;")));
+}
+
+TEST_F(DoctorFileTest, SaveFromTheWindowReselectsTheSavedDoctor)
+{
+    withWindow([&](frmDoctorBF& f) {
+        QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+        at(f, "txtDoctorID")->setText(txt("k9"));
+        at(f, "txtLastName")->setText(txt("kalaw"));
+        at(f, "txtFirstName")->setText(txt("karl"));
+        at<QRadioButton>(f, "optMale")->setChecked(true);
+        at(f, "txtBday")->setText(txt("12/25/1980"));
+        QTest::mouseClick(at<QPushButton>(f, "cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(desktop.boxes.texts().last(), txt("Doctor Information was registered in the build file."));
+        EXPECT_EQ(label(f, "lblMode"), txt("( VIEW )"));
+        EXPECT_EQ(f.rowCount(), 16);
+        EXPECT_EQ(f.cell(f.currentRow(), 2), txt("K9"));
+        EXPECT_EQ(text(f, "txtName"), txt("KALAW, KARL "));
+        EXPECT_TRUE(at(f, "txtSearch")->isEnabled());
+
+        // A refused edit keeps the mode and the boxes.
+        QTest::mouseClick(at<QPushButton>(f, "cmdEdit"), Qt::LeftButton);
+        at(f, "txtLastName")->setText(txt(" "));
+        QTest::mouseClick(at<QPushButton>(f, "cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(desktop.boxes.texts().last(), txt("Last Name field must not be left blank."));
+        EXPECT_EQ(label(f, "lblMode"), txt("( EDIT )"));
+    });
+    EXPECT_EQ(row("K9", "LastName, Status, Convert(varchar(10), Birthday, 101)"), txt("KALAW|A|12/25/1980"));
+}
+
+TEST_F(DoctorFileTest, RentalTermsAreEditedAndKept)
+{
+    withWindow([&](frmDoctorBF& f) {
+        auto* edit = at<QPushButton>(f, "cmdRentalEdit");
+        QTest::keyClick(at<QTableWidget>(f, "Grid1"), Qt::Key_C);
+        QApplication::processEvents();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_TRUE(at<QPushButton>(f, "cmdRentalSave")->isEnabled());
+        auto* gross = at(f, "txtGrossRental");
+        ASSERT_TRUE(gross->isEnabled());
+        gross->selectAll();
+        QTest::keyClicks(gross, txt("1,500.50"));
+        at(f, "txtRoomID")->setText(txt(" 2B "));
+        QTest::mouseClick(at<QPushButton>(f, "cmdRentalSave"), Qt::LeftButton);
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_FALSE(gross->isEnabled());
+        EXPECT_EQ(gross->text(), txt("1,500.50"));
+        EXPECT_FALSE(at<QPushButton>(f, "cmdRentalSave")->isEnabled());
+
+        // Cancel keeps what was typed on screen, locked.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        gross->setText(txt("9"));
+        QTest::mouseClick(at<QPushButton>(f, "cmdRentalCancel"), Qt::LeftButton);
+        EXPECT_EQ(gross->text(), txt("9"));
+        EXPECT_FALSE(gross->isEnabled());
+
+        // A server refusal is told and the tab stays in editing.
+        QTest::mouseClick(edit, Qt::LeftButton);
+        conn->failAt = conn->sent + 1;
+        QTest::mouseClick(at<QPushButton>(f, "cmdRentalSave"), Qt::LeftButton);
+        EXPECT_TRUE(desktop.boxes.last().text.startsWith(txt("Error saving data.")));
+        EXPECT_EQ(desktop.boxes.last().title, txt("ERROR SAVING"));
+        EXPECT_TRUE(gross->isEnabled());
+        EXPECT_FALSE(edit->isEnabled());
+    });
+    EXPECT_EQ(row("C1", "GrossRental, RoomId"), txt("1500.5|2B"));
+    const auto sent = recorder->texts();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), txt("Billing..VELK_Update_Doctor 'C1','1500.5','0','0','0','0','2B','0','0','0'")),
+              sent.end());
+}
+
+} // namespace
