@@ -3,14 +3,17 @@
 #include "app/database_error.h"
 #include "app/modcompany.h"
 #include "app/modvelk.h"
+#include "app/report_output.h"
 #include "controls/amount_box.h"
 #include "doctors/doctor_save.h"
+#include "doctors/vendor.h"
 #include "patients/patient_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
 #include <QCheckBox>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -178,10 +182,10 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         m_boxes[edit->objectName()] = edit;
         QGridLayout* g = grids[b.tab];
         if (b.caption) {
-            // Two columns of boxes on the record's tab, one on the others.
-            if (b.tab == 0 && rows[0] >= 12 && cols[0] == 0) {
+            // Three columns of boxes on the record's tab, one on the others.
+            if (b.tab == 0 && rows[0] >= 9 && cols[0] < 6) {
                 rows[0] = 0;
-                cols[0] = 3;
+                cols[0] += 3;
             }
             auto* label = new QLabel(QLatin1String(b.caption), parents[b.tab]);
             label->setBuddy(edit);
@@ -217,6 +221,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     auto* cmdHelp1 = helpButton(QStringLiteral("cmdHelp_1"), box("txtSpCode", 1));
     auto* cmdHelp2 = helpButton(QStringLiteral("cmdHelp1_2"), box("txtSpCode1", 2));
     auto* cmdCat = helpButton(QStringLiteral("cmdCat"), box("txtCategoryID"));
+    auto* cmdVend = helpButton(QStringLiteral("cmdVend"), box("txtVendorID"));
 
     auto* gender = new QGroupBox(QStringLiteral("Gender"), frameDoctor);
     auto* genderRow = new QHBoxLayout(gender);
@@ -230,8 +235,19 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     chkStatus = new QCheckBox(QStringLiteral("Active"), status);
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
     (new QHBoxLayout(status))->addWidget(chkStatus);
-    grids[0]->addWidget(gender, 12, 0, 1, 2);
-    grids[0]->addWidget(status, 12, 3, 1, 2);
+    grids[0]->addWidget(gender, 9, 0, 1, 2);
+    grids[0]->addWidget(status, 9, 3, 1, 2);
+    auto* signature = new QGroupBox(QStringLiteral("Doctor's Signature"), frameDoctor);
+    auto* signatureRow = new QHBoxLayout(signature);
+    imgSig = new QLabel(signature);
+    imgSig->setObjectName(QStringLiteral("imgSig"));
+    imgSig->setMinimumSize(160, 50);
+    imgSig->setScaledContents(true);
+    auto* cmdBrowse = new QPushButton(QStringLiteral("Browse..."), signature);
+    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
+    signatureRow->addWidget(imgSig, 1);
+    signatureRow->addWidget(cmdBrowse);
+    grids[0]->addWidget(signature, 9, 6, 1, 3);
 
     auto check = [&](const char* caption, const char* name) {
         auto* c = new QCheckBox(QLatin1String(caption), pages[1]);
@@ -282,12 +298,31 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     for (QPushButton* b : {cmdAdd, cmdEdit, cmdSave, cmdCancel, cmdRefresh, cmdPrint, cmdExit})
         buttons->addWidget(b);
 
+    // The print panel: only the Print button opens it, and the window keeps that button hidden.
+    pictPrintOption = new QGroupBox(QStringLiteral("Choose Print Option"), this);
+    pictPrintOption->setObjectName(QStringLiteral("pictPrintOption"));
+    auto* printRow = new QHBoxLayout(pictPrintOption);
+    const char* printOptions[] = {"Print All Active/Inactive", "Print All Active", "Print All Inactive"};
+    for (int i = 0; i < 3; ++i) {
+        optPrint[i] = new QRadioButton(QLatin1String(printOptions[i]), pictPrintOption);
+        optPrint[i]->setObjectName(QStringLiteral("optPrint_%1").arg(i));
+        printRow->addWidget(optPrint[i]);
+    }
+    auto* cmdPrintList = new QPushButton(QStringLiteral("Print"), pictPrintOption);
+    cmdPrintList->setObjectName(QStringLiteral("cmdPrintList"));
+    auto* cmdPrintCancel = new QPushButton(QStringLiteral("Cancel"), pictPrintOption);
+    cmdPrintCancel->setObjectName(QStringLiteral("cmdPrintCancel"));
+    printRow->addWidget(cmdPrintList);
+    printRow->addWidget(cmdPrintCancel);
+    pictPrintOption->setVisible(false);
+
     auto* list = new QHBoxLayout;
     list->addWidget(Grid1, 1);
     list->addWidget(SSTab1, 1);
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
     page->addLayout(list, 1);
+    page->addWidget(pictPrintOption);
     page->addLayout(buttons);
     // The office's captions give the record's and the rental tab's Edit and Save the same Alt
     // keys as the search box: Alt goes to the first, the tab's own buttons take the mouse.
@@ -315,6 +350,11 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         lookUp(box("txtCategoryID"), box("txtCategory"), box("txtCategory")->text(), true);
         box("txtTitle")->setFocus();
     });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { pictPrintOption->setVisible(true); });
+    connect(cmdPrintCancel, &QPushButton::clicked, this, [this] { pictPrintOption->setVisible(false); });
+    connect(cmdPrintList, &QPushButton::clicked, this, [this] { cmdPrintList_Click(); });
+    connect(cmdVend, &QPushButton::clicked, this, [this] { cmdVend_Click(); });
     connect(Grid1, &QTableWidget::cellClicked, this, [this] {
         if (currentRow() > 0)
             ShowDoctorRecord();
@@ -675,6 +715,62 @@ void frmDoctorBF::lookUp(QLineEdit* code, QLineEdit* description, const QString&
     }
     code->setText(m_help.ItemCode);
     description->setText(m_help.ItemDescription);
+}
+
+void frmDoctorBF::cmdVend_Click()
+{
+    const QString criteria = box("txtVendorID")->text().isEmpty() ? box("txtLastName")->text() : box("txtVendorID")->text();
+    doctors::clsVendor vendor;
+    bool found = false;
+    try {
+        found = vendor.Validate(criteria, QString());
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The vendor could not be looked up."), e, kDoctorFileTitle, u"doctors");
+        return;
+    }
+    if (found) {
+        box("txtVendorID")->setText(vendor.VendorID);
+        box("txtVendor")->setText(vendor.Company);
+        box("txtTelephone")->setFocus();
+    } else {
+        box("txtVendorID")->clear();
+        box("txtVendor")->clear();
+        box("txtVendorID")->setFocus();
+    }
+}
+
+void frmDoctorBF::cmdBrowse_Click()
+{
+    const QString chosen = ui::openFileDialog(
+        QStringLiteral("Open Doctor's Signature"),
+        QStringLiteral("Bitmap Image (*.bmp) | *.bmp|JPEG Image (*.jpg) | *.jpg|GIF Image (*.gif)| *.gif|AllFiles (*.*)|*.*"),
+        m_signaturePath);
+    if (!chosen.isEmpty())
+        m_signaturePath = chosen;
+    // A preview only: the picture is never stored with the doctor, and a file that is not a
+    // picture shows nothing.
+    imgSig->setPixmap(m_signaturePath.isEmpty() ? QPixmap() : QPixmap(m_signaturePath));
+}
+
+void frmDoctorBF::cmdPrintList_Click()
+{
+    static const char* const files[] = {"listdoctors.rpt", "listdoctors_Active.rpt", "listdoctors_InActive.rpt"};
+    int chosen = -1;
+    for (int i = 0; i < 3; ++i)
+        if (optPrint[i]->isChecked())
+            chosen = i;
+    if (chosen < 0)
+        return;
+    remark(QStringLiteral("Click Print;"));
+    try {
+        ModVELK::LoadReport(ModVELK::ProgramReportFile(QLatin1String(files[chosen])),
+                            {db::Value(QString()), db::Value(QStringLiteral("1")), db::Value(QStringLiteral("1")),
+                             db::Value(QStringLiteral("1")), db::Value(QStringLiteral("4")),
+                             db::Value(ModVELK::HospitalInfo.Address1), db::Value(QString())});
+        ModVELK::ShowReport(false, QStringLiteral("List of Doctors"), false, false);
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The list of doctors could not be printed."), e, kDoctorFileTitle, u"doctors");
+    }
 }
 
 void frmDoctorBF::cmdRentalEdit_Click()

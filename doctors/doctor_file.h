@@ -39,6 +39,9 @@ public:
     void cmdRentalCancel_Click();
     void cmdRentalSave_Click();
     void txtDoctorID_Check();
+    void cmdVend_Click();
+    void cmdBrowse_Click();
+    void cmdPrintList_Click();
 
     // The search box's typed character (0 drops it; a letter comes back upper-cased) and its keys
     // going down; the list's keys going down. Each returns true when the key was used up.
@@ -74,6 +77,10 @@ private:
     QCheckBox *chkStatus, *chkResident, *chkCourtesy, *chkVisiting, *chkOPDCheckup, *chkHouseCase;
     QPushButton *cmdAdd, *cmdEdit, *cmdSave, *cmdCancel, *cmdRefresh, *cmdPrint, *cmdExit;
     QPushButton *cmdRentalEdit, *cmdRentalCancel, *cmdRentalSave, *cmdRentalExit;
+    QGroupBox* pictPrintOption;
+    QRadioButton* optPrint[3];
+    QLabel* imgSig;
+    QString m_signaturePath;
     adjustments::clsHELP m_help;
     bool m_firstActivation = true;
 };

@@ -1,6 +1,6 @@
 // Procedures of the doctor master file: the doctor's record by code, by name and as the list,
-// its registration and rewrite, its clinic-rental terms, and the look-ups of specializations and
-// categories.
+// its registration and rewrite, its clinic-rental terms, the look-ups of specializations and
+// categories, and the accounting system's vendors a doctor is linked to.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
@@ -181,6 +181,38 @@ void searchDoctorsCategory(ProcCall& call)
             {text, text}));
 }
 
+// ACCOUNTING..sp_Search_Vend @Mode, @Criteria, @Class: the vendors of a code or the beginning of
+// a name, within the class when one is given. Mode '1' the whole rows (the exact code first,
+// then by name), '2' their number as RecCount, '0' the pick list (name first, code second;
+// every vendor for an empty text).
+void searchVendors(ProcCall& call)
+{
+    const QString mode = call.trimmed(0);
+    const QString text = call.trimmed(1);
+    const QString klass = call.trimmed(2);
+    if (mode == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select VendorID, Company, Addr1, Addr2, Phone, VAT, City, PROV, ZIP, TIN, Contact, Acct, Fax, Class, "
+                           "WTax, LastName, FirstName, MiddleName, Active, APType, APTerm, WTXRate, VATRate, INRate "
+                           "From Accounting..VEND Where (? = '' Or Class = ?) And "
+                           "(VendorID = ? Or Company Like ? + '%' Or LastName Like ? + '%') "
+                           "Order By Case When VendorID = ? Then 0 Else 1 End, Company, VendorID"),
+            {klass, klass, text, text, text, text}));
+    else if (mode == QLatin1String("2"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select Count(*) as RecCount From Accounting..VEND Where (? = '' Or Class = ?) And "
+                           "(VendorID = ? Or Company Like ? + '%' Or LastName Like ? + '%')"),
+            {klass, klass, text, text, text}));
+    else if (mode == QLatin1String("0"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select Company as Vendor, VendorID as Code, Class, Addr1 as Address, TIN From Accounting..VEND "
+                           "Where (? = '' Or Class = ?) And (? = '' Or VendorID = ? Or Company Like ? + '%' Or LastName Like ? + '%') "
+                           "Order By Company, VendorID"),
+            {klass, klass, text, text, text, text}));
+    else
+        throw db::Error(QStringLiteral("sp_Search_Vend: '%1' is not a mode (0, 1 or 2).").arg(mode));
+}
+
 } // namespace
 
 void registerDoctorFileProcedures(Registry& r)
@@ -197,6 +229,8 @@ void registerDoctorFileProcedures(Registry& r)
                                "@RentalWTax", "@ElectricRate", "@RentalVAT"}),
                    updateRentalTerms);
     r.addProcedure(buildFile, QStringLiteral("Help_SearchSpecialization"), textParams({"@Mode", "@Code"}), searchSpecialization);
+    r.addProcedure(QStringLiteral("Accounting"), QStringLiteral("sp_Search_Vend"), textParams({"@Mode", "@Criteria", "@Class"}),
+                   searchVendors);
     r.addProcedure(buildFile, QStringLiteral("Help_SearchDoctorsCategory"), textParams({"@Mode", "@Code"}), searchDoctorsCategory);
 }
 

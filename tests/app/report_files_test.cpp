@@ -459,6 +459,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3")}, "Total HMO,"}},
         {QStringLiteral("agingspecification_summary.rpt"),
          {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3"), db::Value("")}, "Total HMO:"}},
+        // The doctor file's lists, with the values its print panel gives.
+        {QStringLiteral("listdoctors.rpt"), {{db::Value(""), db::Value("1"), db::Value("1"), db::Value("1"), db::Value("4"), db::Value(address), db::Value("")}, "40 doctors"}},
+        {QStringLiteral("listdoctors_Active.rpt"), {{db::Value(""), db::Value("1"), db::Value("1"), db::Value("1"), db::Value("4"), db::Value(address), db::Value("")}, "LIST OF ACTIVE DOCTORS"}},
+        {QStringLiteral("listdoctors_InActive.rpt"), {{db::Value(""), db::Value("1"), db::Value("1"), db::Value("1"), db::Value("4"), db::Value(address), db::Value("")}, "LIST OF INACTIVE DOCTORS"}},
         {QStringLiteral("wtaxquarter.rpt"),
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},

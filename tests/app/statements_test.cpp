@@ -254,6 +254,9 @@ bool builder(const Statement& s)
         // The doctor's record: the 48 columns of a registration or a rewrite.
         {"platform/server/procs_doctor_file.cpp", "Insert into Build_File..tbCoDoctor (%1)"},
         {"platform/server/procs_doctor_file.cpp", "Update Build_File..tbCoDoctor Set %1"},
+        // The accounting vendor's writer: the assignments and values of its columns.
+        {"doctors/vendor.cpp", "UPDATE VEND SET "},
+        {"doctors/vendor.cpp", "INSERT INTO VEND ("},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

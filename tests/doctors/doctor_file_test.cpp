@@ -4,6 +4,11 @@
 #include "doctor_fixture.h"
 #include "doctors/doctor_file.h"
 #include "doctors/register_commands.h"
+#include "../app/report_fixture.h"
+#include "app/report_output.h"
+#include <QGroupBox>
+#include <QPixmap>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +272,42 @@ TEST_F(DoctorFileTest, RentalTermsAreEditedAndKept)
     const auto sent = recorder->texts();
     EXPECT_NE(std::find(sent.begin(), sent.end(), txt("Billing..VELK_Update_Doctor 'C1','1500.5','0','0','0','0','2B','0','0','0'")),
               sent.end());
+}
+
+TEST_F(DoctorFileTest, SignaturePreviewAndTheHiddenPrintPanel)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(txt("sig.png"));
+    QPixmap pixels(40, 20);
+    pixels.fill(Qt::black);
+    ASSERT_TRUE(pixels.save(picture));
+    ModVELK::ProgramFolder = reporttest::sourceReportFiles() + txt("/program");
+    ModVELK::HospitalInfo.Address1 = txt("12 Rizal Street");
+    withWindow([&](frmDoctorBF& f) {
+        desktop.files.answer(picture);
+        f.cmdBrowse_Click();
+        EXPECT_EQ(desktop.files.requests.back().title, txt("Open Doctor's Signature"));
+        EXPECT_FALSE(at<QLabel>(f, "imgSig")->pixmap().isNull());
+        f.cmdBrowse_Click(); // cancelled: the picture stays
+        EXPECT_FALSE(at<QLabel>(f, "imgSig")->pixmap().isNull());
+
+        EXPECT_FALSE(at<QGroupBox>(f, "pictPrintOption")->isVisible());
+        at<QPushButton>(f, "cmdPrint")->click();
+        EXPECT_TRUE(at<QGroupBox>(f, "pictPrintOption")->isVisible());
+        f.cmdPrintList_Click(); // no option chosen: nothing
+        EXPECT_FALSE(remarks().contains(txt("Click Print;")));
+        at<QRadioButton>(f, "optPrint", 1)->setChecked(true);
+        f.cmdPrintList_Click();
+        EXPECT_TRUE(remarks().contains(txt("Click Print;")));
+        ASSERT_NE(ModVELK::CurrentReport(), nullptr);
+        EXPECT_EQ(ModVELK::CurrentReport()->parameterValue(5)->toString(), txt("12 Rizal Street"));
+    });
+    const auto viewer = std::find_if(desktop.windows.shown.begin(), desktop.windows.shown.end(),
+                                     [](const ui::ShownWindow& w) { return w.name.startsWith(txt("frmReportViewer")); });
+    ASSERT_NE(viewer, desktop.windows.shown.end()) << desktop.boxes.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(viewer->modal);
+    EXPECT_EQ(viewer->caption, txt("List of Doctors"));
+    ModVELK::ReleaseReport();
 }
 
 } // namespace
