@@ -23,34 +23,6 @@ UnpaidBillsCheck checkUnpaidBills(double rate, const QString& accountCode)
     return {};
 }
 
-QString gridAmount(db::Currency amount, const QLocale& locale)
-{
-    // Two decimals first (the one rounding to centavos), then the locale's marks on the digits.
-    const QString plain = amount.twoDecimals();
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? plain.mid(1) : plain;
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QString whole = digits.left(point);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += locale.groupSeparator();
-        grouped += whole.at(i);
-    }
-    return (negative ? locale.negativeSign() : QString()) + grouped + locale.decimalPoint() + digits.mid(point + 1);
-}
-
-std::optional<db::Currency> readGridAmount(const QString& text, const QLocale& locale)
-{
-    QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    t.remove(locale.groupSeparator());
-    t.replace(locale.decimalPoint(), QStringLiteral("."));
-    t.replace(locale.negativeSign(), QStringLiteral("-"));
-    return db::Currency::parse(t);
-}
-
 bool rowIsMarked(const QString& include) { return include.trimmed() == QLatin1String("Y"); }
 
 bool rowIsCharged(const QString& include, const QString& idnum, db::Currency interest)

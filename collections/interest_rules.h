@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/amount_box.h"
 #include "platform/db/currency.h"
 #include <QDate>
 #include <QLocale>
@@ -21,11 +22,9 @@ struct UnpaidBillsCheck {
 };
 UnpaidBillsCheck checkUnpaidBills(double rate, const QString& accountCode);
 
-// The interest list's amounts in the workstation's number format (its grouping and decimal
-// point, two decimals), and read back with the same locale, so that the statements always
-// carry the server's amount whatever the locale. nullopt for a text that is no amount.
-QString gridAmount(db::Currency amount, const QLocale& locale);
-std::optional<db::Currency> readGridAmount(const QString& text, const QLocale& locale);
+// The interest list shows and reads its amounts in the workstation's number format.
+using controls::gridAmount;
+using controls::readGridAmount;
 
 // A row of the list takes part in the charge when its mark, trimmed, is exactly "Y"; a marked
 // row sends its charge only when it has an admission and an interest.

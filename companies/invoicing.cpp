@@ -5,6 +5,7 @@
 #include "app/direct_prints.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
+#include "controls/amount_box.h"
 #include "controls/date_picker.h"
 #include "patients/form_parts.h"
 #include "platform/db/connection.h"
@@ -392,7 +393,7 @@ void frmInvoicing::LoadPatients()
     grdPatients->setUpdatesEnabled(false);
     for (int r = 0; r < grdPatients->rowCount(); ++r)
         if (QTableWidgetItem* item = grdPatients->item(r, 4)) {
-            item->setText(locale.toString(db::Value(item->text()).toDouble(), 'f', 2));
+            item->setText(controls::gridAmount(db::Value(item->text()).toCurrency(), locale));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     grdPatients->setUpdatesEnabled(true);
@@ -413,9 +414,8 @@ void frmInvoicing::generate()
         if (idnum.trimmed().isEmpty())
             continue;
         // The list shows the workstation's number format; the generation reads plain numbers.
-        bool ok = false;
-        const double amount = locale.toDouble(companies::gridText(grdIncludedPatients, r, 4), &ok);
-        g.patients.push_back({idnum, ok ? QString::number(amount, 'f', 2) : companies::gridText(grdIncludedPatients, r, 4),
+        const std::optional<db::Currency> amount = controls::readGridAmount(companies::gridText(grdIncludedPatients, r, 4), locale);
+        g.patients.push_back({idnum, amount ? amount->twoDecimals() : companies::gridText(grdIncludedPatients, r, 4),
                               companies::gridText(grdIncludedPatients, r, 5)});
     }
     g.begBalance = fraBegBal->isVisible() ? txtBegBalance->text() : QString();

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/db/currency.h"
+#include <QLocale>
 #include <QValidator>
+#include <optional>
 
 class QLineEdit;
 
@@ -33,5 +36,11 @@ private:
 
 // Makes `box` an amount box: the amount rule above and the text kept on the right.
 void installAmountBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
+
+// An amount as a list shows it in the workstation's number format (its grouping and decimal
+// point, two decimals), and read back with the same locale, so that the statements always carry
+// the server's amount whatever the locale. nullopt for a text that is no amount.
+QString gridAmount(db::Currency amount, const QLocale& locale);
+std::optional<db::Currency> readGridAmount(const QString& text, const QLocale& locale);
 
 } // namespace controls
