@@ -24,6 +24,7 @@
 #include "platform/server/demo_charge_entry.h"
 #include "platform/server/demo_collections.h"
 #include "platform/server/demo_imaging_commission.h"
+#include "platform/server/demo_medical_fee.h"
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
@@ -201,6 +202,7 @@ public:
         fillReceivableReportsDemo(m_server, demoStreamSeed(m_options.seed, "receivable reports"));
         fillConsistencyDemo(m_server);
         fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
+        fillMedicalFeeDemo(m_server);
     }
 
 private:

@@ -38,7 +38,8 @@ TEST_F(MedicalFeeRunTest, ANewRunIsCheckedSavedAndGetsTheNumberStoredWithIt)
 {
     const Saved first = save(db.connection(), S("NEW"), S(" demo "), day(2, 1), day(2, 28), S(" 01 "));
     EXPECT_FALSE(first.repeated);
-    EXPECT_EQ(first.controlNo, "1");
+    // The demo holds two earlier runs.
+    EXPECT_EQ(first.controlNo, "3");
     // The check and the save share one transaction.
     EXPECT_EQ(sent(), (QStringList{"BEGIN TRANSACTION",
                                    "Billing..spVelk_Search_MedicalFeeCollection '02/01/2026','02/28/2026','demo', '01'",
@@ -53,7 +54,7 @@ TEST_F(MedicalFeeRunTest, ANewRunIsCheckedSavedAndGetsTheNumberStoredWithIt)
     const Saved next = save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("02"));
     EXPECT_EQ(next.controlNo, "10");
     EXPECT_EQ(stored(S("DocCategory"), S("10")), "02");
-    EXPECT_EQ(runs(), 3);
+    EXPECT_EQ(runs(), 5);
 }
 
 TEST_F(MedicalFeeRunTest, ARepeatedPeriodAndCategoryIsRefusedWithTheUserAndNumber)
@@ -77,7 +78,7 @@ TEST_F(MedicalFeeRunTest, ARepeatedPeriodAndCategoryIsRefusedWithTheUserAndNumbe
         EXPECT_EQ(bool(s.repeated), c.refused) << c.user << " " << c.category << " " << c.start.toString().toStdString();
         EXPECT_EQ(runs(), before + (c.refused ? 0 : 1));
         if (c.refused)
-            EXPECT_EQ(refusal(*s.repeated), "Report Range and Category entered was already reported by User: DEMO with Control #: 1"
+            EXPECT_EQ(refusal(*s.repeated), "Report Range and Category entered was already reported by User: DEMO with Control #: 3"
                                             "\r\nPlease Choose another report date range or Category.");
     }
 }
@@ -85,7 +86,7 @@ TEST_F(MedicalFeeRunTest, ARepeatedPeriodAndCategoryIsRefusedWithTheUserAndNumbe
 TEST_F(MedicalFeeRunTest, AReprintIsSavedUnderItsNumberWithoutTheRepeatCheck)
 {
     save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("01"));
-    const std::optional<StoredRun> run = loadRun(db.connection(), S(" 1 "));
+    const std::optional<StoredRun> run = loadRun(db.connection(), S(" 3 "));
     ASSERT_TRUE(run);
     EXPECT_EQ(run->userId, "DEMO");
     EXPECT_EQ(run->category, "01");
@@ -96,14 +97,14 @@ TEST_F(MedicalFeeRunTest, AReprintIsSavedUnderItsNumberWithoutTheRepeatCheck)
     trace.clear();
     const Saved again = save(db.connection(), run->controlNo, run->userId, run->start, run->end, run->category);
     EXPECT_FALSE(again.repeated);
-    EXPECT_EQ(again.controlNo, "1");
+    EXPECT_EQ(again.controlNo, "3");
     EXPECT_EQ(sent(), (QStringList{"BEGIN TRANSACTION",
-                                   "Billing..spVelk_Save_MedicalFeeCollection '1','DEMO','02/01/2026','02/28/2026', '01'",
+                                   "Billing..spVelk_Save_MedicalFeeCollection '3','DEMO','02/01/2026','02/28/2026', '01'",
                                    "COMMIT TRANSACTION"}));
-    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(runs(), 3);
     // A number that was never drawn is refused by the server, and nothing is added.
     EXPECT_THROW(save(db.connection(), S("55"), S("DEMO"), day(2, 1), day(2, 28), S("01")), db::Error);
-    EXPECT_EQ(runs(), 1);
+    EXPECT_EQ(runs(), 3);
 }
 
 TEST_F(MedicalFeeRunTest, OnlyASaveThatAnswersNoNumberLeavesTheLargestStoredOneToStandForIt)
