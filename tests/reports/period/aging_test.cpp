@@ -468,6 +468,13 @@ TEST_F(AgingDialogTest, TheDetailAndTheSummaryEndOnTheSameTotals)
             totals << grandTotal(seen.text);
             EXPECT_FALSE(totals.last().isEmpty()) << seen.text.left(2000).toStdString();
             EXPECT_EQ(seen.values.at(5), withPF ? "1" : "0");
+            // The personal accounts are one account, whatever account number each patient has.
+            if (seen.file.startsWith(QStringLiteral("AgingSummary"))) {
+                int personal = 0;
+                for (const QString& line : seen.text.split(QLatin1Char('\n')))
+                    personal += line.startsWith(QStringLiteral("PERSONAL")) ? 1 : 0;
+                EXPECT_EQ(personal, 1) << seen.text.left(3000).toStdString();
+            }
         }
     }
     EXPECT_EQ(totals.at(0), totals.at(1));
