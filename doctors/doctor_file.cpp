@@ -165,7 +165,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->setVisible(false);
-    Grid1->setMinimumHeight(200);
+    Grid1->setMinimumHeight(120);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -316,7 +316,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     printRow->addWidget(cmdPrintCancel);
     pictPrintOption->setVisible(false);
 
-    auto* list = new QHBoxLayout;
+    auto* list = new QVBoxLayout;
     list->addWidget(Grid1, 1);
     list->addWidget(SSTab1, 1);
     auto* page = new QVBoxLayout(this);
