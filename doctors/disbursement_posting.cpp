@@ -157,11 +157,13 @@ PostingOutcome postList(db::Connection& connection, const ListPosting& p)
     for (const auto& [doctor, patient] : p.rows)
         if (!doctor.trimmed().isEmpty() && !patient.trimmed().isEmpty())
             lines.emplace_back(doctor.trimmed(), patient.trimmed());
-    if (lines.empty())
-        return {false, QStringLiteral("There is nothing to post.")};
     return db::inTransaction(connection, [&]() -> PostingOutcome {
+        // A posted period leaves its regenerated list empty: the clerk who posts it again must
+        // hear that it was posted, and by whom, not merely that the list is empty.
         if (auto refusal = alreadyPosted(connection, p.start, p.end, p.user, kind, letter))
             return {false, *refusal};
+        if (lines.empty())
+            return {false, QStringLiteral("There is nothing to post.")};
         for (const auto& [doctor, patient] : lines)
             connection.execute(markLineStatement(p.list, doctor, patient, p.end));
         connection.execute(postPeriodStatement(p.start, p.end, p.user, kind, letter));

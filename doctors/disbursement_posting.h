@@ -68,8 +68,8 @@ struct FinalPosting {
 PostingOutcome postFinal(db::Connection& connection, const FinalPosting& posting);
 
 // A card or check list's posting: every listed line (doctor's code, patient's number) is marked
-// on the period's end, then the period is recorded. Blank rows are skipped; a list with no line
-// left is refused with "There is nothing to post.".
+// on the period's end, then the period is recorded. A period already posted is refused first;
+// blank rows are skipped, and a list with no line left is refused with "There is nothing to post.".
 struct ListPosting {
     FeeList list = FeeList::Card;
     QDate start, end;

@@ -120,9 +120,10 @@ TEST_F(PostingTest, ACardListIsPostedWholeThenRegeneratedAndAPostedPeriodIsRefus
     recorder->clear();
     f.cmdGenerate_Click();
     desktop.boxes.shown.clear();
-    // A blank list has nothing to post; the check test needs a line, so post the check list's.
+    // The regenerated list is empty, yet posting again tells the clerk the period was posted.
     f.cmdCardPost_Click();
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("There is nothing to post.")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Transaction for 01/01/2031 to 01/31/2031 has already been "
+                                                     "posted by DEMO last %1.").arg(posted)});
     EXPECT_EQ(periods(), afterPeriods);
 
     // The refusal of a posted period, through the final posting of the same card kind's period:
@@ -167,7 +168,10 @@ TEST_F(PostingTest, ListsPostOnlyTheirLinesForThePeriodTheyWereGeneratedFor)
     recorder->clear();
     f.cmdCardPost_Click();
     EXPECT_EQ(messages(), QStringList{QStringLiteral("There is nothing to post.")});
-    EXPECT_TRUE(sent().isEmpty());
+    for (const QString& text : sent())
+        EXPECT_TRUE(text.contains(QStringLiteral("CheckDocPosted")) || text.endsWith(QStringLiteral("TRANSACTION")))
+            << "only the posted-period test may be sent: " << text.toStdString();
+    EXPECT_EQ(marks(), beforeMarks);
 
     // One row excluded: the two others are posted, the blank never.
     f.cmdGenerate_Click();
