@@ -454,7 +454,7 @@ TEST_F(ListOpenersTest, TheAgingSpecificationPrintsBesideTheList)
 
 namespace listwindowtest {
 
-// The specification's figures: each admission's balance is its lines' sum up to the ending day,
+// The aging specification's figures: each admission's balance is its lines' sum up to the ending day,
 // in the one bucket of its discharge's age, and the class's total is what the lines owe.
 TEST_F(ListOpenersTest, TheAgingSpecificationAgesEachBalanceFromTheChargeLines)
 {
