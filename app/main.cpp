@@ -10,6 +10,8 @@
 #include "statements/register_commands.h"
 #include "payments/register_commands.h"
 #include "reports/period/register_commands.h"
+#include "reports/accounts/register_commands.h"
+#include "rentals/register_commands.h"
 #include "platform/db/log.h"
 #include <QApplication>
 #include <QStandardPaths>
@@ -32,7 +34,9 @@ int main(int argc, char** argv)
     adjustments::registerCommands();
     companies::registerCommands();
     collections::registerCommands();
+    rentals::registerCommands();
     doctors::registerCommands();
     period::registerCommands();
+    accounts::registerCommands();
     return app::run();
 }

@@ -139,6 +139,8 @@ void registerAllProcedures(Registry& r)
     registerDoctorsProcedures(r);
     registerDoctorFileProcedures(r);
     registerReportsPeriodProcedures(r);
+    registerRentalsProcedures(r);
+    registerReportsAccountsProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -27,6 +27,8 @@
 #include "platform/suite/connect.h"
 #include "platform/suite/login_dialog.h"
 #include "reports/period/register_commands.h"
+#include "reports/accounts/register_commands.h"
+#include "rentals/register_commands.h"
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "statements/register_commands.h"
@@ -109,8 +111,10 @@ protected:
         adjustments::registerCommands();
         companies::registerCommands();
         collections::registerCommands();
+        rentals::registerCommands();
         doctors::registerCommands();
         period::registerCommands();
+        accounts::registerCommands();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,0 +1,9 @@
+#include "rentals/register_commands.h"
+
+namespace rentals {
+
+void registerCommands()
+{
+}
+
+} // namespace rentals

@@ -1,0 +1,9 @@
+#include "reports/accounts/register_commands.h"
+
+namespace accounts {
+
+void registerCommands()
+{
+}
+
+} // namespace accounts
