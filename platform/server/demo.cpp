@@ -25,6 +25,7 @@
 #include "platform/server/demo_collections.h"
 #include "platform/server/demo_imaging_commission.h"
 #include "platform/server/demo_medical_fee.h"
+#include "platform/server/demo_doctor_file.h"
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
@@ -203,6 +204,7 @@ public:
         fillConsistencyDemo(m_server);
         fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
         fillMedicalFeeDemo(m_server);
+        fillDoctorFileDemo(m_server, demoStreamSeed(m_options.seed, "doctor file"));
     }
 
 private:

@@ -60,3 +60,43 @@ TEST_F(DoctorsDemo, MonthsOlderThanThreeArePostedWithTheirDocumentsAndSomeRemitt
 }
 
 } // namespace
+
+// The doctor file's side: every code a doctor carries names a row of its code file (the record's
+// joined names are never empty), most doctors reach a vendor by their last name, and the clinic
+// renters have whole terms.
+TEST_F(DoctorsDemo, DoctorsCarryCodesTheirFilesKnowVendorsAndRentalTerms)
+{
+    const long long doctors = number("Select count(*) From Build_File..tbCoDoctor");
+    EXPECT_EQ(number("Select count(*) From Build_File..tbCoDoctor Where SpecializationID Is Null Or CategoryID Is Null"), 0);
+    EXPECT_EQ(number("Select count(*) From Build_File..tbCoDoctor D Where Not Exists (Select 1 From "
+                     "Build_File..tbCoSpecialization S Where S.SpecializationID = D.SpecializationID)"),
+              0);
+    EXPECT_EQ(number("Select count(*) From Build_File..tbCoDoctor D Where Not Exists (Select 1 From "
+                     "Build_File..tbCoDocCategory C Where C.CategoryID = D.CategoryID)"),
+              0);
+    EXPECT_GT(number("Select count(*) From Build_File..tbCoDoctor Where SpecializationID2 Is Not Null"), 0);
+    EXPECT_EQ(number("Select count(*) From Build_File..tbCoDoctor Where isResident = 1 And CategoryID <> '3'"), 0);
+    EXPECT_EQ(number("Select count(*) From Build_File..tbCoDoctor Where coalesce(schedday1, schedday2, schedday3, "
+                     "schedday4, schedday5, schedday6, schedday7) Is Null"),
+              0)
+        << "every doctor keeps clinic hours on some day";
+
+    const long long linked = number("Select count(*) From Build_File..tbCoDoctor D Where Exists (Select 1 From "
+                                    "Accounting..VEND V Where V.Company Like D.LastName + ', %')");
+    EXPECT_GT(linked, doctors * 2 / 3);
+    EXPECT_LT(linked, doctors);
+    EXPECT_GE(number("Select count(*) From Accounting..VEND Where Class = 'C'"), 2);
+
+    const db::Recordset renters = db.connection().open(QStringLiteral(
+        "Select RoomId, GrossRental, LightBill, ElectricRate, RentalVAT, RentalWTax, Status From Build_File..tbCoDoctor "
+        "Where RoomId Is Not Null"));
+    ASSERT_GE(renters.rows().size(), 2u);
+    for (const auto& r : renters.rows()) {
+        EXPECT_GT(r[1].toDouble(), 0) << r[0].text().toStdString();
+        EXPECT_GT(r[2].toDouble(), 0);
+        EXPECT_GT(r[3].toDouble(), 0);
+        EXPECT_EQ(r[4].toDouble(), 12);
+        EXPECT_EQ(r[5].toDouble(), 5);
+        EXPECT_EQ(r[6].text(), QStringLiteral("A"));
+    }
+}
