@@ -144,12 +144,13 @@ private:
                       centavos(m_dice.between(1000, 1350)), db::Value(12.0), db::Value(id)});
     }
 
+    // A number of n digits, leading zeros kept.
     QString digits(int n)
     {
-        QString s;
+        int top = 1;
         for (int i = 0; i < n; ++i)
-            s += QChar(QLatin1Char('0').unicode() + m_dice.between(0, 9));
-        return s;
+            top *= 10;
+        return QString::number(m_dice.between(0, top - 1)).rightJustified(n, QLatin1Char('0'));
     }
     QString phone() { return QStringLiteral("(02) ") + digits(3) + QLatin1Char('-') + digits(4); }
     QString tin() { return digits(3) + QLatin1Char('-') + digits(3) + QLatin1Char('-') + digits(3); }
