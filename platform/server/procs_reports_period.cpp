@@ -1,5 +1,5 @@
-// Procedures of the period and aging reports: the per-patient receivable schedules, which fill
-// the calling user's work rows that their report then reads.
+// Procedures of the period and aging reports: the per-patient receivable schedules and the daily
+// discharges prooflist, which fill the calling user's work rows that their report then reads.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -51,6 +51,50 @@ void loadSchedule(ProcCall& call, ScheduleBy by, const char* proc)
     }
 }
 
+// @StartDate, @EndDate, @UserCode: the days' discharged receivable accounts, each with its bill,
+// doctors' fees, payments, PHIC and balance summed from all its lines, and the corrections
+// posted on those days. The user's earlier rows go first, in the same statement group, so that
+// a rerun never doubles them and another user's rows stay.
+void dumpDischargeProoflist(ProcCall& call)
+{
+    const char* proc = "DichargeProoflist_DumpData";
+    ProcContext& ctx = call.ctx;
+    const db::Value start = dateArgument(call, 0, proc);
+    const db::Value end = dateArgument(call, 1, proc);
+    const QString user = call.trimmed(2);
+    if (start.isNull() || end.isNull())
+        throw db::Error(QStringLiteral("%1: the two dates of the day are needed.").arg(QLatin1String(proc)));
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the user code is needed (value 3).").arg(QLatin1String(proc)));
+    const db::Value from(QDateTime(start.toDate().date(), QTime(0, 0)));
+    const db::Value to(QDateTime(end.toDate().date().addDays(1), QTime(0, 0)));
+    const db::Value day(QDateTime(start.toDate().date(), QTime(0, 0)));
+
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkDischargeProoflist Where UserID = ?"), {user});
+    ctx.exec(QStringLiteral(
+                 "Insert Into Billing..tbVelkDischargeProoflist (UserID, RowKind, ProofDate, IDNum, HospNum, PatientName, "
+                 "AccountNum, AccountName, BusinessClass, AdmDate, DcrDate, HospitalBill, DoctorsFees, Payments, PHIC, Balance) "
+                 "Select ?, 'D', ?, IDNum, max(HospNum), max(PatientName), max(AccountNum), max(AccountName), max(BusinessClass), "
+                 "max(AdmDate), max(DcrDate), sum(HospitalCharge), sum(FeeCharge), sum(Credit), sum(PHIC), sum(SignedAmount) "
+                 "From Billing..vwVelkReceivableLines Where DcrDate >= ? And DcrDate < ? Group By IDNum"),
+             {db::Value(user), day, from, to});
+    // A correction is a line of its own: the amount negated, or booked to its code's
+    // adjustment account.
+    ctx.exec(QStringLiteral(
+                 "Insert Into Billing..tbVelkDischargeProoflist (UserID, RowKind, ProofDate, IDNum, HospNum, PatientName, "
+                 "AccountNum, LineID, TransDate, RefNum, RevenueID, Description, Amount) "
+                 "Select ?, 'A', ?, T.IDNum, V.HospNum, "
+                 "isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, ''), "
+                 "V.AccountNum, T.LineID, T.TransDate, T.RefNum, T.RevenueID, isnull(R.ItemName, T.RevenueID), T.Amount "
+                 "From Billing..tbVelkTransactions T "
+                 "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+                 "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                 "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
+                 "Where T.TransDate >= ? And T.TransDate < ? "
+                 "And (T.Amount < 0 Or (isnull(R.ARAdjustCode, '') <> '' And T.ARCode = R.ARAdjustCode))"),
+             {db::Value(user), day, from, to});
+}
+
 } // namespace
 
 void registerReportsPeriodProcedures(Registry& r)
@@ -64,6 +108,9 @@ void registerReportsPeriodProcedures(Registry& r)
                    [](ProcCall& call) {
                        loadSchedule(call, ScheduleBy::Discharge, "sp_VELK_Load_ReceivableSchedule_Cutoff_CurrentDischarged");
                    });
+    // The name is spelled as the prooflist has always called it.
+    r.addProcedure(billing, QStringLiteral("DichargeProoflist_DumpData"), textParams({"@StartDate", "@EndDate", "@UserCode"}),
+                   dumpDischargeProoflist);
 }
 
 } // namespace server

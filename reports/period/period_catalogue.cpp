@@ -159,9 +159,111 @@ PeriodReport periodReport(const PeriodChoices& c)
         r.file = c.detailed ? QStringLiteral("SummaryOfAccountsAgingDetails.rpt")
                             : QStringLiteral("SummaryOfAccountsAgingSummary.rpt");
         r.values = {end, text(day(c.end) + QStringLiteral(" 23:59:59.99")), text(QString()), name, address};
+    } else if (t == QLatin1String("RECEIVABLE DISCHARGES") || t == QLatin1String("RECEIVABLE DISCHARGES - KTV")) {
+        // Walked day by day: the first day's report stands for the title here.
+        r = dayReport(c, c.start);
+    } else if (t == QLatin1String("RECEIVABLE DISCHARGES SUMMARY")) {
+        r.file = c.cutOffLayout ? QStringLiteral("ReceivableDischargesSummaryrpt_CutOff.rpt")
+                                : QStringLiteral("ReceivableDischargesSummaryrpt.rpt");
+        r.values = {start, end, text(c.userName), text(c.financeOfficer)};
+        r.groupTree = false;
+    } else if (t == QLatin1String("SCHEDULE OF COLLECTION")) {
+        r.file = QStringLiteral("ScheduleOfCollection.rpt");
+        r.values = {start, end, address};
+        r.groupTree = false;
+        r.caption = QStringLiteral("Schedule of Collection");
+    } else if (t == QLatin1String("UNALLOCATED COLLECTIONS")) {
+        r.file = QStringLiteral("UnallocatedPayments.rpt");
+        r.values = {start, end};
+        r.caption = QStringLiteral("List of Unallocated Payments");
+        r.closesDialog = true;
+    } else if (t == QLatin1String("DOUBTFUL ACCOUNT PAYMENTS")) {
+        r.file = QStringLiteral("DoubtfulPayments.rpt");
+        r.values = {start, end};
+        r.groupTree = false;
+    } else if (t == QLatin1String("BAD DEBT ACCOUNT PAYMENTS")) {
+        r.file = QStringLiteral("BadDebtPayments.rpt");
+        r.values = {start, end};
+        r.groupTree = false;
+    } else if (t == QLatin1String("UNALLOCATED LUMPSUM PAYMENTS")) {
+        r.file = QStringLiteral("UnAllocatedCashLumpSum.rpt");
+        r.values = {start, end, name, address};
+        r.groupTree = false;
+    } else if (t == QLatin1String("SCHEDULE OF DISCOUNT") || t == QLatin1String("SUMMARY OF DISCOUNT")) {
+        const bool schedule = t.startsWith(QLatin1String("SCHEDULE"));
+        r.file = schedule ? QStringLiteral("ScheduleofDiscounts.rpt") : QStringLiteral("SummaryofDiscounts.rpt");
+        // The dialog offers no discount type: every type, always.
+        r.values = {start, end, text(QStringLiteral("ALL")), name, address};
+        r.groupTree = false;
+        r.caption = schedule ? QStringLiteral("Schedule of Discounts Report") : QStringLiteral("Summary of Discounts Report");
+    } else if (t == QLatin1String("DETAILED OPD SOA") || t == QLatin1String("SUMMARIZED OPD SOA")) {
+        r.file = t.startsWith(QLatin1String("DETAILED")) ? QStringLiteral("OPDSOA_BatchDetailed.rpt")
+                                                         : QStringLiteral("OPDSOA_BatchSummary.rpt");
+        // The statements' heading first, the period last.
+        r.values = {address, text(c.hospitalTin), text(c.hospitalContact), start, end};
+    } else if (t == QLatin1String("MONTHLY CENSUS")) {
+        r.file = QStringLiteral("MonthlyCensus.rpt");
+        r.values = {start, end, address};
+        r.groupTree = false;
+        r.caption = QStringLiteral("Monthly Census");
+        r.closesDialog = true;
+    } else if (t == QLatin1String("SPECIAL PROCEDURES REPORT")) {
+        r.file = QStringLiteral("SpecialProcedures.rpt");
+        r.values = {start, end, text(c.userName)};
+        r.groupTree = false;
+    } else if (t == QLatin1String("MULTIPLE COMPANY PATIENTS REPORT")) {
+        r.file = QStringLiteral("MultipleCompany.rpt");
+        r.values = {start, end, text(c.userName)};
+        r.groupTree = false;
+    } else if (t == QLatin1String("POSTED TRANSACTION SUMMARY") || t == QLatin1String("POSTED TRANSACTION DETAILED")) {
+        r.file = t.endsWith(QLatin1String("SUMMARY")) ? QStringLiteral("DoctorsPostedReferralSummary.rpt")
+                                                      : QStringLiteral("DoctorsPostedReferralDetailed.rpt");
+        r.values = {start, end, name, address};
+        // One caption for both listings, as the office has always seen it.
+        r.caption = QStringLiteral("Doctors Referral Discount Detailed Report");
+    } else if (t == QLatin1String("RENTALS")) {
+        r.file = c.detailed ? QStringLiteral("RentalDetailed.rpt") : QStringLiteral("RentalSummary.rpt");
+        r.values = {start, end, name, address};
+        r.groupTree = false;
+    } else if (t == QLatin1String("KTV RENTALS")) {
+        r.file = c.detailed ? QStringLiteral("OPDSOA_AssessDetailedRentals.rpt")
+                            : QStringLiteral("OPDSOA_AssessSummaryRentals.rpt");
+        // The footer goes as a date, not as text like the period.
+        r.values = {address, text(c.hospitalTin), text(c.hospitalContact), start, end, name, db::Value(c.footer)};
+    } else if (t == QLatin1String("MONTHLY RENTALS")) {
+        r.file = QStringLiteral("RentalMonthlyReport.rpt");
+        r.values = {start, end, name, address};
+        r.groupTree = false;
+    } else if (t == QLatin1String("FRINGE BENEFIT")) {
+        r.file = c.detailed ? QStringLiteral("FringeBenefitDetails.rpt") : QStringLiteral("FringeBenefitSummary.rpt");
+        r.values = {start, end, name, address};
+        r.groupTree = false;
     } else {
         // No entry (a stray title of another dialog among them): nothing, never a stale report.
         return PeriodReport{};
+    }
+    return r;
+}
+
+PeriodReport dayReport(const PeriodChoices& c, const QDate& d)
+{
+    const QString t = c.reportType.toUpper();
+    const db::Value theDay = text(day(d));
+    PeriodReport r;
+    r.caption = c.reportType;
+    if (t == QLatin1String("RECEIVABLE DISCHARGES")) {
+        r.walk = Walk::Discharges;
+        r.file = c.cutOffLayout ? QStringLiteral("ReceivableDischarges_CutOff.rpt") : QStringLiteral("ReceivableDischarges.rpt");
+        r.values = {theDay, theDay};
+    } else if (t == QLatin1String("RECEIVABLE DISCHARGES - KTV")) {
+        r.walk = Walk::KTVProoflist;
+        // The prooflist reads the rows this statement leaves for the user; the name is the
+        // server's own spelling.
+        r.procedure = QStringLiteral("Billing..DichargeProoflist_DumpData '") + db::escape(day(d)) + QStringLiteral("', '")
+            + db::escape(day(d)) + QStringLiteral("','") + db::escape(c.userCode) + QStringLiteral("'");
+        r.file = QStringLiteral("ReceivableDischarges_KTVProoflist.rpt");
+        r.values = {theDay, theDay, text(c.userCode)};
+        r.subreports = {{QStringLiteral("SUMMARY"), {theDay, theDay, text(c.userCode)}}, {QStringLiteral("ADJUSTMENT"), {theDay, theDay}}};
     }
     return r;
 }

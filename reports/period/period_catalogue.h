@@ -29,8 +29,12 @@ struct PeriodChoices {
     QString companyCode, classCode;
     bool withProfFee = false, byBusinessClass = false, cutOffLayout = false, detailed = true;
     double amount = 0; // the threshold of the personal accounts from an amount up
-    QString hospitalName, hospitalAddress, userName, userCode;
+    QDate footer;      // the KTV rentals' footer date
+    QString hospitalName, hospitalAddress, hospitalTin, hospitalContact, financeOfficer, userName, userCode;
 };
+
+// The two titles that print one report per day of the period instead of one for the whole.
+enum class Walk { None, Discharges, KTVProoflist };
 
 // One report as the dialog prints it. An empty file: the title has no entry, nothing to print.
 struct PeriodReport {
@@ -40,9 +44,16 @@ struct PeriodReport {
     QString caption;
     bool groupTree = false;
     bool closesDialog = false; // the dialog closes once the report is loaded, before the viewer
+    // Subreports opened after the report, in order, each with its values.
+    std::vector<std::pair<QString, std::vector<db::Value>>> subreports;
+    Walk walk = Walk::None;
 };
 
 PeriodReport periodReport(const PeriodChoices& choices);
+
+// One day of a per-day title: its procedure, file (the cut-off box as it stands now), values
+// and subreports. Nothing for a title that is not walked.
+PeriodReport dayReport(const PeriodChoices& choices, const QDate& day);
 
 // Whether the set-up shows and ticks the cut-off box: these titles as passed, case and all.
 bool titleOffersCutOff(const QString& reportType);

@@ -60,6 +60,20 @@ void OpenSchedulePerPatient(const char* title)
     });
 }
 
+void modeless(const char* title, const std::function<void(frmReportPeriod&)>& adjust = {})
+{
+    openReportPeriod(QLatin1String(title), adjust, false);
+}
+
+// The daily discharges prooflist: KTV's own title there, the detailed discharges elsewhere; the
+// cut-off layout is always printed, so its box goes out of sight still ticked.
+void OpenDischargesProoflist()
+{
+    const bool ktv = ModVELK::HospitalInfo.ClientName == QLatin1String("KTV");
+    modeless(ktv ? "Receivable Discharges - KTV" : "Receivable Discharges",
+             [](frmReportPeriod& f) { show(f, "chkCutOff", false); });
+}
+
 void aging(const char* title, bool modal = true, const std::function<void(frmAging&)>& adjust = {})
 {
     openAging(QLatin1String(title), adjust, modal);
@@ -114,9 +128,47 @@ void registerCommands()
     add(QStringLiteral("mnuSummaryOfPatientWDiagnosis"), [] { aging("Summary of Patients with Diagnosis"); });
     // Never shown: the dialog holds no report of this title, so OK prints nothing.
     add(QStringLiteral("mnuAgingEmployees"), [] { aging("Aging - Employees"); });
+    // Reports > Collection Reports.
+    add(QStringLiteral("mnuUnallocatedCollection"), [] { modal("Unallocated Collections"); });
+    add(QStringLiteral("mnuDoubtfulAccountPayments"), [] { modal("Doubtful Account Payments"); });
+    add(QStringLiteral("mnuBadDebtAccountpayments"), [] { modal("Bad Debt Account Payments"); });
+    add(QStringLiteral("mnuScheduleOfCollections"), [] { modal("Schedule of Collection"); });
+    // Reports > Others.
+    add(QStringLiteral("mnuMonthlyCensus"), [] { modal("Monthly Census"); });
+    add(QStringLiteral("mnuOPDSOABatchDetailed"), [] { modeless("Detailed OPD SOA"); });
+    add(QStringLiteral("mnuOPDSOABatchSummary"), [] { modeless("Summarized OPD SOA"); });
+    add(QStringLiteral("mnuProoflist"), OpenDischargesProoflist);
+    add(QStringLiteral("mnuReceivableDischargesFortheDay"), [] { modal("Receivable Discharges"); });
+    add(QStringLiteral("mnuReceivableDischargesSummary"), [] { modeless("Receivable Discharges Summary"); });
+    add(QStringLiteral("mnuScheduleofDiscountReport"), [] { modal("Schedule of Discount"); });
+    add(QStringLiteral("mnuSummaryofDiscount"), [] { modal("Summary of Discount"); });
+    add(QStringLiteral("mnuSpecialProcedues"), [] { modeless("Special Procedures Report"); });
+    add(QStringLiteral("mnuMultipleCompany"), [] { modal("Multiple Company Patients Report"); });
+    add(QStringLiteral("mnuLumpsum"), [] { modal("UnAllocated Lumpsum Payments"); });
+    add(QStringLiteral("mnuFringeBenefit"), [] {
+        modeless("Fringe Benefit", [](frmReportPeriod& f) {
+            show(f, "fraRentals", true);
+            show(f, "fraFooter", false);
+        });
+    });
+    // The two rental menus: a frame an earlier title showed stays until a caller hides it.
+    add(QStringLiteral("mnuKTVRentalReport"), [] {
+        modeless("KTV Rentals", [](frmReportPeriod& f) {
+            show(f, "fraRentals", true);
+            show(f, "fraFooter", true);
+        });
+    });
+    add(QStringLiteral("mnuRentalReport"), [] { modeless("Rentals", [](frmReportPeriod& f) { show(f, "fraRentals", true); }); });
+    add(QStringLiteral("mnuMonthlyRentalReport"), [] {
+        modeless("Monthly Rentals", [](frmReportPeriod& f) { show(f, "fraRentals", false); });
+    });
     // For the second report menu, which lives in another folder.
     add(QStringLiteral("OpenSchedulePerPatient"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT"); });
     add(QStringLiteral("OpenSchedulePerPatientDischarged"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT DISC"); });
+    add(QStringLiteral("OpenScheduleOfCollection"), [] { modal("Schedule of Collection"); });
+    // List of Posted Transactions, a menu shown at PXF only.
+    add(QStringLiteral("OpenPostedTransactionSummary"), [] { modal("POSTED TRANSACTION SUMMARY"); });
+    add(QStringLiteral("OpenPostedTransactionDetailed"), [] { modal("POSTED TRANSACTION DETAILED"); });
 }
 
 } // namespace period

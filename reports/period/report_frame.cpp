@@ -143,6 +143,47 @@ void showLoadedReport(const QString& path, bool groupTree, const QString& captio
     ModVELK::ShowReport(groupTree, caption, false, true);
 }
 
+namespace {
+
+void loadWithSubreports(const QString& path, const PeriodReport& report)
+{
+    ModVELK::LoadReport(path, report.values);
+    for (const auto& [name, values] : report.subreports)
+        ModVELK::LoadSubreport(name, values);
+}
+
+} // namespace
+
+bool walkDays(ui::Form* dialog, const std::function<PeriodChoices()>& choices)
+{
+    try {
+        ui::BusyPointer busy(dialog);
+        // One answer for every day of the walk.
+        const bool direct = ui::msgBox(QStringLiteral("Do you want to directly print the detailed receivable discharges?"),
+                                       ui::YesNo | ui::Question | ui::DefaultButton2, QStringLiteral("Verification"))
+            == ui::Answer::Yes;
+        const PeriodChoices period = choices();
+        for (QDate day = period.start; day.isValid() && day <= period.end; day = day.addDays(1)) {
+            const PeriodReport report = dayReport(choices(), day);
+            if (report.file.isEmpty())
+                break;
+            sendPreparation(*ModVELK::CurrentUser->SQLCONNECTION(), report);
+            const QString path = ModVELK::ReportFile(report.file);
+            loadWithSubreports(path, report);
+            if (report.walk == Walk::KTVProoflist)
+                app::OfferReportExport(path, app::ExportQuestion::File);
+            else if (ModVELK::HospitalInfo.ClientName == QLatin1String("KTV"))
+                app::OfferReportExport(path, app::ExportQuestion::Report);
+            ModVELK::ShowReport(report.groupTree, report.caption, direct, true);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        // The pointer is normal again before the message: the walk is over.
+        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
+    }
+    return false;
+}
+
 bool printReport(ui::Form* dialog, const std::function<PeriodReport()>& prepare)
 {
     try {
@@ -156,7 +197,7 @@ bool printReport(ui::Form* dialog, const std::function<PeriodReport()>& prepare)
                 return true;
             sendPreparation(*ModVELK::CurrentUser->SQLCONNECTION(), report);
             path = ModVELK::ReportFile(report.file);
-            ModVELK::LoadReport(path, report.values);
+            loadWithSubreports(path, report);
         }
         if (report.closesDialog && dialog)
             dialog->unload();

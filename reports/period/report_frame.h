@@ -63,4 +63,12 @@ void showLoadedReport(const QString& path, bool groupTree, const QString& captio
 // dialog stays as it was. False on such an error.
 bool printReport(ui::Form* dialog, const std::function<PeriodReport()>& prepare);
 
+// In place of that ending, the titles printed one report per day: one question whether to
+// print straight away, then each calendar day from the start to the end date (none when the
+// start is later), its report chosen by the boxes as they stand at that day, the export offer
+// (the prooflist's own at every site, the dialog's at KTV), then the printer or a modal viewer
+// per day, the hourglass until the walk ends. An error ends the walk at its day, told in a
+// plain sentence with the server's text; the days before stay printed or shown. False then.
+bool walkDays(ui::Form* dialog, const std::function<PeriodChoices()>& choices);
+
 } // namespace period

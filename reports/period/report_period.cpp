@@ -213,8 +213,12 @@ PeriodChoices frmReportPeriod::choices() const
     c.cutOffLayout = chkCutOff->isChecked();
     c.detailed = optDetailed->isChecked();
     c.amount = readAmount(txtAmount->text()).value_or(0);
+    c.footer = dtpFooter->date();
     c.hospitalName = ModVELK::HospitalInfo.Company;
     c.hospitalAddress = ModVELK::HospitalInfo.Address1;
+    c.hospitalTin = ModVELK::HospitalInfo.TinNo;
+    c.hospitalContact = ModVELK::HospitalInfo.ContactNo;
+    c.financeOfficer = ModVELK::HospitalInfo.FinanceOfficer;
     if (ModVELK::CurrentUser) {
         c.userName = ModVELK::CurrentUser->employeename();
         c.userCode = ModVELK::CurrentUser->employeecode();
@@ -231,7 +235,10 @@ void frmReportPeriod::cmdOK_Click()
         txtAmount->selectAll();
         return;
     }
-    printReport(this, [this] { return periodReport(choices()); });
+    if (periodReport(choices()).walk != Walk::None)
+        walkDays(this, [this] { return choices(); });
+    else
+        printReport(this, [this] { return periodReport(choices()); });
 }
 
 void frmReportPeriod::cmdCancel_Click() { unload(); }

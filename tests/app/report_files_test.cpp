@@ -312,6 +312,15 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         "BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2000', '12/31/2030','12/31/2030','DEMO'"));
     const QString scheduled =
         db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkReceivableSchedule Where UserID = 'DEMO'")).toString();
+    // The daily discharge reports print one day: the demo's last day of discharges, whose
+    // prooflist rows the procedure leaves for the demo user first.
+    const QString dischargeDay = first("Select convert(varchar(10), max(DcrDate), 101) From Billing..tbVelkMaster");
+    db.connection().execute(QStringLiteral("Billing..DichargeProoflist_DumpData '%1', '%1','DEMO'").arg(dischargeDay));
+    auto oneDay = [&](std::vector<db::Value> rest) {
+        std::vector<db::Value> v{db::Value(dischargeDay), db::Value(dischargeDay)};
+        v.insert(v.end(), rest.begin(), rest.end());
+        return v;
+    };
     const std::map<QString, Typical> known = {
         {QStringLiteral("firstnotice.rpt"), {notice(11), "settle the amount of 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("reminder.rpt"), {notice(11), "settling 6,500.00 on or before 03/31/2026"}},
@@ -345,6 +354,26 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("medicarebalances_cutoff.rpt"), {wholePeriod({db::Value("A CLERK")}), "Prepared by: A CLERK"}},
         {QStringLiteral("summaryofaccountsagingdetails.rpt"), {agingAsOf(), "AGING REPORT - DETAILED"}},
         {QStringLiteral("summaryofaccountsagingsummary.rpt"), {agingAsOf(), "AGING REPORT - SUMMARY"}},
+        // The period reports of discharges, collections, discounts, out-patients and the census.
+        {QStringLiteral("receivabledischarges.rpt"), {oneDay({}), "Discharged on " + dischargeDay}},
+        {QStringLiteral("receivabledischarges_cutoff.rpt"), {oneDay({}), "as of the day's close"}},
+        {QStringLiteral("receivabledischarges_ktvprooflist.rpt"), {oneDay({db::Value("DEMO")}), "DAILY DISCHARGES PROOFLIST"}},
+        {QStringLiteral("receivabledischargessummaryrpt.rpt"), {wholePeriod({db::Value("A CLERK"), db::Value("AN OFFICER")}), "Finance Officer"}},
+        {QStringLiteral("receivabledischargessummaryrpt_cutoff.rpt"), {wholePeriod({db::Value("A CLERK"), db::Value("AN OFFICER")}), "AN OFFICER"}},
+        {QStringLiteral("scheduleofcollection.rpt"), {wholePeriod({db::Value(address)}), "Total collections:"}},
+        {QStringLiteral("unallocatedpayments.rpt"), {wholePeriod({}), "not allocated in full"}},
+        {QStringLiteral("doubtfulpayments.rpt"), {wholePeriod({}), "D.A."}},
+        {QStringLiteral("baddebtpayments.rpt"), {wholePeriod({}), "B.D."}},
+        {QStringLiteral("unallocatedcashlumpsum.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "UNALLOCATED LUMPSUM PAYMENTS"}},
+        {QStringLiteral("scheduleofdiscounts.rpt"), {wholePeriod({db::Value("ALL"), db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "Total discounts:"}},
+        {QStringLiteral("summaryofdiscounts.rpt"), {wholePeriod({db::Value("ALL"), db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "SUMMARY OF DISCOUNTS"}},
+        {QStringLiteral("opdsoa_batchdetailed.rpt"), {{db::Value(address), db::Value("123-456-789"), db::Value("(02) 8123-4567"), db::Value("01/01/2000"), db::Value("12/31/2030")}, "Balance due:"}},
+        {QStringLiteral("opdsoa_batchsummary.rpt"), {{db::Value(address), db::Value("123-456-789"), db::Value("(02) 8123-4567"), db::Value("01/01/2000"), db::Value("12/31/2030")}, "TIN 123-456-789"}},
+        {QStringLiteral("monthlycensus.rpt"), {oneDay({db::Value(address)}), "In the House"}},
+        {QStringLiteral("specialprocedures.rpt"), {wholePeriod({db::Value("A CLERK")}), "Prepared by: A CLERK"}},
+        {QStringLiteral("multiplecompany.rpt"), {wholePeriod({db::Value("A CLERK")}), "Primary"}},
+        {QStringLiteral("fringebenefitdetails.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "FRINGE BENEFIT - DETAILED"}},
+        {QStringLiteral("fringebenefitsummary.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "FRINGE BENEFIT - SUMMARY"}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
            db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},
