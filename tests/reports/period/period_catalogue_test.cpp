@@ -31,9 +31,10 @@ QStringList typed(const std::vector<db::Value>& values)
         case db::VarType::String: kind = QStringLiteral("s"); break;
         case db::VarType::Integer: kind = QStringLiteral("i16"); break;
         case db::VarType::Double: kind = QStringLiteral("d"); break;
+        case db::VarType::Date: kind = QStringLiteral("date"); break;
         default: kind = QStringLiteral("?"); break;
         }
-        out << kind + u':' + v.toString();
+        out << kind + u':' + (v.type() == db::VarType::Date ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : v.toString());
     }
     return out;
 }
@@ -187,4 +188,118 @@ TEST(PeriodCatalogue, AmountReadsGroupingAndRefusesText)
     };
     for (const auto& k : cases)
         EXPECT_EQ(readAmount(QString::fromUtf8(k.text)), k.amount) << k.text;
+}
+
+// The titles of the discharges, collections, discounts, out-patient statements, census, posted
+// referrals, rentals and fringe benefits: each option and site that changes the file, with the
+// values in order and typed, the caption, the tree and whether the dialog closes first.
+TEST(PeriodCatalogue, TheDischargeCollectionRentalAndBenefitTitles)
+{
+    struct Case {
+        const char* title;
+        std::function<void(PeriodChoices&)> set;
+        const char* file;
+        QStringList values;
+        const char* caption;
+        bool tree, closes;
+    };
+    const QString s1 = QStringLiteral("s:01/01/2026"), s2 = QStringLiteral("s:03/31/2026");
+    const QString name = QStringLiteral("s:Hosp"), addr = QStringLiteral("s:Addr"), tin = QStringLiteral("s:TIN-1"),
+                  tel = QStringLiteral("s:TEL-2");
+    const auto none = [](PeriodChoices&) {};
+    const auto summary = [](PeriodChoices& c) { c.detailed = false; };
+    const auto cutOff = [](PeriodChoices& c) { c.cutOffLayout = true; };
+    const Case cases[] = {
+        // Walked day by day: the title stands for its first day.
+        {"Receivable Discharges", none, "ReceivableDischarges.rpt", {s1, s1}, "Receivable Discharges", false, false},
+        {"Receivable Discharges", cutOff, "ReceivableDischarges_CutOff.rpt", {s1, s1}, "Receivable Discharges", false, false},
+        // The prooflist never reads the cut-off box.
+        {"Receivable Discharges - KTV", cutOff, "ReceivableDischarges_KTVProoflist.rpt", {s1, s1, "s:U7"},
+         "Receivable Discharges - KTV", false, false},
+        {"Receivable Discharges Summary", none, "ReceivableDischargesSummaryrpt.rpt", {s1, s2, "s:Clerk", "s:Officer"},
+         "Receivable Discharges Summary", false, false},
+        {"Receivable Discharges Summary", cutOff, "ReceivableDischargesSummaryrpt_CutOff.rpt",
+         {s1, s2, "s:Clerk", "s:Officer"}, "Receivable Discharges Summary", false, false},
+        {"Schedule of Collection", none, "ScheduleOfCollection.rpt", {s1, s2, addr}, "Schedule of Collection", false, false},
+        {"Unallocated Collections", none, "UnallocatedPayments.rpt", {s1, s2}, "List of Unallocated Payments", true, true},
+        {"Doubtful Account Payments", none, "DoubtfulPayments.rpt", {s1, s2}, "Doubtful Account Payments", false, false},
+        {"Bad Debt Account Payments", none, "BadDebtPayments.rpt", {s1, s2}, "Bad Debt Account Payments", false, false},
+        {"UnAllocated Lumpsum Payments", none, "UnAllocatedCashLumpSum.rpt", {s1, s2, name, addr},
+         "UnAllocated Lumpsum Payments", false, false},
+        {"Schedule of Discount", none, "ScheduleofDiscounts.rpt", {s1, s2, "s:ALL", name, addr},
+         "Schedule of Discounts Report", false, false},
+        {"Summary of Discount", none, "SummaryofDiscounts.rpt", {s1, s2, "s:ALL", name, addr}, "Summary of Discounts Report",
+         false, false},
+        // The statements' heading first, the period last.
+        {"Detailed OPD SOA", none, "OPDSOA_BatchDetailed.rpt", {addr, tin, tel, s1, s2}, "Detailed OPD SOA", true, false},
+        {"Summarized OPD SOA", none, "OPDSOA_BatchSummary.rpt", {addr, tin, tel, s1, s2}, "Summarized OPD SOA", true, false},
+        {"Monthly Census", none, "MonthlyCensus.rpt", {s1, s2, addr}, "Monthly Census", false, true},
+        {"Special Procedures Report", none, "SpecialProcedures.rpt", {s1, s2, "s:Clerk"}, "Special Procedures Report", false,
+         false},
+        {"Multiple Company Patients Report", none, "MultipleCompany.rpt", {s1, s2, "s:Clerk"},
+         "Multiple Company Patients Report", false, false},
+        // One caption for both posted listings.
+        {"POSTED TRANSACTION SUMMARY", none, "DoctorsPostedReferralSummary.rpt", {s1, s2, name, addr},
+         "Doctors Referral Discount Detailed Report", true, false},
+        {"POSTED TRANSACTION DETAILED", none, "DoctorsPostedReferralDetailed.rpt", {s1, s2, name, addr},
+         "Doctors Referral Discount Detailed Report", true, false},
+        {"Rentals", none, "RentalDetailed.rpt", {s1, s2, name, addr}, "Rentals", false, false},
+        {"Rentals", summary, "RentalSummary.rpt", {s1, s2, name, addr}, "Rentals", false, false},
+        // The footer goes as a date; the period follows the TIN and the telephone.
+        {"KTV Rentals", none, "OPDSOA_AssessDetailedRentals.rpt", {addr, tin, tel, s1, s2, name, "date:04/20/2026"},
+         "KTV Rentals", true, false},
+        {"KTV Rentals", summary, "OPDSOA_AssessSummaryRentals.rpt", {addr, tin, tel, s1, s2, name, "date:04/20/2026"},
+         "KTV Rentals", true, false},
+        // No layout choice: the summary option is not read.
+        {"Monthly Rentals", summary, "RentalMonthlyReport.rpt", {s1, s2, name, addr}, "Monthly Rentals", false, false},
+        {"Fringe Benefit", none, "FringeBenefitDetails.rpt", {s1, s2, name, addr}, "Fringe Benefit", false, false},
+        {"Fringe Benefit", summary, "FringeBenefitSummary.rpt", {s1, s2, name, addr}, "Fringe Benefit", false, false},
+    };
+    for (const Case& k : cases) {
+        PeriodChoices c = choices(k.title);
+        c.hospitalTin = QStringLiteral("TIN-1");
+        c.hospitalContact = QStringLiteral("TEL-2");
+        c.financeOfficer = QStringLiteral("Officer");
+        c.footer = QDate(2026, 4, 20);
+        k.set(c);
+        const PeriodReport r = periodReport(c);
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(c.reportType, r.file).toStdString());
+        EXPECT_EQ(r.file, QLatin1String(k.file));
+        EXPECT_EQ(typed(r.values), k.values);
+        EXPECT_EQ(r.caption, QLatin1String(k.caption));
+        EXPECT_EQ(r.groupTree, k.tree);
+        EXPECT_EQ(r.closesDialog, k.closes);
+        EXPECT_EQ(r.walk != Walk::None, QString::fromUtf8(k.title).startsWith(QLatin1String("Receivable Discharges"))
+                                            && !QString::fromUtf8(k.title).endsWith(QLatin1String("Summary")));
+    }
+}
+
+// A day of the walk: the day twice, the cut-off box as it stands, and for the prooflist its
+// statement with the separators the server has always been sent, then its two subreports.
+TEST(PeriodCatalogue, ADayOfTheWalkCarriesThatDay)
+{
+    PeriodChoices c = choices("Receivable Discharges");
+    c.cutOffLayout = true;
+    PeriodReport r = dayReport(c, QDate(2026, 2, 28));
+    EXPECT_EQ(r.file, "ReceivableDischarges_CutOff.rpt");
+    EXPECT_EQ(typed(r.values), QStringList({"s:02/28/2026", "s:02/28/2026"}));
+    EXPECT_TRUE(r.procedure.isEmpty());
+    EXPECT_TRUE(r.subreports.empty());
+
+    c.reportType = QStringLiteral("Receivable Discharges - KTV");
+    c.userCode = QStringLiteral("O'NEIL");
+    r = dayReport(c, QDate(2026, 3, 1));
+    EXPECT_EQ(r.procedure, QStringLiteral("Billing..DichargeProoflist_DumpData '03/01/2026', '03/01/2026','O''NEIL'"));
+    EXPECT_EQ(r.file, "ReceivableDischarges_KTVProoflist.rpt");
+    EXPECT_EQ(typed(r.values), QStringList({"s:03/01/2026", "s:03/01/2026", "s:O'NEIL"}));
+    ASSERT_EQ(r.subreports.size(), 2u);
+    EXPECT_EQ(r.subreports[0].first, "SUMMARY");
+    EXPECT_EQ(typed(r.subreports[0].second), QStringList({"s:03/01/2026", "s:03/01/2026", "s:O'NEIL"}));
+    EXPECT_EQ(r.subreports[1].first, "ADJUSTMENT");
+    EXPECT_EQ(typed(r.subreports[1].second), QStringList({"s:03/01/2026", "s:03/01/2026"}));
+    EXPECT_EQ(r.walk, Walk::KTVProoflist);
+
+    // Any other title has no day.
+    c.reportType = QStringLiteral("Receivable Discharges Summary");
+    EXPECT_TRUE(dayReport(c, QDate(2026, 3, 1)).file.isEmpty());
 }
