@@ -28,7 +28,6 @@ namespace {
 
 // The commands still waiting for their windows, each with the part of the program that builds
 // them. A command that gets its window leaves this list in the same change.
-constexpr const char* kDoctors = "doctors' fees and commissions";
 constexpr const char* kRentals = "doctors' rentals, referral discounts and share documents";
 constexpr const char* kPeriodReports = "period and aging reports";
 constexpr const char* kAccountReports = "account and collection reports";
@@ -37,14 +36,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"mnuDoctorsCharges", kDoctors},
-    {"mnuOCDetailed", kDoctors},
-    {"mnuOutstandingDoctorCharges", kDoctors},
-    {"mnuPaymentstoDoctor", kDoctors},
-    {"mnuMedicalFeeCollectionReport", kDoctors},
-    {"mnuMedicalFeeCollectionReportReprint", kDoctors},
-    {"mnuPFPatientLedger_0", kDoctors},
-    {"mnuPFPatientLedger_1", kDoctors},
     {"Toolbar1.DocDiscRef", kRentals},
     {"mnuAdditionalReport", kRentals},
     {"mnuChargeElectricBill", kRentals},
