@@ -138,4 +138,50 @@ void FitGridWidth(QTableWidget* grid, int count, int visibleRows)
     grid->setFixedWidth(ui::twipsToPixels(GridFitWidth(widths, count, grid->rowCount() + 1, visibleRows)));
 }
 
+bool IsSearchCharacter(int k)
+{
+    return (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == ' ' || k == '.' || k == ',' || k == '-';
+}
+
+namespace {
+QString gridText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row - 1, column);
+    return CleanUpper(item ? item->text() : QString());
+}
+} // namespace
+
+int FindGridRow(const QTableWidget* grid, int column, const QString& prefix)
+{
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        if (gridText(grid, r, column).startsWith(prefix))
+            return r;
+    return 0;
+}
+
+int SearchKeyRow(const QTableWidget* grid, int column, const QString& boxText, int keyAscii, bool exact)
+{
+    if (IsSearchCharacter(keyAscii)) {
+        const QString wanted = (boxText + QChar(keyAscii)).toUpper();
+        if (!exact)
+            return FindGridRow(grid, column, wanted);
+        for (int r = 1; r <= grid->rowCount(); ++r)
+            if (gridText(grid, r, column) == wanted)
+                return r;
+        return 0;
+    }
+    if (boxText.trimmed().size() < 2)
+        return grid->rowCount() > 0 ? 1 : 0;
+    return FindGridRow(grid, column, boxText.toUpper());
+}
+
+void SelectGridRow(QTableWidget* grid, int row, bool scrollTop)
+{
+    if (row < 1 || row > grid->rowCount())
+        return;
+    grid->setCurrentCell(row - 1, 1);
+    grid->selectRow(row - 1);
+    grid->scrollToItem(grid->item(row - 1, 1), scrollTop ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
 } // namespace ModCompany

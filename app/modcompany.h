@@ -63,4 +63,24 @@ void FitGridWidth(QTableWidget* grid, int count, int visibleRows);
 // The Qt alignment of a grid alignment code (1, 4, 7; others read as left-centre).
 int QtAlignment(int gridAlignment);
 
+// ---- Finding a row as the user types -----------------------------------------------------------
+// Rows count from 1, 0 meaning none.
+
+// The characters a search box matches names with: A to Z, 0 to 9, blank, ".", "," and "-".
+bool IsSearchCharacter(int keyAscii);
+
+// The first row whose text in `column`, trimmed and upper-cased, begins with `prefix`; 0 when
+// none does.
+int FindGridRow(const QTableWidget* grid, int column, const QString& prefix);
+
+// The row a key typed into a list's search box finds, before the key reaches the box: for a
+// search character, the first row beginning with the box's text followed by the key (equal to
+// it when `exact`); for any other key, row 1 while the box's trimmed text is shorter than 2
+// characters, else the first row beginning with the box's text. 0 when none.
+int SearchKeyRow(const QTableWidget* grid, int column, const QString& boxText, int keyAscii, bool exact = false);
+
+// Makes a row current with the whole row selected, scrolled to the top or just into view; a
+// row outside the list changes nothing.
+void SelectGridRow(QTableWidget* grid, int row, bool scrollTop);
+
 } // namespace ModCompany

@@ -59,11 +59,6 @@ QString plainText(const db::Value& v)
     return v.text();
 }
 
-bool isSearchCharacter(int k)
-{
-    return (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == ' ' || k == '.' || k == ',' || k == '-';
-}
-
 } // namespace
 
 frmCompanyBF::frmCompanyBF() : ui::Form(QStringLiteral("frmCompanyBF"))
@@ -248,18 +243,7 @@ void frmCompanyBF::loadRecord()
     rs.close();
 }
 
-void frmCompanyBF::moveTo(int row, bool scrollTop)
-{
-    if (row < 1 || row > Grid1->rowCount())
-        return;
-    Grid1->setCurrentCell(row - 1, 1);
-    Grid1->selectRow(row - 1);
-    QTableWidgetItem* item = Grid1->item(row - 1, 1);
-    if (scrollTop)
-        Grid1->scrollToItem(item, QAbstractItemView::PositionAtTop);
-    else
-        Grid1->scrollToItem(item, QAbstractItemView::EnsureVisible);
-}
+void frmCompanyBF::moveTo(int row, bool scrollTop) { ModCompany::SelectGridRow(Grid1, row, scrollTop); }
 
 void frmCompanyBF::writeCounter()
 {
@@ -277,21 +261,7 @@ void frmCompanyBF::txtSearch_KeyPress(int& keyAscii)
         return;
     }
     const bool byCode = ChkCode->isChecked();
-    auto key = [&](int row) { return ModCompany::CleanUpper(cell(row, byCode ? 2 : 1)); };
-    int found = 0;
-    if (isSearchCharacter(keyAscii)) {
-        const QString wanted = (box + QChar(keyAscii)).toUpper();
-        for (int r = 1; r <= Grid1->rowCount() && !found; ++r)
-            if (byCode ? key(r) == wanted : key(r).startsWith(wanted))
-                found = r;
-    } else if (box.trimmed().size() < 2) {
-        found = Grid1->rowCount() > 0 ? 1 : 0;
-    } else {
-        const QString wanted = box.toUpper();
-        for (int r = 1; r <= Grid1->rowCount() && !found; ++r)
-            if (key(r).startsWith(wanted))
-                found = r;
-    }
+    const int found = ModCompany::SearchKeyRow(Grid1, byCode ? 2 : 1, box, keyAscii, byCode);
     if (found)
         moveTo(found, true);
     if (keyAscii != 13)
@@ -350,12 +320,7 @@ bool frmCompanyBF::Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         used = true;
     } else if (((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
                && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        const QString initial = QString(QChar(key));
-        for (int r = 1; r <= last; ++r)
-            if (ModCompany::CleanUpper(cell(r, 1)).startsWith(initial)) {
-                moveTo(r, true);
-                break;
-            }
+        moveTo(ModCompany::FindGridRow(Grid1, 1, QString(QChar(key))), true);
         used = true;
     }
     return used;

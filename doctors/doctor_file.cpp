@@ -1,6 +1,7 @@
 #include "doctors/doctor_file.h"
 #include "app/commands.h"
 #include "app/database_error.h"
+#include "app/modar.h"
 #include "app/modcompany.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -14,6 +15,7 @@
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/file_dialogs.h"
+#include "platform/ui/key_filter.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
 #include <QCheckBox>
@@ -112,6 +114,35 @@ const DoctorBox kDoctorBoxes[] = {
 const char* const kRentalBoxes[] = {"txtGrossRental", "txtLightBill", "txtTelBill", "txtWaterBill", "txtCable",
                                     "txtRoomID",      "txtTaxPercent", "txtRentalVat", "txtRate"};
 
+// Where Enter or Down (next) and Up (previous) take the focus from a record box, in the order a
+// clerk types a new doctor in; the clinic goes on to the sex option chosen.
+struct FieldMove {
+    const char* box;
+    const char* next;     // nullptr: the sex option
+    const char* previous;
+};
+const FieldMove kFieldMoves[] = {
+    {"txtLastName", "txtFirstName", "txtDoctorID"},   {"txtFirstName", "txtMiddleName", "txtLastName"},
+    {"txtMiddleName", "txtAddress", "txtFirstName"},  {"txtAddress", "txtPMCC", "txtMiddleName"},
+    {"txtPMCC", "txtSpCode_0", "txtAddress"},         {"txtTitle", "txtVendorID", "txtCategoryID"},
+    {"txtTelephone", "txtLicense", "txtVendorID"},    {"txtLicense", "txtTaxNum", "txtTelephone"},
+    {"txtTaxNum", "txtBankAccount", "txtLicense"},    {"txtBankAccount", "txtDocClinic", "txtTaxNum"},
+    {"txtDocClinic", nullptr, "txtBankAccount"},
+};
+
+// Enter in a code box runs the look-up of the button beside it.
+const std::pair<const char*, const char*> kEnterLookUps[] = {
+    {"txtSpCode_0", "cmdHelp_0"}, {"txtSpCode_1", "cmdHelp_1"}, {"txtSpCode1_2", "cmdHelp1_2"},
+    {"txtCategoryID", "cmdCat"},  {"txtVendorID", "cmdVend"},
+};
+
+// Boxes whose typing is upper-cased with the apostrophe turned into a back-quote, and boxes that
+// select their whole text on getting the focus.
+const char* const kUpperCaseBoxes[] = {"txtDoctorID", "txtCommonCode", "txtLastName", "txtFirstName", "txtMiddleName",
+                                       "txtAddress",  "txtLicense",    "txtTaxNum",   "txtTitle"};
+const char* const kSelectingBoxes[] = {"txtAddress", "txtBankAccount", "txtDocClinic", "txtFirstName", "txtLastName",
+                                       "txtMiddleName", "txtLicense", "txtTaxNum", "txtTelephone", "txtVendorID"};
+
 QString boxName(const char* name, int index)
 {
     return index < 0 ? QLatin1String(name) : QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
@@ -132,11 +163,6 @@ QString shownText(const db::Value& v, Shown shown)
     case Shown::Text: break;
     }
     return v.isNull() ? QString() : v.text();
-}
-
-bool isSearchCharacter(int k)
-{
-    return (k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == ' ' || k == '.' || k == ',' || k == '-';
 }
 
 } // namespace
@@ -363,6 +389,14 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { writeCounter(); });
     txtSearch->installEventFilter(this);
     Grid1->installEventFilter(this);
+    for (const char* name : kUpperCaseBoxes)
+        new ui::KeyFilter(m_boxes.at(QLatin1String(name)), ModAR::UpperCaseKey);
+    for (const char* name : kSelectingBoxes)
+        m_boxes.at(QLatin1String(name))->installEventFilter(this);
+    for (const FieldMove& m : kFieldMoves)
+        m_boxes.at(QLatin1String(m.box))->installEventFilter(this);
+    for (const auto& lookUp : kEnterLookUps)
+        m_boxes.at(QLatin1String(lookUp.first))->installEventFilter(this);
     box("txtDoctorID")->installEventFilter(this);
 }
 
@@ -518,15 +552,7 @@ void frmDoctorBF::ClearRentalInfo()
         box(name)->setEnabled(false);
 }
 
-void frmDoctorBF::moveTo(int row, bool scrollTop)
-{
-    if (row < 1 || row > Grid1->rowCount())
-        return;
-    Grid1->setCurrentCell(row - 1, 1);
-    Grid1->selectRow(row - 1);
-    QTableWidgetItem* item = Grid1->item(row - 1, 1);
-    Grid1->scrollToItem(item, scrollTop ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
-}
+void frmDoctorBF::moveTo(int row, bool scrollTop) { ModCompany::SelectGridRow(Grid1, row, scrollTop); }
 
 void frmDoctorBF::writeCounter()
 {
@@ -700,6 +726,38 @@ void frmDoctorBF::txtDoctorID_Check()
                ui::OKOnly, kDoctorFileTitle);
 }
 
+bool frmDoctorBF::checkCodeFile(const QString& statement, qint16 listCode, const QString& emptyMessage)
+{
+    db::Recordset rs;
+    try {
+        rs = doctorFileConnection().open(statement);
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The code file could not be read."), e, kDoctorFileTitle, u"doctors");
+        return false;
+    }
+    const bool found = !rs.eof();
+    rs.close();
+    if (found) {
+        ModVELK::ListCode = listCode;
+        return true;
+    }
+    ui::msgBox(emptyMessage, ui::OKOnly, kDoctorFileTitle);
+    unload();
+    return false;
+}
+
+bool frmDoctorBF::CheckBusinessClasses()
+{
+    return checkCodeFile(doctors::businessClassCheckStatement(), 4000,
+                         QStringLiteral("The company business class build file has no record. Please contact your local EDP for support."));
+}
+
+bool frmDoctorBF::CheckZipCodes()
+{
+    return checkCodeFile(doctors::zipCodeCheckStatement(), 4001,
+                         QStringLiteral("The zip code build file has no record. Please contact your local EDP for support."));
+}
+
 void frmDoctorBF::lookUp(QLineEdit* code, QLineEdit* description, const QString& text, bool category)
 {
     const QString proc = category ? QStringLiteral("Build_file.dbo.Help_SearchDoctorsCategory ")
@@ -831,24 +889,10 @@ void frmDoctorBF::txtSearch_KeyPress(int& keyAscii)
     }
     if (keyAscii == 13)
         return;
-    auto name = [&](int row) { return ModCompany::CleanUpper(cell(row, 1)); };
-    int found = 0;
-    if (isSearchCharacter(keyAscii)) {
-        const QString wanted = (before + QChar(keyAscii)).toUpper();
-        for (int r = 1; r <= Grid1->rowCount() && !found; ++r)
-            if (name(r).startsWith(wanted))
-                found = r;
-    } else if (before.trimmed().size() < 2) {
-        found = Grid1->rowCount() > 0 ? 1 : 0;
-    } else {
-        const QString wanted = before.toUpper();
-        for (int r = 1; r <= Grid1->rowCount() && !found; ++r)
-            if (name(r).startsWith(wanted))
-                found = r;
-    }
+    const int found = ModCompany::SearchKeyRow(Grid1, 1, before, keyAscii);
     if (found)
         moveTo(found, true);
-    if (currentRow() > 0 && (isSearchCharacter(keyAscii) || keyAscii == '&'))
+    if (currentRow() > 0 && (ModCompany::IsSearchCharacter(keyAscii) || keyAscii == '&'))
         ShowDoctorRecord();
 }
 
@@ -905,12 +949,7 @@ bool frmDoctorBF::Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         // Only a bare letter or digit finds a name; with Shift, Ctrl or Alt the list stays put
         // rather than running the table's own type-ahead.
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            const QString initial = QString(QChar(key));
-            for (int r = 1; r <= last; ++r)
-                if (ModCompany::CleanUpper(cell(r, 1)).startsWith(initial)) {
-                    moveTo(r, true);
-                    break;
-                }
+            moveTo(ModCompany::FindGridRow(Grid1, 1, QString(QChar(key))), true);
         }
         used = true;
     }
@@ -922,6 +961,37 @@ bool frmDoctorBF::Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         ShowDoctorRecord();
     }
     return used;
+}
+
+bool frmDoctorBF::fieldKey(const QString& name, int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter)
+        for (const auto& [code, button] : kEnterLookUps)
+            if (name == QLatin1String(code)) {
+                findChild<QPushButton*>(QLatin1String(button))->click();
+                return true;
+            }
+    for (const FieldMove& m : kFieldMoves) {
+        if (name != QLatin1String(m.box))
+            continue;
+        if (enter || key == Qt::Key_Down) {
+            if (m.next)
+                box(m.next)->setFocus();
+            else
+                (optFemale->isChecked() ? optFemale : optMale)->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            QLineEdit* previous = box(m.previous);
+            // The code can be gone back to only while a new doctor is typed in.
+            if (previous != box("txtDoctorID") || previous->isEnabled())
+                previous->setFocus();
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 bool frmDoctorBF::eventFilter(QObject* watched, QEvent* event)
@@ -959,7 +1029,17 @@ bool frmDoctorBF::eventFilter(QObject* watched, QEvent* event)
                    (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down)) {
             txtDoctorID_Check();
             return true;
+        } else if (fieldKey(watched->objectName(), k->key())) {
+            return true;
         }
+    } else if (event->type() == QEvent::FocusIn) {
+        const QString name = watched->objectName();
+        if (watched == txtSearch || std::any_of(std::begin(kSelectingBoxes), std::end(kSelectingBoxes),
+                                                [&](const char* n) { return name == QLatin1String(n); }))
+            // After the focus settles: a click would otherwise put the caret over the selection.
+            QMetaObject::invokeMethod(static_cast<QLineEdit*>(watched), [box = static_cast<QLineEdit*>(watched)] {
+                ModCompany::SelectText(box);
+            }, Qt::QueuedConnection);
     }
     return ui::Form::eventFilter(watched, event);
 }

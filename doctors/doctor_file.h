@@ -30,6 +30,11 @@ public:
     void ClearDoctorFields();
     void ClearRentalInfo();
     bool SaveRental();
+    // Whether the business-class (zip-code) file has rows: with rows the shared pick list is set
+    // to that list (ListCode 4000, 4001); without, the user is told and the window closes.
+    // Nothing in the program calls them yet.
+    bool CheckBusinessClasses();
+    bool CheckZipCodes();
 
     void cmdAdd_Click();
     void cmdEdit_Click();
@@ -66,6 +71,8 @@ private:
     void remark(const QString& text);
     void viewState();
     void lookUp(QLineEdit* code, QLineEdit* description, const QString& text, bool category);
+    bool fieldKey(const QString& name, int key); // true when the key was used up
+    bool checkCodeFile(const QString& statement, qint16 listCode, const QString& emptyMessage);
 
     QLineEdit* txtSearch;
     QLabel *lblRecordNum, *lblMode;

@@ -158,6 +158,10 @@ QString doctorWriteStatement(DoctorSaveMode mode, const DoctorValues& values)
 
 QString doctorListStatement() { return QStringLiteral("build_file..sp_bui_search_Doctor '','','','3'"); }
 
+QString businessClassCheckStatement() { return QStringLiteral("build_file..sp_Bui_Search_BusinessClass '', '1'"); }
+
+QString zipCodeCheckStatement() { return QStringLiteral("build_file..sp_Bui_Search_Zipcode '', '', '1'"); }
+
 QString doctorRecordStatement(const QString& code)
 {
     return QStringLiteral("build_file..sp_Bui_Search_Doctor ") + db::quoted(code) + QStringLiteral(",'','','1'");

@@ -59,6 +59,9 @@ QString doctorRecordStatement(const QString& code);
 QString doctorCodeLookup(const QString& code);
 QString doctorNameLookup(const DoctorEntry& entry);
 QString doctorFlagStatement(const QString& code, bool resident, bool courtesy);
+// The whole business-class and zip-code files, which the window can check for rows.
+QString businessClassCheckStatement();
+QString zipCodeCheckStatement();
 // "Billing..VELK_Update_Doctor": the code (trimmed, case kept) and the nine rental terms, or a
 // refusal naming the box that is not a number.
 std::variant<QString, DoctorRefusal> rentalStatement(const DoctorEntry& entry);

@@ -338,6 +338,11 @@ bool frmSearchVend::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusIn && watched == txtSearchStr) {
         QMetaObject::invokeMethod(txtSearchStr, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusIn && watched == grdDispWindow && cmdSelect->isEnabled() && currentRow() > 0) {
+        // Going down into the list shows the row the Select would take, as moving in it does.
+        const QTableWidgetItem* item = grdDispWindow->item(currentRow() - 1, 1);
+        txtSearchStr->setText(item ? item->text() : QString());
+        m_typed = false;
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 // Procedures of the doctor master file: the doctor's record by code, by name and as the list,
-// its registration and rewrite, its clinic-rental terms, the look-ups of specializations and
-// categories, and the accounting system's vendors a doctor is linked to.
+// its registration and rewrite, its clinic-rental terms, the look-ups of specializations,
+// categories and zip codes, and the accounting system's vendors a doctor is linked to.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
@@ -181,6 +181,21 @@ void searchDoctorsCategory(ProcCall& call)
             {text, text}));
 }
 
+// build_file..sp_Bui_Search_Zipcode @Town, @Province, @Type: '1' the zip codes whose town and
+// province begin with the texts given (every one for empty texts), by town; any other type the
+// zip code given in the first argument. ZipCode, Town, Province.
+void searchZipCodes(ProcCall& call)
+{
+    if (call.trimmed(2) == QLatin1String("1"))
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ZipCode, Town, Province From Build_File..tbcoAddress "
+                           "Where IsNull(Town, '') Like ? + '%' And IsNull(Province, '') Like ? + '%' Order By Town, ZipCode"),
+            {call.trimmed(0).toUpper(), call.trimmed(1).toUpper()}));
+    else
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ZipCode, Town, Province From Build_File..tbcoAddress Where ZipCode = ?"), {call.trimmed(0)}));
+}
+
 // ACCOUNTING..sp_Search_Vend @Mode, @Criteria, @Class: the vendors of a code or the beginning of
 // a name, within the class when one is given. Mode '1' the whole rows (the exact code first,
 // then by name), '2' their number as RecCount, '0' the pick list (name first, code second;
@@ -232,6 +247,7 @@ void registerDoctorFileProcedures(Registry& r)
     r.addProcedure(QStringLiteral("Accounting"), QStringLiteral("sp_Search_Vend"), textParams({"@Mode", "@Criteria", "@Class"}),
                    searchVendors);
     r.addProcedure(buildFile, QStringLiteral("Help_SearchDoctorsCategory"), textParams({"@Mode", "@Code"}), searchDoctorsCategory);
+    r.addProcedure(buildFile, QStringLiteral("sp_Bui_Search_Zipcode"), textParams({"@Town", "@Province", "@Type"}), searchZipCodes);
 }
 
 } // namespace server

@@ -340,6 +340,44 @@ TEST(GridRoutines, AppliedToATable)
     EXPECT_FALSE(bar.isHidden());
 }
 
+// The rows a list's search box and letter keys find: names are compared trimmed and upper-cased,
+// from the top, and a key that is no search character falls back on the text already typed.
+TEST(GridRoutines, FindingARowAsTheUserTypes)
+{
+    QTableWidget grid(5, 3);
+    const char* names[][2] = {{"abad", "A1"}, {" SMALL", "S1"}, {"SMITH", "S12"}, {"SMITH-ROY", "S2"}, {"TAN", "T1"}};
+    for (int r = 0; r < 5; ++r) {
+        grid.setItem(r, 1, new QTableWidgetItem(QLatin1String(names[r][0])));
+        grid.setItem(r, 2, new QTableWidgetItem(QLatin1String(names[r][1])));
+    }
+    struct Case {
+        const char* box;
+        int key;
+        bool exact;
+        int row;
+    } cases[] = {
+        {"S", 'M', false, 2},  {"SMI", 'T', false, 3}, {"SMITH", '-', false, 4}, {"", 'A', false, 1},
+        {"SMX", 'Y', false, 0}, {"S", 8, false, 1},    {"SMI", 8, false, 3},     {"", 8, false, 1},
+        {"S", '1', true, 2},    {"S1", '2', true, 3},  {"S", '3', true, 0},  {"SMI", '/', false, 3},   {"", 'Q', false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModCompany::SearchKeyRow(&grid, c.exact ? 2 : 1, QLatin1String(c.box), c.key, c.exact), c.row)
+            << c.box << " + " << c.key;
+    EXPECT_EQ(ModCompany::FindGridRow(&grid, 1, txt("T")), 5);
+    EXPECT_EQ(ModCompany::FindGridRow(&grid, 1, txt("Z")), 0);
+    EXPECT_TRUE(ModCompany::IsSearchCharacter(','));
+    EXPECT_FALSE(ModCompany::IsSearchCharacter('a')); // the box's filter upper-cases first
+    EXPECT_FALSE(ModCompany::IsSearchCharacter('&'));
+
+    ModCompany::SelectGridRow(&grid, 4, true);
+    EXPECT_EQ(grid.currentRow(), 3);
+    ModCompany::SelectGridRow(&grid, 0, true);
+    ModCompany::SelectGridRow(&grid, 6, true);
+    EXPECT_EQ(grid.currentRow(), 3) << "a row outside the list changes nothing";
+    QTableWidget empty(0, 3);
+    EXPECT_EQ(ModCompany::SearchKeyRow(&empty, 1, QString(), 8), 0);
+}
+
 } // namespace
 
 TEST(TextRoutines, LikePatterns)

@@ -205,6 +205,116 @@ TEST_F(DoctorFileTest, AddStartsEmptyCancelGoesBackToTheFirstDoctor)
     EXPECT_TRUE(remarks().contains(txt("Click add; Click Cancel;")));
 }
 
+// The record's boxes lie on the tab the window switches off; the keys still work on them, and
+// with the tab switched on again (as here) the focus can be watched moving.
+TEST_F(DoctorFileTest, TheRecordsKeysMoveThroughTheBoxesLookUpAndFilterTyping)
+{
+    withWindow([&](frmDoctorBF& f) {
+        auto* tabs = at<QTabWidget>(f, "SSTab1");
+        tabs->setTabEnabled(0, true);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+        QApplication::processEvents();
+        auto focused = [&] { return f.focusWidget() ? f.focusWidget()->objectName() : QString(); };
+        ASSERT_EQ(focused(), txt("txtDoctorID"));
+
+        // Typing is upper-cased and an apostrophe becomes a back-quote in the name and code boxes
+        // only; the code check moves a new code on to the last name.
+        QTest::keyClicks(at(f, "txtDoctorID"), txt("d'9"));
+        EXPECT_EQ(text(f, "txtDoctorID"), txt("D`9"));
+        QTest::keyClick(at(f, "txtDoctorID"), Qt::Key_Return);
+        EXPECT_EQ(focused(), txt("txtLastName"));
+        QTest::keyClicks(at(f, "txtLastName"), txt("o'hara"));
+        EXPECT_EQ(text(f, "txtLastName"), txt("O`HARA"));
+        QTest::keyClicks(at(f, "txtTelephone"), txt("o'k"));
+        EXPECT_EQ(text(f, "txtTelephone"), txt("o'k"));
+
+        const struct {
+            const char* from;
+            int key;
+            const char* to;
+        } moves[] = {
+            {"txtLastName", Qt::Key_Return, "txtFirstName"},  {"txtLastName", Qt::Key_Up, "txtDoctorID"},
+            {"txtFirstName", Qt::Key_Down, "txtMiddleName"},  {"txtFirstName", Qt::Key_Up, "txtLastName"},
+            {"txtMiddleName", Qt::Key_Enter, "txtAddress"},   {"txtAddress", Qt::Key_Down, "txtPMCC"},
+            {"txtAddress", Qt::Key_Up, "txtMiddleName"},      {"txtPMCC", Qt::Key_Return, "txtSpCode_0"},
+            {"txtPMCC", Qt::Key_Up, "txtAddress"},            {"txtTitle", Qt::Key_Down, "txtVendorID"},
+            {"txtTitle", Qt::Key_Up, "txtCategoryID"},        {"txtTelephone", Qt::Key_Return, "txtLicense"},
+            {"txtTelephone", Qt::Key_Up, "txtVendorID"},      {"txtLicense", Qt::Key_Down, "txtTaxNum"},
+            {"txtLicense", Qt::Key_Up, "txtTelephone"},       {"txtTaxNum", Qt::Key_Return, "txtBankAccount"},
+            {"txtTaxNum", Qt::Key_Up, "txtLicense"},          {"txtBankAccount", Qt::Key_Down, "txtDocClinic"},
+            {"txtBankAccount", Qt::Key_Up, "txtTaxNum"},      {"txtDocClinic", Qt::Key_Return, "optMale"},
+            {"txtDocClinic", Qt::Key_Up, "txtBankAccount"},   {"txtSpCode_0", Qt::Key_Down, "txtSpCode_0"},
+        };
+        for (const auto& m : moves) {
+            at(f, m.from)->setFocus();
+            QTest::keyClick(at(f, m.from), Qt::Key(m.key));
+            EXPECT_EQ(focused(), QLatin1String(m.to)) << m.from << " " << m.key;
+        }
+        at<QRadioButton>(f, "optFemale")->setChecked(true);
+        QTest::keyClick(at(f, "txtDocClinic"), Qt::Key_Down);
+        EXPECT_EQ(focused(), txt("optFemale"));
+
+        // Enter in a code box runs its look-up; the third specialization goes on to the category,
+        // the category (looked up by its name box) on to the title.
+        at(f, "txtSpCode", 0)->setText(txt("s1"));
+        QTest::keyClick(at(f, "txtSpCode", 0), Qt::Key_Return);
+        EXPECT_EQ(text(f, "txtSpCode", 0), txt("S1"));
+        EXPECT_EQ(text(f, "txtspecialization", 0), txt("CARDIOLOGY"));
+        at(f, "txtSpCode1", 2)->setText(txt("S1"));
+        QTest::keyClick(at(f, "txtSpCode1", 2), Qt::Key_Return);
+        EXPECT_EQ(text(f, "txtspecialization", 2), txt("CARDIOLOGY"));
+        EXPECT_EQ(focused(), txt("txtCategoryID"));
+        at(f, "txtCategory")->setText(txt("CONSUL"));
+        bool picked = false;
+        desktop.windows.whileModal(txt("frmHelpSearch"), [&](QWidget& w) {
+            picked = true;
+            static_cast<adjustments::frmHelpSearch&>(w).cmdSelect_Click();
+        });
+        QTest::keyClick(at(f, "txtCategoryID"), Qt::Key_Return);
+        EXPECT_TRUE(picked) << "a name is no code: the pick list of names beginning with it";
+        EXPECT_EQ(text(f, "txtCategoryID"), txt("C1"));
+        EXPECT_EQ(focused(), txt("txtTitle"));
+
+        // A box that selects its text on the focus.
+        at(f, "txtAddress")->setText(txt("12 RIZAL ST"));
+        at(f, "txtAddress")->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(at(f, "txtAddress")->selectedText(), txt("12 RIZAL ST"));
+
+        // While a doctor is edited the code cannot be gone back to.
+        QTest::mouseClick(at<QPushButton>(f, "cmdCancel"), Qt::LeftButton);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(at<QPushButton>(f, "cmdEdit"), Qt::LeftButton);
+        ASSERT_EQ(focused(), txt("txtLastName"));
+        QTest::keyClick(at(f, "txtLastName"), Qt::Key_Up);
+        EXPECT_EQ(focused(), txt("txtLastName"));
+    });
+}
+
+// Two checks of the window nothing calls yet: a code file with rows sets the shared pick list's
+// code; an empty one is told and closes the window.
+TEST_F(DoctorFileTest, TheBusinessClassAndZipCodeChecks)
+{
+    db.server().execute(txt("Delete From Build_File..tbcoAddress"));
+    withWindow([&](frmDoctorBF& f) {
+        ModVELK::ListCode = 0;
+        EXPECT_TRUE(f.CheckBusinessClasses());
+        EXPECT_EQ(ModVELK::ListCode, 4000);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.CheckZipCodes());
+        EXPECT_EQ(ModVELK::ListCode, 4000);
+        EXPECT_EQ(desktop.boxes.texts().last(),
+                  txt("The zip code build file has no record. Please contact your local EDP for support."));
+    });
+    const std::vector<QString> sent = recorder->texts();
+    for (const char* statement : {"build_file..sp_Bui_Search_BusinessClass '', '1'", "build_file..sp_Bui_Search_Zipcode '', '', '1'"})
+        EXPECT_NE(std::find(sent.begin(), sent.end(), QLatin1String(statement)), sent.end()) << statement;
+    db.server().execute(txt("Insert Into Build_File..tbcoAddress Values ('6000', 'CEBU CITY', 'CEBU')"));
+    withWindow([&](frmDoctorBF& f) { EXPECT_TRUE(f.CheckZipCodes()); });
+    EXPECT_EQ(ModVELK::ListCode, 4001);
+}
+
 TEST_F(DoctorFileTest, SaveFromTheWindowReselectsTheSavedDoctor)
 {
     withWindow([&](frmDoctorBF& f) {

@@ -268,6 +268,27 @@ TEST_F(DoctorSaveTest, RentalTermsAndTheDoctorListOnTheServer)
         EXPECT_LE(list.rows()[i - 1][0].text(), list.rows()[i][0].text());
 }
 
+// The zip-code search the doctor file's check runs: type '1' by the beginnings of town and
+// province (all for empty texts), any other type the one code.
+TEST_F(DoctorSaveTest, ZipCodeSearchOnTheServer)
+{
+    db.server().execute(txt("Insert Into Build_File..tbcoAddress Values ('9990', 'ZULU TOWN', 'ZETA PROVINCE')"));
+    db.server().execute(txt("Insert Into Build_File..tbcoAddress Values ('9991', 'ZULU CITY', 'OMEGA')"));
+    auto codes = [&](const char* statement) {
+        QStringList found;
+        const db::Recordset rs = db.server().run(QLatin1String(statement), {}).front();
+        for (const auto& r : rs.rows())
+            found << r[0].text();
+        return found.join(u' ');
+    };
+    EXPECT_EQ(codes("build_file..sp_Bui_Search_Zipcode ' zulu', '', '1'"), txt("9991 9990"));
+    EXPECT_EQ(codes("build_file..sp_Bui_Search_Zipcode 'ZULU', 'zeta', '1'"), txt("9990"));
+    EXPECT_EQ(codes("build_file..sp_Bui_Search_Zipcode '9991', '', '2'"), txt("9991"));
+    EXPECT_EQ(codes("build_file..sp_Bui_Search_Zipcode 'ZULU', '', '2'"), txt(""));
+    EXPECT_EQ(db.server().run(txt("build_file..sp_Bui_Search_Zipcode '', '', '1'"), {}).front().rows().size(),
+              size_t(db.count(txt("Build_File..tbcoAddress"), txt("1 = 1"))));
+}
+
 TEST_F(DoctorSaveTest, NewDoctorCodeIsTheHighestNumberPlusOneBeyondSixteenBits)
 {
     EXPECT_EQ(doctors::Get_DoctorID(*conn), std::optional<qint32>(1041));

@@ -3,6 +3,8 @@
 #include "doctor_fixture.h"
 #include "doctors/doctor_file.h"
 #include "doctors/vendor.h"
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +138,14 @@ TEST_F(VendorTest, TheListingFollowsTheTypedTextAndEnterTakesTheFirstRow)
         EXPECT_FALSE(f.Valid);
         QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(f.recordCount(), 1);
+        EXPECT_EQ(box->text(), txt("SANTOS D"));
+        // The list getting the focus shows the row the Select would take (the scripted desktop
+        // has no active window to move the focus in, so the event is sent).
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(f.control<QTableWidget>(txt("grdDispWindow")), &focusIn);
+        EXPECT_EQ(box->text(), txt("SANTOS DIAGNOSTICS"));
+        EXPECT_EQ(f.recordCount(), 1) << "the row's name is no typing: the list stays";
+        box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
     });
     clsVendor v;
