@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name)
+bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name, const QString& notFound)
 {
     suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
     const QString text = code->text().trimmed();
@@ -19,7 +19,7 @@ bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name)
     }
     code->clear();
     name->clear();
-    ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Critical);
+    ui::msgBox(notFound.isEmpty() ? QStringLiteral("Account Code does not exist...") : notFound, ui::Critical);
     return false;
 }
 
@@ -33,10 +33,26 @@ bool checkCompanyCode(QLineEdit* code, QLineEdit* name)
     return false;
 }
 
-bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name)
+bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name, const QString& notFound)
 {
-    if (searchAccountCode(CodeKind::BusinessClass, code, name))
+    if (searchAccountCode(CodeKind::BusinessClass, code, name, notFound))
         return true;
+    code->setFocus();
+    return false;
+}
+
+bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title)
+{
+    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
+    if (search.SearchSectionHead(code->text().trimmed())) {
+        code->setText(search.ResultCode);
+        name->setText(search.SectionHead);
+        title = search.SectionHeadTitle;
+        return true;
+    }
+    code->clear();
+    name->clear();
+    title.clear();
     code->setFocus();
     return false;
 }

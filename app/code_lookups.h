@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 
 namespace app {
 
@@ -10,7 +11,8 @@ enum class CodeKind { Company, BusinessClass };
 // (exact code, beginning of a name, or the pick list): found fills both boxes with the entry's
 // code and name; not found empties both and says "Account Code does not exist...". What a
 // window takes as typed before searching (a numeric code, say) stays that window's own rule.
-bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name);
+// `notFound` replaces that message where a dialog words it otherwise.
+bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name, const QString& notFound = {});
 
 // The leave check of a company code box in the report dialogs: a numeric code is taken as typed
 // (the name box keeps what it holds); any other goes to the search above. Refused, the focus
@@ -18,6 +20,10 @@ bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name);
 bool checkCompanyCode(QLineEdit* code, QLineEdit* name);
 
 // The same for a business-class code box, which is always searched.
-bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name);
+bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name, const QString& notFound = {});
+
+// The signatory ("Certified by:") of a report dialog, a section head: found fills the code, the
+// name and `title`; not found empties all three silently, and the focus stays in the code box.
+bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title);
 
 } // namespace app

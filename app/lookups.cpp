@@ -38,6 +38,17 @@ bool IsAccountActive(const QString& accountNum)
     return !rs.eof() && lookupText(rs.field(QStringLiteral("Status"))) == QLatin1String("A");
 }
 
+AccountHolder ReadAccountName(const QString& code)
+{
+    db::Recordset rs = lookupConnection().open(QStringLiteral("Billing..sp_Velk_GetAccountName ") + db::quoted(code.trimmed()));
+    AccountHolder holder;
+    if (!rs.eof()) {
+        holder.company = lookupText(rs.field(QStringLiteral("Company")));
+        holder.address = lookupText(rs.field(QStringLiteral("Address")));
+    }
+    return holder;
+}
+
 bool HasPendingRequests(const QString& idnum)
 {
     db::Recordset rs = lookupConnection().open(QStringLiteral("Billing..sp_BILLING_RepListOfPendingRequest ") + db::quoted(idnum),

@@ -22,6 +22,14 @@ bool HasPendingRequests(const QString& idnum);
 // Reads the five collectors; none set up gives five empty texts.
 void LoadCollectors();
 
+// A company account's name and address as the report dialogs print them, through
+// "Billing..sp_Velk_GetAccountName '<code, trimmed>'": the first row's Company and Address,
+// each empty when Null or when no row comes back.
+struct AccountHolder {
+    QString company, address;
+};
+AccountHolder ReadAccountName(const QString& code);
+
 } // namespace ModVELK
 
 namespace ModAR {

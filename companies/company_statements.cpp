@@ -60,24 +60,6 @@ QPushButton* newFlatButton(QWidget* parent, const QString& caption, const QStrin
     return b;
 }
 
-// The signatory of a pair: found fills both boxes and the title; not found empties them,
-// without a message.
-bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title)
-{
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchSectionHead(code->text().trimmed())) {
-        code->setText(search.ResultCode);
-        name->setText(search.SectionHead);
-        title = search.SectionHeadTitle;
-        return true;
-    }
-    code->clear();
-    name->clear();
-    title.clear();
-    code->setFocus();
-    return false;
-}
-
 // The find buttons: the focus into the code box, then on with a Tab, which runs its check.
 void findThrough(QLineEdit* box, ui::LeaveCheck* check, const std::function<void()>& moveOn)
 {
@@ -336,7 +318,7 @@ bool frmStatementOfAccounts::eventFilter(QObject* watched, QEvent* event)
 
 bool frmStatementOfAccounts::txtAccount_Validate() { return app::checkCompanyCode(txtAccount[0], txtAccount[1]); }
 
-bool frmStatementOfAccounts::txtCollector_Validate() { return checkSignatory(txtCollector[0], txtCollector[1], SignatoryTitle); }
+bool frmStatementOfAccounts::txtCollector_Validate() { return app::checkSignatory(txtCollector[0], txtCollector[1], SignatoryTitle); }
 
 bool frmStatementOfAccounts::txtUserID_Validate()
 {
@@ -499,7 +481,7 @@ bool frmStatementOfAccountsVonkFormat::txtAccount_Validate() { return app::check
 
 bool frmStatementOfAccountsVonkFormat::txtCollector_Validate()
 {
-    return checkSignatory(txtCollector[0], txtCollector[1], SignatoryTitle);
+    return app::checkSignatory(txtCollector[0], txtCollector[1], SignatoryTitle);
 }
 
 void frmStatementOfAccountsVonkFormat::optOptions_Click(int index)

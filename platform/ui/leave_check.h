@@ -22,6 +22,9 @@ public:
     // Runs the check now, as a leave would; false when it refused (the focus is back in the box).
     bool run();
 
+    // One more control the focus may go to without the check (a Cancel built after the box).
+    void addSkip(QWidget* control) { m_skip.push_back(control); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

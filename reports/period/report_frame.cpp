@@ -1,6 +1,7 @@
 #include "reports/period/report_frame.h"
 #include "app/code_lookups.h"
 #include "app/database_error.h"
+#include "app/dialog_report.h"
 #include "app/direct_prints.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -186,27 +187,24 @@ bool walkDays(ui::Form* dialog, const std::function<PeriodChoices()>& choices)
 
 bool printReport(ui::Form* dialog, const std::function<PeriodReport()>& prepare)
 {
-    try {
-        PeriodReport report;
-        QString path;
-        {
-            ui::BusyPointer busy(dialog);
-            report = prepare();
-            // A title without an entry prints nothing; the pointer is normal again all the same.
-            if (report.file.isEmpty())
-                return true;
-            sendPreparation(*ModVELK::CurrentUser->SQLCONNECTION(), report);
-            path = ModVELK::ReportFile(report.file);
-            loadWithSubreports(path, report);
-        }
-        if (report.closesDialog && dialog)
-            dialog->unload();
-        showLoadedReport(path, report.groupTree, report.caption);
-        return true;
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
-    }
-    return false;
+    return app::printDialogReport(
+        dialog,
+        [&prepare] {
+            const PeriodReport report = prepare();
+            app::DialogReport d;
+            d.file = report.file;
+            if (!report.procedure.isEmpty())
+                d.before.push_back(report.procedure);
+            d.values = report.values;
+            for (const auto& [name, values] : report.subreports)
+                d.subreports.push_back({name, values});
+            d.caption = report.caption;
+            d.groupTree = report.groupTree;
+            d.closesDialog = report.closesDialog;
+            d.offerExport = ModVELK::HospitalInfo.ClientName == QLatin1String("KTV");
+            return d;
+        },
+        u"period");
 }
 
 } // namespace period
