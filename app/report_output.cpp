@@ -94,7 +94,7 @@ void ShowReport(bool ShowGroupTree, const QString& caption, bool DirectPrint, bo
     }
     // The data run before a window opens, so that a failing statement reaches the caller's
     // error handling instead of leaving a half-loaded viewer behind.
-    current()->document();
+    current()->startDocument();
     if (Modal) {
         auto* viewer = new frmReportViewervbModal;
         viewer->ShowGroupTree = ShowGroupTree;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
@@ -35,12 +36,33 @@ ReportViewerWindow::ReportViewerWindow(const QString& name) : ui::Form(name)
 void ReportViewerWindow::formLoad()
 {
     m_report = ModVELK::CurrentReport();
-    if (m_report)
-        CRViewer1->setDocument(m_report->document());
+    if (m_report) {
+        CRViewer1->setDocument(m_report->startDocument());
+        if (m_report->isLayingOut())
+            QTimer::singleShot(0, this, &ReportViewerWindow::readMore);
+    }
     CRViewer1->setZoomMode(report::PreviewWidget::ZoomMode::PageWidth);
     CRViewer1->setGroupTreeVisible(ShowGroupTree);
     // The pages take the keys from the start: Page Down reads on at once.
     CRViewer1->setFocus();
+}
+
+// A report read in parts goes on being read between the reader's own events, a part at a time.
+void ReportViewerWindow::readMore()
+{
+    if (!m_report)
+        return;
+    bool more = false;
+    try {
+        more = m_report->layoutMore();
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The rest of the report could not be read."), e, QString(), u"app");
+    } catch (const std::exception& e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);
+    }
+    CRViewer1->documentGrew();
+    if (more)
+        QTimer::singleShot(0, this, &ReportViewerWindow::readMore);
 }
 
 void ReportViewerWindow::keyPressEvent(QKeyEvent* e)

@@ -36,6 +36,8 @@ protected:
     // (the reason was shown).
     bool printReport();
 
+    void readMore();
+
     // The reading keys pressed on the viewer's buttons go to the pages too.
     void keyPressEvent(QKeyEvent* e) override;
 

@@ -1,11 +1,22 @@
 #include "platform/db/recordset.h"
 #include "platform/db/error.h"
+#include <iterator>
 
 namespace db {
 
 Recordset::Recordset(QStringList columns, std::vector<std::vector<Value>> rows)
     : m_columns(std::move(columns)), m_rows(std::move(rows)), m_open(true)
 {
+}
+
+void Recordset::append(Recordset&& more)
+{
+    if (m_rows.empty()) {
+        m_rows = std::move(more.m_rows);
+    } else {
+        m_rows.insert(m_rows.end(), std::make_move_iterator(more.m_rows.begin()), std::make_move_iterator(more.m_rows.end()));
+    }
+    more.m_rows.clear();
 }
 
 void Recordset::close()

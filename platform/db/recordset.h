@@ -41,6 +41,8 @@ public:
     QString fieldName(int index) const { return m_columns.value(index); }
     const QStringList& fieldNames() const { return m_columns; }
     const std::vector<std::vector<Value>>& rows() const { return m_rows; }
+    // Adds the rows of another result set of the same columns (a table read in parts).
+    void append(Recordset&& more);
 
 private:
     const std::vector<Value>& currentRow() const;

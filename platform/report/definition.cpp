@@ -100,7 +100,7 @@ std::optional<double> parseLength(QString s)
 }
 
 struct Section {
-    enum class Kind { None, Report, Parameters, Columns, Table, Band } kind = Kind::None;
+    enum class Kind { None, Report, Parameters, Columns, Table, Parts, Band } kind = Kind::None;
     int index = -1; // table or band index
 };
 
@@ -173,6 +173,13 @@ private:
                 error(QStringLiteral("the table \"%1\" is defined twice").arg(name));
             m_def->tables.push_back({name, {}, {}});
             m_section = {Section::Kind::Table, static_cast<int>(m_def->tables.size()) - 1};
+        } else if (lower == QLatin1String("parts")) {
+            if (m_def != m_main.get())
+                error(QStringLiteral("a subreport is read whole: [parts] belongs to the main report"));
+            if (m_def->parts)
+                error(QStringLiteral("the section [parts] is defined twice"));
+            m_def->parts = PartsDef{{QStringLiteral("parts"), {}, {}}, {}};
+            m_section.kind = Section::Kind::Parts;
         } else if (lower.startsWith(QLatin1String("subreport ")) || lower == QLatin1String("subreport")) {
             const QString name = nameAfter(QStringLiteral("subreport"));
             if (m_main->subreport(name))
@@ -268,6 +275,22 @@ private:
                 m_lastProperty = &table.query;
             } else {
                 error(QStringLiteral("unknown table property \"%1\"").arg(key));
+            }
+            break;
+        }
+        case Section::Kind::Parts: {
+            if (!splitProperty(t, key, value))
+                error(QStringLiteral("expected \"location = ...\", \"query = ...\" or \"key = ...\": \"%1\"").arg(t));
+            PartsDef& parts = *m_def->parts;
+            if (key == QLatin1String("location")) {
+                parts.list.location = value;
+            } else if (key == QLatin1String("query")) {
+                parts.list.query = value;
+                m_lastProperty = &parts.list.query;
+            } else if (key == QLatin1String("key")) {
+                parts.key = value;
+            } else {
+                error(QStringLiteral("unknown property \"%1\" of [parts]").arg(key));
             }
             break;
         }
@@ -681,10 +704,53 @@ private:
                                         .arg(t.name, m.captured(3).trimmed()));
             }
         }
+        if (d.parts)
+            validateParts(d);
         if (!parent) {
             for (const auto& [name, line] : m_subreportRefs)
                 if (!d.subreport(name))
                     fail(m_path, line, QStringLiteral("the subreport \"%1\" is not defined in the file").arg(name));
+        }
+    }
+
+    static bool hasAggregate(const Template& t)
+    {
+        // A running sum is the rows' up to the current one: known when the row is.
+        return std::any_of(t.pieces.begin(), t.pieces.end(),
+                           [](const Piece& p) { return p.kind == Piece::Kind::Aggregate && p.agg != Piece::Agg::Running; });
+    }
+
+    // Read in parts, a report must come out as it would read whole: what is printed before
+    // the last part is read may not depend on rows not read yet.
+    void validateParts(const Definition& d) const
+    {
+        const PartsDef& parts = *d.parts;
+        auto refuse = [&](const QString& why) { fail(m_path, 0, QStringLiteral("[parts]: %1").arg(why)); };
+        if (parts.key.isEmpty())
+            refuse(QStringLiteral("it needs \"key = <column>\""));
+        if (parts.list.location.isEmpty() && parts.list.query.isEmpty())
+            refuse(QStringLiteral("it needs a location or a query"));
+        if (d.tables.empty() || !d.tables.front().query.contains(QLatin1String("{part}")))
+            refuse(QStringLiteral("the query of the first table needs \"{part}\" where a part's condition goes"));
+        if (d.groups.empty() || d.groups.front().order == GroupDef::Order::Original)
+            refuse(QStringLiteral("the report needs a first group in sorted order, which the parts follow"));
+        static const QRegularExpression ph(QStringLiteral("\\{\\?([^}:]+)(:[^}]*)?\\}"));
+        for (auto it = ph.globalMatch(parts.list.query); it.hasNext();) {
+            const auto m = it.next();
+            if (d.paramIndex(m.captured(1).trimmed()) < 0)
+                refuse(QStringLiteral("the query uses the unknown parameter field \"%1\"").arg(m.captured(1).trimmed()));
+        }
+        for (const auto& b : d.bands) {
+            const bool whole = b.kind == BandKind::ReportHeader || b.kind == BandKind::PageHeader ||
+                               b.kind == BandKind::PageFooter;
+            if ((whole || b.kind == BandKind::Detail) && b.showIf && hasAggregate(b.showIf->left))
+                refuse(QStringLiteral("a condition of a page, report header or detail band totals lines"));
+            if (!whole)
+                continue;
+            for (const auto& r : b.rows)
+                for (const auto& c : r.cells)
+                    if (hasAggregate(c.text))
+                        refuse(QStringLiteral("a page band or the report header totals lines, which need every part"));
         }
     }
 

@@ -25,6 +25,17 @@ struct TableDef {
     QString query;    // statement text with {table}, {table:Name} and {?Param} place-holders
 };
 
+// The parts the main table is read in, for a report whose first page should show before its
+// data is all read: a cheap list of key values in the order the parts print, and the column
+// of the main table they match. The main table's query holds "{part}", the condition of one
+// part ("Key = 'value'"), or "1 = 1" when the table is read whole. Each part must hold whole
+// groups of the first level, after the previous part's in the groups' order; a part that does
+// not makes the report read whole (the same pages, later).
+struct PartsDef {
+    TableDef list; // its first column gives the key values
+    QString key;
+};
+
 struct ColumnDef {
     QString name;
     QString heading;
@@ -128,6 +139,7 @@ struct Definition {
 
     std::vector<ParamDef> params;
     std::vector<TableDef> tables;
+    std::optional<PartsDef> parts; // main reports only
     std::vector<ColumnDef> columns;
     std::vector<GroupDef> groups;
     std::vector<BandDef> bands; // in file order; bands of the same kind print in that order

@@ -17,7 +17,7 @@ QString Document::cellText(const OutCell& c, int page) const
         return c.text;
     QString t = c.text;
     t.replace(kPageMarker, QString::number(page + 1));
-    t.replace(kPagesMarker, QString::number(pageCount()));
+    t.replace(kPagesMarker, complete ? QString::number(pageCount()) : QStringLiteral("?"));
     return t;
 }
 

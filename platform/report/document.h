@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 class QPainter;
@@ -77,8 +78,13 @@ struct Document {
     std::vector<Style> styles;
     std::vector<OutPage> pages;
     std::vector<GroupNode> groups;
+    // False while a report read in parts is still being laid out: pages are added, the last
+    // one is not finished, and the page count prints as "?".
+    bool complete = true;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
+    // The pages a reader can be shown: all but the one still being laid out.
+    int finishedPages() const { return complete ? pageCount() : std::max(0, pageCount() - 1); }
     // A cell's text with the page numbers of page `page` (0-based) filled in.
     QString cellText(const OutCell& c, int page) const;
     // The page's texts, row by row, cells separated by tabs: what a reader of the page sees

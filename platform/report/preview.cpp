@@ -100,7 +100,7 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QWidget(parent)
 
 PreviewWidget::~PreviewWidget() = default;
 
-int PreviewWidget::pageCount() const { return m_doc ? m_doc->pageCount() : 0; }
+int PreviewWidget::pageCount() const { return m_doc ? m_doc->finishedPages() : 0; }
 
 void PreviewWidget::setDocument(std::shared_ptr<const Document> document)
 {
@@ -112,9 +112,32 @@ void PreviewWidget::setDocument(std::shared_ptr<const Document> document)
     emit pageChanged(m_page);
 }
 
-void PreviewWidget::fillTree()
+void PreviewWidget::documentGrew()
 {
-    m_tree->clear();
+    if (!m_doc)
+        return;
+    if (m_page < 0 && pageCount() > 0) {
+        m_page = 0;
+        render();
+        emit pageChanged(m_page);
+    } else if (m_doc->complete) {
+        // The page count printed on the pages is known now.
+        m_page = std::min(m_page, pageCount() - 1);
+        render();
+    }
+    // The last group shown may have gained lines and subgroups since.
+    const size_t shown = std::min(m_treeGroups, m_doc->groups.size());
+    addTreeNodes(m_doc->complete || shown == 0 ? 0 : shown - 1);
+    updateControls();
+}
+
+void PreviewWidget::fillTree() { addTreeNodes(0); }
+
+void PreviewWidget::addTreeNodes(size_t from)
+{
+    while (static_cast<size_t>(m_tree->topLevelItemCount()) > from)
+        delete m_tree->takeTopLevelItem(m_tree->topLevelItemCount() - 1);
+    m_treeGroups = from;
     if (!m_doc)
         return;
     std::function<void(const std::vector<GroupNode>&, QTreeWidgetItem*)> add = [&](const std::vector<GroupNode>& nodes,
@@ -127,7 +150,9 @@ void PreviewWidget::fillTree()
             add(n.children, item);
         }
     };
-    add(m_doc->groups, nullptr);
+    const std::vector<GroupNode> more(m_doc->groups.begin() + static_cast<std::ptrdiff_t>(from), m_doc->groups.end());
+    add(more, nullptr);
+    m_treeGroups = m_doc->groups.size();
 }
 
 void PreviewWidget::setGroupTreeVisible(bool visible)
@@ -197,7 +222,10 @@ void PreviewWidget::updateControls()
     m_prev->setEnabled(m_page > 0);
     m_next->setEnabled(m_page >= 0 && m_page < n - 1);
     m_last->setEnabled(m_page >= 0 && m_page < n - 1);
-    m_pageLabel->setText(n > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(n) : tr("No pages"));
+    const bool growing = m_doc && !m_doc->complete;
+    m_pageLabel->setText(n > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(growing ? QStringLiteral("?") : QString::number(n))
+                         : growing ? tr("Reading...")
+                                   : tr("No pages"));
 }
 
 void PreviewWidget::showPage(int page)

@@ -26,8 +26,12 @@ public:
 
     void setDocument(std::shared_ptr<const Document> document);
     std::shared_ptr<const Document> document() const { return m_doc; }
+    // The document shown has grown (a report read in parts): its new pages can be read, and
+    // once it is complete its page count shows.
+    void documentGrew();
 
     int currentPage() const { return m_page; } // 0-based; -1 without pages
+    // The pages that can be shown: while the document grows, all but the one being laid out.
     int pageCount() const;
 
     // The group tree: shown, and its toggle offered, only when `visible`.
@@ -70,6 +74,7 @@ private:
     void render();
     void updateControls();
     void fillTree();
+    void addTreeNodes(size_t from);
 
     std::shared_ptr<const Document> m_doc;
     int m_page = -1;
@@ -88,6 +93,7 @@ private:
     QLabel* m_canvas = nullptr;
     QImage m_image;
     bool m_treeAllowed = true;
+    size_t m_treeGroups = 0; // the document's top-level groups in the tree
 };
 
 } // namespace report

@@ -103,12 +103,12 @@ Report::Report(std::shared_ptr<const Definition> definition, Report* parent)
 {
     for (const auto& t : m_def->tables)
         m_locations << t.location;
+    if (m_def->parts)
+        m_partsLocation = m_def->parts->list.location;
     m_values.resize(m_def->params.size());
     for (const auto& s : m_def->subreports)
         m_subreports.push_back(std::make_unique<Report>(s, this));
 }
-
-Report::~Report() = default;
 
 void Report::invalidate()
 {
@@ -116,14 +116,27 @@ void Report::invalidate()
     m_data.clear();
     m_order.clear();
     m_document.reset();
-    if (m_parent)
+    m_layout.reset();
+    if (m_parent) {
+        m_parent->abandonLayout();
         m_parent->m_document.reset();
+    }
+}
+
+void Report::abandonLayout()
+{
+    // Rows read so far are not the report's rows: the next document reads them again.
+    if (m_layout) {
+        m_layout.reset();
+        m_ran = false;
+    }
 }
 
 void Report::setHeadings(const QString& heading1, const QString& heading2)
 {
     m_heading1 = heading1;
     m_heading2 = heading2;
+    abandonLayout();
     m_document.reset();
 }
 
@@ -139,6 +152,14 @@ void Report::relocateTables(const QString& database)
             throw Error(QStringLiteral("The table \"%1\" of report \"%2\" has the location \"%3\", which has no \".\" "
                                        "after its database name; it cannot be pointed at database \"%4\".")
                             .arg(m_def->tables[static_cast<size_t>(i)].name, m_def->name, loc, database));
+    }
+    if (m_def->parts && !m_def->parts->list.location.isEmpty()) {
+        const QString& loc = m_partsLocation;
+        if (loc.indexOf(QLatin1Char('.')) < 0)
+            throw Error(QStringLiteral("The list of parts of report \"%1\" has the location \"%2\", which has no \".\" "
+                                       "after its database name; it cannot be pointed at database \"%3\".")
+                            .arg(m_def->name, loc, database));
+        m_partsLocation = database + loc.mid(loc.indexOf(QLatin1Char('.')));
     }
     for (auto& loc : m_locations)
         loc = database + loc.mid(loc.indexOf(QLatin1Char('.')));
@@ -237,17 +258,27 @@ db::Connection* Report::connection() const
 
 QString Report::statement(int table) const
 {
-    const TableDef& t = m_def->tables.at(static_cast<size_t>(table));
-    const QString own = m_locations.value(table);
+    return fill(m_def->tables.at(static_cast<size_t>(table)), m_locations.value(table));
+}
+
+QString Report::partsStatement() const { return m_def->parts ? fill(m_def->parts->list, m_partsLocation) : QString(); }
+
+QString Report::fill(const TableDef& t, const QString& own) const
+{
     if (t.query.trimmed().isEmpty())
         return QStringLiteral("SELECT * FROM ") + own;
-    static const QRegularExpression ph(QStringLiteral("\\{table(?::([^}]+))?\\}|\\{\\?([^}:]+)(?::([^}]*))?\\}"));
+    static const QRegularExpression ph(
+        QStringLiteral("\\{table(?::([^}]+))?\\}|\\{\\?([^}:]+)(?::([^}]*))?\\}|\\{part\\}"));
     QString out;
     qsizetype last = 0;
     for (auto it = ph.globalMatch(t.query); it.hasNext();) {
         const auto m = it.next();
         out += t.query.mid(last, m.capturedStart() - last);
         last = m.capturedEnd();
+        if (m.captured(0) == QLatin1String("{part}")) {
+            out += m_partCondition.isEmpty() ? QStringLiteral("1 = 1") : m_partCondition;
+            continue;
+        }
         if (m.captured(0).startsWith(QLatin1String("{table"))) {
             const QString other = m.captured(1).trimmed();
             out += other.isEmpty() ? own : m_locations.value(m_def->tableIndex(other));
@@ -284,6 +315,7 @@ QString Report::statement(int table) const
 
 void Report::run()
 {
+    m_layout.reset();
     db::Connection* c = connection();
     if (!m_def->tables.empty() && !c)
         throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));
@@ -291,14 +323,24 @@ void Report::run()
     for (int i = 0; i < static_cast<int>(m_def->tables.size()); ++i)
         data.push_back(c->open(statement(i)));
     m_data = std::move(data);
+    m_order.clear();
+    if (!m_data.empty())
+        sortFrom(0);
+    else if (!m_def->groups.empty())
+        throw Error(QStringLiteral("The report \"%1\" has groups but no table.").arg(m_def->name));
+    m_ran = true;
+    for (auto& s : m_subreports)
+        s->run();
+}
 
+void Report::sortFrom(size_t from)
+{
     // The detail lines come in the order of the groups' fields (stable, so that rows of one
     // group keep the statement's order).
-    m_order.clear();
-    if (!m_data.empty()) {
+    {
         const auto& rows = m_data.front().rows();
         m_order.resize(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t i = from; i < rows.size(); ++i)
             m_order[i] = static_cast<int>(i);
         std::vector<std::pair<int, GroupDef::Order>> keys;
         for (const auto& g : m_def->groups) {
@@ -310,7 +352,7 @@ void Report::run()
             keys.push_back({col, g.order});
         }
         if (std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.second != GroupDef::Order::Original; }))
-            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            std::stable_sort(m_order.begin() + static_cast<std::ptrdiff_t>(from), m_order.end(), [&](int a, int b) {
                 for (const auto& [col, order] : keys) {
                     if (order == GroupDef::Order::Original)
                         continue;
@@ -321,16 +363,13 @@ void Report::run()
                 }
                 return false;
             });
-    } else if (!m_def->groups.empty()) {
-        throw Error(QStringLiteral("The report \"%1\" has groups but no table.").arg(m_def->name));
     }
-    m_ran = true;
-    for (auto& s : m_subreports)
-        s->run();
 }
 
 void Report::ensureRun()
 {
+    while (m_layout)
+        layoutMore();
     if (!m_ran) {
         run();
         return;
@@ -369,14 +408,32 @@ public:
         m_printDate = ui::now();
     }
 
+    // The whole report at once.
     std::shared_ptr<Document> run()
     {
-        const int n = static_cast<int>(m_main.m_order.size());
-        Ctx ctx{n > 0 ? 0 : -1, 0, n};
-        startPage(ctx, true);
-        body(m_main, ctx, true);
-        finishPage(ctx);
+        finish();
         return m_doc;
+    }
+
+    // A report read in parts is laid out as its rows come: each call lays out the rows read
+    // since the last. The pages stay incomplete (their count unknown) until finish().
+    std::shared_ptr<Document> document() const { return m_doc; }
+    void beginParts() { m_doc->complete = false; }
+    void advance()
+    {
+        // The first page's headers show the first row's values: they wait for it.
+        if (!m_started && m_main.m_order.empty())
+            return;
+        start();
+        advanceBody(m_mainFlow, static_cast<int>(m_main.m_order.size()));
+    }
+    void finish()
+    {
+        start();
+        advanceBody(m_mainFlow, static_cast<int>(m_main.m_order.size()));
+        endBody(m_mainFlow);
+        finishPage(m_firstCtx);
+        m_doc->complete = true;
     }
 
     // Values and texts -------------------------------------------------------------------
@@ -442,22 +499,20 @@ public:
         if (p.agg == Piece::Agg::Running) {
             auto key = std::make_pair(&r, &p);
             auto it = m_running.find(key);
-            if (it == m_running.end()) {
-                const int by = p.by.isEmpty() ? -1 : mainColumn(r, p.by);
-                std::vector<db::Value> sums(r.m_order.size());
-                Total s;
-                for (size_t i = 0; i < sums.size(); ++i) {
-                    if (by >= 0 && i > 0 &&
-                        compareValues(mainValue(r, by, static_cast<int>(i)), mainValue(r, by, static_cast<int>(i) - 1)) != 0)
-                        s = Total();
-                    s.add(mainValue(r, col, static_cast<int>(i)));
-                    sums[i] = s.value();
-                }
-                it = m_running.emplace(key, std::move(sums)).first;
+            if (it == m_running.end())
+                it = m_running.emplace(key, Running{p.by.isEmpty() ? -1 : mainColumn(r, p.by), {}, {}}).first;
+            // Carried on over the rows read since: a report read in parts sums on across them.
+            Running& run = it->second;
+            for (size_t i = run.sums.size(); i < r.m_order.size(); ++i) {
+                if (run.by >= 0 && i > 0 &&
+                    compareValues(mainValue(r, run.by, static_cast<int>(i)), mainValue(r, run.by, static_cast<int>(i) - 1)) != 0)
+                    run.total = Total();
+                run.total.add(mainValue(r, col, static_cast<int>(i)));
+                run.sums.push_back(run.total.value());
             }
-            if (ctx.row < 0 || it->second.empty())
+            if (ctx.row < 0 || run.sums.empty())
                 return db::Value(0);
-            return it->second[static_cast<size_t>(std::min<int>(ctx.row, static_cast<int>(it->second.size()) - 1))];
+            return run.sums[static_cast<size_t>(std::min<int>(ctx.row, static_cast<int>(run.sums.size()) - 1))];
         }
         Total sum;
         int count = 0;
@@ -888,7 +943,37 @@ public:
                 emitBand(r, b, ctx, detail);
     }
 
+    // One report's body (the main report's or a subreport's printing) being laid out: where
+    // its lines have got to and the groups that are open there.
+    struct Flow {
+        Report* r = nullptr;
+        bool isMain = false;
+        int levels = 0;
+        std::vector<int> byCol, start;
+        std::vector<GroupNode*> nodes;
+        int pos = 0;
+    };
+
+    void start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        const int n = static_cast<int>(m_main.m_order.size());
+        m_firstCtx = Ctx{n > 0 ? 0 : -1, 0, n};
+        startPage(m_firstCtx, true);
+        beginBody(m_mainFlow, m_main, m_firstCtx, true);
+    }
+
     void body(Report& r, const Ctx& whole, bool isMain)
+    {
+        Flow f;
+        beginBody(f, r, whole, isMain);
+        advanceBody(f, static_cast<int>(r.m_order.size()));
+        endBody(f);
+    }
+
+    void beginBody(Flow& f, Report& r, const Ctx& whole, bool isMain)
     {
         const Definition& d = *r.m_def;
         if (!isMain) {
@@ -896,23 +981,50 @@ public:
             bands(r, BandKind::ReportHeader, -1, whole);
             bands(r, BandKind::PageHeader, -1, whole);
         }
-        const int n = static_cast<int>(r.m_order.size());
-        const int levels = static_cast<int>(d.groups.size());
-        std::vector<int> byCol(static_cast<size_t>(levels));
-        for (int g = 0; g < levels; ++g)
-            byCol[static_cast<size_t>(g)] = r.m_data.front().fieldIndex(d.groups[static_cast<size_t>(g)].by);
-        std::vector<int> start(static_cast<size_t>(levels), 0);
-        std::vector<GroupNode*> nodes(static_cast<size_t>(levels), nullptr);
+        f.r = &r;
+        f.isMain = isMain;
+        f.levels = static_cast<int>(d.groups.size());
+        f.byCol.resize(static_cast<size_t>(f.levels));
+        for (int g = 0; g < f.levels; ++g)
+            f.byCol[static_cast<size_t>(g)] = r.m_data.front().fieldIndex(d.groups[static_cast<size_t>(g)].by);
+        f.start.assign(static_cast<size_t>(f.levels), 0);
+        f.nodes.assign(static_cast<size_t>(f.levels), nullptr);
+        f.pos = 0;
+    }
 
-        auto closeGroups = [&](int from, int endPos) {
-            for (int g = levels - 1; g >= from; --g) {
-                Ctx c{endPos - 1, start[static_cast<size_t>(g)], endPos};
-                bands(r, BandKind::GroupFooter, g, c);
-                if (isMain && static_cast<int>(m_open.size()) > g)
-                    m_open.resize(static_cast<size_t>(g));
-            }
-        };
-        for (int pos = 0; pos < n; ++pos) {
+    void closeGroups(Flow& f, int from, int endPos)
+    {
+        for (int g = f.levels - 1; g >= from; --g) {
+            Ctx c{endPos - 1, f.start[static_cast<size_t>(g)], endPos};
+            bands(*f.r, BandKind::GroupFooter, g, c);
+            if (f.isMain && static_cast<int>(m_open.size()) > g)
+                m_open.resize(static_cast<size_t>(g));
+        }
+    }
+
+    void endBody(Flow& f)
+    {
+        const int n = static_cast<int>(f.r->m_order.size());
+        if (n > 0)
+            closeGroups(f, 0, n);
+        bands(*f.r, BandKind::ReportFooter, -1, Ctx{n > 0 ? n - 1 : -1, 0, n});
+    }
+
+    // Lays out the lines up to position `upTo`. A group's header may total its lines, so a
+    // group starts only once all its lines are read: a report read in parts holds whole
+    // groups in each part.
+    void advanceBody(Flow& f, int upTo)
+    {
+        Report& r = *f.r;
+        const Definition& d = *r.m_def;
+        const int n = static_cast<int>(r.m_order.size());
+        const int levels = f.levels;
+        const std::vector<int>& byCol = f.byCol;
+        std::vector<int>& start = f.start;
+        std::vector<GroupNode*>& nodes = f.nodes;
+        const bool isMain = f.isMain;
+        for (; f.pos < upTo; ++f.pos) {
+            const int pos = f.pos;
             int breakLevel = pos == 0 ? 0 : levels;
             if (pos > 0)
                 for (int g = 0; g < levels; ++g)
@@ -922,7 +1034,7 @@ public:
                         break;
                     }
             if (pos > 0 && breakLevel < levels)
-                closeGroups(breakLevel, pos);
+                closeGroups(f, breakLevel, pos);
             if (breakLevel < levels) {
                 // Find each new group's end, for totals printed in its header.
                 std::vector<int> ends(static_cast<size_t>(levels), n);
@@ -969,9 +1081,6 @@ public:
             }
             bands(r, BandKind::Detail, -1, Ctx{pos, 0, pos + 1}, isMain);
         }
-        if (n > 0)
-            closeGroups(0, n);
-        bands(r, BandKind::ReportFooter, -1, Ctx{n > 0 ? n - 1 : -1, 0, n});
     }
 
 private:
@@ -998,8 +1107,16 @@ private:
     };
     std::vector<OpenGroup> m_open; // the main report's groups whose lines are being laid out
     std::vector<const BandDef*> m_footers;
+    bool m_started = false;
+    Ctx m_firstCtx;  // the first page's, whose values the last page's footer shows too
+    Flow m_mainFlow;
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
-    mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::vector<db::Value>, PairHash> m_running;
+    struct Running {
+        int by = -1; // the column whose change starts the sum again; -1 none
+        Total total;
+        std::vector<db::Value> sums; // per position of the rows read so far
+    };
+    mutable std::unordered_map<std::pair<const Report*, const Piece*>, Running, PairHash> m_running;
 
     friend class Report;
 };
@@ -1014,6 +1131,122 @@ std::shared_ptr<const Document> Report::document()
         m_document = l.run();
     }
     return m_document;
+}
+
+namespace {
+
+// The condition that picks one part's rows: its key column equal to the key value.
+QString partCondition(const QString& column, const db::Value& key)
+{
+    if (key.isNull() || key.isEmpty())
+        return column + QStringLiteral(" IS NULL");
+    if (key.type() == db::VarType::Integer || key.type() == db::VarType::Long)
+        return column + QStringLiteral(" = ") + QString::number(key.toLong());
+    if (key.isNumber())
+        return column + QStringLiteral(" = ") + db::numberText(key.toDouble());
+    return column + QStringLiteral(" = ") + db::quoted(key.text());
+}
+
+} // namespace
+
+std::shared_ptr<const Document> Report::startDocument()
+{
+    if (m_parent)
+        return m_parent->startDocument();
+    if (m_layout)
+        return m_document;
+    if (!m_def->parts || (m_ran && m_document))
+        return document();
+    db::Connection* c = connection();
+    if (!c)
+        throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));
+    std::vector<db::Value> keys;
+    const db::Recordset list = c->open(partsStatement());
+    for (const auto& row : list.rows())
+        if (!row.empty())
+            keys.push_back(row.front());
+    if (keys.empty())
+        return document();
+    // The other tables are look-ups, read whole; the first is read part by part.
+    std::vector<db::Recordset> data(1);
+    for (int i = 1; i < static_cast<int>(m_def->tables.size()); ++i)
+        data.push_back(c->open(statement(i)));
+    for (auto& s : m_subreports)
+        s->run();
+    m_data = std::move(data);
+    m_order.clear();
+    m_partKeys = std::move(keys);
+    m_nextPart = 0;
+    m_ran = true;
+    m_layout = std::make_unique<Layout>(*this);
+    m_layout->beginParts();
+    m_document = m_layout->document();
+    // The first page is whole once a second one has begun, or the report has ended.
+    while (m_layout && m_document->pageCount() < 2)
+        layoutMore();
+    return m_document;
+}
+
+bool Report::layoutMore()
+{
+    if (m_parent)
+        return m_parent->layoutMore();
+    if (!m_layout)
+        return false;
+    try {
+        if (m_nextPart < m_partKeys.size()) {
+            m_partCondition = partCondition(m_def->parts->key, m_partKeys[m_nextPart++]);
+            db::Recordset part = connection()->open(statement(0));
+            m_partCondition.clear();
+            const size_t from = m_order.size();
+            if (m_data.front().fieldCount() == 0)
+                m_data.front() = std::move(part);
+            else
+                m_data.front().append(std::move(part));
+            sortFrom(from);
+            if (from > 0 && from < m_order.size() && !startsNewGroup(from)) {
+                readWhole();
+                return false;
+            }
+            m_layout->advance();
+            if (m_nextPart < m_partKeys.size())
+                return true;
+        }
+        m_layout->finish();
+        m_layout.reset();
+        return false;
+    } catch (...) {
+        m_partCondition.clear();
+        abandonLayout();
+        m_document.reset();
+        throw;
+    }
+}
+
+bool Report::startsNewGroup(size_t from) const
+{
+    const GroupDef& g = m_def->groups.front();
+    const int col = m_data.front().fieldIndex(g.by);
+    const auto& rows = m_data.front().rows();
+    const int c = compareValues(rows[static_cast<size_t>(m_order[from])][static_cast<size_t>(col)],
+                                rows[static_cast<size_t>(m_order[from - 1])][static_cast<size_t>(col)]);
+    return g.order == GroupDef::Order::Descending ? c < 0 : c > 0;
+}
+
+void Report::readWhole()
+{
+    // A part that continues the last part's group, or sorts before it: only the whole table
+    // gives the report's order. The pages shown so far are replaced in place, so that a
+    // viewer holding them gets the whole report.
+    m_layout.reset();
+    const std::shared_ptr<Document> shown = m_document;
+    run();
+    Layout l(*this);
+    m_document = l.run();
+    if (shown) {
+        *shown = std::move(*m_document);
+        m_document = shown;
+    }
 }
 
 Grid Report::detailGrid()
@@ -1061,5 +1294,7 @@ Grid Report::detailGrid()
     }
     return g;
 }
+
+Report::~Report() = default;
 
 } // namespace report

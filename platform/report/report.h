@@ -19,6 +19,8 @@ class Printer;
 
 namespace report {
 
+class Layout;
+
 // The detail lines as a table: one row per detail line, one cell per column (what a caller
 // counts or reads line by line; the spreadsheet export writes the whole page instead). A cell that shows a single field keeps the field's value (number, date,
 // text) and format; any other cell holds the printed text.
@@ -84,11 +86,22 @@ public:
     void setConnection(db::Connection* connection);
     // The statement text of table `i` with the locations and parameter values filled in.
     QString statement(int table) const;
+    // The statement of the list of parts ([parts]); empty without one.
+    QString partsStatement() const;
     // Runs every table's statement (this report's and its subreports').
     void run();
 
     // The laid-out pages (running the data first when needed).
     std::shared_ptr<const Document> document();
+    // A report whose file names its parts ([parts]) reads its first table part by part: this
+    // gives its pages as soon as the first is laid out; they grow with each layoutMore() and
+    // are complete (Document::complete) when it returns false. The same pages as document(),
+    // which (like printing, exports and detailGrid()) reads and lays out what is left first.
+    // Any other report: document().
+    std::shared_ptr<const Document> startDocument();
+    // Reads and lays out the next part; false once the pages are complete.
+    bool layoutMore();
+    bool isLayingOut() const { return m_layout != nullptr; }
     Grid detailGrid();
 
     // Output. Exports write to a temporary file in the target folder and rename it when it
@@ -107,7 +120,12 @@ public:
 private:
     friend class Layout;
     void invalidate();
+    void abandonLayout();
     void ensureRun();
+    void sortFrom(size_t from);
+    QString fill(const TableDef& table, const QString& location) const;
+    bool startsNewGroup(size_t from) const;
+    void readWhole();
     const Report& root() const { return m_parent ? m_parent->root() : *this; }
     db::Connection* connection() const;
 
@@ -125,6 +143,13 @@ private:
     std::vector<db::Recordset> m_data;
     std::vector<int> m_order;
     std::shared_ptr<Document> m_document;
+
+    // Reading in parts: the list's keys, the next to read, the condition of the part being read.
+    std::unique_ptr<Layout> m_layout;
+    QString m_partsLocation;
+    std::vector<db::Value> m_partKeys;
+    size_t m_nextPart = 0;
+    QString m_partCondition;
 };
 
 } // namespace report

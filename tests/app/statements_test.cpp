@@ -308,8 +308,13 @@ void checkReport(server::Server& srv, report::Report& r, const QString& file, in
     for (const auto& p : r.definition().params)
         values.push_back(typicalStatementValue(p.type));
     r.setParameters(values);
-    for (int t = 0; t < static_cast<int>(r.definition().tables.size()); ++t) {
-        const QString text = r.statement(t);
+    QStringList texts;
+    for (int t = 0; t < static_cast<int>(r.definition().tables.size()); ++t)
+        texts << r.statement(t);
+    if (r.definition().parts)
+        texts << r.partsStatement();
+    for (int t = 0; t < texts.size(); ++t) {
+        const QString& text = texts[t];
         try {
             srv.check(text);
             ++checked;
