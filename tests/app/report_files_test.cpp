@@ -6,6 +6,7 @@
 #include "report_fixture.h"
 #include "platform/db/error.h"
 #include "platform/report/format.h"
+#include "support/report_pages.h"
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -606,6 +607,25 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             } else {
                 EXPECT_TRUE(firstPage.contains("KORVANE MEDICAL CENTER") || firstPage.contains(doc->title, Qt::CaseInsensitive))
                     << firstPage.left(400).toStdString();
+            }
+            if (parsed->definition().parts) {
+                // Read in parts (as the viewer reads it), a file prints what it prints read
+                // whole: for the values above, and with every company's lines.
+                for (bool everyAccount : {false, true}) {
+                    std::vector<db::Value> partValues = values;
+                    for (size_t i = 0; everyAccount && i < partValues.size() && i < parsed->definition().params.size(); ++i)
+                        if (parsed->definition().params[i].name.compare(QLatin1String("Account"), Qt::CaseInsensitive) == 0)
+                            partValues[i] = db::Value(QString());
+                    ModVELK::LoadReport(file, partValues);
+                    const QString whole = testsupport::documentText(*ModVELK::CurrentReport()->document());
+                    ModVELK::LoadReport(file, partValues);
+                    const auto parted = ModVELK::CurrentReport();
+                    const auto grown = parted->startDocument();
+                    while (parted->layoutMore()) {
+                    }
+                    EXPECT_EQ(testsupport::documentText(*grown), whole) << (everyAccount ? "every account" : "the account given");
+                }
+                ModVELK::LoadReport(file, values);
             }
             if (k != known.end()) {
                 const QString text = allText(*doc);
