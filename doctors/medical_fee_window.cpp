@@ -430,8 +430,14 @@ void frmMedicalFeeCollection::cmdOK_Click()
         return;
     }
     unload();
-    if (ktv)
-        app::OfferReportExport(path);
+    if (ktv) {
+        try {
+            app::OfferReportExport(path);
+        } catch (const std::exception& e) {
+            app::reportDatabaseError(QStringLiteral("The report could not be exported."), e, QString(), u"doctors");
+            return;
+        }
+    }
     ModVELK::ShowReport(call->groupTree, call->caption, false, true);
 }
 

@@ -1,5 +1,6 @@
 #include "doctors/register_commands.h"
 #include "app/commands.h"
+#include "doctors/acct_conso.h"
 #include "doctors/commission_window.h"
 #include "doctors/disbursement_modes.h"
 #include "doctors/disbursement_window.h"
@@ -29,6 +30,8 @@ void registerCommands()
     // Collection Reports > "Medical Fee Collection": a new run, or a stored one by its number.
     app::commands::add(QStringLiteral("mnuMedicalFeeCollectionReport"), [] { OpenMedicalFeeCollection(QStringLiteral("NEW")); });
     app::commands::add(QStringLiteral("mnuMedicalFeeCollectionReportReprint"), [] { OpenMedicalFeeCollection(QString()); });
+    // "Consolidated PF Disbursement": stays open beside the main window.
+    app::commands::add(QStringLiteral("mnuConso"), OpenAcctConso);
 }
 
 } // namespace doctors

@@ -261,6 +261,49 @@ void feeReport(ProcCall& call)
     call.results.push_back(std::move(rows));
 }
 
+// Billing..sp_Bill_DoctorsFeeReport_Consolidated @StartDate, @EndDate, @RemittanceDate, @Form,
+// @ByTax: the bank copy of every posted fee of the period, whatever the patient type or tender,
+// on the documents remitted on that day. Form '' a row per fee line, 'D' a row per document and
+// doctor; @ByTax 'Y' orders each document's rows by the doctors' withholding rate, lowest first,
+// for the layouts that group by it.
+void consolidatedFeeReport(ProcCall& call)
+{
+    const char* proc = "sp_Bill_DoctorsFeeReport_Consolidated";
+    const Period period = periodArguments(call, proc);
+    const db::Value remitted = dateArgument(call, 2, proc);
+    if (remitted.isNull())
+        throw db::Error(QStringLiteral("%1: the remittance date is missing (value 3).").arg(QLatin1String(proc)));
+    const QString form = call.trimmed(3).toUpper();
+    if (!oneOf(form, {"", "D"}))
+        throw db::Error(QStringLiteral("%1: the form '%2' is not D or empty (value 4).").arg(QLatin1String(proc), call.trimmed(3)));
+    const bool byTax = call.trimmed(4).toUpper() == QLatin1String("Y");
+    const QDateTime day = remitted.toDate().date().startOfDay();
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral("Select %1, Copy, DocNumber, RefNum, Tender, "
+                       "(Case When LocalPosted Is Null Then BankPosted Else LocalPosted End) As PostingDate, "
+                       "(Select H.RemittanceDate From Billing..tbbillPostedDisbHeader H Where H.DocNumber = V.DocNumber) "
+                       "As RemittanceDate "
+                       "From Billing..vwVelkDoctorFeeLines V Where TransDate >= ? And TransDate < ? And Copy = 'B' "
+                       "And (LocalPosted Is Not Null Or BankPosted Is Not Null) "
+                       "And DocNumber In (Select R.DocNumber From Billing..tbbillPostedDisbHeader R "
+                       "Where R.RemittanceDate >= ? And R.RemittanceDate < ?) "
+                       "Order By DoctorName, ItemID, TransDate, IDNum, LineID").arg(QLatin1String(kFeeColumns)),
+        {db::Value(period.from), db::Value(period.endNext), db::Value(day), db::Value(day.addDays(1))});
+    db::Recordset rows = feeRows(lines, QStringLiteral("Tender"), true);
+    const int doc = rows.fieldIndex(QStringLiteral("DocNumber"));
+    const int rate = rows.fieldIndex(QStringLiteral("WithholdingTax"));
+    std::vector<std::vector<db::Value>> sorted = rows.rows();
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+        if (const int c = a[size_t(doc)].text().compare(b[size_t(doc)].text()); c != 0)
+            return c < 0;
+        return byTax && a[size_t(rate)].toCurrency() < b[size_t(rate)].toCurrency();
+    });
+    rows = db::Recordset(rows.fieldNames(), std::move(sorted));
+    if (form == QLatin1String("D"))
+        rows = summed(rows, {QStringLiteral("DocNumber"), QStringLiteral("ItemID")});
+    call.results.push_back(std::move(rows));
+}
+
 void doctorsReportCard(ProcCall& call)
 {
     feeList(call, "sp_Bill_DoctorsReport_Card", "CD", QStringLiteral("Card"));
@@ -685,6 +728,8 @@ void registerDoctorsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_Velk_BankRemittanceRecords"), {}, bankRemittanceRecords);
     r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport"),
                    textParams({"@StartDate", "@EndDate", "@DoctorID", "@Copy", "@PatientType", "@Form", "@Tender", "@Posted"}), feeReport);
+    r.addProcedure(billing, QStringLiteral("sp_Bill_DoctorsFeeReport_Consolidated"),
+                   textParams({"@StartDate", "@EndDate", "@RemittanceDate", "@Form", "@ByTax"}), consolidatedFeeReport);
     r.addProcedure(billing, QStringLiteral("spVelk_Search_MedicalFeeCollection"),
                    textParams({"@StartDate", "@EndDate", "@UserId", "@DocCategory"}), searchMedicalFeeRuns);
     r.addProcedure(billing, QStringLiteral("spVelk_Save_MedicalFeeCollection"),

@@ -261,6 +261,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     const std::vector<db::Value> postedFees = disbursementValues("03/10/2026", "03/10/2026", "", 3, {"", "I"});
     const std::vector<db::Value> accountingFees =
         disbursementValues("01/01/2020", "12/31/2030", "", 3, {"", "I", "CC", "IN-PATIENT TRANSACTION - CASH"});
+    const std::vector<db::Value> consolidatedFees{db::Value("03/12/2026"), db::Value("KORVANE MEDICAL CENTER"),
+                                                  db::Value(" - BANK COPY"), db::Value("01/01/2020"), db::Value("12/31/2030")};
     // The collection notices as the notice window passes them: dates as text, the first notice's
     // amount grouped, the later notices' as numbers, two doctors on the third and final notices.
     auto notice = [&](int count) {
@@ -458,6 +460,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("rptdoctorsreportdetailsposted.rpt"), {postedFees, "Document No. I291231CC"}},
         {QStringLiteral("rptdoctorsreportposted.rpt"), {postedFees, "Document No. I291231CC"}},
         {QStringLiteral("rptdoctorsreport_ar_posted.rpt"), {accountingFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("rptdoctorsreport_acctng_consolidated.rpt"), {consolidatedFees, "ALL PATIENTS AND TENDERS - BANK COPY"}},
+        {QStringLiteral("rptdoctorsreport_acctng_consolidated_wtax.rpt"), {consolidatedFees, "Document No. I291231CC"}},
+        {QStringLiteral("rptdoctorsreport_acctng_consolidated_details.rpt"), {consolidatedFees, "Remitted 03/12/2026"}},
+        {QStringLiteral("rptdoctorsreport_acctng_consolidated_details_wtax.rpt"), {consolidatedFees, "remitted 03/12/2026"}},
         {QStringLiteral("rptdoctorsreport_ar_posted_details.rpt"), {accountingFees, "Remitted 03/12/2026"}},
         {QStringLiteral("rptdoctorsreport_ar_posted_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
         {QStringLiteral("rptdoctorsreport_ar_posted_details_groupbywtax.rpt"), {accountingFees, "Remitted 03/12/2026"}},
@@ -673,6 +679,11 @@ TEST_F(ReportFilesTest, EachFamilyOfDisbursementReportsEndsOnTheSameGrandTotals)
         {{"rptDoctorsReport_AR_POSTED_Details.rpt", "rptDoctorsReport_AR_POSTED.rpt", "rptDoctorsReport_AR_POSTED_GroupbyWTax.rpt",
           "rptDoctorsReport_AR_POSTED_Details_GroupbyWTax.rpt"},
          values("01/01/2020", "12/31/2030", {"", "I", "CC", "IN-PATIENT TRANSACTION - CASH"}), 4},
+        {{"rptDoctorsReport_Acctng_Consolidated_Details.rpt", "rptDoctorsReport_Acctng_Consolidated.rpt",
+          "rptDoctorsReport_Acctng_Consolidated_WTax.rpt", "rptDoctorsReport_Acctng_Consolidated_Details_WTax.rpt"},
+         {db::Value("03/12/2026"), db::Value("KORVANE MEDICAL CENTER"), db::Value(" - BANK COPY"), db::Value("01/01/2020"),
+          db::Value("12/31/2030")},
+         4},
     };
     for (const Family& family : families) {
         QStringList first;

@@ -3,6 +3,7 @@
 // reprinted), and the doctors' category look-up it uses.
 #include "disbursement_fixture.h"
 #include "app/report_viewers.h"
+#include "doctors/acct_conso.h"
 #include "doctors/doc_category.h"
 #include "doctors/medical_fee_window.h"
 #include "platform/suite/billing.h"
@@ -429,6 +430,67 @@ TEST_F(MedicalFeeWindowTest, CategoryLoadsByCodeAndSearchesThroughThePickList)
     EXPECT_TRUE(c.LoadDoctorCategory(QStringLiteral("91")));
     EXPECT_EQ(c.Description, "ZZ FEE SURGEONS");
     EXPECT_TRUE(recorder->texts().empty());
+}
+
+} // namespace feewindowtest
+
+namespace feewindowtest {
+
+// ---- the consolidated accounting report ----------------------------------------------------
+
+TEST_F(MedicalFeeWindowTest, ConsolidatedReportTakesItsFileByLayoutAndStaysOpen)
+{
+    app::commands::run(QStringLiteral("mnuConso"));
+    auto* f = ui::loadedForm<doctors::frmAcctConso>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Disbursement - Accounting Report (Consolidated)");
+    EXPECT_TRUE(f->control<QRadioButton>(QStringLiteral("optSummary"))->isChecked());
+    EXPECT_FALSE(f->control<QCheckBox>(QStringLiteral("chkGroupbyTax"))->isChecked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f->control<QDateEdit>(QStringLiteral("dtpReportDate"), i)->date(), QDate(2031, 2, 3));
+    f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 1)->setDate(QDate(2031, 1, 12));
+    f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 0)->setDate(QDate(2031, 1, 1));
+
+    const struct {
+        bool detailed, tax;
+        const char* file;
+    } layouts[] = {
+        {false, false, "rptDoctorsReport_Acctng_Consolidated.rpt"},
+        {false, true, "rptDoctorsReport_Acctng_Consolidated_WTax.rpt"},
+        {true, false, "rptDoctorsReport_Acctng_Consolidated_Details.rpt"},
+        {true, true, "rptDoctorsReport_Acctng_Consolidated_Details_WTax.rpt"},
+    };
+    for (const auto& l : layouts) {
+        reports.clear();
+        desktop.boxes.shown.clear();
+        desktop.boxes.answer(ui::Answer::No);
+        watchReport();
+        f->control<QRadioButton>(QLatin1String(l.detailed ? "optDetailed" : "optSummary"))->setChecked(true);
+        f->control<QCheckBox>(QStringLiteral("chkGroupbyTax"))->setChecked(l.tax);
+        f->cmdSave_Click();
+        // The bank copy's text whatever the layout; the dialog stays for the next report.
+        EXPECT_EQ(reports, QStringList{QStringLiteral("P. S. Disbursements [%1]: 01/12/2031|Korvane Medical Center| - BANK "
+                                                      "COPY|01/01/2031|02/03/2031")
+                                           .arg(QLatin1String(l.file))});
+        EXPECT_EQ(messages(), QStringList{"Do you want to export the file?"});
+        EXPECT_TRUE(f->isLoaded());
+    }
+
+    // Yes writes the file named after the layout and the time into the documents folder.
+    reports.clear();
+    desktop.boxes.shown.clear();
+    desktop.boxes.answer(ui::Answer::Yes);
+    watchReport();
+    f->cmdSave_Click();
+    const QString file = QDir(profile.path()).filePath(
+        QStringLiteral("My Documents/rptDoctorsReport_Acctng_Consolidated_Details_WTax.2031.02.03.14.05.09.xlsx"));
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], QStringLiteral("Report was successfully exported to ") + file);
+    EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(reports.size(), 1);
+
+    f->control<QPushButton>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_EQ(ui::loadedForm<doctors::frmAcctConso>(), nullptr);
 }
 
 } // namespace feewindowtest
