@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -143,6 +144,14 @@ const char* const kUpperCaseBoxes[] = {"txtDoctorID", "txtCommonCode", "txtLastN
 const char* const kSelectingBoxes[] = {"txtAddress", "txtBankAccount", "txtDocClinic", "txtFirstName", "txtLastName",
                                        "txtMiddleName", "txtLicense", "txtTaxNum", "txtTelephone", "txtVendorID"};
 
+// A tab page the user never sees: it asks for no room of its own, so the tabs are as large as
+// the rental terms need.
+class UnshownPageArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return QSize(0, 0); }
+};
+
 QString boxName(const char* name, int index)
 {
     return index < 0 ? QLatin1String(name) : QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
@@ -191,36 +200,63 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->setVisible(false);
-    Grid1->setMinimumHeight(120);
+    // About ten doctors at a time on a laptop's screen.
+    Grid1->setMinimumHeight(240);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     QWidget* pages[3] = {new QWidget, new QWidget, new QWidget};
-    frameDoctor = new QGroupBox(QStringLiteral("Doctor Information"), pages[0]);
+    // The record's and the schedule's tabs are switched off and never shown: they scroll rather
+    // than make the tabs, and so the window, taller than the rental tab needs.
+    auto scrolling = [](QWidget* page, QWidget* content) {
+        auto* area = new UnshownPageArea(page);
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(content);
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(area);
+    };
+    frameDoctor = new QGroupBox(QStringLiteral("Doctor Information"));
     frameDoctor->setObjectName(QStringLiteral("frameDoctor"));
-    (new QVBoxLayout(pages[0]))->addWidget(frameDoctor);
-    QGridLayout* grids[3] = {new QGridLayout(frameDoctor), new QGridLayout(pages[1]), new QGridLayout};
+    scrolling(pages[0], frameDoctor);
+    auto* schedulePage = new QWidget;
+    scrolling(pages[1], schedulePage);
+    QGridLayout* grids[3] = {new QGridLayout(frameDoctor), new QGridLayout(schedulePage), new QGridLayout};
     int rows[3] = {0, 0, 0}, cols[3] = {0, 0, 0};
-    QWidget* parents[3] = {frameDoctor, pages[1], pages[2]};
+    QWidget* parents[3] = {frameDoctor, schedulePage, pages[2]};
+    int rentalBoxes = 0;
     for (const DoctorBox& b : kDoctorBoxes) {
         auto* edit = new QLineEdit(parents[b.tab]);
         edit->setObjectName(boxName(b.name, b.index));
         m_boxes[edit->objectName()] = edit;
         QGridLayout* g = grids[b.tab];
         if (b.caption) {
-            // Three columns of boxes on the record's tab, one on the others.
-            if (b.tab == 0 && rows[0] >= 9 && cols[0] < 6) {
-                rows[0] = 0;
-                cols[0] += 3;
+            // Three groups of boxes on the record's tab (caption, box, look-up button,
+            // description); the rental terms in two columns under the code and name; one column
+            // of days.
+            int row = rows[b.tab], col = cols[b.tab], span = 1;
+            if (b.tab == 0 && rows[0] >= 9 && cols[0] < 8) {
+                rows[0] = row = 0;
+                cols[0] = col = cols[0] + 4;
+            } else if (b.tab == 2) {
+                const int n = rentalBoxes++;
+                row = n < 2 ? n : 2 + (n - 2) / 2;
+                col = n < 2 ? 0 : ((n - 2) % 2) * 2;
+                span = n < 2 ? 3 : 1;
             }
             auto* label = new QLabel(QLatin1String(b.caption), parents[b.tab]);
             label->setBuddy(edit);
-            g->addWidget(label, rows[b.tab], cols[b.tab]);
-            g->addWidget(edit, rows[b.tab], cols[b.tab] + 1);
-            ++rows[b.tab];
+            g->addWidget(label, row, col);
+            g->addWidget(edit, row, col + 1, 1, span);
+            if (b.tab != 2)
+                ++rows[b.tab];
         } else {
-            g->addWidget(edit, rows[b.tab] - 1, cols[b.tab] + 2);
+            g->addWidget(edit, rows[b.tab] - 1, cols[b.tab] + 3);
         }
+        // The record's tab scrolls rather than squeeze a name out of its box.
+        if (b.tab == 0)
+            edit->setMinimumWidth(b.caption ? 110 : 160);
     }
     for (const char* name : {"txtWithTax", "txtGrossRental", "txtLightBill", "txtTelBill", "txtWaterBill", "txtCable",
                              "txtTaxPercent", "txtRate", "txtRentalVat"})
@@ -240,7 +276,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         b->setMaximumWidth(28);
         int r, c, rs, cs;
         grids[0]->getItemPosition(grids[0]->indexOf(beside), &r, &c, &rs, &cs);
-        grids[0]->addWidget(b, r, c + 2, Qt::AlignRight);
+        grids[0]->addWidget(b, r, c + 1);
         return b;
     };
     auto* cmdHelp0 = helpButton(QStringLiteral("cmdHelp_0"), box("txtSpCode", 0));
@@ -262,7 +298,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
     (new QHBoxLayout(status))->addWidget(chkStatus);
     grids[0]->addWidget(gender, 9, 0, 1, 2);
-    grids[0]->addWidget(status, 9, 3, 1, 2);
+    grids[0]->addWidget(status, 9, 4, 1, 2);
     auto* signature = new QGroupBox(QStringLiteral("Doctor's Signature"), frameDoctor);
     auto* signatureRow = new QHBoxLayout(signature);
     imgSig = new QLabel(signature);
@@ -273,10 +309,10 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     signatureRow->addWidget(imgSig, 1);
     signatureRow->addWidget(cmdBrowse);
-    grids[0]->addWidget(signature, 9, 6, 1, 3);
+    grids[0]->addWidget(signature, 9, 8, 1, 4);
 
     auto check = [&](const char* caption, const char* name) {
-        auto* c = new QCheckBox(QLatin1String(caption), pages[1]);
+        auto* c = new QCheckBox(QLatin1String(caption), schedulePage);
         c->setObjectName(QLatin1String(name));
         grids[1]->addWidget(c, rows[1]++, 1);
         return c;
@@ -344,7 +380,9 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
 
     auto* list = new QVBoxLayout;
     list->addWidget(Grid1, 1);
-    list->addWidget(SSTab1, 1);
+    list->addWidget(SSTab1);
+    // The list takes the height the rental terms leave.
+    SSTab1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
     page->addLayout(list, 1);
@@ -353,6 +391,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     // The office's captions give the record's and the rental tab's Edit and Save the same Alt
     // keys as the search box: Alt goes to the first, the tab's own buttons take the mouse.
     setCancelButton(cmdExit);
+    resize(780, 680);
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
