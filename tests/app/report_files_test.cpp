@@ -433,7 +433,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("medicalfeecollection.rpt"),
          {{db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value(address), db::Value("DR. A CERTIFIER"), db::Value("CHIEF"),
            db::Value("A HEAD"), db::Value("HEAD, CREDIT AND COLLECTION"), db::Value("ALL"), db::Value("ALL USERS"), db::Value("7"),
-           db::Value("01")},
+           db::Value("1")},
           "Total collections,"}},
         {QStringLiteral("rptdoctorsreportdetails.rpt"), {disbursement(), "Grand total,"}},
         {QStringLiteral("rptdoctorsreportdetailspayroll.rpt"), {paySlip, "Net pay:"}},
@@ -706,6 +706,38 @@ TEST_F(ReportFilesTest, EachFamilyOfDisbursementReportsEndsOnTheSameGrandTotals)
             EXPECT_EQ(totals, first) << family.files.front();
         }
     }
+}
+
+// The medical-fee collection counts the doctors of the run's category only, every doctor when
+// the run names none: its total is the server's own sum of the doctors' payments either way.
+TEST_F(ReportFilesTest, TheMedicalFeeCollectionCountsTheCategorysDoctors)
+{
+    auto reportTotal = [&](const char* category) {
+        ModVELK::LoadReport(sourceReportFiles() + QStringLiteral("/common/MedicalFeeCollection.rpt"),
+                            {db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""), db::Value(""),
+                             db::Value(""), db::Value(""), db::Value("ALL"), db::Value("ALL USERS"), db::Value("7"),
+                             db::Value(category)});
+        QString total;
+        for (const auto& page : ModVELK::CurrentReport()->document()->pages)
+            for (const auto& row : page.rows)
+                if (row.band == report::BandKind::ReportFooter)
+                    for (const auto& c : row.cells)
+                        if (c.aggregate && c.value.isNumber())
+                            total = c.value.toCurrency().twoDecimals();
+        return total;
+    };
+    auto serverSum = [&](const QString& condition) {
+        return db.scalar(QStringLiteral("Select -sum(SignedAmount) From Billing..vwVelkReportLines Where DrCr = 'P' "
+                                        "And SignedAmount < 0") + condition)
+            .toCurrency()
+            .twoDecimals();
+    };
+    const QString whole = serverSum(QString());
+    const QString first = serverSum(QStringLiteral(" And ItemID In (Select DoctorID From Build_File..tbCoDoctor Where CategoryID = '1')"));
+    ASSERT_NE(first, QLatin1String("0.00"));
+    ASSERT_NE(first, whole);
+    EXPECT_EQ(reportTotal(""), whole);
+    EXPECT_EQ(reportTotal(" 1 "), first);
 }
 
 // The summarized statements say which period they cover as the statement window's two groups of
