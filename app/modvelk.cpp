@@ -168,6 +168,7 @@ void reset()
     BrowseRequested = false;
     ListCode = 0;
     PickedValues = {};
+    RepPeriodCode.clear();
     CollectionHead.clear();
     HeadTitle.clear();
     HeadName.clear();

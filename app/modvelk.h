@@ -45,6 +45,9 @@ inline bool BrowseRequested = false;
 inline qint16 ListCode = 0;
 // The two texts (columns 1 and 2 of the chosen row) the list window's pick for code 900 leaves.
 inline std::pair<QString, QString> PickedValues;
+// The one-character report code ("1" to "9") a caller stores just before showing the income
+// dialog by period, which reads it when its OK is pressed; empty at start.
+inline QString RepPeriodCode;
 
 // The entry point: log-in, settings, components, the log-in row, the main window. Returns
 // once the main window is shown, or at once when start-up ends (a cancelled log-in, a patient

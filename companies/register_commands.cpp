@@ -55,13 +55,6 @@ void openDateEntry(const QString& reportType, int formType, bool withCutOff = fa
 
 bool atSite(const char* site) { return ModVELK::HospitalInfo.ClientName == QLatin1String(site); }
 
-// An item whose window at other sites belongs to another subsystem's dialog, not built yet.
-void notYetHere()
-{
-    ui::msgBox(QLatin1String(app::commands::notAvailableText), ui::Information,
-               QLatin1String(app::commands::notAvailableTitle));
-}
-
 } // namespace
 
 void registerCompanyReportCommands()
@@ -106,7 +99,7 @@ void registerCompanyReportCommands()
         if (atSite("JQU"))
             openDateEntry(QStringLiteral("PF ALLOCATED PAYMENTS"), 1);
         else
-            notYetHere();
+            app::commands::run(QStringLiteral("OpenAllocatedPFPayments"));
     });
     // Maintenance.
     add(QStringLiteral("mnuCompanyInfo"), OpenCompanyFile);

@@ -310,6 +310,28 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         return std::vector<db::Value>{db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(""),
                                       db::Value("Korvane Medical Center"), db::Value(address)};
     };
+    // The unpaid bills read the rows prepared for the program's connection, the others the period.
+    auto unpaid = [&] {
+        return std::vector<db::Value>{db::Value(address), db::Value("A SIGNATORY"), db::Value("XUNA CARE HMO"), db::Value("A TITLE"),
+                                      db::Value("MAKATI CITY"), db::Value(0.02), db::Value("A CLERK")};
+    };
+    auto byPeriod = [&](bool eight) {
+        std::vector<db::Value> v{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("HMO"), db::Value(address),
+                                 db::Value("HEALTH MAINTENANCE ORGANIZATION"), db::Value("A CLERK"), db::Value("A COLLECTION HEAD")};
+        if (eight)
+            v.push_back(db::Value("01/01/2000"));
+        return v;
+    };
+    auto signedPeriod = [&] {
+        return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value("KORVANE MEDICAL CENTER"),
+                                      db::Value(address), db::Value("A SIGNATORY"), db::Value("A CLERK")};
+    };
+    auto ledger = [&] {
+        return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value("HMO"),
+                                      db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value(""), db::Value("A SIGNATORY"),
+                                      db::Value("A CLERK"), db::Value("DEMO")};
+    };
+    ModVELK::CurrentUser->SQLCONNECTION()->execute(QStringLiteral("Billing..sp_Velk_RepUnpaidBills '', 'A'"));
     // The per-patient schedule reads the rows its procedure left for the user.
     db.connection().execute(QStringLiteral(
         "BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2000', '12/31/2030','12/31/2030','DEMO'"));
@@ -503,6 +525,34 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value(std::int16_t(withheld.date().year())), db::Value(std::int16_t((withheld.date().month() - 1) / 3 + 1)),
            db::Value("Korvane Medical Center"), db::Value(address)},
           "withholding"}},
+        // The account and collection reports: the whole demo period, every account or the HMOs.
+        {QStringLiteral("unpaidbills.rpt"), {unpaid(), "Grand total:"}},
+        {QStringLiteral("unpaidbills_sortedbypxname.rpt"), {unpaid(), "Grand total:"}},
+        {QStringLiteral("unpaidbills_nonegativeamounts.rpt"), {unpaid(), "Grand total:"}},
+        {QStringLiteral("unpaidbills_nonegativeamountssortedbypxname.rpt"), {unpaid(), "Grand total:"}},
+        {QStringLiteral("unpaidbills_byperiod.rpt"), {byPeriod(true), "Total IN-PATIENTS:"}},
+        {QStringLiteral("unpaidbills_byperiodconsolidated.rpt"), {byPeriod(true), "Grand total:"}},
+        {QStringLiteral("unpaidbills_byperiod_veq.rpt"), {byPeriod(false), "Total IN-PATIENTS:"}},
+        {QStringLiteral("unpaidbills_companysummaryconsolidated_classveq.rpt"), {byPeriod(false), "Total HEALTH MAINTENANCE ORGANIZATION:"}},
+        {QStringLiteral("unpaidbills_companysummaryconsolidated_perclass.rpt"), {byPeriod(false), "Total HEALTH MAINTENANCE ORGANIZATION:"}},
+        {QStringLiteral("unpaidbills_companysummary.rpt"), {wholePeriod({db::Value(address)}), "Total OUT-PATIENTS:"}},
+        {QStringLiteral("unpaidbills_companysummaryconsolidated.rpt"), {wholePeriod({db::Value(address)}), "Grand total:"}},
+        {QStringLiteral("unpaidbillsmonthlysummary.rpt"), {wholePeriod({db::Value(address), db::Value(1500.25), db::Value("A CLERK")}), "1,500.25"}},
+        {QStringLiteral("accountsreceivabledetail.rpt"), {wholePeriod({db::Value(""), db::Value(address), db::Value(std::int16_t(3))}), "PERSONAL"}},
+        {QStringLiteral("accountsreceivabledetail_withpf.rpt"), {wholePeriod({db::Value("HMO"), db::Value(address), db::Value(std::int16_t(3))}), "Grand total:"}},
+        {QStringLiteral("companypaymentdetailed.rpt"), {wholePeriod({db::Value(""), db::Value(std::int16_t(0))}), "DR. "}},
+        {QStringLiteral("companypaymentsummary.rpt"), {wholePeriod({db::Value(""), db::Value(std::int16_t(1))}), "Grand total:"}},
+        {QStringLiteral("healthcare.rpt"), {wholePeriod({db::Value(""), db::Value(""), db::Value(20000.0)}), "Grand total:"}},
+        {QStringLiteral("rptarcollectionsummary.rpt"), {wholePeriod({db::Value(""), db::Value("KORVANE MEDICAL CENTER")}), "Grand total:"}},
+        {QStringLiteral("rptarcollectiondetailed.rpt"), {wholePeriod({db::Value(""), db::Value("KORVANE MEDICAL CENTER")}), "PAYMENT"}},
+        {QStringLiteral("hmodetailedaccountreceivablereport.rpt"), {signedPeriod(), "Grand total:"}},
+        {QStringLiteral("hmoaccountreceivablesummary.rpt"),
+         {wholePeriod({db::Value(""), db::Value(""), db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value("A SIGNATORY"), db::Value("A CLERK")}), "Grand total:"}},
+        {QStringLiteral("untransmittedaccountssummary.rpt"), {signedPeriod(), "Grand total:"}},
+        {QStringLiteral("untransmittedaccountsdetailed.rpt"), {signedPeriod(), "Grand total:"}},
+        {QStringLiteral("accountledgerreport.rpt"), {ledger(), "Grand total:"}},
+        {QStringLiteral("accountledgerreport_transdate.rpt"), {ledger(), "Grand total:"}},
+        {QStringLiteral("doctorsallocatedpayment.rpt"), {signedPeriod(), "allocation"}},
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
     // A clerk's list of unpaid bills for the interest report.

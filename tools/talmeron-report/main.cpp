@@ -4,14 +4,16 @@
 //
 //   talmeron-report --db demo.sqlite --report build/REPORTS_DEMO/Verification.rpt --out x.pdf
 //       [--heading1 "MERIDALE GENERAL HOSPITAL"] [--heading2 "12 Rizal Street"]
-//       [--subreport "HospitalBill=1001|A1"]... -- value1 value2 ...
+//       [--subreport "HospitalBill=1001|A1"]... [--before "STATEMENT"]... -- value1 value2 ...
 //   talmeron-report --describe build/REPORTS_DEMO/Verification.rpt
 //
 // The values after "--" go to the report's parameter fields in order, each read as the
 // field's type (text, 16-bit integer, double, date "mm/dd/yyyy", Boolean true/false); every
 // field needs its value. The output's ending chooses the format: .pdf, .xlsx (.xls is written
 // as .xlsx) or .rtf. Every table is pointed at database Billing first, and the headings are
-// the hospital's name and address from its settings, as the program does. A usage error ends
+// the hospital's name and address from its settings, as the program does. Each --before
+// statement runs first, in order, on the report's own connection, as the program sends a
+// preparing procedure before a report that reads the rows it leaves for that connection. A usage error ends
 // with status 2, an error of the engine with its description and status 1.
 
 #include "app/modar.h"
@@ -27,7 +29,8 @@ namespace {
 const char* const kUsage =
     "usage: talmeron-report --db FILE --report FILE --out FILE.pdf|.xlsx|.xls|.rtf|.txt\n"
     "                       [--heading1 TEXT] [--heading2 TEXT]\n"
-    "                       [--subreport \"NAME=value|value|...\"]... [-- value...]\n"
+    "                       [--subreport \"NAME=value|value|...\"]... [--before STATEMENT]...\n"
+    "                       [-- value...]\n"
     "       talmeron-report --describe FILE\n"
     "\n"
     "  --db FILE        the embedded database file (talmeron-sql --create makes one)\n"
@@ -36,6 +39,8 @@ const char* const kUsage =
     "  --heading1 TEXT  the first heading; without it, the hospital's name from the database\n"
     "  --heading2 TEXT  the second heading; without it, the hospital's address\n"
     "  --subreport S    a subreport's values: its name, \"=\", the values separated by \"|\"\n"
+    "  --before SQL     a statement run first on the report's connection (a preparing\n"
+    "                   procedure such as Billing..sp_Velk_RepUnpaidBills '', 'A'); repeatable\n"
     "  --describe FILE  print the file's title and its parameters in order, with their types\n"
     "  -- value...      the report's parameter values, in order: one for every parameter\n"
     "\n"
@@ -137,7 +142,7 @@ int main(int argc, char** argv)
 
     QString dbPath, reportPath, outPath, heading1, heading2, describePath;
     bool heading1Given = false, heading2Given = false;
-    QStringList subreports, mainValues;
+    QStringList subreports, mainValues, before;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto next = [&]() -> QString {
@@ -167,6 +172,8 @@ int main(int argc, char** argv)
             describePath = next();
         else if (a == QLatin1String("--subreport"))
             subreports << next();
+        else if (a == QLatin1String("--before"))
+            before << next();
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             usage(stdout);
             return 0;
@@ -204,6 +211,8 @@ int main(int argc, char** argv)
             throw db::Error(QStringLiteral("The database file \"%1\" does not exist.").arg(dbPath));
         std::shared_ptr<server::Server> srv = server::Server::open(dbPath);
         server::EmbeddedConnection connection(srv);
+        for (const QString& statement : before)
+            connection.execute(statement);
 
         auto r = report::Report::open(reportPath);
         needEveryValue(*r, static_cast<int>(mainValues.size()));

@@ -106,6 +106,45 @@ TEST_F(EmbeddedReport, ConsoleToolRendersAndReportsTheEnginesErrors)
     EXPECT_TRUE(err.contains("Nope.rpt\" does not exist")) << qPrintable(err);
 }
 
+// Statements given with --before run first, in order, on the report's own connection, so a file
+// that reads what a preparing procedure left for its connection renders from the console too; a
+// failing one stops with its reason and writes nothing.
+TEST_F(EmbeddedReport, ConsoleToolRunsItsPreparingStatementsFirst)
+{
+    const QString tool = qEnvironmentVariable("TALMERON_BINARY_DIR", QCoreApplication::applicationDirPath() + "/..") +
+                         "/tools/talmeron-report";
+    if (!QFileInfo(tool).isExecutable())
+        GTEST_SKIP() << "talmeron-report is not built";
+    srv.reset();
+    auto run = [&](const QStringList& args, QString* err = nullptr) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(60000);
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    const QString txt = dir.filePath("ledger.txt");
+    EXPECT_EQ(run({"--db", dbPath, "--report", reportPath, "--out", txt, "--before",
+                   "DELETE FROM Billing..tbReportLedger WHERE RefNum = 'OR-2'", "--before",
+                   "INSERT INTO Billing..tbReportLedger VALUES ('000123', '2024-03-01', 'OR-3', 10)", "--", "000123", "01/01/2024"}),
+              0);
+    QFile f(txt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString out = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(out.contains("OR-3")) << qPrintable(out);
+    EXPECT_FALSE(out.contains("OR-2")) << qPrintable(out);
+    EXPECT_TRUE(out.contains("1,010.00")) << qPrintable(out);
+    QFile::remove(txt);
+    QString err;
+    EXPECT_EQ(run({"--db", dbPath, "--report", reportPath, "--out", txt, "--before", "Billing..sp_NoSuchProcedure", "--", "000123",
+                   "01/01/2024"},
+                  &err),
+              1);
+    EXPECT_FALSE(err.isEmpty());
+    EXPECT_FALSE(QFile::exists(txt));
+}
+
 // What a report author needs from the tool: where the files are, what a file takes, a clear
 // refusal of a forgotten value, and the program's headings without being told them.
 TEST_F(EmbeddedReport, ConsoleToolDescribesFilesAndNeedsEveryValue)
