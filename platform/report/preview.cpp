@@ -224,8 +224,7 @@ void PreviewWidget::updateControls()
     m_last->setEnabled(m_page >= 0 && m_page < n - 1);
     const bool growing = m_doc && !m_doc->complete;
     m_pageLabel->setText(n > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(growing ? QStringLiteral("?") : QString::number(n))
-                         : growing ? tr("Reading...")
-                                   : tr("No pages"));
+                               : tr("No pages"));
 }
 
 void PreviewWidget::showPage(int page)

@@ -315,7 +315,11 @@ QString Report::fill(const TableDef& t, const QString& own) const
 
 void Report::run()
 {
-    m_layout.reset();
+    // Pages laid out from the parts read so far are not this run's.
+    if (m_layout) {
+        m_layout.reset();
+        m_document.reset();
+    }
     db::Connection* c = connection();
     if (!m_def->tables.empty() && !c)
         throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));

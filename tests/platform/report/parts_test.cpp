@@ -153,6 +153,12 @@ TEST_F(ReportParts, PartsGiveThePagesOfTheWholeReport)
         auto started = open(QStringLiteral("Company"), c.account);
         started->startDocument();
         EXPECT_EQ(documentText(*started->document()), expected);
+        // Running the statements again while the parts are read leaves none of the pages
+        // laid out from them.
+        auto rerun = open(QStringLiteral("Company"), c.account);
+        rerun->startDocument();
+        rerun->run();
+        EXPECT_EQ(documentText(*rerun->document()), expected);
     }
 }
 
