@@ -26,6 +26,7 @@
 #include "platform/server/demo_imaging_commission.h"
 #include "platform/server/demo_medical_fee.h"
 #include "platform/server/demo_doctor_file.h"
+#include "platform/server/demo_rental_documents.h"
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
@@ -205,6 +206,7 @@ public:
         fillImagingCommissionDemo(m_server, demoStreamSeed(m_options.seed, "imaging commission"));
         fillMedicalFeeDemo(m_server);
         fillDoctorFileDemo(m_server, demoStreamSeed(m_options.seed, "doctor file"));
+        fillRentalDocumentsDemo(m_server, demoStreamSeed(m_options.seed, "referral and share documents"), m_options.patients);
     }
 
 private:

@@ -140,6 +140,7 @@ void registerAllProcedures(Registry& r)
     registerDoctorFileProcedures(r);
     registerReportsPeriodProcedures(r);
     registerRentalsProcedures(r);
+    registerRentalDocumentProcedures(r);
     registerReportsAccountsProcedures(r);
 }
 

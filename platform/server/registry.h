@@ -126,7 +126,8 @@ void registerReportsPeriodProcedures(Registry& r); // period reports: the per-pa
 void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
 void registerDoctorsProcedures(Registry& r); // the doctors' fee disbursement desk: the card and check lists
 void registerDoctorFileProcedures(Registry& r); // the doctor master file: record, list, registration, rental terms, look-ups
-void registerRentalsProcedures(Registry& r); // the doctors' clinic rentals and share documents
+void registerRentalsProcedures(Registry& r); // the doctors' clinic rentals
+void registerRentalDocumentProcedures(Registry& r); // referral-discount documents, ER and OB share documents (procs_rental_documents)
 void registerReportsAccountsProcedures(Registry& r); // account and collection reports: the work rows they prepare
 
 } // namespace server

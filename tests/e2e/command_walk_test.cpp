@@ -36,7 +36,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"Toolbar1.DocDiscRef", kRentals},
     {"mnuAdditionalReport", kRentals},
     {"mnuChargeElectricBill", kRentals},
     {"mnuIndividualAssess", kRentals},
