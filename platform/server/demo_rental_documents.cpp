@@ -16,11 +16,13 @@ public:
     {
         m_hospNums = column(QStringLiteral("Select HospNum From Patient_Data..tbMaster Order By HospNum"));
         m_doctors = column(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Order By DoctorID"));
+        m_rooms = column(QStringLiteral("Select RoomID From Build_File..tbCoRoom Order By RoomID"));
         const db::Recordset companies = query(QStringLiteral(
-            "Select AccountNum, Class From Build_File..tbCoCompany Where isnull(Class, '') <> '' Order By Class, AccountNum"));
+            "Select AccountNum, Class From Build_File..tbCoCompany Where isnull(Class, '') <> '' "
+            "And Class Not In (Select Code From Build_File..tbCoEmployeeClass) Order By Class, AccountNum"));
         for (const auto& r : companies.rows())
             m_companies.push_back({r[0].text(), r[1].text()});
-        if (m_hospNums.isEmpty() || m_doctors.isEmpty())
+        if (m_hospNums.isEmpty() || m_doctors.isEmpty() || m_rooms.isEmpty())
             return;
         m_admission = query(QStringLiteral("Select max(cast(IDNum as bigint)) From Patient_Data..tbPatient")).field(0).toLong();
 
@@ -75,9 +77,9 @@ private:
         QString account = hospNum;
         if (!m_companies.empty() && m_dice.percent(50))
             account = m_dice.pick(m_companies).first;
-        m_server.run(QStringLiteral("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum) "
-                                    "Values (?, ?, ?, ?, ?, ?)"),
-                     {idnum, hospNum, admitted, discharged, discharged, account});
+        m_server.run(QStringLiteral("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum, "
+                                    "RoomID) Values (?, ?, ?, ?, ?, ?, ?)"),
+                     {idnum, hospNum, admitted, discharged, discharged, account, any(m_rooms)});
         m_server.run(QStringLiteral("Insert Into Billing..tbVelkMaster (IDNum, HospNum, AdmDate, DcrDate, BillingDate, DueDate, "
                                     "AccountNum, UserID, PostedDate, AccountStatus, LastUpdateAR, UpdatedBy) "
                                     "Values (?, ?, ?, ?, ?, ?, ?, 'DEMO', ?, 0, ?, 'DEMO')"),
@@ -126,7 +128,7 @@ private:
     Dice m_dice;
     QDateTime m_now;
     int m_patients;
-    QStringList m_hospNums, m_doctors;
+    QStringList m_hospNums, m_doctors, m_rooms;
     std::vector<std::pair<QString, QString>> m_companies; // account, business class
     qint64 m_admission = 0;
     int m_slip = 0;

@@ -139,10 +139,12 @@ TEST_F(AccountWritesTest, ServerCountersAreReadBackWithEachSitesDigits)
     EXPECT_EQ(ModVELK::GetNewBSNumByType(db.connection(), "IPD"), "00000001");
     EXPECT_EQ(ModVELK::GetNewBSNumByType(db.connection(), "IPD"), "00000002");
     EXPECT_EQ(ModVELK::GetNewBSNumByType(db.connection(), "OPD"), "00000001");
-    EXPECT_EQ(ModVELK::GetNewOBShareNum(db.connection()), "00000001");
+    // Past the demo's own share documents.
+    const qint64 obShare = db.scalar(QStringLiteral("Select OBShareNum from Billing..tbVelkLastNumber")).toLong();
+    EXPECT_EQ(ModVELK::GetNewOBShareNum(db.connection()), QStringLiteral("%1").arg(obShare + 1, 8, 10, QLatin1Char('0')));
     db.server().execute("Update Billing..tbVelkLastNumber set ERShareNum = 122");
     EXPECT_EQ(ModVELK::GetNewERShareNum(db.connection()), "00000123");
-    EXPECT_EQ(ModVELK::GetNewOBShareNum(db.connection()), "00000002");
+    EXPECT_EQ(ModVELK::GetNewOBShareNum(db.connection()), QStringLiteral("%1").arg(obShare + 2, 8, 10, QLatin1Char('0')));
     EXPECT_FALSE(db.connection().inTransaction());
 }
 

@@ -70,6 +70,9 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     start.close();
     // The demo's discounts drew their control numbers; these procedures leave that counter alone.
     const qint64 controlNum = db.scalar(QStringLiteral("Select ControlNum from Billing..tbVelkLastNumber")).toLong();
+    // The demo's share documents drew their numbers already.
+    const qint64 obShare = db.scalar(QStringLiteral("Select OBShareNum from Billing..tbVelkLastNumber")).toLong();
+    const qint64 erShare = db.scalar(QStringLiteral("Select ERShareNum from Billing..tbVelkLastNumber")).toLong();
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
     exec(QStringLiteral("Billing..sp_VELK_GetNewBSNum 'IPD'"));
@@ -86,8 +89,8 @@ TEST_F(PatientsProcTest, InvoiceAndShareCountersAdvanceByOneAndStartWhenMissingO
     EXPECT_EQ(bs["BSIPDNum"].toLong(), std::max(ipd, usedIn) + 2);
     EXPECT_EQ(bs["BSOPDNum"].toLong(), std::max(opd, usedOut) + 1);
     db::Recordset last = open(QStringLiteral("Select * from Billing..tbVelkLastNumber"));
-    EXPECT_EQ(last["OBShareNum"].toLong(), 1);
-    EXPECT_EQ(last["ERShareNum"].toLong(), 2);
+    EXPECT_EQ(last["OBShareNum"].toLong(), obShare + 1);
+    EXPECT_EQ(last["ERShareNum"].toLong(), erShare + 2);
     EXPECT_EQ(last["ControlNum"].toLong(), controlNum);
 
     db.server().execute(QStringLiteral("Update Billing..tbVelkLastNumber set OBShareNum = NULL"));

@@ -23,7 +23,7 @@ TEST_F(SuiteDemoTest, TheCodeListsCoverWhatTheDemoRecords)
                        "not exists (Select 1 from Build_File..tbCoBusinessClass B where B.Code = C.Class)"),
               0);
     EXPECT_EQ(db.count("Billing..tbVelkTransactions T",
-                       "T.ItemID <> '' and T.RevenueID not in ('MD', 'FP', 'FD', '66', 'SF', 'WD', 'MP', 'MC') and not exists "
+                       "T.ItemID <> '' and T.RevenueID not in ('MD', 'FP', 'FD', '66', 'SF', 'WD', 'MP', 'MC', 'RD') and not exists "
                        "(Select 1 from Build_File..tbCoRevenueItem I where I.RevenueID = T.RevenueID and I.ItemID = T.ItemID)"),
               0);
     // The PHIC benefit names the revenue code it covers, or the doctor.
