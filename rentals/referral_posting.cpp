@@ -46,10 +46,10 @@ QString referralPostedCheck(const QDate& start, const QDate& end)
 QString referralHeaderInsert(const QString& number, const QString& employeeCode, const QDate& start, const QDate& end,
                              const QDateTime& postedAt)
 {
+    const QString posted = postedAt.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     return QStringLiteral("Insert into Billing..tbDoctorsReferralHeader values('") + db::escape(number)
         + QStringLiteral("','") + db::escape(employeeCode) + QStringLiteral("','") + referralDateText(start)
-        + QStringLiteral("','") + referralDateText(end) + QStringLiteral("','")
-        + postedAt.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) + QStringLiteral("','P')");
+        + QStringLiteral("','") + referralDateText(end) + QStringLiteral("','") + posted + QStringLiteral("','P')");
 }
 
 QString referralCounterUpdate(const QString& number)

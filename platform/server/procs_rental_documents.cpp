@@ -76,23 +76,35 @@ void stampShareLines(ProcCall& call, const ShareKind& k)
              {kind, number, start, end, onlyPersonal ? QStringLiteral("Y") : QStringLiteral("N"),
               onlyPersonal ? QString() : classCode});
 
-    QString scope;
-    std::vector<db::Value> binds = {kind, number, QLatin1String(k.lineCode), start, end};
+    // The period's open debit lines of the code, on receivable accounts, by the scope.
+    std::vector<db::Value> binds = {kind, number, QLatin1String(k.lineCode), start, end, kind};
     if (onlyPersonal) {
-        scope = QStringLiteral(" And C.AccountNum Is Null");
+        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkShareLine (Kind, LineID, ShareNum) "
+                                "Select ?, T.LineID, ? From Billing..tbVelkTransactions T "
+                                "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+                                "Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+                                "Where T.RevenueID = ? And T.DrCr = 'D' And T.TransDate >= ? And T.TransDate < dateadd(day, 1, ?) "
+                                "And Not Exists (Select 1 From Billing..tbVelkShareLine S Where S.Kind = ? And S.LineID = T.LineID) "
+                                "And C.AccountNum Is Null"),
+                 binds);
     } else if (!classCode.isEmpty()) {
-        scope = QStringLiteral(" And C.Class = ?");
         binds.push_back(classCode);
+        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkShareLine (Kind, LineID, ShareNum) "
+                                "Select ?, T.LineID, ? From Billing..tbVelkTransactions T "
+                                "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+                                "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+                                "Where T.RevenueID = ? And T.DrCr = 'D' And T.TransDate >= ? And T.TransDate < dateadd(day, 1, ?) "
+                                "And Not Exists (Select 1 From Billing..tbVelkShareLine S Where S.Kind = ? And S.LineID = T.LineID) "
+                                "And C.Class = ?"),
+                 binds);
+    } else {
+        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkShareLine (Kind, LineID, ShareNum) "
+                                "Select ?, T.LineID, ? From Billing..tbVelkTransactions T "
+                                "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+                                "Where T.RevenueID = ? And T.DrCr = 'D' And T.TransDate >= ? And T.TransDate < dateadd(day, 1, ?) "
+                                "And Not Exists (Select 1 From Billing..tbVelkShareLine S Where S.Kind = ? And S.LineID = T.LineID)"),
+                 binds);
     }
-    binds.push_back(kind);
-    ctx.exec(QStringLiteral("Insert Into Billing..tbVelkShareLine (Kind, LineID, ShareNum) "
-                            "Select ?, T.LineID, ? From Billing..tbVelkTransactions T "
-                            "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
-                            "Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
-                            "Where T.RevenueID = ? And T.DrCr = 'D' And T.TransDate >= ? And T.TransDate < dateadd(day, 1, ?)%1 "
-                            "And Not Exists (Select 1 From Billing..tbVelkShareLine S Where S.Kind = ? And S.LineID = T.LineID)")
-                 .arg(scope),
-             binds);
 }
 
 // @BeginDate, @EndDate, @ShareNum, @AccountNum, @Sender: the document as its reprints list it,
@@ -125,20 +137,23 @@ void saveShareDocument(ProcCall& call, const ShareKind& k)
 void loadShareDocuments(ProcCall& call, const ShareKind& k)
 {
     const QString key = call.trimmed(0);
-    const QString columns = QStringLiteral(
-        "Select ShareDate, ShareNum, AccountNum, StartDate As ReportStart, EndDate As ReportEnd, Sender "
-        "From Billing..tbVelkShareDocument Where Kind = ? And ShareDate Is Not Null And ");
     const QString kind = QLatin1String(k.kind);
     bool digits = !key.isEmpty();
     for (QChar c : key)
         digits = digits && c.isDigit();
     if (digits) {
         const QString padded = key.size() < 8 ? key.rightJustified(8, QLatin1Char('0')) : key;
-        call.results.push_back(call.ctx.query(columns + QStringLiteral("ShareNum In (?, ?) Order By ShareDate, ShareNum"),
-                                              {kind, key, padded}));
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ShareDate, ShareNum, AccountNum, StartDate As ReportStart, EndDate As ReportEnd, Sender "
+                           "From Billing..tbVelkShareDocument Where Kind = ? And ShareDate Is Not Null And ShareNum In (?, ?) "
+                           "Order By ShareDate, ShareNum"),
+            {kind, key, padded}));
     } else {
-        call.results.push_back(
-            call.ctx.query(columns + QStringLiteral("AccountNum = ? Order By ShareDate, ShareNum"), {kind, key}));
+        call.results.push_back(call.ctx.query(
+            QStringLiteral("Select ShareDate, ShareNum, AccountNum, StartDate As ReportStart, EndDate As ReportEnd, Sender "
+                           "From Billing..tbVelkShareDocument Where Kind = ? And ShareDate Is Not Null And AccountNum = ? "
+                           "Order By ShareDate, ShareNum"),
+            {kind, key}));
     }
 }
 
