@@ -248,6 +248,12 @@ bool frmMedicalFeeCollection::checkDoctor()
 
 bool frmMedicalFeeCollection::checkAccount()
 {
+    // No account: the report covers every account. Looking the empty text up would open the
+    // whole company list and refuse to let the clerk leave the box without picking one.
+    if (txtAccount[0]->text().trimmed().isEmpty()) {
+        m_accountAccepted = txtAccount[0]->text();
+        return true;
+    }
     bool ok = false;
     try {
         ok = app::checkCompanyCode(txtAccount[0], txtAccount[1]);
@@ -261,6 +267,14 @@ bool frmMedicalFeeCollection::checkAccount()
 
 bool frmMedicalFeeCollection::checkCertifier()
 {
+    // No certifier, as for no account: the empty box is not looked up (the whole list would
+    // open and refuse the leave), and nothing is certified.
+    if (txtCollector[0]->text().trimmed().isEmpty()) {
+        txtCollector[1]->clear();
+        m_certifierTitle.clear();
+        m_certifierAccepted = txtCollector[0]->text();
+        return true;
+    }
     suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
     bool found = false;
     try {

@@ -140,6 +140,10 @@ TEST_F(MedicalFeeWindowTest, FieldChecksFillRefuseAndSayWhy)
         EXPECT_EQ(at(f, "txtAccount", 0)->text(), "");
         EXPECT_EQ(at(f, "txtAccount", 1)->text(), "");
         EXPECT_EQ(messages(), QStringList{"Account Code does not exist..."});
+        // An empty box is every account: no company list, no refusal.
+        at(f, "txtAccount", 0)->setText(QStringLiteral("  "));
+        EXPECT_TRUE(f.checkAccount());
+        EXPECT_EQ(desktop.windows.names().size(), 1);
 
         // Certifier: found keeps the title; not found clears it, with no message.
         at(f, "txtCollector", 0)->setText(QStringLiteral(" SHT1 "));
@@ -151,6 +155,9 @@ TEST_F(MedicalFeeWindowTest, FieldChecksFillRefuseAndSayWhy)
         EXPECT_EQ(at(f, "txtCollector", 1)->text(), "");
         EXPECT_EQ(f.certifierTitle(), "");
         EXPECT_EQ(messages().size(), 1);
+        at(f, "txtCollector", 0)->setText(QString());
+        EXPECT_TRUE(f.checkCertifier());
+        EXPECT_EQ(desktop.windows.names().size(), 1);
     });
     // The PF AR report takes an empty doctor without a look-up.
     open("mnuPFPatientLedger_1", [this](frmMedicalFeeCollection& f) {
