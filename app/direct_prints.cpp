@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -56,6 +57,9 @@ QString OfferReportExport(const QString& reportPath, ExportQuestion question, Ex
         : ui::msgBox(QStringLiteral("Do you want to export the file?"), ui::YesNo | ui::Information) == ui::Answer::Yes;
     if (!asked)
         return {};
+    // A profile that never saved a document has no documents folder yet: the export makes it
+    // rather than failing and taking the viewer with it.
+    QDir().mkpath(QFileInfo(file).absolutePath());
     std::shared_ptr<report::Report> report = ModVELK::CurrentReport();
     if (!report)
         throw db::Error(QStringLiteral("There is no report to export."));

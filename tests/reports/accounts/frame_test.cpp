@@ -244,6 +244,24 @@ TEST_F(ReportFrameTest, TheExportOfferBySiteAndAnswer)
     }
 }
 
+// A profile without its documents folder: Yes makes the folder and writes the workbook, and the
+// viewer follows.
+TEST_F(ReportFrameTest, TheExportMakesAMissingDocumentsFolder)
+{
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("KTV");
+    const QString folder = QDir(profile.path()).filePath(QStringLiteral("My Documents"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    desktop.boxes.answer(ui::Answer::Yes);
+    auto& f = shown(QStringLiteral("Probe"));
+    Seen seen;
+    watchViewer(seen);
+    f.print();
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_TRUE(desktop.boxes.shown[1].text.startsWith(QStringLiteral("Report was successfully exported to ")));
+}
+
 // The caller's settings, made after the title or before it, give the same window: the title
 // in the heading and the caption, its rules applied, the caller's own settings kept. A title
 // outside the table shows nothing, not even the report of an earlier run.
