@@ -155,6 +155,9 @@ void registerCommands()
     add(QStringLiteral("OpenSchedulePerPatient"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT"); });
     add(QStringLiteral("OpenSchedulePerPatientDischarged"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT DISC"); });
     add(QStringLiteral("OpenScheduleOfCollection"), [] { modal("Schedule of Collection"); });
+    // List of Posted Transactions, a menu shown at PXF only.
+    add(QStringLiteral("OpenPostedTransactionSummary"), [] { modal("POSTED TRANSACTION SUMMARY"); });
+    add(QStringLiteral("OpenPostedTransactionDetailed"), [] { modal("POSTED TRANSACTION DETAILED"); });
 
 }
 

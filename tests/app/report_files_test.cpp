@@ -399,6 +399,9 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("multiplecompany.rpt"), {wholePeriod({db::Value("A CLERK")}), "Primary"}},
         {QStringLiteral("fringebenefitdetails.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "FRINGE BENEFIT - DETAILED"}},
         {QStringLiteral("fringebenefitsummary.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "FRINGE BENEFIT - SUMMARY"}},
+        // The posted referral discounts over the demo's years.
+        {QStringLiteral("doctorspostedreferralsummary.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "Document No."}},
+        {QStringLiteral("doctorspostedreferraldetailed.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "Document No."}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
            db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include "platform/report/format.h"
 
 using period::frmReportPeriod;
 
@@ -363,6 +364,38 @@ TEST_F(PeriodWalkTest, TheModelessItemsReuseTheDialogAndItsFrames)
                                                                             : "Receivable Discharges");
         EXPECT_FALSE(f.control<QCheckBox>(QStringLiteral("chkCutOff"))->isVisible());
         EXPECT_TRUE(f.control<QCheckBox>(QStringLiteral("chkCutOff"))->isChecked() || site == QLatin1String("KTV"));
+    }
+}
+
+// The two posted referral-discount listings, from the second report menu's openers: one caption
+// for both, the group tree shown, and the total of the discounts that standing documents fix.
+TEST_F(PeriodWalkTest, ThePostedReferralListingsShowTheStandingDocuments)
+{
+    const db::Value total = db.scalar(QStringLiteral(
+        "Select sum(R.Amount) From Billing..TbDoctorsReferral R Join Billing..tbDoctorsReferralHeader H On H.DocNum = R.DocNum "
+        "Where H.Status = 'P'"));
+    ASSERT_FALSE(total.isNull()) << "the demo's posted documents";
+    const QString figure = report::formatValue(db::Value(total.toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)"));
+    for (const char* command : {"OpenPostedTransactionSummary", "OpenPostedTransactionDetailed"}) {
+        SCOPED_TRACE(command);
+        std::vector<Viewed> seen;
+        desktop.windows.whileModal(QStringLiteral("frmReportPeriod"), [&](QWidget& w) {
+            auto& f = static_cast<frmReportPeriod&>(w);
+            f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2000, 1, 1));
+            f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(QDate(2030, 12, 31));
+            watchViewers(1, seen);
+            f.cmdOK_Click();
+            f.cmdCancel_Click();
+        });
+        app::commands::run(QLatin1String(command));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].caption, "Doctors Referral Discount Detailed Report");
+        EXPECT_TRUE(seen[0].groupTree);
+        EXPECT_EQ(seen[0].values, QStringList({"01/01/2000", "12/31/2030", "Korvane Medical Center", "12 rIZAL STREET, quezon-city"}));
+        bool totalled = false;
+        for (const QString& line : seen[0].text.split(u'\n'))
+            totalled = totalled || (line.startsWith(QLatin1String("Total:")) && line.endsWith(figure));
+        EXPECT_TRUE(totalled) << figure.toStdString() << "\n" << seen[0].text.toStdString();
     }
 }
 
