@@ -1,0 +1,166 @@
+#include "rentals/ktv_rentals_window.h"
+#include "rentals/rental_lines.h"
+#include "rentals/rental_window_support.h"
+#include "controls/ctl_grid.h"
+#include "controls/date_picker.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/workstation.h"
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rentals {
+
+namespace {
+
+struct KTVColumn {
+    const char* caption;
+    const char* field;
+    int width;
+    bool editable;
+    bool amount;
+};
+
+// The two hidden keys come hospital number first, the other way round from the other sites'.
+constexpr KTVColumn kKTVColumns[] = {
+    {"", nullptr, 0, false, false},
+    {"Reference #", "RefNum", 1300, false, false},
+    {"Occupant", "PatientName", 2800, false, false},
+    {"Rental", "GrossRental", 1100, false, true},
+    {"EVAT", "EVat", 900, false, true},
+    {"WTAX", "WTax", 1000, false, true},
+    {"Mon. Dues", "MonthlyDues", 1100, false, true},
+    {"CCTV", "CCTV", 900, false, true},
+    {"Phone", "TelBill", 900, false, true},
+    {"Water", "WaterBill", 850, false, true},
+    {"Cable", "CableBill", 850, false, true},
+    {"Light", "LightBill", 1000, true, true},
+    {"Watts", "Watts", 800, true, true},
+    {"", "HospNum", 0, false, false},
+    {"", "IDNum", 0, false, false},
+    {"GoodWill", "GoodWill", 1000, true, true},
+};
+enum KTVCol { ktvRef = 1, ktvOccupant = 2, ktvLight = 11, ktvWatts = 12, ktvHospNum = 13, ktvIDNum = 14, ktvGoodWill = 15 };
+constexpr int kKTVCols = int(std::size(kKTVColumns));
+
+} // namespace
+
+frmKTVRentals::frmKTVRentals() : ui::Form(QStringLiteral("frmKTVRentals"))
+{
+    setWindowTitle(QStringLiteral("Charge Electric Bill"));
+    setMinimumSize(ui::twipsToPixels(16000), ui::twipsToPixels(6500));
+
+    dtpPeriod[0] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 0));
+    dtpPeriod[1] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 1));
+    cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
+    grdCharges = new ctlGrid(this);
+    grdCharges->setObjectName(QStringLiteral("grdCharges"));
+    fltAssess = support::button(this, QStringLiteral("&Assess Light Bill"), QStringLiteral("fltAssess"));
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("DATE RANGE:"), this));
+    range->addWidget(dtpPeriod[0]);
+    range->addWidget(new QLabel(QStringLiteral("to"), this));
+    range->addWidget(dtpPeriod[1]);
+    range->addWidget(cmdGenerate);
+    range->addStretch();
+    auto* charges = new QGroupBox(QStringLiteral("Charges"), this);
+    charges->setObjectName(QStringLiteral("fraCharges"));
+    auto* chargesPage = new QVBoxLayout(charges);
+    chargesPage->addWidget(grdCharges, 1);
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    bar->addWidget(fltAssess);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(range);
+    page->addWidget(charges, 1);
+    page->addLayout(bar);
+
+    connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
+    connect(fltAssess, &QPushButton::clicked, this, [this] { fltAssess_Click(); });
+}
+
+void frmKTVRentals::formLoad()
+{
+    const QDate today = ui::now().date();
+    dtpPeriod[0]->setDate(today);
+    dtpPeriod[1]->setDate(today);
+    InitializeGrid();
+}
+
+void frmKTVRentals::InitializeGrid()
+{
+    grdCharges->SetCols(kKTVCols);
+    grdCharges->SetRows(2);
+    for (int c = 0; c < kKTVCols; ++c) {
+        grdCharges->SetText(0, c, QLatin1String(kKTVColumns[c].caption));
+        grdCharges->SetColWidth(c, kKTVColumns[c].width);
+        grdCharges->SetColumnLock(c, !kKTVColumns[c].editable);
+        grdCharges->SetColumnFilter(c, kKTVColumns[c].editable ? 3 : 0);
+    }
+}
+
+void frmKTVRentals::LoadGridData()
+{
+    db::Recordset rs = support::connection().open(RentalStatements::chargesList(dtpPeriod[0]->date(), dtpPeriod[1]->date()));
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++n;
+        if (n >= grdCharges->Rows())
+            grdCharges->SetRows(grdCharges->Rows() + 1);
+        for (int c = 1; c < kKTVCols; ++c) {
+            const db::Value& v = rs.field(QLatin1String(kKTVColumns[c].field));
+            grdCharges->SetText(n, c, kKTVColumns[c].amount ? support::cellAmount(v, grdCharges) : support::cellText(v));
+        }
+    }
+}
+
+void frmKTVRentals::cmdGenerate_Click()
+{
+    ui::BusyPointer busy(this);
+    grdCharges->SetRows(2);
+    for (int c = 1; c < kKTVCols; ++c)
+        grdCharges->SetText(1, c, QString());
+    InitializeGrid();
+    try {
+        LoadGridData();
+    } catch (const db::Error& e) {
+        support::reportLoadError(e);
+    }
+}
+
+void frmKTVRentals::fltAssess_Click()
+{
+    std::vector<KTVChargesRow> rows;
+    for (int r = 1; r < grdCharges->Rows(); ++r) {
+        KTVChargesRow row;
+        row.refNum = grdCharges->GetText(r, ktvRef);
+        row.occupant = grdCharges->GetText(r, ktvOccupant);
+        row.hospNum = grdCharges->GetText(r, ktvHospNum);
+        row.idNum = grdCharges->GetText(r, ktvIDNum);
+        // A cell that is no number (emptied, or only "." or "+") counts as zero.
+        row.light = support::cellValue(grdCharges, r, ktvLight);
+        row.watts = support::cellValue(grdCharges, r, ktvWatts);
+        row.goodwill = support::cellValue(grdCharges, r, ktvGoodWill);
+        rows.push_back(row);
+    }
+    try {
+        ui::BusyPointer busy(this);
+        saveLines(support::connection(), ktvAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
+    } catch (const db::Error& e) {
+        support::reportSaveError(e);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
+    unload();
+}
+
+void OpenKTVRentals() { ui::form<frmKTVRentals>().showModal(); }
+
+} // namespace rentals

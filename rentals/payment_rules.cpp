@@ -1,0 +1,114 @@
+#include "rentals/payment_rules.h"
+#include "rentals/rental_lines.h"
+#include "platform/db/connection.h"
+#include "platform/db/quote.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/msgbox.h"
+
+namespace rentals {
+
+namespace {
+
+bool isRental(const QString& revenueID) { return revenueID.trimmed() == QLatin1String(kRental); }
+
+// The lines a statement selects: the rental with its withholding, or the one code.
+QString lineCondition(const QString& refNum, const QString& revenueID)
+{
+    return QStringLiteral("Refnum = %1 and ").arg(db::quoted(refNum.trimmed()))
+         + (isRental(revenueID) ? QStringLiteral("RevenueID in ('28','WT')")
+                                : QStringLiteral("RevenueID = %1").arg(db::quoted(revenueID.trimmed())));
+}
+
+PaymentCheck stop(const QString& message, int icon, const char* title)
+{
+    return PaymentCheck{message, icon, QLatin1String(title), -1};
+}
+
+} // namespace
+
+bool AssessmentLine::processed() const { return status == QLatin1String("1") && !orNumber.trimmed().isEmpty(); }
+
+bool AssessmentLine::revoked() const { return orNumber == QLatin1String("REVOKED"); }
+
+PaymentCheck checkPayment(const PaymentRequest& r)
+{
+    const bool allocate = r.mode == PaymentMode::Allocate;
+    const QString code = r.revenueID.trimmed();
+    if (code.isEmpty())
+        return stop(allocate ? QStringLiteral("Please select the assessment entry to be allocated.")
+                             : QStringLiteral("Please select the assessment entry to be revoked."),
+                    ui::Information, "IMPORTANT");
+    if (allocate && r.orNumber.trimmed().isEmpty())
+        return stop(QStringLiteral("Please enter the Receipt Number."), ui::Critical, "IMPORTANT");
+    if (r.loadedNumber.isEmpty() || r.boxNumber.trimmed() != r.loadedNumber)
+        return stop(QStringLiteral("The lines shown are not those of assessment # %1. Press Enter in the box to load them.")
+                        .arg(r.boxNumber.trimmed()),
+                    ui::Information, "IMPORTANT");
+    int line = -1;
+    if (r.currentLine >= 0 && r.currentLine < int(r.lines.size()) && r.lines[size_t(r.currentLine)].revenueID.trimmed() == code)
+        line = r.currentLine;
+    for (size_t i = 0; line < 0 && i < r.lines.size(); ++i)
+        if (r.lines[i].revenueID.trimmed() == code)
+            line = int(i);
+    if (line < 0)
+        return stop(QStringLiteral("Assessment # %1 has no entry with the revenue code %2.").arg(r.loadedNumber, code),
+                    ui::Information, "IMPORTANT");
+    const AssessmentLine& l = r.lines[size_t(line)];
+    if (l.processed())
+        return stop(allocate ? QStringLiteral("Selected entry has already been processed.")
+                             : QStringLiteral("Can't revoke selected entry. It's already been processed."),
+                    ui::Information, "MESSAGE");
+    if (l.revoked())
+        return stop(allocate ? QStringLiteral("Selected entry has been revoked.") : QStringLiteral("Entry has already been revoked."),
+                    ui::Information, "MESSAGE");
+    PaymentCheck ok;
+    ok.line = line;
+    return ok;
+}
+
+QString PaymentStatements::details(const QString& refNum)
+{
+    return QStringLiteral("BILLING..sp_Velk_LoadAssessmentDetails %1").arg(db::quoted(refNum.trimmed()));
+}
+
+QString PaymentStatements::receiptAmount(const QString& orNumber)
+{
+    return QStringLiteral("Select isnull(Amount,0) as Amount from Billing..tbCashORMaster where Refnum = %1")
+        .arg(db::quoted(orNumber.trimmed()));
+}
+
+QString PaymentStatements::payment(const QString& refNum, const QString& revenueID, const QString& orNumber)
+{
+    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = %1, RecordStatus = '1', isPartial = 1 where %2 "
+                          "and isnull(ORNumber,'') = ''")
+        .arg(db::quoted(orNumber.trimmed()), lineCondition(refNum, revenueID));
+}
+
+QString PaymentStatements::revocation(const QString& refNum, const QString& revenueID)
+{
+    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where %1 "
+                          "and isnull(ORNumber,'') = ''")
+        .arg(lineCondition(refNum, revenueID));
+}
+
+QString PaymentStatements::openLines(const QString& refNum, const QString& revenueID)
+{
+    return QStringLiteral("Select count(*) as Lines from Billing..tbCashassessment where %1 and isnull(ORNumber,'') = ''")
+        .arg(lineCondition(refNum, revenueID));
+}
+
+bool applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
+                  const QString& orNumber)
+{
+    db::Transaction tx(connection);
+    const db::Recordset open = connection.open(PaymentStatements::openLines(refNum, revenueID));
+    if (open.eof() || open.field(QStringLiteral("Lines")).toLong() == 0)
+        return false;
+    connection.execute(mode == PaymentMode::Allocate ? PaymentStatements::payment(refNum, revenueID, orNumber)
+                                                     : PaymentStatements::revocation(refNum, revenueID));
+    tx.commit();
+    return true;
+}
+
+} // namespace rentals

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace rentals {
+
+// What the payment window does with the selected line.
+enum class PaymentMode { Allocate, Revoke };
+
+// A line of the loaded assessment as the grid shows it.
+struct AssessmentLine {
+    QString revenueID, orNumber, status;
+    // Paid: a receipt stamped with status '1'. Revoked: "REVOKED" in place of a receipt.
+    bool processed() const;
+    bool revoked() const;
+};
+
+// What the window knows at the click: the assessment loaded into the grid and the number the
+// box shows now, the lines, the grid's current line (0-based, -1 for none), the revenue code
+// and receipt number the boxes show.
+struct PaymentRequest {
+    PaymentMode mode = PaymentMode::Allocate;
+    QString loadedNumber, boxNumber;
+    std::vector<AssessmentLine> lines;
+    int currentLine = -1;
+    QString revenueID, orNumber;
+};
+
+// The check's outcome: the message to show (with its icon and title) and stop, or the line to
+// act on.
+struct PaymentCheck {
+    QString message; // empty: go on
+    int icon = 0;
+    QString title;
+    int line = -1;    // the line acted on (0-based)
+};
+
+// The checks before the question, in order. The line acted on is the one the revenue code
+// names: the current line when it carries that code, else the assessment's first line of the
+// code (the grid then moves to it); a code no line carries is refused. The assessment acted on
+// is the loaded one: a number changed in the box since is refused until it is loaded.
+PaymentCheck checkPayment(const PaymentRequest& request);
+
+// The statements: the payment (the rental's '28' pays its 'WT' too) and the revocation change
+// only lines without a receipt number; `openLines` counts what they would change.
+struct PaymentStatements {
+    static QString details(const QString& refNum);
+    static QString receiptAmount(const QString& orNumber);
+    static QString payment(const QString& refNum, const QString& revenueID, const QString& orNumber);
+    static QString revocation(const QString& refNum, const QString& revenueID);
+    static QString openLines(const QString& refNum, const QString& revenueID);
+};
+
+// Sends the payment or revocation of the line in one transaction after counting the lines it
+// would change: false, and nothing sent, when none is left without a receipt (another clerk paid
+// or revoked it meanwhile). A failing statement reaches the caller as db::Error.
+bool applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
+                  const QString& orNumber);
+
+} // namespace rentals

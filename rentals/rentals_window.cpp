@@ -1,0 +1,272 @@
+#include "rentals/rentals_window.h"
+#include "rentals/rental_lines.h"
+#include "rentals/rental_window_support.h"
+#include "controls/ctl_grid.h"
+#include "controls/date_picker.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/workstation.h"
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rentals {
+
+namespace {
+
+struct GridColumn {
+    const char* caption;
+    const char* field; // nullptr: column 0
+    int width;
+    bool editable;
+    bool amount;
+};
+
+// Key filter 3: non-negative numbers.
+constexpr int kNumberFilter = 3;
+
+constexpr GridColumn kChargeColumns[] = {
+    {"", nullptr, 0, false, false},
+    {"Reference #", "RefNum", 1300, false, false},
+    {"Occupant", "PatientName", 2800, false, false},
+    {"Rental", "GrossRental", 1500, false, true},
+    {"WTAX", "WTax", 1100, false, true},
+    {"Phone", "TelBill", 1000, false, true},
+    {"Water", "WaterBill", 1000, false, true},
+    {"Cable", "CableBill", 1000, false, true},
+    {"Per KwHrs", "PerWatt", 1000, true, true},
+    {"Watts", "Watts", 1200, true, true},
+    {"Light", "LightBill", 1500, false, true},
+    {"Misc.", "Miscellaneous", 1500, true, true},
+    {"Balance", "balance", 0, false, true},
+    {"IDNum", "IDNum", 0, false, false},
+    {"HospNum", "HospNum", 0, false, false},
+};
+enum ChargeCol { cRef = 1, cOccupant = 2, cPerWatt = 8, cWatts = 9, cLight = 10, cMisc = 11, cBalance = 12, cIDNum = 13, cHospNum = 14 };
+
+constexpr GridColumn kBalanceColumns[] = {
+    {"", nullptr, 0, false, false},
+    {"Reference #", "RefNum", 1300, false, false},
+    {"Occupant", "PatientName", 2800, false, false},
+    {"Total Assessment", "AssessAmount", 1200, false, true},
+    {"ORNumber", "ORNumber", 1200, false, false},
+    {"Payment", "ORAmount", 1200, false, true},
+    {"Rental", "GrossRental", 1100, false, true},
+    {"Light", "TelBill", 1100, false, true},
+    {"Misc.", "OtherCharges", 1100, false, true},
+    {"Rental Bal.", "RentalBalance", 1100, false, true},
+    {"Te. Bal.", "ElectBalance", 1100, false, true},
+    {"Misc. Bal", "OtherBalance", 1100, false, true},
+    {"IDNum", "IDNum", 0, false, false},
+    {"HospNum", "HospNum", 0, false, false},
+};
+enum BalanceCol { bRef = 1, bOccupant = 2, bRental = 9, bElectric = 10, bOther = 11, bIDNum = 12, bHospNum = 13 };
+
+template <size_t N> void initialize(ctlGrid* g, const GridColumn (&columns)[N])
+{
+    g->SetCols(int(N));
+    g->SetRows(2);
+    for (size_t c = 0; c < N; ++c) {
+        g->SetText(0, int(c), QLatin1String(columns[c].caption));
+        g->SetColWidth(int(c), columns[c].width);
+        g->SetColumnLock(int(c), !columns[c].editable);
+        g->SetColumnFilter(int(c), columns[c].editable ? kNumberFilter : 0);
+    }
+}
+
+// Back to the caption row and one empty data row.
+void clear(ctlGrid* g, int columns)
+{
+    g->SetCols(columns);
+    g->SetRows(2);
+    for (int c = 1; c < columns; ++c)
+        g->SetText(1, c, QString());
+}
+
+// One data row per record, the first in row 1.
+template <size_t N> void fill(ctlGrid* g, const GridColumn (&columns)[N], db::Recordset& rs)
+{
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++n;
+        if (n >= g->Rows())
+            g->SetRows(g->Rows() + 1);
+        for (size_t c = 1; c < N; ++c) {
+            const db::Value& v = rs.field(QLatin1String(columns[c].field));
+            g->SetText(n, int(c), columns[c].amount ? support::cellAmount(v, g) : support::cellText(v));
+        }
+    }
+}
+
+} // namespace
+
+frmRentals::frmRentals() : ui::Form(QStringLiteral("frmRentals"))
+{
+    setWindowTitle(QStringLiteral("Charge Electric Bill"));
+    setMinimumSize(ui::twipsToPixels(15500), ui::twipsToPixels(8500));
+
+    dtpPeriod[0] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 0));
+    dtpPeriod[1] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 1));
+    cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
+    grdCharges = new ctlGrid(this);
+    grdCharges->setObjectName(QStringLiteral("grdCharges"));
+    grdBalances = new ctlGrid(this);
+    grdBalances->setObjectName(QStringLiteral("grdBalances"));
+    fltAssess = support::button(this, QStringLiteral("&Assess Electric Bill And Other Charges"), QStringLiteral("fltAssess"));
+    fltReAssess = support::button(this, QStringLiteral("Re-Assess"), QStringLiteral("fltReAssess"));
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("DATE RANGE:"), this));
+    range->addWidget(dtpPeriod[0]);
+    range->addWidget(new QLabel(QStringLiteral("to"), this));
+    range->addWidget(dtpPeriod[1]);
+    range->addWidget(cmdGenerate);
+    range->addStretch();
+
+    auto* charges = new QGroupBox(QStringLiteral("Charges"), this);
+    charges->setObjectName(QStringLiteral("fraCharges"));
+    auto* chargesPage = new QVBoxLayout(charges);
+    chargesPage->addWidget(grdCharges, 1);
+    auto* assessBar = new QHBoxLayout;
+    assessBar->addStretch();
+    assessBar->addWidget(fltAssess);
+    chargesPage->addLayout(assessBar);
+
+    auto* balances = new QGroupBox(QStringLiteral("Balances from Previous Assessment with Partial Payments"), this);
+    balances->setObjectName(QStringLiteral("fraBalances"));
+    auto* balancesPage = new QVBoxLayout(balances);
+    balancesPage->addWidget(grdBalances, 1);
+    auto* reAssessBar = new QHBoxLayout;
+    reAssessBar->addStretch();
+    reAssessBar->addWidget(fltReAssess);
+    balancesPage->addLayout(reAssessBar);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(range);
+    page->addWidget(charges, 3);
+    page->addWidget(balances, 2);
+
+    connect(cmdGenerate, &QPushButton::clicked, this, [this] { cmdGenerate_Click(); });
+    connect(fltAssess, &QPushButton::clicked, this, [this] { fltAssess_Click(); });
+    connect(fltReAssess, &QPushButton::clicked, this, [this] { fltReAssess_Click(); });
+    connect(grdCharges, &ctlGrid::AfterValidate, this, [this] { grdCharges_AfterValidate(); });
+}
+
+void frmRentals::formLoad()
+{
+    const QDate today = ui::now().date();
+    dtpPeriod[0]->setDate(today);
+    dtpPeriod[1]->setDate(today);
+    InitializeGrid();
+    InitializeGridBalances();
+}
+
+void frmRentals::InitializeGrid() { initialize(grdCharges, kChargeColumns); }
+
+void frmRentals::InitializeGridBalances() { initialize(grdBalances, kBalanceColumns); }
+
+void frmRentals::ClearGridBalances() { clear(grdBalances, int(std::size(kBalanceColumns))); }
+
+void frmRentals::LoadGridData()
+{
+    db::Recordset rs = support::connection().open(RentalStatements::chargesList(dtpPeriod[0]->date(), dtpPeriod[1]->date()));
+    fill(grdCharges, kChargeColumns, rs);
+}
+
+void frmRentals::LoadGridBalancesData()
+{
+    db::Recordset rs = support::connection().open(RentalStatements::balancesList(dtpPeriod[0]->date()));
+    fill(grdBalances, kBalanceColumns, rs);
+}
+
+void frmRentals::cmdGenerate_Click()
+{
+    ui::BusyPointer busy(this);
+    clear(grdCharges, int(std::size(kChargeColumns)));
+    InitializeGrid();
+    ClearGridBalances();
+    InitializeGridBalances();
+    try {
+        LoadGridData();
+        LoadGridBalancesData();
+    } catch (const db::Error& e) {
+        support::reportLoadError(e);
+    }
+}
+
+// Every completed entry recomputes the row's electric bill from its rate and consumption.
+void frmRentals::grdCharges_AfterValidate()
+{
+    const int row = grdCharges->Row();
+    if (row < 1)
+        return;
+    const db::Currency light =
+        lightBill(support::cellValue(grdCharges, row, cPerWatt), support::cellValue(grdCharges, row, cWatts));
+    grdCharges->SetText(row, cLight, support::cellAmount(db::Value(light), grdCharges));
+}
+
+void frmRentals::fltAssess_Click()
+{
+    std::vector<ChargesRow> rows;
+    for (int r = 1; r < grdCharges->Rows(); ++r) {
+        ChargesRow row;
+        row.refNum = grdCharges->GetText(r, cRef);
+        row.occupant = grdCharges->GetText(r, cOccupant);
+        row.idNum = grdCharges->GetText(r, cIDNum);
+        row.hospNum = grdCharges->GetText(r, cHospNum);
+        row.light = support::cellValue(grdCharges, r, cLight);
+        row.watts = support::cellValue(grdCharges, r, cWatts);
+        row.misc = support::cellValue(grdCharges, r, cMisc);
+        row.balance = support::cellValue(grdCharges, r, cBalance);
+        rows.push_back(row);
+    }
+    try {
+        ui::BusyPointer busy(this);
+        saveLines(support::connection(), assessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
+    } catch (const db::Error& e) {
+        support::reportSaveError(e);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
+    unload();
+}
+
+void frmRentals::fltReAssess_Click()
+{
+    std::vector<BalancesRow> rows;
+    for (int r = 1; r < grdBalances->Rows(); ++r) {
+        BalancesRow row;
+        row.refNum = grdBalances->GetText(r, bRef);
+        row.occupant = grdBalances->GetText(r, bOccupant);
+        row.idNum = grdBalances->GetText(r, bIDNum);
+        row.hospNum = grdBalances->GetText(r, bHospNum);
+        row.rental = support::cellValue(grdBalances, r, bRental);
+        row.electric = support::cellValue(grdBalances, r, bElectric);
+        row.other = support::cellValue(grdBalances, r, bOther);
+        rows.push_back(row);
+    }
+    try {
+        ui::BusyPointer busy(this);
+        saveLines(support::connection(), reAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
+    } catch (const db::Error& e) {
+        support::reportSaveError(e);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
+    ClearGridBalances();
+    InitializeGridBalances();
+    try {
+        LoadGridBalancesData();
+    } catch (const db::Error& e) {
+        support::reportLoadError(e);
+    }
+}
+
+void OpenRentals() { ui::form<frmRentals>().showModal(); }
+
+} // namespace rentals

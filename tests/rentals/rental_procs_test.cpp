@@ -1,0 +1,171 @@
+// The clinic rentals on the embedded server, called with the texts the windows and the batch
+// send: what a month's run charges and what a second run leaves, the lists the charge window
+// shows, and the rules that keep an amount from being owed twice.
+#include "platform/db/error.h"
+#include "support/db_fixture.h"
+#include "support/qt_print.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class RentalProcsTest : public testsupport::DbTest {
+protected:
+    RentalProcsTest() : DbTest(testsupport::DemoDatabase::Data::SchemaOnly)
+    {
+        run("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('WT', 'WITHHOLDING TAX', 'C', -1)");
+        // Doctor 4 rents with 10 % withheld and fixed utilities; doctor 41 rents bare; doctor 7 rents nothing.
+        run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, TelBill, "
+            "WaterBill, Cable, ElectricRate, RentalVAT, RoomId) Values ('4', 'SANTOS', 'ANA', 'B', 10000, 10, 500, 300, 200, "
+            "9.5, 12, 'C-101')");
+        run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, GrossRental) Values ('41', 'O''HARA', 'LEO', 8000)");
+        run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName) Values ('7', 'CRUZ', 'JOSE')");
+    }
+    void run(const char* sql) { db.server().execute(QString::fromUtf8(sql)); }
+    void send(const QString& text) { db.connection().execute(text); }
+    void send(const char* text) { send(QString::fromUtf8(text)); }
+
+    // The reference's lines as "code amount OR", in line order.
+    QStringList lines(const char* ref)
+    {
+        const db::Recordset rs =
+            db.server()
+                .run(QStringLiteral("Select RevenueID, Amount, isnull(ORNumber,'') From Billing..tbCashassessment "
+                                    "Where RefNum = ? Order By LineID"),
+                     {db::Value(QLatin1String(ref))})
+                .front();
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << (r[0].text() + QLatin1Char(' ') + r[1].toCurrency().plain() + (r[2].text().isEmpty() ? QString() : QLatin1Char(' ') + r[2].text()));
+        return out;
+    }
+    db::Recordset list(const QString& text) { return db.connection().open(text); }
+};
+
+TEST_F(RentalProcsTest, TheBatchChargesEveryRentingDoctorsMonthOnceAndLogsTheRun)
+{
+    send("Billing..sp_Cash_RentalCharging '11/30/2025','CLERK'");
+    EXPECT_EQ(lines("41125R"), (QStringList{"28 10000", "WT 1000", "MC 1000"}));
+    EXPECT_EQ(lines("411125R"), (QStringList{"28 8000"}));
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum Like '7%'"), 0);
+    EXPECT_EQ(db.scalar("Select HospNum + '/' + IDNum + '/' + Name From Billing..tbCashassessment Where RefNum = '41125R' "
+                        "And RevenueID = '28'").text(),
+              "04R/04B/SANTOS, ANA B");
+    EXPECT_EQ(db.scalar("Select UserId + ' ' + convert(varchar(10), ReportDate, 101) From Billing..tbBillRentalAssessLog").text(),
+              "CLERK 11/30/2025");
+
+    // A second run replaces what is open and leaves what was paid: nothing is charged twice.
+    send("Update Billing..tbCashassessment set ORNumber = 'OR-1', RecordStatus = '1', isPartial = 1 where Refnum = '41125R' "
+         "and RevenueID = 'MC'");
+    run("Update Build_File..tbCoDoctor Set GrossRental = 12000 Where DoctorID = '4'");
+    send("Billing..sp_Cash_RentalCharging '11/01/2025','CLERK'");
+    EXPECT_EQ(lines("41125R"), (QStringList{"28 12000", "WT 1200", "MC 1000 OR-1"}));
+    EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 2);
+}
+
+TEST_F(RentalProcsTest, TheBatchIsAllOrNothingWhenAReferenceBelongsToAnotherOccupant)
+{
+    // Doctor 4's November and doctor 41's January spell the same reference.
+    send("Billing..sp_Cash_RentalCharging '01/15/2025','CLERK'");
+    ASSERT_EQ(lines("41125R"), (QStringList{"28 8000"}));
+    EXPECT_THROW(send("Billing..sp_Cash_RentalCharging '11/15/2025','CLERK'"), db::Error);
+    EXPECT_EQ(db.count("Billing..tbCashassessment"), 4);
+    EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 1);
+    // So is a hand line under a reference another occupant holds.
+    EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41125R', '13' , '11/30/2025', 'CLERK', 50, 5"),
+                 db::Error);
+}
+
+TEST_F(RentalProcsTest, TheLogQueryOfTheDateDialogFindsTheMonthOfAnyDay)
+{
+    send("Billing..sp_Cash_RentalCharging '02/28/2025','CLERK'");
+    const char* query = "Select * from Billing..tbBillRentalAssessLog where convert(varchar(7), ReportDate, 120) = "
+                        "convert(varchar(7), '%1', 120)";
+    EXPECT_EQ(list(QString::fromUtf8(query).arg("2025-02-01")).recordCount(), 1);
+    EXPECT_EQ(list(QString::fromUtf8(query).arg("2025-03-01")).recordCount(), 0);
+}
+
+TEST_F(RentalProcsTest, AssessingTwiceChargesTheElectricBillOnceAndTheBalanceIsCarriedOnce)
+{
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    send("Billing..sp_Cash_RentalCharging '11/05/2025','CLERK'");
+    db::Recordset rs = list("BILLING..sp_VELK_LoadAssessRental '11/01/2025', '11/30/2025'");
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs["RefNum"].text(), "411125R"); // O'HARA before SANTOS
+    rs.moveNext();
+    EXPECT_EQ(rs["RefNum"].text(), "41125R");
+    EXPECT_EQ(rs["GrossRental"].toCurrency().plain(), "10000");
+    EXPECT_EQ(rs["WTax"].toCurrency().plain(), "1000");
+    EXPECT_EQ(rs["PerWatt"].toCurrency().plain(), "9.5");
+    EXPECT_EQ(rs["Miscellaneous"].toCurrency().plain(), "1000");
+    EXPECT_EQ(rs["EVat"].toCurrency().plain(), "1200");
+    // October left 10000 - 1000 + 1000 open and nothing of it was paid.
+    EXPECT_EQ(rs["balance"].toCurrency().plain(), "10000");
+    EXPECT_EQ(rs["HospNum"].text(), "04R");
+
+    const QString assess = QStringLiteral("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41125R', '%1' , "
+                                          "'11/30/2025', 'CLERK', %2");
+    for (int pass = 0; pass < 2; ++pass)
+        send(assess.arg("13").arg(pass == 0 ? "1168.5, 123" : "1200, 126"));
+    send(assess.arg("BB").arg("10000"));
+    EXPECT_EQ(lines("41125R"), (QStringList{"28 10000", "WT 1000", "MC 1000", "13 1200", "BB 10000"}));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 CARRIED", "WT 1000 CARRIED", "MC 1000 CARRIED"}));
+    // The list now shows the electric bill and no balance left to carry; a stale balance is refused.
+    rs = list("BILLING..sp_VELK_LoadAssessRental '11/01/2025', '11/30/2025'");
+    rs.moveNext();
+    EXPECT_EQ(rs["LightBill"].toCurrency().plain(), "1200");
+    EXPECT_EQ(rs["Watts"].toDouble(), 126);
+    EXPECT_EQ(rs["balance"].toCurrency().plain(), "0");
+    EXPECT_THROW(send(assess.arg("BB").arg("10000")), db::Error);
+    EXPECT_EQ(lines("41125R").size(), 5);
+}
+
+TEST_F(RentalProcsTest, APartlyPaidAssessmentIsReAssessedForWhatItLeftOpen)
+{
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41025R', '13' , '10/31/2025', 'CLERK', 950, 100");
+    send("Update Billing..tbCashassessment set ORNumber = 'OR-7', RecordStatus = '1', isPartial = 1 where Refnum = '41025R' "
+         "and RevenueID = 'MC'");
+    // A paid line keeps the assessment out of the balance the next month carries.
+    send("Billing..sp_Cash_RentalCharging '11/05/2025','CLERK'");
+    db::Recordset charges = list("BILLING..sp_VELK_LoadAssessRental '11/01/2025', '11/30/2025'");
+    charges.moveNext();
+    EXPECT_EQ(charges["balance"].toCurrency().plain(), "0");
+
+    db::Recordset rs = list("BILLING..sp_VELK_LoadReAssessBalance '11/01/2025'");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["RefNum"].text(), "41025R");
+    EXPECT_EQ(rs["ORNumber"].text(), "OR-7");
+    EXPECT_EQ(rs["ORAmount"].toCurrency().plain(), "1000");
+    EXPECT_EQ(rs["AssessAmount"].toCurrency().plain(), "10950");
+    EXPECT_EQ(rs["RentalBalance"].toCurrency().plain(), "9000");
+    EXPECT_EQ(rs["ElectBalance"].toCurrency().plain(), "950");
+    EXPECT_EQ(rs["OtherBalance"].toCurrency().plain(), "0");
+    EXPECT_EQ(list("BILLING..sp_VELK_LoadReAssessBalance '10/01/2025'").recordCount(), 0);
+
+    const QString reassess = QStringLiteral("BILLING..sp_Velk_SaveReAssessBill '04R', '04B' , 'SANTOS, ANA B', '41025R', "
+                                            "'%1' , '11/30/2025', 'CLERK', %2");
+    EXPECT_THROW(send(reassess.arg("28").arg("10000")), db::Error) << "the withholding is part of the rental's balance";
+    send(reassess.arg("13").arg("950"));
+    send(reassess.arg("28").arg("9000"));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 CARRIED", "WT 1000 CARRIED", "MC 1000 OR-7", "13 950 CARRIED",
+                                            "13 950", "28 9000"}));
+    EXPECT_EQ(list("BILLING..sp_VELK_LoadReAssessBalance '11/01/2025'").recordCount(), 0);
+    EXPECT_THROW(send(reassess.arg("28").arg("9000").replace("41025R", "99999R")), db::Error);
+}
+
+TEST_F(RentalProcsTest, TheDetailsOfAnAssessmentNameTheirItems)
+{
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    send("BILLING..sp_Velk_SaveLightBill '04R', '04B' , 'SANTOS', '41025R', 'MH' , '10/31/2025', 'CLERK', 250");
+    db::Recordset rs = list("BILLING..sp_Velk_LoadAssessmentDetails '41025R'");
+    QStringList seen;
+    for (; !rs.eof(); rs.moveNext())
+        seen << rs["RevenueID"].text() + QLatin1Char(' ') + rs["ItemName"].text();
+    EXPECT_EQ(seen, (QStringList{"28 CLINIC RENTAL", "WT WITHHOLDING TAX", "MC OTHER CHARGES", "MH GOODWILL"}));
+    EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41025R', 'ZZ' , '10/31/2025', 'CLERK', 1, 0"),
+                 db::Error);
+    EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41025R', '13' , '10/31/2025', 'CLERK', abc, 0"),
+                 db::Error);
+}
+
+} // namespace
