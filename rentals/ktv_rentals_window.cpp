@@ -61,6 +61,8 @@ frmKTVRentals::frmKTVRentals() : ui::Form(QStringLiteral("frmKTVRentals"))
     cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
     grdCharges = new ctlGrid(this);
     grdCharges->setObjectName(QStringLiteral("grdCharges"));
+    // Nothing at start-up absorbs the first leave of the entry box: the user's first edit counts.
+    grdCharges->SetSkipFirstValidate(false);
     fltAssess = support::button(this, QStringLiteral("&Assess Light Bill"), QStringLiteral("fltAssess"));
 
     auto* range = new QHBoxLayout;
@@ -137,6 +139,8 @@ void frmKTVRentals::cmdGenerate_Click()
 
 void frmKTVRentals::fltAssess_Click()
 {
+    if (!grdCharges->CommitEntry())
+        return;
     std::vector<KTVChargesRow> rows;
     for (int r = 1; r < grdCharges->Rows(); ++r) {
         KTVChargesRow row;

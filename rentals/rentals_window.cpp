@@ -115,6 +115,8 @@ frmRentals::frmRentals() : ui::Form(QStringLiteral("frmRentals"))
     cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
     grdCharges = new ctlGrid(this);
     grdCharges->setObjectName(QStringLiteral("grdCharges"));
+    // Nothing at start-up absorbs the first leave of the entry box: the user's first edit counts.
+    grdCharges->SetSkipFirstValidate(false);
     grdBalances = new ctlGrid(this);
     grdBalances->setObjectName(QStringLiteral("grdBalances"));
     fltAssess = support::button(this, QStringLiteral("&Assess Electric Bill And Other Charges"), QStringLiteral("fltAssess"));
@@ -212,6 +214,9 @@ void frmRentals::grdCharges_AfterValidate()
 
 void frmRentals::fltAssess_Click()
 {
+    // A shortcut may press Assess with an entry still open: it counts as it stands.
+    if (!grdCharges->CommitEntry())
+        return;
     std::vector<ChargesRow> rows;
     for (int r = 1; r < grdCharges->Rows(); ++r) {
         ChargesRow row;

@@ -37,10 +37,6 @@ struct Later {
 };
 const Later kLater[] = {
     {"mnuAdditionalReport", kRentals},
-    {"mnuChargeElectricBill", kRentals},
-    {"mnuIndividualAssess", kRentals},
-    {"mnuPostPartialPayment", kRentals},
-    {"mnuRevokeAssessment", kRentals},
     {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
