@@ -1,0 +1,188 @@
+// Paying and revoking assessment lines: the checks act on the line the grid selects and on the
+// assessment loaded, only lines without a receipt change, and a change that did not happen is
+// told as such.
+#include "rental_fixture.h"
+#include "rentals/payment_rules.h"
+#include "rentals/payment_window.h"
+#include "controls/ctl_grid.h"
+#include "platform/db/connection.h"
+#include "support/qt_print.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace rentaltest;
+using rentals::AssessmentLine;
+using rentals::PaymentMode;
+using rentals::PaymentRequest;
+
+TEST(PaymentChecks, TheLineActedOnIsTheOneTheCodeNamesInTheLoadedAssessment)
+{
+    const std::vector<AssessmentLine> lines{
+        {"28", "", ""}, {"WT", "", ""}, {"MC", "OR-1", "1"}, {"13", "REVOKED", "R"}, {"BB", "OR-2", ""}};
+    struct Case {
+        const char* what;
+        PaymentMode mode;
+        const char* box;
+        int current;
+        const char* code;
+        const char* receipt;
+        const char* message; // empty: go on
+        int line;
+    };
+    const Case cases[] = {
+        {"open rental", PaymentMode::Allocate, "9901531R", 0, "28", "OR-9", "", 0},
+        {"no line chosen", PaymentMode::Allocate, "9901531R", 0, " ", "OR-9", "Please select the assessment entry to be allocated.", -1},
+        {"no line to revoke", PaymentMode::Revoke, "9901531R", 0, "", "", "Please select the assessment entry to be revoked.", -1},
+        {"no receipt", PaymentMode::Allocate, "9901531R", 0, "28", " ", "Please enter the Receipt Number.", -1},
+        {"paid line", PaymentMode::Allocate, "9901531R", 2, "MC", "OR-9", "Selected entry has already been processed.", -1},
+        {"paid line revoked", PaymentMode::Revoke, "9901531R", 2, "MC", "", "Can't revoke selected entry. It's already been processed.", -1},
+        {"revoked line", PaymentMode::Allocate, "9901531R", 3, "13", "OR-9", "Selected entry has been revoked.", -1},
+        {"revoked twice", PaymentMode::Revoke, "9901531R", 3, "13", "", "Entry has already been revoked.", -1},
+        // A code typed while another line is current selects the line of that code.
+        {"typed code", PaymentMode::Allocate, "9901531R", 0, "MC", "OR-9", "Selected entry has already been processed.", -1},
+        {"typed open code", PaymentMode::Revoke, "9901531R", 2, "WT", "", "", 1},
+        {"code of no line", PaymentMode::Allocate, "9901531R", 0, "ZZ", "OR-9", "Assessment # 9901531R has no entry with the revenue code ZZ.", -1},
+        // A receipt without status '1' passes: the statement itself then changes nothing.
+        {"receipt without status", PaymentMode::Allocate, "9901531R", 4, "BB", "OR-9", "", 4},
+        {"number changed", PaymentMode::Allocate, "9902531R", 0, "28", "OR-9",
+         "The lines shown are not those of assessment # 9902531R. Press Enter in the box to load them.", -1},
+    };
+    for (const Case& c : cases) {
+        PaymentRequest r{c.mode, txt("9901531R"), txt(c.box), lines, c.current, txt(c.code), txt(c.receipt)};
+        const rentals::PaymentCheck check = rentals::checkPayment(r);
+        EXPECT_EQ(check.message, txt(c.message)) << c.what;
+        EXPECT_EQ(check.line, c.line) << c.what;
+    }
+}
+
+TEST(PaymentChecks, TheStatementsChangeOnlyLinesWithoutAReceipt)
+{
+    EXPECT_EQ(rentals::PaymentStatements::payment(txt(" 9901531R "), txt("28"), txt("OR'9")),
+              "Update Billing..tbCashassessment set ORNumber = 'OR''9', RecordStatus = '1', isPartial = 1 where "
+              "Refnum = '9901531R' and RevenueID in ('28','WT') and isnull(ORNumber,'') = ''");
+    EXPECT_EQ(rentals::PaymentStatements::revocation(txt("9901531R"), txt("13")),
+              "Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '9901531R' "
+              "and RevenueID = '13' and isnull(ORNumber,'') = ''");
+}
+
+class PaymentWindowTest : public RentalFixture {
+protected:
+    PaymentWindowTest()
+    {
+        assessMonth("05/02/2031");
+        db.server().execute(txt("BILLING..sp_Velk_SaveBill '09901R', '09901B' , 'O''NEIL, RITA ', '9901531R', '13' , "
+                                "'05/31/2031', 'DEMO', 1168.5, 123"));
+        run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount) Values ('OR-2031', '2031-06-01', 5000)");
+        recorder->clear();
+    }
+    // Opens the window from its menu item and runs `script` while it is shown.
+    void withWindow(void (*opener)(), const std::function<void(rentals::frmPayment&)>& script)
+    {
+        bool ran = false;
+        desktop.windows.whileModal(QStringLiteral("frmPayment"), [&](QWidget& w) {
+            script(static_cast<rentals::frmPayment&>(w));
+            ran = true;
+        });
+        opener();
+        EXPECT_TRUE(ran);
+    }
+    QLineEdit* box(rentals::frmPayment& f, const char* name) { return f.control<QLineEdit>(txt(name)); }
+    void enter(QLineEdit* b, const char* text)
+    {
+        b->setText(txt(text));
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    // A click on a line of the grid.
+    void pick(rentals::frmPayment& f, int row)
+    {
+        ctlGrid* g = f.control<ctlGrid>(txt("grdCharges"));
+        g->SetRow(row);
+        g->SetCol(1);
+        g->ShowEntry();
+    }
+};
+
+TEST_F(PaymentWindowTest, AReceiptStampedOnTheRentalPaysItsWithholdingTooAndNothingTwice)
+{
+    withWindow(rentals::OpenPostPartialPayment, [&](rentals::frmPayment& f) {
+        EXPECT_TRUE(f.control<QPushButton>(txt("cmdSave"))->isVisibleTo(&f));
+        EXPECT_FALSE(f.control<QPushButton>(txt("cmdRevoke"))->isVisibleTo(&f));
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        ctlGrid* g = f.control<ctlGrid>(txt("grdCharges"));
+        ASSERT_EQ(g->Rows(), 5);
+        EXPECT_EQ(box(f, "txtOccupant")->text(), "O'NEIL, RITA ");
+        EXPECT_EQ(g->GetText(4, 1), "13");
+        EXPECT_EQ(g->GetText(4, 3), "123.00");
+        EXPECT_EQ(g->GetText(4, 4), "1,168.50");
+        pick(f, 4);
+        EXPECT_EQ(box(f, "txtRevenueID")->text(), "13");
+        EXPECT_EQ(box(f, "txtRevenueAmount")->text(), "1,168.50");
+        enter(box(f, "txtORNumber"), "OR-2031");
+        EXPECT_EQ(box(f, "txtORAmount")->text(), "5,000.00");
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdSave_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Payment has been successfully allocated.");
+        EXPECT_EQ(box(f, "txtAssessmentNum")->text(), "");
+
+        // The rental: its withholding gets the same receipt.
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 1);
+        box(f, "txtORNumber")->setText(txt("OR-2032"));
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdSave_Click();
+        f.unload();
+    });
+    EXPECT_EQ(lines(txt("9901531R")),
+              (QStringList{"28 10000 OR-2032", "WT 1000 OR-2032", "MC 1000", "13 1168.5 x123 OR-2031"}));
+}
+
+TEST_F(PaymentWindowTest, APaidLineCannotBeRevokedAndAChangeThatDidNotHappenIsToldAsSuch)
+{
+    run("Update Billing..tbCashassessment Set ORNumber = 'OR-1', RecordStatus = '1' Where RefNum = '9901531R' And RevenueID = '13'");
+    withWindow(rentals::OpenRevokeAssessment, [&](rentals::frmPayment& f) {
+        EXPECT_TRUE(box(f, "txtRevenueID")->isReadOnly());
+        EXPECT_FALSE(box(f, "txtORNumber")->isVisibleTo(&f));
+        EXPECT_FALSE(f.control<QWidget>(txt("cmdSearchRevenue"))->isEnabled());
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 4);
+        f.cmdRevoke_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Can't revoke selected entry. It's already been processed.");
+
+        // Another clerk revokes the other charges while this window shows them open.
+        pick(f, 3);
+        run("Update Billing..tbCashassessment Set ORNumber = 'REVOKED', RecordStatus = 'R' Where RefNum = '9901531R' "
+            "And RevenueID = 'MC'");
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdRevoke_Click();
+        EXPECT_TRUE(desktop.boxes.texts().last().startsWith(txt("Nothing was changed"))) << desktop.boxes.texts().last().toStdString();
+
+        // The number typed over the loaded one is not acted on until it is loaded.
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 1);
+        box(f, "txtAssessmentNum")->setText(txt("9902531R"));
+        f.cmdRevoke_Click();
+        EXPECT_TRUE(desktop.boxes.texts().last().startsWith(txt("The lines shown are not those"))) << desktop.boxes.texts().last().toStdString();
+        f.unload();
+    });
+    EXPECT_EQ(lines(txt("9901531R")), (QStringList{"28 10000", "WT 1000", "MC 1000 REVOKED", "13 1168.5 x123 OR-1"}));
+    EXPECT_EQ(lines(txt("9902531R")), (QStringList{"28 8000"}));
+}
+
+TEST_F(PaymentWindowTest, AShorterAssessmentLeavesNoLineOfTheLongerOne)
+{
+    withWindow(rentals::OpenPostPartialPayment, [&](rentals::frmPayment& f) {
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        ctlGrid* g = f.control<ctlGrid>(txt("grdCharges"));
+        ASSERT_EQ(g->Rows(), 5);
+        enter(box(f, "txtAssessmentNum"), "9902531R");
+        EXPECT_EQ(g->Rows(), 2);
+        EXPECT_EQ(g->GetText(1, 1), "28");
+        EXPECT_EQ(box(f, "txtOccupant")->text(), "ZAMORA, PIO L");
+        f.unload();
+    });
+}
+
+} // namespace
