@@ -1,8 +1,5 @@
 #include "rentals/lookup_classes.h"
-#if __has_include("rentals/lookup_new.h")
 #include "rentals/lookup_new.h"
-#define RENTALS_HAVE_LOOKUP 1
-#endif
 #include "rentals/rental_window_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -16,7 +13,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLookupClasses, "talmeron.rentals")
 
-// A load by code: the row's code and name, or nullopt when there is none. A failed statement
+// A load by code: the row's code and name, false when there is none. A failed statement
 // counts as no row; it is logged, never shown.
 bool loadRow(const QString& statement, const char* codeField, const char* nameField, QString* code, QString* name)
 {
@@ -67,11 +64,7 @@ bool clsDoctor::LoadDoctor(const QString& doctorID)
 
 bool clsDoctor::SearchDoctor(const QString& searchText)
 {
-#ifdef RENTALS_HAVE_LOOKUP
     const QString chosen = lookUpCode(1, searchText);
-#else
-    const QString chosen = searchText.trimmed();
-#endif
     return !chosen.isEmpty() && LoadDoctor(chosen);
 }
 
@@ -105,11 +98,7 @@ bool clsRevenue::LoadRevenue(const QString& revenueID)
 
 bool clsRevenue::SearchRevenue(const QString& searchText)
 {
-#ifdef RENTALS_HAVE_LOOKUP
     const QString chosen = lookUpCode(2, searchText);
-#else
-    const QString chosen = searchText.trimmed();
-#endif
     return !chosen.isEmpty() && LoadRevenue(chosen);
 }
 

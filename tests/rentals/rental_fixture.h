@@ -31,6 +31,8 @@ protected:
         EXPECT_TRUE(attempt.ok()) << attempt.message.toStdString();
         ModVELK::CurrentUser = &user;
         ModVELK::EmployeeCode = txt("DEMO");
+        // Only these two rent, so a month's run charges them alone.
+        run("Update Build_File..tbCoDoctor Set GrossRental = 0");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, TelBill, "
             "WaterBill, Cable, ElectricRate, RoomId) Values ('9901', 'O''NEIL', 'RITA', '', 10000, 10, 500, 300, 200, 9.5, 'C-9')");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, ElectricRate) "
