@@ -19,16 +19,10 @@ namespace rentals {
 
 namespace {
 
-struct KTVColumn {
-    const char* caption;
-    const char* field;
-    int width;
-    bool editable;
-    bool amount;
-};
+using support::GridColumn;
 
 // The two hidden keys come hospital number first, the other way round from the other sites'.
-constexpr KTVColumn kKTVColumns[] = {
+constexpr GridColumn kKTVColumns[] = {
     {"", nullptr, 0, false, false},
     {"Reference #", "RefNum", 1300, false, false},
     {"Occupant", "PatientName", 2800, false, false},
@@ -56,22 +50,13 @@ frmKTVRentals::frmKTVRentals() : ui::Form(QStringLiteral("frmKTVRentals"))
     setWindowTitle(QStringLiteral("Charge Electric Bill"));
     setMinimumSize(ui::twipsToPixels(16000), ui::twipsToPixels(6500));
 
-    dtpPeriod[0] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 0));
-    dtpPeriod[1] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 1));
-    cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
+    QHBoxLayout* range = support::dateRange(this, dtpPeriod, cmdGenerate);
     grdCharges = new ctlGrid(this);
     grdCharges->setObjectName(QStringLiteral("grdCharges"));
     // Nothing at start-up absorbs the first leave of the entry box: the user's first edit counts.
     grdCharges->SetSkipFirstValidate(false);
     fltAssess = support::button(this, QStringLiteral("&Assess Light Bill"), QStringLiteral("fltAssess"));
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("DATE RANGE:"), this));
-    range->addWidget(dtpPeriod[0]);
-    range->addWidget(new QLabel(QStringLiteral("to"), this));
-    range->addWidget(dtpPeriod[1]);
-    range->addWidget(cmdGenerate);
-    range->addStretch();
     auto* charges = new QGroupBox(QStringLiteral("Charges"), this);
     charges->setObjectName(QStringLiteral("fraCharges"));
     auto* chargesPage = new QVBoxLayout(charges);
@@ -96,39 +81,18 @@ void frmKTVRentals::formLoad()
     InitializeGrid();
 }
 
-void frmKTVRentals::InitializeGrid()
-{
-    grdCharges->SetCols(kKTVCols);
-    grdCharges->SetRows(2);
-    for (int c = 0; c < kKTVCols; ++c) {
-        grdCharges->SetText(0, c, QLatin1String(kKTVColumns[c].caption));
-        grdCharges->SetColWidth(c, kKTVColumns[c].width);
-        grdCharges->SetColumnLock(c, !kKTVColumns[c].editable);
-        grdCharges->SetColumnFilter(c, kKTVColumns[c].editable ? 3 : 0);
-    }
-}
+void frmKTVRentals::InitializeGrid() { support::initializeGrid(grdCharges, kKTVColumns); }
 
 void frmKTVRentals::LoadGridData()
 {
     db::Recordset rs = support::connection().open(RentalStatements::chargesList(dtpPeriod[0]->date(), dtpPeriod[1]->date()));
-    int n = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        ++n;
-        if (n >= grdCharges->Rows())
-            grdCharges->SetRows(grdCharges->Rows() + 1);
-        for (int c = 1; c < kKTVCols; ++c) {
-            const db::Value& v = rs.field(QLatin1String(kKTVColumns[c].field));
-            grdCharges->SetText(n, c, kKTVColumns[c].amount ? support::cellAmount(v, grdCharges) : support::cellText(v));
-        }
-    }
+    support::fillGrid(grdCharges, kKTVColumns, rs);
 }
 
 void frmKTVRentals::cmdGenerate_Click()
 {
     ui::BusyPointer busy(this);
-    grdCharges->SetRows(2);
-    for (int c = 1; c < kKTVCols; ++c)
-        grdCharges->SetText(1, c, QString());
+    support::clearGrid(grdCharges, kKTVCols);
     InitializeGrid();
     try {
         LoadGridData();
@@ -154,15 +118,8 @@ void frmKTVRentals::fltAssess_Click()
         row.goodwill = support::cellValue(grdCharges, r, ktvGoodWill);
         rows.push_back(row);
     }
-    try {
-        ui::BusyPointer busy(this);
-        saveLines(support::connection(), ktvAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
-    } catch (const db::Error& e) {
-        support::reportSaveError(e);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
-    unload();
+    if (support::saveAndTell(this, ktvAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode())))
+        unload();
 }
 
 void OpenKTVRentals() { ui::form<frmKTVRentals>().showModal(); }

@@ -4,7 +4,15 @@
 #include "controls/amount_box.h"
 #include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
+#include "rentals/rental_lines.h"
+#include "platform/ui/form.h"
+#include "platform/db/error.h"
+#include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace rentals::support {
@@ -47,6 +55,68 @@ void reportSaveError(const std::exception& e)
 {
     app::reportDatabaseError(QStringLiteral("The assessment could not be saved; nothing of it was written."), e,
                              QString(), u"rentals");
+}
+
+void initializeGrid(ctlGrid* g, std::span<const GridColumn> columns)
+{
+    g->SetCols(int(columns.size()));
+    g->SetRows(2);
+    for (size_t c = 0; c < columns.size(); ++c) {
+        g->SetText(0, int(c), QLatin1String(columns[c].caption));
+        g->SetColWidth(int(c), columns[c].width);
+        g->SetColumnLock(int(c), !columns[c].editable);
+        g->SetColumnFilter(int(c), columns[c].editable ? 3 : 0);
+    }
+}
+
+void clearGrid(ctlGrid* g, int columns)
+{
+    g->SetCols(columns);
+    g->SetRows(2);
+    for (int c = 1; c < columns; ++c)
+        g->SetText(1, c, QString());
+}
+
+void fillGrid(ctlGrid* g, std::span<const GridColumn> columns, db::Recordset& rs)
+{
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++n;
+        if (n >= g->Rows())
+            g->SetRows(g->Rows() + 1);
+        for (size_t c = 1; c < columns.size(); ++c) {
+            const db::Value& v = rs.field(QLatin1String(columns[c].field));
+            g->SetText(n, int(c), columns[c].amount ? cellAmount(v, g) : cellText(v));
+        }
+    }
+}
+
+QHBoxLayout* dateRange(QWidget* parent, std::array<controls::DatePicker*, 2>& dtpPeriod, QPushButton*& cmdGenerate)
+{
+    for (int i = 0; i < 2; ++i)
+        dtpPeriod[size_t(i)] = datePicker(parent, ui::controlName(QStringLiteral("dtpPeriod"), i));
+    cmdGenerate = button(parent, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("DATE RANGE:"), parent));
+    range->addWidget(dtpPeriod[0]);
+    range->addWidget(new QLabel(QStringLiteral("to"), parent));
+    range->addWidget(dtpPeriod[1]);
+    range->addWidget(cmdGenerate);
+    range->addStretch();
+    return range;
+}
+
+bool saveAndTell(QWidget* window, const QStringList& statements)
+{
+    try {
+        ui::BusyPointer busy(window);
+        saveLines(connection(), statements);
+    } catch (const db::Error& e) {
+        reportSaveError(e);
+        return false;
+    }
+    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
+    return true;
 }
 
 void reportLoadError(const std::exception& e)

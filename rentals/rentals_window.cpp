@@ -19,16 +19,7 @@ namespace rentals {
 
 namespace {
 
-struct GridColumn {
-    const char* caption;
-    const char* field; // nullptr: column 0
-    int width;
-    bool editable;
-    bool amount;
-};
-
-// Key filter 3: non-negative numbers.
-constexpr int kNumberFilter = 3;
+using support::GridColumn;
 
 constexpr GridColumn kChargeColumns[] = {
     {"", nullptr, 0, false, false},
@@ -67,42 +58,6 @@ constexpr GridColumn kBalanceColumns[] = {
 };
 enum BalanceCol { bRef = 1, bOccupant = 2, bRental = 9, bElectric = 10, bOther = 11, bIDNum = 12, bHospNum = 13 };
 
-template <size_t N> void initialize(ctlGrid* g, const GridColumn (&columns)[N])
-{
-    g->SetCols(int(N));
-    g->SetRows(2);
-    for (size_t c = 0; c < N; ++c) {
-        g->SetText(0, int(c), QLatin1String(columns[c].caption));
-        g->SetColWidth(int(c), columns[c].width);
-        g->SetColumnLock(int(c), !columns[c].editable);
-        g->SetColumnFilter(int(c), columns[c].editable ? kNumberFilter : 0);
-    }
-}
-
-// Back to the caption row and one empty data row.
-void clear(ctlGrid* g, int columns)
-{
-    g->SetCols(columns);
-    g->SetRows(2);
-    for (int c = 1; c < columns; ++c)
-        g->SetText(1, c, QString());
-}
-
-// One data row per record, the first in row 1.
-template <size_t N> void fill(ctlGrid* g, const GridColumn (&columns)[N], db::Recordset& rs)
-{
-    int n = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        ++n;
-        if (n >= g->Rows())
-            g->SetRows(g->Rows() + 1);
-        for (size_t c = 1; c < N; ++c) {
-            const db::Value& v = rs.field(QLatin1String(columns[c].field));
-            g->SetText(n, int(c), columns[c].amount ? support::cellAmount(v, g) : support::cellText(v));
-        }
-    }
-}
-
 } // namespace
 
 frmRentals::frmRentals() : ui::Form(QStringLiteral("frmRentals"))
@@ -110,9 +65,7 @@ frmRentals::frmRentals() : ui::Form(QStringLiteral("frmRentals"))
     setWindowTitle(QStringLiteral("Charge Electric Bill"));
     setMinimumSize(ui::twipsToPixels(15500), ui::twipsToPixels(8500));
 
-    dtpPeriod[0] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 0));
-    dtpPeriod[1] = support::datePicker(this, ui::controlName(QStringLiteral("dtpPeriod"), 1));
-    cmdGenerate = support::button(this, QStringLiteral("&Generate"), QStringLiteral("cmdGenerate"));
+    QHBoxLayout* range = support::dateRange(this, dtpPeriod, cmdGenerate);
     grdCharges = new ctlGrid(this);
     grdCharges->setObjectName(QStringLiteral("grdCharges"));
     // Nothing at start-up absorbs the first leave of the entry box: the user's first edit counts.
@@ -121,14 +74,6 @@ frmRentals::frmRentals() : ui::Form(QStringLiteral("frmRentals"))
     grdBalances->setObjectName(QStringLiteral("grdBalances"));
     fltAssess = support::button(this, QStringLiteral("&Assess Electric Bill And Other Charges"), QStringLiteral("fltAssess"));
     fltReAssess = support::button(this, QStringLiteral("Re-Assess"), QStringLiteral("fltReAssess"));
-
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("DATE RANGE:"), this));
-    range->addWidget(dtpPeriod[0]);
-    range->addWidget(new QLabel(QStringLiteral("to"), this));
-    range->addWidget(dtpPeriod[1]);
-    range->addWidget(cmdGenerate);
-    range->addStretch();
 
     auto* charges = new QGroupBox(QStringLiteral("Charges"), this);
     charges->setObjectName(QStringLiteral("fraCharges"));
@@ -168,28 +113,28 @@ void frmRentals::formLoad()
     InitializeGridBalances();
 }
 
-void frmRentals::InitializeGrid() { initialize(grdCharges, kChargeColumns); }
+void frmRentals::InitializeGrid() { support::initializeGrid(grdCharges, kChargeColumns); }
 
-void frmRentals::InitializeGridBalances() { initialize(grdBalances, kBalanceColumns); }
+void frmRentals::InitializeGridBalances() { support::initializeGrid(grdBalances, kBalanceColumns); }
 
-void frmRentals::ClearGridBalances() { clear(grdBalances, int(std::size(kBalanceColumns))); }
+void frmRentals::ClearGridBalances() { support::clearGrid(grdBalances, int(std::size(kBalanceColumns))); }
 
 void frmRentals::LoadGridData()
 {
     db::Recordset rs = support::connection().open(RentalStatements::chargesList(dtpPeriod[0]->date(), dtpPeriod[1]->date()));
-    fill(grdCharges, kChargeColumns, rs);
+    support::fillGrid(grdCharges, kChargeColumns, rs);
 }
 
 void frmRentals::LoadGridBalancesData()
 {
     db::Recordset rs = support::connection().open(RentalStatements::balancesList(dtpPeriod[0]->date()));
-    fill(grdBalances, kBalanceColumns, rs);
+    support::fillGrid(grdBalances, kBalanceColumns, rs);
 }
 
 void frmRentals::cmdGenerate_Click()
 {
     ui::BusyPointer busy(this);
-    clear(grdCharges, int(std::size(kChargeColumns)));
+    support::clearGrid(grdCharges, int(std::size(kChargeColumns)));
     InitializeGrid();
     ClearGridBalances();
     InitializeGridBalances();
@@ -230,15 +175,8 @@ void frmRentals::fltAssess_Click()
         row.balance = support::cellValue(grdCharges, r, cBalance);
         rows.push_back(row);
     }
-    try {
-        ui::BusyPointer busy(this);
-        saveLines(support::connection(), assessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
-    } catch (const db::Error& e) {
-        support::reportSaveError(e);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
-    unload();
+    if (support::saveAndTell(this, assessStatements(rows, dtpPeriod[1]->date(), support::employeeCode())))
+        unload();
 }
 
 void frmRentals::fltReAssess_Click()
@@ -255,14 +193,8 @@ void frmRentals::fltReAssess_Click()
         row.other = support::cellValue(grdBalances, r, bOther);
         rows.push_back(row);
     }
-    try {
-        ui::BusyPointer busy(this);
-        saveLines(support::connection(), reAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode()));
-    } catch (const db::Error& e) {
-        support::reportSaveError(e);
+    if (!support::saveAndTell(this, reAssessStatements(rows, dtpPeriod[1]->date(), support::employeeCode())))
         return;
-    }
-    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
     ClearGridBalances();
     InitializeGridBalances();
     try {

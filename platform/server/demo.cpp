@@ -28,6 +28,7 @@
 #include "platform/server/demo_doctor_file.h"
 #include "platform/server/demo_rental_documents.h"
 #include "platform/server/demo_interest.h"
+#include "platform/server/demo_rentals.h"
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
 #include "platform/server/demo_receivable_reports.h"
@@ -207,6 +208,7 @@ public:
         fillMedicalFeeDemo(m_server);
         fillDoctorFileDemo(m_server, demoStreamSeed(m_options.seed, "doctor file"));
         fillRentalDocumentsDemo(m_server, demoStreamSeed(m_options.seed, "referral and share documents"), m_options.patients);
+        fillRentalsDemo(m_server, demoStreamSeed(m_options.seed, "clinic rentals"));
     }
 
 private:

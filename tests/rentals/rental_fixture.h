@@ -1,7 +1,7 @@
 #pragma once
 // The rental windows' tests: the DEMO user logged in on a connection that can fail its n-th
 // statement, and two renting doctors of their own whose assessments lie in 2031, away from the
-// demo hospital's.
+// demo hospital's, which are set aside.
 #include "app/modvelk.h"
 #include "platform/db/recordset.h"
 #include "platform/db/trace.h"
@@ -31,8 +31,11 @@ protected:
         EXPECT_TRUE(attempt.ok()) << attempt.message.toStdString();
         ModVELK::CurrentUser = &user;
         ModVELK::EmployeeCode = txt("DEMO");
-        // Only these two rent, so a month's run charges them alone.
+        // Only these two rent, so a month's run charges them alone, and no demo assessment is
+        // carried or listed with theirs.
         run("Update Build_File..tbCoDoctor Set GrossRental = 0");
+        run("Delete From Billing..tbCashassessment");
+        run("Delete From Billing..tbBillRentalAssessLog");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, TelBill, "
             "WaterBill, Cable, ElectricRate, RoomId) Values ('9901', 'O''NEIL', 'RITA', '', 10000, 10, 500, 300, 200, 9.5, 'C-9')");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, ElectricRate) "

@@ -169,3 +169,25 @@ TEST_F(RentalProcsTest, TheDetailsOfAnAssessmentNameTheirItems)
 }
 
 } // namespace
+
+namespace {
+
+// The demo hospital's rentals: ten renters, six months assessed through the batch with their
+// electric bills, one line paid by a receipt on file and one revoked.
+TEST(RentalDemo, TenRentersAndSixAssessedMonths)
+{
+    testsupport::DemoDatabase db;
+    EXPECT_EQ(db.count("Build_File..tbCoDoctor", "GrossRental > 0"), 10);
+    EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 6);
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '28'"), 60);
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '13' And Quantity > 0"), 60);
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RecordStatus = '1' And ORNumber In (Select RefNum From "
+                                                     "Billing..tbCashORMaster)"),
+              1);
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "ORNumber = 'REVOKED'"), 1);
+    EXPECT_EQ(db.connection().open("BILLING..sp_VELK_LoadReAssessBalance '" +
+                                   db.server().now().date().toString("MM/dd/yyyy") + "'").recordCount(),
+              1);
+}
+
+} // namespace
