@@ -86,6 +86,23 @@ void BM_RentalGenerate(benchmark::State& state)
     state.SetLabel(std::to_string(rows) + " rows");
 }
 
+void BM_RentalChargesList(benchmark::State& state)
+{
+    RentalWorld& w = world(300);
+    const QDate end(w.lastMonth.year(), w.lastMonth.month(), w.lastMonth.daysInMonth());
+    for (auto _ : state)
+        w.connection->open(rentals::RentalStatements::chargesList(w.lastMonth, end));
+}
+
+void BM_RentalBalancesList(benchmark::State& state)
+{
+    RentalWorld& w = world(300);
+    for (auto _ : state)
+        w.connection->open(rentals::RentalStatements::balancesList(w.lastMonth));
+}
+
+BENCHMARK(BM_RentalChargesList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RentalBalancesList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RentalChargingOneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RentalGenerate)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(5);
 

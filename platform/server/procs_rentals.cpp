@@ -405,8 +405,10 @@ void rentalLoadAssessRental(ProcCall& call)
     const QDateTime start = from.toDate().date().startOfDay(), endNext = to.toDate().date().addDays(1).startOfDay();
     ProcContext& ctx = call.ctx;
     const db::Recordset lines = ctx.query(
+        // An assessment made in the range has its first line there: only the references of the
+        // range's lines are grouped.
         QStringLiteral("Select %1 From Billing..tbCashassessment L Where L.RefNum In (Select RefNum From "
-                       "Billing..tbCashassessment Where HospNum In (Select HospNum From Billing..tbCashassessment "
+                       "Billing..tbCashassessment Where RefNum In (Select RefNum From Billing..tbCashassessment "
                        "Where TransDate >= ? and TransDate < ?) Group By RefNum Having min(TransDate) >= ? and "
                        "min(TransDate) < ?) Order By L.RefNum, L.LineID")
             .arg(QLatin1String(kRentalLineColumns)),
