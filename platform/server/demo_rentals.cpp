@@ -35,9 +35,10 @@ void fillRentalsDemo(Server& server, quint32 seed)
     for (const auto& row : free.rows()) {
         if (renting + room - 201 >= kRenters)
             break;
-        server.run(QStringLiteral("Update Build_File..tbCoDoctor Set RoomId = ?, GrossRental = ?, TelBill = ?, WaterBill = ?, "
-                                  "Cable = ?, RentalWTax = ?, ElectricRate = ?, RentalVAT = ? Where DoctorID = ?"),
+        server.run(QStringLiteral("Update Build_File..tbCoDoctor Set RoomId = ?, GrossRental = ?, LightBill = ?, TelBill = ?, "
+                                  "WaterBill = ?, Cable = ?, RentalWTax = ?, ElectricRate = ?, RentalVAT = ? Where DoctorID = ?"),
                    {db::Value(QStringLiteral("MAB-%1").arg(room)), rentalPesos(dice.between(16, 40) * 500),
+                    rentalPesos(dice.between(15, 40) * 100),
                     rentalPesos(dice.between(3, 8) * 100), rentalPesos(dice.between(2, 6) * 100),
                     rentalPesos(dice.percent(50) ? 650 : 0), db::Value(5.0), rentalPesos(dice.between(10, 13)),
                     db::Value(12.0), row[0]});
@@ -87,16 +88,9 @@ void fillRentalsDemo(Server& server, quint32 seed)
     }
     if (firstRef.isEmpty() || secondRef.isEmpty())
         return;
-    // The oldest month: one doctor paid the electric bill by a receipt of its own, and another's
-    // other charges were revoked.
-    const QDate paidOn = thisMonth.addMonths(-kMonths + 1).addDays(4);
-    const db::Value light =
-        server.run(QStringLiteral("Select Amount From Billing..tbCashassessment Where RefNum = ? And RevenueID = '13'"),
-                   {db::Value(firstRef)})
-            .front()
-            .field(0);
-    server.run(QStringLiteral("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, UserID) Values (?, ?, ?, 'DEMO')"),
-               {db::Value(QStringLiteral("RR-000101")), db::Value(paidOn), light});
+    // The oldest month: one doctor paid the electric bill at the cashier's, and another's other
+    // charges were revoked. The receipt is not added to tbCashORMaster: every receipt there is a
+    // company's lump sum to the lists and reports that read it.
     server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'RR-000101', RecordStatus = '1', isPartial = 1 "
                                   "where Refnum = '%1' and RevenueID = '13' and isnull(ORNumber,'') = ''")
                        .arg(firstRef));
