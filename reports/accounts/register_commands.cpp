@@ -1,5 +1,6 @@
 #include "reports/accounts/register_commands.h"
 #include "app/commands.h"
+#include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/receivables_by_period.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include <QGroupBox>
@@ -82,6 +83,7 @@ void registerCommands()
             d.control<QGroupBox>(QStringLiteral("Frame1"))->setTitle(QStringLiteral("Date of Allocation"));
         });
     });
+    registerCollectionCommands();
 }
 
 } // namespace accounts
