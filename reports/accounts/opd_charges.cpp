@@ -3,6 +3,7 @@
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "platform/ui/leave_check.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/collection_reports.h"
@@ -19,6 +20,8 @@
 namespace accounts {
 
 namespace {
+
+const ui::CatalogEntry opdChargesCatalogEntry(QStringLiteral("frmOPDCharges"), [] { return std::make_unique<frmOPDCharges>(); });
 
 FrameOptions opdChargesOptions()
 {

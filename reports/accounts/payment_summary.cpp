@@ -2,6 +2,7 @@
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/collection_reports.h"
@@ -16,6 +17,8 @@
 namespace accounts {
 
 namespace {
+
+const ui::CatalogEntry paymentSummaryCatalogEntry(QStringLiteral("frmPaymentSummary"), [] { return std::make_unique<frmPaymentSummary>(); });
 
 FrameOptions paymentSummaryOptions()
 {

@@ -1,6 +1,7 @@
 #include "app/lookups.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
+#include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/collection_reports.h"
@@ -15,6 +16,9 @@
 namespace accounts {
 
 namespace {
+
+const ui::CatalogEntry refundCatalogEntry(QStringLiteral("frmRefund"), [] { return std::make_unique<frmRefund>(); });
+const ui::CatalogEntry openItemsCatalogEntry(QStringLiteral("frmOpenItemsReport"), [] { return std::make_unique<frmOpenItemsReport>(); });
 
 const char* const kRefundHint = "Enter Account Number for specific company  or <ESC>/Cancel to exit";
 

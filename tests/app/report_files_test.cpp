@@ -346,7 +346,52 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         v.insert(v.end(), rest.begin(), rest.end());
         return v;
     };
+    // The collection reports: every collection, refund and charge of the demo; the open items
+    // of a company that still has some, and the balances of a patient who has accounts.
+    const QString openCompany =
+        first(QStringLiteral("Select min(AccountNum) From Billing..vwVelkAccountBalances Where Balance > 0 And AccountNum <> ''"));
+    const QString balancesOwner = first(QStringLiteral("Select min(HospNum) From Billing..vwVelkAccountBalances"));
+    auto dailyCharges = [&](const char* patientType) {
+        return std::vector<db::Value>{db::Value(""), db::Value(address), db::Value(""), db::Value(""), db::Value("A COLLECTION HEAD"),
+                                      db::Value("Section Head"), db::Value("01/01/2000"), db::Value("12/31/2030"),
+                                      db::Value(patientType), db::Value("")};
+    };
+    auto collections = [&](const char* withPF, const char* kind) {
+        return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(withPF),
+                                      db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value(kind)};
+    };
     const std::map<QString, Typical> known = {
+        {QStringLiteral("paymentreport.rpt"),
+         {{db::Value(""), db::Value(address), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""),
+           db::Value("Y"), db::Value("N")},
+          "Total collected:"}},
+        {QStringLiteral("overallcollection.rpt"), {collections("1", "1"), "PAYMENT OF DOCTORS FEES"}},
+        {QStringLiteral("overallcollectionsummary.rpt"), {collections("0", "2"), "COMPANY PAYMENT"}},
+        {QStringLiteral("overallcollectionbyyear.rpt"), {collections("1", "5"), "Total collection:"}},
+        {QStringLiteral("overallcollectionbymonth.rpt"), {collections("0", "1"), "Total collection:"}},
+        {QStringLiteral("reportrefund.rpt"),
+         {{db::Value(""), db::Value(address), db::Value(""), db::Value(""), db::Value("2")}, "Total refunds:"}},
+        {QStringLiteral("reportrefundwd.rpt"),
+         {{db::Value(""), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(address), db::Value(""), db::Value(""),
+           db::Value("1")},
+          "HOSPITAL PAYMENT"}},
+        {QStringLiteral("openitem.rpt"),
+         {{db::Value(openCompany), db::Value("A"), db::Value(address), db::Value(0.02), db::Value(0.25), db::Value("A COLLECTION HEAD"),
+           db::Value("Section Head"), db::Value("A COMPANY"), db::Value("")},
+          "Interest at 2.00% and attorney's fee at 25.00% of the balance"}},
+        {QStringLiteral("confinementbalances.rpt"),
+         {{db::Value(balancesOwner), db::Value(address), db::Value("DELA CRUZ, JUAN"), db::Value("12 Rizal Street"), db::Value(""),
+           db::Value("FALSE")},
+          "DELA CRUZ, JUAN (" + balancesOwner + ")"}},
+        {QStringLiteral("dailyopdcharges.rpt"), {dailyCharges("A"), "Total charges:"}},
+        {QStringLiteral("dailyopdcharges_summary.rpt"), {dailyCharges("O"), "Total charges:"}},
+        {QStringLiteral("dailyopdchargesbc.rpt"), {dailyCharges("A"), "HEALTH MAINTENANCE ORGANIZATION"}},
+        {QStringLiteral("dailyopdchargesbc_summary.rpt"), {dailyCharges("I"), "Certified by:"}},
+        {QStringLiteral("opdaccountstatus.rpt"),
+         {{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(address), db::Value("")}, "Total:"}},
+        {QStringLiteral("accountreceivablereportdetail.rpt"),
+         {{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value("")},
+          "Grand total:"}},
         {QStringLiteral("firstnotice.rpt"), {notice(11), "settle the amount of 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("reminder.rpt"), {notice(11), "settling 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("secondnotice.rpt"), {notice(16), "Please settle the total of 6,597.50"}},

@@ -49,22 +49,10 @@ const Later kLater[] = {
     {"mnuIncomeInSummary", kPeriodReports},
     {"mnuIncomeOutSummary", kPeriodReports},
     {"mnuPaymentSummaryReport", kPeriodReports},
-    {"frmPatientsLedger.mnuConfinementBalances", kAccountReports},
-    {"mnuAllOpenItems", kAccountReports},
-    {"mnuInpatientOpenIems", kAccountReports},
-    {"mnuOutPatientOpenItems", kAccountReports},
     {"mnuCollectors", kAccountReports},
     {"mnuSectionHeads", kAccountReports},
     {"mnuListOfPostedTransactions", kAccountReports},
     {"mnuRefundVoucher", kAccountReports},
-    {"mnuOPDCharges", kAccountReports},
-    {"mnuOutPatientAccountStatus", kAccountReports},
-    {"mnuOverCollectionByMonth", kAccountReports},
-    {"mnuOverCollectionByYear", kAccountReports},
-    {"mnuOverCollectionDetail", kAccountReports},
-    {"mnuOverCollectionSummary", kAccountReports},
-    {"mnuPaymentReport", kAccountReports},
-    {"mnuRefund", kAccountReports},
 };
 
 QString laterList(const QStringList& names)
