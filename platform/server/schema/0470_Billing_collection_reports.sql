@@ -13,12 +13,12 @@ SELECT T.LineID, T.TransDate,
        convert(datetime, convert(varchar(10), T.TransDate, 101), 101) AS CollectionDay,
        year(T.TransDate) AS CollectionYear, month(T.TransDate) AS CollectionMonth,
        year(T.TransDate) * 100 + month(T.TransDate) AS CollectionPeriod,
-       isnull(T.RefNum, '') AS RefNum, T.RevenueID, isnull(R.ItemName, T.RevenueID) AS Kind,
+       T.RefNum, T.RevenueID, isnull(R.ItemName, T.RevenueID) AS Kind,
        CASE WHEN T.DrCr = 'P' THEN 1 ELSE 0 END AS IsFee,
        CASE WHEN P.IDNum IS NULL THEN 'O' ELSE 'I' END AS PatientType,
        T.IDNum, T.HospNum,
        isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
-       isnull(T.AccountNum, '') AS AccountNum,
+       T.AccountNum,
        CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END AS AccountName,
        coalesce(P.AdmDate, O.AdmDate) AS AdmDate, coalesce(P.DcrDate, O.DcrDate) AS DcrDate,
        T.Amount
@@ -33,7 +33,7 @@ WHERE T.RevenueID IN ('PY', 'CP', 'FP', 'DP', 'SD', 'SF');
 -- The refund vouchers with the admission or visit they were drawn on: its patient type and its
 -- discharge, by which the refunds report may sort.
 CREATE VIEW Billing..vwVelkRefundLines AS
-SELECT V.VoucherNum, V.IDNum, V.HospNum, V.PatientName, isnull(V.AccountNum, '') AS AccountNum, V.AccountName,
+SELECT V.VoucherNum, V.IDNum, V.HospNum, V.PatientName, V.AccountNum, V.AccountName,
        V.RefundType, V.RefundTypeName, V.DoctorName, V.Recipient, V.TransDate,
        V.GrossAmount, V.WithholdingTax, V.RefundAmount,
        CASE WHEN P.IDNum IS NULL THEN 'O' ELSE 'I' END AS PatientType,
@@ -42,32 +42,44 @@ FROM Billing..vwVelkRefundVoucher V
 LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = V.IDNum
 LEFT JOIN Patient_Data..tbOutPatient O ON O.IDNum = V.IDNum;
 
--- Each receivable account with its balances, summed from its lines by the one Sign rule of
+-- Each receivable account with its balances, summed from its own lines by the one Sign rule of
 -- vwVelkReceivableLines: what was charged on each side, what took it away, and what is left
--- (the hospital bill, the doctors' fees, the whole). The open items, the confinement balances
--- and the out-patient account status read it.
+-- (the hospital bill, the doctors' fees, the whole). The accounts are listed from the account
+-- file and each sum is a subquery of the account, so that a filter on the account, the patient
+-- or the company reaches the tables. The open items, the confinement balances, the out-patient
+-- account status and the detailed receivables read it.
 CREATE VIEW Billing..vwVelkAccountBalances AS
-SELECT L.IDNum, max(L.HospNum) AS HospNum, max(L.PatientName) AS PatientName,
-       max(isnull(L.AccountNum, '')) AS AccountNum, max(L.AccountName) AS AccountName,
-       max(L.ClassCode) AS ClassCode, max(L.BusinessClass) AS BusinessClass,
-       max(CASE WHEN P.IDNum IS NULL THEN 'O' ELSE 'I' END) AS PatientType,
-       max(L.AdmDate) AS AdmDate, max(L.DcrDate) AS DcrDate,
-       sum(L.HospitalCharge) AS HospitalCharges, sum(L.FeeCharge) AS FeeCharges,
-       sum(L.Credit) AS Payments, sum(L.PHIC) AS PHIC,
-       sum(L.HospitalAmount) AS HospitalBalance, sum(L.FeeAmount) AS FeeBalance,
-       sum(L.SignedAmount) AS Balance
-FROM Billing..vwVelkReceivableLines L
-LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = L.IDNum
-GROUP BY L.IDNum;
+SELECT V.IDNum, V.HospNum,
+       isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
+       V.AccountNum,
+       CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END AS AccountName,
+       CASE WHEN C.AccountNum IS NULL THEN '' ELSE isnull(C.Class, '') END AS ClassCode,
+       CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL'
+            ELSE isnull(B.BusinessClass, CASE WHEN isnull(C.Class, '') = '' THEN 'NO BUSINESS CLASS' ELSE C.Class END) END
+           AS BusinessClass,
+       CASE WHEN P.IDNum IS NULL THEN 'O' ELSE 'I' END AS PatientType,
+       V.AdmDate, V.DcrDate,
+       isnull((SELECT sum(L.HospitalCharge) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS HospitalCharges,
+       isnull((SELECT sum(L.FeeCharge) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS FeeCharges,
+       isnull((SELECT sum(L.Credit) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS Payments,
+       isnull((SELECT sum(L.PHIC) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS PHIC,
+       isnull((SELECT sum(L.HospitalAmount) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS HospitalBalance,
+       isnull((SELECT sum(L.FeeAmount) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS FeeBalance,
+       isnull((SELECT sum(L.SignedAmount) FROM Billing..vwVelkReceivableLines L WHERE L.IDNum = V.IDNum), 0) AS Balance
+FROM Billing..tbVelkMaster V
+LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum
+LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = V.AccountNum
+LEFT JOIN Build_File..tbCoBusinessClass B ON B.Code = C.Class
+LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = V.IDNum;
 
 -- The charges posted (lines that add to a bill, hospital or doctors' side), with the day they
 -- were posted and the paying account's business class, for the daily charges reports.
 CREATE VIEW Billing..vwVelkChargeLines AS
 SELECT L.LineID, L.TransDate, convert(datetime, convert(varchar(10), L.TransDate, 101), 101) AS ChargeDay,
-       L.IDNum, L.HospNum, L.PatientName, isnull(L.PatientType, '') AS PatientType, isnull(L.RefNum, '') AS RefNum,
+       L.IDNum, L.HospNum, L.PatientName, L.PatientType, L.RefNum,
        L.RevenueID, isnull(L.RevenueName, L.RevenueID) AS Department, L.Description, L.Quantity,
        L.SignedAmount AS Amount, L.BillPart,
-       isnull(L.AccountNum, '') AS AccountNum, L.AccountName,
+       L.AccountNum, L.AccountName,
        isnull(C.Class, '') AS ClassCode,
        CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL'
             ELSE isnull(B.BusinessClass, CASE WHEN isnull(C.Class, '') = '' THEN 'NO BUSINESS CLASS' ELSE C.Class END) END
