@@ -47,15 +47,6 @@ void roadType(frmTransactionEntry& f, const QStringList& pieces)
     }
 }
 
-// Every page of a shown report as text.
-QString roadPagesText(const report::Document& d)
-{
-    QString s;
-    for (int i = 0; i < d.pageCount(); ++i)
-        s += d.pageText(i) + QLatin1Char('\n');
-    return s;
-}
-
 // The figures of the ledger's bill, as shown.
 struct RoadBill {
     QString hospital, fees, total;

@@ -78,6 +78,15 @@ inline QString roadReadBack(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Every page of a shown report as text.
+inline QString roadPagesText(const report::Document& d)
+{
+    QString s;
+    for (int i = 0; i < d.pageCount(); ++i)
+        s += d.pageText(i) + QLatin1Char('\n');
+    return s;
+}
+
 class RoadTest;
 
 // Hears every failed check of the running case and shows the case's state beside it.
