@@ -151,6 +151,17 @@ void registerCommands()
             show(f, "fraFooter", false);
         });
     });
+    // The two rental menus: a frame an earlier title showed stays until a caller hides it.
+    add(QStringLiteral("mnuKTVRentalReport"), [] {
+        modeless("KTV Rentals", [](frmReportPeriod& f) {
+            show(f, "fraRentals", true);
+            show(f, "fraFooter", true);
+        });
+    });
+    add(QStringLiteral("mnuRentalReport"), [] { modeless("Rentals", [](frmReportPeriod& f) { show(f, "fraRentals", true); }); });
+    add(QStringLiteral("mnuMonthlyRentalReport"), [] {
+        modeless("Monthly Rentals", [](frmReportPeriod& f) { show(f, "fraRentals", false); });
+    });
     // For the second report menu, which lives in another folder.
     add(QStringLiteral("OpenSchedulePerPatient"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT"); });
     add(QStringLiteral("OpenSchedulePerPatientDischarged"), [] { OpenSchedulePerPatient("SCHEDULE - PER PATIENT DISC"); });

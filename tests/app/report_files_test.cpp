@@ -447,6 +447,18 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         // The posted referral discounts over the demo's years.
         {QStringLiteral("doctorspostedreferralsummary.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "Document No."}},
         {QStringLiteral("doctorspostedreferraldetailed.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "Document No."}},
+        // The clinic rentals over the demo's years.
+        {QStringLiteral("rentaldetailed.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "RENTAL REPORT - DETAILED"}},
+        {QStringLiteral("rentalsummary.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "occupants"}},
+        {QStringLiteral("rentalmonthlyreport.rpt"), {wholePeriod({db::Value("KORVANE MEDICAL CENTER"), db::Value(address)}), "MONTHLY RENTAL REPORT"}},
+        {QStringLiteral("opdsoa_assessdetailedrentals.rpt"),
+         {{db::Value(address), db::Value("123-456-789"), db::Value("(02) 8123-4567"), db::Value("01/01/2000"), db::Value("12/31/2030"),
+           db::Value("KORVANE MEDICAL CENTER"), db::Value(testsupport::DemoDatabase::demoNow())},
+          "Please settle the amount due on or before"}},
+        {QStringLiteral("opdsoa_assesssummaryrentals.rpt"),
+         {{db::Value(address), db::Value("123-456-789"), db::Value("(02) 8123-4567"), db::Value("01/01/2000"), db::Value("12/31/2030"),
+           db::Value("KORVANE MEDICAL CENTER"), db::Value(testsupport::DemoDatabase::demoNow())},
+          "STATEMENT OF RENTALS - SUMMARY"}},
         {QStringLiteral("subjectforinterestcharging.rpt"),
          {{db::Value("RPT"), db::Value(2.0), db::Value("Korvane Medical Center"), db::Value(address), db::Value("PERSONAL"),
            db::Value("PERSONAL"), db::Value("01/01/2020"), db::Value("12/31/2030"), db::Value("2")},

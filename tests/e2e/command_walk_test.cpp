@@ -42,8 +42,6 @@ const Later kLater[] = {
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
     {"frmTransferPassword.Recompute AR - Out Patient", kPeriodReports},
     {"mnuBatchAssess", kPeriodReports},
-    {"mnuRentalReport", kPeriodReports},
-    {"mnuMonthlyRentalReport", kPeriodReports},
     {"mnuDischarges", kPeriodReports},
     {"mnuIncomeInDetailed", kPeriodReports},
     {"mnuIncomeInSummary", kPeriodReports},

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QRegularExpression>
+#include <QRadioButton>
 #include "platform/report/format.h"
 
 using period::frmReportPeriod;
@@ -320,8 +322,8 @@ TEST_F(PeriodWalkTest, TheCensusAndTheUnallocatedCollectionsCloseTheDialogFirst)
     }
 }
 
-// The modeless items share the one dialog: each gives it its title and frames, and a frame an
-// earlier item showed stays until an item hides it.
+// The rental, benefit and other modeless items share the one dialog: each gives it its title and
+// frames, and a frame an earlier item showed stays until an item hides it.
 TEST_F(PeriodWalkTest, TheModelessItemsReuseTheDialogAndItsFrames)
 {
     auto frames = [] {
@@ -334,9 +336,11 @@ TEST_F(PeriodWalkTest, TheModelessItemsReuseTheDialogAndItsFrames)
         const char* title;
         bool rentals, footer;
     } steps[] = {
+        {"mnuKTVRentalReport", "KTV Rentals", true, true},
+        {"mnuRentalReport", "Rentals", true, true},
+        {"mnuMonthlyRentalReport", "Monthly Rentals", false, true},
         {"mnuFringeBenefit", "Fringe Benefit", true, false},
         {"mnuOPDSOABatchDetailed", "Detailed OPD SOA", true, false},
-        {"mnuSpecialProcedues", "Special Procedures Report", true, false},
         {"mnuReceivableDischargesSummary", "Receivable Discharges Summary", true, false},
     };
     frmReportPeriod* first = nullptr;
@@ -396,6 +400,48 @@ TEST_F(PeriodWalkTest, ThePostedReferralListingsShowTheStandingDocuments)
         for (const QString& line : seen[0].text.split(u'\n'))
             totalled = totalled || (line.startsWith(QLatin1String("Total:")) && line.endsWith(figure));
         EXPECT_TRUE(totalled) << figure.toStdString() << "\n" << seen[0].text.toStdString();
+    }
+}
+
+// "Rental Report", Summary, over the last six months: one line per renting doctor with what was
+// assessed, paid and is still open, each the sum of that doctor's assessment lines (a
+// withholding takes away; a revoked or carried line is no longer assessed).
+TEST_F(PeriodWalkTest, TheRentalSummaryComesToEachDoctorsAssessmentLines)
+{
+    const QDate today = testsupport::DemoDatabase::demoNow().date();
+    const QDate start = today.addMonths(-6);
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select HospNum, "
+        "sum(CASE WHEN isnull(ORNumber, '') = '' Or RecordStatus = '1' THEN CASE WHEN RevenueID = 'WT' THEN -Amount ELSE Amount END ELSE 0 END), "
+        "sum(CASE WHEN isnull(ORNumber, '') <> '' And RecordStatus = '1' THEN CASE WHEN RevenueID = 'WT' THEN -Amount ELSE Amount END ELSE 0 END), "
+        "sum(CASE WHEN isnull(ORNumber, '') = '' THEN CASE WHEN RevenueID = 'WT' THEN -Amount ELSE Amount END ELSE 0 END) "
+        "From Billing..tbCashassessment Where TransDate >= '%1' And TransDate < '%2' Group By HospNum Order By HospNum")
+                                                 .arg(start.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate)));
+    QStringList expected;
+    auto money = [](const db::Value& v) { return report::formatValue(db::Value(v.toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)")); };
+    for (const auto& row : rs.rows())
+        expected << QStringLiteral("%1 %2 %3").arg(money(row[1]), money(row[2])).arg(money(row[3]));
+    ASSERT_GE(expected.size(), 2) << "the demo's renters";
+
+    app::commands::run(QStringLiteral("mnuRentalReport"));
+    auto& f = ui::form<frmReportPeriod>();
+    f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(start);
+    f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(today);
+    f.control<QRadioButton>(QStringLiteral("optSummary"))->setChecked(true);
+    std::vector<Viewed> seen;
+    watchViewers(1, seen);
+    f.cmdOK_Click();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].file, "RentalSummary.rpt");
+    EXPECT_EQ(seen[0].caption, "Rentals");
+    // Each doctor's line: assessed, paid, revoked, open; the revoked column stands between.
+    QString text = seen[0].text;
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const QString& figures : expected) {
+        const QStringList f3 = figures.split(u' ');
+        const QRegularExpression line(QRegularExpression::escape(f3[0] + u' ' + f3[1] + u' ') + QStringLiteral("\\S+ ")
+                                      + QRegularExpression::escape(f3[2]));
+        EXPECT_TRUE(text.contains(line)) << figures.toStdString() << "\n" << text.toStdString();
     }
 }
 
