@@ -578,3 +578,32 @@ TEST_F(MainWindowDbTest, ExitUnloadsTheWindowAndLogsOut)
 }
 
 } // namespace
+
+// At KTV the bar carries both rental menus, and "&Rental" and "&Reports" share their Alt letter
+// as their captions have it: Alt+R opens the first, a second Alt+R moves on to the other.
+TEST_F(MainWindowDbTest, AtKTVTheSharedAltLetterReachesRentalThenReports)
+{
+    struct SiteBack {
+        QString site = ModVELK::HospitalInfo.ClientName;
+        ~SiteBack() { ModVELK::HospitalInfo.ClientName = site; }
+    } back;
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("KTV");
+    auto& w = ui::form<frmMain>();
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.isShown(QStringLiteral("mnuKTVRental")));
+    EXPECT_TRUE(w.isShown(QStringLiteral("mnuRental")));
+    auto* bar = w.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "&Rental");
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_R, Qt::AltModifier);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "&Reports");
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+}
