@@ -76,6 +76,9 @@ frmPayment::frmPayment() : ui::Form(QStringLiteral("frmPayment"))
     top->addWidget(new QLabel(QStringLiteral("Assessment #"), this), 0, 0);
     top->addWidget(txtAssessmentNum, 0, 1);
     top->addWidget(txtOccupant, 0, 2, 1, 3);
+    // The number is short; the occupant's name takes the rest of the line.
+    txtAssessmentNum->setMaximumWidth(ui::twipsToPixels(2200));
+    top->setColumnStretch(2, 1);
     auto* line = new QGridLayout;
     line->addWidget(new QLabel(QStringLiteral("Revenue"), this), 0, 0);
     line->addWidget(txtRevenueID, 0, 1);
