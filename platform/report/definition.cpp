@@ -14,6 +14,7 @@ QString paramTypeName(ParamType t)
     case ParamType::Text: return QStringLiteral("text");
     case ParamType::Int16: return QStringLiteral("16-bit integer");
     case ParamType::Double: return QStringLiteral("double");
+    case ParamType::Currency: return QStringLiteral("currency");
     case ParamType::Date: return QStringLiteral("date");
     case ParamType::Boolean: return QStringLiteral("Boolean");
     }
@@ -253,11 +254,11 @@ private:
             static const std::vector<std::pair<QString, ParamType>> types = {
                 {"text", ParamType::Text},      {"string", ParamType::Text},     {"int16", ParamType::Int16},
                 {"integer", ParamType::Int16},  {"double", ParamType::Double},   {"number", ParamType::Double},
-                {"date", ParamType::Date},      {"boolean", ParamType::Boolean}};
+                {"currency", ParamType::Currency},                {"date", ParamType::Date},      {"boolean", ParamType::Boolean}};
             const QString tn = value.toLower();
             auto it = std::find_if(types.begin(), types.end(), [&](const auto& p) { return p.first == tn; });
             if (it == types.end())
-                error(QStringLiteral("unknown parameter type \"%1\" (text, int16, double, date or boolean)").arg(value));
+                error(QStringLiteral("unknown parameter type \"%1\" (text, int16, double, currency, date or boolean)").arg(value));
             m_def->params.push_back({name, it->second});
             break;
         }

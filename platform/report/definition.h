@@ -11,7 +11,7 @@
 // holds no data and no parameter values; report::Report adds those.
 namespace report {
 
-enum class ParamType { Text, Int16, Double, Date, Boolean };
+enum class ParamType { Text, Int16, Double, Currency, Date, Boolean };
 QString paramTypeName(ParamType t); // "text", "16-bit integer", ...
 
 struct ParamDef {

@@ -182,6 +182,7 @@ void Report::setParameters(const std::vector<db::Value>& values)
                              .arg(field.name, m_def->name,
                                   field.type == ParamType::Int16 ? QStringLiteral("a 16-bit integer")
                                   : field.type == ParamType::Double ? QStringLiteral("a double")
+                                  : field.type == ParamType::Currency ? QStringLiteral("an amount")
                                   : field.type == ParamType::Date ? QStringLiteral("a date")
                                   : field.type == ParamType::Boolean ? QStringLiteral("a Boolean")
                                                                      : QStringLiteral("a text"),
@@ -211,6 +212,12 @@ void Report::setParameters(const std::vector<db::Value>& values)
             if (!v.isNumber())
                 throw wrong();
             m_values[i] = db::Value(v.toDouble());
+            break;
+        case ParamType::Currency:
+            // A double would not hold 0.10 exactly; the amount reaches the statement as typed.
+            if (!v.isNumber())
+                throw wrong();
+            m_values[i] = db::Value(v.toCurrency());
             break;
         case ParamType::Date:
             if (!v.isDate())
@@ -300,6 +307,9 @@ QString Report::fill(const TableDef& t, const QString& own) const
             break;
         case ParamType::Double:
             out += fmt.isEmpty() ? db::numberText(value->toDouble()) : formatNumber(value->toDouble(), fmt);
+            break;
+        case ParamType::Currency:
+            out += fmt.isEmpty() ? value->toCurrency().plain() : formatValue(*value, fmt);
             break;
         case ParamType::Date:
             out += db::quoted(formatDate(value->toDate(), fmt.isEmpty() ? QStringLiteral("yyyy-mm-dd hh:nn:ss") : fmt));

@@ -1,5 +1,6 @@
-// Procedures of the period and aging reports: the per-patient receivable schedules and the daily
-// discharges prooflist, which fill the calling user's work rows that their report then reads.
+// Procedures of the period and aging reports: the per-patient receivable schedules, the daily
+// discharges prooflist, the Summary of Accounts and the fiscal aging breakdown, which fill the
+// calling user's work rows that their reports then read, and the remark kept per report date.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
@@ -95,6 +96,109 @@ void dumpDischargeProoflist(ProcCall& call)
              {db::Value(user), day, from, to});
 }
 
+// The whole day of a date argument: its start and the start of the next day.
+std::pair<QDateTime, QDateTime> wholeDay(const ProcCall& call, size_t slot, const char* proc, const char* what)
+{
+    const db::Value d = dateArgument(call, slot, proc);
+    if (d.isNull())
+        throw db::Error(QStringLiteral("%1: the %2 is needed (value %3).").arg(QLatin1String(proc), QLatin1String(what)).arg(slot + 1));
+    const QDate day = d.toDate().date();
+    return {QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0))};
+}
+
+QString userArgument(const ProcCall& call, size_t slot, const char* proc)
+{
+    const QString user = call.trimmed(slot);
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the user code is needed (value %2).").arg(QLatin1String(proc)).arg(slot + 1));
+    return user;
+}
+
+// The five age buckets of a balance column, summed, for an Insert ... Select over admissions
+// that carry AgingDate; the as-of date is the statement's one `?` in each.
+QString bucketSums(const QString& balance)
+{
+    QStringList sums;
+    for (int b = 1; b <= 5; ++b)
+        sums << QStringLiteral("sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = %1 THEN A.%2 ELSE 0 END)").arg(b).arg(balance);
+    return sums.join(QStringLiteral(", "));
+}
+
+// @ReportDate, @Remarks: the remark of a report date. A day holds one remark; saving another
+// replaces it, whatever time of the day the caller's date carries.
+void insertSummaryOfAccountsRemark(ProcCall& call)
+{
+    const char* proc = "sp_Velk_InsertSummaryofAccounts";
+    const auto [day, next] = wholeDay(call, 0, proc, "report date");
+    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkSummaryOfAccounts_Remarks Where ReportDate >= ? And ReportDate < ?"),
+                  {db::Value(day), db::Value(next)});
+    call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkSummaryOfAccounts_Remarks (ReportDate, Remarks) Values (?, ?)"),
+                  {db::Value(day), db::Value(call.text(1))});
+}
+
+// @FromDate, @ToDate, @AccountNum, @UserID: each account's balance before the from date, what
+// was charged and paid from it through the to date, and what it owes at the end of that day by
+// age, summed from the lines (the personal accounts as one row). The user's earlier rows go first.
+void summaryOfAccountsDump(ProcCall& call)
+{
+    const char* proc = "sp_VELK_SummaryOfAccounts_Balance_DumpTable";
+    const QDateTime from = wholeDay(call, 0, proc, "from date").first;
+    const auto [asOf, next] = wholeDay(call, 1, proc, "to date");
+    const QString account = call.trimmed(2);
+    const QString user = userArgument(call, 3, proc);
+    ProcContext& ctx = call.ctx;
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkSummaryOfAccountsBalance Where UserID = ?"), {user});
+    const db::Value f(from), n(next), a(asOf);
+    ctx.exec(QStringLiteral(
+                 "Insert Into Billing..tbVelkSummaryOfAccountsBalance (UserID, ReportDate, AccountNum, Company, Admissions, "
+                 "BeginBalance, Charges, Payments, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
+                 "Select ?, ?, A.AccountKey, A.Company, sum(CASE WHEN A.Balance <> 0 THEN 1 ELSE 0 END), sum(A.BeginBalance), "
+                 "sum(A.Charges), sum(A.Payments), sum(A.Balance), %1 "
+                 "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
+                 "max(AgingDate) AS AgingDate, "
+                 "sum(CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END) AS BeginBalance, "
+                 "sum(CASE WHEN TransDate >= ? THEN Charges ELSE 0 END) AS Charges, "
+                 "sum(CASE WHEN TransDate >= ? THEN Credits ELSE 0 END) AS Payments, "
+                 "sum(SignedAmount) AS Balance "
+                 "From Billing..vwVelkCompanyStatementLines "
+                 "Where TransDate < ? And (? = '' Or AccountNum = ?) "
+                 "Group By Company, AccountNum, IDNum) A "
+                 "Where A.AgingDate < ? "
+                 "Group By A.Company, A.AccountKey "
+                 "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0")
+                 .arg(bucketSums(QStringLiteral("Balance"))),
+             {db::Value(user), a, a, a, a, a, a, f, f, f, n, db::Value(account), db::Value(account), n});
+}
+
+// @AsOfDate, @UserID, @CutOff: each account's balance at the end of the day by age, hospital bill
+// and doctors' fees apart. The charges count up to the day; the payments too with the cut-off
+// (1), every payment posted so far without it (0). The user's earlier rows go first.
+void generateARSummary(ProcCall& call)
+{
+    const char* proc = "VELK_GenerateARSummaryReport";
+    const auto [asOf, next] = wholeDay(call, 0, proc, "as-of date");
+    const QString user = userArgument(call, 1, proc);
+    const db::Value cutOff = bitArgument(call, 2, proc);
+    ProcContext& ctx = call.ctx;
+    ctx.exec(QStringLiteral("Delete From Billing..tbVelkARSummaryReport Where UserID = ?"), {user});
+    const db::Value a(asOf), n(next);
+    ctx.exec(QStringLiteral(
+                 "Insert Into Billing..tbVelkARSummaryReport (UserID, AsOfDate, CutOff, AccountNum, Company, Class, Admissions, "
+                 "HospitalBill, DoctorsFees, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
+                 "Select ?, ?, ?, A.AccountKey, A.Company, max(A.Class), count(*), sum(A.Hospital), sum(A.Fees), sum(A.Balance), %1 "
+                 "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
+                 "max(Class) AS Class, max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, "
+                 "sum(SignedAmount) AS Balance "
+                 "From Billing..vwVelkCompanyStatementLines "
+                 "Where TransDate < ? Or (? = 0 And SignedAmount < 0) "
+                 "Group By Company, AccountNum, IDNum "
+                 "Having sum(SignedAmount) <> 0) A "
+                 "Where A.AgingDate < ? "
+                 "Group By A.Company, A.AccountKey")
+                 .arg(bucketSums(QStringLiteral("Balance"))),
+             {db::Value(user), a, cutOff, a, a, a, a, a, n, cutOff, n});
+}
+
 } // namespace
 
 void registerReportsPeriodProcedures(Registry& r)
@@ -111,6 +215,12 @@ void registerReportsPeriodProcedures(Registry& r)
     // The name is spelled as the prooflist has always called it.
     r.addProcedure(billing, QStringLiteral("DichargeProoflist_DumpData"), textParams({"@StartDate", "@EndDate", "@UserCode"}),
                    dumpDischargeProoflist);
+    r.addProcedure(billing, QStringLiteral("sp_Velk_InsertSummaryofAccounts"), textParams({"@ReportDate", "@Remarks"}),
+                   insertSummaryOfAccountsRemark);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_SummaryOfAccounts_Balance_DumpTable"),
+                   textParams({"@FromDate", "@ToDate", "@AccountNum", "@UserID"}), summaryOfAccountsDump);
+    r.addProcedure(billing, QStringLiteral("VELK_GenerateARSummaryReport"), textParams({"@AsOfDate", "@UserID", "@CutOff"}),
+                   generateARSummary);
 }
 
 } // namespace server

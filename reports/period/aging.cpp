@@ -259,7 +259,7 @@ void frmAging::find(QLineEdit* box, ui::LeaveCheck* check)
 
 bool frmAging::checkBalance()
 {
-    if (const std::optional<double> amount = agingAmount(txtBalance->text())) {
+    if (const std::optional<db::Currency> amount = agingAmount(txtBalance->text())) {
         txtBalance->setText(agingAmountText(*amount));
         return true;
     }
@@ -284,7 +284,7 @@ AgingChoices frmAging::choices() const
     c.withPF = chkWithPF->isChecked();
     c.withCutOff = chkWithCutoff->isChecked();
     c.withAddress = chkWAdd->isChecked();
-    c.balanceFrom = agingAmount(txtBalance->text()).value_or(0);
+    c.balanceFrom = agingAmount(txtBalance->text()).value_or(db::Currency());
     c.address = ModVELK::HospitalInfo.Address1;
     if (ModVELK::CurrentUser) {
         c.userCode = ModVELK::CurrentUser->employeecode();

@@ -68,17 +68,15 @@ AgingReport agingReport(const AgingChoices& c)
 
 bool agingPeriodValid(const QDate& start, const QDate& end, const QDate& today) { return start <= end && end <= today; }
 
-std::optional<double> agingAmount(const QString& text)
+std::optional<db::Currency> agingAmount(const QString& text)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || t.isEmpty())
+    if (t.isEmpty() || t.contains(QLatin1Char(' ')))
         return std::nullopt;
-    return v;
+    return db::Currency::parse(t);
 }
 
-QString agingAmountText(double amount) { return report::formatValue(db::Value(amount), QStringLiteral("#,##0.00")); }
+QString agingAmountText(db::Currency amount) { return amount.grouped(); }
 
 } // namespace period

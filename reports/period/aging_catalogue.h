@@ -17,7 +17,7 @@ struct AgingChoices {
     QDate start, end;
     QString companyCode, classCode, className; // as typed; trimmed here
     bool newFormat = true, withPF = false, withCutOff = false, withAddress = false;
-    double balanceFrom = 0; // the diagnosis summary's "Balance >=" amount
+    db::Currency balanceFrom; // the diagnosis summary's "Balance >=" amount
     QString address, userCode, userName;
 };
 
@@ -36,9 +36,9 @@ AgingReport agingReport(const AgingChoices& choices);
 bool agingPeriodValid(const QDate& start, const QDate& end, const QDate& today);
 
 // The amount box: a number, grouping commas and outer blanks allowed; nothing otherwise.
-std::optional<double> agingAmount(const QString& text);
+std::optional<db::Currency> agingAmount(const QString& text);
 
 // The amount as the box shows it once the focus leaves it ("#,##0.00").
-QString agingAmountText(double amount);
+QString agingAmountText(db::Currency amount);
 
 } // namespace period

@@ -51,7 +51,7 @@ bool titleOffersCutOff(const QString& t)
     return titles.contains(t, Qt::CaseSensitive);
 }
 
-std::optional<double> readAmount(const QString& input)
+std::optional<db::Currency> readAmount(const QString& input)
 {
     QString s;
     for (QChar ch : input)
@@ -72,11 +72,7 @@ std::optional<double> readAmount(const QString& input)
     }
     if (!any)
         return std::nullopt;
-    bool ok = false;
-    const double v = s.left(n).toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return db::Currency::parse(s.left(n));
 }
 
 bool titleReadsAmount(const QString& reportType)

@@ -28,8 +28,8 @@ struct PeriodChoices {
     Scope scope = Scope::None;
     QString companyCode, classCode;
     bool withProfFee = false, byBusinessClass = false, cutOffLayout = false, detailed = true;
-    double amount = 0; // the threshold of the personal accounts from an amount up
-    QDate footer;      // the KTV rentals' footer date
+    db::Currency amount; // the threshold of the personal accounts from an amount up
+    QDate footer;        // the KTV rentals' footer date
     QString hospitalName, hospitalAddress, hospitalTin, hospitalContact, financeOfficer, userName, userCode;
 };
 
@@ -60,7 +60,7 @@ bool titleOffersCutOff(const QString& reportType);
 
 // The amount box: blanks and grouping commas are ignored; nothing when the text does not begin
 // with a number, so that a typing slip never prints the accounts from zero up.
-std::optional<double> readAmount(const QString& text);
+std::optional<db::Currency> readAmount(const QString& text);
 
 // Whether the title's report takes the amount box, so that OK refuses a text that is no number.
 bool titleReadsAmount(const QString& reportType);

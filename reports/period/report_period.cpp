@@ -212,7 +212,7 @@ PeriodChoices frmReportPeriod::choices() const
     c.byBusinessClass = chkBC->isChecked();
     c.cutOffLayout = chkCutOff->isChecked();
     c.detailed = optDetailed->isChecked();
-    c.amount = readAmount(txtAmount->text()).value_or(0);
+    c.amount = readAmount(txtAmount->text()).value_or(db::Currency());
     c.footer = dtpFooter->date();
     c.hospitalName = ModVELK::HospitalInfo.Company;
     c.hospitalAddress = ModVELK::HospitalInfo.Address1;

@@ -32,6 +32,7 @@ db::Value typical(report::ParamType t)
     switch (t) {
     case report::ParamType::Int16: return db::Value(1);
     case report::ParamType::Double: return db::Value(1.0);
+    case report::ParamType::Currency: return db::Value(db::Currency::fromWhole(1));
     case report::ParamType::Date: return db::Value(testsupport::DemoDatabase::demoNow());
     case report::ParamType::Boolean: return db::Value(true);
     case report::ParamType::Text: break;
@@ -584,6 +585,22 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("01/01/1996"), db::Value("12/31/2030 23:59:59.99"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
            db::Value("1"), db::Value("1"), db::Value("DEMO")},
           "Grand total,"}},
+        {QStringLiteral("veq/aging.rpt"),
+         {{db::Value("01/01/1996"), db::Value("12/31/2030 23:59:59.99"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
+           db::Value("1"), db::Value("0"), db::Value("0")},
+          "Grand total:"}},
+        {QStringLiteral("veq/agingsummary.rpt"),
+         {{db::Value("01/01/1996"), db::Value("12/31/2030 23:59:59.99"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
+           db::Value("1"), db::Value("0"), db::Value("DEMO")},
+          "Grand total,"}},
+        {QStringLiteral("agingbyyear.rpt"),
+         {{db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value(""), db::Value(""), db::Value("12 Rizal Street"),
+           db::Value("A CLERK")},
+          "Grand total,"}},
+        {QStringLiteral("summaryofpatientwithdiagnosis.rpt"),
+         {{db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
+           db::Value(db::Currency::fromWhole(1000))},
+          "balances of 1,000.00 and up"}},
         {QStringLiteral("agingspecification.rpt"),
          {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3")}, "Total HMO,"}},
         {QStringLiteral("agingspecification_summary.rpt"),
@@ -694,7 +711,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             for (const auto& t : sub->tables)
                 EXPECT_TRUE(t.location.contains('.')) << sub->name.toStdString() << " " << t.location.toStdString();
 
-        const auto k = known.find(QFileInfo(file).fileName().toLower());
+        // A site's file of a common name has its own row, under its folder's name.
+        auto k = known.find((QFileInfo(file).dir().dirName() + u'/' + QFileInfo(file).fileName()).toLower());
+        if (k == known.end())
+            k = known.find(QFileInfo(file).fileName().toLower());
         std::vector<db::Value> values;
         if (k != known.end())
             values = k->second.values;

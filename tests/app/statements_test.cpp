@@ -294,6 +294,7 @@ db::Value typicalStatementValue(report::ParamType t)
     switch (t) {
     case report::ParamType::Int16: return db::Value(1);
     case report::ParamType::Double: return db::Value(1.0);
+    case report::ParamType::Currency: return db::Value(db::Currency::fromWhole(1));
     case report::ParamType::Date: return db::Value(QDateTime(QDate(2026, 3, 16), QTime(0, 0)));
     case report::ParamType::Boolean: return db::Value(true);
     case report::ParamType::Text: break;

@@ -100,6 +100,10 @@ db::Value typed(const QString& text, report::ParamType type)
         const double v = text.trimmed().toDouble(&ok);
         return ok ? db::Value(v) : db::Value(text);
     }
+    case report::ParamType::Currency: {
+        const std::optional<db::Currency> v = db::Currency::parse(text);
+        return v ? db::Value(*v) : db::Value(text);
+    }
     case report::ParamType::Date: {
         bool ok = false;
         const QDateTime d = db::parseDate(text.trimmed(), &ok);

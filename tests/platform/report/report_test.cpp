@@ -125,6 +125,40 @@ query = SELECT * FROM {table} WHERE Name = {?Name} AND Y = {?Year} AND R = {?Rat
                                               "AND D >= '2024-01-15 13:05:00' AND D2 = '01/15/2024' AND F = 1 AND M = NULL"));
 }
 
+// An amount field keeps the amount exact from the caller to the statement and the page: a double
+// would carry 0.10 as 0.1000000000000000055... and a threshold compared with money would move.
+TEST_F(ReportParameters, AnAmountFieldKeepsTheAmountExact)
+{
+    const QString path = write("Amount.rpt", R"([parameters]
+Floor = currency
+[table T]
+location = Billing..tbX
+query = SELECT * FROM {table} WHERE Balance >= {?Floor} AND Open = 1
+)");
+    struct Case {
+        db::Value value;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {db::Value(db::Currency::fromCents(10)), "0.1"},
+        {db::Value(db::Currency::fromTenThousandths(12345678912345)), "1234567891.2345"},
+        {db::Value(5000), "5000"},
+        {db::Value(0.1), "0.1"},
+    };
+    for (const auto& c : cases) {
+        auto r = Report::open(path);
+        r->setParameters({c.value});
+        EXPECT_EQ(r->parameterValue(0)->type(), db::VarType::Currency);
+        EXPECT_TRUE(r->statement(0).contains(QStringLiteral("Balance >= %1 AND").arg(QLatin1String(c.literal))))
+            << r->statement(0).toStdString();
+    }
+    auto r = Report::open(path);
+    EXPECT_NE(errorOf([&] { r->setParameters({db::Value("5000")}); }).find("\"Floor\""), std::string::npos);
+    auto printed = Report::open(write("Floor.rpt", "[parameters]\nFloor = currency\n[page header]\nleft: From {?Floor:#,##0.00} up\n"));
+    printed->setParameters({db::Value(db::Currency::fromCents(123456789))});
+    EXPECT_EQ(printed->document()->pageText(0).trimmed(), QStringLiteral("From 1,234,567.89 up"));
+}
+
 using ReportTables = ReportFixture;
 
 TEST_F(ReportTables, EveryLocationIsPointedAtBilling)

@@ -84,7 +84,7 @@ TEST(AgingCatalogueTest, EachTitleSiteAndBoxesChooseTheFileValuesAndViewer)
         choices.newFormat = c.newFormat;
         choices.withPF = c.withPF;
         choices.withCutOff = true;
-        choices.balanceFrom = 1234.5;
+        choices.balanceFrom = db::Currency::fromCents(123450);
         choices.address = QStringLiteral("ADDR");
         choices.userCode = QStringLiteral("E01");
         choices.userName = QStringLiteral("DELA CRUZ, ANA");
@@ -95,11 +95,12 @@ TEST(AgingCatalogueTest, EachTitleSiteAndBoxesChooseTheFileValuesAndViewer)
         EXPECT_EQ(r.groupTree, c.groupTree);
         EXPECT_EQ(r.asksExport, c.asksExport);
     }
-    // The amount reaches the diagnosis summary as a number, the rest as texts.
+    // The amount reaches the diagnosis summary as an exact amount, the rest as texts.
     AgingChoices diagnosis;
     diagnosis.reportType = QStringLiteral("Summary of Patients with Diagnosis");
-    diagnosis.balanceFrom = 5000;
-    EXPECT_EQ(period::agingReport(diagnosis).values.at(5).type(), db::Value(5000.0).type());
+    diagnosis.balanceFrom = db::Currency::fromCents(10);
+    EXPECT_EQ(period::agingReport(diagnosis).values.at(5).type(), db::VarType::Currency);
+    EXPECT_EQ(period::agingReport(diagnosis).values.at(5).toCurrency(), db::Currency::fromCents(10));
     // Titles this dialog holds no report for, the Summary of Accounts among them for now.
     for (const char* title : {"Aging - Employees", "SUMMARY OF ACCOUNTS", "Aging Report", ""}) {
         diagnosis.reportType = QLatin1String(title);
@@ -115,14 +116,16 @@ TEST(AgingCatalogueTest, ThePeriodAndTheAmount)
     EXPECT_FALSE(period::agingPeriodValid(QDate(2026, 12, 2), QDate(2026, 12, 1), today));
     EXPECT_FALSE(period::agingPeriodValid(QDate(2026, 12, 1), QDate(2026, 12, 11), today));
 
-    const std::pair<const char*, std::optional<double>> amounts[] = {
-        {"1234.5", 1234.5}, {" 1,234.50 ", 1234.5}, {"0", 0.0}, {"-5", -5.0},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"12x", std::nullopt}, {"1.2.3", std::nullopt},
+    const auto cents = [](std::int64_t c) { return std::optional(db::Currency::fromCents(c)); };
+    const std::pair<const char*, std::optional<db::Currency>> amounts[] = {
+        {"1234.5", cents(123450)}, {" 1,234.50 ", cents(123450)}, {"0", cents(0)}, {"-5", cents(-500)},
+        {"0.10", cents(10)}, {"", std::nullopt}, {"abc", std::nullopt}, {"12x", std::nullopt},
+        {"1.2.3", std::nullopt}, {"1 000", std::nullopt}, {"99999999999999999999", std::nullopt},
     };
     for (const auto& [text, expected] : amounts)
         EXPECT_EQ(period::agingAmount(QLatin1String(text)), expected) << text;
-    EXPECT_EQ(period::agingAmountText(1234567.5), "1,234,567.50");
-    EXPECT_EQ(period::agingAmountText(0), "0.00");
+    EXPECT_EQ(period::agingAmountText(db::Currency::fromCents(123456750)), "1,234,567.50");
+    EXPECT_EQ(period::agingAmountText(db::Currency()), "0.00");
 }
 
 class AgingDialogTest : public reporttest::ReportOutputTest {
@@ -480,6 +483,101 @@ TEST_F(AgingDialogTest, TheDetailAndTheSummaryEndOnTheSameTotals)
     EXPECT_EQ(totals.at(0), totals.at(1));
     EXPECT_EQ(totals.at(2), totals.at(3));
     EXPECT_EQ(desktop.boxes.shown.size(), 4u);
+}
+
+// The VEQ layouts and the schedule by age show the same accounts as the common detail aging with
+// the doctors' fees: the same balances in the end, whatever the site's columns. The schedule is
+// modeless, and asks the export question only at KTV.
+TEST_F(AgingDialogTest, TheVEQAgingsAndTheScheduleByAgeEndOnTheCommonTotals)
+{
+    const auto run = [&](const char* command, const char* site) {
+        ModVELK::HospitalInfo.ClientName = QLatin1String(site);
+        ModVELK::ReportPath = QDir::toNativeSeparators(
+            reporttest::sourceReportFiles() + (QLatin1String(site) == QLatin1String("VEQ") ? QStringLiteral("/VEQ") : QStringLiteral("/common")));
+        Seen seen;
+        whileDialog(command, [&](frmAging& f) {
+            picker(f, 0)->setDate(QDate(2000, 1, 1));
+            f.control<QCheckBox>(QStringLiteral("chkWithPF"))->setChecked(true);
+            desktop.boxes.answer(ui::Answer::No);
+            watchViewer(seen);
+            click(button(f, 0));
+        });
+        EXPECT_EQ(seen.shown, 1) << command << " at " << site;
+        return seen;
+    };
+    const Seen common = run("OpenAgingDetailed", "DEMO");
+    const Seen veqDetail = run("OpenAgingDetailed", "VEQ");
+    const Seen veqSummary = run("OpenAgingSummary", "VEQ");
+    EXPECT_EQ(veqDetail.file, "Aging.rpt");
+    EXPECT_EQ(veqSummary.file, "AgingSummary.rpt");
+    EXPECT_TRUE(veqDetail.text.contains(QStringLiteral("Prof. Fee")));
+    EXPECT_FALSE(grandTotal(common.text).isEmpty());
+    EXPECT_EQ(grandTotal(veqDetail.text), grandTotal(common.text));
+    EXPECT_EQ(grandTotal(veqSummary.text), grandTotal(common.text));
+    EXPECT_EQ(desktop.boxes.shown.size(), 3u);
+
+    for (const char* site : {"DEMO", "KTV"}) {
+        SCOPED_TRACE(site);
+        ModVELK::HospitalInfo.ClientName = QLatin1String(site);
+        ModVELK::ReportPath = QDir::toNativeSeparators(reporttest::sourceReportFiles() + QStringLiteral("/common"));
+        desktop.boxes.shown.clear();
+        app::commands::run(QStringLiteral("mnuAgingScheduleByAging"));
+        frmAging* f = ui::loadedForm<frmAging>();
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->isModal());
+        picker(*f, 0)->setDate(QDate(2000, 1, 1));
+        Seen seen;
+        if (QLatin1String(site) == QLatin1String("KTV"))
+            desktop.boxes.answer(ui::Answer::No);
+        watchViewer(seen);
+        click(button(*f, 0));
+        ASSERT_EQ(seen.shown, 1);
+        EXPECT_EQ(seen.file, "AgingByYear.rpt");
+        EXPECT_EQ(seen.caption, "Accounts Receivable Schedule - By Aging");
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("Discharged in 20")));
+        EXPECT_EQ(grandTotal(seen.text), grandTotal(common.text));
+        EXPECT_EQ(desktop.boxes.shown.size(), QLatin1String(site) == QLatin1String("KTV") ? 1u : 0u);
+        EXPECT_FALSE(ui::loadedForm<frmAging>());
+    }
+}
+
+// One file serves two dialogs: the aging dialog's six values (a business class and a "Balance >="
+// amount) and the monthly diagnosis summary's four (a company and the address). Each lists the
+// patients its values ask for, with their diagnoses, and none other.
+TEST_F(AgingDialogTest, TheDiagnosisSummaryReadsBothDialogsValues)
+{
+    const QString company = scalarText(QStringLiteral(
+        "Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Where V.DcrDate is not null Group By V.AccountNum Order By count(*) desc"));
+    ASSERT_FALSE(company.isEmpty());
+    const QString file = ModVELK::ReportPath + QStringLiteral("/SummaryOfPatientWithDiagnosis.rpt");
+    const auto printed = [&](const std::vector<db::Value>& values) {
+        ModVELK::LoadReport(file, values);
+        return reporttest::allText(*ModVELK::CurrentReport()->document());
+    };
+    const auto count = [&](const QString& where) {
+        return scalarText(QStringLiteral("Select count(*) From (Select IDNum From Billing..vwVelkCompanyStatementLines "
+                                         "Where AgingDate >= '2000-01-01' %1 Group By Company, AccountNum, IDNum %2) X")
+                              .arg(where.section(u'|', 0, 0), where.section(u'|', 1)));
+    };
+    // The monthly summary: every patient of the company, whatever each owes.
+    const QString monthly = printed({db::Value("01/01/2000"), db::Value("12/10/2026"), db::Value(company), db::Value("12 Rizal Street")});
+    EXPECT_TRUE(monthly.contains(QStringLiteral("MONTHLY SUMMARY OF PATIENTS WITH DIAGNOSIS")));
+    EXPECT_TRUE(monthly.contains(QStringLiteral("12 Rizal Street")));
+    const QString patients = count(QStringLiteral("And AccountNum = '%1'|").arg(company));
+    EXPECT_TRUE(monthly.contains(QStringLiteral("Grand total, %1 patient").arg(patients))) << monthly.right(600).toStdString();
+    const QString diagnosis = scalarText(QStringLiteral(
+        "Select top 1 D.Diagnosis From Billing..vwVelkDiagnoses D Join Billing..tbVelkMaster V On V.IDNum = D.IDNum "
+        "Where V.AccountNum = '%1' And V.DcrDate is not null And D.DiagnosisType = 'FINAL'").arg(company));
+    EXPECT_TRUE(monthly.contains(diagnosis)) << diagnosis.toStdString();
+    // The aging dialog's: every class, only the admissions owing at least the amount.
+    const QString floor = QStringLiteral("5000");
+    const QString aging = printed({db::Value("01/01/2000"), db::Value("12/10/2026"), db::Value("12 Rizal Street"), db::Value(""),
+                                   db::Value(""), db::Value(db::Currency::fromWhole(5000))});
+    EXPECT_TRUE(aging.contains(QStringLiteral("balances of 5,000.00 and up")));
+    const QString owing = count(QStringLiteral("|Having sum(SignedAmount) >= %1").arg(floor));
+    EXPECT_NE(owing, QStringLiteral("0"));
+    EXPECT_TRUE(aging.contains(QStringLiteral("Grand total, %1 patient").arg(owing))) << aging.right(600).toStdString();
 }
 
 } // namespace

@@ -32,6 +32,7 @@ QStringList typed(const std::vector<db::Value>& values)
         case db::VarType::Integer: kind = QStringLiteral("i16"); break;
         case db::VarType::Double: kind = QStringLiteral("d"); break;
         case db::VarType::Date: kind = QStringLiteral("date"); break;
+        case db::VarType::Currency: kind = QStringLiteral("c"); break;
         default: kind = QStringLiteral("?"); break;
         }
         out << kind + u':' + (v.type() == db::VarType::Date ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : v.toString());
@@ -88,10 +89,10 @@ TEST(PeriodCatalogue, EveryTitleOpensItsFileWithTypedValuesCaptionAndTree)
          true},
         {"Personal Accounts With Balances", none, "MonthlyPersonalAccountsWithBalances.rpt", {s1, s2, addr},
          "Personal Accounts With Balances", true},
-        {"Personal Accounts ( 5,000.00 Up)", [](PeriodChoices& c) { c.amount = 12500; },
-         "MonthlyPersonalAccounts5TUp.rpt", {s1, s2, addr, "d:12500"}, "Individual Accounts With Balances", false},
-        {"Personal Accounts ( 5,000.00 Up)", [](PeriodChoices& c) { c.cutOffLayout = true; c.amount = 5000; },
-         "MonthlyPersonalAccounts5TUp_CutOff.rpt", {s1, s2, addr, "d:5000"}, "Individual Accounts With Balances",
+        {"Personal Accounts ( 5,000.00 Up)", [](PeriodChoices& c) { c.amount = db::Currency::fromCents(1250010); },
+         "MonthlyPersonalAccounts5TUp.rpt", {s1, s2, addr, "c:12500.1"}, "Individual Accounts With Balances", false},
+        {"Personal Accounts ( 5,000.00 Up)", [](PeriodChoices& c) { c.cutOffLayout = true; c.amount = db::Currency::fromWhole(5000); },
+         "MonthlyPersonalAccounts5TUp_CutOff.rpt", {s1, s2, addr, "c:5000"}, "Individual Accounts With Balances",
          false},
         {"Overall Statement of Accounts", none, "OverAllStatementOfAccountAll.rpt",
          {empty, s1, s2, "s:J", addr, "s:Clerk"}, "Overall Statement of Accounts", false},
@@ -181,10 +182,14 @@ TEST(PeriodCatalogue, AmountReadsGroupingAndRefusesText)
 {
     const struct {
         const char* text;
-        std::optional<double> amount;
+        std::optional<db::Currency> amount;
     } cases[] = {
-        {"5000.00", 5000},   {"12,500.00", 12500}, {" 1 2 500", 12500}, {"7500abc", 7500},
+        {"5000.00", db::Currency::fromWhole(5000)}, {"12,500.00", db::Currency::fromWhole(12500)},
+        {" 1 2 500", db::Currency::fromWhole(12500)}, {"7500abc", db::Currency::fromWhole(7500)},
+        // A binary fraction would print the accounts owing 0.0999... as owing 0.10.
+        {"0.10", db::Currency::fromCents(10)}, {"1,234.565", db::Currency::fromTenThousandths(12345650)},
         {"abc", std::nullopt}, {"", std::nullopt}, {".", std::nullopt},  {"-", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const auto& k : cases)
         EXPECT_EQ(readAmount(QString::fromUtf8(k.text)), k.amount) << k.text;
