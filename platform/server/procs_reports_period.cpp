@@ -114,16 +114,6 @@ QString userArgument(const ProcCall& call, size_t slot, const char* proc)
     return user;
 }
 
-// The five age buckets of a balance column, summed, for an Insert ... Select over admissions
-// that carry AgingDate; the as-of date is the statement's one `?` in each.
-QString bucketSums(const QString& balance)
-{
-    QStringList sums;
-    for (int b = 1; b <= 5; ++b)
-        sums << QStringLiteral("sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = %1 THEN A.%2 ELSE 0 END)").arg(b).arg(balance);
-    return sums.join(QStringLiteral(", "));
-}
-
 // @ReportDate, @Remarks: the remark of a report date. A day holds one remark; saving another
 // replaces it, whatever time of the day the caller's date carries.
 void insertSummaryOfAccountsRemark(ProcCall& call)
@@ -153,7 +143,12 @@ void summaryOfAccountsDump(ProcCall& call)
                  "Insert Into Billing..tbVelkSummaryOfAccountsBalance (UserID, ReportDate, AccountNum, Company, Admissions, "
                  "BeginBalance, Charges, Payments, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
                  "Select ?, ?, A.AccountKey, A.Company, sum(CASE WHEN A.Balance <> 0 THEN 1 ELSE 0 END), sum(A.BeginBalance), "
-                 "sum(A.Charges), sum(A.Payments), sum(A.Balance), %1 "
+                 "sum(A.Charges), sum(A.Payments), sum(A.Balance), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 1 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 2 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 3 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 4 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 5 THEN A.Balance ELSE 0 END) "
                  "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
                  "max(AgingDate) AS AgingDate, "
                  "sum(CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END) AS BeginBalance, "
@@ -165,8 +160,7 @@ void summaryOfAccountsDump(ProcCall& call)
                  "Group By Company, AccountNum, IDNum) A "
                  "Where A.AgingDate < ? "
                  "Group By A.Company, A.AccountKey "
-                 "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0")
-                 .arg(bucketSums(QStringLiteral("Balance"))),
+                 "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0"),
              {db::Value(user), a, a, a, a, a, a, f, f, f, n, db::Value(account), db::Value(account), n});
 }
 
@@ -185,7 +179,12 @@ void generateARSummary(ProcCall& call)
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkARSummaryReport (UserID, AsOfDate, CutOff, AccountNum, Company, Class, Admissions, "
                  "HospitalBill, DoctorsFees, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
-                 "Select ?, ?, ?, A.AccountKey, A.Company, max(A.Class), count(*), sum(A.Hospital), sum(A.Fees), sum(A.Balance), %1 "
+                 "Select ?, ?, ?, A.AccountKey, A.Company, max(A.Class), count(*), sum(A.Hospital), sum(A.Fees), sum(A.Balance), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 1 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 2 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 3 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 4 THEN A.Balance ELSE 0 END), "
+                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 5 THEN A.Balance ELSE 0 END) "
                  "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
                  "max(Class) AS Class, max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, "
                  "sum(SignedAmount) AS Balance "
@@ -194,8 +193,7 @@ void generateARSummary(ProcCall& call)
                  "Group By Company, AccountNum, IDNum "
                  "Having sum(SignedAmount) <> 0) A "
                  "Where A.AgingDate < ? "
-                 "Group By A.Company, A.AccountKey")
-                 .arg(bucketSums(QStringLiteral("Balance"))),
+                 "Group By A.Company, A.AccountKey"),
              {db::Value(user), a, cutOff, a, a, a, a, a, n, cutOff, n});
 }
 

@@ -5,6 +5,7 @@
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "controls/date_picker.h"
+#include "platform/db/transaction.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -176,6 +177,9 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     new ui::LeaveCheck(txtBalance, [this] { return checkBalance(); }, {optOptions[1]});
     txtBalance->installEventFilter(this);
 
+    // The remark of the report date follows the end-date picker, in every layout.
+    connect(dtpPeriod[1], &QDateEdit::dateChanged, this, [this] { dtpPeriod_Change(); });
+
     // Escape is answered in keyPressEvent, so that it closes without the period check.
     new ui::KeyPreview(this, {.escapeCloses = false, .onlyTextBoxesAndButtons = true});
 }
@@ -210,6 +214,38 @@ void frmAging::formActivate()
     lblBalance->setVisible(true);
     txtBalance->setVisible(true);
     dtpPeriod[0]->setFocus();
+}
+
+void frmAging::initializeSummaryOfAccounts()
+{
+    load();
+    for (QWidget* w : std::initializer_list<QWidget*>{chkNewFormat, chkWithPF, chkWithCutoff, chkWAdd, optOption[2], cmdClass,
+                                                      txtClass[0], txtClass[1], dtpPeriod[0], Label1[0]})
+        w->setVisible(false);
+    Label1[1]->setText(QStringLiteral("REPORT DATE"));
+    // The designed sizes, in twips, as minimums: the layout grows them to what the font needs.
+    const auto px = [](int twips) { return twips / 15; };
+    Label1[1]->setMinimumWidth(px(1485));
+    Frame2->setMinimumHeight(px(900));
+    Frame1->setMinimumHeight(px(1200));
+    setMinimumHeight(px(4500));
+    fraRemarks->setVisible(true);
+    fraCutOffType->setVisible(true);
+    // The remark of the date the dialog opens on (today) is shown at once.
+    dtpPeriod_Change();
+}
+
+void frmAging::dtpPeriod_Change()
+{
+    if (!isLoaded() || !ModVELK::CurrentUser)
+        return;
+    try {
+        db::Recordset rs = ModVELK::CurrentUser->SQLCONNECTION()->open(summaryRemarksRead(dtpPeriod[1]->date()));
+        // A date without a remark empties the box: a remark is never carried to another date.
+        txtRemarks->setText(rs.eof() ? QString() : rs.field(QStringLiteral("Remarks")).text());
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("The remark of the report date could not be read."), e, QString(), u"period");
+    }
 }
 
 void frmAging::optOption_Click(int index)
@@ -293,6 +329,26 @@ AgingChoices frmAging::choices() const
     return c;
 }
 
+SummaryOfAccountsChoices frmAging::summaryChoices() const
+{
+    SummaryOfAccountsChoices c;
+    c.reportDate = dtpPeriod[1]->date();
+    c.cutOff = optPayment->isChecked() ? SummaryCutOff::Payment
+             : optTrans->isChecked()   ? SummaryCutOff::Transaction
+                                       : SummaryCutOff::None;
+    c.company = optOption[1]->isChecked();
+    c.companyCode = txtAccount[0]->text();
+    c.remarks = txtRemarks->text();
+    c.site = ModVELK::HospitalInfo.ClientName;
+    c.hospitalName = ModVELK::HospitalInfo.Company;
+    c.address = ModVELK::HospitalInfo.Address1;
+    if (ModVELK::CurrentUser) {
+        c.userCode = ModVELK::CurrentUser->employeecode();
+        c.userName = ModVELK::CurrentUser->employeename();
+    }
+    return c;
+}
+
 void frmAging::optOptions_Click(int index)
 {
     // The period is checked before the buttons are told apart: an invalid one refuses Cancel too.
@@ -303,6 +359,13 @@ void frmAging::optOptions_Click(int index)
     }
     if (index == 1) {
         unload();
+        return;
+    }
+    if (m_reportType.toUpper() == QLatin1String("SUMMARY OF ACCOUNTS")) {
+        // The company code is checked again as it stands (Alt+O with the focus in the box).
+        if (!checkCompany())
+            return;
+        printSummaryOfAccounts();
         return;
     }
     // The shown amount may not have been checked yet (Alt+O with the focus in the box).
@@ -332,6 +395,31 @@ void frmAging::print()
         ModVELK::ShowReport(report.groupTree, report.caption, false, true);
     } catch (const std::exception& e) {
         app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
+    }
+}
+
+void frmAging::printSummaryOfAccounts()
+{
+    const SummaryOfAccountsRun run = summaryOfAccountsRun(summaryChoices());
+    try {
+        const QString path = ModVELK::ReportFile(run.file);
+        {
+            ui::BusyPointer busy(this);
+            // The remark and the work rows go together: a failing fill keeps no remark behind.
+            db::Connection& connection = *ModVELK::CurrentUser->SQLCONNECTION();
+            db::inTransaction(connection, [&] {
+                for (const QString& statement : run.statements)
+                    connection.execute(statement);
+            });
+            ModVELK::LoadReport(path, run.values);
+            ModVELK::LoadSubreport(QStringLiteral("Balance"), run.balanceValues);
+        }
+        unload();
+        if (run.asksExport)
+            app::OfferReportExport(path, app::ExportQuestion::Report);
+        ModVELK::ShowReport(false, run.caption, false, true);
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("The Summary of Accounts could not be prepared."), e, QString(), u"period");
     }
 }
 

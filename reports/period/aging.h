@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/form.h"
 #include "reports/period/aging_catalogue.h"
+#include "reports/period/summary_of_accounts.h"
 #include <QString>
 #include <functional>
 
@@ -36,6 +37,11 @@ public:
     void optOptions_Click(int index);
 
     AgingChoices choices() const;
+    SummaryOfAccountsChoices summaryChoices() const;
+
+    // The Summary of Accounts layout: one report date, the company scope, the cut-off types and
+    // the remark of the date (the dialog loads inside, so the title is set first).
+    void initializeSummaryOfAccounts();
 
 protected:
     void formLoad() override;
@@ -51,6 +57,8 @@ private:
     void find(QLineEdit* box, ui::LeaveCheck* check);
     bool checkBalance();
     void print();
+    void printSummaryOfAccounts();
+    void dtpPeriod_Change();
 
     QString m_reportType;
     bool m_closingAtOnce = false; // Escape or the close box: Cancel without the period check

@@ -94,6 +94,22 @@ void OpenAgingDetailed()
     });
 }
 
+// The Summary of Accounts: the title first, since the layout step loads the dialog and the
+// load copies the title into the labels; "All" stays selected though hidden.
+void OpenSummaryOfAccounts()
+{
+    auto& f = ui::form<frmAging>();
+    if (f.isVisible()) {
+        f.raise();
+        f.activateWindow();
+        return;
+    }
+    f.setReportType(QStringLiteral("SUMMARY OF ACCOUNTS"));
+    f.initializeSummaryOfAccounts();
+    show(f, "optOption_0", false);
+    f.showModal();
+}
+
 } // namespace
 
 void registerCommands()
@@ -126,6 +142,7 @@ void registerCommands()
     add(QStringLiteral("OpenAgingSummary"), [] { aging("Aging - Summary Report", true, tickProfFeeAtRWZ); });
     add(QStringLiteral("mnuAgingScheduleByAging"), [] { aging("Receivable Schedule By Age", false); });
     add(QStringLiteral("mnuSummaryOfPatientWDiagnosis"), [] { aging("Summary of Patients with Diagnosis"); });
+    add(QStringLiteral("mnuSummaryofAccts"), OpenSummaryOfAccounts);
     // Never shown: the dialog holds no report of this title, so OK prints nothing.
     add(QStringLiteral("mnuAgingEmployees"), [] { aging("Aging - Employees"); });
     // Reports > Collection Reports.

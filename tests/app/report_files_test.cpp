@@ -361,6 +361,17 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(withPF),
                                       db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value(kind)};
     };
+    // The Summary of Accounts: the work rows of the "Payment" layout, the remark of the day.
+    db.connection().execute(QStringLiteral(
+        "Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '12/31/2030', '12/31/2030 23:59:59.99', '', 'DEMO'"));
+    db.connection().execute(QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '12/31/2030', 'PAID IN FULL BY THE HMO'"));
+    const QString summaryCompany = first("Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C "
+                                         "On C.AccountNum = V.AccountNum Group By V.AccountNum Order By count(*) desc");
+    auto summaryOfAccounts = [&](const QString& account) {
+        return std::vector<db::Value>{db::Value("12/31/2030"), db::Value("12/31/2030 23:59:59.99"), db::Value(account),
+                                      db::Value("Korvane Medical Center"), db::Value(address), db::Value("12/31/2030"),
+                                      db::Value("A CLERK")};
+    };
     const std::map<QString, Typical> known = {
         {QStringLiteral("paymentreport.rpt"),
          {{db::Value(""), db::Value(address), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""),
@@ -601,6 +612,14 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
            db::Value(db::Currency::fromWhole(1000))},
           "balances of 1,000.00 and up"}},
+        // The Summary of Accounts as of a day after every line, with the remark of that day.
+        {QStringLiteral("summaryofaccounts.rpt"), {summaryOfAccounts(""), "Remarks: PAID IN FULL BY THE HMO"}},
+        {QStringLiteral("summaryofaccountscompany.rpt"), {summaryOfAccounts(summaryCompany), "BALANCE AS OF 12/31/2030 23:59:59.99"}},
+        {QStringLiteral("summaryofaccountscompanypfpayment.rpt"), {summaryOfAccounts(summaryCompany), "Prof. Fees"}},
+        {QStringLiteral("summaryofaccountscompanybeginbal_withdumptable.rpt"),
+         {{db::Value("Korvane Medical Center"), db::Value(address), db::Value("12/31/2030"), db::Value("A CLERK"), db::Value("DEMO"),
+           db::Value("12/31/2030 23:59:59.99")},
+          "Grand total,"}},
         {QStringLiteral("agingspecification.rpt"),
          {{db::Value("HMO"), db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("3")}, "Total HMO,"}},
         {QStringLiteral("agingspecification_summary.rpt"),
@@ -669,6 +688,18 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {"reporttype", "A"}, {"reportorder", "A"}, {"letterhead", "N"}, {"guarantorid", "G0101"}};
     // Reports that select by a key of their own: the first key the demo has.
     const std::map<std::pair<QString, QString>, QString> own = {
+        // The subreport "Balance" of the Summary of Accounts, as the dialog fills it.
+        {{"SummaryOfAccounts.rpt", "reportdate"}, "12/31/2030"},
+        {{"SummaryOfAccounts.rpt", "asof"}, "12/31/2030 23:59:59.99"},
+        {{"SummaryOfAccountsCompany.rpt", "reportdate"}, "12/31/2030"},
+        {{"SummaryOfAccountsCompany.rpt", "asof"}, "12/31/2030 23:59:59.99"},
+        {{"SummaryOfAccountsCompany.rpt", "companycode"}, summaryCompany},
+        {{"SummaryOfAccountsCompanyPFPayment.rpt", "reportdate"}, "12/31/2030"},
+        {{"SummaryOfAccountsCompanyPFPayment.rpt", "asof"}, "12/31/2030 23:59:59.99"},
+        {{"SummaryOfAccountsCompanyPFPayment.rpt", "companycode"}, summaryCompany},
+        {{"SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt", "reportdate"}, "12/31/2030"},
+        {{"SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt", "asof"}, "12/31/2030 23:59:59.99"},
+        {{"SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt", "usercode"}, "DEMO"},
         {{"DoctorsCommisionPaid.rpt", "controlno"}, first("Select min(CommissionNum) From Billing..vwVelkCommissionLines")},
         {{"EmployeesMeds.rpt", "accountcode"}, first("Select min(AccountNum) From Billing..vwVelkEmployeesMedicineLines")},
         {{"EmployeesMeds.rpt", "year"}, first("Select convert(varchar(4), min(ChargeYear)) From Billing..vwVelkEmployeesMedicineLines Where "

@@ -101,7 +101,7 @@ TEST(AgingCatalogueTest, EachTitleSiteAndBoxesChooseTheFileValuesAndViewer)
     diagnosis.balanceFrom = db::Currency::fromCents(10);
     EXPECT_EQ(period::agingReport(diagnosis).values.at(5).type(), db::VarType::Currency);
     EXPECT_EQ(period::agingReport(diagnosis).values.at(5).toCurrency(), db::Currency::fromCents(10));
-    // Titles this dialog holds no report for, the Summary of Accounts among them for now.
+    // Titles without an aging of their own (the Summary of Accounts has its own run).
     for (const char* title : {"Aging - Employees", "SUMMARY OF ACCOUNTS", "Aging Report", ""}) {
         diagnosis.reportType = QLatin1String(title);
         EXPECT_TRUE(period::agingReport(diagnosis).file.isEmpty()) << title;
