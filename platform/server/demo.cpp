@@ -27,6 +27,7 @@
 #include "platform/server/demo_medical_fee.h"
 #include "platform/server/demo_doctor_file.h"
 #include "platform/server/demo_rental_documents.h"
+#include "platform/server/demo_summary_of_accounts.h"
 #include "platform/server/demo_interest.h"
 #include "platform/server/demo_rentals.h"
 #include "platform/server/demo_notices.h"
@@ -209,6 +210,7 @@ public:
         fillDoctorFileDemo(m_server, demoStreamSeed(m_options.seed, "doctor file"));
         fillRentalDocumentsDemo(m_server, demoStreamSeed(m_options.seed, "referral and share documents"), m_options.patients);
         fillRentalsDemo(m_server, demoStreamSeed(m_options.seed, "clinic rentals"));
+        fillSummaryOfAccountsDemo(m_server, demoStreamSeed(m_options.seed, "summary of accounts"));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
+#include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include <QCheckBox>
@@ -224,11 +225,10 @@ void frmAging::initializeSummaryOfAccounts()
         w->setVisible(false);
     Label1[1]->setText(QStringLiteral("REPORT DATE"));
     // The designed sizes, in twips, as minimums: the layout grows them to what the font needs.
-    const auto px = [](int twips) { return twips / 15; };
-    Label1[1]->setMinimumWidth(px(1485));
-    Frame2->setMinimumHeight(px(900));
-    Frame1->setMinimumHeight(px(1200));
-    setMinimumHeight(px(4500));
+    Label1[1]->setMinimumWidth(ui::twipsToPixels(1485));
+    Frame2->setMinimumHeight(ui::twipsToPixels(900));
+    Frame1->setMinimumHeight(ui::twipsToPixels(1200));
+    setMinimumHeight(ui::twipsToPixels(4500));
     fraRemarks->setVisible(true);
     fraCutOffType->setVisible(true);
     // The remark of the date the dialog opens on (today) is shown at once.

@@ -2,7 +2,13 @@
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include "reports/period/aging.h"
+#include "reports/period/report_date.h"
+#include "reports/period/report_month.h"
 #include "reports/period/report_period.h"
+#include "controls/date_picker.h"
+#include "platform/db/value.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/workstation.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -110,6 +116,40 @@ void OpenSummaryOfAccounts()
     f.showModal();
 }
 
+// The fiscal-year reports pick an ending date, of whose month the last day is reported.
+void OpenFiscalYear(const char* title, bool excludePFShown)
+{
+    openReportMonth(QLatin1String(title), [excludePFShown](frmReportMonth& f) {
+        f.control<QLabel>(QStringLiteral("Label1"))->setText(QStringLiteral("Ending Date"));
+        auto* picker = f.control<controls::DatePicker>(QStringLiteral("dtpReportDate"));
+        picker->setDate(ui::now().date());
+        picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+        show(f, "chkCutOff", true);
+        if (excludePFShown)
+            show(f, "chkPF", true);
+    }, true);
+}
+
+// No menu shows it; the month the dialog worked out is read once it has closed.
+void OpenComparativeCreditAndCollection()
+{
+    const frmReportMonth& f = openReportMonth(QStringLiteral("Comparative Credit and Collection Report"), {}, true);
+    const QString start = f.StartDate();
+    bool valid = false;
+    db::parseDate(start, &valid);
+    // Cancel leaves no month: nothing to tell, so no empty box.
+    if (!valid && !start.isEmpty())
+        ui::msgBox(start);
+}
+
+void dateDialog(const char* title, bool modal, const char* label = nullptr)
+{
+    openReportDate(QLatin1String(title), [label](frmReportDate& f) {
+        if (label)
+            f.control<QLabel>(QStringLiteral("Label1"), 0)->setText(QLatin1String(label));
+    }, modal);
+}
+
 } // namespace
 
 void registerCommands()
@@ -143,6 +183,28 @@ void registerCommands()
     add(QStringLiteral("mnuAgingScheduleByAging"), [] { aging("Receivable Schedule By Age", false); });
     add(QStringLiteral("mnuSummaryOfPatientWDiagnosis"), [] { aging("Summary of Patients with Diagnosis"); });
     add(QStringLiteral("mnuSummaryofAccts"), OpenSummaryOfAccounts);
+    // The month dialog: Aging > "Fiscal Year", Others, Collection Reports.
+    add(QStringLiteral("mnuFiscal_1"), [] { OpenFiscalYear("YEAR-END COMPARATIVE REPORT", true); });
+    add(QStringLiteral("mnuFiscal_2"), [] { OpenFiscalYear("FISCAL AGING REPORT - BREAKDOWN", false); });
+    add(QStringLiteral("mnuDischarges"), [] { openReportMonth(QStringLiteral("Total Discharges per Company"), {}, false); });
+    add(QStringLiteral("mnuPerformanceCollectionReport"),
+        [] { openReportMonth(QStringLiteral("Monthly Performance Collection Report"), {}, true); });
+    // Never shown: the dialog holds no report of these titles, so OK prints nothing.
+    add(QStringLiteral("mnuExtensionInPatient"),
+        [] { openReportMonth(QStringLiteral("Summary of Monthly Extension - In Patient"), {}, false); });
+    add(QStringLiteral("mnuExtensionOut"),
+        [] { openReportMonth(QStringLiteral("Summary of Monthly Extension - Out Patient"), {}, false); });
+    add(QStringLiteral("mnuReportComparative"), OpenComparativeCreditAndCollection);
+    // The date dialog: Quality Objective Report, Collection Reports, and the rentals' batch run.
+    add(QStringLiteral("mnuQAPart1"), [] { dateDialog("QA PART 1", true, "Report Period"); });
+    add(QStringLiteral("mnuQAPart2"), [] { dateDialog("QA PART 2", true, "Report Period"); });
+    add(QStringLiteral("mnuCompanyAging"), [] { dateDialog("QA AGING", true, "Report Period"); });
+    add(QStringLiteral("mnuPaymentSummaryReport"), [] { dateDialog("Payment Summary Report", true); });
+    add(QStringLiteral("mnuDailyColectionReport"), [] { dateDialog("Daily Collection Report", true); });
+    add(QStringLiteral("mnuBreakdownOfDailyCollection"), [] { dateDialog("Breakdown of Daily Collection", true); });
+    add(QStringLiteral("mnuBreakdownAnalysis"), [] { dateDialog("Breakdown Analysis", true); });
+    add(QStringLiteral("mnuBatchAssess"), [] { dateDialog("Assess Rentals", false, "Report Date"); });
+    add(QStringLiteral("mnuKTVBatchAssess"), [] { dateDialog("Assess Rentals", false, "Report Date"); });
     // Never shown: the dialog holds no report of this title, so OK prints nothing.
     add(QStringLiteral("mnuAgingEmployees"), [] { aging("Aging - Employees"); });
     // Reports > Collection Reports.

@@ -372,6 +372,32 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                                       db::Value("Korvane Medical Center"), db::Value(address), db::Value("12/31/2030"),
                                       db::Value("A CLERK")};
     };
+    // The month and date dialogs' reports: the demo's busiest day of receipts, of payment lines
+    // and of discharges; the fiscal breakdown's rows of the demo user.
+    const QString receiptDay = first("Select top 1 convert(varchar(10), TransDate, 101) From Billing..tbCashORMaster "
+                                     "Group By convert(varchar(10), TransDate, 101) Order By count(*) desc");
+    const QDate receiptDate = QDate::fromString(receiptDay, QStringLiteral("MM/dd/yyyy"));
+    const QString paymentDay = first("Select top 1 convert(varchar(10), TransDate, 101) From Billing..tbVelkTransactions "
+                                     "Where RevenueID In ('CP', 'FP') Group By convert(varchar(10), TransDate, 101) Order By count(*) desc");
+    const QString dischargeMonthDay = first("Select convert(varchar(10), max(DcrDate), 101) From Billing..tbVelkMaster");
+    const QDate dischargeDate = QDate::fromString(dischargeMonthDay, QStringLiteral("MM/dd/yyyy"));
+    db.connection().execute(QStringLiteral("Billing..VELK_GenerateARSummaryReport '12/31/2030', 'DEMO', 1"));
+    const auto collectorNames = [&] {
+        std::vector<db::Value> v;
+        const db::Recordset rs = db.connection().open(QStringLiteral("Select * From Billing..tbVelkCollectors"));
+        for (int i = 0; i < 5; ++i)
+            v.emplace_back(rs.eof() ? QString() : rs.field(i).text());
+        return v;
+    };
+    const auto withNames = [&](std::vector<db::Value> head) {
+        for (const db::Value& n : collectorNames())
+            head.push_back(n);
+        return head;
+    };
+    const QString monthFirst = QDate(receiptDate.year(), receiptDate.month(), 1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString monthLast =
+        QDate(receiptDate.year(), receiptDate.month(), 1).addMonths(1).addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
+    const QDate dischargeMonthEnd = QDate(dischargeDate.year(), dischargeDate.month(), 1).addMonths(1).addDays(-1);
     const std::map<QString, Typical> known = {
         {QStringLiteral("paymentreport.rpt"),
          {{db::Value(""), db::Value(address), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""),
@@ -612,6 +638,26 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("01/01/1996"), db::Value("12/31/2030"), db::Value("12 Rizal Street"), db::Value(""), db::Value(""),
            db::Value(db::Currency::fromWhole(1000))},
           "balances of 1,000.00 and up"}},
+        {QStringLiteral("performancecollection.rpt"),
+         {withNames({db::Value(monthFirst), db::Value(monthLast), db::Value(address)}), "Total for the month:"}},
+        {QStringLiteral("breakdownofdailycollection.rpt"), {withNames({db::Value(receiptDay), db::Value(address)}), "Total,"}},
+        {QStringLiteral("paymentsummaryreport.rpt"), {{db::Value(receiptDay), db::Value(address)}, "Total,"}},
+        {QStringLiteral("dailycollection.rpt"), {{db::Value(receiptDay), db::Value(address)}, "Total collections:"}},
+        {QStringLiteral("breakdownanalysis.rpt"), {{db::Value(paymentDay), db::Value(address)}, "Total:"}},
+        {QStringLiteral("totaldischargespercompany.rpt"),
+         {{db::Value(QDateTime(dischargeMonthEnd, QTime(0, 0))), db::Value("Korvane Medical Center")}, "Total,"}},
+        {QStringLiteral("yearendcomparativereport.rpt"),
+         {{db::Value("DEMO"), db::Value("12/31/2030"), db::Value(std::int16_t(0)), db::Value(std::int16_t(0)),
+           db::Value("Korvane Medical Center"), db::Value(address)},
+          "Total,"}},
+        {QStringLiteral("arsummaryreport.rpt"),
+         {{db::Value("DEMO"), db::Value("12/31/2030"), db::Value(""), db::Value(std::int16_t(1)), db::Value("Korvane Medical Center"),
+           db::Value(address)},
+          "BREAKDOWN BY CLASS AND AGE AT 12/31/2030"}},
+        {QStringLiteral("velkqapart1.rpt"), {{db::Value(dischargeMonthDay)}, "Total,"}},
+        {QStringLiteral("velkqapart2.rpt"), {{db::Value("12/31/2030")}, "Total,"}},
+        {QStringLiteral("qa_summaryofaccountaging.rpt"),
+         {{db::Value("12/31/2030"), db::Value("Korvane Medical Center"), db::Value(address)}, "Total,"}},
         // The Summary of Accounts as of a day after every line, with the remark of that day.
         {QStringLiteral("summaryofaccounts.rpt"), {summaryOfAccounts(""), "Remarks: PAID IN FULL BY THE HMO"}},
         {QStringLiteral("summaryofaccountscompany.rpt"), {summaryOfAccounts(summaryCompany), "BALANCE AS OF 12/31/2030 23:59:59.99"}},
@@ -688,6 +734,9 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {"reporttype", "A"}, {"reportorder", "A"}, {"letterhead", "N"}, {"guarantorid", "G0101"}};
     // Reports that select by a key of their own: the first key the demo has.
     const std::map<std::pair<QString, QString>, QString> own = {
+        // The fiscal breakdown's subreport reads the demo user's rows of its day.
+        {{"ARSummaryReport.rpt", "usercode"}, "DEMO"},
+        {{"ARSummaryReport.rpt", "asof"}, "12/31/2030"},
         // The subreport "Balance" of the Summary of Accounts, as the dialog fills it.
         {{"SummaryOfAccounts.rpt", "reportdate"}, "12/31/2030"},
         {{"SummaryOfAccounts.rpt", "asof"}, "12/31/2030 23:59:59.99"},

@@ -118,7 +118,8 @@ TEST_F(SummaryOfAccountsDbTest, TheServerKeepsOneRemarkPerDayAndSumsTheWorkRowsF
 {
     exec(QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '03/05/2026', 'FIRST'"));
     exec(QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '3/5/2026 10:15:00 AM', 'SECOND'"));
-    EXPECT_EQ(scalarText(QStringLiteral("Select count(*) From Billing..tbVelkSummaryOfAccounts_Remarks")), "1");
+    EXPECT_EQ(scalarText(QStringLiteral("Select count(*) From Billing..tbVelkSummaryOfAccounts_Remarks "
+                                        "Where ReportDate >= '2026-03-05' And ReportDate < '2026-03-06'")), "1");
     EXPECT_EQ(scalarText(period::summaryRemarksRead(QDate(2026, 3, 5))), "SECOND");
     EXPECT_THROW(exec(QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '', 'X'")), db::Error);
 

@@ -1,0 +1,165 @@
+#include "reports/period/report_date.h"
+#include "app/batch_assess_request.h"
+#include "app/commands.h"
+#include "app/database_error.h"
+#include "app/lookups.h"
+#include "app/modvelk.h"
+#include "app/report_output.h"
+#include "controls/date_picker.h"
+#include "platform/db/value.h"
+#include "platform/ui/title_banner.h"
+#include "platform/ui/window_catalog.h"
+#include "platform/ui/workstation.h"
+#include "reports/period/report_frame.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace period {
+
+namespace {
+
+const ui::CatalogEntry dateCatalogEntry(QStringLiteral("frmReportDate"), [] { return std::make_unique<frmReportDate>(); });
+
+// The server's date at log-in: the day the office works on, even past midnight.
+QDate logInDay()
+{
+    bool ok = false;
+    const QDateTime d = db::parseDate(ModVELK::HospitalInfo.CurDate.trimmed(), &ok);
+    return ok ? d.date() : ui::now().date();
+}
+
+} // namespace
+
+frmReportDate::frmReportDate() : ui::Form(QStringLiteral("frmReportDate"))
+{
+    setWindowTitle(QString());
+    auto* banner = new ui::TitleBanner(QString(), this);
+    Label2[0] = banner->title();
+    Label2[1] = banner->shadow();
+    Label2[0]->setObjectName(ui::controlName(QStringLiteral("Label2"), 0));
+    Label2[1]->setObjectName(ui::controlName(QStringLiteral("Label2"), 1));
+
+    auto* grid = new QGridLayout;
+    Label1[0] = new QLabel(QStringLiteral(" Discharge Date"), this);
+    Label1[0]->setObjectName(ui::controlName(QStringLiteral("Label1"), 0));
+    dtpReportDate = new controls::DatePicker(this);
+    dtpReportDate->setObjectName(QStringLiteral("dtpReportDate"));
+    dtpReportDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpReportDate->setCalendarPopup(true);
+    Label1[0]->setBuddy(dtpReportDate);
+    grid->addWidget(Label1[0], 0, 0);
+    grid->addWidget(dtpReportDate, 0, 1);
+
+    const char* captions[2] = {"&OK    ", "&Cancel"};
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), this);
+        cmdOptions[i]->setObjectName(ui::controlName(QStringLiteral("cmdOptions"), i));
+        cmdOptions[i]->setFlat(true);
+        buttons->addWidget(cmdOptions[i]);
+        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+    setCancelButton(cmdOptions[1]);
+
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(banner);
+    page->addLayout(grid);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmReportDate::formLoad()
+{
+    dtpReportDate->setDate(logInDay());
+    Label2[0]->setText(m_reportType);
+    Label2[1]->setText(m_reportType);
+}
+
+void frmReportDate::setReportType(const QString& title)
+{
+    m_reportType = title;
+    load();
+    Label2[0]->setText(title);
+    Label2[1]->setText(title);
+}
+
+DateChoices frmReportDate::choices() const
+{
+    DateChoices c;
+    c.reportType = m_reportType;
+    c.date = dtpReportDate->date();
+    c.collectors = ModVELK::Collectors;
+    c.hospitalName = ModVELK::HospitalInfo.Company;
+    c.address = ModVELK::HospitalInfo.Address1;
+    return c;
+}
+
+void frmReportDate::cmdOptions_Click(int index)
+{
+    if (index == 1) {
+        unload();
+        return;
+    }
+    if (titleAssessesRentals(m_reportType))
+        assessRentals();
+    else
+        print();
+}
+
+void frmReportDate::assessRentals()
+{
+    // The assessment asks its own questions and tells its outcome; it closes this dialog only
+    // when it ran. Until the rentals register it, the command says it is not available yet.
+    app::BatchAssessRequest& request = app::batchAssessRequest;
+    request = {dtpReportDate->date(), false};
+    app::commands::run(QLatin1String(app::kBatchAssessRentalsCommand));
+    if (request.executed)
+        unload();
+}
+
+void frmReportDate::print()
+{
+    try {
+        DayReport report;
+        QString path;
+        {
+            ui::BusyPointer busy(this);
+            if (titleNamesCollectors(m_reportType))
+                ModVELK::LoadCollectors();
+            report = dateReport(choices());
+            // A title the dialog holds no report for prints nothing.
+            if (report.file.isEmpty())
+                return;
+            path = ModVELK::ReportFile(report.file);
+            ModVELK::LoadReport(path, report.values);
+        }
+        unload();
+        showLoadedReport(path, report.groupTree, report.caption);
+    } catch (const std::exception& e) {
+        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
+    }
+}
+
+void openReportDate(const QString& title, const std::function<void(frmReportDate&)>& adjust, bool modal)
+{
+    auto& f = ui::form<frmReportDate>();
+    if (f.isVisible()) {
+        // The one instance is open modeless: a new request brings it forward as it is.
+        f.raise();
+        f.activateWindow();
+        return;
+    }
+    f.setReportType(title);
+    if (adjust)
+        adjust(f);
+    if (modal)
+        f.showModal();
+    else
+        f.showModeless();
+}
+
+} // namespace period
