@@ -1,7 +1,10 @@
 // Period reports of the receivable accounts on the 100,000-patient demo hospital: the
 // per-patient schedule of a year (the procedure that fills the user's rows, then the report's
 // first page; target under 3 s) and the summary of accounts receivable laid out in full for a
-// year and for a month (target: the year under 5 s and at most 12 times the month).
+// year and for a month (target: the year under 5 s and at most 12 times the month); the Summary
+// of Accounts with the cut-off "Payment" (the remark, the work-row fill, then the report's first
+// page; target under 3 s) and the detail aging of the accounts discharged in the last 18 months
+// laid out in full (target under 5 s).
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
@@ -81,6 +84,46 @@ void BM_AccountsReceivableYear(benchmark::State& state) { accountsReceivable(sta
 void BM_AccountsReceivableMonth(benchmark::State& state) { accountsReceivable(state, 30); }
 BENCHMARK(BM_AccountsReceivableYear)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_AccountsReceivableMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SummaryOfAccountsPayment(benchmark::State& state)
+{
+    server::EmbeddedConnection c(demo());
+    const QString day = dateText(demo()->now().date());
+    const QString asOf = day + QStringLiteral(" 23:59:59.99");
+    for (auto _ : state) {
+        c.execute(QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '%1', 'COLLECTED FROM THE HMOS'").arg(day));
+        c.execute(QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '%1', '%2', '', 'DEMO'").arg(day, asOf));
+        auto r = openReport("SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt",
+                            {db::Value(QStringLiteral("Korvane Medical Center")), db::Value(QStringLiteral("12 Rizal Street")),
+                             db::Value(day), db::Value(QStringLiteral("A CLERK")), db::Value(QStringLiteral("DEMO")), db::Value(asOf)},
+                            c);
+        r->openSubreport(QStringLiteral("Balance")).setParameters({db::Value(day), db::Value(QStringLiteral("DEMO")), db::Value(asOf)});
+        benchmark::DoNotOptimize(r->document()->pageText(0));
+    }
+    state.counters["accounts"] = demo()
+                                     ->execute(QStringLiteral("Select count(*) From Billing..tbVelkSummaryOfAccountsBalance "
+                                                              "Where UserID = 'DEMO'"))
+                                     .front().rows().front()[0].toDouble();
+}
+BENCHMARK(BM_SummaryOfAccountsPayment)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_DetailAgingOf18Months(benchmark::State& state)
+{
+    server::EmbeddedConnection c(demo());
+    const QDate today = demo()->now().date();
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = openReport("Aging_Ver2.rpt",
+                            {db::Value(dateText(today.addMonths(-18))), db::Value(dateText(today) + QStringLiteral(" 23:59:59.99")),
+                             db::Value(QStringLiteral("12 Rizal Street")), db::Value(QString()), db::Value(QString()),
+                             db::Value(QStringLiteral("0")), db::Value(QStringLiteral("0")), db::Value(QStringLiteral("0"))},
+                            c);
+        pages = r->document()->pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_DetailAgingOf18Months)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "reports/period/aging.h"
+#include "reports/period/dialog_parts.h"
 #include "app/code_lookups.h"
 #include "app/database_error.h"
 #include "app/direct_prints.h"
@@ -150,16 +151,7 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     remarks->addWidget(txtRemarks);
     fraRemarks->setVisible(false);
 
-    const char* buttonCaptions[2] = {"&OK    ", "&Cancel"};
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        optOptions[i] = new QPushButton(QLatin1String(buttonCaptions[i]), this);
-        optOptions[i]->setObjectName(ui::controlName(QStringLiteral("optOptions"), i));
-        optOptions[i]->setFlat(true);
-        buttons->addWidget(optOptions[i]);
-        connect(optOptions[i], &QPushButton::clicked, this, [this, i] { optOptions_Click(i); });
-    }
+    auto* buttons = okCancelButtons(*this, QStringLiteral("optOptions"), optOptions, [this](int i) { optOptions_Click(i); });
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(banner);
@@ -456,20 +448,7 @@ bool frmAging::eventFilter(QObject* watched, QEvent* event)
 
 void openAging(const QString& title, const std::function<void(frmAging&)>& adjust, bool modal)
 {
-    auto& f = ui::form<frmAging>();
-    if (f.isVisible()) {
-        // The one instance is open modeless: a new request brings it forward as it is.
-        f.raise();
-        f.activateWindow();
-        return;
-    }
-    f.setReportType(title);
-    if (adjust)
-        adjust(f);
-    if (modal)
-        f.showModal();
-    else
-        f.showModeless();
+    presentDialog<frmAging>(title, adjust, modal);
 }
 
 } // namespace period

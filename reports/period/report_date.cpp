@@ -1,16 +1,14 @@
 #include "reports/period/report_date.h"
+#include "reports/period/dialog_parts.h"
 #include "app/batch_assess_request.h"
 #include "app/commands.h"
-#include "app/database_error.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
-#include "app/report_output.h"
 #include "controls/date_picker.h"
 #include "platform/db/value.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
-#include "reports/period/report_frame.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,11 +34,7 @@ QDate logInDay()
 frmReportDate::frmReportDate() : ui::Form(QStringLiteral("frmReportDate"))
 {
     setWindowTitle(QString());
-    auto* banner = new ui::TitleBanner(QString(), this);
-    Label2[0] = banner->title();
-    Label2[1] = banner->shadow();
-    Label2[0]->setObjectName(ui::controlName(QStringLiteral("Label2"), 0));
-    Label2[1]->setObjectName(ui::controlName(QStringLiteral("Label2"), 1));
+    auto* banner = titleBanner(*this, QStringLiteral("Label2"), Label2);
 
     auto* grid = new QGridLayout;
     Label1[0] = new QLabel(QStringLiteral(" Discharge Date"), this);
@@ -53,17 +47,7 @@ frmReportDate::frmReportDate() : ui::Form(QStringLiteral("frmReportDate"))
     grid->addWidget(Label1[0], 0, 0);
     grid->addWidget(dtpReportDate, 0, 1);
 
-    const char* captions[2] = {"&OK    ", "&Cancel"};
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), this);
-        cmdOptions[i]->setObjectName(ui::controlName(QStringLiteral("cmdOptions"), i));
-        cmdOptions[i]->setFlat(true);
-        buttons->addWidget(cmdOptions[i]);
-        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
-    }
-    setCancelButton(cmdOptions[1]);
+    auto* buttons = okCancelButtons(*this, QStringLiteral("cmdOptions"), cmdOptions, [this](int i) { cmdOptions_Click(i); });
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(banner);
@@ -123,43 +107,12 @@ void frmReportDate::assessRentals()
 
 void frmReportDate::print()
 {
-    try {
-        DayReport report;
-        QString path;
-        {
-            ui::BusyPointer busy(this);
-            if (titleNamesCollectors(m_reportType))
-                ModVELK::LoadCollectors();
-            report = dateReport(choices());
-            // A title the dialog holds no report for prints nothing.
-            if (report.file.isEmpty())
-                return;
-            path = ModVELK::ReportFile(report.file);
-            ModVELK::LoadReport(path, report.values);
-        }
-        unload();
-        showLoadedReport(path, report.groupTree, report.caption);
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
-    }
+    printDayReport(*this, m_reportType, [this] { return dateReport(choices()); });
 }
 
 void openReportDate(const QString& title, const std::function<void(frmReportDate&)>& adjust, bool modal)
 {
-    auto& f = ui::form<frmReportDate>();
-    if (f.isVisible()) {
-        // The one instance is open modeless: a new request brings it forward as it is.
-        f.raise();
-        f.activateWindow();
-        return;
-    }
-    f.setReportType(title);
-    if (adjust)
-        adjust(f);
-    if (modal)
-        f.showModal();
-    else
-        f.showModeless();
+    presentDialog<frmReportDate>(title, adjust, modal);
 }
 
 } // namespace period

@@ -1,15 +1,12 @@
 #include "reports/period/report_month.h"
-#include "app/database_error.h"
+#include "reports/period/dialog_parts.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
-#include "app/report_output.h"
 #include "controls/date_picker.h"
-#include "platform/db/connection.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
-#include "reports/period/report_frame.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,11 +25,7 @@ const ui::CatalogEntry monthCatalogEntry(QStringLiteral("frmReportMonth"), [] { 
 frmReportMonth::frmReportMonth() : ui::Form(QStringLiteral("frmReportMonth"))
 {
     setWindowTitle(QString());
-    auto* banner = new ui::TitleBanner(QString(), this);
-    Label2[0] = banner->title();
-    Label2[1] = banner->shadow();
-    Label2[0]->setObjectName(ui::controlName(QStringLiteral("Label2"), 0));
-    Label2[1]->setObjectName(ui::controlName(QStringLiteral("Label2"), 1));
+    auto* banner = titleBanner(*this, QStringLiteral("Label2"), Label2);
 
     auto* grid = new QGridLayout;
     Label1 = new QLabel(QStringLiteral("Report Month"), this);
@@ -53,17 +46,7 @@ frmReportMonth::frmReportMonth() : ui::Form(QStringLiteral("frmReportMonth"))
     grid->addWidget(chkPF, 1, 0);
     grid->addWidget(chkCutOff, 1, 1);
 
-    const char* captions[2] = {"&OK    ", "&Cancel"};
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        cmdOptions[i] = new QPushButton(QLatin1String(captions[i]), this);
-        cmdOptions[i]->setObjectName(ui::controlName(QStringLiteral("cmdOptions"), i));
-        cmdOptions[i]->setFlat(true);
-        buttons->addWidget(cmdOptions[i]);
-        connect(cmdOptions[i], &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
-    }
-    setCancelButton(cmdOptions[1]);
+    auto* buttons = okCancelButtons(*this, QStringLiteral("cmdOptions"), cmdOptions, [this](int i) { cmdOptions_Click(i); });
 
     auto* page = new QVBoxLayout(this);
     page->addWidget(banner);
@@ -119,49 +102,12 @@ void frmReportMonth::cmdOptions_Click(int index)
 
 void frmReportMonth::print()
 {
-    try {
-        DayReport report;
-        QString path;
-        {
-            ui::BusyPointer busy(this);
-            if (titleNamesCollectors(m_reportType))
-                ModVELK::LoadCollectors();
-            report = monthReport(choices());
-            // A title the dialog holds no report for prints nothing.
-            if (report.file.isEmpty())
-                return;
-            // The breakdown reads what its procedure has just summed for this user and day.
-            if (!report.procedure.isEmpty())
-                ModVELK::CurrentUser->SQLCONNECTION()->execute(report.procedure);
-            path = ModVELK::ReportFile(report.file);
-            ModVELK::LoadReport(path, report.values);
-            if (!report.subreport.isEmpty())
-                ModVELK::LoadSubreport(report.subreport, report.subreportValues);
-        }
-        unload();
-        showLoadedReport(path, report.groupTree, report.caption);
-    } catch (const std::exception& e) {
-        app::reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), u"period");
-    }
+    printDayReport(*this, m_reportType, [this] { return monthReport(choices()); });
 }
 
 frmReportMonth& openReportMonth(const QString& title, const std::function<void(frmReportMonth&)>& adjust, bool modal)
 {
-    auto& f = ui::form<frmReportMonth>();
-    if (f.isVisible()) {
-        // The one instance is open modeless: a new request brings it forward as it is.
-        f.raise();
-        f.activateWindow();
-        return f;
-    }
-    f.setReportType(title);
-    if (adjust)
-        adjust(f);
-    if (modal)
-        f.showModal();
-    else
-        f.showModeless();
-    return f;
+    return presentDialog<frmReportMonth>(title, adjust, modal);
 }
 
 } // namespace period
