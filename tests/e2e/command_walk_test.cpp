@@ -1,7 +1,8 @@
 // Every command the program can run, walked at the demo site with the commands registered as the
 // program's main registers them: the main menu, the toolbar and its drop-downs, the ledger's
 // buttons and popup menus, the statement window's menus, the list of patients' form types, the
-// access prompt's jobs and the master search of the two windows that offer it. A command whose
+// access prompt's jobs and the master search of the two windows that offer it; and the main menu
+// and the toolbar again at each site whose rules show items of their own. A command whose
 // window is still to be built answers "This function is not available yet."; those are listed
 // below with the part of the program that will build them, and the list only shrinks.
 #include "app/commands.h"
@@ -50,6 +51,32 @@ const Later kLater[] = {
     {"mnuRefundVoucher", kAccountReports},
 };
 
+// The same at the sites whose rules show items of their own: each with its site.
+constexpr const char* kSiteReports = "the sites' own reports and rentals";
+struct SiteLater {
+    const char* site;
+    const char* command;
+    const char* builtBy;
+};
+const SiteLater kSiteLater[] = {
+    {"KTV", "mnuKTVBatchAssess", kRentals},
+    {"KTV", "mnuKTVRentalReport", kRentals},
+    {"KTV", "mnuSummaryofAccts", kPeriodReports},
+    {"KTV", "mnuPosting", kSiteReports},
+    {"KTV", "mnuQAPart1", kSiteReports},
+    {"KTV", "mnuQAPart2", kSiteReports},
+    {"KTV", "mnuCompanyAging", kPeriodReports},
+    {"RWZ", "mnuEmployees", kSiteReports},
+    {"RWZ", "mnuTransaction", kSiteReports},
+    {"RWZ", "mnuFiscal_1", kSiteReports},
+    {"RWZ", "mnuFiscal_2", kSiteReports},
+    {"PXF", "mnuReceivableMovement", kSiteReports},
+    {"PXF", "mnuPXFReceivableAging", kPeriodReports},
+    {"ZEKPO", "mnuUnpaid", kAccountReports},
+    {"ZEKPO", "mnuFullyPaid", kAccountReports},
+    {"ZEKPO", "Toolbar1.RevTrans", kSiteReports},
+};
+
 QString laterList(const QStringList& names)
 {
     QString out;
@@ -95,6 +122,33 @@ protected:
         }
     }
 
+    // The main menu as the site shows it and the toolbar's buttons and drop-down choices; File >
+    // Exit ends the run and is left out.
+    void walkMenuAndToolbar(app::frmMain& main)
+    {
+        QList<QAction*> items;
+        for (QAction* top : main.findChild<QMenuBar*>()->actions())
+            if (top->menu() && main.isShown(top->objectName()))
+                leaves(top->menu(), [&](QAction* a) { return main.isShown(a->objectName()); }, items);
+        ASSERT_GT(items.size(), 50);
+        for (QAction* a : items) {
+            if (a->objectName() == QLatin1String("mnuExit"))
+                continue;
+            walk(a->objectName(), [a] { a->trigger(); }, {});
+        }
+        for (int position = 1; position <= 18; ++position) {
+            QAction* b = main.toolbarButton(position);
+            if (!b || b->isSeparator() || !b->isVisible())
+                continue;
+            if (b->menu()) {
+                for (QAction* choice : b->menu()->actions())
+                    walk(QStringLiteral("Toolbar1.") + choice->objectName(), [choice] { choice->trigger(); }, {});
+            } else {
+                walk(QStringLiteral("Toolbar1.") + b->objectName(), [b] { b->trigger(); }, {});
+            }
+        }
+    }
+
     QStringList unavailable;
     int walked = 0;
 };
@@ -112,30 +166,7 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
     searchDockedList(QStringLiteral("Admission #"), idnum); // its single hit opens the ledger, closed at once
     ASSERT_EQ(ModVELK::GetSelectedPatient(), true);
 
-    // The main menu, as the site shows it; File > Exit ends the run and is left for last.
-    QList<QAction*> items;
-    for (QAction* top : main.findChild<QMenuBar*>()->actions())
-        if (top->menu() && main.isShown(top->objectName()))
-            leaves(top->menu(), [&](QAction* a) { return main.isShown(a->objectName()); }, items);
-    ASSERT_GT(items.size(), 50);
-    for (QAction* a : items) {
-        if (a->objectName() == QLatin1String("mnuExit"))
-            continue;
-        walk(a->objectName(), [a] { a->trigger(); }, {});
-    }
-
-    // The toolbar: each button the site shows, and each choice of a drop-down.
-    for (int position = 1; position <= 18; ++position) {
-        QAction* b = main.toolbarButton(position);
-        if (!b || b->isSeparator() || !b->isVisible())
-            continue;
-        if (b->menu()) {
-            for (QAction* choice : b->menu()->actions())
-                walk(QStringLiteral("Toolbar1.") + choice->objectName(), [choice] { choice->trigger(); }, {});
-        } else {
-            walk(QStringLiteral("Toolbar1.") + b->objectName(), [b] { b->trigger(); }, {});
-        }
-    }
+    walkMenuAndToolbar(main);
 
     // The ledger: its buttons, its popup menus and, from its first button, the statement window's
     // menus. "Next Patient" unloads the ledger and goes last; "Close" only closes it.
@@ -229,6 +260,37 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
     unavailable.sort();
     expected.sort();
     EXPECT_EQ(unavailable, expected) << laterList(unavailable).toStdString();
+}
+
+// The sites whose rules show other menu items and toolbar buttons than the demo's: each item
+// they show opens its window, or is one of those still waiting for theirs. Only a new "not
+// available" fails here: the lists are shared with the demo's walk, where they must match whole.
+TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
+{
+    for (const char* site : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"}) {
+        SCOPED_TRACE(site);
+        QStringList expected;
+        for (const Later& l : kLater)
+            expected << QLatin1String(l.command);
+        for (const SiteLater& l : kSiteLater)
+            if (qstrcmp(l.site, site) == 0)
+                expected << QLatin1String(l.command);
+        db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = '%1'").arg(QLatin1String(site)));
+        app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+        ASSERT_EQ(ModVELK::HospitalInfo.ClientName, QLatin1String(site));
+        unavailable.clear();
+        walkMenuAndToolbar(main);
+        QStringList unexpected;
+        for (const QString& name : unavailable)
+            if (!expected.contains(name))
+                unexpected << name;
+        EXPECT_TRUE(unexpected.isEmpty()) << site << " answers \"not available\" for:\n" << laterList(unexpected).toStdString();
+        step(QStringLiteral("log out at ") + QLatin1String(site));
+        main.hide();
+        ui::discardForms();
+        ModVELK::ReleaseReport();
+        ModVELK::reset();
+    }
 }
 
 } // namespace
