@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -250,18 +251,24 @@ protected:
         ModVELK::ReportPath = QDir::toNativeSeparators(QDir::cleanPath(root + QStringLiteral("/reports/files/common")));
     }
 
-    // A menu command as a user reaches it: Alt and the menu's letter opens the menu on the
-    // bar, the arrow key opens each submenu along `path`, a click takes the command (last).
+    // A menu command as a user reaches it: Alt and the menu's letter (or a click, for a menu
+    // without one) opens the menu on the bar, the arrow key opens each submenu along `path`, a
+    // click takes the command (last).
     void chooseMenu(app::frmMain& main, const QStringList& path)
     {
         QAction* top = main.menuItem(path.front());
         if (!top || !top->menu())
             throw std::runtime_error("no menu " + path.front().toStdString());
         const qsizetype amp = top->text().indexOf(QLatin1Char('&'));
-        if (amp < 0)
-            throw std::runtime_error("the menu has no letter: " + top->text().toStdString());
         QApplication::setActiveWindow(&main);
-        QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        if (amp < 0) {
+            // A menu without a letter ("Rental") is opened with a click on the bar.
+            auto* bar = main.findChild<QMenuBar*>();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000);
+        } else {
+            QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        }
         for (int i = 1; i < path.size(); ++i) {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QAction* item = main.menuItem(path[i]);
