@@ -52,6 +52,17 @@ TEST_F(RentalFixture, ASingleHitIsTakenWithoutThePickListAndOtherwiseThePickIsLo
     EXPECT_EQ(doctor.code, "9902");
     EXPECT_EQ(doctor.Description, "ZAMORA, PIO L");
 
+    // Letters are a name's beginning, never a code: "WT" finds no item and the list opens empty.
+    int rows = -1;
+    desktop.windows.whileModal(QStringLiteral("frmLookUpNew"), [&](QWidget& w) {
+        auto& f = static_cast<rentals::frmLookUpNew&>(w);
+        rows = f.list()->model()->rowCount();
+        f.cmdOptions_Click(0);
+    });
+    EXPECT_FALSE(revenue.SearchRevenue(txt("WT")));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(revenue.code, "13");
+
     // Cancelled: nothing chosen, the object unchanged.
     desktop.windows.whileModal(QStringLiteral("frmLookUpNew"), [](QWidget& w) {
         static_cast<rentals::frmLookUpNew&>(w).cmdOptions_Click(0);
