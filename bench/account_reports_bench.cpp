@@ -1,7 +1,6 @@
 // Account reports on the 100,000-patient demo hospital: the server's preparation of the summary of
-// unpaid bills for every account (target under 3 s), that summary's report laid out (target for
-// its first page under 1 s; the engine lays out every page before the first is shown, so the
-// figure is the whole report's), and a year of the receivables summary in full (target under 5 s).
+// unpaid bills for every account (target under 3 s), that summary's report laid out whole and up to
+// its first page (target under 1 s), and a year of the receivables summary in full (target under 5 s).
 #include "platform/report/report.h"
 #include "demo_database.h"
 #include "platform/server/server.h"
@@ -41,24 +40,44 @@ void BM_PrepareUnpaidBillsEveryAccount(benchmark::State& state)
 }
 BENCHMARK(BM_PrepareUnpaidBillsEveryAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+std::unique_ptr<report::Report> unpaidBills(server::EmbeddedConnection& c)
+{
+    auto r = report::Report::open(reportFile("UnpaidBills.rpt"));
+    r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+    r->relocateTables();
+    r->setParameters({db::Value(QStringLiteral("12 Rizal Street")), db::Value(QStringLiteral("ANA CRUZ")), db::Value(QString()),
+                      db::Value(QStringLiteral("HEAD")), db::Value(QString()), db::Value(0.02), db::Value(QStringLiteral("A CLERK"))});
+    r->setConnection(&c);
+    return r;
+}
+
 void BM_UnpaidBillsReport(benchmark::State& state)
 {
     server::EmbeddedConnection c(demo());
     c.execute(QStringLiteral("Billing..sp_Velk_RepUnpaidBills '', 'A'"));
     int pages = 0;
     for (auto _ : state) {
-        auto r = report::Report::open(reportFile("UnpaidBills.rpt"));
-        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-        r->relocateTables();
-        r->setParameters({db::Value(QStringLiteral("12 Rizal Street")), db::Value(QStringLiteral("ANA CRUZ")), db::Value(QString()),
-                          db::Value(QStringLiteral("HEAD")), db::Value(QString()), db::Value(0.02), db::Value(QStringLiteral("A CLERK"))});
-        r->setConnection(&c);
-        pages = r->document()->pageCount();
+        pages = unpaidBills(c)->document()->pageCount();
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_UnpaidBillsReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the viewer waits for before it shows the first page (target under 1 s): the summary is
+// read an account at a time.
+void BM_UnpaidBillsFirstPage(benchmark::State& state)
+{
+    server::EmbeddedConnection c(demo());
+    c.execute(QStringLiteral("Billing..sp_Velk_RepUnpaidBills '', 'A'"));
+    int ready = 0;
+    for (auto _ : state) {
+        ready = unpaidBills(c)->startDocument()->finishedPages();
+        benchmark::DoNotOptimize(ready);
+    }
+    state.counters["pages ready"] = ready;
+}
+BENCHMARK(BM_UnpaidBillsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReceivablesSummaryOfAYear(benchmark::State& state)
 {
