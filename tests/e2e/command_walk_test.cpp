@@ -59,17 +59,9 @@ struct SiteLater {
     const char* builtBy;
 };
 const SiteLater kSiteLater[] = {
-    {"KTV", "mnuKTVBatchAssess", kRentals},
-    {"KTV", "mnuKTVRentalReport", kRentals},
-    {"KTV", "mnuSummaryofAccts", kPeriodReports},
     {"KTV", "mnuPosting", kSiteReports},
-    {"KTV", "mnuQAPart1", kSiteReports},
-    {"KTV", "mnuQAPart2", kSiteReports},
-    {"KTV", "mnuCompanyAging", kPeriodReports},
     {"RWZ", "mnuEmployees", kSiteReports},
     {"RWZ", "mnuTransaction", kSiteReports},
-    {"RWZ", "mnuFiscal_1", kSiteReports},
-    {"RWZ", "mnuFiscal_2", kSiteReports},
     {"PXF", "mnuReceivableMovement", kSiteReports},
     {"PXF", "mnuPXFReceivableAging", kPeriodReports},
     {"ZEKPO", "mnuUnpaid", kAccountReports},
