@@ -1,6 +1,7 @@
 #include "reports/accounts/register_commands.h"
 #include "app/commands.h"
 #include "reports/accounts/collection_dialogs.h"
+#include "reports/accounts/income_dialogs.h"
 #include "reports/accounts/receivables_by_period.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include <QGroupBox>
@@ -28,6 +29,7 @@ void openReceivables(const QString& title, const std::function<void(frmAccountsR
 void registerCommands()
 {
     using app::commands::add;
+    registerIncomeCommands();
     add(QStringLiteral("mnuAccountsReceivableDetail"), [] {
         openReceivables(QStringLiteral("Summary Report - Accounts Receivable"), [](frmAccountsReceivable_byPeriod& d) {
             d.control<QWidget>(QStringLiteral("fraOptions"))->setVisible(true);

@@ -398,6 +398,17 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     const QString monthLast =
         QDate(receiptDate.year(), receiptDate.month(), 1).addMonths(1).addDays(-1).toString(QStringLiteral("MM/dd/yyyy"));
     const QDate dischargeMonthEnd = QDate(dischargeDate.year(), dischargeDate.month(), 1).addMonths(1).addDays(-1);
+    // The companies' income of a patient type ("" both) as the report files total it.
+    auto incomeTotal = [&](const char* type) {
+        return report::formatValue(
+            db::Value(db.scalar(QStringLiteral("Select sum(Income) From Billing..vwVelkCompanyIncomeLines Where '%1' = '' Or PatientType = '%1'")
+                                    .arg(QLatin1String(type)))
+                          .toCurrency()),
+            QStringLiteral("#,##0.00;(#,##0.00)"));
+    };
+    auto revenueDays = [] {
+        return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("ALL"), db::Value("A"), db::Value("12/31/2030"), db::Value("N")};
+    };
     const std::map<QString, Typical> known = {
         {QStringLiteral("paymentreport.rpt"),
          {{db::Value(""), db::Value(address), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""),
@@ -706,6 +717,21 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("accountledgerreport.rpt"), {ledger(), "Grand total:"}},
         {QStringLiteral("accountledgerreport_transdate.rpt"), {ledger(), "Grand total:"}},
         {QStringLiteral("doctorsallocatedpayment.rpt"), {signedPeriod(), "allocation"}},
+        // The income of the companies adds up to what their charge lines do; the daily revenue
+        // charges read every code for every patient type.
+        {QStringLiteral("incomeall_inpatient.rpt"), {wholePeriod({}), incomeTotal("I")}},
+        {QStringLiteral("incomeall_inpatient_summary.rpt"), {wholePeriod({}), incomeTotal("I")}},
+        {QStringLiteral("incomeall_outpatient_summary.rpt"), {wholePeriod({}), incomeTotal("O")}},
+        {QStringLiteral("incomeall_patient_summary.rpt"), {wholePeriod({db::Value("")}), incomeTotal("")}},
+        {QStringLiteral("incomeall_patient_summary_io.rpt"), {wholePeriod({db::Value("")}), "Total OUT-PATIENT:"}},
+        {QStringLiteral("companypaymentbreakdwon_detailed.rpt"), {wholePeriod({db::Value(""), db::Value(address)}), "OR " + receipt}},
+        {QStringLiteral("companypaymentbreakdwon_summary.rpt"), {wholePeriod({db::Value(""), db::Value(address)}), receipt}},
+        {QStringLiteral("dailyrevenuecharges.rpt"), {revenueDays(), "LB LABORATORY"}},
+        {QStringLiteral("dailyrevenuechargesgross.rpt"), {revenueDays(), "LB LABORATORY"}},
+        {QStringLiteral("dailyrevenuechargesoc.rpt"), {revenueDays(), "LABORATORY"}},
+        {QStringLiteral("dailyrevenuechargesgrossoc.rpt"), {revenueDays(), "LABORATORY"}},
+        {QStringLiteral("dailyrevenuechargessummary.rpt"), {revenueDays(), "LABORATORY"}},
+        {QStringLiteral("dailyrevenuechargessummarygross.rpt"), {revenueDays(), "LABORATORY"}},
     };
     db.connection().execute(QStringLiteral("Billing..sp_Velk_RepConsolidatedPatientsAR '%1'").arg(patient));
     // A clerk's list of unpaid bills for the interest report.
