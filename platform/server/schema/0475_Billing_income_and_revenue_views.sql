@@ -59,7 +59,7 @@ WHERE T.RevenueID = 'CP';
 -- posted with it (the "WT" line of the same document), for the reports that include it.
 CREATE VIEW Billing..vwVelkRevenueChargeLines AS
 SELECT T.LineID, T.IDNum, CASE WHEN T.PatientType = 'O' THEN 'O' ELSE 'I' END AS PatientType,
-       T.TransDate, T.RevenueID, isnull(R.ItemName, T.RevenueID) AS Revenue, isnull(T.RefNum, '') AS RefNum,
+       T.TransDate, T.RevenueID, isnull(R.ItemName, T.RevenueID) AS Revenue, isnull(T.RefNum, '') AS Document,
        isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,
        CASE WHEN T.DrCr = 'C' THEN 0 ELSE T.Amount END AS Gross,
        CASE WHEN T.DrCr = 'C' THEN T.Amount ELSE 0 END AS Corrections,
