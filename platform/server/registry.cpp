@@ -142,6 +142,7 @@ void registerAllProcedures(Registry& r)
     registerRentalsProcedures(r);
     registerRentalDocumentProcedures(r);
     registerReportsAccountsProcedures(r);
+    registerAgingPostingProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

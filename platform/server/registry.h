@@ -129,5 +129,6 @@ void registerDoctorFileProcedures(Registry& r); // the doctor master file: recor
 void registerRentalsProcedures(Registry& r); // the doctors' clinic rentals
 void registerRentalDocumentProcedures(Registry& r); // referral-discount documents, ER and OB share documents (procs_rental_documents)
 void registerReportsAccountsProcedures(Registry& r); // account and collection reports: the work rows they prepare
+void registerAgingPostingProcedures(Registry& r); // the company aging posting: balance by age, the quality-objective log
 
 } // namespace server
