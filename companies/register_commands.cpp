@@ -70,6 +70,10 @@ void registerCompanyReportCommands()
     // Transmittal.
     add(QStringLiteral("mnuEndorsementSummary"), [] { OpenStatementOfAccounts(QStringLiteral("Endorsement"), true); });
     add(QStringLiteral("mnuTransDetailed"), [] { OpenStatementOfAccounts(QStringLiteral("Endorsement Detailed"), true); });
+    // The second report menu's transmittal summaries by patient type, and its "PRAV Reports".
+    add(QStringLiteral("OpenEndorsementInPatient"), [] { OpenStatementOfAccounts(QStringLiteral("Endorsement IN PATIENT"), true); });
+    add(QStringLiteral("OpenEndorsementOutPatient"), [] { OpenStatementOfAccounts(QStringLiteral("Endorsement OUT PATIENT"), true); });
+    add(QStringLiteral("mnuPRAV"), [] { openDateEntry(QStringLiteral("PRAV Report"), 1); });
     add(QStringLiteral("mnuTransSOASummary"), [] { openDateEntry(QStringLiteral("TRANSMITTED SOA - SUMMARY"), 1); });
     add(QStringLiteral("mnuTransSOADetailed"), [] { openDateEntry(QStringLiteral("TRANSMITTED SOA - DETAILED"), 1); });
     add(QStringLiteral("mnuAgingTransmittal"), [] { openDateEntry(QStringLiteral("TRANSMITTAL AGING"), 1, true); });

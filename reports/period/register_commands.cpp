@@ -1,6 +1,7 @@
 #include "reports/period/register_commands.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
+#include "reports/period/additional_reports.h"
 #include "reports/period/aging.h"
 #include "reports/period/report_date.h"
 #include "reports/period/report_month.h"
@@ -248,6 +249,8 @@ void registerCommands()
     // List of Posted Transactions, a menu shown at PXF only.
     add(QStringLiteral("OpenPostedTransactionSummary"), [] { modal("POSTED TRANSACTION SUMMARY"); });
     add(QStringLiteral("OpenPostedTransactionDetailed"), [] { modal("POSTED TRANSACTION DETAILED"); });
+    // Reports > "Additional Reports": the second report menu, modeless beside the main window.
+    add(QStringLiteral("mnuAdditionalReport"), OpenAdditionalReports);
 
 }
 

@@ -13,6 +13,7 @@
 #include "patients/ar_registration.h"
 #include "patients/lookup.h"
 #include "patients/patient_profile.h"
+#include "reports/period/additional_reports.h"
 #include "road_fixture.h"
 #include "statements/statement_of_account.h"
 #include <QMenu>
@@ -37,7 +38,21 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"mnuAdditionalReport", kRentals},
+    {"frmAdditionalReports.mnuBreakdownAnalysis", kPeriodReports},
+    {"frmAdditionalReports.mnuBreakdownOfDailyCollection", kPeriodReports},
+    {"frmAdditionalReports.mnuDailyColectionReport", kPeriodReports},
+    {"frmAdditionalReports.mnuPaymentSummaryReport", kPeriodReports},
+    {"frmAdditionalReports.mnuPerformanceCollectionReport", kPeriodReports},
+    {"frmAdditionalReports.mnuPersonalAccountsWithBalances", kPeriodReports},
+    {"frmAdditionalReports.mnuCompanyPaymentPerORDetailed", kPeriodReports},
+    {"frmAdditionalReports.mnuCompanyPaymentPerORSummary", kPeriodReports},
+    {"frmAdditionalReports.mnuCompanyRebateDetailed", kPeriodReports},
+    {"frmAdditionalReports.mnuCompanyRebateSummary", kPeriodReports},
+    {"frmAdditionalReports.mnuInOutIncome", kPeriodReports},
+    {"frmAdditionalReports.mnuInOutIncome_Summary", kPeriodReports},
+    {"frmAdditionalReports.mnuCollectorsArea", kAccountReports},
+    {"frmAdditionalReports.mnuListOfPostedTransactions", kAccountReports},
+    {"frmAdditionalReports.mnuSummaryOfPatientWDiagnosis", kAccountReports},
     {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
@@ -156,6 +171,14 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
     ASSERT_EQ(ModVELK::GetSelectedPatient(), true);
 
     walkMenuAndToolbar(main);
+
+    // The second report menu: every item, those its site hides included, each from a freshly
+    // opened menu since some close it.
+    for (const period::AdditionalReportItem& item : period::additionalReportItems())
+        walk(QStringLiteral("frmAdditionalReports.") + QLatin1String(item.name), [&item] {
+            period::OpenAdditionalReports();
+            ui::form<period::frmAdditionalReports>().item(QLatin1String(item.name))->trigger();
+        }, {});
 
     // The ledger: its buttons, its popup menus and, from its first button, the statement window's
     // menus. "Next Patient" unloads the ledger and goes last; "Close" only closes it.
