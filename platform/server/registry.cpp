@@ -143,6 +143,7 @@ void registerAllProcedures(Registry& r)
     registerRentalDocumentProcedures(r);
     registerReportsAccountsProcedures(r);
     registerAgingPostingProcedures(r);
+    registerReportsCodeListProcedures(r);
 }
 
 // ---- ProcContext ----------------------------------------------------------------------------

@@ -130,5 +130,6 @@ void registerRentalsProcedures(Registry& r); // the doctors' clinic rentals
 void registerRentalDocumentProcedures(Registry& r); // referral-discount documents, ER and OB share documents (procs_rental_documents)
 void registerReportsAccountsProcedures(Registry& r); // account and collection reports: the work rows they prepare
 void registerAgingPostingProcedures(Registry& r); // the company aging posting: balance by age, the quality-objective log
+void registerReportsCodeListProcedures(Registry& r); // the collectors and section heads (procs_reports_codelists)
 
 } // namespace server

@@ -3,6 +3,7 @@
 #include "reports/accounts/aging_posting.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/income_dialogs.h"
+#include "reports/accounts/code_lists.h"
 #include "reports/accounts/receivables_by_period.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include <QGroupBox>
@@ -88,6 +89,7 @@ void registerCommands()
         });
     });
     registerCollectionCommands();
+    registerCodeListCommands();
 }
 
 } // namespace accounts

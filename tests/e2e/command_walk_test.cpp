@@ -57,8 +57,6 @@ const Later kLater[] = {
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
     {"frmTransferPassword.Recompute AR - Out Patient", kPeriodReports},
-    {"mnuCollectors", kAccountReports},
-    {"mnuSectionHeads", kAccountReports},
     {"mnuListOfPostedTransactions", kAccountReports},
     {"mnuRefundVoucher", kAccountReports},
 };
