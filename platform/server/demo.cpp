@@ -9,6 +9,7 @@
 #include "platform/server/demo_partition.h"
 #include "platform/server/demo_batch_allocation.h"
 #include "platform/server/demo_patient_files.h"
+#include "platform/server/demo_account_reports.h"
 #include "platform/server/demo_refunds.h"
 #include "platform/server/demo_transmittals.h"
 #include "platform/server/demo_employees.h"
@@ -211,6 +212,7 @@ public:
         fillRentalDocumentsDemo(m_server, demoStreamSeed(m_options.seed, "referral and share documents"), m_options.patients);
         fillRentalsDemo(m_server, demoStreamSeed(m_options.seed, "clinic rentals"));
         fillSummaryOfAccountsDemo(m_server, demoStreamSeed(m_options.seed, "summary of accounts"));
+        fillAccountReportsDemo(m_server);
     }
 
 private:

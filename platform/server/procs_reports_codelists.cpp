@@ -1,5 +1,5 @@
-// The office's code lists that the report dialogs sign and collect with: collectors and
-// section heads.
+// The office's code lists that the report dialogs sign and collect with (collectors and
+// section heads) and the sections of the departments.
 #include "platform/db/error.h"
 #include "platform/server/registry.h"
 
@@ -7,28 +7,38 @@ namespace server {
 
 namespace {
 
+// Each list's statements written whole, so that the check of every source statement reads them.
 struct CodeListTable {
-    const char* table;
-    const char* code;
-    const char* name;
-    const char* third;
     const char* procedure;
+    QString load, update, insert;
 };
 
-const CodeListTable kCollectorsTable{"Billing..tbCashCollector", "CollectorID", "CollectorName", "ShortName",
-                                     "sp_VELK_UpdateCollectors"};
-const CodeListTable kSectionHeadsTable{"Build_File..tbCoSectionHead", "Code", "SectionHead", "Title",
-                                       "sp_VELK_UpdateSectionHeads"};
+const CodeListTable& collectorsTable()
+{
+    static const CodeListTable t{
+        "sp_VELK_UpdateCollectors",
+        QStringLiteral("Select CollectorID As Code, CollectorName As Name, ShortName As Third, "
+                       "CASE WHEN Status = 'Y' THEN 'Y' ELSE 'N' END As Status From Billing..tbCashCollector Order By CollectorID"),
+        QStringLiteral("Update Billing..tbCashCollector Set CollectorName = ?, ShortName = ?, Status = ? Where CollectorID = ?"),
+        QStringLiteral("Insert Into Billing..tbCashCollector (CollectorID, CollectorName, ShortName, Status) Values (?, ?, ?, ?)"),
+    };
+    return t;
+}
+
+const CodeListTable& sectionHeadsTable()
+{
+    static const CodeListTable t{
+        "sp_VELK_UpdateSectionHeads",
+        QStringLiteral("Select Code, SectionHead As Name, Title As Third, "
+                       "CASE WHEN Status = 'Y' THEN 'Y' ELSE 'N' END As Status From Build_File..tbCoSectionHead Order By Code"),
+        QStringLiteral("Update Build_File..tbCoSectionHead Set SectionHead = ?, Title = ?, Status = ? Where Code = ?"),
+        QStringLiteral("Insert Into Build_File..tbCoSectionHead (Code, SectionHead, Title, Status) Values (?, ?, ?, ?)"),
+    };
+    return t;
+}
 
 // The list as the windows show it: code, name, third field and flag first, by code.
-void loadCodeList(ProcCall& call, const CodeListTable& t)
-{
-    call.results.push_back(call.ctx.query(QStringLiteral("Select %1 As Code, %2 As Name, %3 As Third, "
-                                                         "CASE WHEN Status = 'Y' THEN 'Y' ELSE 'N' END As Status "
-                                                         "From %4 Order By %1")
-                                              .arg(QLatin1String(t.code), QLatin1String(t.name), QLatin1String(t.third),
-                                                   QLatin1String(t.table))));
-}
+void loadCodeList(ProcCall& call, const CodeListTable& t) { call.results.push_back(call.ctx.query(t.load)); }
 
 // One row per code: a code not yet listed is added, a listed one takes the new texts.
 void updateCodeList(ProcCall& call, const CodeListTable& t)
@@ -37,15 +47,16 @@ void updateCodeList(ProcCall& call, const CodeListTable& t)
     if (code.trimmed().isEmpty())
         throw db::Error(QStringLiteral("%1: the code is empty.").arg(QLatin1String(t.procedure)));
     const QString flag = call.trimmed(3).toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-    const std::vector<db::Value> values{db::Value(call.text(1)), db::Value(call.text(2)), db::Value(flag), db::Value(code)};
-    const int changed = call.ctx.exec(QStringLiteral("Update %1 Set %2 = ?, %3 = ?, Status = ? Where %4 = ?")
-                                          .arg(QLatin1String(t.table), QLatin1String(t.name), QLatin1String(t.third),
-                                               QLatin1String(t.code)),
-                                      values);
-    if (changed == 0)
-        call.ctx.exec(QStringLiteral("Insert Into %1 (%2, %3, %4, Status) Values (?, ?, ?, ?)")
-                          .arg(QLatin1String(t.table), QLatin1String(t.code), QLatin1String(t.name), QLatin1String(t.third)),
-                      {db::Value(code), db::Value(call.text(1)), db::Value(call.text(2)), db::Value(flag)});
+    if (call.ctx.exec(t.update, {db::Value(call.text(1)), db::Value(call.text(2)), db::Value(flag), db::Value(code)}) == 0)
+        call.ctx.exec(t.insert, {db::Value(code), db::Value(call.text(1)), db::Value(call.text(2)), db::Value(flag)});
+}
+
+// The sections of a department, by letter; the code is taken as sent.
+void loadDepartmentSections(ProcCall& call)
+{
+    call.results.push_back(call.ctx.query(
+        QStringLiteral("Select SectionName From Billing..tbVelkSection Where Department = ? Order By Letter"),
+        {db::Value(call.text(0))}));
 }
 
 } // namespace
@@ -53,13 +64,14 @@ void updateCodeList(ProcCall& call, const CodeListTable& t)
 void registerReportsCodeListProcedures(Registry& r)
 {
     const QString billing = QStringLiteral("Billing");
-    r.addProcedure(billing, QStringLiteral("sp_Velk_LoadCollectors"), {}, [](ProcCall& c) { loadCodeList(c, kCollectorsTable); });
+    r.addProcedure(billing, QStringLiteral("sp_Velk_LoadCollectors"), {}, [](ProcCall& c) { loadCodeList(c, collectorsTable()); });
     r.addProcedure(billing, QStringLiteral("sp_Velk_LoadSectionHeads"), {},
-                   [](ProcCall& c) { loadCodeList(c, kSectionHeadsTable); });
+                   [](ProcCall& c) { loadCodeList(c, sectionHeadsTable()); });
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateCollectors"), textParams({"@Code", "@Name", "@ShortName", "@Status"}),
-                   [](ProcCall& c) { updateCodeList(c, kCollectorsTable); });
+                   [](ProcCall& c) { updateCodeList(c, collectorsTable()); });
     r.addProcedure(billing, QStringLiteral("sp_VELK_UpdateSectionHeads"), textParams({"@Code", "@Name", "@Title", "@Status"}),
-                   [](ProcCall& c) { updateCodeList(c, kSectionHeadsTable); });
+                   [](ProcCall& c) { updateCodeList(c, sectionHeadsTable()); });
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadSections"), textParams({"@Department"}), loadDepartmentSections);
 }
 
 } // namespace server

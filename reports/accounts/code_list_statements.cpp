@@ -13,8 +13,6 @@ const CodeListKind& collectorsKind()
         QStringLiteral("Short Name"),
         QStringLiteral("Billing..sp_Velk_LoadCollectors"),
         QStringLiteral("Billing..sp_VELK_UpdateCollectors "),
-        QStringLiteral("Billing..tbCashCollector"),
-        QStringLiteral("CollectorID"),
     };
     return k;
 }
@@ -29,8 +27,6 @@ const CodeListKind& sectionHeadsKind()
         QStringLiteral("Title"),
         QStringLiteral("Billing..sp_Velk_LoadSectionHeads"),
         QStringLiteral("Billing..sp_VELK_UpdateSectionHeads "),
-        QStringLiteral("Build_File..tbCoSectionHead"),
-        QStringLiteral("code"),
     };
     return k;
 }
@@ -45,8 +41,9 @@ QString CodeListStatements::save(const CodeListKind& kind, const CodeListRecord&
 
 QString CodeListStatements::codeCheck(const CodeListKind& kind, const QString& code)
 {
-    return QStringLiteral("Select * from ") + kind.checkTable + QStringLiteral(" where ") + kind.checkColumn
-           + QStringLiteral(" = ") + db::quoted(code);
+    if (&kind == &collectorsKind())
+        return QStringLiteral("Select * from Billing..tbCashCollector where CollectorID = ") + db::quoted(code);
+    return QStringLiteral("Select * from Build_File..tbCoSectionHead where code = ") + db::quoted(code);
 }
 
 QString codeListRecordFault(const CodeListRecord& r)

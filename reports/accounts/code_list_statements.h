@@ -13,8 +13,6 @@ struct CodeListKind {
     QString thirdHeader;  // the grid's third column
     QString loadProcedure;
     QString saveProcedure;
-    QString checkTable;  // the table and column the duplicate check reads
-    QString checkColumn;
 };
 
 const CodeListKind& collectorsKind();

@@ -4,6 +4,9 @@
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/income_dialogs.h"
 #include "reports/accounts/code_lists.h"
+#include "reports/accounts/collector_area.h"
+#include "reports/accounts/diagnosis_summary.h"
+#include "reports/accounts/posted_transactions.h"
 #include "reports/accounts/receivables_by_period.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include <QGroupBox>
@@ -90,6 +93,9 @@ void registerCommands()
     });
     registerCollectionCommands();
     registerCodeListCommands();
+    registerPostedTransactionCommands();
+    registerDiagnosisSummaryCommands();
+    registerCollectorAreaCommands();
 }
 
 } // namespace accounts

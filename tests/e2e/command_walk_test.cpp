@@ -50,15 +50,10 @@ const Later kLater[] = {
     {"frmAdditionalReports.mnuCompanyRebateSummary", kPeriodReports},
     {"frmAdditionalReports.mnuInOutIncome", kPeriodReports},
     {"frmAdditionalReports.mnuInOutIncome_Summary", kPeriodReports},
-    {"frmAdditionalReports.mnuCollectorsArea", kAccountReports},
-    {"frmAdditionalReports.mnuListOfPostedTransactions", kAccountReports},
-    {"frmAdditionalReports.mnuSummaryOfPatientWDiagnosis", kAccountReports},
     {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
     {"frmTransferPassword.Recompute AR - Out Patient", kPeriodReports},
-    {"mnuListOfPostedTransactions", kAccountReports},
-    {"mnuRefundVoucher", kAccountReports},
 };
 
 // The same at the sites whose rules show items of their own: each with its site.

@@ -1,0 +1,40 @@
+#pragma once
+#include "app/dialog_report.h"
+#include "reports/accounts/report_frame.h"
+#include <QDate>
+
+namespace ui {
+class LeaveCheck;
+}
+
+namespace accounts {
+
+// Whether the schedule's period is refused: an end after today, or a start after the end.
+bool collectorAreaPeriodRefused(const QDate& today, const QDate& start, const QDate& end);
+// The balance limit of the box: its leading number, 0 when it has none.
+double collectorAreaBalanceLimit(const QString& text);
+// The schedule of collection of one barangay.
+app::DialogReport collectorAreaReport(const QDate& start, const QDate& end, const QString& zone, double limit,
+                                      const QString& address);
+
+class frmReportCollectorArea : public ReportDialog {
+    Q_OBJECT
+public:
+    frmReportCollectorArea();
+    void print() override;
+    bool txtBarangay_Validate();
+    bool txtBalanceLimit_Validate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* txtBarangay[2];
+    QLineEdit* txtBalanceLimit;
+    controls::DatePicker* dtpPeriod[2];
+    ui::LeaveCheck *m_barangayCheck, *m_limitCheck;
+};
+
+void registerCollectorAreaCommands();
+
+} // namespace accounts
