@@ -9,6 +9,7 @@
 #include "platform/suite/current_user.h"
 #include "platform/ui/form.h"
 #include "platform/ui/leave_check.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
 #include <QGridLayout>
 #include <QGroupBox>

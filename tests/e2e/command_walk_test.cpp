@@ -38,11 +38,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"frmAdditionalReports.mnuBreakdownAnalysis", kPeriodReports},
-    {"frmAdditionalReports.mnuBreakdownOfDailyCollection", kPeriodReports},
-    {"frmAdditionalReports.mnuDailyColectionReport", kPeriodReports},
-    {"frmAdditionalReports.mnuPaymentSummaryReport", kPeriodReports},
-    {"frmAdditionalReports.mnuPerformanceCollectionReport", kPeriodReports},
     {"frmAdditionalReports.mnuPersonalAccountsWithBalances", kPeriodReports},
     {"frmAdditionalReports.mnuCompanyPaymentPerORDetailed", kPeriodReports},
     {"frmAdditionalReports.mnuCompanyPaymentPerORSummary", kPeriodReports},
