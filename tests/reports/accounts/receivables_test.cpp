@@ -4,6 +4,7 @@
 #include "accounts_fixture.h"
 #include "reports/accounts/receivables_by_period.h"
 #include "reports/accounts/receivables_reports.h"
+#include <QLabel>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
