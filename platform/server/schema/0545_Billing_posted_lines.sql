@@ -25,15 +25,14 @@ SELECT V.VoucherNum, V.IDNum, V.HospNum, V.TransDate, isnull(V.UserID, '') AS Us
 FROM Billing..vwVelkRefundVoucher V
 LEFT JOIN Patient_Data..tbOutPatient O ON O.IDNum = V.IDNum;
 
--- Each admission of a patient living in a barangay with a collection zone: its barangay, zone
--- and collector, its discharge and its balance summed from its lines. The collector's schedule
--- reads it by zone, period and balance.
+-- Each receivable line of a patient living in a barangay with a collection zone, with the
+-- barangay, zone and collector. The collector's schedule sums an admission's lines into its
+-- balance and reads it by zone, period and balance.
 CREATE VIEW Billing..vwVelkBarangayBalances AS
 SELECT Z.Zone, Z.Barangay, isnull(Z.CollectorID, '') AS CollectorID, isnull(K.CollectorName, '') AS CollectorName,
-       L.IDNum, max(L.HospNum) AS HospNum, max(L.PatientName) AS PatientName, max(isnull(M.Housestreet, '')) AS Housestreet,
-       max(L.AccountName) AS AccountName, max(L.DcrDate) AS DcrDate, sum(L.SignedAmount) AS Balance
+       L.IDNum, L.HospNum, L.PatientName, isnull(M.Housestreet, '') AS Housestreet, L.AccountName, L.DcrDate,
+       L.SignedAmount
 FROM Billing..vwVelkReceivableLines L
 JOIN Patient_Data..tbMaster M ON M.HospNum = L.HospNum
 JOIN Billing..tbVelkBarangay Z ON Z.Barangay = M.Barangay
-LEFT JOIN Billing..tbCashCollector K ON K.CollectorID = Z.CollectorID
-GROUP BY Z.Zone, Z.Barangay, Z.CollectorID, K.CollectorName, L.IDNum;
+LEFT JOIN Billing..tbCashCollector K ON K.CollectorID = Z.CollectorID;
