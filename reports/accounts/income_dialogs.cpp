@@ -336,6 +336,9 @@ void registerIncomeCommands()
     add(QStringLiteral("mnuIncomeInDetailed"), [] { openRepPeriod(QStringLiteral("1"), false, false); });
     add(QStringLiteral("mnuIncomeInSummary"), [] { openRepPeriod(QStringLiteral("2"), false, false); });
     add(QStringLiteral("mnuIncomeOutSummary"), [] { openRepPeriod(QStringLiteral("3"), false, false); });
+    // The second report menu's codes: modal, with the account scope shown.
+    for (int code = 4; code <= 9; ++code)
+        add(QStringLiteral("OpenRepPeriod%1").arg(code), [code] { openRepPeriod(QString::number(code), true, true); });
     add(QStringLiteral("RevTrans"), [] {
         auto& f = ui::form<frmIncomeReportDate>();
         f.ReportType = QStringLiteral("Revenue Transactions");

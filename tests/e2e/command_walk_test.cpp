@@ -39,12 +39,6 @@ struct Later {
 };
 const Later kLater[] = {
     {"frmAdditionalReports.mnuPersonalAccountsWithBalances", kPeriodReports},
-    {"frmAdditionalReports.mnuCompanyPaymentPerORDetailed", kPeriodReports},
-    {"frmAdditionalReports.mnuCompanyPaymentPerORSummary", kPeriodReports},
-    {"frmAdditionalReports.mnuCompanyRebateDetailed", kPeriodReports},
-    {"frmAdditionalReports.mnuCompanyRebateSummary", kPeriodReports},
-    {"frmAdditionalReports.mnuInOutIncome", kPeriodReports},
-    {"frmAdditionalReports.mnuInOutIncome_Summary", kPeriodReports},
     {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},

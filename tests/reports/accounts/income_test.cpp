@@ -208,6 +208,28 @@ TEST_F(IncomeTest, TheIncomeOfAPeriodFromTheMenu)
     EXPECT_FALSE(d.isLoaded());
 }
 
+// The second report menu's six codes open the dialog modally with the account scope shown; OK
+// then reads the code the opener stored.
+TEST_F(IncomeTest, TheSecondMenusCodesOpenTheDialogModallyWithTheScope)
+{
+    for (int code = 4; code <= 9; ++code) {
+        SCOPED_TRACE(code);
+        QString seenCode;
+        bool scopeShown = false;
+        desktop.windows.whileModal(QStringLiteral("frmRepPeriod"), [&](QWidget& w) {
+            seenCode = ModVELK::RepPeriodCode;
+            scopeShown = static_cast<ui::Form&>(w).control<QWidget>(QStringLiteral("Frame1"))->isVisible();
+        });
+        app::commands::run(QStringLiteral("OpenRepPeriod%1").arg(code));
+        EXPECT_EQ(seenCode, QString::number(code));
+        EXPECT_TRUE(scopeShown);
+        ASSERT_FALSE(desktop.windows.shown.empty());
+        EXPECT_TRUE(desktop.windows.shown.back().modal);
+        ui::unloadAll();
+    }
+    EXPECT_TRUE(desktop.windows.unusedScripts().isEmpty());
+}
+
 // Shown modeless, a second caller's code and settings go to the open dialog, which comes forward
 // instead of failing to become modal; the payments per receipt then get the account and address.
 TEST_F(IncomeTest, ASecondCallerTakesTheOpenDialog)
