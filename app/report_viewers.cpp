@@ -55,10 +55,8 @@ void ReportViewerWindow::readMore()
     bool more = false;
     try {
         more = m_report->layoutMore();
-    } catch (const db::Error& e) {
-        app::reportDatabaseError(QStringLiteral("The rest of the report could not be read."), e, QString(), u"app");
     } catch (const std::exception& e) {
-        ui::msgBox(QString::fromUtf8(e.what()), ui::Critical);
+        app::reportDatabaseError(QStringLiteral("The rest of the report could not be read."), e, QString(), u"app");
     }
     CRViewer1->documentGrew();
     if (more)

@@ -99,7 +99,7 @@ private:
                 if (std::find(specs.begin(), specs.end(), s) == specs.end())
                     specs.push_back(s);
             }
-            auto spec = [&](int n) {
+            auto specialization = [&](int n) {
                 return n < int(specs.size()) ? db::Value(QString::fromLatin1(kSpecializations[specs[size_t(n)]].code))
                                              : db::Value::null();
             };
@@ -108,7 +108,7 @@ private:
             m_server.run(QStringLiteral("Update Build_File..tbCoDoctor Set SpecializationID = ?, SpecializationID2 = ?, "
                                         "SpecializationID3 = ?, CategoryID = ?, DrClinic = ?, ClinicInfo = ? "
                                         "Where DoctorID = ?"),
-                         {spec(0), spec(1), spec(2), db::Value(category), db::Value(clinic),
+                         {specialization(0), specialization(1), specialization(2), db::Value(category), db::Value(clinic),
                           db::Value(QStringLiteral("LOCAL ") + QString::number(m_dice.between(100, 399))), db::Value(id)});
             schedule(id);
             // A few active doctors rent the clinic they hold office in.

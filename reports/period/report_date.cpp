@@ -96,8 +96,8 @@ void frmReportDate::cmdOptions_Click(int index)
 
 void frmReportDate::assessRentals()
 {
-    // The assessment asks its own questions and tells its outcome; it closes this dialog only
-    // when it ran. Until the rentals register it, the command says it is not available yet.
+    // The assessment lives with the rentals and asks its own questions and tells its outcome;
+    // this dialog closes only when it ran.
     app::BatchAssessRequest& request = app::batchAssessRequest;
     request = {dtpReportDate->date(), false};
     app::commands::run(QLatin1String(app::kBatchAssessRentalsCommand));
