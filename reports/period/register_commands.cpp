@@ -196,6 +196,9 @@ void registerCommands()
     add(QStringLiteral("mnuExtensionOut"),
         [] { openReportMonth(QStringLiteral("Summary of Monthly Extension - Out Patient"), {}, false); });
     add(QStringLiteral("mnuReportComparative"), OpenComparativeCreditAndCollection);
+    // The second report menu asks for a month where the main menu's item of that name asks for a period.
+    add(QStringLiteral("OpenPersonalAccountsWithBalancesByMonth"),
+        [] { openReportMonth(QStringLiteral("Personal Accounts With Balances"), {}, true); });
     // The date dialog: Quality Objective Report, Collection Reports, and the rentals' batch run.
     add(QStringLiteral("mnuQAPart1"), [] { dateDialog("QA PART 1", true, "Report Period"); });
     add(QStringLiteral("mnuQAPart2"), [] { dateDialog("QA PART 2", true, "Report Period"); });

@@ -38,7 +38,6 @@ struct Later {
     const char* builtBy;
 };
 const Later kLater[] = {
-    {"frmAdditionalReports.mnuPersonalAccountsWithBalances", kPeriodReports},
     {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
     {"frmTransferPassword.Purging", kPeriodReports},
     {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},

@@ -329,3 +329,26 @@ TEST_F(MonthDateDialogTest, AssessRentalsHandsTheDateToTheRentalsCommand)
 }
 
 } // namespace
+
+// The second report menu's "Personal Accounts With Balances" asks for a month, not for a period:
+// the month dialog opens modally under that title and prints the month's personal accounts.
+TEST_F(MonthDateDialogTest, PersonalAccountsWithBalancesByMonthPrintsTheMonthPicked)
+{
+    Seen seen;
+    bool modal = false;
+    desktop.windows.whileModal(QStringLiteral("frmReportMonth"), [&](QWidget& w) {
+        auto& f = static_cast<frmReportMonth&>(w);
+        modal = true;
+        EXPECT_EQ(f.reportType(), "Personal Accounts With Balances");
+        f.control<controls::DatePicker>(QStringLiteral("dtpReportDate"))->setDate(QDate(2024, 2, 10));
+        watchViewer(seen);
+        f.cmdOptions_Click(0);
+    });
+    app::commands::run(QStringLiteral("OpenPersonalAccountsWithBalancesByMonth"));
+    ASSERT_TRUE(modal);
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.file, "MonthlyPersonalAccountsWithBalances.rpt");
+    EXPECT_EQ(seen.caption, "Personal Accounts With Balances");
+    EXPECT_TRUE(seen.groupTree);
+    EXPECT_FALSE(ui::loadedForm<frmReportMonth>());
+}
