@@ -554,19 +554,22 @@ void registerLookups(Registry& r)
              {upperTrim(c, 0)});
     });
     // @Type 3 the list (name first, then the account number), narrowed to the names that begin
-    // with the text when one is given; 2 the account of that code; 1 the account of that name.
+    // with the text when one is given; 2 and 1 the account of that code, else the account of
+    // that exact name: a pick list writes back the name on some screens and the code on others,
+    // and the check that follows must find the account either way.
     addRows(r, "sp_billing_searchcompany", {"@Criterion", "@Type"}, [](ProcCall& c) {
         const QString text = upperTrim(c, 0), type = c.trimmed(1);
-        QString where;
-        if (type == QLatin1String("2"))
-            where = QStringLiteral("Where AccountNum = ?");
-        else if (type == QLatin1String("1"))
-            where = QStringLiteral("Where Company = ?");
+        const QString select = QStringLiteral("Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status From Build_File..tbCoCompany ");
+        const QString order = QStringLiteral(" Order By Company, AccountNum");
+        if (type != QLatin1String("2") && type != QLatin1String("1")) {
+            rows(c, select + QStringLiteral("Where Company like ? + '%'") + order, {text});
+            return;
+        }
+        db::Recordset byCode = c.ctx.query(select + QStringLiteral("Where AccountNum = ?") + order, {text});
+        if (!byCode.rows().empty() || text.isEmpty())
+            c.results.push_back(std::move(byCode));
         else
-            where = QStringLiteral("Where Company like ? + '%'");
-        rows(c, QStringLiteral("Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status From Build_File..tbCoCompany ") +
-                     where + QStringLiteral(" Order By Company, AccountNum"),
-             {text});
+            rows(c, select + QStringLiteral("Where Company = ?") + order, {text});
     });
     // @Type 99 (and 1) the patient of that hospital number; 2 by last name and first name's
     // beginnings; any other value the hospital number.
@@ -640,21 +643,23 @@ void registerLookups(Registry& r)
                                                            : QStringLiteral("RoomID");
         rows(c, QStringLiteral("Select RoomID, Description, RoomClassID, RoomRate, isActive From Build_File..tbCoRoom Order By ") + order);
     });
-    // @Type '1' the whole list (name first, then the code); '2' the class of that name; '3' the
-    // class of that code.
+    // @Type '1' the whole list (name first, then the code), narrowed to the names that begin with
+    // the text; '2' (a one-character text) and '3' (a longer one) the class of that code, else
+    // the class of that exact name, since the class pick list writes back the name.
     r.addProcedure(QStringLiteral("Build_File"), QStringLiteral("sp_Bui_Search_BusinessClass"), textParams({"@Criterion", "@Type"}),
                    [](ProcCall& c) {
                        const QString text = upperTrim(c, 0), type = c.trimmed(1);
-                       QString where;
-                       if (type == QLatin1String("2"))
-                           where = QStringLiteral(" Where BusinessClass = ?");
-                       else if (type == QLatin1String("3"))
-                           where = QStringLiteral(" Where Code = ?");
+                       const QString select = QStringLiteral("Select BusinessClass, Code as code From Build_File..tbCoBusinessClass");
+                       const QString order = QStringLiteral(" Order By BusinessClass");
+                       if (type != QLatin1String("2") && type != QLatin1String("3")) {
+                           rows(c, select + QStringLiteral(" Where BusinessClass like ? + '%'") + order, {text});
+                           return;
+                       }
+                       db::Recordset byCode = c.ctx.query(select + QStringLiteral(" Where Code = ?") + order, {text});
+                       if (!byCode.rows().empty() || text.isEmpty())
+                           c.results.push_back(std::move(byCode));
                        else
-                           where = QStringLiteral(" Where BusinessClass like ? + '%'");
-                       rows(c, QStringLiteral("Select BusinessClass, Code as code From Build_File..tbCoBusinessClass") + where +
-                                   QStringLiteral(" Order By BusinessClass"),
-                            {text});
+                           rows(c, select + QStringLiteral(" Where BusinessClass = ?") + order, {text});
                    });
 }
 

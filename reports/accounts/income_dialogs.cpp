@@ -11,6 +11,7 @@
 #include "platform/ui/workstation.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,6 +112,12 @@ frmRepPeriod::frmRepPeriod() : ReportDialog(QStringLiteral("frmRepPeriod"), inco
     okButton->setObjectName(QStringLiteral("cmdOK"));
     closeButton->setObjectName(QStringLiteral("cmdCancel"));
     page->setSizeConstraint(QLayout::SetFixedSize);
+    // The window manager shortens a caption that does not fit beside its buttons ("Repor...eriod"
+    // on the narrow dialog): the dialog is at least as wide as its caption in a bold title font
+    // and the title bar's icon and three buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    page->addStrut(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 160);
 
     connect(optAll0, &QRadioButton::clicked, this, [this] { fraBC->setVisible(false); });
     for (QRadioButton* o : {optOption1, optOption2})

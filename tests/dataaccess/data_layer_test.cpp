@@ -435,6 +435,56 @@ TEST_F(DataLayerTest, TheDemoHospitalGivesTheDocumentReadsSomethingToFind)
     EXPECT_EQ(count(s.Room_And_Board_Logs(QStringLiteral("3/15/2026"))), 1);
 }
 
+// The option dialogs' pick lists write back a company's or class's name, and their checks then
+// search with it: the code and the exact name must both find the row, the code first.
+TEST_F(DataLayerTest, TheCheckingSearchesFindACodeOrAnExactName)
+{
+    db.server().execute(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Housestreet, Barangay, ZipCode) "
+                                       "Values ('Z901', 'ZETA MUTUAL', '1 MAIN ST', 'CENTRO', '4000')"));
+    // A name that is another company's code: the code wins.
+    db.server().execute(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company) Values ('Z902', 'Z901')"));
+    db.server().execute(QStringLiteral("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('Q', 'QUEBEC PLANS')"));
+    db.server().execute(QStringLiteral("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('QX', 'Q')"));
+    auto first = [&](SharedRecordset& rs, const char* column) {
+        const QString v = rs.eof() ? QStringLiteral("(none)") : rs.field(QString::fromLatin1(column)).toString();
+        rs.close();
+        return v;
+    };
+    struct Case {
+        const char* criterion;
+        int type;
+        const char* account;
+    };
+    for (const Case& c : std::vector<Case>{{"z901", 2, "Z901"},
+                                           {"Z901", 1, "Z901"},
+                                           {"zeta mutual", 2, "Z901"},
+                                           {" ZETA MUTUAL ", 1, "Z901"},
+                                           {"ZETA", 2, "(none)"},
+                                           {"ZETA", 1, "(none)"},
+                                           {"", 2, "(none)"},
+                                           {"", 1, "(none)"}})
+        EXPECT_EQ(first(s.Accounts(QString::fromLatin1(c.criterion), c.type), "AccountNum"), QString::fromLatin1(c.account))
+            << c.criterion << " type " << c.type;
+    // The list is unchanged: names beginning with the text.
+    EXPECT_EQ(first(s.Accounts(QStringLiteral("ZETA"), 3), "AccountNum"), QStringLiteral("Z901"));
+
+    struct ClassCase {
+        const char* criterion;
+        const char* type;
+        const char* code;
+    };
+    for (const ClassCase& c : std::vector<ClassCase>{{"q", "2", "Q"},
+                                                     {"QX", "3", "QX"},
+                                                     {"quebec plans", "3", "Q"},
+                                                     {"QUEBEC PLANS", "2", "Q"},
+                                                     {"QUEBEC", "3", "(none)"},
+                                                     {"", "3", "(none)"}})
+        EXPECT_EQ(first(s.Business_Class(QString::fromLatin1(c.criterion), QString::fromLatin1(c.type)), "code"),
+                  QString::fromLatin1(c.code))
+            << c.criterion << " type " << c.type;
+    EXPECT_EQ(first(s.Business_Class(QStringLiteral("QUE"), QStringLiteral("1")), "code"), QStringLiteral("Q"));
+}
+
 TEST_F(DataLayerTest, AUserIsFoundOnlyWithTheRightPasswordAndNoTextCarriesIt)
 {
     // A user of the billing department, whose password was set in lower case.

@@ -8,6 +8,7 @@
 #include "reports/accounts/income_reports.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -179,6 +180,11 @@ TEST_F(IncomeTest, TheIncomeOfAPeriodFromTheMenu)
     ASSERT_TRUE(d.isVisible());
     EXPECT_FALSE(d.control<QWidget>(QStringLiteral("Frame1"))->isVisible());
     EXPECT_FALSE(d.control<QWidget>(QStringLiteral("fraBC"))->isVisible());
+    // Wide enough for its caption beside the title bar's buttons, which a window manager would
+    // otherwise shorten.
+    QFont bold = d.font();
+    bold.setBold(true);
+    EXPECT_GE(d.width(), QFontMetrics(bold).horizontalAdvance(d.windowTitle()) + 120);
     auto* start = d.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0);
     auto* end = d.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1);
     EXPECT_EQ(start->date(), QDate(2026, 12, 10));
