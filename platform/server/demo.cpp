@@ -23,6 +23,7 @@
 #include "platform/server/demo_consistency.h"
 #include "platform/server/demo_suite.h"
 #include "platform/server/demo_charge_entry.h"
+#include "platform/server/demo_collection_reports.h"
 #include "platform/server/demo_collections.h"
 #include "platform/server/demo_imaging_commission.h"
 #include "platform/server/demo_medical_fee.h"
@@ -213,6 +214,7 @@ public:
         fillRentalsDemo(m_server, demoStreamSeed(m_options.seed, "clinic rentals"));
         fillSummaryOfAccountsDemo(m_server, demoStreamSeed(m_options.seed, "summary of accounts"));
         fillAccountReportsDemo(m_server);
+        fillCollectionReportsDemo(m_server, demoStreamSeed(m_options.seed, "confined admissions with deposits"));
     }
 
 private:

@@ -53,20 +53,10 @@ frmPaymentSummary::frmPaymentSummary() : ReportDialog(QStringLiteral("frmPayment
     optDate[1]->setChecked(true);
     page->addWidget(dates);
 
-    auto* options = new QGroupBox(QStringLiteral("Report Options"), this);
-    options->setObjectName(QStringLiteral("Frame1"));
-    auto* box = new QVBoxLayout(options);
-    buildAccountOptions(options, {QStringLiteral("All"), QStringLiteral("Specific")});
-    auto* scope = new QHBoxLayout;
-    scope->addWidget(optOption[0]);
-    scope->addWidget(optOption[1]);
-    scope->addStretch();
-    box->addLayout(scope);
-    box->addWidget(buildAccountBoxes(options));
-    box->addWidget(buildSignatory(options));
+    QGroupBox* options = buildReportOptions(this);
     chkPF = new QCheckBox(QStringLiteral("With Professional Fee"), options);
     chkPF->setObjectName(QStringLiteral("chkPF"));
-    box->addWidget(chkPF);
+    options->layout()->addWidget(chkPF);
     page->addWidget(options);
     // "All" empties the code box only; the frame's own click disables it.
     connect(optOption[0], &QRadioButton::clicked, this, [this] { txtAccount[0]->clear(); });

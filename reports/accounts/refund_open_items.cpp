@@ -138,21 +138,11 @@ frmOpenItemsReport::frmOpenItemsReport() : ReportDialog(QStringLiteral("frmOpenI
     rates->addWidget(Label1[4], 1, 2);
     page->addLayout(rates);
 
-    auto* options = new QGroupBox(QStringLiteral("Report Options"), this);
-    options->setObjectName(QStringLiteral("Frame1"));
-    auto* box = new QVBoxLayout(options);
+    QGroupBox* options = buildReportOptions(this);
     chkExclude = new QCheckBox(QStringLiteral("Exclude Zero (0)"), options);
     chkExclude->setObjectName(QStringLiteral("chkExclude"));
     chkExclude->setVisible(false);
-    box->addWidget(chkExclude);
-    buildAccountOptions(options, {QStringLiteral("All"), QStringLiteral("Specific")});
-    auto* scope = new QHBoxLayout;
-    scope->addWidget(optOption[0]);
-    scope->addWidget(optOption[1]);
-    scope->addStretch();
-    box->addLayout(scope);
-    box->addWidget(buildAccountBoxes(options));
-    box->addWidget(buildSignatory(options));
+    static_cast<QVBoxLayout*>(options->layout())->insertWidget(0, chkExclude);
     page->addWidget(options);
     auto* hint = new QLabel(QLatin1String(kRefundHint), this);
     hint->setObjectName(QStringLiteral("Label3"));

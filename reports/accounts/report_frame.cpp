@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace accounts {
 
@@ -194,6 +195,22 @@ QWidget* ReportDialog::buildSignatory(QWidget* parent)
         });
     }
     return row;
+}
+
+QGroupBox* ReportDialog::buildReportOptions(QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Report Options"), parent);
+    group->setObjectName(QStringLiteral("Frame1"));
+    auto* box = new QVBoxLayout(group);
+    buildAccountOptions(group, {QStringLiteral("All"), QStringLiteral("Specific")});
+    auto* scope = new QHBoxLayout;
+    scope->addWidget(optOption[0]);
+    scope->addWidget(optOption[1]);
+    scope->addStretch();
+    box->addLayout(scope);
+    box->addWidget(buildAccountBoxes(group));
+    box->addWidget(buildSignatory(group));
+    return group;
 }
 
 QHBoxLayout* ReportDialog::buildButtons(QWidget* parent, const QString& arrayName)

@@ -122,6 +122,10 @@ protected:
     QCheckBox* buildByBusinessClass(QWidget* parent);
     // Lable1 "Certified by:", txtCollector(0) code, cmdBuild(0), txtCollector(1) name.
     QWidget* buildSignatory(QWidget* parent);
+    // The group "Report Options" (Frame1) of the dialogs that report on one company or all:
+    // optOption(0) "All" and (1) "Specific" side by side, the account boxes and the signatory
+    // under them. A dialog adds its own boxes to the group's QVBoxLayout.
+    QGroupBox* buildReportOptions(QWidget* parent);
     // `arrayName`(0) "&OK    " and (1) "&Cancel", flat; the second closes without output.
     QHBoxLayout* buildButtons(QWidget* parent, const QString& arrayName);
 

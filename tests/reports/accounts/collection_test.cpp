@@ -346,6 +346,58 @@ TEST_F(CollectionDialogsTest, TheOverAllCollectionChecksItsPeriodThenCloses)
         << seen.text.toStdString();
 }
 
+// "Currently Confined": the month's collections on the admissions not yet discharged, detailed
+// and summed, with and without the doctors' fees. The totals are summed here from the lines and
+// the admissions themselves, not through the report's view; a receipt of a discharged stay
+// of the same month must not print.
+TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
+{
+    const QString month = QStringLiteral("T.TransDate >= '2026-03-01' And T.TransDate < '2026-04-01' "
+                                         "And T.RevenueID In ('PY', 'CP', 'FP', 'DP', 'SD', 'SF')");
+    const QString dischargedReceipt =
+        db.scalar(QStringLiteral("Select min(T.RefNum) From Billing..tbVelkTransactions T Join Patient_Data..tbPatient P "
+                                 "On P.IDNum = T.IDNum Where P.DcrDate Is Not Null And T.RefNum <> '' And %1").arg(month))
+            .text();
+    ASSERT_FALSE(dischargedReceipt.isEmpty());
+    struct Case {
+        const char* command;
+        bool withPF;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"mnuOverCollectionDetail", true, "OverAllCollection_CurrentConfined.rpt"},
+        {"mnuOverCollectionDetail", false, "OverAllCollection_CurrentConfined.rpt"},
+        {"mnuOverCollectionSummary", false, "OverAllCollectionSummary_CurrentConfined.rpt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.withPF ? " with fees" : ""));
+        const QString sql = QStringLiteral("Select %2(T.Amount) From Billing..tbVelkTransactions T Join Patient_Data..tbPatient P "
+                                           "On P.IDNum = T.IDNum Where P.DcrDate Is Null And %1")
+                                .arg(month + (c.withPF ? QString() : QStringLiteral(" And T.DrCr <> 'P'")));
+        const double total = db.scalar(sql.arg(QStringLiteral("sum"))).toDouble();
+        const int lines = db.scalar(sql.arg(QStringLiteral("count"))).toInt();
+        ASSERT_GT(lines, 3);
+        app::commands::run(QLatin1String(c.command));
+        auto* f = ui::loadedForm<accounts::frmPaymentSummary>();
+        ASSERT_TRUE(f);
+        setDates(*f, QDate(2026, 3, 1), QDate(2026, 3, 31));
+        ctl<QCheckBox>(*f, "chkCurrent")->setChecked(true);
+        ctl<QCheckBox>(*f, "chkPF")->setChecked(c.withPF);
+        Seen seen;
+        watchViewer(seen);
+        click(ctl<QPushButton>(*f, "optOptions_0"));
+        ASSERT_EQ(seen.shown, 1) << (desktop.boxes.shown.empty() ? std::string() : desktop.boxes.last().text.toStdString());
+        EXPECT_EQ(seen.file, c.file);
+        const bool summary = QLatin1String(c.file).startsWith(QLatin1String("OverAllCollectionSummary"));
+        const QString footer = QStringLiteral("Total collection:\t") + (summary ? QString::number(lines) + QLatin1Char('\t') : QString()) +
+                               QLocale(QLocale::English).toString(total, 'f', 2);
+        EXPECT_TRUE(seen.text.contains(footer)) << footer.toStdString() << "\n" << seen.text.toStdString();
+        if (!summary)
+            EXPECT_FALSE(seen.text.contains(dischargedReceipt + QLatin1Char('\t')));
+        EXPECT_FALSE(ui::loadedForm<accounts::frmPaymentSummary>());
+    }
+}
+
 // Another over-all item while the dialog is open makes the open dialog over for its title and
 // brings it forward; the modal payment summary takes it over too, with its own rules.
 TEST_F(CollectionDialogsTest, AnotherTitleRemakesTheOpenDialog)
