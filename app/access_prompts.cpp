@@ -114,8 +114,8 @@ void frmTransferPassword::cmdOption_Click(int index)
     const QString job = FormType;
     unload();
     // Each job runs in the date or period dialog of the period reports ("Purging" and the two
-    // recomputes in the date dialog, "Transfer Old Transactions" in the period dialog); until
-    // those dialogs exist the jobs answer that they are not available yet.
+    // recomputes in the date dialog, "Transfer Old Transactions" in the period dialog), which
+    // registers it under its name.
     if (isJob(job))
         app::commands::run(job);
 }

@@ -3,6 +3,7 @@
 #include "app/modvelk.h"
 #include "reports/period/additional_reports.h"
 #include "reports/period/aging.h"
+#include "reports/period/batch_jobs.h"
 #include "reports/period/report_date.h"
 #include "reports/period/report_month.h"
 #include "reports/period/report_period.h"
@@ -156,6 +157,8 @@ void dateDialog(const char* title, bool modal, const char* label = nullptr)
 void registerCommands()
 {
     using app::commands::add;
+    // The access prompt's batch jobs.
+    registerBatchJobs();
     // Reports > Accounts Receivable.
     add(QStringLiteral("mnuAccountsReceivableSummary"), OpenAccountsReceivableSummary);
     add(QStringLiteral("mnuAccountsReceivableByClassification"), [] { modal("Accounts Receivable - By Classification"); });

@@ -1,4 +1,5 @@
 #include "reports/period/report_date.h"
+#include "reports/period/batch_jobs.h"
 #include "reports/period/dialog_parts.h"
 #include "app/batch_assess_request.h"
 #include "app/commands.h"
@@ -6,6 +7,7 @@
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "platform/db/value.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
@@ -86,6 +88,11 @@ void frmReportDate::cmdOptions_Click(int index)
 {
     if (index == 1) {
         unload();
+        return;
+    }
+    if (titleIsBatchJob(m_reportType)) {
+        ui::msgBox(batchJobRefusal(m_reportType, dtpReportDate->date(), dtpReportDate->date()), ui::Exclamation);
+        dtpReportDate->setFocus();
         return;
     }
     if (titleAssessesRentals(m_reportType))

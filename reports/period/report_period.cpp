@@ -1,4 +1,5 @@
 #include "reports/period/report_period.h"
+#include "reports/period/batch_jobs.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "platform/suite/current_user.h"
@@ -228,6 +229,11 @@ PeriodChoices frmReportPeriod::choices() const
 
 void frmReportPeriod::cmdOK_Click()
 {
+    if (titleIsBatchJob(m_reportType)) {
+        ui::msgBox(batchJobRefusal(m_reportType, dtpPeriod[0]->date(), dtpPeriod[1]->date()), ui::Exclamation);
+        dtpPeriod[0]->setFocus();
+        return;
+    }
     // An amount that is no number would list every account from nought up.
     if (titleReadsAmount(m_reportType) && !readAmount(txtAmount->text())) {
         ui::msgBox(QStringLiteral("Invalid number!"), ui::Exclamation);
