@@ -1,10 +1,12 @@
-// Every command the program can run, walked at the demo site with the commands registered as the
-// program's main registers them: the main menu, the toolbar and its drop-downs, the ledger's
-// buttons and popup menus, the statement window's menus, the list of patients' form types, the
-// access prompt's jobs and the master search of the two windows that offer it; and the main menu
-// and the toolbar again at each site whose rules show items of their own. A command whose
-// window is still to be built answers "This function is not available yet."; those are listed
-// below with the part of the program that will build them, and the list only shrinks.
+// Every command the program can run, walked with the commands registered as the program's main
+// registers them: the main menu, the toolbar and its drop-downs, the second report menu, the
+// ledger's buttons and popup menus, the statement window's menus and the list of patients' form
+// types, at the demo site and again at each site whose rules show items of their own; at the
+// demo also the access prompt's jobs and the master search of the two windows that offer it.
+// Each command opens its window (or its report) and leaves nothing in the log as a warning or an
+// error. A command whose window is still to be built answers "This function is not available
+// yet."; those are listed below with their site and the part of the program that builds them,
+// and the list only shrinks.
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
@@ -28,23 +30,11 @@ using ledger::frmPatientsLedger;
 
 namespace {
 
-// The commands still waiting for their windows, each with the part of the program that builds
-// them. A command that gets its window leaves this list in the same change.
-constexpr const char* kRentals = "doctors' rentals, referral discounts and share documents";
+// The commands still waiting for their windows, each with its site and the part of the program
+// that builds them. A command that gets its window leaves this list in the same change. The
+// demo site has none left.
 constexpr const char* kPeriodReports = "period and aging reports";
 constexpr const char* kAccountReports = "account and collection reports";
-struct Later {
-    const char* command;
-    const char* builtBy;
-};
-const Later kLater[] = {
-    {"frmTransferPassword.Transfer Old Transactions", kPeriodReports},
-    {"frmTransferPassword.Purging", kPeriodReports},
-    {"frmTransferPassword.Recompute AR - In Patient", kPeriodReports},
-    {"frmTransferPassword.Recompute AR - Out Patient", kPeriodReports},
-};
-
-// The same at the sites whose rules show items of their own: each with its site.
 constexpr const char* kSiteReports = "the sites' own reports and rentals";
 struct SiteLater {
     const char* site;
@@ -52,15 +42,23 @@ struct SiteLater {
     const char* builtBy;
 };
 const SiteLater kSiteLater[] = {
-    {"KTV", "mnuPosting", kSiteReports},
     {"RWZ", "mnuEmployees", kSiteReports},
     {"RWZ", "mnuTransaction", kSiteReports},
     {"PXF", "mnuReceivableMovement", kSiteReports},
     {"PXF", "mnuPXFReceivableAging", kPeriodReports},
     {"ZEKPO", "mnuUnpaid", kAccountReports},
     {"ZEKPO", "mnuFullyPaid", kAccountReports},
-    {"ZEKPO", "Toolbar1.RevTrans", kSiteReports},
 };
+
+QStringList laterAt(const char* site)
+{
+    QStringList out;
+    for (const SiteLater& l : kSiteLater)
+        if (qstrcmp(l.site, site) == 0)
+            out << QLatin1String(l.command);
+    out.sort();
+    return out;
+}
 
 QString laterList(const QStringList& names)
 {
@@ -85,6 +83,8 @@ protected:
                 break;
             }
         ++walked;
+        for (const QString& problem : newLogProblems())
+            logged << name + QStringLiteral(": ") + problem;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         const QStringList always{QStringLiteral("frmMain"), QStringLiteral("frmSearcher")};
@@ -134,98 +134,116 @@ protected:
         }
     }
 
+    // A discharged in-patient admission with a receivable account and lines, chosen in the
+    // docked list (its single hit opens the ledger, closed at once).
+    struct Admission {
+        QString idnum, hospNum;
+    };
+    Admission selectAdmission()
+    {
+        const QString idnum = scalarText(QStringLiteral(
+            "Select min(V.IDNum) From Billing..tbVelkMaster V Join Patient_Data..tbPatient P On P.IDNum = V.IDNum "
+            "Where P.DcrDate is not null And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum)"));
+        EXPECT_FALSE(idnum.isEmpty());
+        const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
+        step(QStringLiteral("select the admission in the docked list"));
+        searchDockedList(QStringLiteral("Admission #"), idnum);
+        EXPECT_EQ(ModVELK::GetSelectedPatient(), true);
+        return {idnum, hospNum};
+    }
+
+    // The second report menu, the ledger of the admission with its buttons, popup menus and the
+    // statement window's menus, and the list of patients under each form type.
+    void walkReportMenuLedgerAndLists(const Admission& admission)
+    {
+        const QString& idnum = admission.idnum;
+        const QString& hospNum = admission.hospNum;
+        // The second report menu: every item, those its site hides included, each from a freshly
+        // opened menu since some close it.
+        for (const period::AdditionalReportItem& item : period::additionalReportItems())
+            walk(QStringLiteral("frmAdditionalReports.") + QLatin1String(item.name), [&item] {
+                period::OpenAdditionalReports();
+                ui::form<period::frmAdditionalReports>().item(QLatin1String(item.name))->trigger();
+            }, {});
+
+        // The ledger: its buttons, its popup menus and, from its first button, the statement window's
+        // menus. "Next Patient" unloads the ledger and goes last; "Close" only closes it.
+        const QStringList inLedger{QStringLiteral("frmPatientsLedger")};
+        whileLedger([&](frmPatientsLedger& l) {
+            for (int i = 0; i <= 18; ++i) {
+                const QString name = QStringLiteral("cmdOptions_%1").arg(i);
+                if (i == 0 || i == 7 || i == 9)
+                    continue;
+                walk(QStringLiteral("frmPatientsLedger.") + name, [&] { ledger::commands::run(name, l); }, inLedger);
+            }
+            EXPECT_TRUE(ledger::commands::has(QStringLiteral("cmdOptions_9")));
+            for (const char* menu : {"mnuReceivableLedger", "mnuReports", "mnuCon"})
+                for (QAction* a : ledger::ledgerMenu(l, QLatin1String(menu))->actions())
+                    walk(QStringLiteral("frmPatientsLedger.") + a->objectName(), [a] { a->trigger(); }, inLedger);
+
+            desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
+                const QStringList inStatement{QStringLiteral("frmPatientsLedger"), QStringLiteral("frmStatementOfAccountOptions")};
+                QList<QAction*> statementItems;
+                for (QAction* top : w.findChild<QMenuBar*>()->actions())
+                    if (top->menu())
+                        leaves(top->menu(), [](QAction*) { return true; }, statementItems);
+                EXPECT_FALSE(statementItems.isEmpty());
+                for (QAction* a : statementItems)
+                    walk(QStringLiteral("frmStatementOfAccountOptions.") + a->objectName(), [a] { a->trigger(); }, inStatement);
+            });
+            walk(QStringLiteral("frmPatientsLedger.cmdOptions_0"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_0"), l); },
+                 inLedger);
+            walk(QStringLiteral("frmPatientsLedger.cmdOptions_7"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_7"), l); },
+                 {});
+        });
+        step(QStringLiteral("open the ledger"));
+        app::commands::run(QStringLiteral("OpenSelectedLedger"));
+
+        // The list of patients: a choice of the admission under each form type opens its window.
+        const std::pair<const char*, const char*> formTypes[] = {
+            {"Patient's Ledger", "frmPatientsLedger"},
+            {"Manual Posting", "frmManualPosting"},
+            {"Transaction Entry", "frmTransactionEntry"},
+            {"Transaction Correction Entry", "frmTransactionEntry"},
+            {"List Of AR Entries", "frmReportViewervbModal"},
+            {"Zoning Entry", "frmZoningEntry"},
+            {"Update Account Number", "frmUpDateAccountNum"},
+        };
+        for (const auto& [formType, window] : formTypes) {
+            const size_t shownBefore = desktop.windows.shown.size();
+            walk(QStringLiteral("frmLookUp.") + QLatin1String(formType), [&] {
+                auto& list = ui::form<patients::frmLookUp>();
+                list.FormType = QLatin1String(formType);
+                list.SearchCriteria = hospNum;
+                desktop.windows.whileModal(QStringLiteral("frmLookUp"), [&](QWidget& w) {
+                    auto& f = static_cast<patients::frmLookUp&>(w);
+                    auto* grid = f.control<QTableWidget>(QStringLiteral("grdLookup"));
+                    for (int row = 0; row < grid->rowCount(); ++row)
+                        if (grid->item(row, 9) && grid->item(row, 9)->text().trimmed() == idnum)
+                            grid->setCurrentCell(row, 1);
+                    ASSERT_GE(grid->currentRow(), 0) << "the admission is in the list";
+                    f.Choose();
+                });
+                list.showModal();
+            }, {});
+            bool opened = false;
+            for (size_t i = shownBefore; i < desktop.windows.shown.size(); ++i)
+                opened = opened || desktop.windows.shown[i].name == QLatin1String(window);
+            EXPECT_TRUE(opened) << formType << " opens " << window;
+        }
+    }
+
     QStringList unavailable;
+    QStringList logged; // what each command left in the log as a warning or an error
     int walked = 0;
 };
 
-TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
+TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 {
     app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
-    // A discharged in-patient admission with a receivable account and lines.
-    const QString idnum = scalarText(QStringLiteral(
-        "Select min(V.IDNum) From Billing..tbVelkMaster V Join Patient_Data..tbPatient P On P.IDNum = V.IDNum "
-        "Where P.DcrDate is not null And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum)"));
-    ASSERT_FALSE(idnum.isEmpty());
-    const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
-    step(QStringLiteral("select the admission in the docked list"));
-    searchDockedList(QStringLiteral("Admission #"), idnum); // its single hit opens the ledger, closed at once
-    ASSERT_EQ(ModVELK::GetSelectedPatient(), true);
-
+    const Admission admission = selectAdmission();
     walkMenuAndToolbar(main);
-
-    // The second report menu: every item, those its site hides included, each from a freshly
-    // opened menu since some close it.
-    for (const period::AdditionalReportItem& item : period::additionalReportItems())
-        walk(QStringLiteral("frmAdditionalReports.") + QLatin1String(item.name), [&item] {
-            period::OpenAdditionalReports();
-            ui::form<period::frmAdditionalReports>().item(QLatin1String(item.name))->trigger();
-        }, {});
-
-    // The ledger: its buttons, its popup menus and, from its first button, the statement window's
-    // menus. "Next Patient" unloads the ledger and goes last; "Close" only closes it.
-    const QStringList inLedger{QStringLiteral("frmPatientsLedger")};
-    whileLedger([&](frmPatientsLedger& l) {
-        for (int i = 0; i <= 18; ++i) {
-            const QString name = QStringLiteral("cmdOptions_%1").arg(i);
-            if (i == 0 || i == 7 || i == 9)
-                continue;
-            walk(QStringLiteral("frmPatientsLedger.") + name, [&] { ledger::commands::run(name, l); }, inLedger);
-        }
-        EXPECT_TRUE(ledger::commands::has(QStringLiteral("cmdOptions_9")));
-        for (const char* menu : {"mnuReceivableLedger", "mnuReports", "mnuCon"})
-            for (QAction* a : ledger::ledgerMenu(l, QLatin1String(menu))->actions())
-                walk(QStringLiteral("frmPatientsLedger.") + a->objectName(), [a] { a->trigger(); }, inLedger);
-
-        desktop.windows.whileModal(QStringLiteral("frmStatementOfAccountOptions"), [&](QWidget& w) {
-            const QStringList inStatement{QStringLiteral("frmPatientsLedger"), QStringLiteral("frmStatementOfAccountOptions")};
-            QList<QAction*> statementItems;
-            for (QAction* top : w.findChild<QMenuBar*>()->actions())
-                if (top->menu())
-                    leaves(top->menu(), [](QAction*) { return true; }, statementItems);
-            EXPECT_FALSE(statementItems.isEmpty());
-            for (QAction* a : statementItems)
-                walk(QStringLiteral("frmStatementOfAccountOptions.") + a->objectName(), [a] { a->trigger(); }, inStatement);
-        });
-        walk(QStringLiteral("frmPatientsLedger.cmdOptions_0"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_0"), l); },
-             inLedger);
-        walk(QStringLiteral("frmPatientsLedger.cmdOptions_7"), [&] { ledger::commands::run(QStringLiteral("cmdOptions_7"), l); },
-             {});
-    });
-    step(QStringLiteral("open the ledger"));
-    app::commands::run(QStringLiteral("OpenSelectedLedger"));
-
-    // The list of patients: a choice of the admission under each form type opens its window.
-    const std::pair<const char*, const char*> formTypes[] = {
-        {"Patient's Ledger", "frmPatientsLedger"},
-        {"Manual Posting", "frmManualPosting"},
-        {"Transaction Entry", "frmTransactionEntry"},
-        {"Transaction Correction Entry", "frmTransactionEntry"},
-        {"List Of AR Entries", "frmReportViewervbModal"},
-        {"Zoning Entry", "frmZoningEntry"},
-        {"Update Account Number", "frmUpDateAccountNum"},
-    };
-    for (const auto& [formType, window] : formTypes) {
-        const size_t shownBefore = desktop.windows.shown.size();
-        walk(QStringLiteral("frmLookUp.") + QLatin1String(formType), [&] {
-            auto& list = ui::form<patients::frmLookUp>();
-            list.FormType = QLatin1String(formType);
-            list.SearchCriteria = hospNum;
-            desktop.windows.whileModal(QStringLiteral("frmLookUp"), [&](QWidget& w) {
-                auto& f = static_cast<patients::frmLookUp&>(w);
-                auto* grid = f.control<QTableWidget>(QStringLiteral("grdLookup"));
-                for (int row = 0; row < grid->rowCount(); ++row)
-                    if (grid->item(row, 9) && grid->item(row, 9)->text().trimmed() == idnum)
-                        grid->setCurrentCell(row, 1);
-                ASSERT_GE(grid->currentRow(), 0) << "the admission is in the list";
-                f.Choose();
-            });
-            list.showModal();
-        }, {});
-        bool opened = false;
-        for (size_t i = shownBefore; i < desktop.windows.shown.size(); ++i)
-            opened = opened || desktop.windows.shown[i].name == QLatin1String(window);
-        EXPECT_TRUE(opened) << formType << " opens " << window;
-    }
+    walkReportMenuLedgerAndLists(admission);
 
     // The access prompt's jobs, as it runs them once the code is right.
     for (const char* job : {"Transfer Old Transactions", "Purging", "Recompute AR - In Patient", "Recompute AR - Out Patient"})
@@ -247,37 +265,28 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
          [&] { registration->control<QPushButton>(QStringLiteral("cmdBuild"), 1)->click(); }, {});
 
     EXPECT_GT(walked, 100);
-    QStringList expected;
-    for (const Later& l : kLater)
-        expected << QLatin1String(l.command);
     unavailable.sort();
-    expected.sort();
-    EXPECT_EQ(unavailable, expected) << laterList(unavailable).toStdString();
+    EXPECT_EQ(unavailable, QStringList()) << "\"not available\" at the demo site:\n" << laterList(unavailable).toStdString();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
 }
 
-// The sites whose rules show other menu items and toolbar buttons than the demo's: each item
-// they show opens its window, or is one of those still waiting for theirs. Only a new "not
-// available" fails here: the lists are shared with the demo's walk, where they must match whole.
+// The sites whose rules show other menu items and toolbar buttons than the demo's: every command
+// walked again there; exactly the site's commands listed above still answer "not available".
 TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
 {
     for (const char* site : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"}) {
         SCOPED_TRACE(site);
-        QStringList expected;
-        for (const Later& l : kLater)
-            expected << QLatin1String(l.command);
-        for (const SiteLater& l : kSiteLater)
-            if (qstrcmp(l.site, site) == 0)
-                expected << QLatin1String(l.command);
         db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = '%1'").arg(QLatin1String(site)));
         app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
         ASSERT_EQ(ModVELK::HospitalInfo.ClientName, QLatin1String(site));
         unavailable.clear();
+        logged.clear();
+        const Admission admission = selectAdmission();
         walkMenuAndToolbar(main);
-        QStringList unexpected;
-        for (const QString& name : unavailable)
-            if (!expected.contains(name))
-                unexpected << name;
-        EXPECT_TRUE(unexpected.isEmpty()) << site << " answers \"not available\" for:\n" << laterList(unexpected).toStdString();
+        walkReportMenuLedgerAndLists(admission);
+        unavailable.sort();
+        EXPECT_EQ(unavailable, laterAt(site)) << site << " answers \"not available\" for:\n" << laterList(unavailable).toStdString();
+        EXPECT_TRUE(logged.isEmpty()) << site << ":\n" << logged.join(QLatin1Char('\n')).toStdString();
         step(QStringLiteral("log out at ") + QLatin1String(site));
         main.hide();
         ui::discardForms();

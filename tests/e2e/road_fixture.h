@@ -21,6 +21,7 @@
 #include "patients/register_commands.h"
 #include "patients/searcher.h"
 #include "payments/register_commands.h"
+#include "platform/db/log.h"
 #include "platform/db/trace.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
@@ -49,6 +50,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -133,9 +135,12 @@ protected:
         QFile::remove(QDir(outputFolder()).filePath(m_caseName + QStringLiteral(".png")));
         watch = new RoadFailureWatch(*this);
         ::testing::UnitTest::GetInstance()->listeners().Append(watch);
+        // The program's log as the program keeps it, in a folder of the case's own.
+        m_logFile = db::installLogFile(m_logFolder.path());
     }
     ~RoadTest() override
     {
+        db::uninstallLogFile();
         delete ::testing::UnitTest::GetInstance()->listeners().Release(watch);
         if (QWidget* w = ModVELK::MainWindow())
             w->hide();
@@ -165,6 +170,26 @@ public:
                 if (w->objectName() == it->name && w->isVisible())
                     return w;
         return ModVELK::MainWindow();
+    }
+
+    // What the log took in as a warning or an error since the last call: a failed statement, a
+    // rolled-back save, an error the clerk was shown, or one of Qt's own complaints. The offscreen
+    // screen's notes that it cannot raise or resize a window are about the test's screen, not
+    // the program, and are passed over.
+    QStringList newLogProblems()
+    {
+        QFile log(m_logFile);
+        if (m_logFile.isEmpty() || !log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {QStringLiteral("the log file could not be read: ") + m_logFile};
+        log.seek(m_logSeen);
+        const QString added = QString::fromUtf8(log.readAll());
+        m_logSeen = log.pos();
+        QStringList problems;
+        static const QRegularExpression level(QStringLiteral("^\\S+ \\S+ (warning|error|fatal) "));
+        for (const QString& line : added.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (level.match(line).hasMatch() && !line.contains(QLatin1String("This plugin does not support")))
+                problems << line;
+        return problems;
     }
 
     // The state a failure shows: step, window, focused control, last message box; the first
@@ -394,6 +419,9 @@ protected:
     RoadFailureWatch* watch = nullptr;
 
 private:
+    QTemporaryDir m_logFolder;
+    QString m_logFile;
+    qint64 m_logSeen = 0;
     QString m_caseName;
     QString m_step = QStringLiteral("before the log-in");
     bool m_shot = false;
