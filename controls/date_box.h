@@ -22,11 +22,12 @@ public:
     // Shows `date` as "mm/dd/yyyy"; an invalid date empties the box.
     void setDate(const QDate& date);
 
+    // The same readings of a text held elsewhere (a rule checked without the box).
+    static Reading readingOf(const QString& text);
+    static QDate dateOf(const QString& text);
+
     // The characters a typed key may put into the box.
     static bool takesCharacter(QChar c);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace controls
