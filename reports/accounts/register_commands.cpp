@@ -1,5 +1,6 @@
 #include "reports/accounts/register_commands.h"
 #include "app/commands.h"
+#include "reports/accounts/aging_options.h"
 #include "reports/accounts/aging_posting.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/income_dialogs.h"
@@ -35,6 +36,7 @@ void registerCommands()
 {
     using app::commands::add;
     registerIncomeCommands();
+    registerAgingOptionsCommands();
     add(QStringLiteral("mnuPosting"), [] { ui::form<frmQO>().showModal(); });
     add(QStringLiteral("mnuAccountsReceivableDetail"), [] {
         openReceivables(QStringLiteral("Summary Report - Accounts Receivable"), [](frmAccountsReceivable_byPeriod& d) {

@@ -45,7 +45,6 @@ const SiteLater kSiteLater[] = {
     {"RWZ", "mnuEmployees", kSiteReports},
     {"RWZ", "mnuTransaction", kSiteReports},
     {"PXF", "mnuReceivableMovement", kSiteReports},
-    {"PXF", "mnuPXFReceivableAging", kPeriodReports},
     {"ZEKPO", "mnuUnpaid", kAccountReports},
     {"ZEKPO", "mnuFullyPaid", kAccountReports},
 };

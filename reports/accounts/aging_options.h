@@ -1,0 +1,47 @@
+#pragma once
+#include "reports/accounts/aging_options_reports.h"
+#include "reports/accounts/report_frame.h"
+
+namespace controls {
+class DateBox;
+}
+
+namespace accounts {
+
+// PXF's receivable aging of one company, one business class or the personal accounts. Codes
+// are checked through the data layer's searches and picked from its list window; the dates may
+// be left empty (defaults filled at OK). It stays open behind the viewer, so that several
+// agings can be printed in a row.
+class frmAgingOptions : public ReportDialog {
+public:
+    frmAgingOptions();
+
+    void print() override;
+    AgingChoice choice() const;
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scopeChosen();
+    void pickCompany();
+    void pickClassification();
+    // The searches of OK; false after a refusal or a failure (told).
+    bool findAccount(QString& code);
+    bool findClassification(QString& code);
+    void refuse(const QString& message, QWidget* focus);
+
+    QLabel* Label9;
+    QGroupBox *Frame1, *Frame2, *Frame3, *Frame4;
+    QRadioButton *optCompanyRange, *optSpecific, *optPersonalOnly, *optSummary, *optDetailed;
+    QLineEdit *txtFirstCompany, *txtClassification;
+    QPushButton *cmdHelp1, *cmdHelp3, *cmdOk, *cmdExit;
+    controls::DateBox *DTPicker1, *DTPicker2;
+    QCheckBox *chkDebit, *chkCredit, *chkProfFee;
+};
+
+void registerAgingOptionsCommands();
+
+} // namespace accounts

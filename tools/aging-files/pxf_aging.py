@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes PXF's 36 receivable aging files into reports/files/PXF/ from one template.
+
+Run from the top of the tree after changing the template: python3 tools/aging-files/pxf_aging.py
+Each file is checked in whole; edit this template, never the files, so that the 36 stay alike.
+
+A file's choice: the scope (one company, one business class, the personal accounts), the
+layout (detailed: an account a line; summary: a patient a line, or a company a line for a
+business class), the side (accounts owing, accounts in credit, or both) and whether the
+doctors' fees count in the balance. Every file receives the same four values: 0 the company
+account or business-class code (empty for the personal accounts), 1 start, 2 end (mm/dd/yyyy),
+3 the dialog's kind code (one of 1, 2, 4 to 8, 10 to 12; the file itself is the choice, so
+nothing depends on it).
+"""
+import os
+import sys
+import textwrap
+
+SCOPES = {
+    "company": ("ONE COMPANY", "L.AccountNum = {?Account}"),
+    "specification": ("THE COMPANIES OF A BUSINESS CLASS", "L.IsCompany = 1 AND L.Class = {?Account}"),
+    "personal": ("PERSONAL ACCOUNTS", "L.IsCompany = 0"),
+}
+SIDES = {
+    "": ("debit and credit balances", "<> 0"),
+    "debitonly": ("debit balances only", "> 0"),
+    "creditonly": ("credit balances only", "< 0"),
+}
+AMOUNT = "#,##0.00;(#,##0.00)"
+BUCKETS = [("B1", "0-29 days"), ("B2", "30-59 days"), ("B3", "60-89 days"), ("B4", "90-119 days"), ("B5", "120 days & over")]
+
+
+def file_name(scope, summary, side, pf):
+    return "aging" + scope + ("summary" if summary else "") + side + ("WithPF" if pf else "") + "_PXF.rpt"
+
+
+def account_query(scope, side, pf):
+    """The accounts of the scope with a balance of the side, aged at the end date."""
+    balance = "sum(L.HospitalAmount + L.FeeAmount)" if pf else "sum(L.HospitalAmount)"
+    buckets = ",\n".join(
+        "           CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, {?EndDate}, 101)) = %d "
+        "THEN A.Balance ELSE 0 END AS Bucket%d" % (i, i) for i in range(1, 6))
+    return (
+        "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass, A.PatientGroup,\n"
+        "           A.AgingDate, A.Hospital, A.Fee, A.Balance,\n" + buckets + "\n"
+        "    FROM (SELECT L.IDNum, max(L.HospNum) AS HospNum, max(L.PatientName) AS PatientName, L.AccountNum,\n"
+        "                 max(L.Company) AS Company, max(isnull(B.BusinessClass, isnull(L.Class, ''))) AS BusinessClass,\n"
+        "                 max(CASE WHEN L.PatientType = 'O' THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END) AS PatientGroup,\n"
+        "                 max(L.AgingDate) AS AgingDate, sum(L.HospitalAmount) AS Hospital, sum(L.FeeAmount) AS Fee,\n"
+        "                 " + balance + " AS Balance\n"
+        "          FROM {table} L\n"
+        "          LEFT JOIN Build_File..tbCoBusinessClass B ON B.Code = L.Class\n"
+        "          WHERE L.TransDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
+        "            AND L.AgingDate >= convert(datetime, {?StartDate}, 101)\n"
+        "            AND L.AgingDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
+        "            AND " + SCOPES[scope][1] + "\n"
+        "          GROUP BY L.IDNum, L.AccountNum\n"
+        "          HAVING " + balance + " " + SIDES[side][1] + ") A")
+
+
+def query(scope, summary, side, pf):
+    inner = account_query(scope, side, pf)
+    if not summary:
+        order = {"company": "A.PatientName, A.IDNum", "specification": "A.Company, A.PatientName, A.IDNum",
+                 "personal": "A.PatientGroup, A.PatientName, A.IDNum"}[scope]
+        return inner + "\n    ORDER BY " + order
+    # A line per patient (per company for a business class), over the accounts of the side.
+    key = "S.AccountNum" if scope == "specification" else "S.HospNum"
+    name = "max(S.Company) AS Company" if scope == "specification" else "max(S.PatientName) AS PatientName"
+    sums = ", ".join("sum(S.%s) AS %s" % (c, c) for c in
+                     ["Hospital", "Fee", "Balance", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"])
+    indented = inner.replace("\n", "\n    ")
+    return ("SELECT " + key + " AS " + key[2:] + ", " + name + ", max(S.Company) AS CompanyName, "
+            "max(S.BusinessClass) AS BusinessClass, count(*) AS Accounts,\n           " + sums + "\n"
+            "    FROM (" + indented + ") S\n"
+            "    GROUP BY " + key + "\n"
+            "    ORDER BY " + ("max(S.Company)" if scope == "specification" else "max(S.PatientName)") + ", " + key)
+
+
+def columns(scope, summary, pf):
+    cols = []
+    if summary:
+        if scope == "specification":
+            cols += [("Company", "*", "left", "Company"), ("AccountNum", "0.9in", "left", "Acct. No.")]
+        else:
+            cols += [("Patient", "*", "left", "Patient's Name"), ("HospNum", "0.9in", "left", "Hosp. #")]
+        cols += [("Accounts", "0.6in", "right", "Accounts")]
+    else:
+        cols += [("IDNum", "0.9in", "left", "Adm. #"), ("Patient", "*", "left", "Patient's Name"),
+                 ("Aged", "0.85in", "left", "Discharged")]
+    if pf:
+        cols += [("Hospital", "1.0in", "right", "Hospital Bill"), ("Fees", "1.0in", "right", "Prof. Fees")]
+    cols += [(b, "1.0in", "right", h) for b, h in BUCKETS]
+    cols += [("Balance", "1.1in", "right", "Balance")]
+    return cols
+
+
+def amounts(pf, fmt):
+    """The amount cells of a line: `fmt` takes the column and the field."""
+    cells = []
+    if pf:
+        cells += [fmt("Hospital", "Hospital"), fmt("Fees", "Fee")]
+    cells += [fmt("B%d" % i, "Bucket%d" % i) for i in range(1, 6)]
+    cells += [fmt("Balance", "Balance")]
+    return cells
+
+
+def total_line(label_cells, pf, options, aggregate="sum"):
+    return " | ".join([label_cells] + amounts(pf, lambda c, f: "%s%s: {%s %s:%s}" % (c, options, aggregate, f, AMOUNT)))
+
+
+def build(scope, summary, side, pf):
+    name = file_name(scope, summary, side, pf)
+    scope_text = SCOPES[scope][0]
+    layout = "SUMMARY" if summary else "DETAILED"
+    what = {
+        ("company", False): "each account of the company with a balance, a line per admission or visit",
+        ("company", True): "the company's accounts with a balance, a line per patient",
+        ("specification", False): "each account with a balance of the companies of one business class, under its company",
+        ("specification", True): "the companies of one business class, a line per company over its accounts with a balance",
+        ("personal", False): "each personal account with a balance, in-patients and out-patients apart",
+        ("personal", True): "the personal accounts with a balance, a line per patient",
+    }[(scope, summary)]
+    side_text = SIDES[side][0]
+    fee_text = "hospital bill and professional fees" if pf else "hospital bill only"
+    out = []
+    w = out.append
+    head = "%s: PXF's receivable aging, %s: %s (%s; %s). Generated by tools/aging-files/pxf_aging.py: " \
+           "edit the template there, not this file." % (name, layout.lower(), what, side_text, fee_text)
+    for line in textwrap.wrap(head, 96):
+        w("# " + line)
+    w("# An account's balance is its share summed from the lines posted up to the end date")
+    w("# (Billing..vwVelkCompanyStatementLines, the company agings' own reading), aged from its discharge")
+    w("# (a visit from its date) to the end date in the buckets of Billing.dbo.fnVelkAgingBucket. The")
+    w("# accounts are those discharged from the start to the end date; the side keeps the accounts whose")
+    w("# balance owes (debit), is in credit, or either.")
+    w("# Values: 0 account or business-class code (empty for the personal accounts), 1 start, 2 end")
+    w("# (mm/dd/yyyy), 3 the dialog's kind code (not printed).")
+    w("[report]")
+    w("title = Receivable Aging - %s" % layout.title())
+    w("paper = legal")
+    w("orientation = landscape")
+    w("margins = 0.5in")
+    w("font = Arial 8")
+    w("")
+    w("[parameters]")
+    w("Account   = text")
+    w("StartDate = text")
+    w("EndDate   = text")
+    w("Kind      = text")
+    w("")
+    w("[table Accounts]")
+    w("location = Billing..vwVelkCompanyStatementLines")
+    w("query = " + query(scope, summary, side, pf))
+    w("")
+    w("[columns]")
+    cols = columns(scope, summary, pf)
+    width = max(len(c[0]) for c in cols)
+    for c in cols:
+        w("%s = %-6s %-6s \"%s\"" % (c[0].ljust(width), c[1], c[2], c[3]))
+    w("")
+    w("[page header]")
+    w("center, bold, 12pt: {@heading1}")
+    w("center: {@heading2}")
+    w("blank")
+    w("center, bold, 11pt: RECEIVABLE AGING - %s" % layout)
+    w("center: %s: %s, %s" % (scope_text, side_text, fee_text))
+    w("center: Discharged {?StartDate} to {?EndDate}, aged as of {?EndDate}")
+    w("right: Page {@page} of {@pages}")
+    w("headings")
+    w("")
+    first = cols[0][0]
+    label = cols[0][0] + ".." + cols[2][0] if summary else "IDNum..Aged"
+    if scope == "specification":
+        w("[group header Class]")
+        w("by = BusinessClass")
+        w("tree = {BusinessClass}")
+        w("left, bold: BUSINESS CLASS: {BusinessClass} ({?Account})")
+        w("")
+        if not summary:
+            w("[group header Company]")
+            w("by = Company")
+            w("tree = {Company}")
+            w("left, bold, italic: {AccountNum} {Company}")
+            w("")
+    elif scope == "company":
+        w("[group header Company]")
+        w("by = %s" % ("CompanyName" if summary else "Company"))
+        w("left, bold: {?Account} {%s}" % ("CompanyName" if summary else "Company"))
+        w("")
+    elif not summary:
+        w("[group header Type]")
+        w("by = PatientGroup")
+        w("left, bold: {PatientGroup}")
+        w("")
+    w("[detail]")
+    fmt = lambda c, f: "%s: {%s:%s}" % (c, f, AMOUNT)
+    if summary:
+        if scope == "specification":
+            lead = ["Company: {Company}", "AccountNum: {AccountNum}"]
+        else:
+            lead = ["Patient: {PatientName}", "HospNum: {HospNum}"]
+        lead.append("Accounts: {Accounts}")
+    else:
+        lead = ["IDNum: {IDNum}", "Patient: {PatientName}", "Aged: {AgingDate:mm/dd/yyyy}"]
+    w(" | ".join(lead + amounts(pf, fmt)))
+    w("")
+    count_cell = ", Accounts: {sum Accounts}" if summary else ""
+    label_to = cols[1][0] if summary else "Aged"
+    label_from = cols[0][0]
+    if scope == "specification" and not summary:
+        w("[group footer Company]")
+        w(total_line("%s..%s, right, italic: Total for {Company}:" % (label_from, label_to), pf, ", rule-above"))
+        w("")
+    if scope == "specification":
+        w("[group footer Class]")
+        line = "%s..%s, right, bold: Total for {BusinessClass}:" % (label_from, label_to)
+        if summary:
+            line += " | Accounts, bold, rule-above: {sum Accounts}"
+        w(total_line(line, pf, ", bold, rule-above"))
+        w("")
+    elif scope == "company":
+        w("[group footer Company]")
+        line = "%s..%s, right, bold: Total for {%s}:" % (label_from, label_to, "CompanyName" if summary else "Company")
+        if summary:
+            line += " | Accounts, bold, rule-above: {sum Accounts}"
+        w(total_line(line, pf, ", bold, rule-above"))
+        w("")
+    elif not summary:
+        w("[group footer Type]")
+        w(total_line("%s..%s, right, italic: Total for {PatientGroup}:" % (label_from, label_to), pf, ", rule-above"))
+        w("")
+    w("[report footer]")
+    w("rule")
+    line = "%s..%s, right, bold: Grand total:" % (label_from, label_to)
+    if summary:
+        line += " | Accounts, bold: {sum Accounts}"
+    w(total_line(line, pf, ", bold"))
+    if summary:
+        w("left, italic: {count:plural %s/%s}" % (("company", "companies") if scope == "specification" else ("patient", "patients")))
+    else:
+        w("left, italic: {count:plural account/accounts}")
+    w("")
+    w("[page footer]")
+    w("left: Printed {@printdate:mm/dd/yyyy} | right: Page {@page} of {@pages}")
+    return name, "\n".join(out) + "\n"
+
+
+def main():
+    top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    folder = os.path.join(top, "reports", "files", "PXF")
+    os.makedirs(folder, exist_ok=True)
+    written = 0
+    for scope in SCOPES:
+        for summary in (False, True):
+            for side in SIDES:
+                for pf in (False, True):
+                    name, text = build(scope, summary, side, pf)
+                    with open(os.path.join(folder, name), "w", newline="\n") as f:
+                        f.write(text)
+                    written += 1
+    print("%d files written to %s" % (written, folder), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
