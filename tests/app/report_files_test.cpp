@@ -967,14 +967,7 @@ TEST_F(ReportFilesTest, EachFamilyOfDisbursementReportsEndsOnTheSameGrandTotals)
         for (const char* name : family.files) {
             SCOPED_TRACE(name);
             ModVELK::LoadReport(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(name), family.values);
-            const auto doc = ModVELK::CurrentReport()->document();
-            QStringList totals;
-            for (const auto& page : doc->pages)
-                for (const auto& row : page.rows)
-                    if (row.band == report::BandKind::ReportFooter)
-                        for (const auto& c : row.cells)
-                            if (c.aggregate && c.value.isNumber())
-                                totals << c.value.toCurrency().twoDecimals();
+            QStringList totals = testsupport::reportFooterTotals(*ModVELK::CurrentReport()->document());
             ASSERT_GE(totals.size(), family.amounts);
             totals = totals.mid(totals.size() - family.amounts);
             EXPECT_NE(totals.last(), QLatin1String("0.00"));

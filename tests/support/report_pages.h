@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/document.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace testsupport {
@@ -54,6 +55,20 @@ inline QString documentText(const report::Document& d)
     };
     groups(d.groups, 0);
     return s;
+}
+
+// The figures the report footer totals, in print order, with two decimals: what two reports of
+// one family must end on alike.
+inline QStringList reportFooterTotals(const report::Document& d)
+{
+    QStringList totals;
+    for (const auto& page : d.pages)
+        for (const auto& row : page.rows)
+            if (row.band == report::BandKind::ReportFooter)
+                for (const auto& c : row.cells)
+                    if (c.aggregate && c.value.isNumber())
+                        totals << c.value.toCurrency().twoDecimals();
+    return totals;
 }
 
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "dataaccess/shared_recordset.h"
 #include "reports/accounts/aging_options.h"
 #include "reports/accounts/aging_options_reports.h"
+#include "support/report_pages.h"
 #include <QGroupBox>
 #include <QPushButton>
 #include <set>
@@ -200,15 +201,7 @@ protected:
     QStringList footerTotals(const QString& file, const std::vector<db::Value>& values)
     {
         ModVELK::LoadReport(ModVELK::ReportPath + QDir::separator() + file, values);
-        const auto doc = ModVELK::CurrentReport()->document();
-        QStringList totals;
-        for (const auto& page : doc->pages)
-            for (const auto& row : page.rows)
-                if (row.band == report::BandKind::ReportFooter)
-                    for (const auto& c : row.cells)
-                        if (c.aggregate && c.value.isNumber())
-                            totals << c.value.toCurrency().twoDecimals();
-        return totals;
+        return testsupport::reportFooterTotals(*ModVELK::CurrentReport()->document());
     }
 };
 
