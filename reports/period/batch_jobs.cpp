@@ -31,14 +31,11 @@ QString batchJobRefusal(const QString& title, const QDate& start, const QDate& e
         return QStringLiteral("Purging as of %1 was not run: this program's server has no purging procedure, so no account "
                               "was purged.")
             .arg(batchJobDay(end));
-    if (title.compare(QLatin1String(kBatchRecomputeIn), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("AR In Patient as of %1 was not recomputed: this program's server has no procedure for the "
+    const bool in = title.compare(QLatin1String(kBatchRecomputeIn), Qt::CaseInsensitive) == 0;
+    if (in || title.compare(QLatin1String(kBatchRecomputeOut), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("AR %1 Patient as of %2 was not recomputed: this program's server has no procedure for the "
                               "closing receivables, so nothing was changed.")
-            .arg(batchJobDay(end));
-    if (title.compare(QLatin1String(kBatchRecomputeOut), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("AR Out Patient as of %1 was not recomputed: this program's server has no procedure for the "
-                              "closing receivables, so nothing was changed.")
-            .arg(batchJobDay(end));
+            .arg(in ? QStringLiteral("In") : QStringLiteral("Out"), batchJobDay(end));
     if (title.compare(QLatin1String(kBatchTransfer), Qt::CaseInsensitive) == 0)
         return QStringLiteral("The transactions from %1 to %2 were not transferred: this program's server has no procedure "
                               "for moving old transactions, so nothing was changed.")

@@ -1,11 +1,13 @@
-// The disbursement clerk's road through the real windows at the site that pays its doctors through
-// the bank, on a fresh demo database from the log-in on: a month of doctors' fees paid by cash
-// patients is listed, posted, written to the bank's file and taken back, each step reached from
-// the menu and checked against what the next window, the file and the stored rows show.
+// The doctors' roads through the real windows, on a fresh demo database from the log-in on: at the
+// site that pays its doctors through the bank, a month of doctors' fees paid by cash patients is
+// listed, posted, written to the bank's file and taken back; at the imaging site, the month's
+// commission run. Each step is reached from the menu and checked against what the next window,
+// the file and the stored rows show.
 #include "app/report_viewers.h"
 #include "doctors/disbursement_window.h"
 #include "platform/report/preview.h"
 #include "road_fixture.h"
+#include <QComboBox>
 #include <QDateEdit>
 #include <QTemporaryDir>
 
@@ -162,6 +164,75 @@ TEST_F(DoctorsRoad, AMonthOfFeesIsListedPostedWrittenToTheBankFileAndUnposted)
         EXPECT_EQ(boxTexts(), "Disbursement successfully posted!") << "an unposted month can be posted again";
         press(f, "cmdCancel");
     }
+}
+
+// At the imaging site: the month's commission run from its wizard, unlocked with its access code;
+// the run takes the next number of its series, tags the month's exams of the accounts paid in
+// full and prints each attending doctor's commission at the centre's rate.
+TEST_F(DoctorsRoad, TheMonthsCommissionRunIsNumberedFromItsSeriesAndGivesEachDoctorsCommission)
+{
+    db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = 'PXF'"));
+    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    ASSERT_EQ(ModVELK::HospitalInfo.ClientName, "PXF");
+    const int last = int(db.scalar(QStringLiteral("Select max(LastCommissionNum) From Billing..tbVelkLastCommissionNum")).toLong());
+    const QString number = QStringLiteral("%1").arg(last + 1, 10, 10, QLatin1Char('0'));
+    const QDate today = testsupport::DemoDatabase::demoNow().date();
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1), end = first.addMonths(1).addDays(-1);
+    const QString month = QStringLiteral("T.TransDate >= '%1' And T.TransDate < '%2'")
+                              .arg(first.toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate));
+    // The month's CT exams of admissions that owe nothing any more, each doctor's commission at
+    // the centre's rate, worked out from the lines and the rate table.
+    const QString paidExams = QStringLiteral(
+        "From Billing..tbVelkTransactions T Where T.RevenueID = 'CT' And T.DrCr = 'D' And T.Amount > 0 And %1 "
+        "And (Select isnull(sum(L.SignedAmount), 0) From Billing..vwVelkReportLines L Where L.IDNum = T.IDNum) <= 0").arg(month);
+    const int exams = db.count(QStringLiteral("Billing..tbVelkTransactions T"), paidExams.section(QStringLiteral(" Where "), 1));
+    ASSERT_GT(exams, 0) << "the demo has a paid CT exam last month";
+    const std::int64_t commission = db.scalar(QStringLiteral(
+        "Select sum(round(T.Amount * (Select R.Rate From Build_File..tbCoCommissionRate R Where R.RevenueID = 'CT' And R.ItemID = ''), 2)) ")
+                                              + paidExams).toCurrency().tenThousandths();
+    ASSERT_GT(commission, 0) << "the centre has a commission rate";
+
+    step(QStringLiteral("PXF Reports > Commission Report: the CT run of last month"));
+    QString printed, caption;
+    bool ran = false;
+    desktop.windows.whileModal(QStringLiteral("frmCommission"), [&](QWidget& w) {
+        auto& f = static_cast<ui::Form&>(w);
+        QApplication::setActiveWindow(&f);
+        auto* next = f.control<QPushButton>(QStringLiteral("cmdNext"));
+        EXPECT_FALSE(next->isEnabled()) << "locked until the code is typed";
+        QLineEdit* code = f.control<QLineEdit>(QStringLiteral("txtPassword"));
+        code->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(code, QStringLiteral("belmut.qox"));
+        ASSERT_TRUE(next->isEnabled());
+        auto* centre = f.control<QComboBox>(QStringLiteral("Combo1"));
+        centre->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(centre, Qt::Key_Home);
+        for (int i = 0; i < centre->count() && !centre->currentText().contains(QLatin1String("(CT)")); ++i)
+            QTest::keyClick(centre, Qt::Key_Down);
+        ASSERT_EQ(centre->currentText(), "CT-Scan (CT)");
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& v) {
+            auto& viewer = static_cast<frmReportViewervbModal&>(v);
+            caption = viewer.windowTitle();
+            printed = roadPagesText(*viewer.preview()->document());
+        });
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Space);
+        ran = QTest::qWaitFor([&] { return next->isEnabled(); }, 20000);
+    });
+    chooseMenu(main, {QStringLiteral("mnuPXF"), QStringLiteral("mnuCommission")});
+    ASSERT_TRUE(ran) << "the run came back to idle";
+    EXPECT_EQ(boxTexts(), QString());
+    EXPECT_EQ(caption, "Commission Report");
+    EXPECT_EQ(db.scalar(QStringLiteral("Select max(LastCommissionNum) From Billing..tbVelkLastCommissionNum")).toLong(), last + 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkRevenueCommission"),
+                       QStringLiteral("CommissionNum = '%1' And RevenueID = 'CT'").arg(number)), 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCommissionTag"), QStringLiteral("CommissionNum = '%1'").arg(number)), exams);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Control No. ") + number)) << printed.toStdString();
+    const auto total = QRegularExpression(QStringLiteral("^Total, (\\d+) exams?:.*\\t([^\\t]+)$"), QRegularExpression::MultilineOption)
+                           .match(printed);
+    ASSERT_TRUE(total.hasMatch()) << printed.toStdString();
+    EXPECT_EQ(total.captured(1).toInt(), exams);
+    EXPECT_EQ(shownAmount(total.captured(2)), commission) << printed.toStdString();
 }
 
 } // namespace

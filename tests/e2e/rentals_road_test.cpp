@@ -1,10 +1,14 @@
 // The rentals clerk's road through the real windows, on a fresh demo database from the log-in on:
 // a clinic renter's month assessed line by line, one line paid with the cashier's receipt, the
-// other revoked, each reached from the Rental menu and checked against the stored lines.
+// other revoked, each reached from the Rental menu and checked against the stored lines and
+// against the detailed rental report, asked for from the same menu after each step.
 #include "controls/ctl_grid.h"
+#include "app/report_viewers.h"
 #include "controls/date_picker.h"
 #include "rentals/individual_assess.h"
 #include "rentals/payment_window.h"
+#include "reports/period/report_period.h"
+#include <QDateEdit>
 #include "road_fixture.h"
 
 using namespace roade2e;
@@ -24,6 +28,32 @@ protected:
         QStringList out;
         for (const auto& r : rs.rows())
             out << QStringLiteral("%1 %2 %3").arg(r[0].text(), r[1].toCurrency().twoDecimals(), r[2].text()).trimmed();
+        return out;
+    }
+    // Rental > Rental Report, detailed, over the assessment's year: the lines of reference `ref`
+    // as the report shows them ("<code> <receipt> <status> <assessed> <paid> <revoked> <open>").
+    QStringList reportedLines(app::frmMain& main, const QString& ref)
+    {
+        chooseMenu(main, {QStringLiteral("mnuRental"), QStringLiteral("mnuRentalReport")});
+        auto* dialog = ui::loadedForm<period::frmReportPeriod>();
+        if (!dialog || !dialog->isVisible())
+            throw std::runtime_error("the rental report's dialog did not open");
+        QApplication::setActiveWindow(dialog);
+        dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2026, 1, 1));
+        dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(QDate(2026, 12, 31));
+        QTest::mouseClick(dialog->control<QRadioButton>(QStringLiteral("optDetailed")), Qt::LeftButton);
+        QString text;
+        desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
+            auto& v = static_cast<frmReportViewervbModal&>(w);
+            QTest::qWaitFor([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }, 20000);
+            text = roadPagesText(*v.preview()->document());
+        });
+        QTest::mouseClick(dialog->control<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        dialog->unload();
+        QStringList out;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1Char('\t') + ref + QLatin1Char('\t')))
+                out << line.section(QLatin1Char('\t'), 2);
         return out;
     }
     static void typeInto(QLineEdit* box, const QString& text, bool enter = false)
@@ -63,7 +93,8 @@ protected:
 };
 
 // A renter's month: two lines typed in the assessment entry, the second paid with the cashier's
-// receipt, the first revoked; the paid line can no longer be revoked.
+// receipt, the first revoked; the paid line can no longer be revoked. The rental report shows
+// both lines open, then the paid one with its receipt, then the revoked one as revoked.
 TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
 {
     app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
@@ -96,6 +127,8 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
     });
     chooseMenu(main, {QStringLiteral("mnuRental"), QStringLiteral("mnuIndividualAssess")});
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00", "13 800.50"}));
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
+                                                    "13 ELECTRIC BILL\t\tOPEN\t800.50\t0.00\t0.00\t800.50"}));
 
     step(QStringLiteral("post a partial payment"));
     // The cashier's receipt for the second line.
@@ -109,6 +142,8 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
     });
     EXPECT_EQ(desktop.boxes.texts().value(desktop.boxes.texts().size() - 1), "Payment has been successfully allocated.") << boxTexts().toStdString();
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00", "13 800.50 OR-RENT1"}));
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
+                                                    "13 ELECTRIC BILL\tOR-RENT1\tPAID\t800.50\t800.50\t0.00\t0.00"}));
 
     step(QStringLiteral("revoke the assessment"));
     desktop.boxes.shown.clear();
@@ -122,6 +157,8 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
         QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdRevoke")), Qt::LeftButton);
     });
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00 REVOKED", "13 800.50 OR-RENT1"})) << boxTexts().toStdString();
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\tREVOKED\tREVOKED\t0.00\t0.00\t1,500.00\t0.00",
+                                                    "13 ELECTRIC BILL\tOR-RENT1\tPAID\t800.50\t800.50\t0.00\t0.00"}));
 }
 
 } // namespace

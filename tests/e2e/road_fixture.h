@@ -286,9 +286,19 @@ protected:
             throw std::runtime_error("no menu " + path.front().toStdString());
         const qsizetype amp = top->text().indexOf(QLatin1Char('&'));
         QApplication::setActiveWindow(&main);
-        if (amp < 0) {
-            // A menu without a letter ("Rental") is opened with a click on the bar.
-            auto* bar = main.findChild<QMenuBar*>();
+        auto* bar = main.findChild<QMenuBar*>();
+        // The letter opens the first visible menu that has it: a later menu sharing it ("&PXF
+        // Reports" after "&Payment Allocation") is clicked, as a clerk does.
+        bool shared = false;
+        for (QAction* other : bar->actions()) {
+            if (other == top)
+                break;
+            const qsizetype at = other->text().indexOf(QLatin1Char('&'));
+            shared = shared || (other->isVisible() && at >= 0 && amp >= 0
+                                && other->text().at(at + 1).toLower() == top->text().at(amp + 1).toLower());
+        }
+        if (amp < 0 || shared) {
+            // A menu without a letter of its own ("Rental") is opened with a click on the bar.
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
             QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000);
         } else {
