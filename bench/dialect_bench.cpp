@@ -85,36 +85,72 @@ sqlite3_stmt* prepared(benchmark::State& state, const char* text)
     return st;
 }
 
+// The SQLite text of `text` % `sample` with the quoted sample turned into `?`, prepared once;
+// null (and the benchmark skipped) when it does not prepare.
+sqlite3_stmt* preparedWithParameter(benchmark::State& state, const char* text, const QString& sample)
+{
+    server::Server& s = database();
+    QString sql = s.translate(QString::fromLatin1(text).arg(sample));
+    sql.replace(QLatin1Char('\'') + sample + QLatin1Char('\''), QStringLiteral("?"));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(s.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(s.handle()));
+        return nullptr;
+    }
+    return st;
+}
+
+// Steps through the rows, reading every value of every row, and resets the statement.
+void readAll(sqlite3_stmt* st)
+{
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
+            case SQLITE_NULL: break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
+            }
+        }
+        ++rows;
+    }
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(rows);
+}
+
 // The same statement as SQLite text, prepared once; every value of every row is read.
 void viaSqlite(benchmark::State& state, const char* text)
 {
     sqlite3_stmt* st = prepared(state, text);
     if (!st)
         return;
+    for (auto _ : state)
+        readAll(st);
+    sqlite3_finalize(st);
+}
+
+// The same statement prepared once with its value as a parameter, a new value bound at each
+// iteration; every value of every row is read, as viaSqlite does.
+void newValueViaSqlite(benchmark::State& state, const char* text, const std::function<QString(int)>& value)
+{
+    sqlite3_stmt* st = preparedWithParameter(state, text, value(0));
+    if (!st)
+        return;
+    int i = 0;
     for (auto _ : state) {
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st);
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, i)); break;
-                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, i)); break;
-                case SQLITE_NULL: break;
-                default:
-                    benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                    benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
-                }
-            }
-            ++rows;
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(rows);
+        const QByteArray v = value(++i).toUtf8();
+        sqlite3_bind_text(st, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        readAll(st);
     }
     sqlite3_finalize(st);
 }
 
 // The rows of a prepared statement copied into the snapshot the program reads (db::Recordset
-// of db::Value, texts as QString).
+// of db::Value, texts kept as the server keeps them).
 db::Recordset copyRows(sqlite3_stmt* st, const QStringList& columns)
 {
     std::vector<std::vector<db::Value>> rows;
@@ -128,7 +164,7 @@ db::Recordset copyRows(sqlite3_stmt* st, const QStringList& columns)
             case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
             case SQLITE_NULL: row.push_back(db::Value::null()); break;
             default:
-                row.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                row.push_back(db::Value::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
             }
         }
         rows.push_back(std::move(row));
@@ -177,15 +213,9 @@ void newValueViaDialect(benchmark::State& state, const char* text, const std::fu
 
 void newValueViaSqliteToValues(benchmark::State& state, const char* text, const std::function<QString(int)>& value)
 {
-    server::Server& s = database();
-    const QString sample = value(0);
-    QString sql = s.translate(QString::fromLatin1(text).arg(sample));
-    sql.replace(QLatin1Char('\'') + sample + QLatin1Char('\''), QStringLiteral("?"));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(s.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(s.handle()));
+    sqlite3_stmt* st = preparedWithParameter(state, text, value(0));
+    if (!st)
         return;
-    }
     const QStringList columns = columnsOf(st);
     int i = 0;
     for (auto _ : state) {
@@ -215,6 +245,7 @@ QString counter(int i) { return QString::number(i); }
 void BM_PointLookup_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kPointPattern, hospNum); }
 void BM_PointLookup_NewNumber_Dialect(benchmark::State& state) { newValueViaDialect(state, kPointNumberPattern, counter); }
 void BM_PointLookup_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kPointPattern, hospNum); }
+void BM_PointLookup_NewValue_Sqlite(benchmark::State& state) { newValueViaSqlite(state, kPointPattern, hospNum); }
 void BM_List50_NewValue_Dialect(benchmark::State& state) { newValueViaDialect(state, kListPattern, namePrefix); }
 void BM_List50_NewValue_SqliteToValues(benchmark::State& state) { newValueViaSqliteToValues(state, kListPattern, namePrefix); }
 
@@ -234,6 +265,7 @@ BENCHMARK(BM_List50_Sqlite);
 // The client writes its values into the text, so most texts it sends are new ones.
 BENCHMARK(BM_PointLookup_NewValue_Dialect);
 BENCHMARK(BM_PointLookup_NewValue_SqliteToValues);
+BENCHMARK(BM_PointLookup_NewValue_Sqlite);
 BENCHMARK(BM_PointLookup_NewNumber_Dialect);
 BENCHMARK(BM_List50_NewValue_Dialect);
 BENCHMARK(BM_List50_NewValue_SqliteToValues);

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 
 #include <QVarLengthArray>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -505,6 +506,26 @@ struct ValueAccess {
     static Value date(std::int64_t msecs) { return Value::fromStamp(msecs); }
 };
 
+QString Value::string() const
+{
+    if (const auto* t = std::get_if<ShortText>(&m_v))
+        return t->toString();
+    return std::get<QString>(m_v);
+}
+
+Value Value::fromUtf8(const char* utf8, qsizetype size)
+{
+    // An empty or long text is made a QString at once: an empty one allocates nothing (and
+    // whether it is null follows the pointer, which is not kept), a long one would anyway.
+    if (!utf8 || size <= 0 || static_cast<std::size_t>(size) > ShortText::kCapacity)
+        return Value(QString::fromUtf8(utf8, size));
+    Value v;
+    ShortText& t = v.m_v.emplace<ShortText>();
+    std::memcpy(t.bytes, utf8, static_cast<std::size_t>(size));
+    t.size = static_cast<std::uint8_t>(size);
+    return v;
+}
+
 Value::Value(bool b) : m_v(std::in_place_type<bool>, b) {}
 Value::Value(std::int16_t i) : m_v(std::in_place_type<std::int16_t>, i) {}
 Value::Value(int i) : m_v(std::in_place_type<std::int32_t>, i) {}
@@ -603,7 +624,7 @@ QString Value::toString() const
     case VarType::Date:
         return dateText(std::get<Stamp>(m_v).msecs);
     case VarType::String:
-        return std::get<QString>(m_v);
+        return string();
     }
     return QString();
 }
@@ -628,7 +649,7 @@ double Value::toDouble() const
     case VarType::Date:
         return serialOf(std::get<Stamp>(m_v).msecs);
     case VarType::String:
-        return textToDouble(std::get<QString>(m_v));
+        return textToDouble(string());
     }
     return 0.0;
 }
@@ -667,7 +688,7 @@ bool Value::toBool() const
     case VarType::Currency:
         return std::get<Currency>(m_v).tenThousandths() != 0;
     case VarType::String: {
-        const QString& s = std::get<QString>(m_v);
+        const QString s = string();
         if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
             return true;
         if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -689,7 +710,7 @@ Currency Value::toCurrency() const
     case VarType::Long:
         return Currency::fromTenThousandths(static_cast<std::int64_t>(toLong()) * 10000);
     case VarType::String:
-        if (!numberToCurrency(numberOrMismatch(std::get<QString>(m_v)), scaled))
+        if (!numberToCurrency(numberOrMismatch(string()), scaled))
             overflow();
         return Currency::fromTenThousandths(scaled);
     default:
@@ -706,7 +727,7 @@ QDateTime Value::toDate() const
         return dateTimeOf(std::get<Stamp>(m_v).msecs);
     case VarType::String: {
         std::int64_t msecs = 0;
-        if (!parseStamp(std::get<QString>(m_v), msecs))
+        if (!parseStamp(string(), msecs))
             typeMismatch();
         return dateTimeOf(msecs);
     }
@@ -729,7 +750,7 @@ bool Value::isNumeric() const
     case VarType::Date:
         return false;
     case VarType::String:
-        return db::isNumeric(std::get<QString>(m_v));
+        return db::isNumeric(string());
     default:
         return true;
     }
@@ -739,7 +760,7 @@ bool Value::isDateLike() const
 {
     if (isDate())
         return true;
-    return isString() && db::isDate(std::get<QString>(m_v));
+    return isString() && db::isDate(string());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -895,7 +916,7 @@ Value operator+(const Value& a, const Value& b)
 {
     // Texts join; Empty joins as "".
     if (a.isString() && (b.isString() || b.isEmpty()))
-        return Value(std::get<QString>(a.m_v) + b.text());
+        return Value(a.string() + b.text());
     if (a.isEmpty() && b.isString())
         return b;
     return arithmetic('+', a, b);
@@ -912,7 +933,13 @@ Value Value::concat(const Value& a, const Value& b)
     return Value(a.text() + b.text());
 }
 
-bool operator==(const Value& a, const Value& b) { return a.m_v == b.m_v; }
+bool operator==(const Value& a, const Value& b)
+{
+    // A text reads the same whichever way it is kept.
+    if (a.isString() && b.isString())
+        return a.string() == b.string();
+    return a.m_v == b.m_v;
+}
 
 // ---------------------------------------------------------------------------------------
 

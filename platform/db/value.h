@@ -47,8 +47,16 @@ public:
     static Value null();
     static Value currency(double d);         // banker's rounding to four decimals; Overflow out of range
     static Value fromScaledCurrency(std::int64_t scaled);
+    // The String value of UTF-8 text, reading as QString::fromUtf8(utf8, size) reads. A short
+    // text is kept as its bytes and read into a QString only when a caller asks for it: the
+    // rows of a result set are made of such texts and most are read a few columns at a time.
+    static Value fromUtf8(const char* utf8, qsizetype size);
 
-    VarType type() const { return static_cast<VarType>(m_v.index()); }
+    VarType type() const
+    {
+        const std::size_t i = m_v.index();
+        return i == kShortIndex ? VarType::String : static_cast<VarType>(i);
+    }
     bool isEmpty() const { return type() == VarType::Empty; }
     bool isNull() const { return type() == VarType::Null; }
     bool isNumber() const; // Boolean excluded: Integer, Long, Double, Currency
@@ -99,8 +107,20 @@ private:
     static Value fromStamp(std::int64_t msecs);
     friend struct ValueAccess;
 
+    // A short text in UTF-8, held in the value itself: no allocation to make, copy or free it.
+    struct ShortText {
+        static constexpr std::size_t kCapacity = sizeof(QString) - 1;
+        char bytes[kCapacity];
+        std::uint8_t size;
+        QString toString() const { return QString::fromUtf8(bytes, size); }
+        friend bool operator==(const ShortText& a, const ShortText& b) { return a.toString() == b.toString(); }
+    };
+    // The text of a String value, however it is kept.
+    QString string() const;
+
     using Storage = std::variant<std::monostate /*Empty*/, std::nullptr_t /*Null*/, bool, std::int16_t,
-                                 std::int32_t, double, Currency, Stamp, QString>;
+                                 std::int32_t, double, Currency, Stamp, QString, ShortText /*String*/>;
+    static constexpr std::size_t kShortIndex = 9;
     Storage m_v;
 };
 

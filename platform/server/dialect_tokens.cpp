@@ -5,15 +5,16 @@ namespace server::dialect {
 
 namespace {
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c == u'@'; }
+// Inline: the shape of every text sent reads each of its characters through these.
+inline bool isIdentStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#' || c == u'@'; }
 
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
+inline bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$'; }
 
 // Numbers, read alike by the tokenizer and the shape, so that the shape's numbers are the
 // tokens' numbers. A number starts at a figure, or at a "." before one where the token before
 // is no name, "." or ")"; where one ends, with the count of its decimals (-1: no point) and
 // whether it has an exponent. A letter right after it is no number (an error to the tokenizer).
-bool startsNumber(const QChar* p, qsizetype i, qsizetype n, bool afterName)
+inline bool startsNumber(const QChar* p, qsizetype i, qsizetype n, bool afterName)
 {
     return p[i].isDigit() || (p[i] == u'.' && i + 1 < n && p[i + 1].isDigit() && !afterName);
 }
@@ -252,22 +253,23 @@ std::optional<Shape> shapeOf(const QString& text)
         }
         if (c == u'\'') {
             shape.key.append(p + copied, i - copied);
-            ++i;
-            QString value;
-            for (;;) {
+            // The text up to its closing quote, taken whole between doubled quotes (one each).
+            qsizetype from = ++i;
+            while (i < n && p[i] != u'\'')
+                ++i;
+            if (i >= n)
+                return std::nullopt;
+            QString value = i > from ? QString(p + from, i - from) : QString(); // '' stays a null text
+            while (i + 1 < n && p[i + 1] == u'\'') {
+                value += u'\'';
+                from = i += 2;
+                while (i < n && p[i] != u'\'')
+                    ++i;
                 if (i >= n)
                     return std::nullopt;
-                if (p[i] == u'\'') {
-                    if (i + 1 < n && p[i + 1] == u'\'') {
-                        value += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += p[i++];
+                value.append(p + from, i - from);
             }
+            ++i;
             shape.key += value.contains(u'[') ? QLatin1String("'['") : QLatin1String("''");
             shape.literals.push_back(std::move(value));
             copied = i;

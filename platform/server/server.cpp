@@ -60,7 +60,8 @@ db::Value readValue(sqlite3_stmt* st, int i, TypeClass kind)
     if (t == SQLITE_NULL)
         return db::Value::null();
     auto text = [&] {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return db::Value::fromUtf8(p, sqlite3_column_bytes(st, i));
     };
     auto number = [&]() -> db::Value {
         if (t == SQLITE_INTEGER)

@@ -460,3 +460,84 @@ TEST(Value, DatesReadAndWrite)
     EXPECT_EQ(dt(2024, 1, 5, 23, 59, 59, 600).toString().toStdString(), "1/6/2024");
     EXPECT_EQ(dt(2024, 1, 5, 10, 0, 0, 250).toDate().time(), QTime(10, 0, 0, 250));
 }
+
+// A text made from the database's UTF-8 (short ones are kept as their bytes until read) must
+// behave in every reading exactly as the QString of the same bytes does.
+TEST(Value, TextsFromUtf8ReadAsTheQStringOfTheirBytes)
+{
+    struct Bytes {
+        const char* what;
+        const char* data;
+        qsizetype size;
+    };
+    const std::string longest(23, 'x'), tooLong(24, 'x');
+    const std::string accentedAtLimit = std::string(21, 'a') + "\xc3\xa9";   // 23 bytes
+    const std::string accentedPastLimit = std::string(22, 'a') + "\xc3\xa9"; // 24 bytes
+    const Bytes cases[] = {
+        {"no pointer", nullptr, 0},
+        {"empty", "", 0},
+        {"one letter", "A", 1},
+        {"a number", " 12.50 ", 7},
+        {"a negative amount", "-1,234.5", 8},
+        {"true", "tRUE", 4},
+        {"a date", "01/02/2024", 10},
+        {"a date and time", "1/5/2024 3:04:05 PM", 19},
+        {"the longest kept in the value", longest.data(), 23},
+        {"one byte longer", tooLong.data(), 24},
+        {"an accented letter ending at the limit", accentedAtLimit.data(), 23},
+        {"an accented letter past the limit", accentedPastLimit.data(), 24},
+        {"letters of three bytes", "\xe2\x82\xb1" "100 \xc3\x91", 9},
+        {"bytes that are no UTF-8", "\xff\xfe" "A", 3},
+        {"a sequence cut short", "ab\xc3", 3},
+        {"a NUL inside", "a\0b", 3},
+    };
+    auto sameOutcome = [](const char* what, const std::function<QString(const Value&)>& read, const Value& got, const Value& want) {
+        auto outcome = [&](const Value& v) {
+            try {
+                const QString s = read(v);
+                return QStringLiteral("%1 %2").arg(s.isNull() ? QStringLiteral("null") : QStringLiteral("text"), s);
+            } catch (const db::Error& e) {
+                return QStringLiteral("error %1").arg(e.number());
+            }
+        };
+        EXPECT_EQ(outcome(got).toStdString(), outcome(want).toStdString()) << what;
+    };
+    for (const Bytes& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Value got = Value::fromUtf8(c.data, c.size);
+        const Value want(QString::fromUtf8(c.data, c.size));
+        EXPECT_EQ(got.type(), VarType::String);
+        EXPECT_TRUE(got.isString());
+        EXPECT_FALSE(got.isEmpty() || got.isNull() || got.isNumber() || got.isDate());
+        sameOutcome("toString", [](const Value& v) { return v.toString(); }, got, want);
+        sameOutcome("text", [](const Value& v) { return v.text(); }, got, want);
+        sameOutcome("toDouble", [](const Value& v) { return QString::number(v.toDouble(), 'g', 17); }, got, want);
+        sameOutcome("toLong", [](const Value& v) { return QString::number(v.toLong()); }, got, want);
+        sameOutcome("toCurrency", [](const Value& v) { return QString::number(v.toCurrency().tenThousandths()); }, got, want);
+        sameOutcome("toBool", [](const Value& v) { return QString::number(v.toBool()); }, got, want);
+        sameOutcome("toDate", [](const Value& v) { return v.toDate().toString(Qt::ISODateWithMs); }, got, want);
+        sameOutcome("isNumeric", [](const Value& v) { return QString::number(v.isNumeric()); }, got, want);
+        sameOutcome("isDateLike", [](const Value& v) { return QString::number(v.isDateLike()); }, got, want);
+        sameOutcome("joined after", [](const Value& v) { return (v + Value("|")).toString(); }, got, want);
+        sameOutcome("joined before", [](const Value& v) { return (Value("|") + v).toString(); }, got, want);
+        sameOutcome("after Empty", [](const Value& v) { return (Value() + v).toString(); }, got, want);
+        sameOutcome("concatenated", [](const Value& v) { return Value::concat(v, Value::null()).toString(); }, got, want);
+        sameOutcome("plus a number", [](const Value& v) { return (v + Value(1)).toString(); }, got, want);
+        // Equal to the QString's value both ways, and so are its copies.
+        EXPECT_TRUE(got == want);
+        EXPECT_TRUE(want == got);
+        const Value copy = got;
+        Value assigned(3.5);
+        assigned = got;
+        Value moved = Value(got);
+        EXPECT_TRUE(copy == want && assigned == want && moved == want);
+        EXPECT_EQ(copy.toString(), want.toString());
+        // And unequal where the QString's value is unequal.
+        EXPECT_FALSE(got == Value(QString::fromUtf8(c.data, c.size) + u'!'));
+        EXPECT_FALSE(got == Value::null());
+    }
+    // A text never equals a number, however it reads.
+    EXPECT_FALSE(Value::fromUtf8("1", 1) == Value(1));
+    EXPECT_TRUE(Value::fromUtf8("1", 1) == Value::fromUtf8("1", 1));
+    EXPECT_FALSE(Value::fromUtf8("ab", 2) == Value::fromUtf8("ab\0", 3));
+}

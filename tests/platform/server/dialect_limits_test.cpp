@@ -388,6 +388,53 @@ TEST_F(EngineTest, QuotedTextsAreBoundPerText)
     EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'p', 'q', 3")), show(Rows{{str("p"), str("q"), Value(3)}}));
 }
 
+// A text of a shape seen before runs with the quoted texts its shape read, so the shape must
+// read them exactly as the tokenizer does: doubled quotes, empty texts (null, as the tokenizer
+// leaves them), quotes in names and comments, a text left open.
+TEST_F(EngineTest, TheShapeReadsQuotedTextsAsTheTokenizerDoes)
+{
+    const char* const texts[] = {
+        "Select 'abc'",
+        "Select ''",
+        "Select ''''",
+        "Select 'O''Brien', 'x'",
+        "Select '''start', 'end''', 'mid''''dle', ''",
+        "Select N'national', n''",
+        "Select [a'b], \"c'd\", 'e' -- 'comment'\n, 'f' /* 'g' */",
+        "Select 'two\nlines', '\u00d1o\u00f1o'",
+        "Select 'open",
+        "Select 'open''",
+    };
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        const auto shape = server::dialect::shapeOf(text);
+        std::vector<QString> tokens;
+        bool closed = true;
+        try {
+            for (const auto& token : server::dialect::tokenize(text, nullptr))
+                if (token.kind == server::dialect::TokKind::String)
+                    tokens.push_back(token.text);
+        } catch (const db::Error&) {
+            closed = false;
+        }
+        ASSERT_EQ(shape.has_value(), closed);
+        if (!shape)
+            continue;
+        ASSERT_EQ(shape->literals.size(), tokens.size());
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            EXPECT_EQ(shape->literals[i], tokens[i]) << i;
+            EXPECT_EQ(shape->literals[i].isNull(), tokens[i].isNull()) << i;
+        }
+    }
+    // Of one shape, each with its own texts.
+    auto first = [&](const char* text) { return srv->execute(QString::fromUtf8(text))[0].field(0).toString(); };
+    EXPECT_EQ(first("Select 'x' as v"), QStringLiteral("x"));
+    EXPECT_EQ(first("Select 'O''Brien' as v"), QStringLiteral("O'Brien"));
+    EXPECT_EQ(first("Select '''' as v"), QStringLiteral("'"));
+    EXPECT_EQ(first("Select '' as v"), QString());
+}
+
 // Texts that differ only in their numbers share a translation and a prepared statement, each
 // running with its own numbers, which give exactly what SQLite gives for them written. A number
 // SQLite reads for itself (an ORDER BY position, TOP, a type's length, a procedure's argument,
