@@ -7,8 +7,11 @@
 #include "reports/accounts/code_lists.h"
 #include "reports/accounts/collector_area.h"
 #include "reports/accounts/diagnosis_summary.h"
+#include "reports/accounts/employee_receivables.h"
 #include "reports/accounts/posted_transactions.h"
 #include "reports/accounts/receivables_by_period.h"
+#include "reports/accounts/revenue_transactions.h"
+#include "reports/accounts/subsidiary_ledger.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include <QGroupBox>
 #include <QRadioButton>
@@ -98,6 +101,9 @@ void registerCommands()
     registerPostedTransactionCommands();
     registerDiagnosisSummaryCommands();
     registerCollectorAreaCommands();
+    registerRevenueTransactionCommands();
+    registerSubsidiaryLedgerCommands();
+    registerEmployeeReceivableCommands();
 }
 
 } // namespace accounts

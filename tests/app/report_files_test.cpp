@@ -323,6 +323,14 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             v.push_back(db::Value("01/01/2000"));
         return v;
     };
+    // The subsidiary ledgers of a company with an account owing, and of one with an account settled.
+    auto ledgerOf = [&](const char* balance) {
+        const QString code = first(QStringLiteral("Select min(AccountNum) From (Select AccountNum From Billing..vwVelkAccountTransactionLines "
+                                                  "Where Personal = 0 And DcrDate Is Not Null Group By AccountNum, IDNum "
+                                                  "Having sum(Debit) > 0 And sum(SignedAmount) %1) X").arg(QLatin1String(balance)));
+        return wholePeriod({db::Value(code), db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value(code + " COMPANY"),
+                            db::Value("45 Ayala Avenue, Makati City")});
+    };
     auto signedPeriod = [&] {
         return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value("KORVANE MEDICAL CENTER"),
                                       db::Value(address), db::Value("A SIGNATORY"), db::Value("A CLERK")};
@@ -707,6 +715,15 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("collectorsassignedarea.rpt"),
          {wholePeriod({db::Value(first("Select min(Zone) From Billing..tbVelkBarangay Where Zone Like 'Z9%'")), db::Value(0.0), db::Value(address)}),
           "SCHEDULE OF COLLECTION"}},
+        {QStringLiteral("transactionreportbyrevenue.rpt"),
+         {wholePeriod({db::Value(address), db::Value("N"), db::Value(""), db::Value(""), db::Value(""), db::Value("")}), "Grand total:"}},
+        {QStringLiteral("transactionreportbyrevenue_summary.rpt"),
+         {wholePeriod({db::Value(address), db::Value("Y"), db::Value(""), db::Value(""), db::Value(""), db::Value("")}), "Total PERSONAL:"}},
+        {QStringLiteral("subsidiaryledgerunpaid.rpt"), {ledgerOf("> 0"), "Balance of "}},
+        {QStringLiteral("subsidiaryledgerfullpaid.rpt"), {ledgerOf("<= 0"), "Balance of "}},
+        {QStringLiteral("employees.rpt"),
+         {{db::Value("12/31/2030"), db::Value("EMP"), db::Value("HOSPITAL EMPLOYEES"), db::Value(address)}, "Total HOSPITAL EMPLOYEES:"}},
+        {QStringLiteral("employees_all.rpt"), {{db::Value("12/31/2030"), db::Value(""), db::Value(address)}, "Grand total:"}},
         {QStringLiteral("unpaidbillsmonthlysummary.rpt"), {wholePeriod({db::Value(address), db::Value(1500.25), db::Value("A CLERK")}), "1,500.25"}},
         {QStringLiteral("accountsreceivabledetail.rpt"), {wholePeriod({db::Value(""), db::Value(address), db::Value(std::int16_t(3))}), "PERSONAL"}},
         {QStringLiteral("accountsreceivabledetail_withpf.rpt"), {wholePeriod({db::Value("HMO"), db::Value(address), db::Value(std::int16_t(3))}), "Grand total:"}},

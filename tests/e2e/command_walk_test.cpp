@@ -34,7 +34,6 @@ namespace {
 // that builds them. A command that gets its window leaves this list in the same change. The
 // demo site has none left.
 constexpr const char* kPeriodReports = "period and aging reports";
-constexpr const char* kAccountReports = "account and collection reports";
 constexpr const char* kSiteReports = "the sites' own reports and rentals";
 struct SiteLater {
     const char* site;
@@ -42,11 +41,7 @@ struct SiteLater {
     const char* builtBy;
 };
 const SiteLater kSiteLater[] = {
-    {"RWZ", "mnuEmployees", kSiteReports},
-    {"RWZ", "mnuTransaction", kSiteReports},
     {"PXF", "mnuReceivableMovement", kSiteReports},
-    {"ZEKPO", "mnuUnpaid", kAccountReports},
-    {"ZEKPO", "mnuFullyPaid", kAccountReports},
 };
 
 QStringList laterAt(const char* site)
