@@ -88,10 +88,10 @@ frmSubsidiary::frmSubsidiary()
     top->addWidget(hint);
     top->addLayout(buildButtons(this, QStringLiteral("optOptions")));
     okButton->setText(QStringLiteral("&OK"));
-    // Cancel closes only on a valid period.
+    // Cancel closes only on a valid period; Escape closes all the same.
     disconnect(closeButton, &QPushButton::clicked, this, nullptr);
     connect(closeButton, &QPushButton::clicked, this, [this] {
-        if (periodAccepted())
+        if (m_escaping || periodAccepted())
             unload();
     });
 }
@@ -106,10 +106,12 @@ void frmSubsidiary::formLoad()
 
 void frmSubsidiary::keyPressEvent(QKeyEvent* e)
 {
-    // Escape closes whatever the period holds; the Cancel button does not.
+    // Escape presses Cancel as in every window, but closes whatever the period holds.
     if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         e->accept();
-        unload();
+        m_escaping = true;
+        closeButton->click();
+        m_escaping = false;
         return;
     }
     ReportDialog::keyPressEvent(e);

@@ -35,6 +35,7 @@ private:
     std::map<int, QRadioButton*> m_ledger;
     QLabel* Label1[3];
     controls::DatePicker *dtStartDate, *dtEndDate;
+    bool m_escaping = false;
 };
 
 void registerSubsidiaryLedgerCommands();
