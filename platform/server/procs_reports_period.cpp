@@ -6,6 +6,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
+#include <QRegularExpression>
 
 namespace server {
 namespace {
@@ -126,6 +127,67 @@ void insertSummaryOfAccountsRemark(ProcCall& call)
                   {db::Value(day), db::Value(call.text(1))});
 }
 
+// A figure summed per admission and account: its value for one line (or one share of a split
+// account), over the columns TransDate, SignedAmount, HospitalAmount and FeeAmount, with the
+// values its place-holders take.
+struct AdmissionFigure {
+    const char* name;
+    const char* line;
+    std::vector<db::Value> binds;
+};
+
+// What each company is owed on each admission, summed from the lines: the rows IDNum,
+// AccountNum, AgingDate (the discharge, a visit's day), Bucket (its age at `asOf`,
+// Billing.dbo.fnVelkAgingBucket) and the figures, the same sums as
+// Billing..vwVelkCompanyStatementLines grouped by account and admission. The lines are summed
+// per admission straight from their cut-off index and only then put under the admission's
+// account beside the split accounts' shares; read through the company lines, every one of
+// hundreds of thousands of lines would first take its company and patient and then be sorted.
+// The bucket is taken once per row here: a caller that summed five buckets would otherwise call
+// the function five times a row. `where` keeps the lines and shares it names.
+QString companyAdmissionSums(const std::vector<AdmissionFigure>& figures, const QString& where,
+                             const std::vector<db::Value>& whereBinds, const db::Value& asOf, std::vector<db::Value>& binds)
+{
+    static const QRegularExpression hospital(QStringLiteral("\\bHospitalAmount\\b")), fee(QStringLiteral("\\bFeeAmount\\b"));
+    QStringList outer, lines, shares, carried;
+    for (const AdmissionFigure& f : figures) {
+        const QString name = QLatin1String(f.name), line = QLatin1String(f.line);
+        outer << QStringLiteral("sum(X.%1) AS %1").arg(name);
+        carried << QStringLiteral("L.") + name;
+        lines << QStringLiteral("sum(%1) AS %2")
+                     .arg(QString(line)
+                              .replace(hospital, QStringLiteral("CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END"))
+                              .replace(fee, QStringLiteral("CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END")),
+                          name);
+        shares << QStringLiteral("%1 AS %2").arg(line, name);
+    }
+    binds.push_back(asOf);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AdmissionFigure& f : figures)
+            binds.insert(binds.end(), f.binds.begin(), f.binds.end());
+        binds.insert(binds.end(), whereBinds.begin(), whereBinds.end());
+    }
+    return QStringLiteral("Select X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, "
+                          "Billing.dbo.fnVelkAgingBucket(max(X.AgingDate), ?) AS Bucket, %1 "
+                          "From (Select L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, %2 "
+                          "From (Select IDNum, %3 From Billing..vwVelkSignedLines Where %5 Group By IDNum) L "
+                          "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
+                          "Union All "
+                          "Select IDNum, AccountNum, AgingDate, %4 From Billing..vwVelkCompanyShares Where %5) X "
+                          "Group By X.IDNum, X.AccountNum")
+        .arg(outer.join(QStringLiteral(", ")), carried.join(QStringLiteral(", ")), lines.join(QStringLiteral(", ")),
+             shares.join(QStringLiteral(", ")), where);
+}
+
+// The five age buckets of the admissions' balances, summed.
+QString bucketSums(const char* balance)
+{
+    QStringList sums;
+    for (int bucket = 1; bucket <= 5; ++bucket)
+        sums << QStringLiteral("sum(CASE WHEN A.Bucket = %1 THEN A.%2 ELSE 0 END)").arg(bucket).arg(QLatin1String(balance));
+    return sums.join(QStringLiteral(", "));
+}
+
 // @FromDate, @ToDate, @AccountNum, @UserID: each account's balance before the from date, what
 // was charged and paid from it through the to date, and what it owes at the end of that day by
 // age, summed from the lines (the personal accounts as one row). The user's earlier rows go first.
@@ -139,29 +201,29 @@ void summaryOfAccountsDump(ProcCall& call)
     ProcContext& ctx = call.ctx;
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkSummaryOfAccountsBalance Where UserID = ?"), {user});
     const db::Value f(from), n(next), a(asOf);
+    std::vector<db::Value> binds{db::Value(user), a};
+    const QString sums = companyAdmissionSums(
+        {{"BeginBalance", "CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END", {f}},
+         {"Charges", "CASE WHEN TransDate >= ? And SignedAmount > 0 THEN SignedAmount ELSE 0 END", {f}},
+         {"Payments", "CASE WHEN TransDate >= ? And SignedAmount < 0 THEN -SignedAmount ELSE 0 END", {f}},
+         {"Balance", "SignedAmount", {}}},
+        QStringLiteral("TransDate < ?"), {n}, a, binds);
+    binds.insert(binds.end(), {n, db::Value(account), db::Value(account)});
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkSummaryOfAccountsBalance (UserID, ReportDate, AccountNum, Company, Admissions, "
                  "BeginBalance, Charges, Payments, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
                  "Select ?, ?, A.AccountKey, A.Company, sum(CASE WHEN A.Balance <> 0 THEN 1 ELSE 0 END), sum(A.BeginBalance), "
-                 "sum(A.Charges), sum(A.Payments), sum(A.Balance), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 1 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 2 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 3 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 4 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 5 THEN A.Balance ELSE 0 END) "
-                 "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
-                 "max(AgingDate) AS AgingDate, "
-                 "sum(CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END) AS BeginBalance, "
-                 "sum(CASE WHEN TransDate >= ? THEN Charges ELSE 0 END) AS Charges, "
-                 "sum(CASE WHEN TransDate >= ? THEN Credits ELSE 0 END) AS Payments, "
-                 "sum(SignedAmount) AS Balance "
-                 "From Billing..vwVelkCompanyStatementLines "
-                 "Where TransDate < ? And (? = '' Or AccountNum = ?) "
-                 "Group By Company, AccountNum, IDNum) A "
-                 "Where A.AgingDate < ? "
+                 "sum(A.Charges), sum(A.Payments), sum(A.Balance), %1 "
+                 "From (Select isnull(C.Company, 'PERSONAL') AS Company, "
+                 "CASE WHEN C.AccountNum IS NULL THEN '' ELSE B.AccountNum END AS AccountKey, "
+                 "B.Bucket, B.BeginBalance, B.Charges, B.Payments, B.Balance "
+                 "From (%2) B "
+                 "Left Join Build_File..tbCoCompany C On C.AccountNum = B.AccountNum "
+                 "Where B.AgingDate < ? And (? = '' Or B.AccountNum = ?)) A "
                  "Group By A.Company, A.AccountKey "
-                 "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0"),
-             {db::Value(user), a, a, a, a, a, a, f, f, f, n, db::Value(account), db::Value(account), n});
+                 "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0")
+                 .arg(bucketSums("Balance"), sums),
+             binds);
 }
 
 // @AsOfDate, @UserID, @CutOff: each account's balance at the end of the day by age, hospital bill
@@ -176,25 +238,24 @@ void generateARSummary(ProcCall& call)
     ProcContext& ctx = call.ctx;
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkARSummaryReport Where UserID = ?"), {user});
     const db::Value a(asOf), n(next);
+    std::vector<db::Value> binds{db::Value(user), a, cutOff};
+    const QString sums = companyAdmissionSums(
+        {{"Hospital", "HospitalAmount", {}}, {"Fees", "FeeAmount", {}}, {"Balance", "SignedAmount", {}}},
+        QStringLiteral("TransDate < ? Or (? = 0 And SignedAmount < 0)"), {n, cutOff}, a, binds);
+    binds.push_back(n);
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkARSummaryReport (UserID, AsOfDate, CutOff, AccountNum, Company, Class, Admissions, "
                  "HospitalBill, DoctorsFees, Balance, Bucket1, Bucket2, Bucket3, Bucket4, Bucket5) "
-                 "Select ?, ?, ?, A.AccountKey, A.Company, max(A.Class), count(*), sum(A.Hospital), sum(A.Fees), sum(A.Balance), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 1 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 2 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 3 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 4 THEN A.Balance ELSE 0 END), "
-                 "sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, ?) = 5 THEN A.Balance ELSE 0 END) "
-                 "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
-                 "max(Class) AS Class, max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, "
-                 "sum(SignedAmount) AS Balance "
-                 "From Billing..vwVelkCompanyStatementLines "
-                 "Where TransDate < ? Or (? = 0 And SignedAmount < 0) "
-                 "Group By Company, AccountNum, IDNum "
-                 "Having sum(SignedAmount) <> 0) A "
-                 "Where A.AgingDate < ? "
-                 "Group By A.Company, A.AccountKey"),
-             {db::Value(user), a, cutOff, a, a, a, a, a, n, cutOff, n});
+                 "Select ?, ?, ?, A.AccountKey, A.Company, max(A.Class), count(*), sum(A.Hospital), sum(A.Fees), sum(A.Balance), %1 "
+                 "From (Select isnull(C.Company, 'PERSONAL') AS Company, "
+                 "CASE WHEN C.AccountNum IS NULL THEN '' ELSE B.AccountNum END AS AccountKey, C.Class, "
+                 "B.Bucket, B.Hospital, B.Fees, B.Balance "
+                 "From (%2) B "
+                 "Left Join Build_File..tbCoCompany C On C.AccountNum = B.AccountNum "
+                 "Where B.Balance <> 0 And B.AgingDate < ?) A "
+                 "Group By A.Company, A.AccountKey")
+                 .arg(bucketSums("Balance"), sums),
+             binds);
 }
 
 } // namespace

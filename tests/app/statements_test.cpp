@@ -257,6 +257,9 @@ bool builder(const Statement& s)
         // The accounting vendor's writer: the assignments and values of its columns.
         {"doctors/vendor.cpp", "UPDATE VEND SET "},
         {"doctors/vendor.cpp", "INSERT INTO VEND ("},
+        // Work rows summed from the admissions' sums that companyAdmissionSums composes (checked on its own).
+        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkSummaryOfAccountsBalance"},
+        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkARSummaryReport"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

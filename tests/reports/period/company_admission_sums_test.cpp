@@ -1,0 +1,180 @@
+// The period reports that sum every admission of the hospital (the detail aging, the Summary of
+// Accounts' work rows, the fiscal breakdown) read the lines summed per admission and the split
+// accounts' shares beside them, not the company statement lines one by one. Each must owe, per
+// account and admission, exactly what the company statement lines owe: a split account's
+// companies their shares, the primary the rest, a line after the day only without the cut-off.
+#include "../../app/report_fixture.h"
+#include "platform/report/report.h"
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class CompanyAdmissionSumsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        split = text(QStringLiteral(
+            "Select top 1 V.IDNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+            "Where V.DcrDate Is Not Null And V.DcrDate < '2026-03-01' "
+            "And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum And T.DrCr = 'P') "
+            "And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) Order By V.IDNum"));
+        ASSERT_FALSE(split.isEmpty());
+        primary = text(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(split));
+        share1 = text(QStringLiteral("Select top 1 AccountNum From Build_File..tbCoCompany Where AccountNum <> '%1' Order By AccountNum").arg(primary));
+        share2 = text(QStringLiteral("Select top 1 AccountNum From Build_File..tbCoCompany Where AccountNum Not In ('%1', '%2') "
+                                     "Order By AccountNum desc").arg(primary, share1));
+        shareClass = text(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(share1));
+        ASSERT_FALSE(share2.isEmpty());
+        ASSERT_FALSE(shareClass.isEmpty());
+        exec(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, HospBill1, ProfFee1, "
+                            "Account2, HospBill2, ProfFee2) Values ('%1', '%2', '%3', 1000.25, 200.50, '%4', 300, 0)")
+                 .arg(split, primary, share1, share2));
+        // Posted after the report day: a charge and a doctor's fee the cut-off leaves out.
+        const QString fee = text(QStringLiteral("Select top 1 RevenueID From Billing..tbVelkTransactions Where IDNum = '%1' And DrCr = 'P'").arg(split));
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                            "Select top 1 'I', IDNum, RevenueID, 777.77, 'D', '2026-03-20 09:00' From Billing..tbVelkTransactions "
+                            "Where IDNum = '%1' And DrCr = 'D'").arg(split));
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                            "Values ('I', '%1', '%2', 55.50, 'P', '2026-03-20 09:00')").arg(split, fee));
+    }
+
+    QString text(const QString& sql) { return db.scalar(sql).toString().trimmed(); }
+    void exec(const QString& sql) { db.connection().execute(sql); }
+
+    // Each row as "column=value" texts in a fixed order, the rows sorted: two reads agree when
+    // they hold the same rows, whatever order they come in.
+    QStringList rowsOf(const QString& sql, const QStringList& columns)
+    {
+        const db::Recordset rs = db.server().execute(sql).front();
+        QStringList out;
+        for (const auto& row : rs.rows()) {
+            QStringList cells;
+            for (const QString& c : columns) {
+                const db::Value& v = row[static_cast<size_t>(rs.fieldIndex(c))];
+                cells << c + QLatin1Char('=') + (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out << cells.join(QLatin1Char(' '));
+        }
+        out.sort();
+        return out;
+    }
+
+    QString split, primary, share1, share2, shareClass;
+};
+
+// The detail aging per account and admission, against the company lines grouped the same way,
+// for each choice of fees, cut-off, company and class.
+TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
+{
+    struct Case {
+        QString pf, cutOff, company, classCode;
+    };
+    const QString end = QStringLiteral("03/16/2026 23:59:59.99");
+    const QString endDay = QStringLiteral("convert(datetime, '03/16/2026', 101)");
+    const QStringList columns{"AccountKey", "IDNum", "Balance", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"};
+    for (const Case& c : {Case{"0", "0", "", ""}, Case{"1", "1", "", ""}, Case{"1", "0", "", ""}, Case{"0", "1", "", ""},
+                          Case{"1", "1", primary, ""}, Case{"1", "0", share1, ""}, Case{"1", "1", "", shareClass}}) {
+        SCOPED_TRACE((c.pf + " " + c.cutOff + " " + c.company + " " + c.classCode).toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/Aging_Ver2.rpt"));
+        r->relocateTables();
+        r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(end), db::Value(QStringLiteral("ADDRESS")),
+                          db::Value(c.company), db::Value(c.classCode), db::Value(c.pf), db::Value(c.cutOff), db::Value(QStringLiteral("0"))});
+        r->setConnection(&db.connection());
+        const QString amount = QStringLiteral("HospitalAmount + CASE WHEN '%1' = '1' THEN FeeAmount ELSE 0 END").arg(c.pf);
+        QStringList buckets;
+        for (int b = 1; b <= 5; ++b)
+            buckets << QStringLiteral("CASE WHEN Billing.dbo.fnVelkAgingBucket(max(AgingDate), %1) = %2 THEN sum(%3) ELSE 0 END AS Bucket%2")
+                           .arg(endDay)
+                           .arg(b)
+                           .arg(amount);
+        const QString lines = QStringLiteral(
+            "Select CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, sum(%1) AS Balance, %2 "
+            "From Billing..vwVelkCompanyStatementLines "
+            "Where ('%3' = '' Or AccountNum = '%3') And ('%4' = '' Or Class = '%4') "
+            "And ('%5' <> '1' Or TransDate < dateadd(day, 1, %6)) "
+            "Group By Company, AccountNum, IDNum "
+            "Having sum(%1) <> 0 And max(AgingDate) < dateadd(day, 1, %6)")
+                                  .arg(amount, buckets.join(QStringLiteral(", ")), c.company, c.classCode, c.cutOff, endDay);
+        const QStringList expected = rowsOf(lines, columns);
+        EXPECT_GT(expected.size(), 0);
+        EXPECT_EQ(rowsOf(r->statement(0), columns), expected);
+    }
+    // The split admission itself: each company its stored share, the primary the rest.
+    auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/Aging_Ver2.rpt"));
+    r->relocateTables();
+    r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(end), db::Value(QString()), db::Value(QString()),
+                      db::Value(QString()), db::Value(QStringLiteral("1")), db::Value(QStringLiteral("1")), db::Value(QStringLiteral("0"))});
+    r->setConnection(&db.connection());
+    const db::Recordset rows = db.server().execute(QStringLiteral("Select AccountKey, Balance From (%1) Z Where IDNum = '%2' Order By AccountKey")
+                                                       .arg(r->statement(0).section(QStringLiteral("ORDER BY"), 0, 0), split)).front();
+    std::map<QString, db::Currency> owed;
+    for (const auto& row : rows.rows())
+        owed[row[0].toString()] = row[1].toCurrency();
+    const db::Currency own = db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines "
+                                                      "Where IDNum = '%1' And TransDate < '2026-03-17'").arg(split)).toCurrency();
+    EXPECT_EQ(owed, (std::map<QString, db::Currency>{{primary, own - db::Currency::fromCents(150075)},
+                                                     {share1, db::Currency::fromCents(120075)},
+                                                     {share2, db::Currency::fromWhole(300)}}));
+}
+
+// The Summary of Accounts' rows and the fiscal breakdown's, per account, against the company
+// lines summed per account and admission.
+TEST_F(CompanyAdmissionSumsTest, TheSummaryAndBreakdownRowsOweWhatTheCompanyLinesOwe)
+{
+    const QString day = text(QStringLiteral(
+        "Select top 1 convert(varchar(10), TransDate, 101) From Billing..vwVelkCompanyStatementLines Where Credits > 0 "
+        "And TransDate < '2026-03-01' Group By convert(varchar(10), TransDate, 101) Order By count(*) desc"));
+    ASSERT_FALSE(day.isEmpty());
+    const QString from = QStringLiteral("convert(datetime, '%1', 101)").arg(day), next = QStringLiteral("dateadd(day, 1, %1)").arg(from);
+    auto bucketSums = [&] {
+        QStringList s;
+        for (int b = 1; b <= 5; ++b)
+            s << QStringLiteral("sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, %1) = %2 THEN A.Balance ELSE 0 END) AS Bucket%2")
+                     .arg(from)
+                     .arg(b);
+        return s.join(QStringLiteral(", "));
+    };
+    const QStringList summaryColumns{"AccountNum", "Company", "Admissions", "BeginBalance", "Charges", "Payments", "Balance",
+                                     "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"};
+    for (const QString& account : {QString(), share1}) {
+        SCOPED_TRACE(account.toStdString());
+        exec(QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '%1', '%1 23:59:59.99', '%2', 'DEMO'").arg(day, account));
+        const QString lines = QStringLiteral(
+            "Select A.AccountKey AS AccountNum, A.Company, sum(CASE WHEN A.Balance <> 0 THEN 1 ELSE 0 END) AS Admissions, "
+            "sum(A.BeginBalance) AS BeginBalance, sum(A.Charges) AS Charges, sum(A.Payments) AS Payments, sum(A.Balance) AS Balance, %1 "
+            "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, max(AgingDate) AS AgingDate, "
+            "sum(CASE WHEN TransDate < %2 THEN SignedAmount ELSE 0 END) AS BeginBalance, "
+            "sum(CASE WHEN TransDate >= %2 THEN Charges ELSE 0 END) AS Charges, "
+            "sum(CASE WHEN TransDate >= %2 THEN Credits ELSE 0 END) AS Payments, sum(SignedAmount) AS Balance "
+            "From Billing..vwVelkCompanyStatementLines Where TransDate < %3 And ('%4' = '' Or AccountNum = '%4') "
+            "Group By Company, AccountNum, IDNum) A "
+            "Where A.AgingDate < %3 Group By A.Company, A.AccountKey "
+            "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0")
+                                  .arg(bucketSums(), from, next, account);
+        const QStringList expected = rowsOf(lines, summaryColumns);
+        EXPECT_GT(expected.size(), account.isEmpty() ? 3 : 0);
+        EXPECT_EQ(rowsOf(QStringLiteral("Select * From Billing..tbVelkSummaryOfAccountsBalance Where UserID = 'DEMO'"), summaryColumns),
+                  expected);
+    }
+    const QStringList breakdownColumns{"AccountNum", "Company", "Class", "Admissions", "HospitalBill", "DoctorsFees", "Balance",
+                                       "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"};
+    for (const char* cutOff : {"0", "1"}) {
+        SCOPED_TRACE(cutOff);
+        exec(QStringLiteral("Billing..VELK_GenerateARSummaryReport '%1', 'DEMO', %2").arg(day, QLatin1String(cutOff)));
+        const QString lines = QStringLiteral(
+            "Select A.AccountKey AS AccountNum, A.Company, max(A.Class) AS Class, count(*) AS Admissions, sum(A.Hospital) AS HospitalBill, "
+            "sum(A.Fees) AS DoctorsFees, sum(A.Balance) AS Balance, %1 "
+            "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, max(Class) AS Class, "
+            "max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, sum(SignedAmount) AS Balance "
+            "From Billing..vwVelkCompanyStatementLines Where TransDate < %2 Or (%3 = 0 And SignedAmount < 0) "
+            "Group By Company, AccountNum, IDNum Having sum(SignedAmount) <> 0) A "
+            "Where A.AgingDate < %2 Group By A.Company, A.AccountKey")
+                                  .arg(bucketSums(), next, QLatin1String(cutOff));
+        const QStringList expected = rowsOf(lines, breakdownColumns);
+        EXPECT_GT(expected.size(), 3);
+        EXPECT_EQ(rowsOf(QStringLiteral("Select * From Billing..tbVelkARSummaryReport Where UserID = 'DEMO'"), breakdownColumns), expected);
+    }
+}
+
+} // namespace
