@@ -307,6 +307,14 @@ TEST_F(CollectionDialogsTest, TheOverAllCollectionChecksItsPeriodThenCloses)
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->periodKind(), "2");
     EXPECT_EQ(ctl<controls::DatePicker>(*f, "dtpBeginningDate")->date(), QDate(2026, 12, 1));
+    // The kinds go by the arrow keys as by the mouse.
+    activate(f);
+    ctl<QRadioButton>(*f, "optDate_1")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ctl<QRadioButton>(*f, "optDate_1"), Qt::Key_Right);
+    EXPECT_TRUE(ctl<QRadioButton>(*f, "optDate_2")->isChecked());
+    EXPECT_EQ(f->periodKind(), "3");
+    QTest::keyClick(ctl<QRadioButton>(*f, "optDate_2"), Qt::Key_Left);
+    EXPECT_EQ(f->periodKind(), "2");
     click(ctl<QRadioButton>(*f, "optDate_2"));
     EXPECT_EQ(f->periodKind(), "3");
     EXPECT_EQ(ctl<controls::DatePicker>(*f, "dtpBeginningDate")->date(), QDate(2026, 12, 4));
