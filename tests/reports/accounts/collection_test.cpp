@@ -585,6 +585,55 @@ TEST_F(CollectionDialogsTest, OpenItemsAndConfinementBalances)
     EXPECT_FALSE(ui::loadedForm<accounts::frmOpenItemsReport>());
 }
 
+// The confinement balances a patient's ledger asks for, "Exclude Zero (0)" ticked: each account
+// whose balance the ledger shows (its hospital bill and fees less the PHIC benefit) is printed,
+// with that balance, and only those; the total is theirs.
+TEST_F(CollectionDialogsTest, TheConfinementBalancesMatchTheLedger)
+{
+    // A patient with several accounts, one of them settled.
+    const QString hospNum = scalarText(QStringLiteral(
+        "Select top 1 HospNum From Billing..vwVelkAccountBalances Group By HospNum "
+        "Having count(*) > 2 And sum(CASE WHEN Balance = 0 THEN 1 ELSE 0 END) > 0 And sum(CASE WHEN Balance <> 0 THEN 1 ELSE 0 END) > 0 "
+        "Order By HospNum"));
+    ASSERT_FALSE(hospNum.isEmpty());
+    const db::Recordset accounts =
+        db.server().execute(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where HospNum = '%1' Order By IDNum").arg(hospNum)).front();
+    QStringList owing, settled;
+    db::Currency total;
+    for (const auto& r : accounts.rows()) {
+        const QString idnum = r[0].text();
+        const db::Recordset bill = db.server().execute(QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(idnum)).front();
+        ASSERT_FALSE(bill.eof()) << idnum.toStdString();
+        const db::Currency balance = bill.field(QStringLiteral("HospitalBill")).toCurrency() + bill.field(QStringLiteral("ProfFee")).toCurrency() -
+                                     bill.field(QStringLiteral("Medicare")).toCurrency();
+        (balance.isZero() ? settled : owing) << idnum;
+        total = total + balance;
+    }
+    ASSERT_FALSE(owing.isEmpty());
+    ASSERT_FALSE(settled.isEmpty());
+
+    Seen seen;
+    desktop.windows.whileModal(QStringLiteral("frmOpenItemsReport"), [&](QWidget& w) {
+        click(ctl<QCheckBox>(static_cast<ui::Form&>(w), "chkExclude"));
+        watchViewer(seen);
+        click(ctl<QPushButton>(static_cast<ui::Form&>(w), "optOptions_0"));
+    });
+    accounts::openReportDialog<accounts::frmOpenItemsReport>(QStringLiteral("Confinement Balances"), [&](accounts::frmOpenItemsReport& f) {
+        f.HospNum = hospNum;
+        f.PatientName = QStringLiteral("Mr. Juan Cruz");
+        f.PatientAddress = QStringLiteral("12 Mabini St.");
+    });
+    ASSERT_EQ(seen.shown, 1);
+    for (const QString& idnum : owing)
+        EXPECT_TRUE(seen.text.contains(QLatin1Char('\n') + idnum + QLatin1Char('\t'))) << idnum.toStdString();
+    for (const QString& idnum : settled)
+        EXPECT_FALSE(seen.text.contains(QLatin1Char('\n') + idnum + QLatin1Char('\t'))) << idnum.toStdString();
+    const QString footer = QStringLiteral("Total, %1 account%2:").arg(owing.size()).arg(owing.size() == 1 ? "" : "s");
+    const QString amount = total.grouped();
+    EXPECT_TRUE(seen.text.contains(footer) && seen.text.contains(QLatin1Char('\t') + amount + QLatin1Char('\n')))
+        << footer.toStdString() << " " << amount.toStdString() << "\n" << seen.text.toStdString();
+}
+
 // The refunds: the date-range box enables the pickers, which take a date after the log-in; the
 // dialog stays open for the next report.
 TEST_F(CollectionDialogsTest, RefundsWithAndWithoutDateRange)
