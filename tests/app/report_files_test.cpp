@@ -1236,3 +1236,72 @@ TEST_F(ReportFilesTest, ThePrintedReportsSayWhatTheyMean)
 }
 
 } // namespace
+
+// The professional-fees receivable lists, per account, admission and doctor charged in the
+// period, the period's charges and the balance the doctors' fees view gives the pair, for the
+// pairs still owed: the same lines the views give, whichever way the report reads them, for a
+// long and a short period, one doctor (typed with spaces) and one account.
+TEST_F(ReportFilesTest, ThePFARReportListsTheViewsOwedPairsWithThePeriodsCharges)
+{
+    auto fromViews = [&](const QString& start, const QString& end, const QString& doctor, const QString& account) {
+        const QString sql = QStringLiteral(
+            "Select L.IDNum, max(L.PatientName), max(L.Description), sum(Case When L.SignedAmount > 0 Then L.SignedAmount Else 0 End), "
+            "max(F.Balance) "
+            "From Billing..vwVelkReportLines L Join Billing..vwVelkDoctorFees F On F.IDNum = L.IDNum And F.DoctorID = L.ItemID "
+            "Where L.DrCr = 'P' And L.TransDate >= '%1' And L.TransDate < dateadd(day, 1, '%2') "
+            "And ('%3' = '' Or L.ItemID = '%3') And ('%4' = '' Or L.AccountNum = '%4') "
+            "Group By L.AccountNum, L.IDNum, L.ItemID "
+            "Having sum(Case When L.SignedAmount > 0 Then L.SignedAmount Else 0 End) > 0 And max(F.Balance) > 0 "
+            "Order By max(L.AccountName), L.AccountNum, max(L.PatientName), L.IDNum, max(L.Description)")
+                                .arg(start, end, doctor.trimmed(), account);
+        QStringList lines;
+        const auto results = db.server().execute(sql);
+        for (const auto& row : results.back().rows()) {
+            QStringList cells;
+            for (const auto& v : row)
+                cells << v.text();
+            lines << cells.join(u'|');
+        }
+        return lines;
+    };
+    auto printed = [&](const QString& start, const QString& end, const QString& doctor, const QString& account) {
+        ModVELK::LoadReport(sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt"),
+                            {db::Value(start), db::Value(end), db::Value(doctor), db::Value(account),
+                             db::Value("KORVANE MEDICAL CENTER"), db::Value("12 RIZAL STREET")});
+        QStringList lines;
+        for (const auto& row : ModVELK::CurrentReport()->detailGrid().rows) {
+            QStringList cells;
+            for (const auto& c : row)
+                cells << c.value.text();
+            lines << cells.join(u'|');
+        }
+        return lines;
+    };
+    // A doctor and an account of the pairs owed, and the month of the latest doctor's charge.
+    const QString doctor = db.scalar(QStringLiteral("Select max(DoctorID) From Billing..vwVelkDoctorFees Where Balance > 0")).toString();
+    const QString account = db.scalar(QStringLiteral("Select max(T.AccountNum) From Billing..tbVelkTransactions T Join "
+                                                     "Billing..vwVelkDoctorFees F On F.IDNum = T.IDNum And F.DoctorID = T.ItemID "
+                                                     "Where T.DrCr = 'P' And F.Balance > 0 And T.AccountNum <> ''"))
+                                .toString();
+    const QDate last = db.scalar(QStringLiteral("Select max(TransDate) From Billing..tbVelkTransactions Where DrCr = 'P' And Amount > 0"))
+                           .toDate()
+                           .date();
+    ASSERT_FALSE(doctor.isEmpty());
+    ASSERT_FALSE(account.isEmpty());
+    const QString monthStart = QDate(last.year(), last.month(), 1).toString(u"MM/dd/yyyy");
+    const QString monthEnd = QDate(last.year(), last.month(), 1).addMonths(1).addDays(-1).toString(u"MM/dd/yyyy");
+    const struct {
+        QString start, end, doctor, account;
+    } cases[] = {
+        {"01/01/2000", "12/31/2030", "", ""},
+        {monthStart, monthEnd, "", ""},
+        {"01/01/2000", "12/31/2030", QStringLiteral(" %1 ").arg(doctor), ""},
+        {"01/01/2000", "12/31/2030", "", account},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 [%3] [%4]").arg(c.start, c.end, c.doctor, c.account).toStdString());
+        const QStringList expected = fromViews(c.start, c.end, c.doctor, c.account);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(printed(c.start, c.end, c.doctor, c.account), expected);
+    }
+}
