@@ -756,12 +756,15 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("dailyrevenuechargessummary.rpt"), {revenueDays(), "LABORATORY"}},
         {QStringLiteral("dailyrevenuechargessummarygross.rpt"), {revenueDays(), "LABORATORY"}},
     };
-    // PXF's agings: a company with accounts both owing and in credit, its business class, and
-    // the personal accounts, so that every side of every scope prints lines.
+    // PXF's agings: a company with accounts both owing and in credit, with and without the
+    // doctors' fees, its business class, and the personal accounts, so that every side of every
+    // scope prints lines.
     {
-        const QString aged = first("Select top 1 X.AccountNum From (Select L.AccountNum, L.IDNum, sum(L.HospitalAmount) AS B "
+        const QString aged = first("Select top 1 X.AccountNum From (Select L.AccountNum, L.IDNum, sum(L.HospitalAmount) AS B, "
+                                   "sum(L.HospitalAmount + L.FeeAmount) AS T "
                                    "From Billing..vwVelkCompanyStatementLines L Where L.IsCompany = 1 Group By L.AccountNum, L.IDNum) X "
-                                   "Group By X.AccountNum Having min(X.B) < 0 And max(X.B) > 0 Order By count(*) desc, X.AccountNum");
+                                   "Group By X.AccountNum Having min(X.B) < 0 And max(X.B) > 0 And min(X.T) < 0 And max(X.T) > 0 "
+                                   "Order By count(*) desc, X.AccountNum");
         const QString agedClass = first(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(aged));
         const QString agedName = first(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(aged));
         QDirIterator pxf(sourceReportFiles() + QStringLiteral("/PXF"), {QStringLiteral("aging*_PXF.rpt")}, QDir::Files);
@@ -769,10 +772,6 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             const QString name = QFileInfo(pxf.next()).fileName();
             const bool company = name.startsWith(QLatin1String("agingcompany"));
             const bool byClass = name.startsWith(QLatin1String("agingspecification"));
-            // No company account of the demo is in credit once its doctors' fees count: those
-            // files print their headings and empty totals, and have no row here.
-            if ((company || byClass) && name.contains(QLatin1String("creditonlyWithPF")))
-                continue;
             const QString code = company ? aged : byClass ? agedClass : QString();
             known[name.toLower()] = {{db::Value(code), db::Value("01/01/1990"), db::Value("12/31/2030"), db::Value("1")},
                                      company   ? agedName

@@ -385,6 +385,24 @@ TEST_F(AgingOptionsTest, ThePickListsWriteTheirColumnAndAnEmptyClassListClosesTh
     QTest::keyClick(classification, Qt::Key_F1);
     EXPECT_TRUE(listed);
     EXPECT_EQ(classification->text(), QStringLiteral("KEPT"));
+    // A pick writes the class's name (column 1); OK finds the class by it and prints its code.
+    QString className, classCode;
+    desktop.windows.whileModal(QStringLiteral("frmUtilities"), [&](QWidget& w) {
+        auto& list = static_cast<dataaccess::frmUtilities&>(w);
+        className = list.textMatrix(1, 1);
+        classCode = list.textMatrix(1, 2);
+        QTest::keyClick(list.grid(), Qt::Key_Return);
+    });
+    click(in<QPushButton>(d, "cmdHelp3"));
+    ASSERT_FALSE(className.isEmpty());
+    EXPECT_EQ(classification->text(), className.trimmed().toUpper());
+    Seen seen;
+    watchViewer(seen);
+    activate(&d);
+    ok(d);
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join('\n').toStdString();
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.values.front(), classCode.trimmed().toUpper());
 
     // Enter and Down in Start go to End; Enter, Down and Up in End come back.
     auto* start = in<QLineEdit>(d, "DTPicker1");
