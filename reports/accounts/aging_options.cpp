@@ -148,6 +148,8 @@ frmAgingOptions::frmAgingOptions() : ReportDialog(QStringLiteral("frmAgingOption
     }
     for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(DTPicker2)})
         w->installEventFilter(this);
+    // The account code is what most runs start with.
+    txtFirstCompany->setFocus();
     connect(cmdHelp1, &QPushButton::clicked, this, [this] { pickCompany(); });
     connect(cmdHelp3, &QPushButton::clicked, this, [this] { pickClassification(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { print(); });

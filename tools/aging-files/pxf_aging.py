@@ -17,9 +17,9 @@ import sys
 import textwrap
 
 SCOPES = {
-    "company": ("ONE COMPANY", "L.AccountNum = {?Account}"),
-    "specification": ("THE COMPANIES OF A BUSINESS CLASS", "L.IsCompany = 1 AND L.Class = {?Account}"),
-    "personal": ("PERSONAL ACCOUNTS", "L.IsCompany = 0"),
+    "company": ("one company", "L.AccountNum = {?Account}"),
+    "specification": ("the companies of a business class", "L.IsCompany = 1 AND L.Class = {?Account}"),
+    "personal": ("the personal accounts", "L.IsCompany = 0"),
 }
 SIDES = {
     "": ("debit and credit balances", "<> 0"),
@@ -111,7 +111,6 @@ def total_line(label_cells, pf, options, aggregate="sum"):
 
 def build(scope, summary, side, pf):
     name = file_name(scope, summary, side, pf)
-    scope_text = SCOPES[scope][0]
     layout = "SUMMARY" if summary else "DETAILED"
     what = {
         ("company", False): "each account of the company with a balance, a line per admission or visit",
@@ -152,6 +151,12 @@ def build(scope, summary, side, pf):
     w("[table Accounts]")
     w("location = Billing..vwVelkCompanyStatementLines")
     w("query = " + query(scope, summary, side, pf))
+    if scope == "company":
+        # The company's name for the heading, also when it has no account to print.
+        w("")
+        w("[table Company]")
+        w("location = Build_File..tbCoCompany")
+        w("query = SELECT Company FROM {table} WHERE AccountNum = {?Account}")
     w("")
     w("[columns]")
     cols = columns(scope, summary, pf)
@@ -164,7 +169,10 @@ def build(scope, summary, side, pf):
     w("center: {@heading2}")
     w("blank")
     w("center, bold, 11pt: RECEIVABLE AGING - %s" % layout)
-    w("center: %s: %s, %s" % (scope_text, side_text, fee_text))
+    w("center, bold: " + {"company": "ONE COMPANY: {?Account} {Company.Company}",
+                          "specification": "THE COMPANIES OF THE BUSINESS CLASS {?Account}",
+                          "personal": "PERSONAL ACCOUNTS"}[scope])
+    w("center: %s, %s" % (side_text.capitalize(), fee_text))
     w("center: Discharged {?StartDate} to {?EndDate}, aged as of {?EndDate}")
     w("right: Page {@page} of {@pages}")
     w("headings")

@@ -225,9 +225,10 @@ TEST_F(AgingOptionsTest, FromTheMenuItPrintsSeveralAgingsInARow)
         EXPECT_FALSE(in<QCheckBox>(d, "chkProfFee")->isChecked());
         EXPECT_TRUE(in<QRadioButton>(d, "optDetailed")->isChecked());
 
-        // Typed in small letters, the code comes in capitals; the apostrophe as a back-quote.
+        // It opens ready for the account code; typed in small letters, the code comes in
+        // capitals, the apostrophe as a back-quote.
         auto* code = in<QLineEdit>(d, "txtFirstCompany");
-        code->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), code);
         QTest::keyClicks(code, company.toLower() + QStringLiteral("'"));
         EXPECT_EQ(code->text(), company.toUpper() + QStringLiteral("`"));
         code->setText(company.toLower());
