@@ -3,8 +3,8 @@
 // ledger's buttons and popup menus, the statement window's menus and the list of patients' form
 // types, at the demo site and again at each site whose rules show items of their own; at the
 // demo also the access prompt's jobs and the master search of the two windows that offer it.
-// Each command opens its window (or its report) and leaves nothing in the log as a warning or an
-// error. A command whose window is still to be built answers "This function is not available
+// Each command opens its window (or its report), a window it leaves open closes with Escape, and
+// it leaves nothing in the log as a warning or an error. A command whose window is still to be built answers "This function is not available
 // yet."; those are listed below with their site and the part of the program that builds them,
 // and the list only shrinks.
 #include "app/commands.h"
@@ -44,6 +44,10 @@ const SiteLater kSiteLater[] = {
     {"PXF", "mnuReceivableMovement", kSiteReports},
 };
 
+// The windows Escape leaves open on purpose: in the disbursement window it would press the
+// Check tab's "Generate", emptying both lists and losing the rows the clerk had excluded.
+const QStringList kEscapeKeepsOpen{QStringLiteral("frmPerDoctorPerOR")};
+
 QStringList laterAt(const char* site)
 {
     QStringList out;
@@ -82,6 +86,15 @@ protected:
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         const QStringList always{QStringLiteral("frmMain"), QStringLiteral("frmSearcher")};
+        // A window the command left open closes with Escape, as a clerk closes it.
+        for (ui::Form* f : ui::loadedForms())
+            if (!always.contains(f->objectName()) && !keep.contains(f->objectName()) && f->isVisible()) {
+                QApplication::setActiveWindow(f);
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus && focus->window() == f ? focus : static_cast<QWidget*>(f), Qt::Key_Escape);
+                if (f->isVisible() && !kEscapeKeepsOpen.contains(f->objectName()))
+                    stayed << name + QStringLiteral(": ") + f->objectName();
+            }
         for (ui::Form* f : ui::loadedForms())
             if (!always.contains(f->objectName()) && !keep.contains(f->objectName()))
                 f->unload();
@@ -229,6 +242,7 @@ protected:
 
     QStringList unavailable;
     QStringList logged; // what each command left in the log as a warning or an error
+    QStringList stayed; // the windows Escape did not close
     int walked = 0;
 };
 
@@ -262,6 +276,7 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
     unavailable.sort();
     EXPECT_EQ(unavailable, QStringList()) << "\"not available\" at the demo site:\n" << laterList(unavailable).toStdString();
     EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(stayed.isEmpty()) << "Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
 }
 
 // The sites whose rules show other menu items and toolbar buttons than the demo's: every command
@@ -275,12 +290,14 @@ TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowExceptTho
         ASSERT_EQ(ModVELK::HospitalInfo.ClientName, QLatin1String(site));
         unavailable.clear();
         logged.clear();
+        stayed.clear();
         const Admission admission = selectAdmission();
         walkMenuAndToolbar(main);
         walkReportMenuLedgerAndLists(admission);
         unavailable.sort();
         EXPECT_EQ(unavailable, laterAt(site)) << site << " answers \"not available\" for:\n" << laterList(unavailable).toStdString();
         EXPECT_TRUE(logged.isEmpty()) << site << ":\n" << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(stayed.isEmpty()) << site << ": Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
         step(QStringLiteral("log out at ") + QLatin1String(site));
         main.hide();
         ui::discardForms();
