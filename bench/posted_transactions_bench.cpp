@@ -82,7 +82,8 @@ void BM_TransactionReportByRevenueWhole(benchmark::State& state)
         auto r = report::Report::open(reportFile("TransactionReportbyRevenue.rpt"));
         r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
         r->relocateTables();
-        const db::Value begin(dateText(first)), end(dateText(last)), none(QString()), flag(QStringLiteral("N"));
+        const db::Value begin(dateText(first)), end(dateText(last)), flag(QStringLiteral("N"));
+        const db::Value none = db::Value(QString());
         r->setParameters({begin, end, db::Value(QStringLiteral("12 Rizal Street")), flag, none, none, none, none});
         r->openSubreport(QStringLiteral("Summary")).setParameters({begin, end, flag, none, none});
         r->setConnection(&c);
