@@ -35,6 +35,7 @@
 #include "platform/server/demo_notices.h"
 #include "platform/server/demo_posting.h"
 #include "platform/server/demo_receivable_reports.h"
+#include "platform/server/demo_income_movements.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
 #include <QDateTime>
@@ -215,6 +216,7 @@ public:
         fillSummaryOfAccountsDemo(m_server, demoStreamSeed(m_options.seed, "summary of accounts"));
         fillAccountReportsDemo(m_server);
         fillCollectionReportsDemo(m_server, demoStreamSeed(m_options.seed, "confined admissions with deposits"));
+        fillIncomeMovementsDemo(m_server, demoStreamSeed(m_options.seed, "income and movements"));
     }
 
 private:

@@ -5,6 +5,21 @@
 
 namespace server {
 
+QString demoFirstText(Server& server, const QString& sql)
+{
+    const db::Recordset r = server.execute(sql).front();
+    return r.eof() || r.rows().front()[0].isNull() ? QString() : r.rows().front()[0].text();
+}
+
+std::vector<QString> demoColumn(Server& server, const QString& sql)
+{
+    std::vector<QString> out;
+    const db::Recordset rs = server.execute(sql).front();
+    for (const auto& r : rs.rows())
+        out.push_back(r[0].text());
+    return out;
+}
+
 struct DemoTable::Impl {
     ProcContext ctx;
     QString table;

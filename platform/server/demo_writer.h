@@ -43,6 +43,11 @@ private:
     std::mt19937 m_gen;
 };
 
+// Reads of what the earlier parts of the demo wrote: the first column of the first row as text
+// (empty when there is none or it is Null), and the first column of every row.
+QString demoFirstText(Server& server, const QString& sql);
+std::vector<QString> demoColumn(Server& server, const QString& sql);
+
 // Inserts rows into one table of the server for the demo generator: the statement is
 // prepared once and run for each row, inside the caller's transaction.
 class DemoTable {

@@ -417,6 +417,29 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
     auto revenueDays = [] {
         return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("ALL"), db::Value("A"), db::Value("12/31/2030"), db::Value("N")};
     };
+    // The demo's insurance company of the movements, its totals over every discharge as the
+    // movement files add them up; the rebates it was given.
+    auto movementTotal = [&](const char* column, const char* having) {
+        return report::formatValue(
+            db::Value(db.scalar(QStringLiteral("Select sum(X.Amount) From (Select sum(%1) As Amount From Billing..vwVelkAccountMovementLines "
+                                               "Where AccountNum = 'I063' Group By IDNum Having %2) X")
+                                    .arg(QLatin1String(column), QLatin1String(having)))
+                          .toCurrency()),
+            QStringLiteral("#,##0.00;(#,##0.00)"));
+    };
+    auto movement = [&](const char* kind, const char* title, bool summary) {
+        std::vector<db::Value> v{db::Value("I063"), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(kind),
+                                 db::Value("From: 01/01/2000 - 12/31/2030"), db::Value("TAMBULI ASSURANCE"),
+                                 db::Value("8 REGENCY TOWER, SAN ANTONIO"), db::Value("QUEZON CITY, METRO MANILA")};
+        if (summary)
+            for (const char* more : {"January 31, 2031", "", "", ""})
+                v.emplace_back(more);
+        v.emplace_back(title);
+        return v;
+    };
+    const QString rebates = report::formatValue(
+        db::Value(db.scalar(QStringLiteral("Select sum(Amount) From Billing..vwVelkCompanyRebateLines")).toCurrency()),
+        QStringLiteral("#,##0.00;(#,##0.00)"));
     std::map<QString, Typical> known = {
         {QStringLiteral("paymentreport.rpt"),
          {{db::Value(""), db::Value(address), db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(""), db::Value(""),
@@ -749,6 +772,18 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("incomeall_patient_summary_io.rpt"), {wholePeriod({db::Value("")}), "Total OUT-PATIENT:"}},
         {QStringLiteral("companypaymentbreakdwon_detailed.rpt"), {wholePeriod({db::Value(""), db::Value(address)}), "OR " + receipt}},
         {QStringLiteral("companypaymentbreakdwon_summary.rpt"), {wholePeriod({db::Value(""), db::Value(address)}), receipt}},
+        {QStringLiteral("companyrebate_detailed.rpt"), {wholePeriod({}), rebates}},
+        {QStringLiteral("companyrebate_summary.rpt"), {wholePeriod({}), "TAMBULI ASSURANCE"}},
+        // The movements of one company: every admission with a balance, the overpaid one, the
+        // hospital bills alone, and PHIC's share with its payment.
+        {QStringLiteral("receivablemovementsummaryall.rpt"),
+         {movement("2", "Over-all Statement of Accounts (Summary)", true), movementTotal("SignedAmount", "sum(SignedAmount) <> 0")}},
+        {QStringLiteral("receivablemovementsummarycredit.rpt"),
+         {movement("3", "Summary Of Overpayments (PHIC/Company)", true), movementTotal("-SignedAmount", "sum(SignedAmount) < 0")}},
+        {QStringLiteral("receivablemovementsummaryallwithoutpf.rpt"),
+         {movement("5", "Over-all Statement of Accounts (Summary)", true), movementTotal("HospitalAmount", "sum(HospitalAmount) <> 0")}},
+        {QStringLiteral("receivablemovementdetailedall.rpt"),
+         {movement("7", "Medicare Underpayment (Detailed)", false), "PHIC PAYMENT PHIC-CHK"}},
         {QStringLiteral("dailyrevenuecharges.rpt"), {revenueDays(), "LB LABORATORY"}},
         {QStringLiteral("dailyrevenuechargesgross.rpt"), {revenueDays(), "LB LABORATORY"}},
         {QStringLiteral("dailyrevenuechargesoc.rpt"), {revenueDays(), "LABORATORY"}},

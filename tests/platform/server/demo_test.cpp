@@ -251,4 +251,31 @@ TEST_F(DemoContent, ThePeriodReportsFindEveryKindOfAccount)
     EXPECT_GT(db.count("Billing..vwVelkReceivableLines", "Personal = 1 And Credit > 0 And month(TransDate) <> month(DcrDate)"), 0);
 }
 
+// The income, revenue and movement reports and the aging posting print rows of every kind they
+// have: "OC" charges with a correction, a rental with its withholding tax, both kinds of company
+// rebate, a receipt that pays two admissions, an overpaid admission, PHIC's share paid in part,
+// and a posting that agrees with the company's balance by age on its day.
+TEST_F(DemoContent, TheIncomeAndMovementReportsFindTheirRows)
+{
+    EXPECT_GT(db.count("Billing..vwVelkRevenueChargeLines", "RevenueID = 'OC' And Corrections > 0"), 0);
+    EXPECT_GT(db.count("Billing..vwVelkRevenueChargeLines", "RevenueID = '28' And WTax > 0"), 0);
+    for (const char* code : {"CD", "CO"})
+        EXPECT_GT(db.count("Billing..vwVelkCompanyRebateLines", QStringLiteral("RevenueID = '%1'").arg(QLatin1String(code))), 0) << code;
+    EXPECT_GT(db.count("(Select ORNumber From Billing..vwVelkCompanyReceiptLines Group By ORNumber Having count(Distinct IDNum) > 1) R"), 0);
+    EXPECT_GT(db.count("(Select IDNum From Billing..vwVelkAccountMovementLines Where AccountNum = 'I063' Group By IDNum "
+                       "Having sum(SignedAmount) < 0) A"),
+              0);
+    EXPECT_GT(db.count("(Select IDNum From Billing..vwVelkAccountMovementLines Group By IDNum "
+                       "Having sum(PHICPaid) > 0 And sum(PHICShare) > sum(PHICPaid)) A"),
+              0);
+    const db::Recordset posted = db.server().execute(QStringLiteral("Select ReportDate, AccountNum, TotalAmount From Billing..tbVelkPostedSummaryLog")).front();
+    ASSERT_EQ(posted.recordCount(), 1);
+    const QString day = posted.field(0).toDate().date().toString(QStringLiteral("MM/dd/yyyy"));
+    const db::Recordset balance = db.server().execute(QStringLiteral("Billing..VELK_GetCompanyBalanceSOA '%1 23:59:59.99', '%2'")
+                                                          .arg(day, posted.field(1).text())).front();
+    ASSERT_EQ(balance.recordCount(), 1);
+    EXPECT_EQ(balance.field(0).toCurrency(), posted.field(2).toCurrency());
+    EXPECT_NE(posted.field(2).toCurrency(), db::Currency());
+}
+
 } // namespace

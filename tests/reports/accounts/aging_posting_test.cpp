@@ -30,6 +30,9 @@ TEST(AgingPostingStatements, TheTextsSent)
 
 class AgingPostingTest : public accountstest::AccountsReportTest {
 protected:
+    // The demo's own posting (last month's end, its insurance company) is set aside: these tests
+    // count what they post themselves.
+    AgingPostingTest() { db.server().execute(QStringLiteral("Delete From Billing..tbVelkPostedSummaryLog")); }
     ~AgingPostingTest() override { ui::form<accounts::frmQO>().unload(); }
 
     // The company's balance as the lines posted by the moment add up, its accounts discharged by
