@@ -3,8 +3,8 @@
 // first page; target under 3 s) and the summary of accounts receivable laid out in full for a
 // year and for a month (target: the year under 5 s and at most 12 times the month); the Summary
 // of Accounts with the cut-off "Payment" (the remark, the work-row fill, then the report's first
-// page; target under 3 s) and the detail aging of the accounts discharged in the last 18 months
-// laid out in full (target under 5 s).
+// page; target under 3 s), the Summary of Accounts of every account laid out in full, and the
+// detail aging of the accounts discharged in the last 18 months laid out in full (target under 5 s).
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
@@ -106,6 +106,27 @@ void BM_SummaryOfAccountsPayment(benchmark::State& state)
                                      .front().rows().front()[0].toDouble();
 }
 BENCHMARK(BM_SummaryOfAccountsPayment)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The Summary of Accounts of every account with the cut-off "NONE" (the dialog's default), laid
+// out whole with its balance by age.
+void BM_SummaryOfAccountsEveryAccount(benchmark::State& state)
+{
+    server::EmbeddedConnection c(demo());
+    const QString day = dateText(demo()->now().date());
+    const QString asOf = day + QStringLiteral(" 23:59:59.99");
+    int pages = 0;
+    for (auto _ : state) {
+        auto r = openReport("SummaryOfAccounts.rpt",
+                            {db::Value(day), db::Value(asOf), db::Value(QString()), db::Value(QStringLiteral("Korvane Medical Center")),
+                             db::Value(QStringLiteral("12 Rizal Street")), db::Value(day), db::Value(QStringLiteral("A CLERK"))},
+                            c);
+        r->openSubreport(QStringLiteral("Balance")).setParameters({db::Value(day), db::Value(asOf), db::Value(QString()), db::Value(day)});
+        pages = r->document()->pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_SummaryOfAccountsEveryAccount)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DetailAgingOf18Months(benchmark::State& state)
 {

@@ -177,4 +177,43 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryAndBreakdownRowsOweWhatTheCompanyLine
     }
 }
 
+// The Summary of Accounts of every account (cut-off "NONE" or "Transaction") and its balance by
+// age, for the whole hospital and for one company holding shares.
+TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLinesOwe)
+{
+    for (const QString& company : {QString(), share1}) {
+        SCOPED_TRACE(company.toStdString());
+        const QString day = QStringLiteral("03/16/2026");
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SummaryOfAccounts.rpt"));
+        r->relocateTables();
+        r->setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(company), db::Value(QStringLiteral("K")),
+                          db::Value(QStringLiteral("A")), db::Value(day), db::Value(QStringLiteral("CLERK"))});
+        r->setConnection(&db.connection());
+        report::Report& balance = r->openSubreport(QStringLiteral("Balance"));
+        balance.setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(company), db::Value(day)});
+        const QString next = QStringLiteral("'2026-03-17'");
+        const QString perAdmission = QStringLiteral(
+            "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, max(AgingDate) AS AgingDate, "
+            "sum(Charges) AS Charges, sum(Credits) AS Credits, sum(SignedAmount) AS Balance "
+            "From Billing..vwVelkCompanyStatementLines Where ('%1' = '' Or AccountNum = '%1') And TransDate < %2 "
+            "Group By Company, AccountNum, IDNum").arg(company, next);
+        const QStringList accounts{"Company", "AccountKey", "Admissions", "Charges", "Credits", "Balance"};
+        const QStringList expected = rowsOf(
+            QStringLiteral("Select B.Company, B.AccountKey, sum(CASE WHEN B.Balance <> 0 THEN 1 ELSE 0 END) AS Admissions, "
+                           "sum(B.Charges) AS Charges, sum(B.Credits) AS Credits, sum(B.Balance) AS Balance From (%1) B "
+                           "Where B.AgingDate < %2 Group By B.Company, B.AccountKey Having sum(B.Balance) <> 0").arg(perAdmission, next),
+            accounts);
+        EXPECT_GT(expected.size(), 0);
+        EXPECT_EQ(rowsOf(r->statement(0), accounts), expected);
+        QStringList buckets;
+        for (int b = 1; b <= 5; ++b)
+            buckets << QStringLiteral("sum(CASE WHEN Billing.dbo.fnVelkAgingBucket(B.AgingDate, '2026-03-16') = %1 THEN B.Balance ELSE 0 END) AS Bucket%1").arg(b);
+        const QStringList byAge{"Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5", "Balance"};
+        EXPECT_EQ(rowsOf(balance.statement(0), byAge),
+                  rowsOf(QStringLiteral("Select %1, sum(B.Balance) AS Balance From (%2) B Where B.AgingDate < %3")
+                             .arg(buckets.join(QStringLiteral(", ")), perAdmission, next),
+                         byAge));
+    }
+}
+
 } // namespace
