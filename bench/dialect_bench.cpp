@@ -164,7 +164,7 @@ db::Recordset copyRows(sqlite3_stmt* st, const QStringList& columns)
             case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, i)); break;
             case SQLITE_NULL: row.push_back(db::Value::null()); break;
             default:
-                row.push_back(db::Value::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+                row.emplace_back(db::Utf8{reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)});
             }
         }
         rows.push_back(std::move(row));

@@ -513,17 +513,19 @@ QString Value::string() const
     return std::get<QString>(m_v);
 }
 
-Value Value::fromUtf8(const char* utf8, qsizetype size)
+Value::Value(Utf8 text) : m_v(std::in_place_type<ShortText>)
 {
     // An empty or long text is made a QString at once: an empty one allocates nothing (and
     // whether it is null follows the pointer, which is not kept), a long one would anyway.
-    if (!utf8 || size <= 0 || static_cast<std::size_t>(size) > ShortText::kCapacity)
-        return Value(QString::fromUtf8(utf8, size));
-    Value v;
-    ShortText& t = v.m_v.emplace<ShortText>();
-    std::memcpy(t.bytes, utf8, static_cast<std::size_t>(size));
-    t.size = static_cast<std::uint8_t>(size);
-    return v;
+    if (!text.data || text.size <= 0 || static_cast<std::size_t>(text.size) > ShortText::kCapacity) {
+        m_v.emplace<QString>(QString::fromUtf8(text.data, text.size));
+        return;
+    }
+    // Written in place, once: a short text copied out of a temporary right after its bytes
+    // were written stalls the processor more than the copying costs.
+    ShortText& t = *std::get_if<ShortText>(&m_v);
+    std::memcpy(t.bytes, text.data, static_cast<std::size_t>(text.size));
+    t.size = static_cast<std::uint8_t>(text.size);
 }
 
 Value::Value(bool b) : m_v(std::in_place_type<bool>, b) {}
@@ -574,12 +576,6 @@ Value Value::fromStamp(std::int64_t msecs)
     return v;
 }
 
-Value Value::null()
-{
-    Value v;
-    v.m_v.emplace<std::nullptr_t>();
-    return v;
-}
 
 Value Value::currency(double d)
 {

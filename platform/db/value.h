@@ -18,6 +18,12 @@ namespace db {
 // number, currency is 64-bit fixed point with four decimals.
 enum class VarType { Empty, Null, Boolean, Integer, Long, Double, Currency, Date, String };
 
+// UTF-8 bytes for a String value (Value(Utf8{...})), as a database hands its texts over.
+struct Utf8 {
+    const char* data;
+    qsizetype size;
+};
+
 
 class Value {
 public:
@@ -34,6 +40,10 @@ public:
     Value(QString&& s);                      // String
     Value(const char* s);                    // String (UTF-8)
     Value(QLatin1String s);                  // String
+    // String reading as QString::fromUtf8(data, size) reads. A short text is kept as its bytes
+    // and made a QString only when a caller reads it: the rows of a result set are made of such
+    // texts and are mostly read a few columns at a time.
+    explicit Value(Utf8 text);
 
     // Any other integer type (qint64, unsigned, ...): Long when it fits, else Double.
     template <std::integral T>
@@ -44,13 +54,9 @@ public:
     {
     }
 
-    static Value null();
+    static Value null() { return Value(NullTag{}); }
     static Value currency(double d);         // banker's rounding to four decimals; Overflow out of range
     static Value fromScaledCurrency(std::int64_t scaled);
-    // The String value of UTF-8 text, reading as QString::fromUtf8(utf8, size) reads. A short
-    // text is kept as its bytes and read into a QString only when a caller asks for it: the
-    // rows of a result set are made of such texts and most are read a few columns at a time.
-    static Value fromUtf8(const char* utf8, qsizetype size);
 
     VarType type() const
     {
@@ -105,6 +111,8 @@ private:
     static Value fromSigned(std::int64_t i);
     static Value fromUnsigned(std::uint64_t i);
     static Value fromStamp(std::int64_t msecs);
+    struct NullTag {};
+    explicit Value(NullTag) : m_v(std::in_place_type<std::nullptr_t>) {}
     friend struct ValueAccess;
 
     // A short text in UTF-8, held in the value itself: no allocation to make, copy or free it.

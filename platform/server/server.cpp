@@ -54,15 +54,15 @@ db::Value dateValue(const tsql::DateTimeParts& d)
     return db::Value(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC));
 }
 
-db::Value readValue(sqlite3_stmt* st, int i, TypeClass kind)
+// Appends the value of column `i`, of SQLite type `t` (not NULL), to the row. A text is made
+// in its place there: a short one is its bytes, written once and not copied again.
+void appendValue(std::vector<db::Value>& row, sqlite3_stmt* st, int i, int t, TypeClass kind)
 {
-    const int t = sqlite3_column_type(st, i);
-    if (t == SQLITE_NULL)
-        return db::Value::null();
     auto text = [&] {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        return db::Value::fromUtf8(p, sqlite3_column_bytes(st, i));
+        row.emplace_back(db::Utf8{p, sqlite3_column_bytes(st, i)});
     };
+    auto value = [&](db::Value v) { row.push_back(std::move(v)); };
     auto number = [&]() -> db::Value {
         if (t == SQLITE_INTEGER)
             return db::Value(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
@@ -71,52 +71,75 @@ db::Value readValue(sqlite3_stmt* st, int i, TypeClass kind)
     switch (kind) {
     case TypeClass::Text:
         if (t == SQLITE_INTEGER)
-            return db::Value(QString::number(sqlite3_column_int64(st, i)));
+            return value(db::Value(QString::number(sqlite3_column_int64(st, i))));
         if (t == SQLITE_FLOAT)
-            return db::Value(db::numberText(sqlite3_column_double(st, i)));
-        return db::Value(text());
+            return value(db::Value(db::numberText(sqlite3_column_double(st, i))));
+        return text();
     case TypeClass::Date:
         if (t == SQLITE_TEXT) {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             if (auto d = tsql::parseIso(p, sqlite3_column_bytes(st, i), true))
-                return dateValue(*d);
-            return db::Value(text());
+                return value(dateValue(*d));
+            return text();
         }
-        return number();
+        return value(number());
     case TypeClass::Money:
         if (t == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(st, i);
             if (std::llabs(v) < 922337203685477LL)
-                return db::Value::fromScaledCurrency(v * 10000);
-            return db::Value(static_cast<double>(v));
+                return value(db::Value::fromScaledCurrency(v * 10000));
+            return value(db::Value(static_cast<double>(v)));
         }
         if (t == SQLITE_FLOAT)
-            return db::Value::currency(sqlite3_column_double(st, i));
-        return db::Value(text());
+            return value(db::Value::currency(sqlite3_column_double(st, i)));
+        return text();
     case TypeClass::Bit:
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return db::Value(sqlite3_column_double(st, i) != 0);
-        return db::Value(text());
+            return value(db::Value(sqlite3_column_double(st, i) != 0));
+        return text();
     case TypeClass::Int:
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return number();
-        return db::Value(text());
+            return value(number());
+        return text();
     case TypeClass::Float:
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-            return db::Value(sqlite3_column_double(st, i));
-        return db::Value(text());
+            return value(db::Value(sqlite3_column_double(st, i)));
+        return text();
     case TypeClass::None:
         break;
     }
     if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
-        return number();
+        return value(number());
     // An expression's text that is a whole date and time is a date (GetDate(), DateAdd, ...).
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
     const int n = sqlite3_column_bytes(st, i);
     if (n >= 19 && n <= 27 && sqlite3_value_subtype(sqlite3_column_value(st, i)) != tsql::kTextSubtype)
         if (auto d = tsql::parseIso(p, n, false))
-            return dateValue(*d);
-    return db::Value(text());
+            return value(dateValue(*d));
+    return text();
+}
+
+// A text bound whole, a NUL character and all. One of ASCII (most are: keys, codes, dates) is
+// written out here; any other goes through UTF-8 as Qt writes it.
+void bindText(sqlite3_stmt* st, int index, const QString& s)
+{
+    constexpr qsizetype kOnStack = 256;
+    const qsizetype n = s.size();
+    if (n <= kOnStack) {
+        char bytes[kOnStack];
+        const ushort* u = s.utf16();
+        qsizetype i = 0;
+        while (i < n && u[i] < 0x80) {
+            bytes[i] = static_cast<char>(u[i]);
+            ++i;
+        }
+        if (i == n) {
+            sqlite3_bind_text(st, index, bytes, static_cast<int>(n), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray b = s.toUtf8();
+    sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
 }
 
 void bindValue(sqlite3_stmt* st, int index, const db::Value& v)
@@ -141,11 +164,7 @@ void bindValue(sqlite3_stmt* st, int index, const db::Value& v)
         sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
-    case db::VarType::String: {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
+    case db::VarType::String: bindText(st, index, v.toString()); break;
     }
 }
 
@@ -591,26 +610,24 @@ struct Server::Impl : dialect::Schema {
                 bindWritten(st, index, at < numbers.size() ? numbers[at] : QString());
                 continue;
             }
-            const db::Value v = dialect::bindValue(piece.binds[k], literals);
-            if (v.isString()) {
-                // A quoted text goes in whole, a NUL character and all.
-                const QByteArray b = v.toString().toUtf8();
-                sqlite3_bind_text(st, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-            } else {
-                bindValue(st, index, v);
-            }
+            bindValue(st, index, dialect::bindValue(piece.binds[k], literals));
         }
         const int columns = static_cast<int>(p->kinds.size());
         std::optional<OwnWrite> own;
         if (!sqlite3_stmt_readonly(st))
             own.emplace(*this);
         std::vector<std::vector<db::Value>> rows;
+        const db::Value null = db::Value::null();
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::vector<db::Value> row;
             row.reserve(static_cast<size_t>(columns));
-            for (int i = 0; i < columns; ++i)
-                row.push_back(readValue(st, i, p->kinds[static_cast<size_t>(i)]));
+            for (int i = 0; i < columns; ++i) {
+                if (const int t = sqlite3_column_type(st, i); t == SQLITE_NULL)
+                    row.push_back(null);
+                else
+                    appendValue(row, st, i, t, p->kinds[static_cast<size_t>(i)]);
+            }
             rows.push_back(std::move(row));
         }
         if (rc != SQLITE_DONE)

@@ -504,7 +504,7 @@ TEST(Value, TextsFromUtf8ReadAsTheQStringOfTheirBytes)
     };
     for (const Bytes& c : cases) {
         SCOPED_TRACE(c.what);
-        const Value got = Value::fromUtf8(c.data, c.size);
+        const Value got = Value(db::Utf8{c.data, c.size});
         const Value want(QString::fromUtf8(c.data, c.size));
         EXPECT_EQ(got.type(), VarType::String);
         EXPECT_TRUE(got.isString());
@@ -537,7 +537,7 @@ TEST(Value, TextsFromUtf8ReadAsTheQStringOfTheirBytes)
         EXPECT_FALSE(got == Value::null());
     }
     // A text never equals a number, however it reads.
-    EXPECT_FALSE(Value::fromUtf8("1", 1) == Value(1));
-    EXPECT_TRUE(Value::fromUtf8("1", 1) == Value::fromUtf8("1", 1));
-    EXPECT_FALSE(Value::fromUtf8("ab", 2) == Value::fromUtf8("ab\0", 3));
+    EXPECT_FALSE(Value(db::Utf8{"1", 1}) == Value(1));
+    EXPECT_TRUE(Value(db::Utf8{"1", 1}) == Value(db::Utf8{"1", 1}));
+    EXPECT_FALSE(Value(db::Utf8{"ab", 2}) == Value(db::Utf8{"ab\0", 3}));
 }
