@@ -58,6 +58,9 @@ struct Shape {
     std::vector<QString> numbers;
 };
 std::optional<Shape> shapeOf(const QString& text);
+// The same into `shape`, whose buffers it reuses where no one else holds them; false where the
+// other gives nullopt (`shape` then holds no meaning).
+bool shapeOf(const QString& text, Shape& shape);
 
 // A name in SQLite's double quotes, doubled quotes inside.
 QString quoteName(const QString& name);

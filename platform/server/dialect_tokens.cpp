@@ -1,5 +1,6 @@
 // The tokenizer: a text into tokens and statements, and its shape.
 #include "platform/server/dialect_tree.h"
+#include <array>
 
 namespace server::dialect {
 
@@ -46,6 +47,21 @@ qsizetype numberEnd(const QChar* p, qsizetype i, qsizetype n, qsizetype* scale, 
 }
 
 bool letterAfterNumber(const QChar* p, qsizetype i, qsizetype n) { return i < n && isIdentStart(p[i]) && p[i] != u'@'; }
+
+// The ASCII characters as the tests above class them, looked up: the shape reads every
+// character of every text sent, and most are letters and blanks.
+enum : unsigned char { kAsciiBlank = 1, kAsciiNameStart = 2, kAsciiNamePart = 4 };
+const std::array<unsigned char, 128> kAscii = [] {
+    std::array<unsigned char, 128> classes{};
+    for (char16_t u = 0; u < 128; ++u) {
+        const QChar c(u);
+        // A name that starts here reads as any name, with nothing else to tell: not "@" (a
+        // variable) nor N or n (which may start N'...').
+        const bool plainStart = isIdentStart(c) && u != u'@' && u != u'N' && u != u'n';
+        classes[u] = (c.isSpace() ? kAsciiBlank : 0) | (plainStart ? kAsciiNameStart : 0) | (isIdentPart(c) ? kAsciiNamePart : 0);
+    }
+    return classes;
+}();
 
 } // namespace
 
@@ -210,14 +226,43 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
 std::optional<Shape> shapeOf(const QString& text)
 {
     Shape shape;
+    if (!shapeOf(text, shape))
+        return std::nullopt;
+    return shape;
+}
+
+bool shapeOf(const QString& text, Shape& shape)
+{
     const QChar* p = text.constData();
     const qsizetype n = text.size();
+    // Texts and numbers are written over those of the text before, in place.
+    size_t literals = 0;
+    size_t numbers = 0;
+    auto nextLiteral = [&]() -> QString& {
+        if (literals == shape.literals.size())
+            shape.literals.emplace_back();
+        return shape.literals[literals++];
+    };
+    shape.key.resize(0);
     shape.key.reserve(n);
     qsizetype copied = 0; // text[copied, i) is still to go into the key
     qsizetype i = 0;
     bool afterName = false; // the token before is a name, "." or ")": a "." there starts no number
     while (i < n) {
         const QChar c = p[i];
+        if (const char16_t u = c.unicode(); u < 128) {
+            if (kAscii[u] & kAsciiBlank) {
+                ++i;
+                continue;
+            }
+            if (kAscii[u] & kAsciiNameStart) {
+                ++i;
+                while (i < n && (p[i].unicode() < 128 ? (kAscii[p[i].unicode()] & kAsciiNamePart) != 0 : isIdentPart(p[i])))
+                    ++i;
+                afterName = true;
+                continue;
+            }
+        }
         if (c.isSpace()) {
             ++i;
             continue;
@@ -237,7 +282,7 @@ std::optional<Shape> shapeOf(const QString& text)
             ++i;
             for (;;) {
                 if (i >= n)
-                    return std::nullopt;
+                    return false;
                 if (p[i] == close) {
                     if (i + 1 < n && p[i + 1] == close) {
                         i += 2;
@@ -258,20 +303,25 @@ std::optional<Shape> shapeOf(const QString& text)
             while (i < n && p[i] != u'\'')
                 ++i;
             if (i >= n)
-                return std::nullopt;
-            QString value = i > from ? QString(p + from, i - from) : QString(); // '' stays a null text
+                return false;
+            QString& value = nextLiteral();
+            if (i > from) {
+                value.resize(0);
+                value.append(p + from, i - from);
+            } else {
+                value = QString(); // '' is a null text, as the tokenizer reads it
+            }
             while (i + 1 < n && p[i + 1] == u'\'') {
                 value += u'\'';
                 from = i += 2;
                 while (i < n && p[i] != u'\'')
                     ++i;
                 if (i >= n)
-                    return std::nullopt;
+                    return false;
                 value.append(p + from, i - from);
             }
             ++i;
             shape.key += value.contains(u'[') ? QLatin1String("'['") : QLatin1String("''");
-            shape.literals.push_back(std::move(value));
             copied = i;
             afterName = false;
             continue;
@@ -282,7 +332,7 @@ std::optional<Shape> shapeOf(const QString& text)
             bool exponent;
             i = numberEnd(p, i, n, &scale, &exponent);
             if (letterAfterNumber(p, i, n))
-                return std::nullopt;
+                return false;
             shape.key.append(p + copied, start - copied);
             if (exponent)
                 shape.key += QLatin1String("0e0");
@@ -290,7 +340,11 @@ std::optional<Shape> shapeOf(const QString& text)
                 shape.key += QLatin1String("0.") + QString(scale, u'0');
             else
                 shape.key += u'0';
-            shape.numbers.push_back(text.mid(start, i - start));
+            if (numbers == shape.numbers.size())
+                shape.numbers.emplace_back();
+            QString& number = shape.numbers[numbers++];
+            number.resize(0);
+            number.append(p + start, i - start);
             copied = i;
             afterName = false;
             continue;
@@ -310,7 +364,9 @@ std::optional<Shape> shapeOf(const QString& text)
         ++i;
     }
     shape.key.append(p + copied, n - copied);
-    return shape;
+    shape.literals.resize(literals);
+    shape.numbers.resize(numbers);
+    return true;
 }
 
 QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }

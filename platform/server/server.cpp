@@ -753,6 +753,28 @@ struct Server::Impl : dialect::Schema {
         return pc.output;
     }
 
+    // The shapes of the texts running now, one for each level of nesting (a procedure's own
+    // statements run inside their caller's), kept for the next text at that level to read its
+    // shape into the same buffers.
+    std::deque<dialect::Shape> shapes;
+    size_t shapesInUse = 0;
+    static constexpr qsizetype kLargestKeptShape = 65536; // the buffers of a longer text are let go
+    struct ShapeSlot {
+        Impl& d;
+        dialect::Shape& shape;
+        bool dropAfterUse = false;
+        explicit ShapeSlot(Impl& impl) : d(impl), shape(impl.shapes.size() == impl.shapesInUse ? impl.shapes.emplace_back() : impl.shapes[impl.shapesInUse])
+        {
+            ++d.shapesInUse;
+        }
+        ~ShapeSlot()
+        {
+            if (dropAfterUse)
+                shape = dialect::Shape();
+            --d.shapesInUse;
+        }
+    };
+
     std::vector<db::Recordset> run(const QString& text, const std::vector<db::Value>& binds, int* changes,
                                    db::Value* output = nullptr)
     {
@@ -774,7 +796,10 @@ struct Server::Impl : dialect::Schema {
             }
         };
         // A text of a shape seen before runs its translation with its own quoted texts.
-        const std::optional<dialect::Shape> shape = dialect::shapeOf(text);
+        ShapeSlot slot(*this);
+        const dialect::Shape* shape = dialect::shapeOf(text, slot.shape) ? &slot.shape : nullptr;
+        if (text.size() > kLargestKeptShape)
+            slot.dropAfterUse = true;
         const std::vector<QString> noLiterals;
         const std::vector<QString>& literals = shape ? shape->literals : noLiterals;
         const std::vector<QString>& numbers = shape ? shape->numbers : noLiterals;
@@ -790,7 +815,7 @@ struct Server::Impl : dialect::Schema {
         // Each statement is translated just before it runs: a statement may use a table that
         // the one before it created.
         auto pieces = std::make_shared<std::vector<dialect::Piece>>();
-        bool cacheable = shape.has_value();
+        bool cacheable = shape != nullptr;
         int params = 0;
         const auto stmts = dialect::statements(text, &limit);
         int paramCount = 0;
@@ -799,7 +824,7 @@ struct Server::Impl : dialect::Schema {
                 paramCount += t.kind == dialect::TokKind::Param ? 1 : 0;
         // Numbers are bound only when the shape read them as the tokenizer did; otherwise they
         // stay written and the translation is not kept.
-        bool numbersAgree = shape.has_value();
+        bool numbersAgree = shape != nullptr;
         size_t seen = 0;
         for (const auto& tokens : stmts)
             for (const dialect::Token& t : tokens)

@@ -427,6 +427,22 @@ TEST_F(EngineTest, TheShapeReadsQuotedTextsAsTheTokenizerDoes)
             EXPECT_EQ(shape->literals[i].isNull(), tokens[i].isNull()) << i;
         }
     }
+    // The key keeps everything but the quoted texts and numbers, comments and names in
+    // brackets included; a quoted text holding "[" stays told apart.
+    const auto shape = server::dialect::shapeOf(
+        QStringLiteral("Select N'x', 'a''b', 12, 1.50, .5e3, \u00d1ame_1 From [t'] Where c = 'D[E]' -- 'c'"));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(shape->key, QStringLiteral("Select N'', '', 0, 0.00, 0e0, \u00d1ame_1 From [t'] Where c = '[' -- 'c'"));
+    EXPECT_EQ(shape->literals, (std::vector<QString>{"x", "a'b", "D[E]"}));
+    EXPECT_EQ(shape->numbers, (std::vector<QString>{"12", "1.50", ".5e3"}));
+    // Read into the buffers of a longer text before, nothing of that one is left.
+    server::dialect::Shape reused;
+    ASSERT_TRUE(server::dialect::shapeOf(QStringLiteral("Select 'p', 'q', 1, 2 From t"), reused));
+    ASSERT_TRUE(server::dialect::shapeOf(QStringLiteral("Select 'r'"), reused));
+    EXPECT_EQ(reused.key, QStringLiteral("Select ''"));
+    EXPECT_EQ(reused.literals, (std::vector<QString>{"r"}));
+    EXPECT_TRUE(reused.numbers.empty());
+
     // Of one shape, each with its own texts.
     auto first = [&](const char* text) { return srv->execute(QString::fromUtf8(text))[0].field(0).toString(); };
     EXPECT_EQ(first("Select 'x' as v"), QStringLiteral("x"));
