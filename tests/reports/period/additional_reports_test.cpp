@@ -89,6 +89,7 @@ TEST_F(AdditionalReportsTest, EachItemRunsItsCommandAndClosesTheMenuWhereItsRowS
         {"mnuInOutIncome", "OpenRepPeriod4", false},
         {"mnuCompanyPaymentPerORSummary", "OpenRepPeriod9", false},
         {"mnuScheduleOfCollections", "OpenScheduleOfCollection", false},
+        {"mnuMedicalFeeCollectionReport", "mnuMedicalFeeCollectionReport", false},
         {"mnuBreakdownAnalysis", "mnuBreakdownAnalysis", false},
         {"mnuSummaryOfPatientWDiagnosis", "OpenSummaryOfPatientsDiagnosis", false},
         {"mnuPersonalAccountsWithBalances", "OpenPersonalAccountsWithBalancesByMonth", false},
