@@ -4,9 +4,13 @@
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
 #include <QDateTime>
+#include <algorithm>
 
 namespace server {
 namespace {
+
+const QStringList kConfinedStayLineColumns{"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity",
+                               "Amount",      "UserID", "RoomID",  "DrCr",   "ARCode",    "AccountNum", "TransDate"};
 
 class ConfinedDepositsDemo {
 public:
@@ -30,6 +34,14 @@ public:
         for (int i = 0; i < count; ++i) {
             const auto& p = patients.rows()[size_t(i * step + m_dice.between(0, step - 1))];
             admission(p[0].text(), p[1].text(), m_dice.pick(doctors), m_dice.pick(rooms));
+        }
+        // The cashier numbers receipts as the money comes in: in time order over all the stays.
+        std::stable_sort(m_payments.begin(), m_payments.end(),
+                         [](const std::vector<db::Value>& a, const std::vector<db::Value>& b) { return a.back().toDate() < b.back().toDate(); });
+        DemoTable lines(m_server, QStringLiteral("Billing..tbVelkTransactions"), kConfinedStayLineColumns);
+        for (std::vector<db::Value>& row : m_payments) {
+            row[3] = QStringLiteral("D%1").arg(++m_receipt);
+            lines.insert(std::move(row));
         }
     }
 
@@ -68,44 +80,46 @@ private:
                   {"IDNum", "HospNum", "AdmDate", "DcrDate", "AccountNum", "UserID", "PostedDate", "AccountStatus"})
             .insert({idnum, hospNum, admitted, db::Value::null(), account, clerk, admitted, std::int16_t(0)});
 
-        DemoTable lines(m_server, QStringLiteral("Billing..tbVelkTransactions"),
-                        {"PatientType", "IDNum", "HospNum", "RefNum", "RevenueID", "ItemID", "Quantity", "Amount", "UserID",
-                         "RoomID", "DrCr", "ARCode", "AccountNum", "TransDate"});
-        auto post = [&](const QString& ref, const char* code, const QString& what, int quantity, std::int64_t cents, const char* side,
+        DemoTable lines(m_server, QStringLiteral("Billing..tbVelkTransactions"), kConfinedStayLineColumns);
+        // A payment waits for its receipt number until every stay is drawn.
+        auto post = [&](bool paid, const char* code, const QString& what, int quantity, std::int64_t cents, const char* side,
                         const char* arCode, const QDateTime& when) {
-            lines.insert({QStringLiteral("I"), idnum, hospNum, ref, QLatin1String(code), what, double(quantity), centavos(cents),
-                          clerk, room, QLatin1String(side), QLatin1String(arCode), account, when});
+            std::vector<db::Value> row{QStringLiteral("I"), idnum, hospNum, QString(), QLatin1String(code), what, double(quantity),
+                                       centavos(cents), clerk, room, QLatin1String(side), QLatin1String(arCode), account, when};
+            if (paid)
+                m_payments.push_back(std::move(row));
+            else
+                lines.insert(std::move(row));
         };
         const int days = std::max(1, int(day.daysTo(m_now.date())));
         const std::int64_t board = 150000 + std::int64_t(m_dice.between(0, 10)) * 10000;
-        post(QString(), "RB", item("RB"), days, board * days, "D", "HR101", admitted.addSecs(3600));
-        post(QString(), "LB", item("LB"), 1, 45000 + std::int64_t(m_dice.between(0, 60)) * 500, "D", "HR102", admitted.addSecs(3 * 3600));
-        post(QString(), "PH", item("PH"), m_dice.between(2, 8), 30000 + std::int64_t(m_dice.between(0, 120)) * 500, "D", "HR106",
+        post(false, "RB", item("RB"), days, board * days, "D", "HR101", admitted.addSecs(3600));
+        post(false, "LB", item("LB"), 1, 45000 + std::int64_t(m_dice.between(0, 60)) * 500, "D", "HR102", admitted.addSecs(3 * 3600));
+        post(false, "PH", item("PH"), m_dice.between(2, 8), 30000 + std::int64_t(m_dice.between(0, 120)) * 500, "D", "HR106",
              admitted.addSecs(5 * 3600));
 
         // Deposits are taken in round hundreds, on admission and again mid-stay.
         const std::int64_t first = std::int64_t(m_dice.between(30, 150)) * 10000;
-        post(receipt(), "DP", QString(), 1, first, "C", "HM802", admitted.addSecs(1800));
+        post(true, "DP", QString(), 1, first, "C", "HM802", admitted.addSecs(1800));
         if (days > 2 && m_dice.percent(70)) {
             const QDateTime later(day.addDays(m_dice.between(1, days - 1)), QTime(m_dice.between(8, 17), m_dice.between(0, 59)));
-            post(receipt(), "DP", QString(), 1, std::int64_t(m_dice.between(20, 100)) * 10000, "C", "HM802", later);
+            post(true, "DP", QString(), 1, std::int64_t(m_dice.between(20, 100)) * 10000, "C", "HM802", later);
         }
         if (m_dice.percent(60)) {
             const std::int64_t fee = std::int64_t(m_dice.between(10, 50)) * 10000;
-            post(QString(), "MD", doctor, 1, fee, "P", "MM501", admitted.addSecs(8 * 3600));
+            post(false, "MD", doctor, 1, fee, "P", "MM501", admitted.addSecs(8 * 3600));
             if (m_dice.percent(50))
-                post(receipt(), "FP", doctor, 1, fee / 2 / 10000 * 10000, "P", "MM506",
+                post(true, "FP", doctor, 1, fee / 2 / 10000 * 10000, "P", "MM506",
                      std::min(m_now.addSecs(-3600), admitted.addDays(1)));
         }
     }
-
-    QString receipt() { return QStringLiteral("D%1").arg(++m_receipt); }
 
     Server& m_server;
     Dice m_dice;
     QDateTime m_now;
     int m_admission = 0;
     int m_receipt = 960000;
+    std::vector<std::vector<db::Value>> m_payments;
 };
 
 } // namespace

@@ -367,6 +367,14 @@ TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
                                  "On P.IDNum = T.IDNum Where P.DcrDate Is Not Null And T.RefNum <> '' And %1").arg(month))
             .text();
     ASSERT_FALSE(dischargedReceipt.isEmpty());
+    // Their receipts run in the order the money came in, as a cashier issues them.
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions A, Billing..tbVelkTransactions B, "
+                                       "Patient_Data..tbPatient P Where P.IDNum = A.IDNum And P.DcrDate Is Null "
+                                       "And B.IDNum In (Select IDNum From Patient_Data..tbPatient Where DcrDate Is Null) "
+                                       "And A.RevenueID In ('PY', 'DP', 'FP') And B.RevenueID In ('PY', 'DP', 'FP') "
+                                       "And A.RefNum < B.RefNum And A.TransDate > B.TransDate"))
+                  .toInt(),
+              0);
     struct Case {
         const char* command;
         bool withPF;
