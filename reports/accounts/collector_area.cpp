@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
+#include "reports/accounts/income_reports.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,8 +25,6 @@ const ui::CatalogEntry collectorAreaEntry(QStringLiteral("frmReportCollectorArea
                                           [] { return std::make_unique<frmReportCollectorArea>(); });
 
 } // namespace
-
-bool collectorAreaPeriodRefused(const QDate& today, const QDate& start, const QDate& end) { return end > today || start > end; }
 
 double collectorAreaBalanceLimit(const QString& text)
 {
@@ -143,7 +142,7 @@ void frmReportCollectorArea::print()
         return;
     if (focus == txtBarangay[0] && !m_barangayCheck->run())
         return;
-    if (collectorAreaPeriodRefused(ui::now().date(), dtpPeriod[0]->date(), dtpPeriod[1]->date())) {
+    if (!repPeriodValid(dtpPeriod[0]->date(), dtpPeriod[1]->date(), ui::now().date())) {
         ui::msgBox(QStringLiteral("Invalid Report Period..."), ui::OKOnly);
         return;
     }

@@ -9,8 +9,6 @@ class LeaveCheck;
 
 namespace accounts {
 
-// Whether the schedule's period is refused: an end after today, or a start after the end.
-bool collectorAreaPeriodRefused(const QDate& today, const QDate& start, const QDate& end);
 // The balance limit of the box: its leading number, 0 when it has none.
 double collectorAreaBalanceLimit(const QString& text);
 // The schedule of collection of one barangay.

@@ -3,6 +3,7 @@
 // never entered, re-entered or typed as letters, a refused period, and the schedule printed.
 #include "accounts_fixture.h"
 #include "reports/accounts/collector_area.h"
+#include "reports/accounts/income_reports.h"
 #include <QPushButton>
 
 namespace {
@@ -23,7 +24,7 @@ TEST(CollectorAreaTable, ThePeriodAndTheBalanceLimit)
         {QDate(2025, 12, 20), QDate(2026, 1, 5), false},
     };
     for (const Period& p : periods)
-        EXPECT_EQ(accounts::collectorAreaPeriodRefused(today, p.start, p.end), p.refused) << p.start.toString().toStdString();
+        EXPECT_EQ(!accounts::repPeriodValid(p.start, p.end, today), p.refused) << p.start.toString().toStdString();
     const std::pair<const char*, double> limits[] = {{"", 0}, {"0", 0}, {"1500.50", 1500.5}, {" 12.5x", 12.5}, {"abc", 0}};
     for (const auto& [text, value] : limits)
         EXPECT_DOUBLE_EQ(accounts::collectorAreaBalanceLimit(QLatin1String(text)), value) << text;
