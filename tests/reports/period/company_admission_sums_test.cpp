@@ -63,20 +63,23 @@ protected:
     QString split, primary, share1, share2, shareClass;
 };
 
-// The detail aging per account and admission, against the company lines grouped the same way,
-// for each choice of fees, cut-off, company and class.
+// The detail agings (without and with the address) per account and admission, against the
+// company lines grouped the same way, for each choice of fees, cut-off, company and class.
 TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
 {
     struct Case {
-        QString pf, cutOff, company, classCode;
+        QString file, pf, cutOff, company, classCode;
     };
     const QString end = QStringLiteral("03/16/2026 23:59:59.99");
     const QString endDay = QStringLiteral("convert(datetime, '03/16/2026', 101)");
     const QStringList columns{"AccountKey", "IDNum", "Balance", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"};
-    for (const Case& c : {Case{"0", "0", "", ""}, Case{"1", "1", "", ""}, Case{"1", "0", "", ""}, Case{"0", "1", "", ""},
-                          Case{"1", "1", primary, ""}, Case{"1", "0", share1, ""}, Case{"1", "1", "", shareClass}}) {
-        SCOPED_TRACE((c.pf + " " + c.cutOff + " " + c.company + " " + c.classCode).toStdString());
-        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/Aging_Ver2.rpt"));
+    for (const Case& c : {Case{"Aging_Ver2.rpt", "0", "0", "", ""}, Case{"Aging_Ver2.rpt", "1", "1", "", ""},
+                          Case{"Aging_Ver2.rpt", "1", "0", "", ""}, Case{"Aging_Ver2.rpt", "0", "1", "", ""},
+                          Case{"Aging_Ver2.rpt", "1", "1", primary, ""}, Case{"Aging_Ver2.rpt", "1", "0", share1, ""},
+                          Case{"Aging_Ver2.rpt", "1", "1", "", shareClass}, Case{"AgingWAdd_Ver2.rpt", "0", "0", "", ""},
+                          Case{"AgingWAdd_Ver2.rpt", "1", "1", share1, ""}}) {
+        SCOPED_TRACE((c.file + " " + c.pf + " " + c.cutOff + " " + c.company + " " + c.classCode).toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + c.file);
         r->relocateTables();
         r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(end), db::Value(QStringLiteral("ADDRESS")),
                           db::Value(c.company), db::Value(c.classCode), db::Value(c.pf), db::Value(c.cutOff), db::Value(QStringLiteral("0"))});
