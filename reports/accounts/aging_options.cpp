@@ -236,29 +236,33 @@ void frmAgingOptions::refuse(const QString& message, QWidget* focus)
     focus->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmAgingOptions::findAccount(QString& code)
+bool checkOptionAccount(QLineEdit* box, QString& code)
 {
-    if (ModCompany::IsBlank(txtFirstCompany->text())) {
-        refuse(QStringLiteral("You must specify the account code."), txtFirstCompany);
+    const auto refuse = [box](const QString& message) {
+        ui::msgBox(message, ui::OKOnly, QStringLiteral("Notification"));
+        box->setFocus(Qt::OtherFocusReason);
         return false;
-    }
+    };
+    if (ModCompany::IsBlank(box->text()))
+        return refuse(QStringLiteral("You must specify the account code."));
     auto& search = ModVELK::SearchProcedures();
     auto& rs = ModVELK::rsSearch();
     ClosesSearch closes;
     // By its code first, then by the company's name.
-    search.Accounts(txtFirstCompany->text(), 2);
+    search.Accounts(box->text(), 2);
     if (rs.recordCount() < 1) {
         rs.close();
-        search.Accounts(txtFirstCompany->text(), 1);
+        search.Accounts(box->text(), 1);
     }
     if (rs.recordCount() < 1) {
         rs.close();
-        refuse(QStringLiteral("Account code does not exist."), txtFirstCompany);
-        return false;
+        return refuse(QStringLiteral("Account code does not exist."));
     }
     code = ModCompany::CleanUpper(rs.field(QStringLiteral("AccountNum")).text());
     return true;
 }
+
+bool frmAgingOptions::findAccount(QString& code) { return checkOptionAccount(txtFirstCompany, code); }
 
 bool frmAgingOptions::findClassification(QString& code)
 {

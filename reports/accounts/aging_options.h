@@ -42,6 +42,12 @@ private:
     QCheckBox *chkDebit, *chkCredit, *chkProfFee;
 };
 
+// The account check of the PXF option dialogs at OK, with its refusals (title "Notification",
+// the focus back in the box): an empty box is refused, else its text is searched as an account
+// code, then as a company's name (the movement dialog's pick list writes the name back). False
+// after a refusal; rsSearch is closed either way; a server error is thrown to the caller.
+bool checkOptionAccount(QLineEdit* box, QString& code);
+
 void registerAgingOptionsCommands();
 
 } // namespace accounts

@@ -4,6 +4,7 @@
 #include "reports/accounts/aging_posting.h"
 #include "reports/accounts/collection_dialogs.h"
 #include "reports/accounts/income_dialogs.h"
+#include "reports/accounts/movement_options.h"
 #include "reports/accounts/code_lists.h"
 #include "reports/accounts/collector_area.h"
 #include "reports/accounts/diagnosis_summary.h"
@@ -40,6 +41,7 @@ void registerCommands()
     using app::commands::add;
     registerIncomeCommands();
     registerAgingOptionsCommands();
+    registerMovementOptionsCommands();
     add(QStringLiteral("mnuPosting"), [] { ui::form<frmQO>().showModal(); });
     add(QStringLiteral("mnuAccountsReceivableDetail"), [] {
         openReceivables(QStringLiteral("Summary Report - Accounts Receivable"), [](frmAccountsReceivable_byPeriod& d) {

@@ -41,7 +41,6 @@ struct SiteLater {
     const char* builtBy;
 };
 const SiteLater kSiteLater[] = {
-    {"PXF", "mnuReceivableMovement", kSiteReports},
 };
 
 // The windows Escape leaves open on purpose: in the disbursement window it would press the
