@@ -46,7 +46,7 @@ BENCHMARK(BM_AgingRecomputeLargestCompany)->Unit(benchmark::kMillisecond)->Itera
 
 std::unique_ptr<report::Report> overallStatement(db::Connection& c)
 {
-    const QString file = QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+    const QString file = QStringLiteral(TALMERON_BENCH_SOURCE_DIR)
         + QStringLiteral("/../reports/files/common/OverAllStatementOfAccount.rpt");
     const QDate today = demo()->now().date();
     auto r = report::Report::open(file);

@@ -52,7 +52,7 @@ void BM_BankFileOfAPostedMonth(benchmark::State& state)
     server::EmbeddedConnection c(postingDemo());
     const auto [start, end] = demoMonth(4);
     const doctors::BankDiskette d = doctors::bankDiskette(doctors::ExportTab::Detailed, doctors::PatientChoice::InPatient, start, end);
-    const QString file = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + d.reportFile;
+    const QString file = QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common/") + d.reportFile;
     QTemporaryDir out;
     qint64 bytes = 0;
     for (auto _ : state) {

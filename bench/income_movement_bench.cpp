@@ -57,7 +57,7 @@ void BM_LargestCompanysMovementOfAYear(benchmark::State& state)
     const QString from = movementDate(today.addYears(-1)), to = movementDate(today.addDays(-1));
     int pages = 0;
     for (auto _ : state) {
-        auto r = report::Report::open(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+        auto r = report::Report::open(QStringLiteral(TALMERON_BENCH_SOURCE_DIR) +
                                       QStringLiteral("/../reports/files/PXF/receivablemovementsummaryall.rpt"));
         r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
         r->relocateTables();

@@ -26,7 +26,7 @@ struct World {
     std::shared_ptr<server::Server> server;
     std::unique_ptr<server::EmbeddedConnection> connection;
     QString admission, hospNum;
-    QString reports = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common"));
+    QString reports = QDir::cleanPath(QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common"));
 
     World()
     {

@@ -31,7 +31,7 @@ struct World {
         server = bench::openDemoCopy(dir, 100000);
         connection = std::make_unique<server::EmbeddedConnection>(server);
         receipts = connection->open(QStringLiteral("Select count(*) as N From Billing..vwVelkLumpsumList"))["N"].toInt();
-        path = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+        path = QDir::cleanPath(QStringLiteral(TALMERON_BENCH_SOURCE_DIR) +
                                QStringLiteral("/../reports/files/common/ListOfLumpsumPayments.rpt"));
     }
 };

@@ -31,7 +31,7 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy"
 
 QString reportFile(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + QLatin1String(name);
+    return QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common/") + QLatin1String(name);
 }
 
 std::unique_ptr<report::Report> openReport(const char* name, const std::vector<db::Value>& values, db::Connection& c)

@@ -29,7 +29,7 @@ QString mdy(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
 std::unique_ptr<report::Report> openFile(const char* name, const std::vector<db::Value>& values, db::Connection& c)
 {
-    auto r = report::Report::open(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/")
+    auto r = report::Report::open(QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common/")
                                   + QLatin1String(name));
     r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
     r->relocateTables();

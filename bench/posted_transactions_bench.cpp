@@ -23,7 +23,7 @@ std::shared_ptr<server::Server> demo()
 
 QString reportFile(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + QLatin1String(name);
+    return QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common/") + QLatin1String(name);
 }
 
 QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }

@@ -30,7 +30,7 @@ QString roadDay(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")
 
 QString roadReportFile(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/common/") + name;
+    return QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/common/") + name;
 }
 
 // The report's values for the year up to the demo's today.

@@ -55,7 +55,7 @@ struct World {
         ModVELK::EmployeeCode = QStringLiteral("DEMO");
         ModVELK::HospitalInfo.Company = QStringLiteral("KORVANE MEDICAL CENTER");
         ModVELK::HospitalInfo.ClientName = QStringLiteral("DEMO");
-        ModVELK::ReportPath = QDir::toNativeSeparators(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+        ModVELK::ReportPath = QDir::toNativeSeparators(QStringLiteral(TALMERON_BENCH_SOURCE_DIR)
                                                        + QStringLiteral("/../reports/files/common"));
         patientSearch.InitConnection(user.SQLCONNECTION()->connectionString(), QString());
         ModVELK::PatientSearch = &patientSearch;
