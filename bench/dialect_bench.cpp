@@ -198,8 +198,8 @@ void viaSqliteToValues(benchmark::State& state, const char* text)
 }
 
 // A new value at each iteration: the text `text` % value through the dialect, against the
-// same statement prepared once with the value as its parameter (the SQLite text of `text`
-// with `sample` quoted in it turned into `?`).
+// same statement prepared once with the value as its parameter (newValueViaSqlite: bare SQLite
+// given the new value; newValueViaSqliteToValues: the same with the rows copied into values).
 void newValueViaDialect(benchmark::State& state, const char* text, const std::function<QString(int)>& value)
 {
     server::Server& s = database();
