@@ -37,6 +37,10 @@ def file_name(scope, summary, side, pf):
 def account_query(scope, side, pf):
     """The accounts of the scope with a balance of the side, aged at the end date."""
     balance = "sum(L.HospitalAmount + L.FeeAmount)" if pf else "sum(L.HospitalAmount)"
+    # Only a business class's files print the class's name: the others spare the look-up per line.
+    by_class = scope == "specification"
+    class_name = "max(isnull(B.BusinessClass, isnull(L.Class, '')))" if by_class else "max(isnull(L.Class, ''))"
+    class_join = "          LEFT JOIN Build_File..tbCoBusinessClass B ON B.Code = L.Class\n" if by_class else ""
     buckets = ",\n".join(
         "           CASE WHEN Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, {?EndDate}, 101)) = %d "
         "THEN A.Balance ELSE 0 END AS Bucket%d" % (i, i) for i in range(1, 6))
@@ -44,12 +48,11 @@ def account_query(scope, side, pf):
         "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass, A.PatientGroup,\n"
         "           A.AgingDate, A.Hospital, A.Fee, A.Balance,\n" + buckets + "\n"
         "    FROM (SELECT L.IDNum, max(L.HospNum) AS HospNum, max(L.PatientName) AS PatientName, L.AccountNum,\n"
-        "                 max(L.Company) AS Company, max(isnull(B.BusinessClass, isnull(L.Class, ''))) AS BusinessClass,\n"
+        "                 max(L.Company) AS Company, " + class_name + " AS BusinessClass,\n"
         "                 max(CASE WHEN L.PatientType = 'O' THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END) AS PatientGroup,\n"
         "                 max(L.AgingDate) AS AgingDate, sum(L.HospitalAmount) AS Hospital, sum(L.FeeAmount) AS Fee,\n"
         "                 " + balance + " AS Balance\n"
-        "          FROM {table} L\n"
-        "          LEFT JOIN Build_File..tbCoBusinessClass B ON B.Code = L.Class\n"
+        "          FROM {table} L\n" + class_join +
         "          WHERE L.TransDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
         "            AND L.AgingDate >= convert(datetime, {?StartDate}, 101)\n"
         "            AND L.AgingDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
