@@ -63,8 +63,9 @@ protected:
     QString split, primary, share1, share2, shareClass;
 };
 
-// The detail agings (without and with the address) per account and admission, against the
-// company lines grouped the same way, for each choice of fees, cut-off, company and class.
+// The detail agings (without and with the address) per account and admission, and the summary
+// aging per account, against the company lines grouped the same way, for each choice of fees,
+// cut-off, company and class.
 TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
 {
     struct Case {
@@ -102,6 +103,20 @@ TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
         const QStringList expected = rowsOf(lines, columns);
         EXPECT_GT(expected.size(), 0);
         EXPECT_EQ(rowsOf(r->statement(0), columns), expected);
+        if (c.file != QLatin1String("Aging_Ver2.rpt"))
+            continue;
+        // The summary aging of the same values: per account what the detail's admissions owe.
+        auto summary = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/AgingSummary_Ver2.rpt"));
+        summary->relocateTables();
+        summary->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(end), db::Value(QStringLiteral("ADDRESS")),
+                                db::Value(c.company), db::Value(c.classCode), db::Value(c.pf), db::Value(c.cutOff), db::Value(QStringLiteral("DEMO"))});
+        summary->setConnection(&db.connection());
+        const QStringList perAccount{"AccountKey", "Admissions", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5", "Balance"};
+        EXPECT_EQ(rowsOf(summary->statement(0), perAccount),
+                  rowsOf(QStringLiteral("Select AccountKey, count(*) AS Admissions, sum(Bucket1) AS Bucket1, sum(Bucket2) AS Bucket2, "
+                                        "sum(Bucket3) AS Bucket3, sum(Bucket4) AS Bucket4, sum(Bucket5) AS Bucket5, sum(Balance) AS Balance "
+                                        "From (%1) Z Group By AccountKey").arg(lines),
+                         perAccount));
     }
     // The split admission itself: each company its stored share, the primary the rest.
     auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/Aging_Ver2.rpt"));
