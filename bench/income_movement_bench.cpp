@@ -1,7 +1,6 @@
-// The company aging posting and PXF's agings and movements on the 100,000-patient demo hospital:
-// the largest company's balance by age as of today (target under 500 ms), the first page of a
-// year of the personal accounts' aging summary (target under 3 s), and the largest company's
-// over-all movement summary of a year, laid out in full.
+// The company aging posting and PXF's movements on the 100,000-patient demo hospital: the largest
+// company's balance by age as of today (target under 500 ms), and the largest company's over-all
+// movement summary of a year, laid out in full. (PXF's agings have their own benchmark.)
 #include "platform/report/report.h"
 #include "demo_database.h"
 #include "platform/server/server.h"
@@ -73,28 +72,6 @@ void BM_LargestCompanysMovementOfAYear(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_LargestCompanysMovementOfAYear)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_PersonalAgingSummaryOfAYearFirstPage(benchmark::State& state)
-{
-    server::EmbeddedConnection c(movementDemo());
-    const QDate today = movementDemo()->now().date();
-    // The twelve whole months before this one, as the dialog's default month would be widened.
-    const QDate end = QDate(today.year(), today.month(), 1).addDays(-1);
-    const QDate start = QDate(end.year(), end.month(), 1).addMonths(-11);
-    int pages = 0;
-    for (auto _ : state) {
-        auto r = report::Report::open(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                                      QStringLiteral("/../reports/files/PXF/agingpersonalsummary_PXF.rpt"));
-        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-        r->relocateTables();
-        r->setParameters({db::Value(QString()), db::Value(movementDate(start)), db::Value(movementDate(end)), db::Value(QStringLiteral("5"))});
-        r->setConnection(&c);
-        pages = int(r->startDocument()->pages.size());
-        benchmark::DoNotOptimize(pages);
-    }
-    state.counters["pages"] = pages;
-}
-BENCHMARK(BM_PersonalAgingSummaryOfAYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -89,43 +89,21 @@ frmAgingOptions::frmAgingOptions() : ReportDialog(QStringLiteral("frmAgingOption
     scope->addWidget(optPersonalOnly, 2, 0);
     page->addWidget(Frame2);
 
-    auto* middle = new QHBoxLayout;
-    Frame3 = named(new QGroupBox(QStringLiteral("Cut-Off Date"), this), QStringLiteral("Frame3"));
-    auto* dates = new QGridLayout(Frame3);
-    DTPicker1 = named(new controls::DateBox(Frame3), QStringLiteral("DTPicker1"));
-    DTPicker2 = named(new controls::DateBox(Frame3), QStringLiteral("DTPicker2"));
-    dates->addWidget(new QLabel(QStringLiteral("Start"), Frame3), 0, 0);
-    dates->addWidget(DTPicker1, 0, 1);
-    dates->addWidget(new QLabel(QStringLiteral("End"), Frame3), 1, 0);
-    dates->addWidget(DTPicker2, 1, 1);
-    middle->addWidget(Frame3);
-
-    Frame1 = named(new QGroupBox(QStringLiteral("Print Options"), this), QStringLiteral("Frame1"));
-    auto* sides = new QVBoxLayout(Frame1);
-    chkDebit = named(new QCheckBox(QStringLiteral("Debit"), Frame1), QStringLiteral("chkDebit"));
-    chkCredit = named(new QCheckBox(QStringLiteral("Credit"), Frame1), QStringLiteral("chkCredit"));
-    chkProfFee = named(new QCheckBox(QStringLiteral("Include PF"), Frame1), QStringLiteral("chkProfFee"));
-    for (QCheckBox* b : {chkDebit, chkCredit, chkProfFee})
-        sides->addWidget(b);
-    middle->addWidget(Frame1);
-
-    Frame4 = named(new QGroupBox(QStringLiteral("Report Type"), this), QStringLiteral("Frame4"));
-    auto* layouts = new QVBoxLayout(Frame4);
-    optSummary = named(new QRadioButton(QStringLiteral("Summary"), Frame4), QStringLiteral("optSummary"));
-    optDetailed = named(new QRadioButton(QStringLiteral("Detailed"), Frame4), QStringLiteral("optDetailed"));
-    layouts->addWidget(optSummary);
-    layouts->addWidget(optDetailed);
-    layouts->addStretch();
-    middle->addWidget(Frame4);
-    page->addLayout(middle);
-
-    auto* buttons = new QHBoxLayout;
-    cmdOk = named(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOk"));
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdExit);
-    page->addLayout(buttons);
+    const OptionDialogParts parts = buildOptionDialogParts(
+        this, page, {{QStringLiteral("chkDebit"), QStringLiteral("Debit")}, {QStringLiteral("chkCredit"), QStringLiteral("Credit")},
+                     {QStringLiteral("chkProfFee"), QStringLiteral("Include PF")}});
+    Frame1 = parts.Frame1;
+    Frame3 = parts.Frame3;
+    Frame4 = parts.Frame4;
+    DTPicker1 = parts.DTPicker1;
+    DTPicker2 = parts.DTPicker2;
+    chkDebit = parts.checks[0];
+    chkCredit = parts.checks[1];
+    chkProfFee = parts.checks[2];
+    optSummary = parts.optSummary;
+    optDetailed = parts.optDetailed;
+    cmdOk = parts.cmdOk;
+    cmdExit = parts.cmdExit;
     page->setSizeConstraint(QLayout::SetFixedSize);
     Frame2->setMinimumWidth(420);
 
@@ -193,15 +171,8 @@ bool frmAgingOptions::eventFilter(QObject* watched, QEvent* event)
         pickClassification();
         return true;
     }
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DTPicker1 && (enter || key == Qt::Key_Down)) {
-        DTPicker2->setFocus(Qt::TabFocusReason);
+    if (moveBetweenOptionDates(watched, event, DTPicker1, DTPicker2))
         return true;
-    }
-    if (watched == DTPicker2 && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-        DTPicker1->setFocus(Qt::BacktabFocusReason);
-        return true;
-    }
     return ReportDialog::eventFilter(watched, event);
 }
 
@@ -234,6 +205,63 @@ void frmAgingOptions::refuse(const QString& message, QWidget* focus)
 {
     ui::msgBox(message, ui::OKOnly, QStringLiteral("Notification"));
     focus->setFocus(Qt::OtherFocusReason);
+}
+
+OptionDialogParts buildOptionDialogParts(QWidget* dialog, QVBoxLayout* page, const std::vector<std::pair<QString, QString>>& checks)
+{
+    OptionDialogParts p;
+    auto* middle = new QHBoxLayout;
+    p.Frame3 = named(new QGroupBox(QStringLiteral("Cut-Off Date"), dialog), QStringLiteral("Frame3"));
+    auto* dates = new QGridLayout(p.Frame3);
+    p.DTPicker1 = named(new controls::DateBox(p.Frame3), QStringLiteral("DTPicker1"));
+    p.DTPicker2 = named(new controls::DateBox(p.Frame3), QStringLiteral("DTPicker2"));
+    dates->addWidget(new QLabel(QStringLiteral("Start"), p.Frame3), 0, 0);
+    dates->addWidget(p.DTPicker1, 0, 1);
+    dates->addWidget(new QLabel(QStringLiteral("End"), p.Frame3), 1, 0);
+    dates->addWidget(p.DTPicker2, 1, 1);
+    middle->addWidget(p.Frame3);
+
+    p.Frame1 = named(new QGroupBox(QStringLiteral("Print Options"), dialog), QStringLiteral("Frame1"));
+    auto* boxes = new QVBoxLayout(p.Frame1);
+    for (const auto& [name, caption] : checks) {
+        p.checks.push_back(named(new QCheckBox(caption, p.Frame1), name));
+        boxes->addWidget(p.checks.back());
+    }
+    middle->addWidget(p.Frame1);
+
+    p.Frame4 = named(new QGroupBox(QStringLiteral("Report Type"), dialog), QStringLiteral("Frame4"));
+    auto* layouts = new QVBoxLayout(p.Frame4);
+    p.optSummary = named(new QRadioButton(QStringLiteral("Summary"), p.Frame4), QStringLiteral("optSummary"));
+    p.optDetailed = named(new QRadioButton(QStringLiteral("Detailed"), p.Frame4), QStringLiteral("optDetailed"));
+    layouts->addWidget(p.optSummary);
+    layouts->addWidget(p.optDetailed);
+    layouts->addStretch();
+    middle->addWidget(p.Frame4);
+    page->addLayout(middle);
+
+    auto* buttons = new QHBoxLayout;
+    p.cmdOk = named(new QPushButton(QStringLiteral("&OK"), dialog), QStringLiteral("cmdOk"));
+    p.cmdExit = named(new QPushButton(QStringLiteral("E&xit"), dialog), QStringLiteral("cmdExit"));
+    buttons->addStretch();
+    buttons->addWidget(p.cmdOk);
+    buttons->addWidget(p.cmdExit);
+    page->addLayout(buttons);
+    return p;
+}
+
+bool moveBetweenOptionDates(QObject* watched, QEvent* event, QWidget* start, QWidget* end)
+{
+    const int key = keyOf(event);
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == start && (enter || key == Qt::Key_Down)) {
+        end->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (watched == end && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+        start->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool checkOptionAccount(QLineEdit* box, QString& code)

@@ -80,44 +80,23 @@ frmMovementOptions::frmMovementOptions() : ReportDialog(QStringLiteral("frmMovem
     account->addWidget(cmdHelp1);
     page->addWidget(Frame2);
 
-    auto* middle = new QHBoxLayout;
-    Frame3 = movementControl(new QGroupBox(QStringLiteral("Cut-Off Date"), this), QStringLiteral("Frame3"));
-    auto* dates = new QGridLayout(Frame3);
-    DTPicker1 = movementControl(new controls::DateBox(Frame3), QStringLiteral("DTPicker1"));
-    DTPicker2 = movementControl(new controls::DateBox(Frame3), QStringLiteral("DTPicker2"));
-    dates->addWidget(new QLabel(QStringLiteral("Start"), Frame3), 0, 0);
-    dates->addWidget(DTPicker1, 0, 1);
-    dates->addWidget(new QLabel(QStringLiteral("End"), Frame3), 1, 0);
-    dates->addWidget(DTPicker2, 1, 1);
-    middle->addWidget(Frame3);
-
-    Frame1 = movementControl(new QGroupBox(QStringLiteral("Print Options"), this), QStringLiteral("Frame1"));
-    auto* items = new QVBoxLayout(Frame1);
-    chkDebit = movementControl(new QCheckBox(QStringLiteral("Debit"), Frame1), QStringLiteral("chkDebit"));
-    chkCredit = movementControl(new QCheckBox(QStringLiteral("Credit"), Frame1), QStringLiteral("chkCredit"));
-    chkProfFee = movementControl(new QCheckBox(QStringLiteral("Include PF"), Frame1), QStringLiteral("chkProfFee"));
-    chkUnderPayment = movementControl(new QCheckBox(QStringLiteral("PHIC Under Payment"), Frame1), QStringLiteral("chkUnderPayment"));
-    for (QCheckBox* b : {chkDebit, chkCredit, chkProfFee, chkUnderPayment})
-        items->addWidget(b);
-    middle->addWidget(Frame1);
-
-    Frame4 = movementControl(new QGroupBox(QStringLiteral("Report Type"), this), QStringLiteral("Frame4"));
-    auto* layouts = new QVBoxLayout(Frame4);
-    optSummary = movementControl(new QRadioButton(QStringLiteral("Summary"), Frame4), QStringLiteral("optSummary"));
-    optDetailed = movementControl(new QRadioButton(QStringLiteral("Detailed"), Frame4), QStringLiteral("optDetailed"));
-    layouts->addWidget(optSummary);
-    layouts->addWidget(optDetailed);
-    layouts->addStretch();
-    middle->addWidget(Frame4);
-    page->addLayout(middle);
-
-    auto* buttons = new QHBoxLayout;
-    cmdOk = movementControl(new QPushButton(QStringLiteral("&OK"), this), QStringLiteral("cmdOk"));
-    cmdExit = movementControl(new QPushButton(QStringLiteral("E&xit"), this), QStringLiteral("cmdExit"));
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdExit);
-    page->addLayout(buttons);
+    const OptionDialogParts parts = buildOptionDialogParts(
+        this, page, {{QStringLiteral("chkDebit"), QStringLiteral("Debit")}, {QStringLiteral("chkCredit"), QStringLiteral("Credit")},
+                     {QStringLiteral("chkProfFee"), QStringLiteral("Include PF")},
+                     {QStringLiteral("chkUnderPayment"), QStringLiteral("PHIC Under Payment")}});
+    Frame1 = parts.Frame1;
+    Frame3 = parts.Frame3;
+    Frame4 = parts.Frame4;
+    DTPicker1 = parts.DTPicker1;
+    DTPicker2 = parts.DTPicker2;
+    chkDebit = parts.checks[0];
+    chkCredit = parts.checks[1];
+    chkProfFee = parts.checks[2];
+    chkUnderPayment = parts.checks[3];
+    optSummary = parts.optSummary;
+    optDetailed = parts.optDetailed;
+    cmdOk = parts.cmdOk;
+    cmdExit = parts.cmdExit;
     page->setSizeConstraint(QLayout::SetFixedSize);
     Frame2->setMinimumWidth(420);
 
@@ -184,16 +163,8 @@ bool frmMovementOptions::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && watched == txtFirstCompany)
         // After the focus has settled, or the click that brought it would undo the selection.
         QTimer::singleShot(0, txtFirstCompany, [box = txtFirstCompany] { box->selectAll(); });
-    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == DTPicker1 && (enter || key == Qt::Key_Down)) {
-        DTPicker2->setFocus(Qt::TabFocusReason);
+    if (moveBetweenOptionDates(watched, event, DTPicker1, DTPicker2))
         return true;
-    }
-    if (watched == DTPicker2 && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-        DTPicker1->setFocus(Qt::BacktabFocusReason);
-        return true;
-    }
     return ReportDialog::eventFilter(watched, event);
 }
 
