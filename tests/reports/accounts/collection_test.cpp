@@ -390,7 +390,7 @@ TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
         const QString sql = QStringLiteral("Select %2(T.Amount) From Billing..tbVelkTransactions T Join Patient_Data..tbPatient P "
                                            "On P.IDNum = T.IDNum Where P.DcrDate Is Null And %1")
                                 .arg(month + (c.withPF ? QString() : QStringLiteral(" And T.DrCr <> 'P'")));
-        const double total = db.scalar(sql.arg(QStringLiteral("sum"))).toDouble();
+        const db::Currency total = db.scalar(sql.arg(QStringLiteral("sum"))).toCurrency();
         const int lines = db.scalar(sql.arg(QStringLiteral("count"))).toInt();
         ASSERT_GT(lines, 3);
         app::commands::run(QLatin1String(c.command));
@@ -406,7 +406,7 @@ TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
         EXPECT_EQ(seen.file, c.file);
         const bool summary = QLatin1String(c.file).startsWith(QLatin1String("OverAllCollectionSummary"));
         const QString footer = QStringLiteral("Total collection:\t") + (summary ? QString::number(lines) + QLatin1Char('\t') : QString()) +
-                               QLocale(QLocale::English).toString(total, 'f', 2);
+                               total.grouped();
         EXPECT_TRUE(seen.text.contains(footer)) << footer.toStdString() << "\n" << seen.text.toStdString();
         if (!summary)
             EXPECT_FALSE(seen.text.contains(dischargedReceipt + QLatin1Char('\t')));
