@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "platform/db/log.h"
 #include "platform/ui/msgbox.h"
 #include <map>
 #include <stdexcept>
@@ -33,6 +34,10 @@ void run(const QString& name)
 {
     auto it = table().find(key(name));
     if (it == table().end() || !it->second.handler) {
+        // Every command the program shows has its window, so a name no folder registered is a
+        // fault of the program (an item or an opener naming a command that does not exist): the
+        // clerk is told as before and the log keeps it as an error.
+        qCCritical(db::logCategory(u"app")).noquote() << "No window is registered for the command" << name;
         ui::msgBox(QString::fromLatin1(notAvailableText), ui::Information,
                    QString::fromLatin1(notAvailableTitle));
         return;

@@ -9,9 +9,10 @@
 // subsystem folder registers the openers of its own windows in its `registerCommands()`, and
 // the program's `main` calls them all once, before the main window loads.
 //
-// A command nobody registered answers "This function is not available yet." under the title
-// "Information": the command stays in the menu until the issue that builds its window
-// registers it.
+// Every command of the program has its window. A name nobody registered is a fault of the
+// program: it answers "This function is not available yet." under the title "Information" and is
+// logged as an error (talmeron.app); the end-to-end command walk proves no item, button or opener
+// of the program reaches it.
 namespace app::commands {
 
 using Handler = std::function<void()>;

@@ -1,4 +1,5 @@
 #include "ledger/ledger_commands.h"
+#include "platform/db/log.h"
 #include "app/commands.h"
 #include "platform/ui/msgbox.h"
 #include <QHash>
@@ -27,6 +28,9 @@ void run(const QString& name, frmPatientsLedger& ledger)
 {
     const auto it = table().constFind(name.toLower());
     if (it == table().cend()) {
+        // Every button and popup item of the ledger has its command: a name no folder registered
+        // is a fault of the program, told as before and logged as an error.
+        qCCritical(db::logCategory(u"ledger")).noquote() << "No window is registered for the ledger command" << name;
         ui::msgBox(QString::fromLatin1(app::commands::notAvailableText), ui::Information,
                    QString::fromLatin1(app::commands::notAvailableTitle));
         return;

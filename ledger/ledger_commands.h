@@ -4,8 +4,10 @@
 
 // The ledger's own command table: its buttons (`cmdOptions_0` ... `cmdOptions_18`) and popup
 // menus find their handlers here by name, so that the folders above the ledger hang their
-// windows on its button bar without the ledger including them. A name nobody registered
-// answers "This function is not available yet."; a name registered twice is refused.
+// windows on its button bar without the ledger including them. A name nobody registered is a
+// fault of the program: it answers "This function is not available yet." and is logged as an
+// error (the command walk proves no button or item reaches it); a name registered twice is
+// refused.
 namespace ledger {
 
 class frmPatientsLedger;

@@ -1,6 +1,10 @@
-// The command table: registered commands run, unregistered ones say so, a name has one home.
+// The command table: registered commands run, unregistered ones say so and are logged as a
+// fault of the program, a name has one home.
 #include "app/commands.h"
+#include "platform/db/log.h"
 #include "platform/ui/scripted.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -21,11 +25,17 @@ TEST_F(CommandsTest, RunsTheRegisteredHandlerAndAnswersForAMissingOne)
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(desktop.boxes.shown.empty());
 
+    QTemporaryDir dir;
+    const QString log = db::installLogFile(dir.path());
     app::commands::run(QStringLiteral("mnuPartition"));
+    db::uninstallLogFile();
     ASSERT_EQ(desktop.boxes.shown.size(), 1u);
     EXPECT_EQ(desktop.boxes.shown[0].text, QStringLiteral("This function is not available yet."));
     EXPECT_EQ(desktop.boxes.shown[0].title, QStringLiteral("Information"));
     EXPECT_EQ(runs, 1);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral(" error talmeron.app: No window is registered for the command mnuPartition")));
 }
 
 TEST_F(CommandsTest, ASecondRegistrationOfOneNameIsRefused)

@@ -74,14 +74,19 @@ protected:
         step(name);
         const size_t before = desktop.boxes.shown.size();
         run();
+        bool answeredNotAvailable = false;
         for (size_t i = before; i < desktop.boxes.shown.size(); ++i)
             if (desktop.boxes.shown[i].text == QLatin1String(app::commands::notAvailableText)) {
                 unavailable << name;
+                answeredNotAvailable = true;
                 break;
             }
         ++walked;
+        // A command still listed below logs its missing window as an error: that is counted in
+        // `unavailable` already.
         for (const QString& problem : newLogProblems())
-            logged << name + QStringLiteral(": ") + problem;
+            if (!answeredNotAvailable)
+                logged << name + QStringLiteral(": ") + problem;
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
         const QStringList always{QStringLiteral("frmMain"), QStringLiteral("frmSearcher")};
