@@ -30,38 +30,16 @@ using ledger::frmPatientsLedger;
 
 namespace {
 
-// The commands still waiting for their windows, each with its site and the part of the program
-// that builds them. A command that gets its window leaves this list in the same change. The
-// demo site has none left.
-constexpr const char* kPeriodReports = "period and aging reports";
-constexpr const char* kSiteReports = "the sites' own reports and rentals";
-struct SiteLater {
-    const char* site;
-    const char* command;
-    const char* builtBy;
-};
-const SiteLater kSiteLater[] = {
-};
-
 // The windows Escape leaves open on purpose: in the disbursement window it would press the
 // Check tab's "Generate", emptying both lists and losing the rows the clerk had excluded.
 const QStringList kEscapeKeepsOpen{QStringLiteral("frmPerDoctorPerOR")};
 
-QStringList laterAt(const char* site)
-{
-    QStringList out;
-    for (const SiteLater& l : kSiteLater)
-        if (qstrcmp(l.site, site) == 0)
-            out << QLatin1String(l.command);
-    out.sort();
-    return out;
-}
-
-QString laterList(const QStringList& names)
+// The names, one to a line.
+QString listed(const QStringList& names)
 {
     QString out;
     for (const QString& n : names)
-        out += QStringLiteral("    {\"%1\", ...},\n").arg(n);
+        out += QStringLiteral("    ") + n + QLatin1Char('\n');
     return out;
 }
 
@@ -82,8 +60,8 @@ protected:
                 break;
             }
         ++walked;
-        // A command still listed below logs its missing window as an error: that is counted in
-        // `unavailable` already.
+        // A command without its window also logs that as an error: it is counted in `unavailable`
+        // already.
         for (const QString& problem : newLogProblems())
             if (!answeredNotAvailable)
                 logged << name + QStringLiteral(": ") + problem;
@@ -278,14 +256,14 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 
     EXPECT_GT(walked, 100);
     unavailable.sort();
-    EXPECT_EQ(unavailable, QStringList()) << "\"not available\" at the demo site:\n" << laterList(unavailable).toStdString();
+    EXPECT_EQ(unavailable, QStringList()) << "\"not available\" at the demo site:\n" << listed(unavailable).toStdString();
     EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(stayed.isEmpty()) << "Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
 }
 
 // The sites whose rules show other menu items and toolbar buttons than the demo's: every command
-// walked again there; exactly the site's commands listed above still answer "not available".
-TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowExceptThoseStillToBeBuilt)
+// walked again there, none answering "not available".
+TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 {
     for (const char* site : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"}) {
         SCOPED_TRACE(site);
@@ -299,7 +277,7 @@ TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowExceptTho
         walkMenuAndToolbar(main);
         walkReportMenuLedgerAndLists(admission);
         unavailable.sort();
-        EXPECT_EQ(unavailable, laterAt(site)) << site << " answers \"not available\" for:\n" << laterList(unavailable).toStdString();
+        EXPECT_EQ(unavailable, QStringList()) << site << " answers \"not available\" for:\n" << listed(unavailable).toStdString();
         EXPECT_TRUE(logged.isEmpty()) << site << ":\n" << logged.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(stayed.isEmpty()) << site << ": Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
         step(QStringLiteral("log out at ") + QLatin1String(site));
