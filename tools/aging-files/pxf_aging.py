@@ -34,8 +34,72 @@ def file_name(scope, summary, side, pf):
     return "aging" + scope + ("summary" if summary else "") + side + ("WithPF" if pf else "") + "_PXF.rpt"
 
 
-def account_query(scope, side, pf):
+SCOPE_BY_ADMISSION = {
+    "company": "B.AccountNum = {?Account}",
+    "specification": "C.AccountNum IS NOT NULL AND C.Class = {?Account}",
+    "personal": "C.AccountNum IS NULL",
+}
+
+
+def by_admission(scope, summary):
+    """Whether the file sums the lines per admission before it takes names and companies.
+
+    The detailed personal aging parts in-patients from out-patients by each line's own patient
+    type, which only the statement lines carry; every other file needs nothing of a line but its
+    amount, date and side."""
+    return summary or scope != "personal"
+
+
+def account_query(scope, summary, side, pf):
     """The accounts of the scope with a balance of the side, aged at the end date."""
+    if by_admission(scope, summary):
+        return admission_query(scope, side, pf)
+    return line_query(scope, side, pf)
+
+
+def admission_query(scope, side, pf):
+    """As line_query, but the lines summed per admission straight from their cut-off index and put
+    under the admission's account beside the split accounts' shares; the company, the name and
+    the bucket are then taken once per account instead of once per line."""
+    end = "dateadd(day, 1, convert(datetime, {?EndDate}, 101))"
+    balance = "sum(X.Hospital + X.Fee)" if pf else "sum(X.Hospital)"
+    by_class = scope == "specification"
+    class_name = "isnull(K.BusinessClass, isnull(C.Class, ''))" if by_class else "isnull(C.Class, '')"
+    class_join = "          LEFT JOIN Build_File..tbCoBusinessClass K ON K.Code = C.Class\n" if by_class else ""
+    return (
+        "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass,\n"
+        "           A.AgingDate, A.Hospital, A.Fee, A.Balance,\n" + ",\n".join(
+            "           CASE WHEN A.Bucket = %d THEN A.Balance ELSE 0 END AS Bucket%d" % (i, i) for i in range(1, 6)) + "\n"
+        "    FROM (SELECT B.IDNum, V.HospNum,\n"
+        "                 isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,\n"
+        "                 B.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, " + class_name + " AS BusinessClass,\n"
+        "                 B.AgingDate, B.Hospital, B.Fee, B.Balance,\n"
+        "                 Billing.dbo.fnVelkAgingBucket(B.AgingDate, convert(datetime, {?EndDate}, 101)) AS Bucket\n"
+        "          FROM (SELECT X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, sum(X.Hospital) AS Hospital,\n"
+        "                       sum(X.Fee) AS Fee, " + balance + " AS Balance\n"
+        "                FROM (SELECT L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, L.Hospital, L.Fee\n"
+        "                      FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END) AS Hospital,\n"
+        "                                   sum(CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END) AS Fee\n"
+        "                            FROM {table}\n"
+        "                            WHERE TransDate < " + end + "\n"
+        "                            GROUP BY IDNum) L\n"
+        "                      JOIN Billing..tbVelkMaster V ON V.IDNum = L.IDNum\n"
+        "                      UNION ALL\n"
+        "                      SELECT IDNum, AccountNum, AgingDate, HospitalAmount, FeeAmount\n"
+        "                      FROM Billing..vwVelkCompanyShares\n"
+        "                      WHERE TransDate < " + end + ") X\n"
+        "                GROUP BY X.IDNum, X.AccountNum\n"
+        "                HAVING " + balance + " " + SIDES[side][1] + ") B\n"
+        "          JOIN Billing..tbVelkMaster V ON V.IDNum = B.IDNum\n"
+        "          LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum\n"
+        "          LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = B.AccountNum\n" + class_join +
+        "          WHERE B.AgingDate >= convert(datetime, {?StartDate}, 101)\n"
+        "            AND B.AgingDate < " + end + "\n"
+        "            AND " + SCOPE_BY_ADMISSION[scope] + ") A")
+
+
+def line_query(scope, side, pf):
+    """The accounts grouped from the company statement lines, each line with its patient type."""
     balance = "sum(L.HospitalAmount + L.FeeAmount)" if pf else "sum(L.HospitalAmount)"
     # Only a business class's files print the class's name: the others spare the look-up per line.
     by_class = scope == "specification"
@@ -62,7 +126,7 @@ def account_query(scope, side, pf):
 
 
 def query(scope, summary, side, pf):
-    inner = account_query(scope, side, pf)
+    inner = account_query(scope, summary, side, pf)
     if not summary:
         order = {"company": "A.PatientName, A.IDNum", "specification": "A.Company, A.PatientName, A.IDNum",
                  "personal": "A.PatientGroup, A.PatientName, A.IDNum"}[scope]
@@ -132,7 +196,11 @@ def build(scope, summary, side, pf):
     for line in textwrap.wrap(head, 96):
         w("# " + line)
     w("# An account's balance is its share summed from the lines posted up to the end date")
-    w("# (Billing..vwVelkCompanyStatementLines, the company agings' own reading), aged from its discharge")
+    if by_admission(scope, summary):
+        w("# (Billing..vwVelkCompanyStatementLines' figures, read as the lines summed per admission from")
+        w("# Billing..vwVelkSignedLines beside the split accounts' shares), aged from its discharge")
+    else:
+        w("# (Billing..vwVelkCompanyStatementLines, the company agings' own reading), aged from its discharge")
     w("# (a visit from its date) to the end date in the buckets of Billing.dbo.fnVelkAgingBucket. The")
     w("# accounts are those discharged from the start to the end date; the side keeps the accounts whose")
     w("# balance owes (debit), is in credit, or either.")
@@ -152,7 +220,7 @@ def build(scope, summary, side, pf):
     w("Kind      = text")
     w("")
     w("[table Accounts]")
-    w("location = Billing..vwVelkCompanyStatementLines")
+    w("location = " + ("Billing..vwVelkSignedLines" if by_admission(scope, summary) else "Billing..vwVelkCompanyStatementLines"))
     w("query = " + query(scope, summary, side, pf))
     if scope == "company":
         # The company's name for the heading, also when it has no account to print.
