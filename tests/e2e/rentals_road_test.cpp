@@ -45,7 +45,8 @@ protected:
         QString text;
         desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
             auto& v = static_cast<frmReportViewervbModal&>(w);
-            QTest::qWaitFor([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }, 20000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }, 20000))
+                << "the rental report was still being laid out";
             text = roadPagesText(*v.preview()->document());
         });
         QTest::mouseClick(dialog->control<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);

@@ -232,8 +232,9 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
         listed.sort();
         EXPECT_EQ(listed, numbers);
         const QString cancelled = scalarText(QStringLiteral("Select min(InvoiceNumber) From Billing..tbVelkInvoiceMaster Where Status = 'C'"));
-        if (!cancelled.isEmpty())
+        if (!cancelled.isEmpty()) {
             EXPECT_FALSE(e.preview.contains(cancelled + QLatin1Char('\t'))) << "a cancelled transmittal is left out";
+        }
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Total:\\t%1\\t").arg(numbers.size()), QRegularExpression::MultilineOption)
                         .match(e.preview).hasMatch()) << e.preview.toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("Total:\\s+%1\\s").arg(numbers.size())).match(e.pdf).hasMatch()) << e.pdf.toStdString();

@@ -300,7 +300,8 @@ protected:
         if (amp < 0 || shared) {
             // A menu without a letter of its own ("Rental") is opened with a click on the bar.
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-            QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000);
+            if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000))
+                throw std::runtime_error("the menu did not open at " + path.front().toStdString());
         } else {
             QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
         }
@@ -315,7 +316,8 @@ protected:
                 QTest::mouseMove(popup, popup->actionGeometry(item).center());
                 popup->setActiveAction(item);
                 QTest::keyClick(popup, Qt::Key_Right);
-                QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 2000);
+                if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 2000))
+                    throw std::runtime_error("the submenu did not open at " + path[i].toStdString());
             } else {
                 QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
             }

@@ -148,12 +148,13 @@ TEST(CollectionReportsTest, PaymentSummaryAndOverAllCollectionByTitleAndBoxes)
         EXPECT_EQ(r.caption, c.caption);
         EXPECT_EQ(r.closesDialog, c.closes);
         EXPECT_TRUE(r.subreports.empty() && r.before.empty());
-        if (QLatin1String(c.file) == QLatin1String("PaymentReport.rpt"))
+        if (QLatin1String(c.file) == QLatin1String("PaymentReport.rpt")) {
             EXPECT_EQ(texts(r), QStringList({c.all ? "" : "C001", "12 Rizal St.", "03/05/2024", "03/11/2024", "ACME CORP.",
                                              "AYALA AVE.", c.all ? "Y" : "N", "N"}));
-        else if (*c.file)
+        } else if (*c.file) {
             EXPECT_EQ(texts(r), QStringList({"03/05/2024", "03/11/2024", c.withPF ? "1" : "0", "KORVANE MEDICAL CENTER",
                                              "12 Rizal St.", "3"}));
+        }
     }
 }
 
@@ -408,8 +409,9 @@ TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
         const QString footer = QStringLiteral("Total collection:\t") + (summary ? QString::number(lines) + QLatin1Char('\t') : QString()) +
                                total.grouped();
         EXPECT_TRUE(seen.text.contains(footer)) << footer.toStdString() << "\n" << seen.text.toStdString();
-        if (!summary)
+        if (!summary) {
             EXPECT_FALSE(seen.text.contains(dischargedReceipt + QLatin1Char('\t')));
+        }
         EXPECT_FALSE(ui::loadedForm<accounts::frmPaymentSummary>());
     }
 }
@@ -525,8 +527,9 @@ TEST_F(CollectionDialogsTest, TheDailyChargesCallers)
             click(ctl<QPushButton>(f, "optOptions_0"));
             EXPECT_EQ(seen.file, c.file);
             EXPECT_TRUE(f.isLoaded());
-            if (QLatin1String(c.command) == QLatin1String("mnuOPDCharges"))
+            if (QLatin1String(c.command) == QLatin1String("mnuOPDCharges")) {
                 EXPECT_EQ(seen.values.at(8), "I");
+            }
             click(ctl<QPushButton>(f, "optOptions_1"));
         });
     }

@@ -60,8 +60,9 @@ TEST(MovementTable, EachChoicePicksItsFileKindAndTitle)
         EXPECT_EQ(f.file, QLatin1String(c.file));
         EXPECT_EQ(f.kind, QLatin1String(c.kind));
         EXPECT_EQ(f.title, QLatin1String(c.title));
-        if (!f.file.isEmpty())
+        if (!f.file.isEmpty()) {
             EXPECT_TRUE(QFile::exists(folder + f.file));
+        }
     }
 }
 

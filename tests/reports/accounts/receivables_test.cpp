@@ -100,8 +100,9 @@ TEST(ReceivablesTable, EachTitleOpensItsFileWithItsValues)
         const app::DialogReport r = accounts::receivablesReport(choices);
         EXPECT_EQ(r.file, QLatin1String(c.file));
         EXPECT_EQ(texts(r.values), c.values);
-        if (!c.kinds.isEmpty())
+        if (!c.kinds.isEmpty()) {
             EXPECT_EQ(types(r.values), c.kinds);
+        }
         EXPECT_EQ(r.groupTree, c.tree);
         EXPECT_EQ(r.caption, QLatin1String(c.title));
         EXPECT_TRUE(r.closesDialog);

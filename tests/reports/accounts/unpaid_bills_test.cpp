@@ -129,8 +129,9 @@ TEST(UnpaidBillsTable, TheBillsOfAPeriodByScopeSiteAndGrouping)
             EXPECT_EQ(r.values[5].text(), "DEMO CLERK");
             EXPECT_EQ(r.values[6].text(), "Neveoke Dupe");
         }
-        if (k.values == 8)
+        if (k.values == 8) {
             EXPECT_EQ(r.values[7].text(), "03/01/2026");
+        }
         EXPECT_EQ(r.caption, QLatin1String(k.caption));
         EXPECT_FALSE(r.closesDialog);
         EXPECT_FALSE(r.offerExport);
