@@ -44,10 +44,11 @@ SCOPE_BY_ADMISSION = {
 def by_admission(scope, summary):
     """Whether the file sums the lines per admission before it takes names and companies.
 
-    The detailed personal aging parts in-patients from out-patients by each line's own patient
-    type, which only the statement lines carry; every other file needs nothing of a line but its
-    amount, date and side."""
-    return summary or scope != "personal"
+    Summing per admission reads every line of the hospital once, which pays where the scope holds
+    many accounts (a business class, the personal accounts) but not for one company, whose lines
+    the statement lines find by its account. The detailed personal aging parts in-patients from
+    out-patients by each line's own patient type, which only the statement lines carry."""
+    return scope == "specification" or (scope == "personal" and summary)
 
 
 def account_query(scope, summary, side, pf):
