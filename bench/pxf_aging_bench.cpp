@@ -26,7 +26,7 @@ QString dateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy"
 std::unique_ptr<report::Report> openAging(const char* name, const QString& code, const QDate& start, const QDate& end,
                                           db::Connection& c)
 {
-    auto r = report::Report::open(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../reports/files/PXF/") +
+    auto r = report::Report::open(QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files/PXF/") +
                                   QLatin1String(name));
     r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
     r->relocateTables();
