@@ -80,6 +80,7 @@ const AgingFile& agingFile(const AgingChoice& c)
 QString composedAgingFileName(const AgingChoice& c)
 {
     QString name = QStringLiteral("aging");
+    // "specification" is the files' own word for a business class's aging.
     name += c.scope == AgingScope::Company ? QStringLiteral("company")
             : c.scope == AgingScope::Classification ? QStringLiteral("specification")
                                                      : QStringLiteral("personal");

@@ -16,6 +16,8 @@ import os
 import sys
 import textwrap
 
+# The scope keys are the words the hospital's file names use; "specification" is its word for
+# the aging of a business class's companies (as in program/agingspecification.rpt).
 SCOPES = {
     "company": ("one company", "L.AccountNum = {?Account}"),
     "specification": ("the companies of a business class", "L.IsCompany = 1 AND L.Class = {?Account}"),
