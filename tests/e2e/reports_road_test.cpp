@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 
 using namespace roade2e;
 
@@ -51,6 +52,12 @@ std::vector<std::int64_t> workbookNumbers(const QString& csv)
 QString money(std::int64_t tenThousandths)
 {
     return db::Currency::fromTenThousandths(tenThousandths).grouped();
+}
+
+// An amount as the report files print it: a negative one in parentheses.
+QString printed(std::int64_t tenThousandths)
+{
+    return tenThousandths < 0 ? QLatin1Char('(') + money(-tenThousandths) + QLatin1Char(')') : money(tenThousandths);
 }
 
 class ReportsRoad : public RoadTest {
@@ -309,6 +316,201 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
                                        QRegularExpression::MultilineOption).match(e.preview).hasMatch())
             << money(paid).toStdString() << "\n" << e.preview.toStdString();
         additional->unload();
+    }
+}
+
+// What the stored rows give each paying account up to the end of a day, worked out here line
+// by line: an admission's lines count under its own account, and the stored split of an
+// admission among companies moves each company's share (dated on the admission day) from the
+// admission's account to that company's. Accounts without a company of their own are the
+// personal accounts and are summed as one.
+class AccountBook {
+public:
+    struct Pair {
+        QString company, key;
+        QDate aging, discharged;
+        std::int64_t charges = 0, credits = 0, balance = 0;
+        bool any = false;
+    };
+    struct Account {
+        int count = 0;
+        std::int64_t charges = 0, credits = 0, balance = 0;
+    };
+
+    AccountBook(testsupport::DemoDatabase& db, const QDate& day)
+    {
+        std::map<QString, QString> companies;
+        const db::Recordset named = db.connection().open(QStringLiteral("Select AccountNum, Company From Build_File..tbCoCompany"));
+        for (const auto& r : named.rows())
+            companies[r[0].text().trimmed()] = r[1].text().trimmed();
+        const auto pair = [&](const QString& idnum, const QString& account, const db::Value& adm, const db::Value& dcr) -> Pair& {
+            Pair& p = m_pairs[{idnum, account}];
+            const auto company = companies.find(account);
+            p.company = company == companies.end() ? QStringLiteral("PERSONAL") : company->second;
+            p.key = company == companies.end() ? QString() : account;
+            p.discharged = dcr.isNull() ? QDate() : dcr.toDate().date();
+            p.aging = dcr.isNull() ? adm.toDate().date() : p.discharged;
+            return p;
+        };
+        const auto add = [&](Pair& p, const QDate& on, std::int64_t amount) {
+            if (on > day)
+                return;
+            p.any = true;
+            (amount > 0 ? p.charges : p.credits) += std::abs(amount);
+            p.balance += amount;
+        };
+        const db::Recordset lines = db.connection().open(QStringLiteral(
+            "Select L.IDNum, V.AccountNum, V.AdmDate, V.DcrDate, L.TransDate, L.SignedAmount From Billing..vwVelkReportLines L "
+            "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum"));
+        for (const auto& r : lines.rows())
+            add(pair(r[0].text().trimmed(), r[1].text().trimmed(), r[2], r[3]), r[4].toDate().date(), r[5].toCurrency().tenThousandths());
+        const db::Recordset splits = db.connection().open(QStringLiteral(
+            "Select M.IDNum, V.AccountNum, V.AdmDate, V.DcrDate, M.Account1, M.Account2, M.Account3, M.Account4, M.Account5, "
+            "isnull(M.HospBill1, 0) + isnull(M.ProfFee1, 0), isnull(M.HospBill2, 0) + isnull(M.ProfFee2, 0), "
+            "isnull(M.HospBill3, 0) + isnull(M.ProfFee3, 0), isnull(M.HospBill4, 0) + isnull(M.ProfFee4, 0), "
+            "isnull(M.HospBill5, 0) + isnull(M.ProfFee5, 0) From Billing..tbVelkMultipleCompanyMaster M "
+            "Join Billing..tbVelkMaster V On V.IDNum = M.IDNum"));
+        for (const auto& r : splits.rows()) {
+            const QString idnum = r[0].text().trimmed();
+            const QDate admitted = r[2].toDate().date();
+            std::int64_t moved = 0;
+            for (int slot = 0; slot < 5; ++slot) {
+                const QString account = r[4 + slot].isNull() ? QString() : r[4 + slot].text().trimmed();
+                if (account.isEmpty())
+                    continue;
+                const std::int64_t share = r[9 + slot].toCurrency().tenThousandths();
+                add(pair(idnum, account, r[2], r[3]), admitted, share);
+                moved += share;
+            }
+            add(pair(idnum, r[1].text().trimmed(), r[2], r[3]), admitted, -moved);
+        }
+        m_splitRows = int(splits.rows().size());
+    }
+
+    // Per account ("Company key"), the pairs `take` keeps; `owing` counts only the pairs that
+    // still owe something.
+    std::map<QString, Account> accounts(const std::function<bool(const Pair&)>& take, bool owing) const
+    {
+        std::map<QString, Account> out;
+        for (const auto& [k, p] : m_pairs) {
+            if (!p.any || !take(p))
+                continue;
+            Account& a = out[(p.company + QLatin1Char(' ') + p.key).trimmed()];
+            a.count += owing ? (p.balance != 0 ? 1 : 0) : 1;
+            a.charges += p.charges;
+            a.credits += p.credits;
+            a.balance += p.balance;
+        }
+        return out;
+    }
+    int splitRows() const { return m_splitRows; }
+
+private:
+    std::map<std::pair<QString, QString>, Pair> m_pairs;
+    int m_splitRows = 0;
+};
+
+// The report line of `account` in `text`: its cells after the account's name, tab-separated.
+QStringList accountLine(const QString& text, const QString& account)
+{
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.section(QLatin1Char('\t'), 0, 0).trimmed() == account)
+            return line.section(QLatin1Char('\t'), 1).split(QLatin1Char('\t'));
+    return {};
+}
+
+// Each account's line of `text` shows its count, charges, credits and balance (and the cell
+// `more` gives it), and the total line, `total` with the number of accounts, their sums; the
+// sums are returned.
+AccountBook::Account expectAccountLines(const QString& text, const std::map<QString, AccountBook::Account>& accounts, const QString& total,
+                                        const std::function<QString(const AccountBook::Account&)>& more = {})
+{
+    AccountBook::Account sum;
+    for (const auto& [name, a] : accounts) {
+        QStringList cells{QString::number(a.count), printed(a.charges), printed(a.credits), printed(a.balance)};
+        if (more)
+            cells << more(a);
+        EXPECT_EQ(accountLine(text, name), cells) << name.toStdString() << "\n" << text.toStdString();
+        sum.count += a.count;
+        sum.charges += a.charges;
+        sum.credits += a.credits;
+        sum.balance += a.balance;
+    }
+    EXPECT_EQ(accountLine(text, total.arg(accounts.size())),
+              QStringList({QString::number(sum.count), printed(sum.charges), printed(sum.credits), printed(sum.balance)}))
+        << text.toStdString();
+    return sum;
+}
+
+// The reports of the two menus only KTV shows, at KTV: "Summary of Accounts" and the quality
+// objective's first report, each from its menu through its own dialog, with the site's export
+// offer taken; every account's line and the totals against the stored lines and splits.
+TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccountsLinesAndSplits)
+{
+    db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = 'KTV'"));
+    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    ASSERT_EQ(ModVELK::HospitalInfo.ClientName, "KTV");
+    // The last month-end, the day a month's summary is made.
+    const QDate today = testsupport::DemoDatabase::demoNow().date();
+    const QDate monthEnd = QDate(today.year(), today.month(), 1).addDays(-1);
+    const AccountBook book(db, monthEnd);
+    ASSERT_GT(book.splitRows(), 0) << "the demo splits some admissions among companies";
+
+    {
+        // Summary of Accounts: the month-end picked shows its stored remark; the clerk types
+        // another, which replaces it and is printed under the report.
+        const QString stored = scalarText(QStringLiteral("Select Remarks From Billing..tbVelkSummaryOfAccounts_Remarks Where ReportDate = '%1'")
+                                              .arg(monthEnd.toString(Qt::ISODate)));
+        ASSERT_FALSE(stored.isEmpty()) << "the demo keeps a remark for each month-end";
+        const QString remark = QStringLiteral("ACCOUNTS RECONCILED WITH THE LEDGER");
+        QString shown;
+        desktop.boxes.answer(ui::Answer::Yes);
+        const Exported e = run(main, {"mnuReports", "mnuSummaryofAccts"}, "frmAging", monthEnd, monthEnd, [&](QWidget& w) {
+            auto* box = static_cast<ui::Form&>(w).control<QLineEdit>(QStringLiteral("txtRemarks"));
+            shown = box->text();
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, remark);
+        });
+        EXPECT_EQ(shown, stored) << "the report date's remark shows when the date is picked";
+        EXPECT_EQ(e.caption, "Summary of Accounts");
+        EXPECT_EQ(scalarText(QStringLiteral("Select Remarks From Billing..tbVelkSummaryOfAccounts_Remarks Where ReportDate = '%1'")
+                                 .arg(monthEnd.toString(Qt::ISODate))),
+                  remark);
+        expectEverywhere(e, {QStringLiteral("Remarks: ") + remark, QStringLiteral("As of ") + monthEnd.toString(QStringLiteral("MM/dd/yyyy"))});
+        ASSERT_GE(desktop.boxes.shown.size(), 2u);
+        EXPECT_EQ(desktop.boxes.shown[0].text, "Do you wish to export the report?");
+        const QString offered = desktop.boxes.shown[1].text.section(QStringLiteral("exported to "), 1);
+        EXPECT_EQ(roadReadBack(QStringLiteral("xlsx2csv"), {offered}), e.excel) << "the offer's workbook is the viewer's";
+
+        // Every account that owes at the month-end, from the admissions aged by then.
+        std::map<QString, AccountBook::Account> owed;
+        for (const auto& [name, a] : book.accounts([&](const AccountBook::Pair& p) { return p.aging <= monthEnd; }, true))
+            if (a.balance != 0)
+                owed[name] = a;
+        ASSERT_GT(owed.size(), 2u);
+        const AccountBook::Account total = expectAccountLines(e.preview, owed, QStringLiteral("Grand total, %1 accounts:"));
+        // The subreport ages the same balance.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Balance by age\\t.*\\t%1$").arg(QRegularExpression::escape(printed(total.balance))),
+                                       QRegularExpression::MultilineOption).match(e.preview).hasMatch())
+            << e.preview.toStdString();
+    }
+    {
+        // Quality Objective > Generate Report > QA Part 1: the month's discharges per account,
+        // what was charged and collected on them by the month-end and what they still owe.
+        desktop.boxes.answer(ui::Answer::Yes);
+        const Exported e = run(main, {"mnuReports", "mnuQO", "mnuGenQA", "mnuQAPart1"}, "frmReportDate", monthEnd, monthEnd);
+        EXPECT_EQ(e.caption, "QA PART 1");
+        const QDate from = monthEnd.addDays(1).addMonths(-1);
+        const auto discharged = book.accounts(
+            [&](const AccountBook::Pair& p) { return p.discharged.isValid() && p.discharged >= from && p.discharged <= monthEnd; }, false);
+        ASSERT_GT(discharged.size(), 1u) << "the demo discharged patients of several accounts in the month";
+        expectAccountLines(e.preview, discharged, QStringLiteral("Total, %1 accounts:"), [](const AccountBook::Account& a) {
+            return a.charges == 0 ? QStringLiteral("0.0%")
+                                  : QString::number(double(a.credits) * 100.0 / double(a.charges), 'f', 1) + QLatin1Char('%');
+        });
+        ASSERT_GE(desktop.boxes.shown.size(), 2u);
+        EXPECT_EQ(desktop.boxes.shown[0].text, "Do you wish to export the report?");
     }
 }
 
