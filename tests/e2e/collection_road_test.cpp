@@ -206,8 +206,8 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
             QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(rate, QStringLiteral("2"));
             // The range holds the day the account was discharged.
-            f.control<QDateEdit>(QStringLiteral("dtpStartDate"))->setDate(discharged);
-            f.control<QDateEdit>(QStringLiteral("dtpEndDate"))->setDate(discharged);
+            typeDate(f.control<QDateEdit>(QStringLiteral("dtpStartDate")), discharged);
+            typeDate(f.control<QDateEdit>(QStringLiteral("dtpEndDate")), discharged);
             desktop.windows.whileModal(QStringLiteral("frmInterest"), [&](QWidget& i) {
                 step(QStringLiteral("in \"Interest Charging\", run %1").arg(run + 1));
                 auto& charging = static_cast<collections::frmInterest&>(i);
@@ -246,10 +246,21 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
                   .toCurrency()
                   .tenThousandths(),
               interest);
+    RoadStatement statement;
     inLedgerOf(idnum, [&](frmPatientsLedger& l) {
         EXPECT_EQ(shownAmount(ledgerBox(l, "txtTotalHospBill")), shownAmount(ledgerBefore) + interest)
             << "the ledger's hospital bill grows by the interest";
+        viewRunningBalance(l, statement);
     });
+    // The statement's detail lines (dated) hold the one interest line, of today, with its amount.
+    QStringList interestShown;
+    for (const QString& line : statement.text.split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("INTEREST")) && QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}\t")).match(line).hasMatch())
+            interestShown << line;
+    ASSERT_EQ(interestShown.size(), 1) << "the ledger's statement shows one interest line:\n" << statement.text.toStdString();
+    EXPECT_TRUE(interestShown.front().startsWith(today)) << interestShown.front().toStdString();
+    EXPECT_TRUE(interestShown.front().split(QLatin1Char('\t')).contains(db::Currency::fromTenThousandths(interest).grouped()))
+        << interestShown.front().toStdString();
 }
 
 } // namespace

@@ -4,9 +4,8 @@
 // types, at the demo site and again at each site whose rules show items of their own; at the
 // demo also the access prompt's jobs and the master search of the two windows that offer it.
 // Each command opens its window (or its report), a window it leaves open closes with Escape, and
-// it leaves nothing in the log as a warning or an error. A command whose window is still to be built answers "This function is not available
-// yet."; those are listed below with their site and the part of the program that builds them,
-// and the list only shrinks.
+// it leaves nothing in the log as a warning or an error. No command may answer "This function is
+// not available yet.", the command table's answer for a name nobody registered.
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
@@ -262,30 +261,26 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 }
 
 // The sites whose rules show other menu items and toolbar buttons than the demo's: every command
-// walked again there, none answering "not available".
-TEST_F(CommandWalk, AtEachSiteWithItsOwnItemsEveryCommandOpensItsWindowAndLeavesNothingInTheLog)
+// walked again at each, on a fresh demo set to that site before the log-in, none answering "not
+// available".
+class CommandWalkAtSite : public CommandWalk, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CommandWalkAtSite, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 {
-    for (const char* site : {"KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"}) {
-        SCOPED_TRACE(site);
-        db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = '%1'").arg(QLatin1String(site)));
-        app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
-        ASSERT_EQ(ModVELK::HospitalInfo.ClientName, QLatin1String(site));
-        unavailable.clear();
-        logged.clear();
-        stayed.clear();
-        const Admission admission = selectAdmission();
-        walkMenuAndToolbar(main);
-        walkReportMenuLedgerAndLists(admission);
-        unavailable.sort();
-        EXPECT_EQ(unavailable, QStringList()) << site << " answers \"not available\" for:\n" << listed(unavailable).toStdString();
-        EXPECT_TRUE(logged.isEmpty()) << site << ":\n" << logged.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(stayed.isEmpty()) << site << ": Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
-        step(QStringLiteral("log out at ") + QLatin1String(site));
-        main.hide();
-        ui::discardForms();
-        ModVELK::ReleaseReport();
-        ModVELK::reset();
-    }
+    const QString site = QLatin1String(GetParam());
+    db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = '%1'").arg(site));
+    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    ASSERT_EQ(ModVELK::HospitalInfo.ClientName, site);
+    const Admission admission = selectAdmission();
+    walkMenuAndToolbar(main);
+    walkReportMenuLedgerAndLists(admission);
+    unavailable.sort();
+    EXPECT_EQ(unavailable, QStringList()) << "answers \"not available\" for:\n" << listed(unavailable).toStdString();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(stayed.isEmpty()) << "Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(SitesWithItemsOfTheirOwn, CommandWalkAtSite, ::testing::Values("KTV", "RWZ", "PXF", "JQU", "ZEKPO", "FURAQ"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -43,8 +43,8 @@ protected:
             throw std::runtime_error("the disbursement window did not open from " + path.join(QLatin1Char('>')).toStdString());
         QApplication::setActiveWindow(f);
         QTest::mouseClick(f->control<QRadioButton>(QStringLiteral("optCash")), Qt::LeftButton);
-        f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 0)->setDate(start);
-        f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 1)->setDate(end);
+        typeDate(f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 0), start);
+        typeDate(f->control<QDateEdit>(QStringLiteral("dtpReportDate"), 1), end);
         return *f;
     }
     void press(frmPerDoctorPerOR& f, const char* button)

@@ -39,8 +39,8 @@ protected:
         if (!dialog || !dialog->isVisible())
             throw std::runtime_error("the rental report's dialog did not open");
         QApplication::setActiveWindow(dialog);
-        dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2026, 1, 1));
-        dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 1)->setDate(QDate(2026, 12, 31));
+        typeDate(dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 0), QDate(2026, 1, 1));
+        typeDate(dialog->control<QDateEdit>(QStringLiteral("dtpPeriod"), 1), QDate(2026, 12, 31));
         QTest::mouseClick(dialog->control<QRadioButton>(QStringLiteral("optDetailed")), Qt::LeftButton);
         QString text;
         desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
@@ -57,14 +57,6 @@ protected:
                 out << line.section(QLatin1Char('\t'), 2);
         return out;
     }
-    static void typeInto(QLineEdit* box, const QString& text, bool enter = false)
-    {
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-        if (enter)
-            QTest::keyClick(box, Qt::Key_Return);
-    }
     // The payment window of the menu item, the assessment loaded and the line of `code` chosen.
     void onLine(app::frmMain& main, const char* item, const QString& ref, const char* code,
                 const std::function<void(rentals::frmPayment&)>& script)
@@ -74,7 +66,7 @@ protected:
             shown = true;
             auto& f = static_cast<rentals::frmPayment&>(w);
             QApplication::setActiveWindow(&f);
-            typeInto(f.control<QLineEdit>(QStringLiteral("txtAssessmentNum")), ref, true);
+            typeInto(f.control<QLineEdit>(QStringLiteral("txtAssessmentNum")), ref, Qt::Key_Return);
             auto* g = f.control<ctlGrid>(QStringLiteral("grdCharges"));
             int row = -1;
             for (int r = 1; r < g->Rows(); ++r)
@@ -118,7 +110,7 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
             typeInto(f.control<QLineEdit>(QStringLiteral("txtDoctorID")), doctor);
             typeInto(f.control<QLineEdit>(QStringLiteral("txtOccupant")), occupant);
             typeInto(f.control<QLineEdit>(QStringLiteral("txtRevenueID")), QLatin1String(code));
-            f.control<controls::DatePicker>(QStringLiteral("dtpPeriod"))->setDate(period);
+            typeDate(f.control<controls::DatePicker>(QStringLiteral("dtpPeriod")), period);
             typeInto(f.control<QLineEdit>(QStringLiteral("txtAmount")), QLatin1String(amount));
             desktop.boxes.answer(ui::Answer::Yes);
             QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);
@@ -136,7 +128,7 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
     db.server().execute(QStringLiteral("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount) Values ('OR-RENT1', '2026-04-21', 800.5)"));
     desktop.boxes.shown.clear();
     onLine(main, "mnuPostPartialPayment", ref, "13", [&](rentals::frmPayment& f) {
-        typeInto(f.control<QLineEdit>(QStringLiteral("txtORNumber")), QStringLiteral("OR-RENT1"), true);
+        typeInto(f.control<QLineEdit>(QStringLiteral("txtORNumber")), QStringLiteral("OR-RENT1"), Qt::Key_Return);
         EXPECT_EQ(f.control<QLineEdit>(QStringLiteral("txtORAmount"))->text(), "800.50");
         desktop.boxes.answer(ui::Answer::Yes);
         QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton);

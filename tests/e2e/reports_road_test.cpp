@@ -69,23 +69,25 @@ protected:
     }
     ~ReportsRoad() override { qunsetenv("USERPROFILE"); }
 
-    // The dialog the next command opens, filled as a clerk does: the period's first day in the
-    // box that starts a period, its last day in the box that ends it (or that names the report
-    // date), then OK.
+    // The dialog the next command opens, filled as a clerk does: what `type` types first, then
+    // the period's first day in the box that starts a period, its last day in the box that ends
+    // it (or that names the report date), each typed where the box does not show it already,
+    // then OK.
     void fillDialog(const QString& dialog, const QDate& start, const QDate& end,
                     const std::function<void(QWidget&)>& type = {})
     {
         desktop.windows.whileModal(dialog, [this, start, end, type](QWidget& w) {
             QApplication::setActiveWindow(&w);
+            if (type)
+                type(w);
             for (auto* picker : w.findChildren<QDateEdit*>()) {
                 if (!picker->isVisibleTo(&w))
                     continue;
                 const QString n = picker->objectName();
                 const bool starts = n.endsWith(QLatin1String("_0")) || n.contains(QLatin1String("Beginning"));
-                picker->setDate(starts ? start : end);
+                if (picker->date() != (starts ? start : end))
+                    typeDate(picker, starts ? start : end);
             }
-            if (type)
-                type(w);
             for (const char* ok : {"cmdOK", "cmdOptions_0", "optOptions_0"})
                 if (auto* b = w.findChild<QPushButton*>(QLatin1String(ok)); b && b->isVisibleTo(&w)) {
                     QTest::mouseClick(b, Qt::LeftButton);
@@ -169,15 +171,6 @@ protected:
 
     QTemporaryDir folder;
 };
-
-// A text typed into a dialog's box as a clerk types it, then Tab to leave it.
-void typeInto(QWidget& w, const char* box, const QString& text)
-{
-    auto* b = static_cast<ui::Form&>(w).control<QLineEdit>(QLatin1String(box));
-    b->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(b, text);
-    QTest::keyClick(b, Qt::Key_Tab);
-}
 
 // One report of each report menu at the demo site, over the demo's months up to its today.
 TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRowsAndTotals)
@@ -283,7 +276,9 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
         const QString doctor = scalarText(QStringLiteral("Select min(ItemID) From Billing..vwVelkDoctorFeeLines Where %1").arg(period));
         ASSERT_FALSE(doctor.isEmpty());
         const Exported e = run(main, {"mnuReports", "mnuDoctorReports", "mnuCharges", "mnuDoctorsCharges"}, "frmMedicalFeeCollection",
-                               from, to, [&](QWidget& w) { typeInto(w, "txtDoctor_0", doctor); });
+                               from, to, [&](QWidget& w) {
+                                   typeInto(static_cast<ui::Form&>(w).control<QLineEdit>(QStringLiteral("txtDoctor_0")), doctor, Qt::Key_Tab);
+                               });
         EXPECT_EQ(e.caption, "Doctors Report");
         const db::Recordset rs = db.connection().open(QStringLiteral(
             "Select count(distinct IDNum), isnull(sum(SignedAmount), 0) From Billing..vwVelkReportLines Where DrCr = 'P' And SignedAmount > 0 "
@@ -305,7 +300,8 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
         Exported e;
         fillDialog(QStringLiteral("frmRepPeriod"), from, to);
         exportFromViewer(QStringLiteral("CompanyPaymentPerOR"), e);
-        additional->item(QStringLiteral("mnuCompanyPaymentPerORSummary"))->trigger();
+        chooseOnBar(additional->findChild<QMenuBar*>(), {additional->item(QStringLiteral("mnu")), additional->item(QStringLiteral("mnuCompanyPayment")),
+                                                         additional->item(QStringLiteral("mnuCompanyPaymentPerORSummary"))});
         expectSameInFiles(e);
         EXPECT_EQ(e.caption, "Company Payment Per Or");
         const std::int64_t paid = db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..vwVelkCompanyReceiptLines Where "
@@ -466,11 +462,11 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
         QString shown;
         desktop.boxes.answer(ui::Answer::Yes);
         const Exported e = run(main, {"mnuReports", "mnuSummaryofAccts"}, "frmAging", monthEnd, monthEnd, [&](QWidget& w) {
-            auto* box = static_cast<ui::Form&>(w).control<QLineEdit>(QStringLiteral("txtRemarks"));
+            auto& f = static_cast<ui::Form&>(w);
+            typeDate(f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 1), monthEnd);
+            auto* box = f.control<QLineEdit>(QStringLiteral("txtRemarks"));
             shown = box->text();
-            box->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(box, remark);
+            typeInto(box, remark);
         });
         EXPECT_EQ(shown, stored) << "the report date's remark shows when the date is picked";
         EXPECT_EQ(e.caption, "Summary of Accounts");

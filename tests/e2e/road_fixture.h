@@ -39,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,8 @@ protected:
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_caseName = QStringLiteral("%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+        // A case of a parameterized suite ("Sites/Walk.Case/KTV") names one picture, not folders.
+        m_caseName.replace(QLatin1Char('/'), QLatin1Char('.'));
         // A picture left by an earlier run of this case would pass for this run's.
         QFile::remove(QDir(outputFolder()).filePath(m_caseName + QStringLiteral(".png")));
         watch = new RoadFailureWatch(*this);
@@ -297,31 +300,85 @@ protected:
             shared = shared || (other->isVisible() && at >= 0 && amp >= 0
                                 && other->text().at(at + 1).toLower() == top->text().at(amp + 1).toLower());
         }
+        QList<QAction*> along;
+        for (int i = 1; i < path.size(); ++i) {
+            QAction* item = main.menuItem(path[i]);
+            if (!item)
+                throw std::runtime_error("no menu item " + path[i].toStdString());
+            along << item;
+        }
         if (amp < 0 || shared) {
             // A menu without a letter of its own ("Rental") is opened with a click on the bar.
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-            if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000))
-                throw std::runtime_error("the menu did not open at " + path.front().toStdString());
-        } else {
-            QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+            chooseOnBar(bar, QList<QAction*>{top} + along);
+            return;
         }
-        for (int i = 1; i < path.size(); ++i) {
+        QTest::keyClick(&main, top->text().at(amp + 1).toLower().toLatin1(), Qt::AltModifier);
+        chooseAlong(along);
+    }
+
+    // A command of a window's own menu bar, each menu along `path` reached with the mouse: a
+    // click on the bar opens the first, the arrow key each submenu, a click takes the command.
+    static void chooseOnBar(QMenuBar* bar, const QList<QAction*>& path)
+    {
+        QAction* top = path.front();
+        if (bar->window())
+            QApplication::setActiveWindow(bar->window());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000))
+            throw std::runtime_error("the menu did not open at " + top->objectName().toStdString());
+        chooseAlong(path.mid(1));
+    }
+
+    // The items along `path` in the open popup menu: the pointer on each submenu and the arrow
+    // key open it, a click takes the last item.
+    static void chooseAlong(const QList<QAction*>& path)
+    {
+        for (QAction* item : path) {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QAction* item = main.menuItem(path[i]);
-            if (!popup || !item)
-                throw std::runtime_error("the menu did not open at " + path[i].toStdString());
-            EXPECT_TRUE(item->isEnabled()) << path[i].toStdString();
+            if (!popup)
+                throw std::runtime_error("the menu did not open at " + item->objectName().toStdString());
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
             if (item->menu()) {
-                // A submenu: the pointer on it, then the arrow key opens it at once.
                 QTest::mouseMove(popup, popup->actionGeometry(item).center());
                 popup->setActiveAction(item);
                 QTest::keyClick(popup, Qt::Key_Right);
                 if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 2000))
-                    throw std::runtime_error("the submenu did not open at " + path[i].toStdString());
+                    throw std::runtime_error("the submenu did not open at " + item->objectName().toStdString());
             } else {
                 QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
             }
         }
+    }
+
+    // A text typed into a box as a clerk types it: into the box, over what it holds, then the
+    // key that leaves it (Tab, Enter), if any.
+    static void typeInto(QLineEdit* box, const QString& text, Qt::Key leave = Qt::Key_unknown)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        if (leave != Qt::Key_unknown)
+            QTest::keyClick(box, leave);
+    }
+
+    // A date typed into a picker ("MM/dd/yyyy") as a clerk types it: back into it with
+    // Shift+Tab, which selects the year, the year; into it with Tab, which selects the month, the
+    // month and the day (a full part moves on to the next by itself). The year goes first so
+    // that no date on the way leaves a picker that ends today.
+    static void typeDate(QDateEdit* picker, const QDate& date)
+    {
+        EXPECT_EQ(picker->displayFormat(), "MM/dd/yyyy") << picker->objectName().toStdString();
+        const auto into = [picker](Qt::FocusReason reason) {
+            if (picker->hasFocus())
+                picker->clearFocus();
+            picker->setFocus(reason);
+        };
+        into(Qt::BacktabFocusReason);
+        QTest::keyClicks(picker, date.toString(QStringLiteral("yyyy")));
+        into(Qt::TabFocusReason);
+        QTest::keyClicks(picker, date.toString(QStringLiteral("MMdd")));
+        EXPECT_EQ(picker->date().toString(Qt::ISODate), date.toString(Qt::ISODate))
+            << "typed into " << picker->objectName().toStdString();
     }
 
     static patients::frmSearcher& dockedList()
