@@ -158,6 +158,12 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
             .toString(QStringLiteral("MM/dd/yyyy"));
     };
     const QStringList notices{QStringLiteral("First Collection Notice"), QStringLiteral("Second Collection Notice")};
+    // What the notices ask for: the hospital bill and the doctors' fees, from the account's lines
+    // (the hospital bill is owed, so the fees are asked for with it).
+    const QString due = db::Currency::fromTenThousandths(
+                            db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1'")
+                                          .arg(idnum)).toCurrency().tenThousandths())
+                            .grouped();
     captions.clear();
     printed.clear();
     desktop.boxes.shown.clear();
@@ -180,7 +186,10 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
         ASSERT_EQ(captions.size(), n + 1) << boxTexts().toStdString();
         EXPECT_EQ(captions[n], notices[n]);
         EXPECT_FALSE(payee.isEmpty());
-        EXPECT_TRUE(printed[n].contains(payee)) << printed[n].toStdString();
+        // The notice as the account's owner reads it: dated today, under its heading, the sum due.
+        expectHolds(notices[n], printed[n],
+                    {payee, QLatin1Char('\n') + today + QLatin1Char('\n'), notices[n].toUpper(),
+                     QStringLiteral("settle the %1 of %2 ").arg(n == 0 ? QStringLiteral("amount") : QStringLiteral("total"), due)});
     }
     EXPECT_EQ(reminderDate("FirstReminderDate"), today);
     EXPECT_EQ(reminderDate("SecondReminderDate"), today);

@@ -157,12 +157,6 @@ protected:
         EXPECT_EQ(printed, shown) << "the PDF shows the preview's amounts\n" << e.pdf.toStdString();
     }
 
-    // `text` holds each of `parts`.
-    static void expectHolds(const QString& where, const QString& text, const QStringList& parts)
-    {
-        for (const QString& p : parts)
-            EXPECT_TRUE(text.contains(p)) << where.toStdString() << " lacks \"" << p.toStdString() << "\":\n" << text.toStdString();
-    }
     static void expectEverywhere(const Exported& e, const QStringList& parts)
     {
         expectHolds(QStringLiteral("the preview"), e.preview, parts);

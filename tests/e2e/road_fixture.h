@@ -91,6 +91,13 @@ inline QString roadPagesText(const report::Document& d)
     return s;
 }
 
+// `text` (what `where` shows) holds each of `parts`.
+inline void expectHolds(const QString& where, const QString& text, const QStringList& parts)
+{
+    for (const QString& p : parts)
+        EXPECT_TRUE(text.contains(p)) << where.toStdString() << " lacks \"" << p.toStdString() << "\":\n" << text.toStdString();
+}
+
 class RoadTest;
 
 // Hears every failed check of the running case and shows the case's state beside it.
