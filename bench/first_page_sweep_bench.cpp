@@ -9,6 +9,12 @@
 // the preparation, the pages ready when the first page is shown and the detail lines on them.
 //
 //   bench_first_page_sweep_bench [--patients=N] [--runs=N] [--only=TEXT] [--out=FILE]
+//       [--root=FOLDER] [--text=FOLDER] [--start=MM/dd/yyyy] [--end=MM/dd/yyyy] [--account=CODE]
+//       [--ptype=I|O|A]
+// --root reads the report files from another folder (an older copy, to compare); --text writes
+// each file's whole laid-out document there, so that two folders of texts show whether a mended
+// file prints what it printed; --start, --end, --account and --ptype give other requests (an
+// account or patient type where the file leaves it open).
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
@@ -16,6 +22,7 @@
 #include "platform/report/document.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
+#include "support/report_pages.h"
 #include "platform/server/server.h"
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -34,7 +41,12 @@
 
 namespace {
 
-QString sweepRoot() { return QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files"); }
+QString& sweepRootFolder()
+{
+    static QString root = QStringLiteral(TALMERON_BENCH_SOURCE_DIR) + QStringLiteral("/../reports/files");
+    return root;
+}
+QString sweepRoot() { return sweepRootFolder(); }
 
 double cpuMs()
 {
@@ -50,7 +62,7 @@ struct SweepKeys {
     QString start, end, today, endOfDay;
     QString admission, admissionOwner, visit;
     QString company, doctor, businessClass, user = QStringLiteral("DEMO");
-    QString receiptDay, dischargeDay, zone;
+    QString receiptDay, dischargeDay, zone, slip, receipt;
 };
 
 QString firstText(server::Server& s, const QString& sql)
@@ -87,6 +99,10 @@ SweepKeys sweepKeys(server::Server& s)
     k.receiptDay = firstText(s, QStringLiteral("Select top 1 convert(varchar(10), TransDate, 101) From Billing..tbCashORMaster "
                                                "Group By convert(varchar(10), TransDate, 101) Order By count(*) desc"));
     k.dischargeDay = firstText(s, QStringLiteral("Select convert(varchar(10), max(DcrDate), 101) From Billing..tbVelkMaster"));
+    k.slip = firstText(s, QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where DrCr = 'D' And isnull(RefNum, '') <> '' "
+                                         "Group By RefNum Order By count(*) desc, RefNum"));
+    k.receipt = firstText(s, QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where RevenueID = 'CP' "
+                                            "Group By RefNum Order By count(*) desc, RefNum"));
     k.zone = firstText(s, QStringLiteral("Select top 1 Zone From Billing..tbVelkBarangay Where isnull(Zone, '') <> '' "
                                          "Group By Zone Order By count(*) desc, Zone"));
     return k;
@@ -122,6 +138,8 @@ db::Value byName(const SweepKeys& k, const QString& file, const report::ParamDef
         return db::Value(k.endOfDay);
     if (n == QLatin1String("idnum") || n == QLatin1String("admnum") || n == QLatin1String("idnum2"))
         return db::Value(visitFile ? k.visit : k.admission);
+    if (n == QLatin1String("refnum"))
+        return db::Value(file.contains(QLatin1String("Allocation"), Qt::CaseInsensitive) ? k.receipt : k.slip);
     if (n == QLatin1String("hospnum"))
         return db::Value(k.admissionOwner);
     // The summarized statements read the rows prepared under the user's code.
@@ -512,7 +530,7 @@ int main(int argc, char** argv)
     bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     int patients = 100000, runs = 3;
-    QString only, out = QStringLiteral("first_page_sweep.txt");
+    QString only, out = QStringLiteral("first_page_sweep.txt"), textDir, start, end, account, ptype;
     for (const QString& a : app.arguments().mid(1)) {
         if (a.startsWith(QLatin1String("--patients=")))
             patients = a.mid(11).toInt();
@@ -522,11 +540,29 @@ int main(int argc, char** argv)
             only = a.mid(7);
         else if (a.startsWith(QLatin1String("--out=")))
             out = a.mid(6);
+        else if (a.startsWith(QLatin1String("--root=")))
+            sweepRootFolder() = a.mid(7);
+        else if (a.startsWith(QLatin1String("--text=")))
+            textDir = a.mid(7);
+        else if (a.startsWith(QLatin1String("--start=")))
+            start = a.mid(8);
+        else if (a.startsWith(QLatin1String("--end=")))
+            end = a.mid(6);
+        else if (a.startsWith(QLatin1String("--account=")))
+            account = a.mid(10);
+        else if (a.startsWith(QLatin1String("--ptype=")))
+            ptype = a.mid(8);
     }
     QTemporaryDir dir;
     const auto srv = bench::openDemoCopy(dir, patients);
     server::EmbeddedConnection c(srv);
-    const SweepKeys keys = sweepKeys(*srv);
+    SweepKeys keys = sweepKeys(*srv);
+    if (!start.isEmpty())
+        keys.start = start;
+    if (!end.isEmpty()) {
+        keys.end = end;
+        keys.endOfDay = end + QStringLiteral(" 23:59:59.99");
+    }
     std::fprintf(stderr, "period %s - %s, admission %s, company %s, doctor %s\n", qPrintable(keys.start), qPrintable(keys.end),
                  qPrintable(keys.admission), qPrintable(keys.company), qPrintable(keys.doctor));
     const auto requests = sweepRequests();
@@ -560,6 +596,16 @@ int main(int argc, char** argv)
             else
                 for (const auto& p : parsed->definition().params)
                     values.push_back(byName(keys, file, p));
+            // Another request: the account or patient type where the file leaves it open.
+            for (size_t i = 0; i < parsed->definition().params.size() && i < values.size(); ++i) {
+                const QString n = parsed->definition().params[i].name.toLower();
+                const bool accountParam = n == QLatin1String("account") || n == QLatin1String("accountnum") ||
+                                          n == QLatin1String("accountcode") || n == QLatin1String("companycode");
+                if (!account.isEmpty() && accountParam && values[i].text().isEmpty())
+                    values[i] = db::Value(account);
+                if (!ptype.isEmpty() && n == QLatin1String("patienttype"))
+                    values[i] = db::Value(ptype);
+            }
             std::map<QString, std::vector<db::Value>> subValues;
             for (const auto& sub : parsed->definition().subreports) {
                 std::vector<db::Value> sv;
@@ -607,6 +653,29 @@ int main(int argc, char** argv)
             o.pages = last.pages;
             o.rows = last.rows;
             o.complete = last.complete;
+            if (!textDir.isEmpty()) {
+                // The whole document, as the viewer has it once every part is read.
+                auto r = report::Report::open(path);
+                r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+                r->relocateTables();
+                r->setParameters(values);
+                for (const auto& [name, v] : subValues) {
+                    auto& sub = r->openSubreport(name);
+                    sub.relocateTables();
+                    sub.setParameters(v);
+                }
+                r->setConnection(&c);
+                for (const QString& st : prepare)
+                    c.execute(st);
+                QString flat = o.file;
+                QFile text(QDir(textDir).filePath(flat.replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral(".txt")));
+                // Read as the viewer reads it: part by part where the file has parts.
+                const auto doc = r->startDocument();
+                while (r->layoutMore()) {
+                }
+                if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    text.write(testsupport::documentText(*doc).toUtf8());
+            }
             if (o.rows == 0)
                 o.note += (o.note.isEmpty() ? "" : "; ") + QStringLiteral("no detail line");
         } catch (const db::Error& e) {
