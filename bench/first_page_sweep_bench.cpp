@@ -485,16 +485,12 @@ struct Run {
     bool complete = true;
 };
 
-Run runOnce(db::Connection& c, const QString& path, const std::vector<db::Value>& values,
-            const std::map<QString, std::vector<db::Value>>& subValues, const QStringList& prepare)
+using SubValues = std::map<QString, std::vector<db::Value>>;
+
+// The file opened as the viewer opens it, with the request's values.
+std::unique_ptr<report::Report> openAsViewer(db::Connection& c, const QString& path, const std::vector<db::Value>& values,
+                                             const SubValues& subValues)
 {
-    Run out;
-    QElapsedTimer wall;
-    wall.start();
-    const double cpu0 = cpuMs();
-    for (const QString& s : prepare)
-        c.execute(s);
-    out.prep = double(wall.nsecsElapsed()) / 1e6;
     auto r = report::Report::open(path);
     r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
     r->relocateTables();
@@ -505,6 +501,20 @@ Run runOnce(db::Connection& c, const QString& path, const std::vector<db::Value>
         sub.setParameters(v);
     }
     r->setConnection(&c);
+    return r;
+}
+
+Run runOnce(db::Connection& c, const QString& path, const std::vector<db::Value>& values,
+            const std::map<QString, std::vector<db::Value>>& subValues, const QStringList& prepare)
+{
+    Run out;
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = cpuMs();
+    for (const QString& s : prepare)
+        c.execute(s);
+    out.prep = double(wall.nsecsElapsed()) / 1e6;
+    auto r = openAsViewer(c, path, values, subValues);
     const auto doc = r->startDocument();
     out.pages = doc->finishedPages();
     (void)doc->pageText(0);
@@ -655,16 +665,7 @@ int main(int argc, char** argv)
             o.complete = last.complete;
             if (!textDir.isEmpty()) {
                 // The whole document, as the viewer has it once every part is read.
-                auto r = report::Report::open(path);
-                r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-                r->relocateTables();
-                r->setParameters(values);
-                for (const auto& [name, v] : subValues) {
-                    auto& sub = r->openSubreport(name);
-                    sub.relocateTables();
-                    sub.setParameters(v);
-                }
-                r->setConnection(&c);
+                auto r = openAsViewer(c, path, values, subValues);
                 for (const QString& st : prepare)
                     c.execute(st);
                 QString flat = o.file;
