@@ -234,4 +234,114 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLines
     }
 }
 
+
+// The agings that read every admission owing at a day (the quality objective's two, the reports
+// format's summarized and detailed agings, the year-end comparison) against the company lines
+// grouped the same way: the split admission owes each company its share, the primary the rest,
+// and a line posted after the day counts only where the file takes every line posted so far.
+TEST_F(CompanyAdmissionSumsTest, TheAgingsOfEveryAccountAtADayOweWhatTheCompanyLinesOwe)
+{
+    const QString day = QStringLiteral("03/16/2026");
+    const QString asOf = QStringLiteral("convert(datetime, '03/16/2026', 101)"), next = QStringLiteral("'2026-03-17'");
+    // Per account and admission, as the company lines give them up to the end of the day.
+    auto perAdmission = [&](const QString& where) {
+        return QStringLiteral(
+                   "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, AccountNum, "
+                   "isnull(max(Class), '') AS Class, IDNum, max(PatientName) AS PatientName, max(AgingDate) AS AgingDate, "
+                   "sum(SignedAmount) AS Balance, Billing.dbo.fnVelkAgingBucket(max(AgingDate), %1) AS Bucket "
+                   "From Billing..vwVelkCompanyStatementLines Where TransDate < %2 And %3 "
+                   "Group By Company, AccountNum, IDNum Having sum(SignedAmount) <> 0 And max(AgingDate) < %2")
+            .arg(asOf, next, where);
+    };
+    QStringList bucketSums;
+    for (int b = 1; b <= 5; ++b)
+        bucketSums << QStringLiteral("sum(CASE WHEN P.Bucket = %1 THEN P.Balance ELSE 0 END) AS Bucket%1").arg(b);
+    const QString buckets = bucketSums.join(QStringLiteral(", "));
+    const QStringList byAge{"Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5", "Balance"};
+    struct Case {
+        QString file, subreport;
+        std::vector<db::Value> values;
+        QStringList columns;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"QA_SummaryOfAccountAging.rpt", {}, {db::Value(day), db::Value(QStringLiteral("H")), db::Value(QStringLiteral("A"))},
+         QStringList{"Company", "AccountKey", "Admissions"} + byAge,
+         QStringLiteral("Select P.Company, P.AccountKey, count(*) AS Admissions, %1, sum(P.Balance) AS Balance From (%2) P "
+                        "Group By P.Company, P.AccountKey").arg(buckets, perAdmission(QStringLiteral("1 = 1")))},
+        {"VelkQAPart2.rpt", {}, {db::Value(day)}, {"Company", "AccountKey", "Admissions", "Balance", "Overdue"},
+         QStringLiteral("Select P.Company, P.AccountKey, count(*) AS Admissions, sum(P.Balance) AS Balance, "
+                        "sum(CASE WHEN P.Bucket >= 4 THEN P.Balance ELSE 0 END) AS Overdue From (%1) P "
+                        "Group By P.Company, P.AccountKey").arg(perAdmission(QStringLiteral("1 = 1")))},
+        {"AgingSummaryVer2.rpt", {}, {db::Value(day), db::Value(day), db::Value(QString()), db::Value(QStringLiteral("A"))},
+         QStringList{"Company", "AccountNum", "Accounts"} + byAge,
+         QStringLiteral("Select P.Company, P.AccountNum, count(*) AS Accounts, %1, sum(P.Balance) AS Balance From (%2) P "
+                        "Group By P.Company, P.AccountNum").arg(buckets, perAdmission(QStringLiteral("IsCompany = 1")))},
+        {"AgingSummaryVer2.rpt", {}, {db::Value(day), db::Value(day), db::Value(share1), db::Value(QStringLiteral("A"))},
+         QStringList{"Company", "AccountNum", "Accounts"} + byAge,
+         QStringLiteral("Select P.Company, P.AccountNum, count(*) AS Accounts, %1, sum(P.Balance) AS Balance From (%2) P "
+                        "Group By P.Company, P.AccountNum")
+             .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1 And AccountNum = '%1'").arg(share1)))},
+        {"AgingSummaryVer2.rpt", QStringLiteral("Classification"),
+         {db::Value(day), db::Value(day), db::Value(QString()), db::Value(QStringLiteral("A"))}, QStringList{"Class", "Accounts"} + byAge,
+         QStringLiteral("Select P.Class, count(*) AS Accounts, %1, sum(P.Balance) AS Balance From (%2) P Group By P.Class")
+             .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1")))},
+        {"AgingDetailedVer2.rpt", {}, {db::Value(day), db::Value(day), db::Value(QString()), db::Value(QStringLiteral("A"))},
+         QStringList{"Company", "AccountNum", "IDNum", "PatientName", "AgingDate"} + byAge,
+         QStringLiteral("Select P.Company, P.AccountNum, P.IDNum, P.PatientName, P.AgingDate, %1, sum(P.Balance) AS Balance "
+                        "From (%2) P Group By P.Company, P.AccountNum, P.IDNum, P.PatientName, P.AgingDate")
+             .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1")))},
+        {"AgingDetailedVer2.rpt", {}, {db::Value(day), db::Value(day), db::Value(primary), db::Value(QStringLiteral("A"))},
+         QStringList{"Company", "AccountNum", "IDNum", "PatientName", "AgingDate"} + byAge,
+         QStringLiteral("Select P.Company, P.AccountNum, P.IDNum, P.PatientName, P.AgingDate, %1, sum(P.Balance) AS Balance "
+                        "From (%2) P Group By P.Company, P.AccountNum, P.IDNum, P.PatientName, P.AgingDate")
+             .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1 And AccountNum = '%1'").arg(primary)))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.file + QLatin1Char(' ') + c.subreport + QLatin1Char(' ') + c.values.front().toString() + QLatin1Char(' ')
+                      + (c.values.size() > 2 ? c.values[2].toString() : QString()))
+                         .toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + c.file);
+        r->relocateTables();
+        r->setParameters(c.values);
+        r->setConnection(&db.connection());
+        report::Report* read = r.get();
+        if (!c.subreport.isEmpty()) {
+            read = &r->openSubreport(c.subreport);
+            read->setParameters(c.values);
+        }
+        const QStringList expected = rowsOf(c.expected, c.columns);
+        EXPECT_GT(expected.size(), 0);
+        EXPECT_EQ(rowsOf(read->statement(0), c.columns).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    }
+
+    // The year-end comparison per account at the day and a year before, with and without the
+    // cut-off and the doctors' fees.
+    const QStringList yearEnd{"Company", "AccountKey", "ThisYear", "LastYear", "Change"};
+    for (const int cutOff : {0, 1}) {
+        for (const int excludePF : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("year end, cut-off %1, without fees %2").arg(cutOff).arg(excludePF).toStdString());
+            auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/YearEndComparativeReport.rpt"));
+            r->relocateTables();
+            r->setParameters({db::Value(QStringLiteral("CLERK")), db::Value(day), db::Value(cutOff), db::Value(excludePF),
+                              db::Value(QStringLiteral("H")), db::Value(QStringLiteral("A"))});
+            r->setConnection(&db.connection());
+            const QString amount = excludePF ? QStringLiteral("HospitalAmount") : QStringLiteral("SignedAmount");
+            const QString before = QStringLiteral("'2025-03-17'");
+            const QStringList expected = rowsOf(
+                QStringLiteral("Select Company, AccountKey, sum(ThisYear) AS ThisYear, sum(LastYear) AS LastYear, "
+                               "sum(ThisYear) - sum(LastYear) AS Change "
+                               "From (Select Company, CASE WHEN IsCompany = 1 THEN AccountNum ELSE '' END AS AccountKey, "
+                               "CASE WHEN %1 = 0 Or TransDate < %2 THEN %4 ELSE 0 END AS ThisYear, "
+                               "CASE WHEN AgingDate < %3 And (%1 = 0 Or TransDate < %3) THEN %4 ELSE 0 END AS LastYear "
+                               "From Billing..vwVelkCompanyStatementLines Where AgingDate < %2) L "
+                               "Group By Company, AccountKey Having sum(ThisYear) <> 0 Or sum(LastYear) <> 0")
+                    .arg(QString::number(cutOff), next, before, amount),
+                yearEnd);
+            EXPECT_GT(expected.size(), 3);
+            EXPECT_EQ(rowsOf(r->statement(0), yearEnd).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        }
+    }
+}
+
 } // namespace
