@@ -309,22 +309,24 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
     }
 }
 
-// What the stored rows give each paying account up to the end of a day, worked out here line
-// by line: an admission's lines count under its own account, and the stored split of an
-// admission among companies moves each company's share (dated on the admission day) from the
-// admission's account to that company's. Accounts without a company of their own are the
-// personal accounts and are summed as one.
+// What the stored rows give each paying account up to the end of a day, and on that day alone,
+// worked out here line by line: an admission's lines count under its own account, and the stored
+// split of an admission among companies moves each company's share (dated on the admission day)
+// from the admission's account to that company's. Accounts without a company of their own are
+// the personal accounts and are summed as one.
 class AccountBook {
 public:
     struct Pair {
         QString company, key;
         QDate aging, discharged;
         std::int64_t charges = 0, credits = 0, balance = 0;
+        std::int64_t dayCharges = 0, dayCredits = 0; // of the day itself
         bool any = false;
     };
     struct Account {
         int count = 0;
-        std::int64_t charges = 0, credits = 0, balance = 0;
+        std::int64_t charges = 0, credits = 0, balance = 0, dayCharges = 0, dayCredits = 0;
+        std::int64_t before() const { return balance - dayCharges + dayCredits; }
     };
 
     AccountBook(testsupport::DemoDatabase& db, const QDate& day)
@@ -347,6 +349,8 @@ public:
                 return;
             p.any = true;
             (amount > 0 ? p.charges : p.credits) += std::abs(amount);
+            if (on == day)
+                (amount > 0 ? p.dayCharges : p.dayCredits) += std::abs(amount);
             p.balance += amount;
         };
         const db::Recordset lines = db.connection().open(QStringLiteral(
@@ -390,6 +394,8 @@ public:
             a.charges += p.charges;
             a.credits += p.credits;
             a.balance += p.balance;
+            a.dayCharges += p.dayCharges;
+            a.dayCredits += p.dayCredits;
         }
         return out;
     }
@@ -409,32 +415,36 @@ QStringList accountLine(const QString& text, const QString& account)
     return {};
 }
 
-// Each account's line of `text` shows its count, charges, credits and balance (and the cell
-// `more` gives it), and the total line, `total` with the number of accounts, their sums; the
-// sums are returned.
+// The cells a line of the account reports shows after the account's name.
+using AccountCells = std::function<QStringList(const AccountBook::Account&)>;
+QStringList countAndSums(const AccountBook::Account& a)
+{
+    return {QString::number(a.count), printed(a.charges), printed(a.credits), printed(a.balance)};
+}
+
+// Each account's line of `text` shows its `cells`, and the total line, `total` with the number
+// of accounts, the first `totalCells` cells of their sum (all when -1); the sum is returned.
 AccountBook::Account expectAccountLines(const QString& text, const std::map<QString, AccountBook::Account>& accounts, const QString& total,
-                                        const std::function<QString(const AccountBook::Account&)>& more = {})
+                                        const AccountCells& cells = countAndSums, qsizetype totalCells = -1)
 {
     AccountBook::Account sum;
     for (const auto& [name, a] : accounts) {
-        QStringList cells{QString::number(a.count), printed(a.charges), printed(a.credits), printed(a.balance)};
-        if (more)
-            cells << more(a);
-        EXPECT_EQ(accountLine(text, name), cells) << name.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(accountLine(text, name), cells(a)) << name.toStdString() << "\n" << text.toStdString();
         sum.count += a.count;
         sum.charges += a.charges;
         sum.credits += a.credits;
         sum.balance += a.balance;
+        sum.dayCharges += a.dayCharges;
+        sum.dayCredits += a.dayCredits;
     }
-    EXPECT_EQ(accountLine(text, total.arg(accounts.size())),
-              QStringList({QString::number(sum.count), printed(sum.charges), printed(sum.credits), printed(sum.balance)}))
-        << text.toStdString();
+    EXPECT_EQ(accountLine(text, total.arg(accounts.size())), cells(sum).mid(0, totalCells)) << text.toStdString();
     return sum;
 }
 
-// The reports of the two menus only KTV shows, at KTV: "Summary of Accounts" and the quality
-// objective's first report, each from its menu through its own dialog, with the site's export
-// offer taken; every account's line and the totals against the stored lines and splits.
+// The reports of the two menus only KTV shows, at KTV: "Summary of Accounts" (cut-off "NONE" with
+// a remark, then "Payment") and the quality objective's first report, each from its menu through
+// its own dialog, with the site's export offer; every account's line and the totals against the
+// stored lines and splits.
 TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccountsLinesAndSplits)
 {
     db.server().execute(QStringLiteral("Update Patient_Data..tbHospitalInfo Set ClientName = 'KTV'"));
@@ -486,6 +496,48 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
             << e.preview.toStdString();
     }
     {
+        // Summary of Accounts with the cut-off "Payment": each account's balance before the day,
+        // the day's charges and payments and its balance at the day's end, from the work table
+        // the server fills for the user first. The day: the last month's day with the most lines
+        // that both charged and paid, so that the day's own columns are not empty.
+        std::map<QDate, std::pair<int, int>> lines; // charging and paying lines per day
+        const db::Recordset rs = db.connection().open(QStringLiteral("Select TransDate, SignedAmount From Billing..vwVelkSignedLines"));
+        for (const auto& r : rs.rows()) {
+            auto& [charging, paying] = lines[r[0].toDate().date()];
+            ++(r[1].toCurrency().tenThousandths() > 0 ? charging : paying);
+        }
+        QDate day;
+        for (const auto& [d, n] : lines)
+            if (d > monthEnd.addMonths(-1) && d <= monthEnd && n.first > 0 && n.second > 0
+                && (!day.isValid() || n.first + n.second > lines[day].first + lines[day].second))
+                day = d;
+        ASSERT_TRUE(day.isValid()) << "the demo charged and paid on a day of the last month";
+        const AccountBook onDay(db, day);
+        desktop.boxes.answer(ui::Answer::No);
+        const Exported e = run(main, {"mnuReports", "mnuSummaryofAccts"}, "frmAging", day, day, [&](QWidget& w) {
+            QTest::mouseClick(static_cast<ui::Form&>(w).control<QRadioButton>(QStringLiteral("optPayment")), Qt::LeftButton);
+        });
+        EXPECT_EQ(e.caption, "Summary of Accounts");
+        ASSERT_EQ(desktop.boxes.shown.size(), 2u) << boxTexts().toStdString();
+        EXPECT_EQ(desktop.boxes.shown[0].text, "Do you wish to export the report?") << "answered No: the next box is the viewer's export";
+        expectEverywhere(e, {QStringLiteral("Payments of %1 (cut-off: payment)").arg(day.toString(QStringLiteral("MM/dd/yyyy")))});
+        std::map<QString, AccountBook::Account> moved;
+        for (const auto& [name, a] : onDay.accounts([&](const AccountBook::Pair& p) { return p.aging <= day; }, true))
+            if (a.before() != 0 || a.dayCharges != 0 || a.dayCredits != 0 || a.balance != 0)
+                moved[name] = a;
+        ASSERT_GT(moved.size(), 2u);
+        const auto beforeDayAndAfter = [](const AccountBook::Account& a) {
+            return QStringList{QString::number(a.count), printed(a.before()), printed(a.dayCharges), printed(a.dayCredits),
+                               printed(a.balance)};
+        };
+        const AccountBook::Account total =
+            expectAccountLines(e.preview, moved, QStringLiteral("Grand total, %1 accounts:"), beforeDayAndAfter);
+        EXPECT_GT(total.dayCharges, 0);
+        EXPECT_GT(total.dayCredits, 0);
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSummaryOfAccountsBalance"), QStringLiteral("UserID = 'DEMO'")), int(moved.size()))
+            << "the work table holds the user's rows of this run alone";
+    }
+    {
         // Quality Objective > Generate Report > QA Part 1: the month's discharges per account,
         // what was charged and collected on them by the month-end and what they still owe.
         desktop.boxes.answer(ui::Answer::Yes);
@@ -495,10 +547,12 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
         const auto discharged = book.accounts(
             [&](const AccountBook::Pair& p) { return p.discharged.isValid() && p.discharged >= from && p.discharged <= monthEnd; }, false);
         ASSERT_GT(discharged.size(), 1u) << "the demo discharged patients of several accounts in the month";
-        expectAccountLines(e.preview, discharged, QStringLiteral("Total, %1 accounts:"), [](const AccountBook::Account& a) {
-            return a.charges == 0 ? QStringLiteral("0.0%")
-                                  : QString::number(double(a.credits) * 100.0 / double(a.charges), 'f', 1) + QLatin1Char('%');
-        });
+        const auto withRate = [](const AccountBook::Account& a) {
+            return countAndSums(a) << (a.charges == 0 ? QStringLiteral("0.0%")
+                                                      : QString::number(double(a.credits) * 100.0 / double(a.charges), 'f', 1)
+                                                            + QLatin1Char('%'));
+        };
+        expectAccountLines(e.preview, discharged, QStringLiteral("Total, %1 accounts:"), withRate, 4);
         ASSERT_GE(desktop.boxes.shown.size(), 2u);
         EXPECT_EQ(desktop.boxes.shown[0].text, "Do you wish to export the report?");
     }
