@@ -76,4 +76,16 @@ inline std::shared_ptr<server::Server> openDemoCopy(const QTemporaryDir& dir, in
     return server::Server::open(copy);
 }
 
+// The company with the most admissions and visits: the one-company reports' largest case.
+inline QString largestCompany(server::Server& s)
+{
+    return s
+        .execute(QStringLiteral("Select top 1 AccountNum From Billing..tbVelkMaster Where AccountNum In "
+                                "(Select AccountNum From Build_File..tbCoCompany) Group By AccountNum Order By count(*) desc"))
+        .front()
+        .rows()
+        .front()[0]
+        .text();
+}
+
 } // namespace bench

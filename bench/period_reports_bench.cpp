@@ -5,6 +5,9 @@
 // of Accounts with the cut-off "Payment" (the remark, the work-row fill, then the report's first
 // page; target under 3 s), the Summary of Accounts of every account laid out in full, and the
 // detail aging of the accounts discharged in the last 18 months laid out in full (target under 5 s).
+// The "first page" entries measure what the viewer waits for: the dialog's statements, then the
+// report up to its first page (target under 2 s), over a year of every account, one company's
+// files for the company with the most accounts.
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
@@ -14,6 +17,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -145,6 +149,183 @@ void BM_DetailAgingOf18Months(benchmark::State& state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_DetailAgingOf18Months)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+
+// What the dialog sends and opens for one report: its statements first, then the file with its
+// values (and a subreport's).
+struct Opening {
+    QStringList statements;
+    const char* file = nullptr;
+    std::vector<db::Value> values;
+    QString subreport = {};
+    std::vector<db::Value> subreportValues = {};
+};
+
+QString largestCompany()
+{
+    static const QString code = bench::largestCompany(*demo());
+    return code;
+}
+
+const db::Value kHospital(QStringLiteral("KORVANE MEDICAL CENTER")), kStreet(QStringLiteral("12 Rizal Street"));
+
+// The first page as the viewer waits for it; "pages ready" is how many pages it had then.
+void firstPage(benchmark::State& state, const std::function<Opening(const QDate& today)>& make)
+{
+    server::EmbeddedConnection c(demo());
+    const Opening o = make(demo()->now().date());
+    int ready = 0;
+    for (auto _ : state) {
+        for (const QString& s : o.statements)
+            c.execute(s);
+        auto r = openReport(o.file, o.values, c);
+        if (!o.subreport.isEmpty())
+            r->openSubreport(o.subreport).setParameters(o.subreportValues);
+        const auto doc = r->startDocument();
+        benchmark::DoNotOptimize(doc->pageText(0));
+        ready = doc->finishedPages();
+    }
+    state.counters["pages ready"] = ready;
+}
+
+Opening accountsReceivableYear(const char* file, const QDate& today, const QString& company)
+{
+    return {{}, file, {db::Value(dateText(today.addYears(-1))), db::Value(dateText(today)), kStreet, db::Value(QString()),
+                       db::Value(company), db::Value(std::int16_t(company.isEmpty() ? 1 : 0))}};
+}
+
+void BM_AccountsReceivableYearFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return accountsReceivableYear("AccountsReceivable.rpt", today, QString()); });
+}
+BENCHMARK(BM_AccountsReceivableYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AccountsReceivableWithFeesYearFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return accountsReceivableYear("AccountsReceivable_WithPF.rpt", today, QString()); });
+}
+BENCHMARK(BM_AccountsReceivableWithFeesYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AccountsReceivableLargestCompanyYearFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return accountsReceivableYear("AccountsReceivable.rpt", today, largestCompany()); });
+}
+BENCHMARK(BM_AccountsReceivableLargestCompanyYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+Opening perPatientSchedule(const char* procedure, const QDate& today)
+{
+    const QString start = dateText(today.addYears(-1)), end = dateText(today);
+    return {{QStringLiteral("%1 '%2', '%3','%3','DEMO'").arg(QLatin1String(procedure), start, end)},
+            "ReceivableSchedule_Patient.rpt",
+            {db::Value(start), db::Value(end), db::Value(end), db::Value(QStringLiteral("DEMO")), kHospital, kStreet}};
+}
+
+void BM_PerPatientScheduleOfAYearFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return perPatientSchedule("BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current", today); });
+}
+BENCHMARK(BM_PerPatientScheduleOfAYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PerPatientDischargedScheduleOfAYearFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) {
+        return perPatientSchedule("Billing..sp_VELK_Load_ReceivableSchedule_Cutoff_CurrentDischarged", today);
+    });
+}
+BENCHMARK(BM_PerPatientDischargedScheduleOfAYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The schedules by year and by month read the lines themselves.
+void scheduleYear(benchmark::State& state, const char* file)
+{
+    firstPage(state, [file](const QDate& today) {
+        return Opening{{}, file, {db::Value(dateText(today.addYears(-1))), db::Value(dateText(today)), kHospital, kStreet}};
+    });
+}
+void BM_ScheduleByYearFirstPage(benchmark::State& state) { scheduleYear(state, "ReceivableSchedule.rpt"); }
+void BM_ScheduleByYearVEQFirstPage(benchmark::State& state) { scheduleYear(state, "ReceivableSchedule_VEQ.rpt"); }
+void BM_ScheduleByMonthFirstPage(benchmark::State& state) { scheduleYear(state, "ReceivableSchedule_Monthly.rpt"); }
+void BM_ScheduleByMonthDetailedFirstPage(benchmark::State& state) { scheduleYear(state, "ReceivableSchedule_MonthlyDetailed.rpt"); }
+BENCHMARK(BM_ScheduleByYearFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScheduleByYearVEQFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScheduleByMonthFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScheduleByMonthDetailedFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Summary of Accounts of the day: the remark first, then (cut-off "Payment") the work rows.
+void BM_SummaryOfAccountsPaymentFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) {
+        const QString day = dateText(today), asOf = day + QStringLiteral(" 23:59:59.99");
+        return Opening{{QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '%1', 'COLLECTED FROM THE HMOS'").arg(day),
+                        QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '%1', '%2', '', 'DEMO'").arg(day, asOf)},
+                       "SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt",
+                       {kHospital, kStreet, db::Value(day), db::Value(QStringLiteral("A CLERK")), db::Value(QStringLiteral("DEMO")),
+                        db::Value(asOf)},
+                       QStringLiteral("Balance"),
+                       {db::Value(day), db::Value(QStringLiteral("DEMO")), db::Value(asOf)}};
+    });
+}
+BENCHMARK(BM_SummaryOfAccountsPaymentFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+Opening summaryOfAccounts(const char* file, const QDate& today, const QString& company)
+{
+    const QString day = dateText(today), asOf = day + QStringLiteral(" 23:59:59.99");
+    return {{QStringLiteral("Billing..sp_Velk_InsertSummaryofAccounts '%1', 'COLLECTED FROM THE HMOS'").arg(day)},
+            file,
+            {db::Value(day), db::Value(asOf), db::Value(company), kHospital, kStreet, db::Value(day), db::Value(QStringLiteral("A CLERK"))},
+            QStringLiteral("Balance"),
+            {db::Value(day), db::Value(asOf), db::Value(company), db::Value(day)}};
+}
+
+void BM_SummaryOfAccountsEveryAccountFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return summaryOfAccounts("SummaryOfAccounts.rpt", today, QString()); });
+}
+BENCHMARK(BM_SummaryOfAccountsEveryAccountFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SummaryOfAccountsLargestCompanyFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) { return summaryOfAccounts("SummaryOfAccountsCompany.rpt", today, largestCompany()); });
+}
+BENCHMARK(BM_SummaryOfAccountsLargestCompanyFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SummaryOfAccountsLargestCompanyFeesFirstPage(benchmark::State& state)
+{
+    firstPage(state, [](const QDate& today) {
+        return summaryOfAccounts("SummaryOfAccountsCompanyPFPayment.rpt", today, largestCompany());
+    });
+}
+BENCHMARK(BM_SummaryOfAccountsLargestCompanyFeesFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The period dialog's "Aging Report": the Summary of Accounts by age at the end date.
+void summaryAging(benchmark::State& state, const char* file)
+{
+    firstPage(state, [file](const QDate& today) {
+        const QString day = dateText(today);
+        return Opening{{}, file, {db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(QString()), kHospital, kStreet}};
+    });
+}
+void BM_SummaryOfAccountsAgingDetailsFirstPage(benchmark::State& state) { summaryAging(state, "SummaryOfAccountsAgingDetails.rpt"); }
+void BM_SummaryOfAccountsAgingSummaryFirstPage(benchmark::State& state) { summaryAging(state, "SummaryOfAccountsAgingSummary.rpt"); }
+BENCHMARK(BM_SummaryOfAccountsAgingDetailsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SummaryOfAccountsAgingSummaryFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The fiscal aging breakdown at the end of the day, with and without the cut-off.
+void fiscalBreakdown(benchmark::State& state, int cutOff)
+{
+    firstPage(state, [cutOff](const QDate& today) {
+        const QString day = dateText(today);
+        const auto flag = db::Value(std::int16_t(cutOff));
+        return Opening{{QStringLiteral("Billing..VELK_GenerateARSummaryReport '%1', 'DEMO', %2").arg(day).arg(cutOff)},
+                       "ARSummaryReport.rpt",
+                       {db::Value(QStringLiteral("DEMO")), db::Value(day), db::Value(QString()), flag, kHospital, kStreet},
+                       QStringLiteral("Breakdown"),
+                       {db::Value(QStringLiteral("DEMO")), db::Value(day), db::Value(QString()), flag}};
+    });
+}
+void BM_FiscalBreakdownFirstPage(benchmark::State& state) { fiscalBreakdown(state, 0); }
+void BM_FiscalBreakdownCutOffFirstPage(benchmark::State& state) { fiscalBreakdown(state, 1); }
+BENCHMARK(BM_FiscalBreakdownFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiscalBreakdownCutOffFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

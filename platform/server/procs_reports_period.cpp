@@ -35,22 +35,41 @@ void loadSchedule(ProcCall& call, ScheduleBy by, const char* proc)
 
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableSchedule Where UserID = ?"), {user});
     const QString column = by == ScheduleBy::Admission ? QStringLiteral("AdmDate") : QStringLiteral("DcrDate");
-    const db::Recordset accounts = ctx.query(
-        QStringLiteral("Select IDNum, HospNum, AccountNum, AdmDate, DcrDate From Billing..tbVelkMaster "
-                       "Where %1 >= ? And %1 < ? Order By IDNum")
-            .arg(column),
-        {db::Value(from), db::Value(to)});
-    for (const auto& row : accounts.rows()) {
-        const QString idnum = row[0].text().trimmed();
-        const AccountBalance b = accountBalance(ctx, idnum, postedBefore);
-        const std::int64_t payments = b.hospitalCredits + (b.feesCharged - b.feesBalance);
-        ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableSchedule (UserID, IDNum, HospNum, AccountNum, "
-                                "AdmDate, DcrDate, CutOffDate, HospitalBill, DoctorsFees, Payments, Balance) "
-                                "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {db::Value(user), db::Value(idnum), row[1], row[2], row[3], row[4], cutOff,
-                  db::Value(db::Currency::fromTenThousandths(b.hospitalCharges)), db::Value(db::Currency::fromTenThousandths(b.feesCharged)),
-                  db::Value(db::Currency::fromTenThousandths(payments)), db::Value(db::Currency::fromTenThousandths(b.total()))});
-    }
+    // One statement for every account of the period, each account's lines summed through the
+    // cut-off index: asked account by account, a year of a large hospital took tens of thousands
+    // of queries. The sums follow the one rule of a balance (balances.h): a line counts with its
+    // code's Sign, a code without one by its side; the hospital bill and the payments take the
+    // hospital lines, the fees and what was paid of them the doctors' lines. Each figure is
+    // rounded to the amount's four places, as an exact sum would be stored.
+    // The side as the balance rule reads it, trimmed and in capitals; the usual letters are
+    // taken as they are, which spares the trimming on nearly every line.
+    const QString side = QStringLiteral("CASE WHEN T.DrCr IN ('D', 'C', 'P') THEN T.DrCr ELSE upper(ltrim(rtrim(T.DrCr))) END");
+    const QString sign = QStringLiteral("CASE WHEN isnull(R.Sign, 0) = 0 THEN CASE WHEN %1 = 'C' THEN -1 ELSE 1 END "
+                                        "WHEN R.Sign < 0 THEN -1 ELSE 1 END")
+                             .arg(side);
+    const QString amount = QStringLiteral("isnull(T.Amount, 0)");
+    const QString hospital = QStringLiteral("%1 IN ('D', 'C')").arg(side), doctors = QStringLiteral("%1 = 'P'").arg(side);
+    const QString sums =
+        QStringLiteral("sum(CASE WHEN %1 AND %3 > 0 THEN %4 ELSE 0 END) AS Charges, "
+                       "sum(CASE WHEN %1 AND %3 < 0 THEN %4 ELSE 0 END) AS Credits, "
+                       "sum(CASE WHEN %2 AND %3 > 0 THEN %4 ELSE 0 END) AS Fees, "
+                       "sum(CASE WHEN %2 THEN %3 * %4 ELSE 0 END) AS FeesBalance")
+            .arg(hospital, doctors, sign, amount);
+    const QString period = QStringLiteral("%1 >= ? And %1 < ?").arg(column);
+    ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableSchedule (UserID, IDNum, HospNum, AccountNum, "
+                            "AdmDate, DcrDate, CutOffDate, HospitalBill, DoctorsFees, Payments, Balance) "
+                            "Select ?, ltrim(rtrim(V.IDNum)), V.HospNum, V.AccountNum, V.AdmDate, V.DcrDate, ?, "
+                            "round(isnull(L.Charges, 0), 4), round(isnull(L.Fees, 0), 4), "
+                            "round(isnull(L.Credits, 0) + isnull(L.Fees, 0) - isnull(L.FeesBalance, 0), 4), "
+                            "round(isnull(L.Charges, 0) - isnull(L.Credits, 0) + isnull(L.FeesBalance, 0), 4) "
+                            "From Billing..tbVelkMaster V "
+                            "Left Join (Select T.IDNum, %2 From Billing..tbVelkTransactions T "
+                            "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                            "Where T.TransDate < ? And T.IDNum In (Select IDNum From Billing..tbVelkMaster Where %1) "
+                            "Group By T.IDNum) L On L.IDNum = V.IDNum "
+                            "Where V.%1")
+                 .arg(period, sums),
+             {db::Value(user), cutOff, db::Value(postedBefore), db::Value(from), db::Value(to), db::Value(from), db::Value(to)});
 }
 
 // @StartDate, @EndDate, @UserCode: the days' discharged receivable accounts, each with its bill,

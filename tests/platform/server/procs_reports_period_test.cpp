@@ -4,6 +4,9 @@
 #include "platform/db/error.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
+#include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,11 +32,11 @@ protected:
                             "Values ('%1', 'H%1', 'H%1', '%2', '%3')")
                  .arg(QLatin1String(id), QLatin1String(adm), QLatin1String(dcr)));
     }
-    void line(const char* id, const char* side, const char* amount, const char* at)
+    void line(const char* id, const char* side, const char* amount, const char* at, const char* code = "XX")
     {
         exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (IDNum, RevenueID, DrCr, Amount, TransDate) "
-                            "Values ('%1', 'XX', '%2', %3, '%4')")
-                 .arg(QLatin1String(id), QLatin1String(side), QLatin1String(amount), QLatin1String(at)));
+                            "Values ('%1', '%5', '%2', %3, '%4')")
+                 .arg(QLatin1String(id), QLatin1String(side), QLatin1String(amount), QLatin1String(at), QLatin1String(code)));
     }
     void exec(const QString& sql) { db.connection().execute(sql); }
     // "IDNum bill fees payments balance" of a user's rows, in account order.
@@ -68,6 +71,40 @@ TEST_F(ReceivableScheduleTest, ListsThePeriodsAccountsWithFiguresUpToTheCutOffDa
     exec(QStringLiteral("BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2026', '01/31/2026','02/28/2026','U1'"));
     EXPECT_EQ(rows("U1"), (QStringList{"701 1000 500 500 1000", "702 750.25 0 0 750.25"}));
     EXPECT_EQ(rows("U2").size(), 2);
+}
+
+// Which figure a line joins follows its code's Sign (its side's usual sign without one), never
+// the amount's: a correction lowers the charges, a doctor's credit is paid of the fees.
+TEST_F(ReceivableScheduleTest, EachLineJoinsTheFigureItsCodesSignGivesIt)
+{
+    exec(QStringLiteral("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('ZZC', 'CHARGE', 'D', 1)"));
+    exec(QStringLiteral("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('ZZP', 'PAYMENT', 'C', -1)"));
+    exec(QStringLiteral("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('ZZN', 'NO SIGN', 'D', 0)"));
+    struct Case {
+        const char* what;
+        std::vector<std::array<const char*, 3>> lines; // side, code, amount
+        const char* figures;                            // bill fees payments balance
+    };
+    const std::vector<Case> cases = {
+        {"charges by side and by code", {{"D", "XX", "1000"}, {"C", "ZZC", "50"}, {"D", "ZZN", "10"}}, "1060 0 0 1060"},
+        {"a correction lowers the charges", {{"D", "ZZC", "1000"}, {"D", "ZZC", "-200"}}, "800 0 0 800"},
+        {"credits by side and by code", {{"D", "XX", "1000"}, {"D", "ZZP", "300"}, {"C", "XX", "25"}, {"C", "ZZN", "5"}},
+         "1000 0 330 670"},
+        {"a side in small letters or padded", {{"d", "XX", "1000"}, {"c", "XX", "25"}, {" P", "XX", "40"}}, "1000 40 25 1015"},
+        {"the fees and what was paid of them", {{"P", "XX", "500"}, {"P", "ZZP", "120"}, {"P", "ZZC", "30"}},
+         "0 530 120 410"},
+        {"a line of no side counts nowhere", {{"D", "XX", "1000"}, {"X", "XX", "999"}}, "1000 0 0 1000"},
+        {"no lines", {}, "0 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where IDNum = '801'"));
+        exec(QStringLiteral("Delete From Billing..tbVelkMaster Where IDNum = '801'"));
+        account("801", "2026-03-02 08:00:00", "2026-03-05 10:00:00");
+        for (const auto& l : c.lines)
+            line("801", l[0], l[2], "2026-03-03 09:00:00", l[1]);
+        exec(QStringLiteral("BILLING..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '03/01/2026', '03/31/2026','03/31/2026','U3'"));
+        EXPECT_EQ(rows("U3").join(QStringLiteral(" | ")).toStdString(), std::string("801 ") + c.figures) << c.what;
+    }
 }
 
 TEST_F(ReceivableScheduleTest, BadArgumentsLeaveTheUsersRowsAlone)
