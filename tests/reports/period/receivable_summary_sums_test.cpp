@@ -81,4 +81,66 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
         }
 }
 
+// The aging of every account at a report date, in detail and summarized: each account's balance
+// summed from its lines posted up to the day, in the bucket of its age.
+TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToInTheBucketOfItsAge)
+{
+    const QString perAdmission = QStringLiteral(
+        "SELECT A.AccountName, A.AccountNum, A.IDNum, A.PatientName, A.AgingDate, A.Balance, "
+        "Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
+        "FROM (SELECT AccountName, AccountNum, IDNum, max(PatientName) AS PatientName, "
+        "             isnull(max(DcrDate), max(AdmDate)) AS AgingDate, sum(SignedAmount) AS Balance "
+        "      FROM Billing..vwVelkReceivableLines "
+        "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
+        "        AND isnull(DcrDate, AdmDate) < dateadd(day, 1, convert(datetime, '%1', 101)) "
+        "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A");
+    QStringList buckets;
+    for (int b = 1; b <= 5; ++b)
+        buckets << QStringLiteral("CASE WHEN Bucket = %1 THEN Balance ELSE 0 END").arg(b);
+    QStringList bucketSums;
+    for (int b = 1; b <= 5; ++b)
+        bucketSums << QStringLiteral("sum(CASE WHEN Bucket = %1 THEN Balance ELSE 0 END)").arg(b);
+    // A day before every line, a day amid them (lines after it left out, ages counted to it), and after all.
+    for (const QString day : {QStringLiteral("01/01/2000"), QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026"),
+                              QStringLiteral("12/31/2030")}) {
+        SCOPED_TRACE(day.toStdString());
+        const std::vector<db::Value> values{db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(QString()),
+                                            db::Value(QStringLiteral("HOSPITAL")), db::Value(QStringLiteral("ADDR"))};
+        const db::Recordset detail = db.connection().open(
+            QStringLiteral("SELECT AccountName, AccountNum, IDNum, PatientName, AgingDate, Balance, %2 FROM (%1) X "
+                           "ORDER BY AccountName, PatientName, IDNum")
+                .arg(perAdmission.arg(day), buckets.join(QStringLiteral(", "))));
+        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), rowsOf(detail));
+        const db::Recordset summary = db.connection().open(
+            QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
+                .arg(perAdmission.arg(day), bucketSums.join(QStringLiteral(", "))));
+        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), rowsOf(summary));
+        if (day == QLatin1String("03/16/2026")) {
+            ASSERT_GT(detail.rows().size(), 3u);
+        }
+    }
+}
+
+// The schedule by month in detail: each account discharged in the period that owes, under its month.
+TEST_F(ReceivableSummarySums, TheScheduleByMonthOwesWhatEachAdmissionsLinesAddUpTo)
+{
+    for (const auto& [start, end] : {std::pair{QStringLiteral("01/01/1990"), QStringLiteral("12/31/2030")},
+                                     std::pair{QStringLiteral("01/01/2026"), QStringLiteral("03/16/2026")}}) {
+        SCOPED_TRACE((start + QLatin1Char('-') + end).toStdString());
+        const db::Recordset expected = db.connection().open(
+            QStringLiteral("SELECT year(max(DcrDate)) * 100 + month(max(DcrDate)), year(max(DcrDate)), month(max(DcrDate)), IDNum, "
+                           "max(PatientName), max(AccountName), max(DcrDate), sum(HospitalAmount), sum(FeeAmount), sum(SignedAmount) "
+                           "FROM Billing..vwVelkReceivableLines "
+                           "WHERE DcrDate >= convert(datetime, '%1', 101) AND DcrDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
+                           "GROUP BY IDNum HAVING sum(SignedAmount) <> 0 "
+                           "ORDER BY year(max(DcrDate)) * 100 + month(max(DcrDate)), max(PatientName), IDNum")
+                .arg(start, end));
+        ASSERT_FALSE(expected.rows().empty());
+        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("ReceivableSchedule_MonthlyDetailed.rpt"),
+                                     {db::Value(start), db::Value(end), db::Value(QStringLiteral("HOSPITAL")),
+                                      db::Value(QStringLiteral("ADDR"))})),
+                  rowsOf(expected));
+    }
+}
+
 } // namespace

@@ -68,7 +68,8 @@ protected:
             seen.caption = v.windowTitle();
             seen.file = v.shownReport()->name();
             seen.values = values(*v.shownReport());
-            seen.text = reporttest::allText(*v.preview()->document());
+            // A report read in parts shows its first pages at once: its text is read to the end here.
+            seen.text = reporttest::allText(*v.shownReport()->document());
             seen.groupTree = v.ShowGroupTree;
         });
     }
