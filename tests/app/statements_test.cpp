@@ -260,6 +260,9 @@ bool builder(const Statement& s)
         // Work rows summed from the admissions' sums that companyAdmissionSums composes (checked on its own).
         {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkSummaryOfAccountsBalance"},
         {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkARSummaryReport"},
+        // The per-patient schedule's rows: its sums composed from the balance rule per line and the
+        // period's column (the schedule's own tests run both schedules).
+        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkReceivableSchedule"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
