@@ -46,51 +46,90 @@ SCOPE_BY_ADMISSION = {
 def by_admission(scope, summary):
     """Whether the file sums the lines per admission before it takes names and companies.
 
-    Summing per admission reads every line of the hospital once, which pays where the scope holds
-    many accounts (a business class, the personal accounts) but not for one company, whose lines
-    the statement lines find by its account. The detailed personal aging parts in-patients from
-    out-patients by each line's own patient type, which only the statement lines carry."""
-    return scope == "specification" or (scope == "personal" and summary)
+    Summing per admission pays where the scope holds many accounts (a business class, the
+    personal accounts) but not for one company, whose lines the statement lines find by its
+    account."""
+    return scope != "company"
+
+
+def parts_by_patient_group(scope, summary):
+    """The detailed personal aging prints the in-patients, then the out-patients: the viewer shows
+    the in-patients' pages while the out-patients are read."""
+    return scope == "personal" and not summary
 
 
 def account_query(scope, summary, side, pf):
     """The accounts of the scope with a balance of the side, aged at the end date."""
     if by_admission(scope, summary):
-        return admission_query(scope, side, pf)
+        return admission_query(scope, side, pf, parts_by_patient_group(scope, summary))
     return line_query(scope, side, pf)
 
 
-def admission_query(scope, side, pf):
+def admission_query(scope, side, pf, patient_group=False):
     """As line_query, but the lines summed per admission straight from their cut-off index and put
     under the admission's account beside the split accounts' shares; the company, the name and
-    the bucket are then taken once per account instead of once per line."""
+    the bucket are then taken once per account instead of once per line. Every line of the
+    hospital is read once: over a year or more that is quicker than looking the period's
+    admissions up one by one.
+
+    With `patient_group`, an account is an out-patient's when any of its lines (or its share's
+    visit) is, as line_query reads each line's patient type: the lines themselves are read, not
+    their index, and then only those of the admissions discharged in the period."""
     end = "dateadd(day, 1, convert(datetime, {?EndDate}, 101))"
+    period = ("IDNum IN (SELECT IDNum FROM Billing..tbVelkMaster\n"
+              "                                            WHERE isnull(DcrDate, AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
+              "                                              AND isnull(DcrDate, AdmDate) < " + end + ")")
+    sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
+    if patient_group:
+        lines = (
+            "                      FROM (SELECT T.IDNum, sum(CASE WHEN T.DrCr = 'P' THEN 0 ELSE " + sign + " END) AS Hospital,\n"
+            "                                   sum(CASE WHEN T.DrCr = 'P' THEN " + sign + " ELSE 0 END) AS Fee,\n"
+            "                                   max(CASE WHEN T.PatientType = 'O' THEN 1 ELSE 0 END) AS OutPatient\n"
+            "                            FROM {table} T\n"
+            "                            LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = T.RevenueID\n"
+            "                            WHERE T.TransDate < " + end + "\n"
+            "                              AND T." + period + "\n"
+            "                            GROUP BY T.IDNum) L\n")
+        shares = ("S.IDNum, S.AccountNum, S.AgingDate, S.HospitalAmount, S.FeeAmount,\n"
+                  "                             CASE WHEN EXISTS (SELECT 1 FROM Patient_Data..tbPatient P WHERE P.IDNum = S.IDNum)"
+                  " THEN 0 ELSE 1 END\n"
+                  "                      FROM Billing..vwVelkCompanyShares S\n"
+                  "                      WHERE S.TransDate < " + end + "\n"
+                  "                        AND S." + period + ") X")
+        carried, summed, group_col = ", L.OutPatient", ",\n                       max(X.OutPatient) AS OutPatient", (
+            "                 CASE WHEN B.OutPatient = 1 THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END AS PatientGroup,\n")
+    else:
+        lines = (
+            "                      FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END) AS Hospital,\n"
+            "                                   sum(CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END) AS Fee\n"
+            "                            FROM {table}\n"
+            "                            WHERE TransDate < " + end + "\n"
+            "                            GROUP BY IDNum) L\n")
+        shares = ("IDNum, AccountNum, AgingDate, HospitalAmount, FeeAmount\n"
+                  "                      FROM Billing..vwVelkCompanyShares\n"
+                  "                      WHERE TransDate < " + end + ") X")
+        carried, summed, group_col = "", "", ""
     balance = "sum(X.Hospital + X.Fee)" if pf else "sum(X.Hospital)"
     by_class = scope == "specification"
     class_name = "isnull(K.BusinessClass, isnull(C.Class, ''))" if by_class else "isnull(C.Class, '')"
     class_join = "          LEFT JOIN Build_File..tbCoBusinessClass K ON K.Code = C.Class\n" if by_class else ""
     return (
-        "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass,\n"
+        "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass," + (
+            " A.PatientGroup," if patient_group else "") + "\n"
         "           A.AgingDate, A.Hospital, A.Fee, A.Balance,\n" + ",\n".join(
             "           CASE WHEN A.Bucket = %d THEN A.Balance ELSE 0 END AS Bucket%d" % (i, i) for i in range(1, 6)) + "\n"
         "    FROM (SELECT B.IDNum, V.HospNum,\n"
         "                 isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, '') AS PatientName,\n"
-        "                 B.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, " + class_name + " AS BusinessClass,\n"
+        "                 B.AccountNum, isnull(C.Company, 'PERSONAL') AS Company, " + class_name + " AS BusinessClass,\n" + group_col +
         "                 B.AgingDate, B.Hospital, B.Fee, B.Balance,\n"
         "                 Billing.dbo.fnVelkAgingBucket(B.AgingDate, convert(datetime, {?EndDate}, 101)) AS Bucket\n"
         "          FROM (SELECT X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, sum(X.Hospital) AS Hospital,\n"
-        "                       sum(X.Fee) AS Fee, " + balance + " AS Balance\n"
-        "                FROM (SELECT L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, L.Hospital, L.Fee\n"
-        "                      FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END) AS Hospital,\n"
-        "                                   sum(CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END) AS Fee\n"
-        "                            FROM {table}\n"
-        "                            WHERE TransDate < " + end + "\n"
-        "                            GROUP BY IDNum) L\n"
+        "                       sum(X.Fee) AS Fee, " + balance + " AS Balance" + summed + "\n"
+        "                FROM (SELECT L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, L.Hospital, L.Fee" + carried + "\n" +
+        lines +
         "                      JOIN Billing..tbVelkMaster V ON V.IDNum = L.IDNum\n"
         "                      UNION ALL\n"
-        "                      SELECT IDNum, AccountNum, AgingDate, HospitalAmount, FeeAmount\n"
-        "                      FROM Billing..vwVelkCompanyShares\n"
-        "                      WHERE TransDate < " + end + ") X\n"
+        "                      SELECT " + shares + "\n"
         "                GROUP BY X.IDNum, X.AccountNum\n"
         "                HAVING " + balance + " " + SIDES[side][1] + ") B\n"
         "          JOIN Billing..tbVelkMaster V ON V.IDNum = B.IDNum\n"
@@ -133,7 +172,8 @@ def query(scope, summary, side, pf):
     if not summary:
         order = {"company": "A.PatientName, A.IDNum", "specification": "A.Company, A.PatientName, A.IDNum",
                  "personal": "A.PatientGroup, A.PatientName, A.IDNum"}[scope]
-        return inner + "\n    ORDER BY " + order
+        part = "\n    WHERE {part}" if parts_by_patient_group(scope, summary) else ""
+        return inner + part + "\n    ORDER BY " + order
     # A line per patient (per company for a business class), over the accounts of the side.
     key = "S.AccountNum" if scope == "specification" else "S.HospNum"
     name = "max(S.Company) AS Company" if scope == "specification" else "max(S.PatientName) AS PatientName"
@@ -199,7 +239,10 @@ def build(scope, summary, side, pf):
     for line in textwrap.wrap(head, 96):
         w("# " + line)
     w("# An account's balance is its share summed from the lines posted up to the end date")
-    if by_admission(scope, summary):
+    if parts_by_patient_group(scope, summary):
+        w("# (Billing..vwVelkCompanyStatementLines' figures, read as the lines of the period's admissions")
+        w("# summed per admission beside the split accounts' shares), aged from its discharge")
+    elif by_admission(scope, summary):
         w("# (Billing..vwVelkCompanyStatementLines' figures, read as the lines summed per admission from")
         w("# Billing..vwVelkSignedLines beside the split accounts' shares), aged from its discharge")
     else:
@@ -223,8 +266,16 @@ def build(scope, summary, side, pf):
     w("Kind      = text")
     w("")
     w("[table Accounts]")
-    w("location = " + ("Billing..vwVelkSignedLines" if by_admission(scope, summary) else "Billing..vwVelkCompanyStatementLines"))
+    w("location = " + ("Billing..tbVelkTransactions" if parts_by_patient_group(scope, summary) else
+                       "Billing..vwVelkSignedLines" if by_admission(scope, summary) else "Billing..vwVelkCompanyStatementLines"))
     w("query = " + query(scope, summary, side, pf))
+    if parts_by_patient_group(scope, summary):
+        w("")
+        w("# The in-patients, then the out-patients: the viewer shows the first pages while the rest is read.")
+        w("[parts]")
+        w("location = Billing..tbVelkMaster")
+        w("query = SELECT 'IN-PATIENTS' UNION SELECT 'OUT-PATIENTS' ORDER BY 1")
+        w("key = PatientGroup")
     if scope == "company":
         # The company's name for the heading, also when it has no account to print.
         w("")

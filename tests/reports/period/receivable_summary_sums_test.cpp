@@ -143,4 +143,40 @@ TEST_F(ReceivableSummarySums, TheScheduleByMonthOwesWhatEachAdmissionsLinesAddUp
     }
 }
 
+// One company's Summary of Accounts takes its balance by age from that company's lines alone
+// (a share company's shares included); without a code, from every account's.
+TEST_F(ReceivableSummarySums, OneCompanysBalanceByAgeIsWhatItsLinesOweInEachBucket)
+{
+    const QString share = db.scalar(QStringLiteral("Select min(Account1) From Billing..tbVelkMultipleCompanyMaster "
+                                                   "Where isnull(Account1, '') <> ''")).text().trimmed();
+    const QString primary = db.scalar(QStringLiteral("Select min(V.AccountNum) From Billing..tbVelkMultipleCompanyMaster S "
+                                                     "Join Billing..tbVelkMaster V On V.IDNum = S.IDNum "
+                                                     "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum")).text().trimmed();
+    ASSERT_FALSE(share.isEmpty()) << "the demo splits an account";
+    ASSERT_FALSE(primary.isEmpty());
+    for (const QString& code : {share, primary, QString()})
+        for (const QString day : {QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026")}) {
+            SCOPED_TRACE((code + QLatin1Char(' ') + day).toStdString());
+            QStringList sums;
+            for (int b = 1; b <= 5; ++b)
+                sums << QStringLiteral("sum(CASE WHEN B.Bucket = %1 THEN B.Balance ELSE 0 END)").arg(b);
+            const db::Recordset expected = db.connection().open(
+                QStringLiteral("SELECT 'Balance by age', %3, sum(B.Balance) "
+                               "FROM (SELECT A.Balance, Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
+                               "      FROM (SELECT IDNum, max(AgingDate) AS AgingDate, sum(SignedAmount) AS Balance "
+                               "            FROM Billing..vwVelkCompanyStatementLines "
+                               "            WHERE ('%2' = '' OR AccountNum = '%2') "
+                               "              AND TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
+                               "            GROUP BY Company, AccountNum, IDNum) A "
+                               "      WHERE A.AgingDate < dateadd(day, 1, convert(datetime, '%1', 101))) B")
+                    .arg(day, code, sums.join(QStringLiteral(", "))));
+            auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SummaryOfAccountsCompany.rpt"));
+            r->relocateTables();
+            r->setConnection(&db.connection());
+            report::Report& balance = r->openSubreport(QStringLiteral("Balance"));
+            balance.setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(code), db::Value(day)});
+            EXPECT_EQ(rowsOf(db.connection().open(balance.statement(0))), rowsOf(expected));
+        }
+}
+
 } // namespace

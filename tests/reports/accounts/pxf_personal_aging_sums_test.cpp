@@ -1,0 +1,86 @@
+// PXF's detailed personal agings sum each admission's lines once, beside the split accounts'
+// shares, before taking the patient, company and age: each account must stay what the company
+// statement lines add up to for it, under the patient group its lines give it (an out-patient's
+// when any of its lines is), for every side, with and without the doctors' fees.
+#include "../../app/report_fixture.h"
+#include "platform/report/report.h"
+
+namespace {
+
+using PxfPersonalAgingSums = reporttest::ReportOutputTest;
+
+QStringList rowsOf(const db::Recordset& rs)
+{
+    QStringList out;
+    for (const auto& r : rs.rows()) {
+        QStringList cells;
+        for (const db::Value& v : r)
+            cells << (v.isNumber() ? v.toCurrency().twoDecimals()
+                                   : v.isDate() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.text().trimmed());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpToUnderItsPatientGroup)
+{
+    ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", "IsCompany = 0 AND PatientType = 'O'"), 0) << "an out-patient's line";
+    ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", "IsCompany = 0 AND PatientType = 'I'"), 0) << "an in-patient's line";
+    struct Side {
+        const char* file;
+        const char* having;
+    };
+    const Side sides[] = {{"", "<> 0"}, {"debitonly", "> 0"}, {"creditonly", "< 0"}};
+    for (const Side& side : sides)
+        for (const bool pf : {false, true})
+            for (const auto& [start, end] : {std::pair{QStringLiteral("01/01/1990"), QStringLiteral("12/31/2030")},
+                                             std::pair{QStringLiteral("01/01/2026"), QStringLiteral("03/16/2026")}}) {
+                const QString file = QStringLiteral("agingpersonal%1%2_PXF.rpt").arg(QLatin1String(side.file),
+                                                                                     pf ? QStringLiteral("WithPF") : QString());
+                SCOPED_TRACE((file + QLatin1Char(' ') + start + QLatin1Char('-') + end).toStdString());
+                const QString balance = pf ? QStringLiteral("sum(HospitalAmount + FeeAmount)") : QStringLiteral("sum(HospitalAmount)");
+                const db::Recordset expected = db.connection().open(
+                    QStringLiteral(
+                        "SELECT A.IDNum, A.HospNum, A.PatientName, A.AccountNum, A.Company, A.BusinessClass, A.PatientGroup, "
+                        "A.AgingDate, A.Hospital, A.Fee, A.Balance, "
+                        "Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%2', 101)) "
+                        "FROM (SELECT IDNum, max(HospNum) AS HospNum, max(PatientName) AS PatientName, AccountNum, "
+                        "             max(Company) AS Company, max(isnull(Class, '')) AS BusinessClass, "
+                        "             max(CASE WHEN PatientType = 'O' THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END) AS PatientGroup, "
+                        "             max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fee, %3 AS Balance "
+                        "      FROM Billing..vwVelkCompanyStatementLines "
+                        "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
+                        "        AND AgingDate >= convert(datetime, '%1', 101) AND AgingDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
+                        "        AND IsCompany = 0 "
+                        "      GROUP BY IDNum, AccountNum HAVING %3 %4) A "
+                        "ORDER BY A.PatientGroup, A.PatientName, A.IDNum")
+                        .arg(start, end, balance, QLatin1String(side.having)));
+                auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/PXF/") + file);
+                r->relocateTables();
+                r->setParameters({db::Value(QString()), db::Value(start), db::Value(end), db::Value(QStringLiteral("2"))});
+                r->setConnection(&db.connection());
+                const db::Recordset printed = db.connection().open(r->statement(0));
+                // The file's five buckets against the bucket number of each account.
+                QStringList got;
+                for (const auto& row : printed.rows()) {
+                    QStringList cells;
+                    int bucket = 0;
+                    for (int b = 1; b <= 5; ++b)
+                        if (row[static_cast<size_t>(10 + b)].toCurrency() != db::Currency())
+                            bucket = b;
+                    for (size_t c = 0; c <= 10; ++c)
+                        cells << (row[c].isNumber() ? row[c].toCurrency().twoDecimals()
+                                                    : row[c].isDate() ? row[c].toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                                      : row[c].text().trimmed());
+                    cells << QStringLiteral("%1.00").arg(bucket);
+                    got << cells.join(QLatin1Char('|'));
+                }
+                const QStringList want = rowsOf(expected);
+                if (!*side.file && start.startsWith(QLatin1String("01/01/1990"))) {
+                    ASSERT_FALSE(want.isEmpty());
+                }
+                EXPECT_EQ(got, want);
+            }
+}
+
+} // namespace
