@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/recordset.h"
 #include "platform/report/document.h"
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,21 @@ inline QStringList reportFooterTotals(const report::Document& d)
                     if (c.aggregate && c.value.isNumber())
                         totals << c.value.toCurrency().twoDecimals();
     return totals;
+}
+
+// A report table's rows as text, one a row, its cells joined by "|": amounts to the centavo,
+// dates to the second, texts trimmed; two statements give the same rows when these are equal.
+inline QStringList recordsetRows(const db::Recordset& rs)
+{
+    QStringList out;
+    for (const auto& r : rs.rows()) {
+        QStringList cells;
+        for (const db::Value& v : r)
+            cells << (v.isNumber() ? v.toCurrency().twoDecimals()
+                                   : v.isDate() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.text().trimmed());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 } // namespace testsupport

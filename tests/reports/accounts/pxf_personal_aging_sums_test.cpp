@@ -4,23 +4,13 @@
 // when any of its lines is), for every side, with and without the doctors' fees.
 #include "../../app/report_fixture.h"
 #include "platform/report/report.h"
+#include "support/report_pages.h"
 
 namespace {
 
 using PxfPersonalAgingSums = reporttest::ReportOutputTest;
 
-QStringList rowsOf(const db::Recordset& rs)
-{
-    QStringList out;
-    for (const auto& r : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : r)
-            cells << (v.isNumber() ? v.toCurrency().twoDecimals()
-                                   : v.isDate() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.text().trimmed());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::recordsetRows;
 
 TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpToUnderItsPatientGroup)
 {
@@ -62,20 +52,15 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
                 const db::Recordset printed = db.connection().open(r->statement(0));
                 // The file's five buckets against the bucket number of each account.
                 QStringList got;
-                for (const auto& row : printed.rows()) {
-                    QStringList cells;
+                for (const QString& row : recordsetRows(printed)) {
+                    const QStringList cells = row.split(QLatin1Char('|'));
                     int bucket = 0;
                     for (int b = 1; b <= 5; ++b)
-                        if (row[static_cast<size_t>(10 + b)].toCurrency() != db::Currency())
+                        if (cells.value(10 + b) != QLatin1String("0.00"))
                             bucket = b;
-                    for (size_t c = 0; c <= 10; ++c)
-                        cells << (row[c].isNumber() ? row[c].toCurrency().twoDecimals()
-                                                    : row[c].isDate() ? row[c].toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                                      : row[c].text().trimmed());
-                    cells << QStringLiteral("%1.00").arg(bucket);
-                    got << cells.join(QLatin1Char('|'));
+                    got << QStringList(cells.mid(0, 11)).join(QLatin1Char('|')) + QStringLiteral("|%1.00").arg(bucket);
                 }
-                const QStringList want = rowsOf(expected);
+                const QStringList want = recordsetRows(expected);
                 if (!*side.file && start.startsWith(QLatin1String("01/01/1990"))) {
                     ASSERT_FALSE(want.isEmpty());
                 }

@@ -3,24 +3,13 @@
 // business class, the personal accounts, a period or every day.
 #include "../../app/report_fixture.h"
 #include "platform/report/report.h"
+#include "support/report_pages.h"
 
 namespace {
 
 using ReceivableSummarySums = reporttest::ReportOutputTest;
 
-// Each row as text, its amounts to the centavo and its dates as days.
-QStringList rowsOf(const db::Recordset& rs)
-{
-    QStringList out;
-    for (const auto& r : rs.rows()) {
-        QStringList cells;
-        for (const db::Value& v : r)
-            cells << (v.isNumber() ? v.toCurrency().twoDecimals()
-                                   : v.isDate() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : v.text().trimmed());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using testsupport::recordsetRows;
 
 // The rows of the file's first table, read whole.
 db::Recordset printedRows(db::Connection& c, const QString& file, const std::vector<db::Value>& values)
@@ -77,7 +66,7 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
                 printedRows(db.connection(), files[f],
                             {db::Value(c.start), db::Value(c.end), db::Value(QStringLiteral("ADDR")), db::Value(c.cls),
                              db::Value(c.company), db::Value(std::int16_t(c.scope))});
-            EXPECT_EQ(rowsOf(printed), rowsOf(expected));
+            EXPECT_EQ(recordsetRows(printed), recordsetRows(expected));
         }
 }
 
@@ -110,11 +99,11 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
             QStringLiteral("SELECT AccountName, AccountNum, IDNum, PatientName, AgingDate, Balance, %2 FROM (%1) X "
                            "ORDER BY AccountName, PatientName, IDNum")
                 .arg(perAdmission.arg(day), buckets.join(QStringLiteral(", "))));
-        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), rowsOf(detail));
+        EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), recordsetRows(detail));
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
                 .arg(perAdmission.arg(day), bucketSums.join(QStringLiteral(", "))));
-        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), rowsOf(summary));
+        EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), recordsetRows(summary));
         if (day == QLatin1String("03/16/2026")) {
             ASSERT_GT(detail.rows().size(), 3u);
         }
@@ -136,10 +125,10 @@ TEST_F(ReceivableSummarySums, TheScheduleByMonthOwesWhatEachAdmissionsLinesAddUp
                            "ORDER BY year(max(DcrDate)) * 100 + month(max(DcrDate)), max(PatientName), IDNum")
                 .arg(start, end));
         ASSERT_FALSE(expected.rows().empty());
-        EXPECT_EQ(rowsOf(printedRows(db.connection(), QStringLiteral("ReceivableSchedule_MonthlyDetailed.rpt"),
+        EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("ReceivableSchedule_MonthlyDetailed.rpt"),
                                      {db::Value(start), db::Value(end), db::Value(QStringLiteral("HOSPITAL")),
                                       db::Value(QStringLiteral("ADDR"))})),
-                  rowsOf(expected));
+                  recordsetRows(expected));
     }
 }
 
@@ -175,7 +164,7 @@ TEST_F(ReceivableSummarySums, OneCompanysBalanceByAgeIsWhatItsLinesOweInEachBuck
             r->setConnection(&db.connection());
             report::Report& balance = r->openSubreport(QStringLiteral("Balance"));
             balance.setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(code), db::Value(day)});
-            EXPECT_EQ(rowsOf(db.connection().open(balance.statement(0))), rowsOf(expected));
+            EXPECT_EQ(recordsetRows(db.connection().open(balance.statement(0))), recordsetRows(expected));
         }
 }
 
