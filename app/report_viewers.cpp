@@ -47,10 +47,11 @@ void ReportViewerWindow::formLoad()
     CRViewer1->setFocus();
 }
 
-// A report read in parts goes on being read between the reader's own events, a part at a time.
+// A report goes on being read (a part at a time) or laid out (some lines at a time) between the
+// reader's own events. A closed viewer lays out no more: its pages are no one's.
 void ReportViewerWindow::readMore()
 {
-    if (!m_report)
+    if (!m_report || !isLoaded())
         return;
     bool more = false;
     try {

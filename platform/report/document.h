@@ -78,8 +78,8 @@ struct Document {
     std::vector<Style> styles;
     std::vector<OutPage> pages;
     std::vector<GroupNode> groups;
-    // False while a report read in parts is still being laid out: pages are added, the last
-    // one is not finished, and the page count prints as "?".
+    // False while a report is still being laid out in steps: pages are added, the last one is
+    // not finished, and the page count prints as "?".
     bool complete = true;
 
     int pageCount() const { return static_cast<int>(pages.size()); }

@@ -429,18 +429,21 @@ public:
         return m_doc;
     }
 
-    // A report read in parts is laid out as its rows come: each call lays out the rows read
-    // since the last. The pages stay incomplete (their count unknown) until finish().
+    // A report laid out in steps (read in parts, or read whole and laid out a number of lines
+    // at a time): each call lays out the lines up to `upTo`. The pages stay incomplete (their
+    // count unknown) until finish().
     std::shared_ptr<Document> document() const { return m_doc; }
-    void beginParts() { m_doc->complete = false; }
-    void advance()
+    void beginSteps() { m_doc->complete = false; }
+    void advance(int upTo)
     {
         // The first page's headers show the first row's values: they wait for it.
         if (!m_started && m_main.m_order.empty())
             return;
         start();
-        advanceBody(m_mainFlow, static_cast<int>(m_main.m_order.size()));
+        advanceBody(m_mainFlow, upTo);
     }
+    // The main report's lines laid out so far.
+    int linesLaidOut() const { return m_mainFlow.pos; }
     void finish()
     {
         start();
@@ -1169,18 +1172,24 @@ std::shared_ptr<const Document> Report::startDocument()
         return m_parent->startDocument();
     if (m_layout)
         return m_document;
-    if (!m_def->parts || (m_ran && m_document))
+    if (m_ran && m_document)
         return document();
-    db::Connection* c = connection();
-    if (!c)
-        throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));
     std::vector<db::Value> keys;
-    const db::Recordset list = c->open(partsStatement());
-    for (const auto& row : list.rows())
-        if (!row.empty())
-            keys.push_back(row.front());
-    if (keys.empty())
-        return document();
+    if (m_def->parts) {
+        db::Connection* c = connection();
+        if (!c)
+            throw Error(QStringLiteral("The report \"%1\" has no database connection.").arg(m_def->name));
+        const db::Recordset list = c->open(partsStatement());
+        for (const auto& row : list.rows())
+            if (!row.empty())
+                keys.push_back(row.front());
+    }
+    if (keys.empty()) {
+        // Read whole, laid out in steps: the first page shows while the rest is laid out.
+        ensureRun();
+        return layOutInSteps(false);
+    }
+    db::Connection* c = connection();
     // The other tables are look-ups, read whole; the first is read part by part.
     std::vector<db::Recordset> data(1);
     for (int i = 1; i < static_cast<int>(m_def->tables.size()); ++i)
@@ -1192,8 +1201,14 @@ std::shared_ptr<const Document> Report::startDocument()
     m_partKeys = std::move(keys);
     m_nextPart = 0;
     m_ran = true;
+    return layOutInSteps(true);
+}
+
+std::shared_ptr<const Document> Report::layOutInSteps(bool inParts)
+{
+    m_inParts = inParts;
     m_layout = std::make_unique<Layout>(*this);
-    m_layout->beginParts();
+    m_layout->beginSteps();
     m_document = m_layout->document();
     // The first page is whole once a second one has begun, or the report has ended.
     while (m_layout && m_document->pageCount() < 2)
@@ -1208,7 +1223,12 @@ bool Report::layoutMore()
     if (!m_layout)
         return false;
     try {
-        if (m_nextPart < m_partKeys.size()) {
+        if (!m_inParts) {
+            const int n = static_cast<int>(m_order.size());
+            m_layout->advance(std::min(n, m_layout->linesLaidOut() + m_linesPerStep));
+            if (m_layout->linesLaidOut() < n)
+                return true;
+        } else if (m_nextPart < m_partKeys.size()) {
             m_partCondition = partCondition(m_def->parts->key, m_partKeys[m_nextPart++]);
             db::Recordset part = connection()->open(statement(0));
             m_partCondition.clear();
@@ -1222,7 +1242,7 @@ bool Report::layoutMore()
                 readWhole();
                 return false;
             }
-            m_layout->advance();
+            m_layout->advance(static_cast<int>(m_order.size()));
             if (m_nextPart < m_partKeys.size())
                 return true;
         }

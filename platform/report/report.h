@@ -5,6 +5,7 @@
 #include "platform/report/document.h"
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,15 +94,19 @@ public:
 
     // The laid-out pages (running the data first when needed).
     std::shared_ptr<const Document> document();
-    // A report whose file names its parts ([parts]) reads its first table part by part: this
-    // gives its pages as soon as the first is laid out; they grow with each layoutMore() and
-    // are complete (Document::complete) when it returns false. The same pages as document(),
-    // which (like printing, exports and detailGrid()) reads and lays out what is left first.
-    // Any other report: document().
+    // The pages as soon as the first is laid out; they grow with each layoutMore() and are
+    // complete (Document::complete) when it returns false. A report whose file names its parts
+    // ([parts]) reads its first table part by part; any other reads its tables whole and lays
+    // its lines out a bounded number at a time. The same pages as document(), which (like
+    // printing, exports and detailGrid()) reads and lays out what is left first.
     std::shared_ptr<const Document> startDocument();
-    // Reads and lays out the next part; false once the pages are complete.
+    // Reads and lays out the next part, or lays out the next lines of a report read whole;
+    // false once the pages are complete.
     bool layoutMore();
     bool isLayingOut() const { return m_layout != nullptr; }
+    // How many lines a step lays out of a report read whole. The default keeps a step to a few
+    // tens of milliseconds, so that the viewer answers its reader between steps.
+    void setLinesPerStep(int lines) { m_linesPerStep = std::max(1, lines); }
     Grid detailGrid();
 
     // Output. Exports write to a temporary file in the target folder and rename it when it
@@ -126,6 +131,8 @@ private:
     QString fill(const TableDef& table, const QString& location) const;
     bool startsNewGroup(size_t from) const;
     void readWhole();
+    // Starts laying out the rows read (or, in parts, to be read) and lays out the first page.
+    std::shared_ptr<const Document> layOutInSteps(bool inParts);
     const Report& root() const { return m_parent ? m_parent->root() : *this; }
     db::Connection* connection() const;
 
@@ -144,8 +151,11 @@ private:
     std::vector<int> m_order;
     std::shared_ptr<Document> m_document;
 
-    // Reading in parts: the list's keys, the next to read, the condition of the part being read.
+    // Laying out in steps: read in parts (the list's keys, the next to read, the condition of
+    // the part being read) or read whole.
     std::unique_ptr<Layout> m_layout;
+    bool m_inParts = false;
+    int m_linesPerStep = 1000;
     QString m_partsLocation;
     std::vector<db::Value> m_partKeys;
     size_t m_nextPart = 0;

@@ -908,7 +908,8 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         else
             for (const auto& p : parsed->definition().params)
                 values.push_back(byName(QFileInfo(file).fileName(), p));
-        try {
+        // The program's report object, loaded with the values above and its subreports'.
+        auto load = [&] {
             ModVELK::LoadReport(file, values);
             for (const auto& sub : parsed->definition().subreports) {
                 std::vector<db::Value> subValues;
@@ -916,6 +917,10 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
                     subValues.push_back(byName(QFileInfo(file).fileName(), p));
                 ModVELK::LoadSubreport(sub->name, subValues);
             }
+            return ModVELK::CurrentReport();
+        };
+        try {
+            load();
             const auto doc = ModVELK::CurrentReport()->document();
             ASSERT_GE(doc->pageCount(), 1);
             // What an office manager would see wrong on the pages: texts over each other or cut
@@ -941,6 +946,18 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
             } else {
                 EXPECT_TRUE(firstPage.contains("KORVANE MEDICAL CENTER") || firstPage.contains(doc->title, Qt::CaseInsensitive))
                     << firstPage.left(400).toStdString();
+            }
+            {
+                // Laid out in steps as the viewer lays it out (read in parts where the file names
+                // them), a line a step so that steps end inside every group and page, a file
+                // prints what it prints laid out at once.
+                const QString whole = testsupport::documentText(*doc);
+                const auto stepped = load();
+                stepped->setLinesPerStep(1);
+                const auto grown = stepped->startDocument();
+                while (stepped->layoutMore()) {
+                }
+                EXPECT_EQ(testsupport::documentText(*grown), whole) << "laid out in steps";
             }
             if (parsed->definition().parts) {
                 // Read in parts (as the viewer reads it), a file prints what it prints read

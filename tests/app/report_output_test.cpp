@@ -9,7 +9,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QApplication>
+#include <QTest>
 #include <QTreeWidget>
+#include "support/report_pages.h"
 
 using namespace reporttest;
 
@@ -325,6 +328,73 @@ TEST_F(ReportObjectTest, ModelessViewersKeepTheirOwnReportsWhenAnotherCloses)
     EXPECT_FALSE(second);
     EXPECT_TRUE(hmoWatch.expired());
     EXPECT_TRUE(corpWatch.expired());
+}
+
+// A long report read whole shows its first page at once and is laid out between the reader's
+// own events; a viewer closed before the end lays out no more.
+TEST_F(ReportObjectTest, AReportReadWholeIsLaidOutBetweenEventsAndStopsWhenClosed)
+{
+    const QString file = write(QStringLiteral("Lines.rpt"), QStringLiteral(R"([report]
+title = Lines
+paper = 5x4in
+margins = 0.25in
+[table Lines]
+location = Patient_Data..tbVelkTransactions
+query = SELECT TOP 200 IDNum, RevenueID, Amount FROM {table} ORDER BY LineID
+[columns]
+Admission = 1.2in
+Revenue = 1in
+Amount = * right
+[group header Admission]
+by = IDNum
+left, bold: {IDNum}: {sum Amount:#,##0.00}
+[detail]
+Revenue: {RevenueID} | Amount: {Amount:#,##0.00}
+[page footer]
+right: Page {@page} of {@pages}
+)"));
+    ModVELK::LoadReport(file, {});
+    const QString whole = testsupport::documentText(*ModVELK::CurrentReport()->document());
+    ASSERT_GT(ModVELK::CurrentReport()->document()->pageCount(), 3);
+    auto viewer = [&] {
+        ModVELK::LoadReport(file, {});
+        ModVELK::CurrentReport()->setLinesPerStep(5);
+        ModVELK::ShowReport(false, QStringLiteral("Lines"), false, false);
+        for (ui::Form* f : ui::loadedForms())
+            if (f->objectName() == QLatin1String("frmReportViewer"))
+                return QPointer<ReportViewerWindow>(static_cast<ReportViewerWindow*>(f));
+        return QPointer<ReportViewerWindow>();
+    };
+
+    QPointer<ReportViewerWindow> v = viewer();
+    ASSERT_TRUE(v);
+    auto r = v->shownReport();
+    ASSERT_TRUE(r->isLayingOut()) << "the viewer opened on the first page, not on all of them";
+    auto* label = v->preview()->findChild<QLabel*>(QStringLiteral("pageLabel"));
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of ?"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !r->isLayingOut(); }, 20000));
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::documentText(*v->preview()->document()), whole);
+    EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(v->preview()->document()->pageCount()));
+    EXPECT_TRUE(v->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    r.reset();
+
+    v = viewer();
+    ASSERT_TRUE(v);
+    r = v->shownReport();
+    ASSERT_TRUE(r->isLayingOut());
+    const auto doc = v->preview()->document();
+    const int pages = doc->pageCount();
+    EXPECT_TRUE(v->close());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(doc->pageCount(), pages) << "the closed viewer went on laying out";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(v);
+    const std::weak_ptr<report::Report> watch = r;
+    r.reset();
+    EXPECT_TRUE(watch.expired()) << "the half laid-out report outlived its viewer";
 }
 
 } // namespace
