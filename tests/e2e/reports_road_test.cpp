@@ -422,14 +422,18 @@ QStringList countAndSums(const AccountBook::Account& a)
     return {QString::number(a.count), printed(a.charges), printed(a.credits), printed(a.balance)};
 }
 
-// Each account's line of `text` shows its `cells`, and the total line, `total` with the number
-// of accounts, the first `totalCells` cells of their sum (all when -1); the sum is returned.
-AccountBook::Account expectAccountLines(const QString& text, const std::map<QString, AccountBook::Account>& accounts, const QString& total,
+// Each account's line of the preview shows its `cells` (and the workbook and the PDF name the
+// account), and the total line, `total` with the number of accounts, the first `totalCells`
+// cells of their sum (all when -1); the sum is returned.
+AccountBook::Account expectAccountLines(const Exported& e, const std::map<QString, AccountBook::Account>& accounts, const QString& total,
                                         const AccountCells& cells = countAndSums, qsizetype totalCells = -1)
 {
+    const QString& text = e.preview;
     AccountBook::Account sum;
     for (const auto& [name, a] : accounts) {
         EXPECT_EQ(accountLine(text, name), cells(a)) << name.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(e.excel.contains(name)) << name.toStdString() << " is not in the workbook:\n" << e.excel.toStdString();
+        EXPECT_TRUE(e.pdf.contains(name)) << name.toStdString() << " is not in the PDF:\n" << e.pdf.toStdString();
         sum.count += a.count;
         sum.charges += a.charges;
         sum.credits += a.credits;
@@ -489,7 +493,7 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
             if (a.balance != 0)
                 owed[name] = a;
         ASSERT_GT(owed.size(), 2u);
-        const AccountBook::Account total = expectAccountLines(e.preview, owed, QStringLiteral("Grand total, %1 accounts:"));
+        const AccountBook::Account total = expectAccountLines(e, owed, QStringLiteral("Grand total, %1 accounts:"));
         // The subreport ages the same balance.
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Balance by age\\t.*\\t%1$").arg(QRegularExpression::escape(printed(total.balance))),
                                        QRegularExpression::MultilineOption).match(e.preview).hasMatch())
@@ -531,7 +535,7 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
                                printed(a.balance)};
         };
         const AccountBook::Account total =
-            expectAccountLines(e.preview, moved, QStringLiteral("Grand total, %1 accounts:"), beforeDayAndAfter);
+            expectAccountLines(e, moved, QStringLiteral("Grand total, %1 accounts:"), beforeDayAndAfter);
         EXPECT_GT(total.dayCharges, 0);
         EXPECT_GT(total.dayCredits, 0);
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkSummaryOfAccountsBalance"), QStringLiteral("UserID = 'DEMO'")), int(moved.size()))
@@ -552,7 +556,7 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
                                                       : QString::number(double(a.credits) * 100.0 / double(a.charges), 'f', 1)
                                                             + QLatin1Char('%'));
         };
-        expectAccountLines(e.preview, discharged, QStringLiteral("Total, %1 accounts:"), withRate, 4);
+        expectAccountLines(e, discharged, QStringLiteral("Total, %1 accounts:"), withRate, 4);
         ASSERT_GE(desktop.boxes.shown.size(), 2u);
         EXPECT_EQ(desktop.boxes.shown[0].text, "Do you wish to export the report?");
     }
