@@ -55,7 +55,9 @@ void loadSchedule(ProcCall& call, ScheduleBy by, const char* proc)
                        "sum(CASE WHEN %2 AND %3 > 0 THEN %4 ELSE 0 END) AS Fees, "
                        "sum(CASE WHEN %2 THEN %3 * %4 ELSE 0 END) AS FeesBalance")
             .arg(hospital, doctors, sign, amount);
-    const QString period = QStringLiteral("%1 >= ? And %1 < ?").arg(column);
+    // A year is most of a hospital's admissions: read in order they come quicker than one by
+    // one through the date's index, which the repeated column keeps out of use.
+    const QString period = QStringLiteral("isnull(%1, %1) >= ? And isnull(%1, %1) < ?").arg(column);
     ctx.exec(QStringLiteral("Insert Into Billing..tbVelkReceivableSchedule (UserID, IDNum, HospNum, AccountNum, "
                             "AdmDate, DcrDate, CutOffDate, HospitalBill, DoctorsFees, Payments, Balance) "
                             "Select ?, ltrim(rtrim(V.IDNum)), V.HospNum, V.AccountNum, V.AdmDate, V.DcrDate, ?, "
@@ -67,7 +69,7 @@ void loadSchedule(ProcCall& call, ScheduleBy by, const char* proc)
                             "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
                             "Where T.TransDate < ? And T.IDNum In (Select IDNum From Billing..tbVelkMaster Where %1) "
                             "Group By T.IDNum) L On L.IDNum = V.IDNum "
-                            "Where V.%1")
+                            "Where %1")
                  .arg(period, sums),
              {db::Value(user), cutOff, db::Value(postedBefore), db::Value(from), db::Value(to), db::Value(from), db::Value(to)});
 }

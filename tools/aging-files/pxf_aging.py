@@ -74,11 +74,18 @@ def admission_query(scope, side, pf, patient_group=False):
 
     With `patient_group`, an account is an out-patient's when any of its lines (or its share's
     visit) is, as line_query reads each line's patient type: the lines themselves are read, not
-    their index, and then only those of the admissions discharged in the period."""
+    their index, and then only those of the admissions discharged in the period that can owe a
+    personal account."""
     end = "dateadd(day, 1, convert(datetime, {?EndDate}, 101))"
-    period = ("IDNum IN (SELECT IDNum FROM Billing..tbVelkMaster\n"
-              "                                            WHERE isnull(DcrDate, AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
-              "                                              AND isnull(DcrDate, AdmDate) < " + end + ")")
+    # The admissions discharged in the period whose lines can fall to a personal account: their
+    # own account is none of the companies, or they are split (a share may be a personal one).
+    period = ("IDNum IN (SELECT V.IDNum FROM Billing..tbVelkMaster V\n"
+              "                                            WHERE isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
+              "                                              AND isnull(V.DcrDate, V.AdmDate) < " + end + "\n"
+              "                                              AND (NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany C\n"
+              "                                                               WHERE C.AccountNum = V.AccountNum)\n"
+              "                                                   OR EXISTS (SELECT 1 FROM Billing..tbVelkMultipleCompanyMaster S\n"
+              "                                                              WHERE S.IDNum = V.IDNum)))")
     sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
     if patient_group:
         lines = (

@@ -16,6 +16,17 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
 {
     ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", "IsCompany = 0 AND PatientType = 'O'"), 0) << "an out-patient's line";
     ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", "IsCompany = 0 AND PatientType = 'I'"), 0) << "an in-patient's line";
+    // A company's admission split with the patient's own account: the patient's share is a
+    // personal account's balance although the admission's account is a company's.
+    const QString split = db.scalar(QStringLiteral(
+        "Select min(V.IDNum) From Billing..tbVelkMaster V Where V.DcrDate Is Not Null "
+        "And Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum) "
+        "And Not Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = V.IDNum) "
+        "And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum)")).text().trimmed();
+    ASSERT_FALSE(split.isEmpty());
+    db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, Account1, HospBill1, ProfFee1) "
+                                           "Select IDNum, HospNum, 123.45, 10 From Billing..tbVelkMaster Where IDNum = '%1'").arg(split));
+    ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", QStringLiteral("IsCompany = 0 AND IDNum = '%1'").arg(split)), 0);
     struct Side {
         const char* file;
         const char* having;
