@@ -702,7 +702,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
          {{db::Value("12/31/2030"), db::Value("Korvane Medical Center"), db::Value(address)}, "Total,"}},
         // The Summary of Accounts as of a day after every line, with the remark of that day.
         {QStringLiteral("summaryofaccounts.rpt"), {summaryOfAccounts(""), "Remarks: PAID IN FULL BY THE HMO"}},
-        {QStringLiteral("summaryofaccountscompany.rpt"), {summaryOfAccounts(summaryCompany), "BALANCE AS OF 12/31/2030 23:59:59.99"}},
+        {QStringLiteral("summaryofaccountscompany.rpt"), {summaryOfAccounts(summaryCompany), "BALANCE AS OF 12/31/2030"}},
         {QStringLiteral("summaryofaccountscompanypfpayment.rpt"), {summaryOfAccounts(summaryCompany), "Prof. Fees"}},
         {QStringLiteral("summaryofaccountscompanybeginbal_withdumptable.rpt"),
          {{db::Value("Korvane Medical Center"), db::Value(address), db::Value("12/31/2030"), db::Value("A CLERK"), db::Value("DEMO"),

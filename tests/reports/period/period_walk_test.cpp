@@ -184,8 +184,9 @@ TEST_F(PeriodWalkTest, EachDayListsThatDaysDischargedAccounts)
                                                        "Billing..tbVelkTransactions)")
                                             .arg(day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)));
         EXPECT_TRUE(seen[size_t(i)].text.contains(QStringLiteral("Discharged on ") + day.toString(QStringLiteral("MM/dd/yyyy"))));
-        if (discharged > 0)
+        if (discharged > 0) {
             EXPECT_TRUE(seen[size_t(i)].text.contains(QStringLiteral("%1 account").arg(discharged))) << seen[size_t(i)].text.toStdString();
+        }
     }
 }
 

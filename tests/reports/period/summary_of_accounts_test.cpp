@@ -209,7 +209,9 @@ TEST_F(SummaryOfAccountsDbTest, TheDialogShowsTheRemarkOfTheDateAndRunsThePaymen
             EXPECT_EQ(viewer.shownReport()->name(), "SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt");
             const QString text = reporttest::allText(*viewer.preview()->document());
             EXPECT_TRUE(text.contains(QStringLiteral("Remarks: COLLECTED, SEE O'HARA"))) << text.right(800).toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("BALANCE AS OF 12/01/2026 23:59:59.99")));
+            EXPECT_TRUE(text.contains(QStringLiteral("BALANCE AS OF 12/01/2026")));
+            // The end of the day is what the lines are read up to, not what the heading says.
+            EXPECT_FALSE(text.contains(QStringLiteral("23:59:59.99")));
             EXPECT_FALSE(ui::loadedForm<frmAging>());
         });
         f.optOptions_Click(0);
