@@ -344,4 +344,109 @@ TEST_F(CompanyAdmissionSumsTest, TheAgingsOfEveryAccountAtADayOweWhatTheCompanyL
     }
 }
 
+
+// The receivable reports that sum each admission's lines first and take its company, class and
+// patient afterwards, against the receivable lines grouped per admission as the reports always
+// grouped them: the period's boundaries, the lines posted after its end (the roll-forward and the
+// cut-off files leave them out), the personal accounts apart, one company's accounts.
+TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOwe)
+{
+    const QString start = QStringLiteral("01/01/2026"), end = QStringLiteral("03/16/2026");
+    const QString from = QStringLiteral("convert(datetime, '01/01/2026', 101)"), next = QStringLiteral("'2026-03-17'");
+    const QString discharged = QStringLiteral("DcrDate >= %1 And DcrDate < %2").arg(from, next);
+    const QString rollForward = QStringLiteral(
+        "Select BusinessClass, AccountName, IDNum, max(PatientName) AS PatientName, max(DcrDate) AS DcrDate, "
+        "sum(CASE WHEN TransDate < %1 THEN SignedAmount ELSE 0 END) AS Beginning, "
+        "sum(CASE WHEN TransDate >= %1 And TransDate < %2 THEN HospitalCharge + FeeCharge ELSE 0 END) AS Charges, "
+        "sum(CASE WHEN TransDate >= %1 And TransDate < %2 THEN Credit + PHIC ELSE 0 END) AS Credits, "
+        "sum(CASE WHEN TransDate < %2 THEN SignedAmount ELSE 0 END) AS Ending "
+        "From Billing..vwVelkReceivableLines Where AdmDate < %2 Group By BusinessClass, AccountName, IDNum")
+                                    .arg(from, next);
+    const QString rollForwardOwing = QStringLiteral("Select * From (%1) A Where Beginning <> 0 Or Charges <> 0 Or Credits <> 0 Or Ending <> 0")
+                                         .arg(rollForward);
+    const QString perAdmission = QStringLiteral(
+        "Select BusinessClass, AccountName, CASE WHEN max(Personal) = 1 THEN '' ELSE AccountNum END AS AccountKey, AccountNum, IDNum, "
+        "max(Personal) AS Personal, max(HospNum) AS HospNum, max(PatientName) AS PatientName, max(AdmDate) AS AdmDate, "
+        "max(DcrDate) AS DcrDate, sum(HospitalCharge) AS HospitalCharges, sum(FeeCharge) AS FeeCharges, sum(Credit) AS Credits, "
+        "sum(PHIC) AS PHIC, sum(CASE WHEN Side = 'H' THEN PHIC ELSE 0 END) AS HospitalPHIC, "
+        "sum(CASE WHEN Side = 'F' THEN PHIC ELSE 0 END) AS FeePHIC, sum(HospitalAmount) AS HospitalBill, "
+        "sum(FeeAmount) AS ProfFee, sum(SignedAmount) AS Balance "
+        "From Billing..vwVelkReceivableLines Where %1 %2 Group By BusinessClass, AccountName, AccountNum, IDNum");
+    const QString all = perAdmission.arg(discharged, QString());
+    const QString cutOff = perAdmission.arg(discharged, QStringLiteral("And TransDate < %1").arg(next));
+    const QString company = text(QStringLiteral("Select top 1 V.AccountNum From Billing..tbVelkMaster V "
+                                                "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+                                                "Where V.DcrDate >= '2026-01-01' And V.DcrDate < '2026-03-17' "
+                                                "Group By V.AccountNum Order By count(*) desc"));
+    ASSERT_FALSE(company.isEmpty());
+    // Posted after the period: a PHIC benefit on an account that has one in it, and a payment on
+    // a personal account that owes; the cut-off files must not see them.
+    const QString phic = text(QStringLiteral(
+        "Select top 1 LineID From Billing..vwVelkReceivableLines Where PHIC <> 0 And %1 Order By LineID").arg(discharged));
+    const QString personal = text(QStringLiteral(
+        "Select top 1 IDNum From Billing..vwVelkReceivableLines Where Personal = 1 And %1 "
+        "Group By IDNum Having sum(SignedAmount) > 3000 Order By IDNum").arg(discharged));
+    ASSERT_FALSE(phic.isEmpty());
+    ASSERT_FALSE(personal.isEmpty());
+    exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                        "Select PatientType, IDNum, RevenueID, Amount, DrCr, '2026-03-20 10:00' From Billing..tbVelkTransactions "
+                        "Where LineID = %1").arg(phic));
+    exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                        "Select top 1 'I', '%1', RevenueID, 1500, 'C', '2026-03-20 10:00' From Billing..tbVelkTransactions "
+                        "Where DrCr = 'C'").arg(personal));
+    struct Case {
+        QString file;
+        std::vector<db::Value> values;
+        QStringList columns;
+        QString expected;
+    };
+    const db::Value s(start), e(end), h(QStringLiteral("H")), a(QStringLiteral("A"));
+    const std::vector<Case> cases{
+        {"AccountReceivableDetailVer2.rpt", {s, e, h, a}, {"AccountName", "IDNum", "PatientName", "DcrDate", "Beginning", "Charges", "Credits", "Ending"},
+         rollForwardOwing},
+        {"AccountReceivableSummaryVer2.rpt", {s, e, h, a}, {"BusinessClass", "AccountName", "Accounts", "Beginning", "Charges", "Credits", "Ending"},
+         QStringLiteral("Select BusinessClass, AccountName, count(*) AS Accounts, sum(Beginning) AS Beginning, sum(Charges) AS Charges, "
+                        "sum(Credits) AS Credits, sum(Ending) AS Ending From (%1) A Group By BusinessClass, AccountName")
+             .arg(rollForwardOwing)},
+        {"AccountReceivableReport.rpt", {s, e, h, a, db::Value(QString())}, {"Name", "Accounts", "Charges", "Fees", "Credits", "PHIC", "Balance"},
+         QStringLiteral("Select AccountName AS Name, count(*) AS Accounts, sum(HospitalCharges) AS Charges, sum(FeeCharges) AS Fees, "
+                        "sum(Credits) AS Credits, sum(PHIC) AS PHIC, sum(Balance) AS Balance From (%1) A Where Balance <> 0 "
+                        "Group By AccountName")
+             .arg(all)},
+        {"AccountsReceivableByClassification.rpt", {s, e, a}, {"BusinessClass", "AccountName", "AccountNum", "Accounts", "HospitalBill", "ProfFee", "Balance"},
+         QStringLiteral("Select BusinessClass, AccountName, AccountKey AS AccountNum, count(*) AS Accounts, sum(HospitalBill) AS HospitalBill, "
+                        "sum(ProfFee) AS ProfFee, sum(Balance) AS Balance From (%1) A Where Balance <> 0 "
+                        "Group By BusinessClass, AccountName, AccountKey")
+             .arg(all)},
+        {"MedicareBalances_CutOff.rpt", {s, e, a}, {"IDNum", "PatientName", "AccountName", "DcrDate", "HospitalPHIC", "FeePHIC", "PHIC", "Balance"},
+         QStringLiteral("Select * From (%1) A Where PHIC <> 0").arg(cutOff)},
+        {"MonthlyPersonalAccounts5TUp_CutOff.rpt", {s, e, a, db::Value(db::Currency::fromWhole(2000))},
+         {"IDNum", "HospNum", "PatientName", "DcrDate", "HospitalBill", "ProfFee", "Balance"},
+         QStringLiteral("Select * From (%1) A Where Personal = 1 And Balance >= 2000 And Balance > 0").arg(cutOff)},
+        {"HealthCare.rpt", {s, e, db::Value(QString()), db::Value(QString()), db::Value(30000.0)},
+         {"AccountName", "AccountNum", "IDNum", "PatientName", "AdmDate", "DcrDate", "HospitalBill", "Fees", "Charged", "Covered", "Excess"},
+         QStringLiteral("Select AccountName, AccountNum, IDNum, PatientName, AdmDate, DcrDate, HospitalCharges AS HospitalBill, "
+                        "FeeCharges AS Fees, HospitalCharges + FeeCharges AS Charged, "
+                        "CASE WHEN HospitalCharges + FeeCharges > 30000 THEN 30000 ELSE HospitalCharges + FeeCharges END AS Covered, "
+                        "CASE WHEN HospitalCharges + FeeCharges > 30000 THEN HospitalCharges + FeeCharges - 30000 ELSE 0 END AS Excess "
+                        "From (%1) A Where Personal = 0")
+             .arg(all)},
+        {"HealthCare.rpt", {s, e, db::Value(company), db::Value(QStringLiteral("X")), db::Value(30000.0)},
+         {"AccountNum", "IDNum", "HospitalBill", "Fees"},
+         QStringLiteral("Select AccountNum, IDNum, HospitalCharges AS HospitalBill, FeeCharges AS Fees From (%1) A "
+                        "Where Personal = 0 And AccountNum = '%2'")
+             .arg(all, company)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.file + QLatin1Char(' ') + c.values[2].toString()).toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + c.file);
+        r->relocateTables();
+        r->setParameters(c.values);
+        r->setConnection(&db.connection());
+        const QStringList expected = rowsOf(c.expected, c.columns);
+        EXPECT_GT(expected.size(), 0);
+        EXPECT_EQ(rowsOf(r->statement(0), c.columns).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    }
+}
+
 } // namespace
