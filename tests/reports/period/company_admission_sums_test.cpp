@@ -436,6 +436,27 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
          QStringLiteral("Select AccountNum, IDNum, HospitalCharges AS HospitalBill, FeeCharges AS Fees From (%1) A "
                         "Where Personal = 0 And AccountNum = '%2'")
              .arg(all, company)},
+        // The companies' accounts no live transmittal has sent, as the untransmitted lines were
+        // always read: the receivable lines of a company's admission without a transmittal that
+        // is not cancelled stamping it for that company.
+        {"UnTransmittedAccountsDetailed.rpt", {s, e, db::Value(QString()), h, a, db::Value(QStringLiteral("X")), db::Value(QStringLiteral("U"))},
+         {"BusinessClass", "AccountName", "AccountNum", "IDNum", "PatientName", "DcrDate", "Hospital", "Fees", "Balance"},
+         QStringLiteral("Select BusinessClass, AccountName, AccountNum, IDNum, PatientName, DcrDate, HospitalBill AS Hospital, ProfFee AS Fees, "
+                        "Balance From (%1) A Where Personal = 0 And Balance <> 0 "
+                        "And Not Exists (Select 1 From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
+                        "On H.InvoiceNumber = D.InvoiceNum And H.PatientType = D.PatientType "
+                        "Where D.IDNum = A.IDNum And D.AccountNum = A.AccountNum And isnull(H.Status, '') <> 'C')")
+             .arg(all)},
+        {"UnTransmittedAccountsSummary.rpt", {s, e, db::Value(company), h, a, db::Value(QStringLiteral("X")), db::Value(QStringLiteral("U"))},
+         {"BusinessClass", "AccountName", "AccountNum", "Accounts", "Hospital", "Fees", "Balance"},
+         QStringLiteral("Select BusinessClass, AccountName, AccountNum, count(*) AS Accounts, sum(HospitalBill) AS Hospital, "
+                        "sum(ProfFee) AS Fees, sum(Balance) AS Balance From (%1) A Where Personal = 0 And Balance <> 0 "
+                        "And AccountNum = '%2' "
+                        "And Not Exists (Select 1 From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
+                        "On H.InvoiceNumber = D.InvoiceNum And H.PatientType = D.PatientType "
+                        "Where D.IDNum = A.IDNum And D.AccountNum = A.AccountNum And isnull(H.Status, '') <> 'C') "
+                        "Group By BusinessClass, AccountName, AccountNum")
+             .arg(all, company)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.file + QLatin1Char(' ') + c.values[2].toString()).toStdString());
