@@ -1,8 +1,8 @@
-// The aging summaries read only the admissions of the period, summed per admission from the
-// signed lines beside the split accounts' shares: what they print per account must stay the sums
-// of the company statement lines per account and admission (each company's share of a split
-// account, the primary's taken from its balance), for every account or one, with or without the
-// doctors' fees and the cut-off.
+// The aging summaries (the dialog's, VEQ's and the schedule by age) read only the admissions of
+// the period, summed per admission from the signed lines beside the split accounts' shares: what
+// they print per account must stay the sums of the company statement lines per account and
+// admission (each company's share of a split account, the primary's taken from its balance), for
+// every account or one, with or without the doctors' fees and the cut-off.
 #include "../../app/report_fixture.h"
 #include "platform/report/report.h"
 
@@ -10,14 +10,20 @@ namespace {
 
 using AgingSummarySums = reporttest::ReportOutputTest;
 
-// Each row as text, its amounts to the centavo.
-QStringList rowsOf(const db::Recordset& rs, const std::vector<int>& columns)
+// Each row as text, the named columns in that order, its amounts to the centavo.
+QStringList rowsOf(const db::Recordset& rs, const QStringList& columns)
 {
     QStringList out;
     for (const auto& r : rs.rows()) {
         QStringList cells;
-        for (int c : columns)
-            cells << (r[c].isNumber() ? r[c].toCurrency().twoDecimals() : r[c].text().trimmed());
+        for (const QString& name : columns) {
+            const int c = rs.fieldIndex(name);
+            EXPECT_GE(c, 0) << name.toStdString();
+            if (c < 0)
+                return out;
+            const db::Value& v = r[static_cast<size_t>(c)];
+            cells << (v.isNumber() ? v.toCurrency().twoDecimals() : v.text().trimmed());
+        }
         out << cells.join(QLatin1Char('|'));
     }
     return out;
@@ -44,42 +50,72 @@ TEST_F(AgingSummarySums, EachAccountsLineIsTheSumOfItsCompanyLinesPerAdmission)
         SCOPED_TRACE(QStringLiteral("PF %1, cut-off %2, company '%3', class '%4'")
                          .arg(c.pf).arg(c.cutOff).arg(c.company, c.cls).toStdString());
         const QString pf = c.pf ? QStringLiteral("1") : QStringLiteral("0"), cut = c.cutOff ? QStringLiteral("1") : QStringLiteral("0");
-        // What each company is owed on each account, summed per admission from the company lines.
-        const db::Recordset expected = db.connection().open(QStringLiteral(
-            "SELECT B.Company, B.AccountKey, count(*) AS Admissions, "
-            "sum(CASE WHEN B.Bucket = 1 THEN B.Balance ELSE 0 END), sum(CASE WHEN B.Bucket = 2 THEN B.Balance ELSE 0 END), "
-            "sum(CASE WHEN B.Bucket = 3 THEN B.Balance ELSE 0 END), sum(CASE WHEN B.Bucket = 4 THEN B.Balance ELSE 0 END), "
-            "sum(CASE WHEN B.Bucket = 5 THEN B.Balance ELSE 0 END), sum(B.HospBal), sum(B.FeeBal), sum(B.Balance) "
-            "FROM (SELECT A.Company, A.AccountKey, A.HospBal, A.FeeBal, A.Balance, "
-            "             Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%2', 101)) AS Bucket "
-            "      FROM (SELECT Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
-            "                   max(AgingDate) AS AgingDate, sum(HospitalAmount) AS HospBal, sum(FeeAmount) AS FeeBal, "
-            "                   sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) AS Balance "
-            "            FROM Billing..vwVelkCompanyStatementLines "
-            "            WHERE ('%5' = '' OR AccountNum = '%5') AND ('%6' = '' OR Class = '%6') "
-            "              AND ('%4' <> '1' OR TransDate < dateadd(day, 1, convert(datetime, '%2', 101))) "
-            "            GROUP BY Company, AccountNum, IDNum "
-            "            HAVING sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) <> 0) A "
-            "      WHERE A.AgingDate >= convert(datetime, '%1', 101) AND A.AgingDate < dateadd(day, 1, convert(datetime, '%2', 101))) B "
-            "GROUP BY B.Company, B.AccountKey ORDER BY B.Company, B.AccountKey")
-                                                                .arg(begin, end, pf, cut, c.company, c.cls));
+        // What each company is owed on each account, summed per admission from the company lines,
+        // per account (and per year of discharge for the schedule by age). The fees stand apart
+        // only where they count.
+        auto expectedRows = [&](bool byYear) {
+            const QString year = byYear ? QStringLiteral("year(A.AgingDate) AS DischargeYear, ") : QString();
+            const QString yearKey = byYear ? QStringLiteral("B.DischargeYear, ") : QString();
+            return db.connection().open(QStringLiteral(
+                "SELECT %7B.Company, B.AccountKey, count(*) AS Admissions, "
+                "sum(CASE WHEN B.Bucket = 1 THEN B.Balance ELSE 0 END) AS Bucket1, sum(CASE WHEN B.Bucket = 2 THEN B.Balance ELSE 0 END) AS Bucket2, "
+                "sum(CASE WHEN B.Bucket = 3 THEN B.Balance ELSE 0 END) AS Bucket3, sum(CASE WHEN B.Bucket = 4 THEN B.Balance ELSE 0 END) AS Bucket4, "
+                "sum(CASE WHEN B.Bucket = 5 THEN B.Balance ELSE 0 END) AS Bucket5, sum(B.HospBal) AS HospBal, sum(B.FeeBal) AS FeeBal, "
+                "sum(B.Balance) AS Balance "
+                "FROM (SELECT %8A.Company, A.AccountKey, A.HospBal, A.FeeBal, A.Balance, "
+                "             Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%2', 101)) AS Bucket "
+                "      FROM (SELECT Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, "
+                "                   max(AgingDate) AS AgingDate, sum(HospitalAmount) AS HospBal, "
+                "                   sum(CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) AS FeeBal, "
+                "                   sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) AS Balance "
+                "            FROM Billing..vwVelkCompanyStatementLines "
+                "            WHERE ('%5' = '' OR AccountNum = '%5') AND ('%6' = '' OR Class = '%6') "
+                "              AND ('%4' <> '1' OR TransDate < dateadd(day, 1, convert(datetime, '%2', 101))) "
+                "            GROUP BY Company, AccountNum, IDNum "
+                "            HAVING sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) <> 0) A "
+                "      WHERE A.AgingDate >= convert(datetime, '%1', 101) AND A.AgingDate < dateadd(day, 1, convert(datetime, '%2', 101))) B "
+                "GROUP BY %9B.Company, B.AccountKey ORDER BY %9B.Company, B.AccountKey")
+                                            .arg(begin, end, pf, cut, c.company, c.cls, yearKey, year, yearKey));
+        };
+        const db::Recordset expected = expectedRows(false);
         ASSERT_FALSE(expected.rows().empty());
-        for (const bool pfFile : {false, true}) {
-            if (pfFile && !c.pf)
+        const QStringList perAccount{"Company", "AccountKey", "Admissions", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5", "Balance"};
+        const QStringList apart{"Company", "AccountKey", "Admissions", "Bucket1", "Bucket2", "Bucket3",
+                                "Bucket4", "Bucket5", "HospBal", "FeeBal", "Balance"};
+        struct File {
+            QString path;
+            bool feesOnly; // the file is opened only with the fees
+            QStringList columns;
+        };
+        const File files[] = {
+            {QStringLiteral("/common/AgingSummary_Ver2.rpt"), false, perAccount},
+            {QStringLiteral("/common/AgingSummary_PF_Ver2.rpt"), true, apart},
+            {QStringLiteral("/VEQ/AgingSummary.rpt"), false, apart},
+        };
+        for (const File& f : files) {
+            if (f.feesOnly && !c.pf)
                 continue;
-            auto r = report::Report::open(reporttest::sourceReportFiles() + (pfFile ? QStringLiteral("/common/AgingSummary_PF_Ver2.rpt")
-                                                                                    : QStringLiteral("/common/AgingSummary_Ver2.rpt")));
+            SCOPED_TRACE(f.path.toStdString());
+            auto r = report::Report::open(reporttest::sourceReportFiles() + f.path);
             r->relocateTables();
             r->setParameters({db::Value(begin), db::Value(end + QStringLiteral(" 23:59:59.99")), db::Value(QStringLiteral("ADDR")),
                               db::Value(c.company), db::Value(c.cls), db::Value(pf), db::Value(cut), db::Value(QStringLiteral("DEMO"))});
             r->setConnection(&db.connection());
-            const db::Recordset printed = db.connection().open(r->statement(0));
-            if (pfFile)
-                EXPECT_EQ(rowsOf(printed, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), rowsOf(expected, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-            else
-                EXPECT_EQ(rowsOf(printed, {0, 1, 2, 3, 4, 5, 6, 7, 8}), rowsOf(expected, {0, 1, 2, 3, 4, 5, 6, 7, 10}));
+            EXPECT_EQ(rowsOf(db.connection().open(r->statement(0)), f.columns), rowsOf(expected, f.columns));
+        }
+        // The schedule by age counts the fees and every line, whatever was posted after the day.
+        if (c.pf && !c.cutOff) {
+            auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/AgingByYear.rpt"));
+            r->relocateTables();
+            r->setParameters({db::Value(begin), db::Value(end), db::Value(c.company), db::Value(c.cls), db::Value(QStringLiteral("ADDR")),
+                              db::Value(QStringLiteral("A CLERK"))});
+            r->setConnection(&db.connection());
+            const QStringList byYear = QStringList{"DischargeYear"} + perAccount;
+            const db::Recordset perYear = expectedRows(true);
+            if (c.company.isEmpty() && c.cls.isEmpty())
+                EXPECT_GT(perYear.rows().size(), expected.rows().size()) << "discharges of two years";
+            EXPECT_EQ(rowsOf(db.connection().open(r->statement(0)), byYear), rowsOf(perYear, byYear));
         }
     }
 }
-
 } // namespace
