@@ -1223,12 +1223,15 @@ bool Report::layoutMore()
     if (!m_layout)
         return false;
     try {
-        if (!m_inParts) {
-            const int n = static_cast<int>(m_order.size());
-            m_layout->advance(std::min(n, m_layout->linesLaidOut() + m_linesPerStep));
-            if (m_layout->linesLaidOut() < n)
+        // The lines read are laid out a step at a time; in parts, the next part is read once
+        // the lines of the last are laid out, so that a part of many pages shows its first page
+        // without waiting for its last.
+        const int read = static_cast<int>(m_order.size());
+        if (m_layout->linesLaidOut() < read) {
+            m_layout->advance(std::min(read, m_layout->linesLaidOut() + m_linesPerStep));
+            if (m_layout->linesLaidOut() < read || (m_inParts && m_nextPart < m_partKeys.size()))
                 return true;
-        } else if (m_nextPart < m_partKeys.size()) {
+        } else if (m_inParts && m_nextPart < m_partKeys.size()) {
             m_partCondition = partCondition(m_def->parts->key, m_partKeys[m_nextPart++]);
             db::Recordset part = connection()->open(statement(0));
             m_partCondition.clear();
@@ -1242,8 +1245,9 @@ bool Report::layoutMore()
                 readWhole();
                 return false;
             }
-            m_layout->advance(static_cast<int>(m_order.size()));
-            if (m_nextPart < m_partKeys.size())
+            const int now = static_cast<int>(m_order.size());
+            m_layout->advance(std::min(now, m_layout->linesLaidOut() + m_linesPerStep));
+            if (m_layout->linesLaidOut() < now || m_nextPart < m_partKeys.size())
                 return true;
         }
         m_layout->finish();

@@ -301,3 +301,38 @@ left: {Amount}
     // A running balance in the page header is the rows' up to there: allowed.
     EXPECT_NO_THROW(report::parseDefinition(base.arg("{part}", list, "", "[page header]\nleft: {running Amount}"), "Parts.rpt"));
 }
+
+TEST_F(ReportParts, APartOfManyPagesShowsItsFirstPageBeforeItsLast)
+{
+    // The first company's lines fill many pages; the second follows.
+    company(QStringLiteral("A1"), QStringLiteral("ALPHA MINING"), 20, 8);
+    for (const char* copy : {"X", "Y"})
+        srv->execute(QStringLiteral("INSERT INTO Billing..tbPartLines SELECT Company, AccountNum, IDNum + '%1', Patient + '%1', Amount "
+                                    "FROM Billing..tbPartLines WHERE AccountNum = 'A1'").arg(QLatin1String(copy)));
+    company(QStringLiteral("B2"), QStringLiteral("BRAVO FOODS"), 2, 3);
+    const auto whole = open()->document();
+
+    auto r = open();
+    r->setLinesPerStep(60);
+    db::TraceRecorder trace(embedded->trace());
+    const auto doc = r->startDocument();
+    ASSERT_FALSE(doc->complete);
+    ASSERT_GE(doc->finishedPages(), 1);
+    EXPECT_LT(doc->pageCount(), whole->pageCount() / 2) << "the first page waited for the whole part";
+    EXPECT_EQ(doc->pageText(0), whole->pageText(0).replace(QStringLiteral("Page 1 of %1").arg(whole->pageCount()), QStringLiteral("Page 1 of ?")));
+    auto partsRead = [&] {
+        int n = 0;
+        for (const QString& t : trace.texts())
+            n += t.contains(QLatin1String("AccountNum = 'A1'")) + t.contains(QLatin1String("AccountNum = 'B2'"));
+        return n;
+    };
+    EXPECT_EQ(partsRead(), 1);
+    // The rest of the part comes a few pages at a time before the next part is read.
+    int calls = 0;
+    while (r->layoutMore())
+        ++calls;
+    EXPECT_GE(calls, 2);
+    EXPECT_EQ(partsRead(), 2);
+    EXPECT_TRUE(doc->complete);
+    EXPECT_EQ(documentText(*doc), documentText(*whole));
+}
