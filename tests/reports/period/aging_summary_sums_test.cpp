@@ -163,8 +163,9 @@ TEST_F(AgingSummarySums, EachAccountsLineIsTheSumOfItsCompanyLinesPerAdmission)
             r->setConnection(&db.connection());
             const QStringList byYear = QStringList{"DischargeYear"} + perAccount;
             const db::Recordset perYear = expectedRows(true);
-            if (c.company.isEmpty() && c.cls.isEmpty())
+            if (c.company.isEmpty() && c.cls.isEmpty()) {
                 EXPECT_GT(perYear.rows().size(), expected.rows().size()) << "discharges of two years";
+            }
             EXPECT_EQ(rowsOf(db.connection().open(r->statement(0)), byYear), rowsOf(perYear, byYear));
         }
     }

@@ -156,6 +156,10 @@ protected:
             seen.caption = v.windowTitle();
             seen.file = v.shownReport()->name();
             seen.values = values(*v.shownReport());
+            // The detail agings are read an account at a time: the viewer reads on after the
+            // first page, as the clerk pages through.
+            EXPECT_TRUE(QTest::qWaitFor([&v] { return !v.shownReport()->isLayingOut(); }, 20000))
+                << "the report was still being read";
             seen.text = reporttest::allText(*v.preview()->document());
             seen.groupTree = v.ShowGroupTree;
             seen.dialogLoaded = ui::loadedForm<frmAging>() != nullptr;
