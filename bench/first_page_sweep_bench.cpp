@@ -466,7 +466,7 @@ struct Outcome {
     QString file;
     double wall = 0, cpu = 0, prep = 0;
     int pages = 0, rows = 0;
-    bool complete = true, prepared = false;
+    bool complete = true, prepared = false, parts = false;
     QString note;
 };
 
@@ -663,6 +663,7 @@ int main(int argc, char** argv)
             o.pages = last.pages;
             o.rows = last.rows;
             o.complete = last.complete;
+            o.parts = parsed->definition().parts.has_value();
             if (!textDir.isEmpty()) {
                 // The whole document, as the viewer has it once every part is read.
                 auto r = openAsViewer(c, path, values, subValues);
@@ -714,8 +715,10 @@ int main(int argc, char** argv)
         QString note = o.note;
         if (o.prepared)
             note = QStringLiteral("prepared") + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
+        // Pages still to come: read in parts, or laid out after the first page from rows read whole.
         if (!o.complete)
-            note = QStringLiteral("parts") + (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
+            note = (o.parts ? QStringLiteral("parts") : QStringLiteral("more pages after")) +
+                   (note.isEmpty() ? QString() : QStringLiteral("; ") + note);
         t << QStringLiteral("%1 %2 %3 %4 %5 %6  %7\n")
                  .arg(o.file, -62)
                  .arg(o.wall, 9, 'f', 0)

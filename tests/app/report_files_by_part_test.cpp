@@ -51,6 +51,17 @@ std::vector<db::Value> statementValues(const Request& q, db::Value last)
             db::Value(QStringLiteral("AN ADDRESS")), db::Value(q.patientType), std::move(last)};
 }
 
+// ZUVA's charges billed to the companies: account, headings, period, patient type, class.
+std::vector<db::Value> chargesValues(const Request& q)
+{
+    std::vector<db::Value> v{db::Value(q.account)};
+    for (const char* t : {"ADDR", "A COMPANY", "AN ADDRESS", "A HEAD", "A TITLE"})
+        v.emplace_back(QLatin1String(t));
+    for (const QString& t : {q.begin, q.end, q.patientType, QString()})
+        v.emplace_back(t);
+    return v;
+}
+
 TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
 {
     // A company whose name sorts before another's though its code sorts after, holding a share
@@ -84,6 +95,8 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          [&](const Request& q) {
              return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("ADDR")), db::Value(std::int16_t(3))};
          }},
+        {QStringLiteral("../ZUVA/DailyCharges_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
+        {QStringLiteral("../ZUVA/DailyChargesBC_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
     };
     const Request requests[] = {{QString(), QStringLiteral("A"), QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026")},
                                 {QString(), QStringLiteral("I"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
@@ -94,7 +107,7 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
         ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
         const QString fileText = QString::fromUtf8(in.readAll());
         ASSERT_TRUE(fileText.contains(QLatin1String("[parts]"))) << file.toStdString();
-        QFile whole(before.filePath(file));
+        QFile whole(before.filePath(QFileInfo(file).fileName()));
         ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
         whole.write(withoutParts(fileText).toUtf8());
         whole.close();
