@@ -95,6 +95,13 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          [&](const Request& q) {
              return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("ADDR")), db::Value(std::int16_t(3))};
          }},
+        {QStringLiteral("DailyOPDChargesBC.rpt"), [&](const Request& q) { return chargesValues(q); }},
+        {QStringLiteral("AccountReceivableReportDetail.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("KORVANE")), text(QStringLiteral("ADDR")), text(QString())};
+         }},
+        {QStringLiteral("OPDAccountStatus.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("ADDR")), text(q.account)}; }},
         {QStringLiteral("../ZUVA/DailyCharges_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("../ZUVA/DailyChargesBC_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
     };
@@ -128,6 +135,56 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
             EXPECT_GT(single->detailGrid().rows.size(), 0u);
         }
     }
+}
+
+// Talvere's detailed statement lists the lines of the admissions that owe anything at the ending
+// date. Whether one owes is summed from its own signed lines, not from the company lines of the
+// hospital: the same admissions, since the shares of a split account come to nothing per
+// admission; a sum that left out a kind of line, or took the shares once more, would list others.
+TEST_F(ReportFilesByPart, TalveresDetailedStatementListsTheLinesOfTheAdmissionsThatOweAtTheEndingDate)
+{
+    const QString shareHolder = db.scalar(QStringLiteral("Select min(Account1) From Billing..tbVelkMultipleCompanyMaster "
+                                                         "Where isnull(Account1, '') <> ''")).text().trimmed();
+    ASSERT_FALSE(shareHolder.isEmpty()) << "the demo splits an account";
+    // An admission paid in full up to its last line: it owes nothing and must not be listed.
+    const QString settled = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMultipleCompanyMaster")).text().trimmed();
+    const QString owed = db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1'")
+                                       .arg(settled)).toCurrency().twoDecimals();
+    db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, "
+                                           "DrCr, TransDate) Select 'I', IDNum, HospNum, 'SETTLE', 'PY', %1, 'C', '01/02/2026' "
+                                           "From Billing..tbVelkMaster Where IDNum = '%2'").arg(owed, settled));
+    for (const QString& account : {QString(), shareHolder})
+        for (const QString& end : {QStringLiteral("01/01/2026"), QStringLiteral("12/31/2030")}) {
+            SCOPED_TRACE((account + QLatin1Char(' ') + end).toStdString());
+            auto r = report::Report::open(sourceReportFiles() + QStringLiteral("/common/TalvereFoundation_withCutOff_Details.rpt"));
+            r->relocateTables();
+            Request q{account, QStringLiteral("A"), QStringLiteral("01/01/2000"), end};
+            r->setParameters(statementValues(q, db::Value(QStringLiteral("KORVANE"))));
+            const db::Recordset printed = db.connection().open(r->statement(0));
+            // The admissions whose company lines up to the day come to anything, and their lines.
+            const db::Recordset expected = db.connection().open(QStringLiteral(
+                "Select Company, AccountNum, IDNum, RevenueID, TransDate, SignedAmount From Billing..vwVelkCompanyStatementLines "
+                "Where IsCompany = 1 And ('%1' = '' Or AccountNum = '%1') And TransDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
+                "And IDNum In (Select L.IDNum From Billing..vwVelkCompanyStatementLines L "
+                "Where L.TransDate < dateadd(day, 1, convert(datetime, '%2', 101)) Group By L.IDNum Having sum(L.SignedAmount) <> 0)")
+                                                                   .arg(account, end));
+            auto lines = [](const db::Recordset& rs, const std::vector<int>& cols) {
+                QStringList out;
+                for (const auto& row : rs.rows()) {
+                    QStringList cells;
+                    for (int c : cols)
+                        cells << (row[size_t(c)].isNumber() ? row[size_t(c)].toCurrency().twoDecimals() : row[size_t(c)].text().trimmed());
+                    out << cells.join(QLatin1Char('|'));
+                }
+                out.sort();
+                return out;
+            };
+            const QStringList got = lines(printed, {0, 1, 2, 6, 7, 10});
+            EXPECT_EQ(got, lines(expected, {0, 1, 2, 3, 4, 5}));
+            EXPECT_FALSE(got.isEmpty());
+            if (end.endsWith(QLatin1String("2030")))
+                EXPECT_FALSE(got.join(QLatin1Char('\n')).contains(QLatin1Char('|') + settled + QLatin1Char('|'))) << "paid in full";
+        }
 }
 
 } // namespace
