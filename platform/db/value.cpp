@@ -732,6 +732,23 @@ QDateTime Value::toDate() const
     }
 }
 
+QDate Value::toDay() const
+{
+    std::int64_t msecs = 0;
+    switch (type()) {
+    case VarType::Date:
+        msecs = std::get<Stamp>(m_v).msecs;
+        break;
+    case VarType::String:
+        if (!parseStamp(string(), msecs))
+            typeMismatch();
+        break;
+    default:
+        msecs = stampOfSerial(toDouble());
+    }
+    return QDate::fromJulianDay(kDayZeroJulian + floorDiv(msecs, kMsPerDay));
+}
+
 QString Value::text() const
 {
     if (isEmpty() || isNull())

@@ -79,6 +79,9 @@ public:
     bool toBool() const;           // CBool: 0 false, any other number true; "True"/"False" texts
     Currency toCurrency() const;   // CCur; a text is rounded from its exact decimal digits
     QDateTime toDate() const;      // CDate; local time; a number is a day number
+    // The calendar day of toDate(). Without a time of day it needs no time zone, which makes it
+    // the cheap read of a date for rules counted in whole days, called once per row.
+    QDate toDay() const;
 
     // The value joined with an empty text: Null and Empty read as "".
     QString text() const;

@@ -666,7 +666,7 @@ db::Value agingBucketFunction(ProcContext&, const std::vector<db::Value>& args)
 {
     if (args.size() < 2 || args[0].isNull() || args[1].isNull() || args[0].isEmpty() || args[1].isEmpty())
         return db::Value(0);
-    return db::Value(db::agingBucket(args[0].toDate().date(), args[1].toDate().date()));
+    return db::Value(db::agingBucket(args[0].toDay(), args[1].toDay()));
 }
 
 // Billing..sp_BILLING_RepAgingRecompute_ByAccount @BeginDate, @EndDate, @AccountNum: replaces

@@ -282,9 +282,12 @@ struct Server::Impl : dialect::Schema {
     };
     QHash<QString, TableInfo> tables;
     QHash<QString, QString> registeredFunctions; // lower key -> SQLite name
+    // The registry never drops nor moves a function it holds (a deque that only grows), so the
+    // slot keeps the function itself: a statement calls it once per row.
     struct FunctionSlot {
         Impl* impl;
         QString database, name;
+        const Registry::Function* function;
     };
     std::deque<FunctionSlot> functionSlots;
 
@@ -369,7 +372,7 @@ struct Server::Impl : dialect::Schema {
         if (auto it = registeredFunctions.constFind(key); it != registeredFunctions.cend())
             return *it;
         const QString sqlName = dialect::internalName(f->database, f->name);
-        functionSlots.push_back({this, f->database, f->name});
+        functionSlots.push_back({this, f->database, f->name, f});
         const int rc = sqlite3_create_function_v2(db, sqlName.toUtf8().constData(), f->argCount < 0 ? -1 : f->argCount,
                                                   SQLITE_UTF8, &functionSlots.back(), &Impl::callFunction, nullptr,
                                                   nullptr, nullptr);
@@ -385,7 +388,7 @@ struct Server::Impl : dialect::Schema {
         auto* slot = static_cast<FunctionSlot*>(sqlite3_user_data(ctx));
         Impl& d = *slot->impl;
         try {
-            const Registry::Function* f = d.registry.function(slot->database, slot->name);
+            const Registry::Function* f = slot->function;
             if (!f)
                 throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(slot->name), 195);
             std::vector<db::Value> args;

@@ -439,8 +439,16 @@ TEST(Value, DatesReadAndWrite)
         EXPECT_EQ(Value(text).isDateLike(), r.expected.isValid());
         if (r.expected.isValid()) {
             EXPECT_EQ(parsed.toString(Qt::ISODateWithMs).toStdString(), r.expected.toString(Qt::ISODateWithMs).toStdString());
+            // The day alone, read without the time zone, is the day of the whole date.
+            EXPECT_EQ(Value(text).toDay(), r.expected.date());
         }
     }
+    // The day of a date value and of a day number, the fraction (time of day) left out, also
+    // before day zero; a text that is no date is refused as by CDate.
+    for (const Value& v : {dt(2024, 1, 5, 23, 59, 59), dt(2024, 1, 5), Value(1.5), Value(-1.25), Value(45000.999)})
+        EXPECT_EQ(v.toDay(), v.toDate().date()) << v.toString().toStdString();
+    EXPECT_EQ(Value(-1.25).toDay(), QDate(1899, 12, 29));
+    EXPECT_THROW(Value(QStringLiteral("20240115")).toDay(), db::Error);
 
     // CStr of a date, and the text reads back as the same date
     const std::pair<Value, const char*> written[] = {
