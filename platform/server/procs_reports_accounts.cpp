@@ -17,11 +17,14 @@ void repUnpaidBills(ProcCall& call)
     const QString type = call.trimmed(1).toUpper();
     const db::Value connection(call.ctx.connectionId());
     std::vector<db::Value> binds{connection};
-    QString where = QStringLiteral("1 = 1");
+    // The accounts are picked before their lines are summed, and each account's name, company
+    // and class are taken once after: the lines of every account (hundreds of thousands) neither
+    // carry them nor are summed for an account the code leaves out.
+    QString where;
     if (type == QLatin1String("I"))
-        where += QStringLiteral(" And L.IDNum In (Select IDNum From Patient_Data..tbPatient)");
+        where = QStringLiteral("A.IDNum In (Select IDNum From Patient_Data..tbPatient)");
     else if (type == QLatin1String("O"))
-        where += QStringLiteral(" And L.IDNum In (Select IDNum From Patient_Data..tbOutPatient)");
+        where = QStringLiteral("A.IDNum In (Select IDNum From Patient_Data..tbOutPatient)");
     else if (type != QLatin1String("A"))
         throw db::Error(QStringLiteral("sp_Velk_RepUnpaidBills: \"%1\" is none of the patient types I, O and A.")
                             .arg(call.text(1)));
@@ -30,21 +33,28 @@ void repUnpaidBills(ProcCall& call)
                                   .scalar(QStringLiteral("Select AccountNum From Build_File..tbCoCompany Where AccountNum = ?"),
                                           {db::Value(code)})
                                   .isNull();
-        where += company ? QStringLiteral(" And L.AccountNum = ?") : QStringLiteral(" And L.ClassCode = ? And L.Personal = 0");
+        if (!where.isEmpty())
+            where += QStringLiteral(" And ");
+        where += company ? QStringLiteral("A.AccountNum = ?") : QStringLiteral("A.ClassCode = ? And A.Personal = 0");
         binds.push_back(db::Value(code));
     }
+    const QString picked =
+        where.isEmpty() ? QString()
+                        : QStringLiteral(" Where F.IDNum In (Select A.IDNum From Billing..vwVelkReceivableAccounts A Where %1)").arg(where);
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkRepUnpaidBills Where ConnectionID = ?"), {connection});
     call.ctx.exec(
         QStringLiteral(
             "Insert Into Billing..tbVelkRepUnpaidBills (ConnectionID, IDNum, PatientType, HospNum, PatientName, AdmDate, "
             "DcrDate, AccountNum, AccountName, ClassCode, BusinessClass, HospitalBill, Credits, DoctorsFees, Balance) "
-            "Select ?, L.IDNum, CASE WHEN L.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
-            "max(L.HospNum), max(L.PatientName), max(L.AdmDate), max(L.DcrDate), max(L.AccountNum), max(L.AccountName), "
-            "max(L.ClassCode), max(L.BusinessClass), "
-            "sum(CASE WHEN L.Side = 'H' THEN L.HospitalCharge ELSE 0 END), "
-            "sum(CASE WHEN L.Side = 'H' THEN L.Credit + L.PHIC ELSE 0 END), sum(L.FeeAmount), sum(L.SignedAmount) "
-            "From Billing..vwVelkReceivableLines L Where %1 Group By L.IDNum Having sum(L.SignedAmount) <> 0")
-            .arg(where),
+            "Select ?, A.IDNum, CASE WHEN A.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
+            "A.HospNum, A.PatientName, A.AdmDate, A.DcrDate, A.AccountNum, A.AccountName, A.ClassCode, A.BusinessClass, "
+            "S.HospitalBill, S.Credits, S.DoctorsFees, S.Balance "
+            "From (Select F.IDNum, sum(CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END) AS HospitalBill, "
+            "sum(CASE WHEN F.Side = 'H' THEN F.Credit + F.PHIC ELSE 0 END) AS Credits, sum(F.FeeAmount) AS DoctorsFees, "
+            "sum(F.SignedAmount) AS Balance "
+            "From Billing..vwVelkReceivableLineFigures F%1 Group By F.IDNum Having sum(F.SignedAmount) <> 0) S "
+            "Join Billing..vwVelkReceivableAccounts A On A.IDNum = S.IDNum")
+            .arg(picked),
         binds);
 }
 

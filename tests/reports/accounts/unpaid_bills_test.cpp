@@ -5,6 +5,7 @@
 #include "accounts_fixture.h"
 #include "reports/accounts/unpaid_bills_dialogs.h"
 #include "reports/accounts/unpaid_bills_reports.h"
+#include "support/report_pages.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -197,18 +198,25 @@ TEST_F(UnpaidBillsTest, ThePreparedBalancesAreWhatTheLinesAddUpTo)
 {
     const QString hmo = anHMO();
     ASSERT_FALSE(hmo.isEmpty());
+    // `where` picks on the lines T, the account V and its company C; `lineWhere` the same on the
+    // receivable lines L, each line with its account's name, company and class.
     struct Case {
-        QString code, type, where;
+        QString code, type, where, lineWhere;
     };
     const QString inPatients = QStringLiteral("T.IDNum In (Select IDNum From Patient_Data..tbPatient)");
     const QString outPatients = QStringLiteral("T.IDNum In (Select IDNum From Patient_Data..tbOutPatient)");
+    const QString inLines = QStringLiteral("L.IDNum In (Select IDNum From Patient_Data..tbPatient)");
+    const QString outLines = QStringLiteral("L.IDNum In (Select IDNum From Patient_Data..tbOutPatient)");
     const std::vector<Case> cases = {
-        {QString(), QStringLiteral("A"), QStringLiteral("1 = 1")},
-        {QString(), QStringLiteral("I"), inPatients},
-        {QString(), QStringLiteral("O"), outPatients},
-        {hmo, QStringLiteral("A"), QStringLiteral("V.AccountNum = '%1'").arg(hmo)},
-        {QStringLiteral("HMO"), QStringLiteral("I"), QStringLiteral("C.Class = 'HMO' And ") + inPatients},
+        {QString(), QStringLiteral("A"), QStringLiteral("1 = 1"), QStringLiteral("1 = 1")},
+        {QString(), QStringLiteral("I"), inPatients, inLines},
+        {QString(), QStringLiteral("O"), outPatients, outLines},
+        {hmo, QStringLiteral("A"), QStringLiteral("V.AccountNum = '%1'").arg(hmo), QStringLiteral("L.AccountNum = '%1'").arg(hmo)},
+        {QStringLiteral("HMO"), QStringLiteral("I"), QStringLiteral("C.Class = 'HMO' And ") + inPatients,
+         QStringLiteral("L.ClassCode = 'HMO' And L.Personal = 0 And ") + inLines},
     };
+    const QString columns = QStringLiteral("IDNum, PatientType, HospNum, PatientName, AdmDate, DcrDate, AccountNum, AccountName, "
+                                           "ClassCode, BusinessClass, HospitalBill, Credits, DoctorsFees, Balance");
     server::EmbeddedConnection& c = db.connection();
     for (const Case& k : cases) {
         SCOPED_TRACE((k.code + " " + k.type).toStdString());
@@ -216,6 +224,21 @@ TEST_F(UnpaidBillsTest, ThePreparedBalancesAreWhatTheLinesAddUpTo)
         const auto want = owedBy(k.where);
         ASSERT_GT(want.first, 0);
         EXPECT_EQ(prepared(c.connectionId()), want);
+        // Row by row, every column is what the account's receivable lines grouped together give:
+        // its name, company, class and patient type as well as its sums.
+        EXPECT_EQ(testsupport::recordsetRows(c.open(
+                      QStringLiteral("Select %1 From Billing..tbVelkRepUnpaidBills Where ConnectionID = '%2' Order By IDNum")
+                          .arg(columns, c.connectionId()))),
+                  testsupport::recordsetRows(c.open(
+                      QStringLiteral(
+                          "Select L.IDNum, CASE WHEN L.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
+                          "max(L.HospNum), max(L.PatientName), max(L.AdmDate), max(L.DcrDate), max(L.AccountNum), "
+                          "max(L.AccountName), max(L.ClassCode), max(L.BusinessClass), "
+                          "sum(CASE WHEN L.Side = 'H' THEN L.HospitalCharge ELSE 0 END), "
+                          "sum(CASE WHEN L.Side = 'H' THEN L.Credit + L.PHIC ELSE 0 END), sum(L.FeeAmount), sum(L.SignedAmount) "
+                          "From Billing..vwVelkReceivableLines L Where %1 Group By L.IDNum Having sum(L.SignedAmount) <> 0 "
+                          "Order By L.IDNum")
+                          .arg(k.lineWhere))));
         // Each row's figures add up: bill less credits plus the doctors' fees is the balance.
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkRepUnpaidBills"),
                            QStringLiteral("ConnectionID = '%1' And abs(HospitalBill - Credits + DoctorsFees - Balance) >= 0.005").arg(c.connectionId())),
