@@ -1,8 +1,10 @@
 // The recorded medical-fee collection run and the doctors' report table: the texts sent, the
 // runs left stored, the refusal of a repeated period and the number printed.
+#include "../app/report_fixture.h"
 #include "doctors/medical_fee_run.h"
 #include "platform/db/error.h"
 #include "platform/db/trace.h"
+#include "platform/report/report.h"
 #include "support/db_fixture.h"
 #include "support/fake_connection.h"
 #include <gtest/gtest.h>
@@ -193,6 +195,93 @@ TEST(MedicalFeeReports, EachReportTypeHasItsFileValuesCaptionAndTree)
     // A report type outside the table gives nothing to show or export.
     b.reportType = S("Doctors Reports");
     EXPECT_FALSE(reportFor(b));
+}
+
+// The doctors' files with balances show each admission's doctor balance as it stands now: every
+// line of that doctor on the admission, whenever posted, and no other doctor's; the outstanding
+// files keep only the admissions whose balance is above nothing. An admission's doctor is paid in
+// full after the period and another doctor charges it then too.
+TEST_F(MedicalFeeRunTest, TheBalancesAreEachAdmissionsDoctorBalanceAsItStandsNow)
+{
+    // The busiest day of doctors' charges, and one of its admissions whose doctor is owed.
+    const S dayText = db.scalar(QStringLiteral("Select top 1 convert(varchar(10), TransDate, 101) From Billing..vwVelkReportLines "
+                                               "Where DrCr = 'P' And SignedAmount > 0 Group By convert(varchar(10), TransDate, 101) "
+                                               "Order By count(*) desc, 1"))
+                            .text();
+    const S line = QStringLiteral("Select top 1 %1 From Billing..vwVelkReportLines L Join Billing..vwVelkDoctorFees F "
+                                  "On F.IDNum = L.IDNum And F.DoctorID = L.ItemID Where L.DrCr = 'P' And L.SignedAmount > 0 "
+                                  "And convert(varchar(10), L.TransDate, 101) = '%2' And F.Balance > 0 Order By L.LineID");
+    const S idNum = db.scalar(line.arg(S("L.IDNum"), dayText)).text().trimmed();
+    const S doctor = db.scalar(line.arg(S("L.ItemID"), dayText)).text().trimmed();
+    ASSERT_FALSE(doctor.isEmpty());
+    const S other = db.scalar(QStringLiteral("Select top 1 DoctorID From Build_File..tbCoDoctor Where DoctorID <> '%1' Order By DoctorID").arg(doctor))
+                        .text()
+                        .trimmed();
+    const S payment = db.scalar(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign < 0 Order By RevenueID")).text();
+    const S fee = db.scalar(QStringLiteral("Select top 1 RevenueID From Billing..tbVelkTransactions Where IDNum = '%1' And DrCr = 'P'").arg(idNum)).text();
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_FALSE(payment.isEmpty());
+    const S owed = db.scalar(QStringLiteral("Select Balance From Billing..vwVelkDoctorFees Where IDNum = '%1' And DoctorID = '%2'").arg(idNum, doctor))
+                       .toCurrency()
+                       .twoDecimals()
+                       .remove(QLatin1Char(','));
+    const S later = QStringLiteral("dateadd(day, 5, convert(datetime, '%1', 101))").arg(dayText);
+    const S insert = QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, ItemID, Amount, DrCr, TransDate) "
+                                    "Values ('I', '%1', '%2', '%3', %4, 'P', %5)");
+    db.connection().execute(insert.arg(idNum, payment, doctor, owed, later));
+    db.connection().execute(insert.arg(idNum, fee, other, S("500"), later));
+    ASSERT_EQ(db.scalar(QStringLiteral("Select Balance From Billing..vwVelkDoctorFees Where IDNum = '%1' And DoctorID = '%2'").arg(idNum, doctor))
+                  .toCurrency(),
+              db::Currency());
+
+    // A file's statement for the values, without its order.
+    const auto statementOf = [&](const char* file, const QStringList& values) {
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+        r->relocateTables();
+        std::vector<db::Value> v;
+        for (const S& x : values)
+            v.emplace_back(x);
+        r->setParameters(v);
+        r->setConnection(&db.connection());
+        return r->statement(0).section(QStringLiteral("ORDER BY"), 0, 0);
+    };
+    const auto count = [&](const S& sql) { return db.scalar(sql).toInt(); };
+    // The admissions and doctors charged in the period whose doctor balance is above nothing.
+    const int outstanding = count(QStringLiteral(
+        "Select count(DISTINCT L.IDNum + '|' + L.ItemID) From Billing..vwVelkReportLines L "
+        "Join Billing..vwVelkDoctorFees F On F.IDNum = L.IDNum And F.DoctorID = L.ItemID "
+        "Where L.DrCr = 'P' And L.SignedAmount > 0 And L.TransDate >= convert(datetime, '%1', 101) "
+        "And L.TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) And F.Balance > 0")
+                                          .arg(dayText));
+    ASSERT_GT(outstanding, 0);
+    struct Case {
+        const char* file;
+        QStringList values;
+        bool balance, outstanding;
+    };
+    const Case cases[] = {
+        {"DoctorsReport_WBalances.rpt", {"", dayText, dayText, "H", "A"}, true, false},
+        {"DoctorsReportDetailed_WBalances.rpt", {"", dayText, dayText, "H", "A"}, true, false},
+        {"DoctorsPayment.rpt", {"", dayText, dayText, "2", "", ""}, true, true},
+        {"DoctorsPaymentDetail.rpt", {"", dayText, dayText, "2", "", ""}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const S rows = QStringLiteral("(%1) X Left Join Billing..vwVelkDoctorFees F On F.IDNum = X.IDNum And F.DoctorID = X.DoctorID")
+                           .arg(statementOf(c.file, c.values));
+        EXPECT_GT(count(QStringLiteral("Select count(*) From %1").arg(rows)), 0);
+        if (c.balance)
+            EXPECT_EQ(count(QStringLiteral("Select count(*) From %1 Where isnull(X.Balance, -1) <> isnull(F.Balance, -1)").arg(rows)), 0);
+        // The paid admission prints among the charges, not among the outstanding ones.
+        EXPECT_EQ(count(QStringLiteral("Select count(*) From %1 Where X.IDNum = '%2' And X.DoctorID = '%3'").arg(rows, idNum, doctor)) > 0,
+                  !c.outstanding);
+        if (c.outstanding)
+            EXPECT_EQ(count(QStringLiteral("Select count(DISTINCT X.IDNum + '|' + X.DoctorID) From %1").arg(rows)), outstanding);
+    }
+    // The summary counts, per doctor, the admissions the detail keeps.
+    EXPECT_EQ(count(QStringLiteral("Select sum(X.Admissions) From (%1) X")
+                        .arg(statementOf("DoctorsPaymentSummary.rpt", {"", dayText, dayText, "2", "", ""}))),
+              outstanding);
 }
 
 } // namespace
