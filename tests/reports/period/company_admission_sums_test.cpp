@@ -235,6 +235,50 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLines
 }
 
 
+// The patients with their diagnoses, in both of their dialogs' forms (an aging's class and
+// "balance >=" amount; a month's company, no amount): per account and admission what the company
+// lines of the admissions discharged in the period owe, the split admission under each company.
+TEST_F(CompanyAdmissionSumsTest, ThePatientsWithDiagnosisOweWhatTheCompanyLinesOwe)
+{
+    struct Case {
+        QString begin, end, third, fourth;
+        db::Value amount;
+    };
+    const QString all = QStringLiteral("01/01/2000"), end = QStringLiteral("03/16/2026");
+    const Case cases[] = {
+        {all, end, QStringLiteral("ADDRESS"), QString(), db::Value(db::Currency::fromWhole(0))},
+        {all, end + QStringLiteral(" 23:59:59"), QStringLiteral("ADDRESS"), shareClass, db::Value(db::Currency::fromWhole(1000))},
+        {QStringLiteral("01/01/2026"), end, QStringLiteral("ADDRESS"), QString(), db::Value(db::Currency::fromWhole(-1000000))},
+        {all, end, share1, QStringLiteral("ADDRESS"), db::Value()},
+        {all, end, primary, QStringLiteral("ADDRESS"), db::Value()},
+    };
+    const QStringList columns{"Company", "AccountKey", "IDNum", "PatientName", "AgingDate", "Balance"};
+    for (const Case& c : cases) {
+        const bool monthly = c.amount.isEmpty();
+        SCOPED_TRACE((c.begin + QLatin1Char(' ') + c.third + QLatin1Char(' ') + c.fourth + (monthly ? " monthly" : " aging")).toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SummaryOfPatientWithDiagnosis.rpt"));
+        r->relocateTables();
+        // The month's dialog gives four values and leaves the amount out.
+        std::vector<db::Value> values{db::Value(c.begin), db::Value(c.end), db::Value(c.third), db::Value(c.fourth)};
+        if (!monthly)
+            values.insert(values.end(), {db::Value(QString()), c.amount});
+        r->setParameters(values);
+        r->setConnection(&db.connection());
+        const QString lines = QStringLiteral(
+            "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, max(PatientName) AS PatientName, "
+            "max(AgingDate) AS AgingDate, sum(SignedAmount) AS Balance From Billing..vwVelkCompanyStatementLines Where %1 "
+            "And AgingDate >= convert(datetime, '%2', 101) And AgingDate < dateadd(day, 1, convert(datetime, '%3', 101)) "
+            "Group By Company, AccountNum, IDNum %4")
+                                  .arg(monthly ? QStringLiteral("AccountNum = '%1'").arg(c.third)
+                                               : QStringLiteral("('%1' = '' Or Class = '%1')").arg(c.fourth),
+                                       c.begin, c.end.left(10),
+                                       monthly ? QString() : QStringLiteral("Having sum(SignedAmount) >= %1").arg(c.amount.toCurrency().twoDecimals().remove(QLatin1Char(','))));
+        const QStringList expected = rowsOf(lines, columns);
+        EXPECT_GT(expected.size(), 0);
+        EXPECT_EQ(rowsOf(r->statement(0), columns), expected);
+    }
+}
+
 // The agings that read every admission owing at a day (the quality objective's two, the reports
 // format's summarized and detailed agings, the year-end comparison) against the company lines
 // grouped the same way: the split admission owes each company its share, the primary the rest,
