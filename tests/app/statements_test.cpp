@@ -263,6 +263,9 @@ bool builder(const Statement& s)
         // The per-patient schedule's rows: its sums composed from the balance rule per line and the
         // period's column (the schedule's own tests run both schedules).
         {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkReceivableSchedule"},
+        // The unpaid bills' rows: the accounts the code and patient type pick composed into the
+        // sum (the unpaid-bills tests prepare every choice).
+        {"platform/server/procs_reports_accounts.cpp", "Insert Into Billing..tbVelkRepUnpaidBills"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

@@ -462,6 +462,12 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
                         "sum(ProfFee) AS ProfFee, sum(Balance) AS Balance From (%1) A Where Balance <> 0 "
                         "Group By BusinessClass, AccountName, AccountKey")
              .arg(all)},
+        {"ReceivableDischargesSummaryrpt_CutOff.rpt", {s, e, db::Value(QStringLiteral("CLERK")), db::Value(QStringLiteral("OFFICER"))},
+         {"DayKey", "Accounts", "HospitalBill", "ProfFee", "Credits", "PHIC", "Balance"},
+         QStringLiteral("Select year(DcrDate) * 10000 + month(DcrDate) * 100 + day(DcrDate) AS DayKey, count(*) AS Accounts, "
+                        "sum(HospitalCharges) AS HospitalBill, sum(FeeCharges) AS ProfFee, sum(Credits) AS Credits, sum(PHIC) AS PHIC, "
+                        "sum(Balance) AS Balance From (%1) A Group By year(DcrDate) * 10000 + month(DcrDate) * 100 + day(DcrDate)")
+             .arg(cutOff)},
         {"MedicareBalances_CutOff.rpt", {s, e, a}, {"IDNum", "PatientName", "AccountName", "DcrDate", "HospitalPHIC", "FeePHIC", "PHIC", "Balance"},
          QStringLiteral("Select * From (%1) A Where PHIC <> 0").arg(cutOff)},
         {"MonthlyPersonalAccounts5TUp_CutOff.rpt", {s, e, a, db::Value(db::Currency::fromWhole(2000))},
