@@ -507,6 +507,19 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
                         "Where D.IDNum = A.IDNum And D.AccountNum = A.AccountNum And isnull(H.Status, '') <> 'C') "
                         "Group By BusinessClass, AccountName, AccountNum")
              .arg(all, company)},
+        // The income summaries name the companies' admissions to read their lines by admission:
+        // the same sums of the income lines of the period per company.
+        {"IncomeAll_patient_Summary.rpt", {s, e, db::Value(QString())}, {"BusinessClass", "Company", "AccountNum", "InPatient", "OutPatient", "Income"},
+         QStringLiteral("Select BusinessClass, Company, AccountNum, sum(CASE WHEN PatientType = 'I' THEN Income ELSE 0 END) AS InPatient, "
+                        "sum(CASE WHEN PatientType = 'O' THEN Income ELSE 0 END) AS OutPatient, sum(Income) AS Income "
+                        "From Billing..vwVelkCompanyIncomeLines Where TransDate >= %1 And TransDate < %2 "
+                        "Group By BusinessClass, Company, AccountNum")
+             .arg(from, next)},
+        {"IncomeAll_patient_Summary_IO.rpt", {s, e, db::Value(company)}, {"PatientType", "Company", "AccountNum", "Accounts", "Income"},
+         QStringLiteral("Select PatientType, Company, AccountNum, count(DISTINCT IDNum) AS Accounts, sum(Income) AS Income "
+                        "From Billing..vwVelkCompanyIncomeLines Where TransDate >= %1 And TransDate < %2 And AccountNum = '%3' "
+                        "Group By PatientType, Company, AccountNum")
+             .arg(from, next, company)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.file + QLatin1Char(' ') + c.values[2].toString()).toStdString());
