@@ -229,8 +229,9 @@ TEST_F(DiscountWindowTest, AFailingStatementLeavesNothingAndTheCounterAsItWas)
             f.cmdSaveDiscount_Click();
             statements = conn->sent;
             conn->failAt = 0;
-            if (failAt <= statements) // the window keeps its computation for another try
+            if (failAt <= statements) { // the window keeps its computation for another try
                 EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("150.05"));
+            }
         });
         if (failAt > statements)
             break;

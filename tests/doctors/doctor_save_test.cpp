@@ -21,8 +21,9 @@ TEST(DoctorValueForms, NumbersAndBirthdays)
     for (const auto& c : numbers) {
         const auto n = doctors::doctorNumber(txt(c.typed));
         EXPECT_EQ(n.has_value(), c.sent != nullptr) << c.typed;
-        if (n && c.sent)
+        if (n && c.sent) {
             EXPECT_EQ(*n, txt(c.sent)) << c.typed;
+        }
     }
     const struct {
         const char* typed;
@@ -32,8 +33,9 @@ TEST(DoctorValueForms, NumbersAndBirthdays)
     for (const auto& c : birthdays) {
         const auto b = doctors::doctorBirthday(txt(c.typed));
         EXPECT_EQ(b.has_value(), c.sent != nullptr) << c.typed;
-        if (b && c.sent)
+        if (b && c.sent) {
             EXPECT_EQ(*b, txt(c.sent)) << c.typed;
+        }
     }
 }
 

@@ -59,8 +59,6 @@ TEST_F(DoctorsDemo, MonthsOlderThanThreeArePostedWithTheirDocumentsAndSomeRemitt
     EXPECT_GT(number("Select count(*) From Billing..tbbillPostedDisbHeader Where RemittanceDate is null"), 0);
 }
 
-} // namespace
-
 // The doctor file's side: every code a doctor carries names a row of its code file (the record's
 // joined names are never empty), most doctors reach a vendor by their last name, and the clinic
 // renters have whole terms.
@@ -100,3 +98,5 @@ TEST_F(DoctorsDemo, DoctorsCarryCodesTheirFilesKnowVendorsAndRentalTerms)
         EXPECT_EQ(r[6].text(), QStringLiteral("A"));
     }
 }
+
+} // namespace

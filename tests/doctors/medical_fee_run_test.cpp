@@ -79,9 +79,10 @@ TEST_F(MedicalFeeRunTest, ARepeatedPeriodAndCategoryIsRefusedWithTheUserAndNumbe
         const Saved s = save(db.connection(), S("NEW"), QString::fromLatin1(c.user), c.start, c.end, QString::fromLatin1(c.category));
         EXPECT_EQ(bool(s.repeated), c.refused) << c.user << " " << c.category << " " << c.start.toString().toStdString();
         EXPECT_EQ(runs(), before + (c.refused ? 0 : 1));
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(refusal(*s.repeated), "Report Range and Category entered was already reported by User: DEMO with Control #: 3"
                                             "\r\nPlease Choose another report date range or Category.");
+        }
     }
 }
 

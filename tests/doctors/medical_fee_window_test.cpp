@@ -187,8 +187,9 @@ TEST_F(MedicalFeeWindowTest, FieldChecksFillRefuseAndSayWhy)
             at(f, "txtUser", 0)->setText(QLatin1String(u.user));
             EXPECT_EQ(f.checkUser(), u.ok) << u.user;
             EXPECT_EQ(messages(), u.message ? QStringList{QLatin1String(u.message)} : QStringList()) << u.user;
-            if (*u.name == '*')
+            if (*u.name == '*') {
                 EXPECT_EQ(at(f, "txtUser", 1)->text(), demoName) << u.user;
+            }
         }
 
         // Control number: empty and unknown refused with their messages; NEW passes.

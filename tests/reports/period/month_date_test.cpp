@@ -328,8 +328,6 @@ TEST_F(MonthDateDialogTest, AssessRentalsHandsTheDateToTheRentalsCommand)
     EXPECT_EQ(desktop.boxes.shown.size(), 1u);
 }
 
-} // namespace
-
 // The second report menu's "Personal Accounts With Balances" asks for a month, not for a period:
 // the month dialog opens modally under that title and prints the month's personal accounts.
 TEST_F(MonthDateDialogTest, PersonalAccountsWithBalancesByMonthPrintsTheMonthPicked)
@@ -352,3 +350,5 @@ TEST_F(MonthDateDialogTest, PersonalAccountsWithBalancesByMonthPrintsTheMonthPic
     EXPECT_TRUE(seen.groupTree);
     EXPECT_FALSE(ui::loadedForm<frmReportMonth>());
 }
+
+} // namespace

@@ -90,7 +90,7 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
     for (int b = 1; b <= 5; ++b)
         bucketSums << QStringLiteral("sum(CASE WHEN Bucket = %1 THEN Balance ELSE 0 END)").arg(b);
     // A day before every line, a day amid them (lines after it left out, ages counted to it), and after all.
-    for (const QString day : {QStringLiteral("01/01/2000"), QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026"),
+    for (const QString& day : {QStringLiteral("01/01/2000"), QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026"),
                               QStringLiteral("12/31/2030")}) {
         SCOPED_TRACE(day.toStdString());
         const std::vector<db::Value> values{db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(QString()),
@@ -144,7 +144,7 @@ TEST_F(ReceivableSummarySums, OneCompanysBalanceByAgeIsWhatItsLinesOweInEachBuck
     ASSERT_FALSE(share.isEmpty()) << "the demo splits an account";
     ASSERT_FALSE(primary.isEmpty());
     for (const QString& code : {share, primary, QString()})
-        for (const QString day : {QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026")}) {
+        for (const QString& day : {QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026")}) {
             SCOPED_TRACE((code + QLatin1Char(' ') + day).toStdString());
             QStringList sums;
             for (int b = 1; b <= 5; ++b)
