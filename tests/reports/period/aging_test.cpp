@@ -408,6 +408,8 @@ TEST_F(AgingDialogTest, OKClosesTheDialogThenAsksToExportAndShowsTheAging)
     const QString total = report::formatValue(db::Value(owed), QStringLiteral("#,##0.00;(#,##0.00)"));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("Grand total:")));
     EXPECT_TRUE(seen.text.contains(total)) << total.toStdString() << "\n" << seen.text.left(3000).toStdString();
+    // The end of the day is what the lines are read up to; the heading names the day.
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Discharges from 01/01/2000 to 12/10/2026\t"))) << seen.text.left(600).toStdString();
     std::vector<ui::Pointer> onDialog;
     for (const auto& c : desktop.pointer.changes)
         if (c.window == QLatin1String("frmAging"))
