@@ -62,6 +62,47 @@ std::vector<db::Value> chargesValues(const Request& q)
     return v;
 }
 
+// Lines that tell a read by revenue code from a read of every line: one under a code the code
+// table lacks, two of one minute under a code beside one of another code, the ending day's last
+// minute and the next day's first, one of a side no receivable line has, and one posted on no
+// admission of the hospital. Returns the company the lines are posted to.
+QString postRevenueEdgeLines(testsupport::DemoDatabase& db)
+{
+    const QString company = db.scalar(QStringLiteral(
+        "Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Group By V.AccountNum Order By count(*) desc, V.AccountNum")).text().trimmed();
+    const QString admission = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster Where AccountNum = '%1'")
+                                            .arg(company)).text().trimmed();
+    EXPECT_EQ(db.count(QStringLiteral("Build_File..tbCoRevenueCode"), QStringLiteral("RevenueID = 'ZQ'")), 0);
+    EXPECT_GT(db.count(QStringLiteral("Build_File..tbCoRevenueCode"), QStringLiteral("RevenueID In ('LB', 'PY')")), 1);
+    const char* const lines[][5] = {
+        {"A", "ZQ", "150.25", "D", "03/10/2026 08:15"}, {"A", "LB", "99", "D", "03/10/2026 08:15"},
+        {"A", "PY", "40", "C", "03/10/2026 08:15"},     {"A", "LB", "100.50", "D", "03/10/2026 08:15"},
+        {"A", "PY", "50", "C", "03/16/2026 23:59"},     {"A", "PY", "60", "C", "03/17/2026 00:00"},
+        {"A", "LB", "33", "X", "03/12/2026 10:00"},     {"-", "LB", "77", "D", "03/11/2026 09:00"},
+    };
+    for (const auto& l : lines)
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RefNum, RevenueID, Amount, "
+                                               "DrCr, TransDate) Values ('I', '%1', 'EDGE', '%2', %3, '%4', '%5')")
+                                    .arg(QLatin1String(l[0]) == QLatin1String("A") ? admission : QStringLiteral("NOSUCH"),
+                                         QLatin1String(l[1]), QLatin1String(l[2]), QLatin1String(l[3]), QLatin1String(l[4])));
+    return company;
+}
+
+// The transaction report by revenue's requests: self-pay, every company, one company, one class.
+struct RevenueRequest {
+    QString selfPay, account, klass;
+};
+
+std::vector<db::Value> revenueValues(const RevenueRequest& q)
+{
+    std::vector<db::Value> v;
+    for (const QString& t : {QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026"), QStringLiteral("ADDR"), q.selfPay, q.account,
+                             q.klass, QStringLiteral("A COMPANY"), QStringLiteral("A CLASS")})
+        v.emplace_back(t);
+    return v;
+}
+
 TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
 {
     // A company whose name sorts before another's though its code sorts after, holding a share
@@ -182,9 +223,99 @@ TEST_F(ReportFilesByPart, TalveresDetailedStatementListsTheLinesOfTheAdmissionsT
             const QStringList got = lines(printed, {0, 1, 2, 6, 7, 10});
             EXPECT_EQ(got, lines(expected, {0, 1, 2, 3, 4, 5}));
             EXPECT_FALSE(got.isEmpty());
-            if (end.endsWith(QLatin1String("2030")))
+            if (end.endsWith(QLatin1String("2030"))) {
                 EXPECT_FALSE(got.join(QLatin1Char('\n')).contains(QLatin1Char('|') + settled + QLatin1Char('|'))) << "paid in full";
+            }
         }
+}
+
+// The transaction report by revenue reads a code at a time, the codes the period's lines hold:
+// read code by code it prints what it prints read in one statement, the code the code table
+// lacks too, and the lines of one minute in the order they were posted.
+TEST_F(ReportFilesByPart, TheTransactionReportByRevenuePrintsEachCodesLinesAsReadWhole)
+{
+    const QString company = postRevenueEdgeLines(db);
+    const QString klass = db.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(company)).text().trimmed();
+    ASSERT_FALSE(klass.isEmpty());
+    const QString path = sourceReportFiles() + QStringLiteral("/common/TransactionReportbyRevenue.rpt");
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString fileText = QString::fromUtf8(in.readAll());
+    ASSERT_TRUE(fileText.contains(QLatin1String("[parts]")));
+    QTemporaryDir before;
+    QFile whole(before.filePath(QStringLiteral("TransactionReportbyRevenue.rpt")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(withoutParts(fileText).toUtf8());
+    whole.close();
+    const RevenueRequest requests[] = {{"N", "", ""}, {"Y", "", ""}, {"N", company, ""}, {"N", "", klass}};
+    for (const RevenueRequest& q : requests) {
+        SCOPED_TRACE((q.selfPay + QLatin1Char(' ') + q.account + QLatin1Char(' ') + q.klass).toStdString());
+        const std::vector<db::Value> v = revenueValues(q);
+        auto open = [&](const QString& file) {
+            auto r = report::Report::open(file);
+            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+            r->relocateTables();
+            r->setParameters(v);
+            r->openSubreport(QStringLiteral("Summary")).setParameters({v[0], v[1], v[3], v[4], v[5]});
+            r->setConnection(&db.connection());
+            return r;
+        };
+        auto parted = open(path);
+        const QString byPart = laidOut(*parted, true);
+        auto single = open(whole.fileName());
+        const QString read = laidOut(*single, false);
+        EXPECT_EQ(byPart.toStdString(), read.toStdString());
+        // The code the code table lacks heads its own lines, on the company's accounts only.
+        EXPECT_EQ(byPart.contains(QLatin1String("[ZQ ZQ]")), q.selfPay == QLatin1String("N"));
+    }
+}
+
+// The code sums beneath the transaction report (and the class summary's rows) are read from the
+// chosen accounts' admissions before their lines: each must add up what the account transaction
+// lines of the period add up per code (and class), the code the code table lacks under its own
+// code, nothing of a line on no admission, of another side or of the next day.
+TEST_F(ReportFilesByPart, TheTransactionReportsByRevenueSumEachCodeAsItsLinesAdd)
+{
+    const QString company = postRevenueEdgeLines(db);
+    const QString klass = db.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(company)).text().trimmed();
+    ASSERT_FALSE(klass.isEmpty());
+    const RevenueRequest requests[] = {{"N", "", ""}, {"Y", "", ""}, {"N", company, ""}, {"N", "", klass}};
+    for (const RevenueRequest& q : requests) {
+        SCOPED_TRACE((q.selfPay + QLatin1Char(' ') + q.account + QLatin1Char(' ') + q.klass).toStdString());
+        const QString lines = QStringLiteral(
+            "From Billing..vwVelkAccountTransactionLines Where TransDate >= '2025-01-01' And TransDate < '2026-03-17' And %1")
+                                  .arg(q.selfPay == QLatin1String("Y")
+                                           ? QStringLiteral("Personal = 1")
+                                           : QStringLiteral("Personal = 0 And ('%1' = '' Or AccountNum = '%1') And ('%2' = '' Or ClassCode = '%2')")
+                                                 .arg(q.account, q.klass));
+        const QString codes = QStringLiteral("Select RevenueID, max(Revenue), count(*), sum(Debit), sum(Credit), sum(SignedAmount) %1 "
+                                             "Group By RevenueID Order By RevenueID").arg(lines);
+        const QString classes = QStringLiteral("Select ClassCode, max(BusinessClass), RevenueID, max(Revenue), count(*), sum(Debit), sum(Credit), "
+                                               "sum(SignedAmount) %1 Group By ClassCode, RevenueID Order By max(BusinessClass), RevenueID")
+                                    .arg(lines);
+        const std::vector<db::Value> v = revenueValues(q);
+        auto open = [&](const char* file) {
+            auto r = report::Report::open(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+            r->relocateTables();
+            r->setParameters(v);
+            return r;
+        };
+        auto detailed = open("TransactionReportbyRevenue.rpt");
+        auto summary = open("TransactionReportbyRevenue_Summary.rpt");
+        auto& detailedCodes = detailed->openSubreport(QStringLiteral("Summary"));
+        auto& summaryCodes = summary->openSubreport(QStringLiteral("Summary"));
+        for (report::Report* sub : {&detailedCodes, &summaryCodes})
+            sub->setParameters({v[0], v[1], v[3], v[4], v[5]});
+        const std::pair<QString, QString> tables[] = {
+            {detailedCodes.statement(0), codes}, {summary->statement(0), classes}, {summaryCodes.statement(0), codes}};
+        for (const auto& [statement, expected] : tables) {
+            const QStringList got = testsupport::recordsetRows(db.connection().open(statement));
+            EXPECT_FALSE(got.isEmpty());
+            EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(),
+                      testsupport::recordsetRows(db.connection().open(expected)).join(QLatin1Char('\n')).toStdString());
+            EXPECT_EQ(got.join(QLatin1Char('\n')).contains(QLatin1String("ZQ|ZQ|1.00|150.25|0.00|150.25")), q.selfPay == QLatin1String("N"));
+        }
+    }
 }
 
 } // namespace

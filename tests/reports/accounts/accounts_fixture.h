@@ -53,6 +53,10 @@ protected:
             seen.caption = v.windowTitle();
             seen.file = v.shownReport()->name();
             seen.values = values(*v.shownReport());
+            // A report read a part at a time shows its first page before the rest is read: the
+            // viewer reads on, as the clerk pages through, before the whole text is taken.
+            EXPECT_TRUE(QTest::qWaitFor([&v] { return !v.shownReport()->isLayingOut(); }, 20000))
+                << "the report was still being read";
             seen.text = reporttest::allText(*v.preview()->document());
             seen.groupTree = v.ShowGroupTree;
         });
