@@ -921,6 +921,10 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     // atomic and durable, also when the process dies in the middle of it.
     d.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     d.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A report over a period looks up each line's patient, account and code by their keys, all
+    // over a file of hundreds of megabytes: SQLite's own 2 MB of cached pages would read most of
+    // those pages from the file again for every line. The pages are kept until 128 MB are in use.
+    d.exec(QStringLiteral("PRAGMA cache_size=-131072"));
     tsql::registerFunctions(d.db, &d.clock, &d.limit);
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
     registerAllProcedures(d.registry);
