@@ -533,4 +533,57 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
     }
 }
 
+
+// The individual accounts of an amount and up, at the end of the period, pick the admissions no
+// company pays before their lines are summed: an admission charged to no account at all, to an
+// empty one or to a code no company has is an individual's; one charged to a company's code as
+// typed in small letters is still that company's. Each against the receivable lines grouped per
+// admission, as the file always read them.
+TEST_F(CompanyAdmissionSumsTest, TheIndividualAccountsOfAnAmountAndUpAreTheAdmissionsOfNoCompany)
+{
+    const QString period = QStringLiteral("V.DcrDate >= '2026-01-01' And V.DcrDate < '2026-03-17'");
+    const QString owing = QStringLiteral(
+        "Select top 4 IDNum From Billing..vwVelkReceivableLines Where Personal = 1 And DcrDate >= '2026-01-01' "
+        "And DcrDate < '2026-03-17' And TransDate < '2026-03-17' Group By IDNum Having sum(SignedAmount) > 3000 Order By IDNum");
+    const db::Recordset personal = db.server().execute(owing).front();
+    ASSERT_EQ(personal.rows().size(), 4u);
+    const QString company = text(QStringLiteral(
+        "Select top 1 V.IDNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Where %1 And V.IDNum <> '%2' And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) Order By V.IDNum")
+                                    .arg(period, split));
+    ASSERT_FALSE(company.isEmpty());
+    struct Account {
+        QString idNum, accountNum;
+    };
+    const std::vector<Account> accounts{
+        {personal.rows()[0][0].toString(), QStringLiteral("NULL")},
+        {personal.rows()[1][0].toString(), QStringLiteral("''")},
+        {personal.rows()[2][0].toString(), QStringLiteral("'NO-SUCH'")},
+        {company, QStringLiteral("lower(AccountNum)")},
+    };
+    for (const Account& a : accounts)
+        exec(QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = %1 Where IDNum = '%2'").arg(a.accountNum, a.idNum));
+    // The company's admission owes enough to be printed, were it an individual's.
+    exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                        "Select top 1 'I', '%1', RevenueID, 90000, 'D', '2026-01-05 08:00' From Billing..tbVelkTransactions "
+                        "Where DrCr = 'D'").arg(company));
+
+    const QStringList columns{"IDNum", "HospNum", "PatientName", "DcrDate", "HospitalBill", "ProfFee", "Balance"};
+    const QStringList expected = rowsOf(QStringLiteral(
+        "Select IDNum, max(HospNum) AS HospNum, max(PatientName) AS PatientName, max(DcrDate) AS DcrDate, "
+        "sum(HospitalAmount) AS HospitalBill, sum(FeeAmount) AS ProfFee, sum(SignedAmount) AS Balance "
+        "From Billing..vwVelkReceivableLines Where DcrDate >= '2026-01-01' And DcrDate < '2026-03-17' And TransDate < '2026-03-17' "
+        "Group By IDNum Having max(Personal) = 1 And sum(SignedAmount) >= 2000 And sum(SignedAmount) > 0"), columns);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(expected.join(u'\n').contains(QStringLiteral("IDNum=") + accounts[i].idNum + QLatin1Char(' '))) << accounts[i].accountNum.toStdString();
+    EXPECT_FALSE(expected.join(u'\n').contains(QStringLiteral("IDNum=") + company + QLatin1Char(' ')));
+
+    auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/MonthlyPersonalAccounts5TUp_CutOff.rpt"));
+    r->relocateTables();
+    r->setParameters({db::Value(QStringLiteral("01/01/2026")), db::Value(QStringLiteral("03/16/2026")), db::Value(QStringLiteral("A")),
+                      db::Value(db::Currency::fromWhole(2000))});
+    r->setConnection(&db.connection());
+    EXPECT_EQ(rowsOf(r->statement(0), columns).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
 } // namespace
