@@ -86,6 +86,13 @@ def admission_query(scope, side, pf, patient_group=False):
               "                                                               WHERE C.AccountNum = V.AccountNum)\n"
               "                                                   OR EXISTS (SELECT 1 FROM Billing..tbVelkMultipleCompanyMaster S\n"
               "                                                              WHERE S.IDNum = V.IDNum)))")
+    # A share is a split admission's, which can always fall to a personal account: the period's
+    # split admissions, a few hundred, are named from the splits rather than the share rows looked
+    # up among every admission of the period.
+    split_period = ("IDNum IN (SELECT M.IDNum FROM Billing..tbVelkMultipleCompanyMaster M\n"
+                    "                                        JOIN Billing..tbVelkMaster V ON V.IDNum = M.IDNum\n"
+                    "                                        WHERE isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
+                    "                                          AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
     sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
     if patient_group:
         lines = (
@@ -102,7 +109,7 @@ def admission_query(scope, side, pf, patient_group=False):
                   " THEN 0 ELSE 1 END\n"
                   "                      FROM Billing..vwVelkCompanyShares S\n"
                   "                      WHERE S.TransDate < " + end + "\n"
-                  "                        AND S." + period + ") X")
+                  "                        AND S." + split_period + ") X")
         carried, summed, group_col = ", L.OutPatient", ",\n                       max(X.OutPatient) AS OutPatient", (
             "                 CASE WHEN B.OutPatient = 1 THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END AS PatientGroup,\n")
     else:

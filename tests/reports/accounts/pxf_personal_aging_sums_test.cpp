@@ -5,6 +5,8 @@
 #include "../../app/report_fixture.h"
 #include "platform/report/report.h"
 #include "support/report_pages.h"
+#include <QRegularExpression>
+#include <string_view>
 
 namespace {
 
@@ -27,6 +29,26 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
     db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, Account1, HospBill1, ProfFee1) "
                                            "Select IDNum, HospNum, 123.45, 10 From Billing..tbVelkMaster Where IDNum = '%1'").arg(split));
     ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", QStringLiteral("IsCompany = 0 AND IDNum = '%1'").arg(split)), 0);
+    // Two more such splits, found by their aging day: one discharged in the afternoon of the
+    // short period's last day, one not discharged (aged from the day it began).
+    const QStringList agedSplits = [&] {
+        QStringList ids;
+        const db::Recordset rs = db.connection().open(QStringLiteral(
+            "Select top 2 V.IDNum From Billing..tbVelkMaster V Where V.IDNum > '%1' "
+            "And Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum) "
+            "And Not Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = V.IDNum) "
+            "And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum) Order By V.IDNum").arg(split));
+        for (const auto& row : rs.rows())
+            ids << row[0].text().trimmed();
+        return ids;
+    }();
+    ASSERT_EQ(agedSplits.size(), 2);
+    db.connection().execute(QStringLiteral("Update Billing..tbVelkMaster Set DcrDate = '2026-03-16 15:30' Where IDNum = '%1'").arg(agedSplits[0]));
+    db.connection().execute(QStringLiteral("Update Billing..tbVelkMaster Set DcrDate = NULL, AdmDate = '2026-02-10 09:00' Where IDNum = '%1'")
+                                .arg(agedSplits[1]));
+    for (const QString& id : agedSplits)
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, Account1, HospBill1, ProfFee1) "
+                                               "Select IDNum, HospNum, 5000, 10 From Billing..tbVelkMaster Where IDNum = '%1'").arg(id));
     struct Side {
         const char* file;
         const char* having;
@@ -76,6 +98,10 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
                     ASSERT_FALSE(want.isEmpty());
                 }
                 EXPECT_EQ(got, want);
+                if (side.file != std::string_view("creditonly") && !start.startsWith(QLatin1String("01/01/1990"))) {
+                    for (const QString& id : agedSplits)
+                        EXPECT_EQ(got.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(id))).size(), 1) << id.toStdString();
+                }
             }
 }
 

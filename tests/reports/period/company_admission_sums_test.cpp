@@ -520,9 +520,33 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
                         "From Billing..vwVelkCompanyIncomeLines Where TransDate >= %1 And TransDate < %2 And AccountNum = '%3' "
                         "Group By PatientType, Company, AccountNum")
              .arg(from, next, company)},
+        // The companies' income files of one patient type name the companies' admissions too:
+        // an account per company (detailed) or a company per class, the lines of the last day in.
+        {"IncomeAll_Inpatient.rpt", {s, e}, {"Company", "AccountNum", "IDNum", "PatientName", "AdmDate", "DcrDate", "Hospital", "Fees", "Income"},
+         QStringLiteral("Select Company, AccountNum, IDNum, PatientName, max(AdmDate) AS AdmDate, max(DcrDate) AS DcrDate, "
+                        "sum(HospitalCharge) AS Hospital, sum(FeeCharge) AS Fees, sum(Income) AS Income "
+                        "From Billing..vwVelkCompanyIncomeLines Where PatientType = 'I' And TransDate >= %1 And TransDate < %2 "
+                        "Group By Company, AccountNum, IDNum, PatientName")
+             .arg(from, next)},
+        {"IncomeAll_Inpatient_Summary.rpt", {s, e}, {"BusinessClass", "Company", "AccountNum", "Accounts", "Hospital", "Fees", "Income"},
+         QStringLiteral("Select BusinessClass, Company, AccountNum, count(DISTINCT IDNum) AS Accounts, sum(HospitalCharge) AS Hospital, "
+                        "sum(FeeCharge) AS Fees, sum(Income) AS Income From Billing..vwVelkCompanyIncomeLines "
+                        "Where PatientType = 'I' And TransDate >= %1 And TransDate < %2 Group By BusinessClass, Company, AccountNum")
+             .arg(from, next)},
+        {"IncomeAll_Outpatient_Summary.rpt", {s, e}, {"BusinessClass", "Company", "AccountNum", "Accounts", "Hospital", "Fees", "Income"},
+         QStringLiteral("Select BusinessClass, Company, AccountNum, count(DISTINCT IDNum) AS Accounts, sum(HospitalCharge) AS Hospital, "
+                        "sum(FeeCharge) AS Fees, sum(Income) AS Income From Billing..vwVelkCompanyIncomeLines "
+                        "Where PatientType = 'O' And TransDate >= %1 And TransDate < %2 Group By BusinessClass, Company, AccountNum")
+             .arg(from, next)},
     };
+    // An in-patient's and an out-patient's charge of a company's account on the period's last day.
+    for (const char* type : {"I", "O"})
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                            "Select top 1 '%1', V.IDNum, 'LB', 432.10, 'D', '2026-03-16 18:45' From Billing..tbVelkMaster V "
+                            "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum Order By V.IDNum")
+                 .arg(QLatin1String(type)));
     for (const Case& c : cases) {
-        SCOPED_TRACE((c.file + QLatin1Char(' ') + c.values[2].toString()).toStdString());
+        SCOPED_TRACE((c.file + QLatin1Char(' ') + (c.values.size() > 2 ? c.values[2].toString() : QString())).toStdString());
         auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + c.file);
         r->relocateTables();
         r->setParameters(c.values);
