@@ -212,6 +212,12 @@ QString bucketSums(const char* balance)
 // @FromDate, @ToDate, @AccountNum, @UserID: each account's balance before the from date, what
 // was charged and paid from it through the to date, and what it owes at the end of that day by
 // age, summed from the lines (the personal accounts as one row). The user's earlier rows go first.
+// Nearly every admission is neither split nor touched in the period: its lines are summed once
+// for the balance alone, the period's charges and payments are read from the period's own lines
+// through the date's index, and what it owed before is the balance less the period's movement
+// (the sums are exact to the amount's four places, so the difference is what a sum of the earlier
+// lines gives). Four figures summed per line and every admission regrouped with the shares took
+// twice as long. The split admissions go through the company sums as the other reports read them.
 void summaryOfAccountsDump(ProcCall& call)
 {
     const char* proc = "sp_VELK_SummaryOfAccounts_Balance_DumpTable";
@@ -222,13 +228,28 @@ void summaryOfAccountsDump(ProcCall& call)
     ProcContext& ctx = call.ctx;
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkSummaryOfAccountsBalance Where UserID = ?"), {user});
     const db::Value f(from), n(next), a(asOf);
-    std::vector<db::Value> binds{db::Value(user), a};
-    const QString sums = companyAdmissionSums(
+    // The unsplit admissions: their balance, the period's lines, their age.
+    std::vector<db::Value> binds{db::Value(user), a, a, n, f, n};
+    const QString unsplit = QStringLiteral(
+        "Select L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, "
+        "Billing.dbo.fnVelkAgingBucket(isnull(V.DcrDate, V.AdmDate), ?) AS Bucket, "
+        "L.Balance - isnull(P.Charges, 0) + isnull(P.Payments, 0) AS BeginBalance, isnull(P.Charges, 0) AS Charges, "
+        "isnull(P.Payments, 0) AS Payments, L.Balance "
+        "From (Select IDNum, sum(SignedAmount) AS Balance From Billing..vwVelkSignedLines Where TransDate < ? Group By IDNum) L "
+        "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
+        "Left Join (Select IDNum, sum(CASE WHEN SignedAmount > 0 THEN SignedAmount ELSE 0 END) AS Charges, "
+        "sum(CASE WHEN SignedAmount < 0 THEN -SignedAmount ELSE 0 END) AS Payments "
+        "From Billing..vwVelkSignedLines Where TransDate >= ? And TransDate < ? Group By IDNum) P On P.IDNum = L.IDNum "
+        // An admission that owes nothing and did not move in the period adds nothing to any
+        // figure or count: a quarter of them, left out before they are sorted by account.
+        "Where (L.Balance <> 0 Or P.Charges <> 0 Or P.Payments <> 0) "
+        "And Not Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = L.IDNum)");
+    const QString split = companyAdmissionSums(
         {{"BeginBalance", "CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END", {f}},
          {"Charges", "CASE WHEN TransDate >= ? And SignedAmount > 0 THEN SignedAmount ELSE 0 END", {f}},
          {"Payments", "CASE WHEN TransDate >= ? And SignedAmount < 0 THEN -SignedAmount ELSE 0 END", {f}},
          {"Balance", "SignedAmount", {}}},
-        QStringLiteral("TransDate < ?"), {n}, a, binds);
+        QStringLiteral("TransDate < ? And IDNum In (Select IDNum From Billing..tbVelkMultipleCompanyMaster)"), {n}, a, binds);
     binds.insert(binds.end(), {n, db::Value(account), db::Value(account)});
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkSummaryOfAccountsBalance (UserID, ReportDate, AccountNum, Company, Admissions, "
@@ -238,12 +259,12 @@ void summaryOfAccountsDump(ProcCall& call)
                  "From (Select isnull(C.Company, 'PERSONAL') AS Company, "
                  "CASE WHEN C.AccountNum IS NULL THEN '' ELSE B.AccountNum END AS AccountKey, "
                  "B.Bucket, B.BeginBalance, B.Charges, B.Payments, B.Balance "
-                 "From (%2) B "
+                 "From (%2 Union All %3) B "
                  "Left Join Build_File..tbCoCompany C On C.AccountNum = B.AccountNum "
                  "Where B.AgingDate < ? And (? = '' Or B.AccountNum = ?)) A "
                  "Group By A.Company, A.AccountKey "
                  "Having sum(A.BeginBalance) <> 0 Or sum(A.Charges) <> 0 Or sum(A.Payments) <> 0 Or sum(A.Balance) <> 0")
-                 .arg(bucketSums("Balance"), sums),
+                 .arg(bucketSums("Balance"), unsplit, split),
              binds);
 }
 

@@ -195,6 +195,68 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryAndBreakdownRowsOweWhatTheCompanyLine
     }
 }
 
+// The Summary of Accounts with the cut-off "Payment" of one day, for an account holding one
+// admission: each line counts on its side of the day's two midnights (before it in what was
+// owed, on it in the day's charges or payments, after it nowhere), and an account paid in full on
+// the day still shows the day's movement though it owes nothing at its end.
+TEST_F(CompanyAdmissionSumsTest, APaymentDaysSummaryPutsEachLineOnItsSideOfTheDay)
+{
+    const QString charge = text(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign = 1 And DrCr = 'D' "
+                                               "Order By RevenueID"));
+    const QString credit = text(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign = -1 And DrCr = 'C' "
+                                               "Order By RevenueID"));
+    const QString hospNum = text(QStringLiteral("Select top 1 HospNum From Billing..tbVelkMaster Order By IDNum"));
+    ASSERT_FALSE(charge.isEmpty());
+    ASSERT_FALSE(credit.isEmpty());
+    ASSERT_FALSE(hospNum.isEmpty());
+    exec(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('ZT01', 'A DAY''S TEST COMPANY', 'X')"));
+    exec(QStringLiteral("Insert Into Billing..tbVelkMaster (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                        "Values ('ZT0000001', '%1', '2026-03-01 08:00', '2026-03-05 10:00', 'ZT01')").arg(hospNum));
+    struct Line {
+        const char* at;
+        const char* side;
+        std::int64_t pesos;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Line> lines;
+        // Owing admissions, what was owed before the day, the day's charges and payments, what
+        // is owed at its end; an empty list for an account that has no row.
+        std::vector<std::int64_t> expected;
+    };
+    const std::vector<Case> cases{
+        {"paid in full on the day",
+         {{"2026-03-15 23:59:59", "D", 1000}, {"2026-03-16 00:00:00", "D", 200}, {"2026-03-16 23:59:59", "C", 1200},
+          {"2026-03-17 00:00:00", "D", 50}},
+         {0, 1000, 200, 1200, 0}},
+        {"owing, nothing on the day", {{"2026-03-01 10:00", "D", 500}, {"2026-03-10 09:00", "C", 100}}, {1, 400, 0, 0, 400}},
+        {"charged on the day alone", {{"2026-03-16 12:00", "D", 300}, {"2026-03-18 12:00", "C", 300}}, {1, 0, 300, 0, 300}},
+        {"paid on the day part of what was owed", {{"2026-03-02 10:00", "D", 900}, {"2026-03-16 08:30", "C", 250}}, {1, 900, 0, 250, 650}},
+        {"owing nothing and quiet on the day", {{"2026-03-01 10:00", "D", 100}, {"2026-03-02 10:00", "C", 100}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where IDNum = 'ZT0000001'"));
+        for (const Line& l : c.lines)
+            exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                                "Values ('I', 'ZT0000001', '%1', %2, '%3', '%4')")
+                     .arg(l.side == std::string_view("C") ? credit : charge)
+                     .arg(l.pesos)
+                     .arg(QLatin1String(l.side), QLatin1String(l.at)));
+        exec(QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '03/16/2026', '03/16/2026 23:59:59.99', '', 'DEMO'"));
+        const db::Recordset rows = db.server().execute(QStringLiteral(
+            "Select Admissions, BeginBalance, Charges, Payments, Balance From Billing..tbVelkSummaryOfAccountsBalance "
+            "Where UserID = 'DEMO' And AccountNum = 'ZT01'")).front();
+        std::vector<std::int64_t> got;
+        for (const auto& row : rows.rows()) {
+            got.push_back(row[0].toInt());
+            for (size_t i = 1; i < row.size(); ++i)
+                got.push_back(row[i].toCurrency().tenThousandths() / 10000);
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // The Summary of Accounts of every account (cut-off "NONE" or "Transaction") and its balance by
 // age, for the whole hospital and for one company holding shares.
 TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLinesOwe)

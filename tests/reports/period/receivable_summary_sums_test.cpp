@@ -70,11 +70,11 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
         }
 }
 
-// The aging of every account at a report date, in detail and summarized: each account's balance
-// summed from its lines posted up to the day, in the bucket of its age.
-TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToInTheBucketOfItsAge)
+// What each admission owes at the end of a day ("%1", mm/dd/yyyy) as its receivable lines add it
+// up, with its account's name and the bucket of its age: the aging at a date, read another way.
+QString owingPerAdmissionAt()
 {
-    const QString perAdmission = QStringLiteral(
+    return QStringLiteral(
         "SELECT A.AccountName, A.AccountNum, A.IDNum, A.PatientName, A.AgingDate, A.Balance, "
         "Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
         "FROM (SELECT AccountName, AccountNum, IDNum, max(PatientName) AS PatientName, "
@@ -83,12 +83,25 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
         "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
         "        AND isnull(DcrDate, AdmDate) < dateadd(day, 1, convert(datetime, '%1', 101)) "
         "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A");
-    QStringList buckets;
-    for (int b = 1; b <= 5; ++b)
-        buckets << QStringLiteral("CASE WHEN Bucket = %1 THEN Balance ELSE 0 END").arg(b);
+}
+
+// The five buckets' sums of what the admissions owe.
+QString owingBucketSums()
+{
     QStringList bucketSums;
     for (int b = 1; b <= 5; ++b)
         bucketSums << QStringLiteral("sum(CASE WHEN Bucket = %1 THEN Balance ELSE 0 END)").arg(b);
+    return bucketSums.join(QStringLiteral(", "));
+}
+
+// The aging of every account at a report date, in detail and summarized: each account's balance
+// summed from its lines posted up to the day, in the bucket of its age.
+TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToInTheBucketOfItsAge)
+{
+    const QString perAdmission = owingPerAdmissionAt();
+    QStringList buckets;
+    for (int b = 1; b <= 5; ++b)
+        buckets << QStringLiteral("CASE WHEN Bucket = %1 THEN Balance ELSE 0 END").arg(b);
     // A day before every line, a day amid them (lines after it left out, ages counted to it), and after all.
     for (const QString& day : {QStringLiteral("01/01/2000"), QStringLiteral("06/30/2025"), QStringLiteral("03/16/2026"),
                               QStringLiteral("12/31/2030")}) {
@@ -102,11 +115,54 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), recordsetRows(detail));
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
-                .arg(perAdmission.arg(day), bucketSums.join(QStringLiteral(", "))));
+                .arg(perAdmission.arg(day), owingBucketSums()));
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), recordsetRows(summary));
         if (day == QLatin1String("03/16/2026")) {
             ASSERT_GT(detail.rows().size(), 3u);
         }
+    }
+}
+
+// The aging summary prints one line per company name: two accounts of one name are one line
+// with both their admissions, an account code the company file does not know is a personal
+// account, and a company whose name sorts first comes first.
+TEST_F(ReceivableSummarySums, TheAgingSummaryPrintsOneLinePerCompanyNameWhateverItsAccounts)
+{
+    const auto busiest = [&](int rank) {
+        return db.scalar(QStringLiteral("Select AccountNum From (Select V.AccountNum, count(*) AS Admissions, "
+                                        "row_number() Over (Order By count(*) desc, V.AccountNum) AS Rank "
+                                        "From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+                                        "Group By V.AccountNum) X Where Rank = %1").arg(rank))
+            .text()
+            .trimmed();
+    };
+    const QString first = busiest(1), second = busiest(2), third = busiest(3);
+    ASSERT_FALSE(third.isEmpty());
+    struct Case {
+        const char* what;
+        QString change;
+    };
+    const Case cases[] = {
+        {"two accounts of one name",
+         QStringLiteral("Update Build_File..tbCoCompany Set Company = (Select Company From Build_File..tbCoCompany Where AccountNum = '%1') "
+                        "Where AccountNum = '%2'").arg(first, second)},
+        {"an account the company file does not know",
+         QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = 'ZZ404' Where AccountNum = '%1'").arg(third)},
+        {"a company renamed to sort first",
+         QStringLiteral("Update Build_File..tbCoCompany Set Company = '  AARDVARK HOLDINGS' Where AccountNum = '%1'").arg(first)},
+    };
+    const QString day = QStringLiteral("03/16/2026");
+    const std::vector<db::Value> values{db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(QString()),
+                                        db::Value(QStringLiteral("HOSPITAL")), db::Value(QStringLiteral("ADDR"))};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.connection().execute(c.change);
+        const db::Recordset summary = db.connection().open(
+            QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
+                .arg(owingPerAdmissionAt().arg(day), owingBucketSums()));
+        ASSERT_GT(summary.rows().size(), 2u);
+        EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)),
+                  recordsetRows(summary));
     }
 }
 
