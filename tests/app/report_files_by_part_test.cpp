@@ -5,7 +5,9 @@
 #include "report_fixture.h"
 #include "platform/report/definition.h"
 #include "support/report_pages.h"
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 using namespace reporttest;
 
@@ -145,6 +147,13 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("ADDR")), text(q.account)}; }},
         {QStringLiteral("../ZUVA/DailyCharges_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("../ZUVA/DailyChargesBC_HMO.rpt"), [&](const Request& q) { return chargesValues(q); }},
+        {QStringLiteral("TalvereFoundation_withCutOff_Details.rpt"),
+         [&](const Request& q) { return statementValues(q, text(QStringLiteral("KORVANE"))); }},
+        {QStringLiteral("OverAllStatementOfAccountAll_CutOff.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(QString()), text(q.begin), text(q.end), text(QStringLiteral("J")), text(QStringLiteral("ADDR")),
+                                           text(QStringLiteral("A CLERK"))};
+         }},
     };
     const Request requests[] = {{QString(), QStringLiteral("A"), QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026")},
                                 {QString(), QStringLiteral("I"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
@@ -316,6 +325,148 @@ TEST_F(ReportFilesByPart, TheTransactionReportsByRevenueSumEachCodeAsItsLinesAdd
             EXPECT_EQ(got.join(QLatin1Char('\n')).contains(QLatin1String("ZQ|ZQ|1.00|150.25|0.00|150.25")), q.selfPay == QLatin1String("N"));
         }
     }
+}
+
+// Talvere's detailed statement lists an admission's lines by the minute they were posted; lines
+// of one minute print in the order they were posted, and a split account's share, dated on the
+// admission's minute, after the lines of that minute. Read a company at a time the lines come
+// through other indexes than read whole, so that nothing but that order may decide.
+TEST_F(ReportFilesByPart, TalveresDetailedStatementListsLinesOfOneMinuteInPostingOrderAndTheShareAfterThem)
+{
+    const QString split = db.scalar(QStringLiteral("Select min(M.IDNum) From Billing..tbVelkMultipleCompanyMaster M "
+                                                   "Join Billing..tbVelkMaster V On V.IDNum = M.IDNum "
+                                                   "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum")).text().trimmed();
+    ASSERT_FALSE(split.isEmpty()) << "the demo splits a company's account";
+    const QString account = db.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(split)).text().trimmed();
+    const QString companyName =
+        db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(account)).text().trimmed();
+    // Posted in the admission's minute, in an order that is neither the codes' nor the amounts'.
+    const struct {
+        const char* code;
+        const char* amount;
+        const char* side;
+    } posted[] = {{"RB", "300", "D"}, {"PY", "50", "C"}, {"CS", "120", "D"}, {"LB", "75", "D"}};
+    for (const auto& p : posted)
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
+                                               "Amount, DrCr, TransDate) Select 'I', IDNum, HospNum, 'SAMEMINUTE', '%1', %2, '%3', AdmDate "
+                                               "From Billing..tbVelkMaster Where IDNum = '%4'")
+                                    .arg(QLatin1String(p.code), QLatin1String(p.amount), QLatin1String(p.side), split));
+    // The admission's lines in posting order, the primary company's share after the lines posted
+    // up to the admission's minute.
+    QStringList expected;
+    const QDateTime admitted = db.scalar(QStringLiteral("Select AdmDate From Billing..tbVelkMaster Where IDNum = '%1'").arg(split)).toDate();
+    bool shared = false;
+    const db::Recordset lines = db.connection().open(
+        QStringLiteral("Select RevenueID, TransDate From Billing..tbVelkTransactions Where IDNum = '%1' Order By TransDate, LineID").arg(split));
+    for (const auto& row : lines.rows()) {
+        if (!shared && row[1].toDate() > admitted) {
+            expected << QStringLiteral("SHARE");
+            shared = true;
+        }
+        expected << row[0].text().trimmed();
+    }
+    if (!shared)
+        expected << QStringLiteral("SHARE");
+    for (const QString& company : {QString(), account}) {
+        SCOPED_TRACE(company.toStdString());
+        auto r = report::Report::open(sourceReportFiles() + QStringLiteral("/common/TalvereFoundation_withCutOff_Details.rpt"));
+        r->relocateTables();
+        r->setParameters(statementValues({company, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
+                                         db::Value(QStringLiteral("KORVANE"))));
+        r->setConnection(&db.connection());
+        const QString text = laidOut(*r, true);
+        // The codes printed under the admission in its primary company's group (the other
+        // companies' groups hold their shares of it).
+        QStringList printed;
+        bool inCompany = false, under = false;
+        for (const QString& line : allText(*r->document()).split(QLatin1Char('\n'))) {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            if (line.startsWith(companyName + QStringLiteral(" (") + account + QLatin1Char(')')))
+                inCompany = true;
+            else if (line.startsWith(companyName + QLatin1Char(':')))
+                inCompany = false;
+            else if (line.contains(QStringLiteral("Adm. # %1,").arg(split)))
+                under = inCompany;
+            else if (line.startsWith(QStringLiteral("Balance of %1:").arg(split)))
+                under = false;
+            else if (under && cells.size() == 5 && QDate::fromString(cells[0], QStringLiteral("MM/dd/yyyy")).isValid())
+                printed << cells[1];
+        }
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(printed.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    }
+}
+
+// The overall statement of the personal accounts at the end of the period: each patient's own
+// accounts discharged in the period, with what their lines posted up to the end of its last day
+// come to, those that owe, by hospital number. Read a run of hospital numbers at a time; a patient
+// whose name sorts last but whose number sorts first, and one the other way round, stand where
+// their numbers put them; a payment after the end leaves its account owed, one on the last day
+// settles it.
+TEST_F(ReportFilesByPart, OverallPersonalStatementAtTheEndListsWhatEachPatientsAccountsOweByHospitalNumber)
+{
+    const QString start = QStringLiteral("01/01/2025"), end = QStringLiteral("02/28/2026");
+    const QString period = QStringLiteral("V.DcrDate >= '2025-01-01' And V.DcrDate < '2026-03-01' "
+                                          "And Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum)");
+    // Move the first and the last patient by name to runs of numbers at either end.
+    auto patientOf = [&](const char* pick) {
+        return db.scalar(QStringLiteral("Select V.HospNum From Billing..tbVelkMaster V Join Patient_Data..tbMaster M On M.HospNum = V.HospNum "
+                                        "Where %1 Order By M.LastName %2, M.FirstName %2, V.HospNum").arg(period, QLatin1String(pick)))
+            .text().trimmed();
+    };
+    const QString firstByName = patientOf("Asc"), lastByName = patientOf("Desc");
+    ASSERT_NE(firstByName, lastByName);
+    for (const auto& [from, to] : {std::pair{firstByName, QStringLiteral("9999") + firstByName.right(4)},
+                                   std::pair{lastByName, QStringLiteral("0000") + lastByName.right(4)}})
+        for (const char* update : {"Update Patient_Data..tbMaster Set HospNum = '%2' Where HospNum = '%1'",
+                                   "Update Billing..tbVelkMaster Set AccountNum = '%2' Where AccountNum = '%1'",
+                                   "Update Billing..tbVelkMaster Set HospNum = '%2' Where HospNum = '%1'",
+                                   "Update Billing..tbVelkTransactions Set HospNum = '%2' Where HospNum = '%1'"})
+            db.connection().execute(QString::fromLatin1(update).arg(from, to));
+    // Two accounts that owe at the end: one paid in full the day after, one on the last day.
+    const db::Recordset owing = db.connection().open(QStringLiteral(
+        "Select V.IDNum, (Select sum(L.SignedAmount) From Billing..vwVelkReceivableLineFigures L Where L.IDNum = V.IDNum "
+        "And L.TransDate < '2026-03-01') As Balance From Billing..tbVelkMaster V Where %1 "
+        "And (Select sum(L.SignedAmount) From Billing..vwVelkReceivableLineFigures L Where L.IDNum = V.IDNum And L.TransDate < '2026-03-01') > 0 "
+        "Order By V.IDNum").arg(period));
+    ASSERT_GE(owing.rows().size(), 2u) << "the demo has personal accounts that owe";
+    const QString paidAfter = owing.rows()[0][0].text().trimmed(), paidOnTheDay = owing.rows()[1][0].text().trimmed();
+    for (const auto& [idNum, balance, day] : {std::tuple{paidAfter, owing.rows()[0][1], QStringLiteral("03/01/2026 08:00")},
+                                              std::tuple{paidOnTheDay, owing.rows()[1][1], QStringLiteral("02/28/2026 23:30")}})
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, "
+                                               "DrCr, TransDate) Select 'I', IDNum, HospNum, 'SETTLE', 'PY', %1, 'C', convert(datetime, '%2', 101) "
+                                               "From Billing..tbVelkMaster Where IDNum = '%3'")
+                                    .arg(balance.toCurrency().twoDecimals(), day, idNum));
+    // Each personal account's receivable lines up to the end, by hospital number.
+    const db::Recordset expected = db.connection().open(QStringLiteral(
+        "Select HospNum, IDNum, sum(HospitalCharge + FeeCharge), sum(Credit), sum(PHIC), sum(SignedAmount) "
+        "From Billing..vwVelkReceivableLines Where DcrDate >= '2025-01-01' And DcrDate < '2026-03-01' And Personal = 1 "
+        "And TransDate < '2026-03-01' Group By HospNum, IDNum Having sum(SignedAmount) <> 0 Order By HospNum, IDNum"));
+    QStringList want;
+    for (const auto& row : expected.rows())
+        want << QStringList{row[1].text().trimmed(), row[2].toCurrency().twoDecimals(), row[3].toCurrency().twoDecimals(),
+                            row[4].toCurrency().twoDecimals(), row[5].toCurrency().twoDecimals()}
+                    .join(QLatin1Char('|'));
+    ASSERT_GE(want.size(), 3);
+    ASSERT_TRUE(expected.rows().front()[0].text().startsWith(QLatin1String("0000"))) << "the patient last by name, numbered first, owes";
+
+    auto r = report::Report::open(sourceReportFiles() + QStringLiteral("/common/OverAllStatementOfAccountAll_CutOff.rpt"));
+    r->relocateTables();
+    r->setParameters({db::Value(QString()), db::Value(start), db::Value(end), db::Value(QStringLiteral("J")),
+                      db::Value(QStringLiteral("12 Rizal Street")), db::Value(QStringLiteral("A CLERK"))});
+    r->setConnection(&db.connection());
+    EXPECT_FALSE(laidOut(*r, true).isEmpty());
+    QStringList got;
+    for (const auto& row : r->detailGrid().rows)
+        got << QStringList{row[0].value.text().trimmed(), row[4].value.toCurrency().twoDecimals(), row[5].value.toCurrency().twoDecimals(),
+                           row[6].value.toCurrency().twoDecimals(), row[7].value.toCurrency().twoDecimals()}
+                   .join(QLatin1Char('|'));
+    EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), want.join(QLatin1Char('\n')).toStdString());
+    auto listed = [&](const QString& idNum) {
+        return std::any_of(got.begin(), got.end(), [&](const QString& line) { return line.startsWith(idNum + QLatin1Char('|')); });
+    };
+    EXPECT_TRUE(listed(paidAfter)) << "paid after the end, still owed at it";
+    EXPECT_FALSE(listed(paidOnTheDay)) << "paid in full on the last day";
 }
 
 } // namespace
