@@ -616,11 +616,19 @@ int main(int argc, char** argv)
                 if (!ptype.isEmpty() && n == QLatin1String("patienttype"))
                     values[i] = db::Value(ptype);
             }
+            // A subreport's parameter named as one of the report's own takes what the report was
+            // given (the dialogs pass one company to both); the others go by their names.
+            const auto& mainParams = parsed->definition().params;
             std::map<QString, std::vector<db::Value>> subValues;
             for (const auto& sub : parsed->definition().subreports) {
                 std::vector<db::Value> sv;
-                for (const auto& p : sub->params)
-                    sv.push_back(byName(keys, file, p));
+                for (const auto& p : sub->params) {
+                    std::optional<db::Value> shared;
+                    for (size_t i = 0; i < mainParams.size() && i < values.size(); ++i)
+                        if (mainParams[i].name.compare(p.name, Qt::CaseInsensitive) == 0 && !values[i].text().isEmpty())
+                            shared = values[i];
+                    sv.push_back(shared ? *shared : byName(keys, file, p));
+                }
                 subValues[sub->name] = sv;
             }
             QStringList prepare;
