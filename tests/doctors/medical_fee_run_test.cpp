@@ -285,4 +285,87 @@ TEST_F(MedicalFeeRunTest, TheBalancesAreEachAdmissionsDoctorBalanceAsItStandsNow
               outstanding);
 }
 
+
+// The doctors' files read the doctors' lines of the period's days, whole days: a line at the
+// first moment of the starting day and one at the last second of the ending day are in, one a
+// second before the start and one at midnight after the end are out, and a hospital line of the
+// same admission under the doctor's code is no doctor's line. A month ahead of the demo's lines,
+// so the admission's doctor has no other line in it; a payment to the doctor in the middle.
+TEST_F(MedicalFeeRunTest, TheDoctorsFilesReadTheDoctorsLinesOfThePeriodsWholeDays)
+{
+    const S idNum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text().trimmed();
+    const S doctor = db.scalar(QStringLiteral("Select min(DoctorID) From Build_File..tbCoDoctor")).text().trimmed();
+    const S fee = db.scalar(QStringLiteral("Select top 1 T.RevenueID From Billing..tbVelkTransactions T "
+                                           "Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
+                                           "Where T.DrCr = 'P' And isnull(R.Sign, 0) >= 0 Order By T.RevenueID"))
+                      .text();
+    const S payment = db.scalar(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign < 0 Order By RevenueID")).text();
+    const S charge = db.scalar(QStringLiteral("Select top 1 RevenueID From Billing..tbVelkTransactions Where DrCr = 'D' Order By RevenueID")).text();
+    ASSERT_FALSE(idNum.isEmpty());
+    ASSERT_FALSE(doctor.isEmpty());
+    ASSERT_FALSE(fee.isEmpty());
+    ASSERT_FALSE(payment.isEmpty());
+    ASSERT_FALSE(charge.isEmpty());
+    ASSERT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where TransDate >= '2031-04-01'")).toInt(), 0);
+    struct Line {
+        const char* code;
+        const char* side;
+        const char* amount;
+        const char* when;
+    };
+    const Line lines[] = {
+        {"fee", "P", "100.01", "2031-05-01 00:00:00"},     // the first moment of the starting day
+        {"fee", "P", "200.02", "2031-05-31 23:59:59"},     // the last second of the ending day
+        {"fee", "P", "400.04", "2031-06-01 00:00:00"},     // midnight after the ending day
+        {"fee", "P", "800.08", "2031-04-30 23:59:59"},     // a second before the starting day
+        {"charge", "D", "1600.16", "2031-05-15 10:00:00"}, // the hospital's, under the doctor's code
+        {"payment", "P", "50.00", "2031-05-20 10:00:00"},  // paid to the doctor
+    };
+    for (const Line& l : lines) {
+        const S code = S(l.code) == QLatin1String("fee") ? fee : S(l.code) == QLatin1String("payment") ? payment : charge;
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, "
+                                               "DrCr, TransDate) Select 'I', IDNum, HospNum, '%2', '%3', %4, '%5', '%6' "
+                                               "From Billing..tbVelkMaster Where IDNum = '%1'")
+                                    .arg(idNum, code, doctor, S(l.amount), S(l.side), S(l.when)));
+    }
+    const S start = QStringLiteral("05/01/2031"), end = QStringLiteral("05/31/2031");
+    struct Case {
+        const char* file;
+        QStringList values;
+        const char* amount; // the column summed
+        int rows;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"DoctorsReport.rpt", {"", start, end, "H", "A"}, "Amount", 1, "300.03"},
+        {"DoctorsReport_WBalances.rpt", {"", start, end, "H", "A"}, "Amount", 1, "300.03"},
+        {"DoctorsReportDetailed.rpt", {"", start, end, "H", "A"}, "Amount", 2, "300.03"},
+        {"DoctorsReportDetailed_WBalances.rpt", {"", start, end, "H", "A"}, "Amount", 2, "300.03"},
+        {"DoctorsPFAccountLedger.rpt", {"", start, end, "", ""}, "Net", 3, "250.03"},
+        {"DoctorsPFAccountLedger.rpt", {doctor, start, end, "", ""}, "Payment", 3, "50.00"},
+        {"DoctorsPayment.rpt", {"", start, end, "1", "", ""}, "Amount", 1, "50.00"},
+        {"DoctorsPayment.rpt", {doctor, start, end, "2", "", ""}, "Amount", 1, "300.03"},
+        {"DoctorsPaymentDetail.rpt", {"", start, end, "1", "", ""}, "Amount", 1, "50.00"},
+        {"DoctorsPaymentDetail.rpt", {"", start, end, "2", "", ""}, "Amount", 2, "300.03"},
+        {"DoctorsPaymentSummary.rpt", {"", start, end, "1", "", ""}, "Amount", 1, "50.00"},
+        {"DoctorsPaymentSummary.rpt", {"", start, end, "2", "", ""}, "Amount", 1, "300.03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((S(c.file) + QLatin1Char(' ') + c.values.join(QLatin1Char(','))).toStdString());
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(c.file));
+        r->relocateTables();
+        std::vector<db::Value> v;
+        for (const S& x : c.values)
+            v.emplace_back(x);
+        r->setParameters(v);
+        r->setConnection(&db.connection());
+        const db::Recordset rs = db.server().execute(r->statement(0)).front();
+        EXPECT_EQ(static_cast<int>(rs.rows().size()), c.rows);
+        db::Currency total;
+        for (const auto& row : rs.rows())
+            total += row[static_cast<size_t>(rs.fieldIndex(QLatin1String(c.amount)))].toCurrency();
+        EXPECT_EQ(total.twoDecimals().toStdString(), c.total);
+    }
+}
+
 } // namespace
