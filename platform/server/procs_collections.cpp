@@ -7,6 +7,8 @@
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
+#include <algorithm>
+#include <vector>
 
 namespace server {
 namespace {
@@ -167,14 +169,27 @@ void insertUnpaidBills(ProcCall& call)
                        "Join Billing..tbVelkMaster V On V.IDNum = E.IDNum "
                        "Left Join Patient_Data..tbMaster M On M.HospNum = V.HospNum Where ") + accountRule,
         binds);
-    for (const auto& r : bills.rows()) {
-        const QString idnum = r[0].text().trimmed();
-        const db::Currency owed = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).hospitalBalance());
-        if (!owed.isPositive())
+    // The balances are read in the order of the admission numbers, so that each admission's
+    // lines are found beside the last one's in their index rather than anywhere in it; the
+    // bills are then written in the order they were found.
+    const auto& rows = bills.rows();
+    std::vector<size_t> byNumber(rows.size());
+    std::vector<QString> idnums(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        byNumber[i] = i;
+        idnums[i] = rows[i][0].text().trimmed();
+    }
+    std::sort(byNumber.begin(), byNumber.end(), [&](size_t a, size_t b) { return idnums[a] < idnums[b]; });
+    std::vector<db::Currency> owed(rows.size());
+    for (const size_t i : byNumber)
+        owed[i] = db::Currency::fromTenThousandths(accountBalance(ctx, idnums[i]).hospitalBalance());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!owed[i].isPositive())
             continue;
+        const auto& r = rows[i];
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkUnpaidBills (EmployeeID, IDNum, HospNum, PxName, AccountNum, "
                                 "DcrDate, Amount, Include) Values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                 {employee, idnum, r[1], r[4], r[2], r[3], owed});
+                 {employee, idnums[i], r[1], r[4], r[2], r[3], owed[i]});
     }
 }
 

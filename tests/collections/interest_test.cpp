@@ -189,6 +189,34 @@ TEST_F(InterestTest, OneClerksFillLeavesAnothersListAlone)
     EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")).size(), 2);
 }
 
+// Admissions discharged in the reverse order of their numbers: each bill keeps its own balance,
+// discharge day and patient, and one paid up among them stays out.
+TEST_F(InterestTest, EachBillKeepsItsOwnBalanceWhateverTheOrderOfDischarge)
+{
+    admission("399519", hospNum, "1999-03-02 10:00:00");
+    admission("399518", hospNum, "1999-03-03 10:00:00");
+    admission("399517", hospNum, "1999-03-04 10:00:00");
+    line("399519", "RB", "D", "19.19");
+    line("399518", "RB", "D", "18.18");
+    line("399518", "PY", "C", "18.18");
+    line("399517", "RB", "D", "17.17");
+    line("399517", "LB", "D", "0.01");
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    QStringList stored;
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select IDNum, HospNum, convert(varchar(10), DcrDate, 101) As Discharged, Amount From Billing..tbVelkUnpaidBills "
+        "Where EmployeeID = 'DEMO' Order By IDNum"));
+    for (; !rs.eof(); rs.moveNext())
+        stored << QStringLiteral("%1 %2 %3 %4").arg(rs["IDNum"].text(), rs["HospNum"].text(), rs["Discharged"].text(),
+                                                    rs["Amount"].toCurrency().twoDecimals());
+    const QString h = QLatin1Char(' ') + hospNum + QLatin1Char(' ');
+    EXPECT_EQ(stored.join(u'\n').toStdString(),
+              QStringList({"399501" + h + "03/05/1999 1234.50", "399505" + h + "03/31/1999 300.00", "399517" + h + "03/04/1999 17.18",
+                           "399519" + h + "03/02/1999 19.19"})
+                  .join(u'\n')
+                  .toStdString());
+}
+
 TEST_F(InterestTest, TheChargeRefusesWhatWouldPostAWrongLineAndChargesAMonthOnce)
 {
     auto charge = [&](const char* id, const char* interest, const char* date = "06/30/2026") {
