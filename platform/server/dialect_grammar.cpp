@@ -2100,6 +2100,19 @@ struct Grammar {
         if (c.word("SELECT")) {
             Select s = select(c);
             coerce(s);
+            // A quoted value takes its column's type as in a VALUES row: a date written as the
+            // office writes it is stored as a date, not as the text it was written, which every
+            // comparison with stored dates would misread. Where a star stands, no item's column
+            // is known.
+            for (Core& b : s.branches) {
+                const bool starred = std::any_of(b.items.begin(), b.items.end(), [](const Item& it) {
+                    return it.e.k == Expr::K::Star ||
+                           (it.e.k == Expr::K::Name && !it.e.name.empty() && it.e.name.back().t.text == QLatin1String("*"));
+                });
+                for (size_t p = 0; !starred && p < b.items.size() && p < static_cast<size_t>(types.size()); ++p)
+                    if (b.items[p].e.leaf(TokKind::String))
+                        coerceFor(types[static_cast<qsizetype>(p)], b.items[p].e);
+            }
             write(s, out);
             return;
         }

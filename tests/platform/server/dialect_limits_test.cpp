@@ -84,6 +84,40 @@ TEST_F(EngineTest, UpdateFromTwoJoinsAndInsertSelect)
               show(Rows{{str("N000125"), str("000125"), Value::currency(12.5)}}));
 }
 
+// A quoted date an INSERT ... SELECT writes into a date column is stored as the date a VALUES
+// row stores, whichever way the office writes it and in each branch of a UNION: stored as the
+// text it was written, a day in March sorted before every stored date of the year.
+TEST_F(EngineTest, InsertSelectStoresAQuotedDateAsItsColumnsDate)
+{
+    srv->execute(QStringLiteral("INSERT INTO Billing..tbVelkMaster (IDNum, TransDate) VALUES ('V1', '03/01/2026 08:30')"));
+    const struct {
+        const char* statement;
+        QStringList ids;
+    } cases[] = {
+        {"INSERT INTO Billing..tbVelkMaster (IDNum, HospNum, TransDate) SELECT 'S1', HospNum, '03/01/2026 08:30' "
+         "FROM Patient_Data..tbMaster WHERE LastName = 'SMITH'",
+         {"S1"}},
+        {"INSERT INTO Billing..tbVelkMaster (IDNum, TransDate) SELECT 'S2', '2026-03-01 08:30:00'", {"S2"}},
+        {"INSERT INTO Billing..tbVelkMaster (IDNum, TransDate, Amount) SELECT 'U1', '03/01/2026 08:30', '1.5' "
+         "UNION ALL SELECT 'U2', '3/1/2026 8:30 AM', '2.5'",
+         {"U1", "U2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        srv->execute(QString::fromLatin1(c.statement));
+        Rows stored;
+        for (const QString& id : c.ids)
+            stored.push_back({str(id)});
+        const QString ids = QStringLiteral("'") + c.ids.join(QStringLiteral("', '")) + QStringLiteral("'");
+        EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where TransDate = (Select TransDate from Billing..tbVelkMaster "
+                                           "where IDNum = 'V1') and IDNum in (%1) order by IDNum").arg(ids))),
+                  show(stored));
+        EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where TransDate > '2026-02-28' and TransDate < '2026-03-02' "
+                                           "and IDNum in (%1) order by IDNum").arg(ids))),
+                  show(stored));
+    }
+}
+
 // The statements SQLite holds prepared for the server, by their SQL, with how often each ran.
 std::map<QString, int> preparedStatements(sqlite3* db)
 {
