@@ -1266,8 +1266,25 @@ bool Report::startsNewGroup(size_t from) const
     const GroupDef& g = m_def->groups.front();
     const int col = m_data.front().fieldIndex(g.by);
     const auto& rows = m_data.front().rows();
-    const int c = compareValues(rows[static_cast<size_t>(m_order[from])][static_cast<size_t>(col)],
-                                rows[static_cast<size_t>(m_order[from - 1])][static_cast<size_t>(col)]);
+    const db::Value& first = rows[static_cast<size_t>(m_order[from])][static_cast<size_t>(col)];
+    const db::Value& last = rows[static_cast<size_t>(m_order[from - 1])][static_cast<size_t>(col)];
+    const int c = compareValues(first, last);
+    if (g.order == GroupDef::Order::Original) {
+        // Parts in the statement's order come as the list gives them, which only the list's
+        // own statement can have sorted: all that shows here is a part going on with the last
+        // part's group. The server takes texts for equal without their trailing blanks, so
+        // its statement may have ordered such a value among the other's lines: the same group.
+        if (c == 0)
+            return false;
+        if (first.isNumber() || first.isDate() || last.isNumber() || last.isDate())
+            return true;
+        auto withoutTrailingBlanks = [](QString t) {
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        };
+        return withoutTrailingBlanks(first.text()).compare(withoutTrailingBlanks(last.text()), Qt::CaseInsensitive) != 0;
+    }
     return g.order == GroupDef::Order::Descending ? c < 0 : c > 0;
 }
 

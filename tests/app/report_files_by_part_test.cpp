@@ -3,6 +3,7 @@
 // prints with its lines read in one statement (the file as it was before it had parts), for
 // every account and for one, whatever the order of the companies' names and codes.
 #include "report_fixture.h"
+#include "platform/db/quote.h"
 #include "platform/report/definition.h"
 #include "support/report_pages.h"
 #include <algorithm>
@@ -105,6 +106,15 @@ std::vector<db::Value> revenueValues(const RevenueRequest& q)
     return v;
 }
 
+// The account's ledgers: period, account, business class, headings, signatory and user.
+std::vector<db::Value> ledgerValues(const Request& q, const QString& businessClass = {})
+{
+    std::vector<db::Value> v{db::Value(q.begin), db::Value(q.end), db::Value(q.account), db::Value(businessClass)};
+    for (const char* t : {"KORVANE MEDICAL CENTER", "12 Rizal Street", "A COMPANY", "A SIGNATORY", "A CLERK", "DEMO"})
+        v.emplace_back(QLatin1String(t));
+    return v;
+}
+
 TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
 {
     // A company whose name sorts before another's though its code sorts after, holding a share
@@ -154,6 +164,8 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
              return std::vector<db::Value>{text(QString()), text(q.begin), text(q.end), text(QStringLiteral("J")), text(QStringLiteral("ADDR")),
                                            text(QStringLiteral("A CLERK"))};
          }},
+        {QStringLiteral("AccountLedgerReport.rpt"), [](const Request& q) { return ledgerValues(q); }},
+        {QStringLiteral("AccountLedgerReport_TransDate.rpt"), [](const Request& q) { return ledgerValues(q); }},
     };
     const Request requests[] = {{QString(), QStringLiteral("A"), QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026")},
                                 {QString(), QStringLiteral("I"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
@@ -183,6 +195,77 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
             auto single = open(whole.fileName());
             EXPECT_EQ(byPart, laidOut(*single, false));
             EXPECT_GT(single->detailGrid().rows.size(), 0u);
+        }
+    }
+}
+
+// The ledgers print their lines in the statement's order: by company name, then code, the
+// personal accounts where their name sorts. Read a company at a time, they take the companies in
+// the order of their list; where that cannot give the statement's order (two accounts under one
+// name, a company named as the personal accounts with a code among theirs) they are read whole.
+// Either way they print what the file printed with its lines read in one statement.
+TEST_F(ReportFilesByPart, TheLedgersReadByCompanyKeepTheStatementsOrderWhateverTheNames)
+{
+    auto& c = db.connection();
+    const QString first = db.scalar(QStringLiteral("Select min(AccountNum) From Build_File..tbCoCompany")).text().trimmed();
+    const QString last = db.scalar(QStringLiteral("Select max(AccountNum) From Build_File..tbCoCompany")).text().trimmed();
+    const QString firstName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(first)).text();
+    const QString lastName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(last)).text();
+    // An admission of the personal accounts, moved to a company named as they are.
+    const QString personal = db.scalar(QStringLiteral("Select min(V.IDNum) From Billing..tbVelkMaster V Where V.AccountNum Not In "
+                                                      "(Select AccountNum From Build_File..tbCoCompany) And Exists (Select 1 From "
+                                                      "Billing..tbVelkTransactions T Where T.IDNum = V.IDNum)")).text().trimmed();
+    ASSERT_FALSE(personal.isEmpty());
+    const QString personalAccount =
+        db.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(personal)).text().trimmed();
+    struct Case {
+        const char* what;
+        QStringList change, undo;
+        QString account, businessClass;
+    };
+    const Case cases[] = {
+        {"the last company renamed to sort first",
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = ' aaa first' Where AccountNum = '%1'").arg(last)},
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(lastName), last)}},
+        {"two accounts under one name",
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(firstName), last)},
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(lastName), last)}},
+        {"a company named as the personal accounts, its code sorting before theirs",
+         {QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('0', 'Personal', 'CORP')"),
+          QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = '0' Where IDNum = '%1'").arg(personal)},
+         {QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = '%1' Where IDNum = '%2'").arg(personalAccount, personal),
+          QStringLiteral("Delete From Build_File..tbCoCompany Where AccountNum = '0'")}},
+        {"one company", {}, {}, first},
+        {"the personal accounts", {}, {}, QStringLiteral("PERSONAL")},
+        {"one patient's own account", {}, {}, personalAccount},
+        {"one business class", {}, {}, {}, QStringLiteral("EMP")},
+    };
+    QTemporaryDir before;
+    for (const QString& file : {QStringLiteral("AccountLedgerReport.rpt"), QStringLiteral("AccountLedgerReport_TransDate.rpt")}) {
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile whole(before.filePath(file));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+        whole.close();
+        for (const Case& k : cases) {
+            SCOPED_TRACE((file + QLatin1Char(' ') + QLatin1String(k.what)).toStdString());
+            for (const QString& sql : k.change)
+                c.execute(sql);
+            const Request q{k.account, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")};
+            auto open = [&](const QString& path) {
+                auto r = report::Report::open(path);
+                r->relocateTables();
+                r->setParameters(ledgerValues(q, k.businessClass));
+                r->setConnection(&c);
+                return r;
+            };
+            auto single = open(whole.fileName());
+            const QString expected = laidOut(*single, false);
+            EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/") + file), true), expected);
+            EXPECT_GT(single->detailGrid().rows.size(), 0u);
+            for (const QString& sql : k.undo)
+                c.execute(sql);
         }
     }
 }

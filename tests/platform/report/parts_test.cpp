@@ -16,7 +16,7 @@ namespace {
 
 // Companies' lines by company and admission: a header that totals its group, a running sum
 // over the whole report and one per company, the page count in the footer, pages small enough
-// that groups run over page breaks. %1 is the order of the parts' list.
+// that groups run over page breaks. %1 is the order of the parts' list, %2 the groups' order.
 const char* kCompaniesReport = R"([report]
 title = Lines by Company
 paper = 5x4in
@@ -46,9 +46,11 @@ left: {Hospital.Name} | right: {running Amount:#,##0.00}
 headings
 [group header Company]
 by = Company
+order = %2
 left, bold: {Company} ({AccountNum}): {count:plural line/lines}, {sum Amount:#,##0.00}
 [group header Admission]
 by = IDNum
+order = %2
 left, italic: {IDNum}
 [detail]
 Patient: {Patient} | Amount: {Amount:#,##0.00} | Running: {running Amount:#,##0.00} | Company: {running Amount by Company:#,##0.00}
@@ -89,7 +91,7 @@ public:
 
     std::unique_ptr<report::Report> open(const QString& listOrder = QStringLiteral("Company"), const QString& account = {})
     {
-        auto r = report::Report::open(write("Companies.rpt", QString::fromUtf8(kCompaniesReport).arg(listOrder)));
+        auto r = report::Report::open(write("Companies.rpt", QString::fromUtf8(kCompaniesReport).arg(listOrder, groupOrder)));
         r->relocateTables();
         r->setParameters({db::Value(account)});
         r->setConnection(embedded.get());
@@ -108,6 +110,7 @@ public:
 
     std::shared_ptr<server::Server> srv;
     std::unique_ptr<server::EmbeddedConnection> embedded;
+    QString groupOrder = QStringLiteral("ascending");
 };
 
 } // namespace
@@ -228,6 +231,45 @@ TEST_F(ReportParts, PartsOutOfOrderOrSharingAGroupReadTheReportWhole)
     }
 }
 
+// Groups in the statement's order take the parts as the list gives them, sorted as the
+// statement sorts. A part that goes on with the last part's group makes the report read whole:
+// two accounts under one name, or names apart only by trailing blanks, which the server takes
+// for equal and so may have ordered among each other's lines.
+TEST_F(ReportParts, GroupsInTheStatementsOrderTakeThePartsAsListed)
+{
+    groupOrder = QStringLiteral("original");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> companies;
+        bool readWhole;
+    };
+    const Case cases[] = {
+        {"names in mixed case, listed as the statement sorts them",
+         {{"C3", "CEBU PORTS"}, {"A1", "ALPHA MINING"}, {"B2", "bravo foods"}, {"D4", "DELTA WATER"}},
+         false},
+        {"two accounts under one name", {{"A1", "ALPHA"}, {"B2", "ALPHA"}, {"C3", "CHARLIE"}}, true},
+        {"names apart only by trailing blanks", {{"A1", "ALPHA"}, {"B2", "alpha  "}, {"C3", "CHARLIE"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        srv->execute("DELETE FROM Billing..tbPartLines");
+        srv->execute("DELETE FROM Billing..tbPartCompanies");
+        int n = 0;
+        for (const auto& [account, name] : c.companies) {
+            company(QLatin1String(account), QLatin1String(name), 3 + n % 2, 5 + n);
+            ++n;
+        }
+        const QString expected = documentText(*open()->document());
+        auto r = open();
+        db::TraceRecorder trace(embedded->trace());
+        EXPECT_EQ(inParts(*r), expected);
+        const std::vector<QString> texts = trace.texts();
+        const bool wholeRead =
+            std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); });
+        EXPECT_EQ(wholeRead, c.readWhole);
+    }
+}
+
 TEST_F(ReportParts, APartThatFailsLeavesNothingHalfRead)
 {
     for (int i = 0; i < 6; ++i)
@@ -281,7 +323,8 @@ left: {Amount}
     const Case cases[] = {
         {"no key", "{part}", "query = SELECT AccountNum FROM {table}", "", "", "it needs \"key = <column>\""},
         {"no place for the part", "1 = 1", list, "", "", "needs \"{part}\""},
-        {"groups in the statement's order", "{part}", list, "order = original", "", "a first group in sorted order"},
+        {"a sorted group under one in the statement's order", "{part}", list, "order = original\n[group header Amount]\nby = Amount", "",
+         "the groups under it in that order too"},
         {"a grand total on the first page", "{part}", list, "", "[report header]\nleft: {sum Amount}", "report header totals"},
         {"a total in the page footer", "{part}", list, "", "[page footer]\nleft: {count}", "page band"},
         {"an unknown parameter", "{part}", list + "\nquery = SELECT AccountNum FROM {table} WHERE AccountNum = {?Nope}", "", "",
