@@ -552,4 +552,70 @@ TEST_F(ReportFilesByPart, OverallPersonalStatementAtTheEndListsWhatEachPatientsA
     EXPECT_FALSE(listed(paidOnTheDay)) << "paid in full on the last day";
 }
 
+// The daily charges read the period a month at a time, each month's part bounded by the period
+// within the month. Charges posted on the edges (the period's first and last seconds, a month's
+// last second and the next month's first, the seconds just outside the period) each print once
+// when the period starts and ends inside a month, as the file prints them read whole; a part's
+// bound taken from the month alone, or a month left out of the list, would print the lines just
+// outside the period or leave out the month's first or last ones.
+TEST_F(ReportFilesByPart, TheDailyChargesReadAMonthAtATimePrintEachLineOfThePeriodOnce)
+{
+    const QString admission = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster Where IDNum Not Like 'P%'")).text().trimmed();
+    ASSERT_FALSE(admission.isEmpty());
+    struct Edge {
+        const char* slip;
+        const char* at;
+        bool inside;
+    };
+    // Posting times as the server stores them.
+    const Edge edges[] = {
+        {"EDGEOUT1", "2026-01-14 23:59:59", false}, {"EDGEIN1", "2026-01-15 00:00:00", true},
+        {"EDGEIN2", "2026-01-31 23:59:59", true},   {"EDGEIN3", "2026-02-01 00:00:00", true},
+        {"EDGEIN4", "2026-02-28 23:59:59", true},   {"EDGEIN5", "2026-03-01 00:00:00", true},
+        {"EDGEIN6", "2026-03-10 23:59:59", true},   {"EDGEOUT2", "2026-03-11 00:00:00", false},
+    };
+    for (const Edge& e : edges)
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
+                                               "Amount, DrCr, AccountNum, TransDate) Select 'I', IDNum, HospNum, '%1', 'LB', 100, 'D', "
+                                               "AccountNum, '%2' From Billing..tbVelkMaster Where IDNum = '%3'")
+                                    .arg(QLatin1String(e.slip), QLatin1String(e.at), admission));
+    const auto text = [](const char* t) { return db::Value(QLatin1String(t)); };
+    const auto revenue = [&](const char* type) {
+        return std::vector<db::Value>{text("01/15/2026"), text("ALL"), text(type), text("03/10/2026"), text("N")};
+    };
+    const std::pair<const char*, std::vector<db::Value>> files[] = {
+        {"DailyRevenueCharges.rpt", revenue("A")},
+        {"DailyRevenueChargesGross.rpt", revenue("I")},
+        {"DailyRevenueChargesOC.rpt", revenue("A")},
+        {"DailyRevenueChargesGrossOC.rpt", revenue("A")},
+        {"DailyOPDCharges.rpt", chargesValues({QString(), QStringLiteral("A"), QStringLiteral("01/15/2026"), QStringLiteral("03/10/2026")})},
+    };
+    QTemporaryDir before;
+    for (const auto& [file, values] : files) {
+        SCOPED_TRACE(file);
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromUtf8(in.readAll());
+        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]")));
+        QFile whole(before.filePath(QLatin1String(file)));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(fileText).toUtf8());
+        whole.close();
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+            r->relocateTables();
+            r->setParameters(values);
+            r->setConnection(&db.connection());
+            return r;
+        };
+        auto parted = open(in.fileName());
+        const QString byPart = laidOut(*parted, true);
+        auto single = open(whole.fileName());
+        EXPECT_EQ(byPart, laidOut(*single, false));
+        for (const Edge& e : edges)
+            EXPECT_EQ(byPart.count(QLatin1String(e.slip)), e.inside ? 1 : 0) << e.slip << " posted " << e.at;
+    }
+}
+
 } // namespace
