@@ -3,8 +3,8 @@
 // every discount. What that reading could get wrong: a discount counted once per charge of the
 // last day (two charges at the same minute), on an earlier charge's day, with the patient type of
 // one charge instead of any, or a discount listed without a charge of its code.
-#include "platform/db/error.h"
 #include "support/db_fixture.h"
+#include "support/qt_print.h"
 #include <gtest/gtest.h>
 
 namespace {
