@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 #include <vector>
@@ -206,7 +207,19 @@ static int compareTexts(void*, int n1, const void* p1, int n2, const void* p2)
     while (n2 > 0 && b[n2 - 1] == ' ')
         --n2;
     const int n = std::min(n1, n2);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    // Bytes that are the same are the same in either case: an index seek or a grouping compares
+    // keys that mostly agree, so the equal part is skipped eight bytes at a time.
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+    }
+    for (; i < n; ++i) {
+        if (a[i] == b[i])
+            continue;
         const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
         const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
         if (x != y)

@@ -42,6 +42,11 @@ const Case kCollation[] = {
     {"select case when 'abc' = 'ABC  ' then 1 else 0 end as r", {{num(1)}},
      "default collation SQL_Latin1_General_CP1_CI_AS: case-insensitive; '=' pads the shorter text with blanks (ANSI SQL-92)"},
     {"select case when 'a ' > 'a' then 1 else 0 end as r", {{num(0)}}, "trailing blanks do not count in comparisons"},
+    {"select case when 'ADMISSION-0001' = 'admission-0001  ' then 1 else 0 end as a, "
+     "case when '00012345AC' > '00012345ab' then 1 else 0 end as b, case when 'PATIENT-00[' < 'patient-00a' then 1 else 0 end as c, "
+     "case when '0001234567' = '00012345678' then 1 else 0 end as d, case when 'abcdefghijklmnopq' = 'ABCDEFGHIJKLMNOPQ ' then 1 else 0 end as e",
+     {{num(1), num(1), num(1), num(0), num(1)}},
+     "texts longer than a few letters compare alike: case and trailing blanks do not count, the first letter that differs decides"},
     {"select count(*) as n from Patient_Data..tbMaster where upper(LastName) = lower(LastName) + '  '", {{num(3)}},
      "an expression compares by the collation of its inputs, as a column does"},
     {"select count(*) as n from Patient_Data..tbMaster where upper(LastName) in ('smith  ', 'delgado')", {{num(2)}},
