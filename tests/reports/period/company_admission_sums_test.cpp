@@ -261,7 +261,18 @@ TEST_F(CompanyAdmissionSumsTest, APaymentDaysSummaryPutsEachLineOnItsSideOfTheDa
 // age, for the whole hospital and for one company holding shares.
 TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLinesOwe)
 {
-    for (const QString& company : {QString(), share1}) {
+    // An account paid more than it owed: its credits outweigh its charges.
+    const QString overpaid = text(QStringLiteral(
+        "Select top 1 L.IDNum From Billing..vwVelkSignedLines L Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
+        "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Where L.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) And L.TransDate < '2026-03-01' "
+        "Group By L.IDNum Having sum(L.SignedAmount) > 0 And sum(L.SignedAmount) < 250000 Order By L.IDNum"));
+    ASSERT_FALSE(overpaid.isEmpty());
+    exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RevenueID, Amount, DrCr, TransDate) "
+                        "Select top 1 'I', '%1', RevenueID, 250000.75, 'C', '2026-03-10 09:00' From Build_File..tbCoRevenueCode "
+                        "Where Sign = -1 And DrCr = 'C' Order By RevenueID").arg(overpaid));
+    const QString overpaidAccount = text(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(overpaid));
+    for (const QString& company : {QString(), share1, primary, overpaidAccount}) {
         SCOPED_TRACE(company.toStdString());
         const QString day = QStringLiteral("03/16/2026");
         auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SummaryOfAccounts.rpt"));
