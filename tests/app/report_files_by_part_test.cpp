@@ -149,6 +149,7 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
              return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("ADDR")), db::Value(std::int16_t(3))};
          }},
         {QStringLiteral("DailyOPDChargesBC.rpt"), [&](const Request& q) { return chargesValues(q); }},
+        {QStringLiteral("DailyOPDCharges_Summary.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("AccountReceivableReportDetail.rpt"),
          [&](const Request& q) {
              return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("KORVANE")), text(QStringLiteral("ADDR")), text(QString())};
