@@ -126,6 +126,8 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
     db.connection().execute(QStringLiteral("Update Build_File..tbCoCompany Set Company = 'AAA FIRST BY NAME' Where AccountNum = '%1'")
                                 .arg(shareHolder));
     const auto text = [](const QString& t) { return db::Value(t); };
+    const QString shareClass = db.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'")
+                                             .arg(shareHolder)).text().trimmed();
     const std::vector<std::pair<QString, ValuesOf>> files = {
         {QStringLiteral("StatementOfAccount.rpt"), [](const Request& q) { return statementValues(q, db::Value(0.0)); }},
         {QStringLiteral("StatementOfAccountII.rpt"), [](const Request& q) { return statementValues(q, db::Value(0.0)); }},
@@ -167,6 +169,12 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          }},
         {QStringLiteral("AccountLedgerReport.rpt"), [](const Request& q) { return ledgerValues(q); }},
         {QStringLiteral("AccountLedgerReport_TransDate.rpt"), [](const Request& q) { return ledgerValues(q); }},
+        // A business class's aging: the class of the company holding a share, in- or all patients.
+        {QStringLiteral("../program/agingspecification.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(shareClass), text(q.begin), text(q.end),
+                                           text(q.patientType == QLatin1String("I") ? QStringLiteral("1") : QStringLiteral("3"))};
+         }},
     };
     const Request requests[] = {{QString(), QStringLiteral("A"), QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026")},
                                 {QString(), QStringLiteral("I"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
