@@ -34,6 +34,12 @@ bool Template::hasPageNumbers() const
                        [](const Piece& p) { return p.kind == Piece::Kind::Page || p.kind == Piece::Kind::Pages; });
 }
 
+bool Template::totalsRows() const
+{
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [](const Piece& p) { return p.kind == Piece::Kind::Aggregate && p.agg != Piece::Agg::Running; });
+}
+
 double BandDef::height() const
 {
     double h = 0;
@@ -290,6 +296,11 @@ private:
                 m_lastProperty = &parts.list.query;
             } else if (key == QLatin1String("key")) {
                 parts.key = value;
+            } else if (key == QLatin1String("groups go on")) {
+                if (value.compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0 &&
+                    value.compare(QLatin1String("no"), Qt::CaseInsensitive) != 0)
+                    error(QStringLiteral("\"groups go on\" is yes or no: \"%1\"").arg(value));
+                parts.groupsGoOn = value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
             } else {
                 error(QStringLiteral("unknown property \"%1\" of [parts]").arg(key));
             }
@@ -714,13 +725,6 @@ private:
         }
     }
 
-    static bool hasAggregate(const Template& t)
-    {
-        // A running sum is the rows' up to the current one: known when the row is.
-        return std::any_of(t.pieces.begin(), t.pieces.end(),
-                           [](const Piece& p) { return p.kind == Piece::Kind::Aggregate && p.agg != Piece::Agg::Running; });
-    }
-
     // Read in parts, a report must come out as it would read whole: what is printed before
     // the last part is read may not depend on rows not read yet.
     void validateParts(const Definition& d) const
@@ -740,6 +744,25 @@ private:
         else if (d.groups.front().order == GroupDef::Order::Original &&
                  std::any_of(d.groups.begin(), d.groups.end(), [](const GroupDef& g) { return g.order != GroupDef::Order::Original; }))
             refuse(QStringLiteral("a first group in the statement's order needs the groups under it in that order too"));
+        // A group going on into the next part has printed its header before that part's lines
+        // are read, and lines are sorted only within a part.
+        if (parts.groupsGoOn && !d.groups.empty()) {
+            if (d.groups.front().order != GroupDef::Order::Original)
+                refuse(QStringLiteral("groups go on into the next part only in the statement's order"));
+            for (const auto& g : d.groups)
+                if (g.tree && g.tree->totalsRows())
+                    refuse(QStringLiteral("a group going on into the next part has a label in the group tree that totals its lines"));
+            for (const auto& b : d.bands) {
+                if (b.kind != BandKind::GroupHeader)
+                    continue;
+                bool totals = b.showIf && b.showIf->left.totalsRows();
+                for (const auto& r : b.rows)
+                    for (const auto& c : r.cells)
+                        totals = totals || c.text.totalsRows();
+                if (totals)
+                    refuse(QStringLiteral("a group going on into the next part has a header that totals its lines"));
+            }
+        }
         static const QRegularExpression ph(QStringLiteral("\\{\\?([^}:]+)(:[^}]*)?\\}"));
         for (auto it = ph.globalMatch(parts.list.query); it.hasNext();) {
             const auto m = it.next();
@@ -749,13 +772,13 @@ private:
         for (const auto& b : d.bands) {
             const bool whole = b.kind == BandKind::ReportHeader || b.kind == BandKind::PageHeader ||
                                b.kind == BandKind::PageFooter;
-            if ((whole || b.kind == BandKind::Detail) && b.showIf && hasAggregate(b.showIf->left))
+            if ((whole || b.kind == BandKind::Detail) && b.showIf && b.showIf->left.totalsRows())
                 refuse(QStringLiteral("a condition of a page, report header or detail band totals lines"));
             if (!whole)
                 continue;
             for (const auto& r : b.rows)
                 for (const auto& c : r.cells)
-                    if (hasAggregate(c.text))
+                    if (c.text.totalsRows())
                         refuse(QStringLiteral("a page band or the report header totals lines, which need every part"));
         }
     }

@@ -30,10 +30,14 @@ struct TableDef {
 // of the main table they match. The main table's query holds "{part}", the condition of one
 // part ("Key = 'value'"), or "1 = 1" when the table is read whole. Each part must hold whole
 // groups of the first level, after the previous part's in the groups' order; a part that does
-// not makes the report read whole (the same pages, later).
+// not makes the report read whole (the same pages, later). A file whose statement orders each
+// part's lines after the last part's may say so ("groups go on = yes"): then a part may go on
+// with the last part's group, where the groups keep the statement's order and no group header
+// totals its lines (a header prints before the lines of later parts are read).
 struct PartsDef {
     TableDef list; // its first column gives the key values
     QString key;
+    bool groupsGoOn = false;
 };
 
 struct ColumnDef {
@@ -61,6 +65,9 @@ struct Template {
     // The template is one field and nothing else: exports can keep the field's own type.
     const Piece* singleField() const;
     bool hasPageNumbers() const;
+    // A field totals rows (sum, count, min, max, avg): its value needs every row it covers. A
+    // running sum is known once its own row is.
+    bool totalsRows() const;
 };
 
 struct Style {

@@ -1029,7 +1029,8 @@ public:
 
     // Lays out the lines up to position `upTo`. A group's header may total its lines, so a
     // group starts only once all its lines are read: a report read in parts holds whole
-    // groups in each part.
+    // groups in each part, but where its file lets a group go on into the next part (whose
+    // headers then total nothing).
     void advanceBody(Flow& f, int upTo)
     {
         Report& r = *f.r;
@@ -1241,7 +1242,7 @@ bool Report::layoutMore()
             else
                 m_data.front().append(std::move(part));
             sortFrom(from);
-            if (from > 0 && from < m_order.size() && !startsNewGroup(from)) {
+            if (from > 0 && from < m_order.size() && !startsNewGroup(from) && !m_def->parts->groupsGoOn) {
                 readWhole();
                 return false;
             }
@@ -1290,9 +1291,9 @@ bool Report::startsNewGroup(size_t from) const
 
 void Report::readWhole()
 {
-    // A part that continues the last part's group, or sorts before it: only the whole table
-    // gives the report's order. The pages shown so far are replaced in place, so that a
-    // viewer holding them gets the whole report.
+    // A part that continues the last part's group (where the file does not let it), or sorts
+    // before it: only the whole table gives the report's order. The pages shown so far are
+    // replaced in place, so that a viewer holding them gets the whole report.
     m_layout.reset();
     const std::shared_ptr<Document> shown = m_document;
     run();

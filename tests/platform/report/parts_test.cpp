@@ -91,7 +91,17 @@ public:
 
     std::unique_ptr<report::Report> open(const QString& listOrder = QStringLiteral("Company"), const QString& account = {})
     {
-        auto r = report::Report::open(write("Companies.rpt", QString::fromUtf8(kCompaniesReport).arg(listOrder, groupOrder)));
+        QString text = QString::fromUtf8(kCompaniesReport).arg(listOrder, groupOrder);
+        if (!companyHeader.isEmpty())
+            text.replace(QStringLiteral("left, bold: {Company} ({AccountNum}): {count:plural line/lines}, {sum Amount:#,##0.00}"),
+                         companyHeader);
+        if (byAccount) {
+            // Each account's lines after the last account's under one name, as the list gives them.
+            text.replace(QStringLiteral("ORDER BY Company, Patient"), QStringLiteral("ORDER BY Company, AccountNum, Patient"));
+            if (groupsGoOn)
+                text.replace(QStringLiteral("key = AccountNum"), QStringLiteral("key = AccountNum\ngroups go on = yes"));
+        }
+        auto r = report::Report::open(write("Companies.rpt", text));
         r->relocateTables();
         r->setParameters({db::Value(account)});
         r->setConnection(embedded.get());
@@ -111,6 +121,8 @@ public:
     std::shared_ptr<server::Server> srv;
     std::unique_ptr<server::EmbeddedConnection> embedded;
     QString groupOrder = QStringLiteral("ascending");
+    QString companyHeader; // in place of the company's header that totals its lines
+    bool byAccount = false, groupsGoOn = false;
 };
 
 } // namespace
@@ -270,6 +282,51 @@ TEST_F(ReportParts, GroupsInTheStatementsOrderTakeThePartsAsListed)
     }
 }
 
+// A file whose statement puts each part's lines after the last part's, under one name too, may
+// let a part go on with the last part's group: the lines come as read whole, and the group's
+// footer, its running sums and the groups under it carry on over the parts. Without saying so,
+// or where the statement mixes two parts' lines under one name, such a part makes the report
+// read whole.
+TEST_F(ReportParts, APartMayGoOnWithTheLastPartsGroupWhereTheFileSaysSo)
+{
+    groupOrder = QStringLiteral("original");
+    companyHeader = QStringLiteral("left, bold: {Company} ({AccountNum})");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> companies;
+        bool byAccount, goesOn, readWhole;
+    };
+    const std::vector<std::pair<const char*, const char*>> twoUnderOneName = {{"A1", "ALPHA"}, {"B2", "ALPHA"}, {"C3", "CHARLIE"}};
+    const Case cases[] = {
+        {"two accounts under one name", twoUnderOneName, true, true, false},
+        {"three accounts under one name, the last alone", {{"A1", "ALPHA"}, {"B2", "ALPHA"}, {"C3", "ALPHA"}, {"D4", "DELTA"}}, true, true, false},
+        {"names apart only by case and trailing blanks", {{"A1", "ALPHA"}, {"B2", "alpha  "}, {"C3", "CHARLIE"}}, true, true, false},
+        {"the file does not say so", twoUnderOneName, true, false, true},
+        {"the statement mixes the accounts' lines under one name", twoUnderOneName, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        byAccount = c.byAccount;
+        groupsGoOn = c.goesOn;
+        srv->execute("DELETE FROM Billing..tbPartLines");
+        srv->execute("DELETE FROM Billing..tbPartCompanies");
+        int n = 0;
+        for (const auto& [account, name] : c.companies) {
+            company(QLatin1String(account), QLatin1String(name), 3 + n % 2, 5 + n);
+            ++n;
+        }
+        const QString listOrder = QStringLiteral("Company, AccountNum");
+        const QString expected = documentText(*open(listOrder)->document());
+        auto r = open(listOrder);
+        db::TraceRecorder trace(embedded->trace());
+        EXPECT_EQ(inParts(*r), expected);
+        const std::vector<QString> texts = trace.texts();
+        const bool wholeRead =
+            std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); });
+        EXPECT_EQ(wholeRead, c.readWhole);
+    }
+}
+
 TEST_F(ReportParts, APartThatFailsLeavesNothingHalfRead)
 {
     for (int i = 0; i < 6; ++i)
@@ -330,6 +387,15 @@ left: {Amount}
         {"an unknown parameter", "{part}", list + "\nquery = SELECT AccountNum FROM {table} WHERE AccountNum = {?Nope}", "", "",
          "unknown parameter field \"Nope\""},
         {"in a subreport", "{part}", list, "", "[subreport S]\n[parts]\n", "belongs to the main report"},
+        {"a sorted group going on into the next part", "{part}", list + "\ngroups go on = yes", "", "",
+         "only in the statement's order"},
+        {"a group going on whose header totals its lines", "{part}", list + "\ngroups go on = yes",
+         "order = original\nleft: {Company} {sum Amount}", "", "header that totals its lines"},
+        {"a group going on whose header shows by its lines' total", "{part}", list + "\ngroups go on = yes",
+         "order = original\nshow if = {count} <> 0\nleft: {Company}", "", "header that totals its lines"},
+        {"a group going on whose tree label totals its lines", "{part}", list + "\ngroups go on = yes",
+         "order = original\ntree = {Company} {count}", "", "label in the group tree"},
+        {"groups going on neither yes nor no", "{part}", list + "\ngroups go on = maybe", "order = original", "", "yes or no"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,6 +407,10 @@ left: {Amount}
             EXPECT_TRUE(e.description().contains(QLatin1String(c.error))) << e.description().toStdString();
         }
     }
+    // A group going on into the next part with its label and a running sum in its header: allowed.
+    EXPECT_NO_THROW(report::parseDefinition(
+        base.arg("{part}", list + "\ngroups go on = yes", "order = original\ntree = {Company}\nleft: {Company} {running Amount}", ""),
+        "Parts.rpt"));
     // A running balance in the page header is the rows' up to there: allowed.
     EXPECT_NO_THROW(report::parseDefinition(base.arg("{part}", list, "", "[page header]\nleft: {running Amount}"), "Parts.rpt"));
 }
