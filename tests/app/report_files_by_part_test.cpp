@@ -7,6 +7,7 @@
 #include "platform/report/definition.h"
 #include "support/report_pages.h"
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <tuple>
 
@@ -275,6 +276,128 @@ TEST_F(ReportFilesByPart, TheLedgersReadByCompanyKeepTheStatementsOrderWhateverT
             EXPECT_GT(single->detailGrid().rows.size(), 0u);
             for (const QString& sql : k.undo)
                 c.execute(sql);
+        }
+    }
+}
+
+// The ledgers read the personal accounts a run of account numbers at a time (alike in their first
+// five characters), since the statement puts their lines in the order of their numbers. Read so,
+// they print what one statement reading every line in that order prints: numbers of one run in
+// mixed case, a number shorter than a run, patients whose names sort against their numbers, two
+// patients under one number. Where runs cannot give that order, the lines are read whole: a
+// personal account without a number, numbers with blanks in their first five characters (a tab
+// sorts before a blank), a company whose code is a run's.
+TEST_F(ReportFilesByPart, TheLedgersReadTheirPersonalAccountsARunOfNumbersAtATimeInTheirOrder)
+{
+    auto& c = db.connection();
+    const db::Recordset found = c.open(QStringLiteral(
+        "Select top 6 min(V.IDNum), V.HospNum From Billing..tbVelkMaster V "
+        "Where Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum) "
+        "And Exists (Select 1 From Billing..tbVelkTransactions T Where T.IDNum = V.IDNum And T.DrCr In ('D', 'C', 'P')) "
+        "Group By V.HospNum Order By V.HospNum"));
+    ASSERT_EQ(found.rows().size(), 6u) << "six patients with personal admissions that have lines";
+    struct Admission {
+        QString idnum, account, hospNum, lastName;
+    };
+    std::vector<Admission> admissions;
+    for (const auto& row : found.rows()) {
+        const QString idnum = row[0].text().trimmed(), hospNum = row[1].text().trimmed();
+        admissions.push_back({idnum, db.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum)).text(),
+                              hospNum,
+                              db.scalar(QStringLiteral("Select LastName From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text()});
+    }
+    // The numbers, as statement text, and the patients' last names given to the six admissions.
+    struct Case {
+        const char* what;
+        std::array<const char*, 6> accounts, names;
+        bool readWhole;
+        const char* company = nullptr; // a company added for the case, by its code
+    };
+    const char* const tab = "'R0' + char(9) + '12'";
+    const Case cases[] = {
+        {"runs in mixed case, a short number, names against the numbers",
+         {"'P0002'", "'P0001B'", "'p0001a'", "'P000'", "'P0001B'", "'Q1'"},
+         {"AAA", "ZZZ", "MMM", "ZZZ", "AAA", "BBB"},
+         false},
+        {"a personal account without a number",
+         {"NULL", "'P0001B'", "'p0001a'", "'P000'", "'P0002'", "NULL"},
+         {"AAA", "ZZZ", "MMM", "ZZZ", "AAA", "BBB"},
+         true},
+        {"numbers with blanks in their first five characters",
+         {"'R0'", "'R0   9'", tab, "'R0   1'", "'R1'", "'R0'"},
+         {"ZZZ", "AAA", "MMM", "BBB", "AAA", "CCC"},
+         true},
+        {"a company whose code is a run's",
+         {"'P0002'", "'P0001B'", "'p0001a'", "'P000'", "'P0001B'", "'P0001'"},
+         {"AAA", "ZZZ", "MMM", "ZZZ", "AAA", "BBB"},
+         true,
+         "P0001"},
+    };
+    QTemporaryDir before;
+    for (const QString& file : {QStringLiteral("AccountLedgerReport.rpt"), QStringLiteral("AccountLedgerReport_TransDate.rpt")}) {
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(in.readAll());
+        // The same file reading every line of the request in one statement, in the file's order.
+        const int table = text.indexOf(QLatin1String("[table Lines]"));
+        const int parts = text.indexOf(QLatin1String("[parts]"));
+        const int columns = text.indexOf(QLatin1String("[columns]"));
+        ASSERT_TRUE(table > 0 && parts > table && columns > parts);
+        const int orderBy = text.lastIndexOf(QLatin1String("ORDER BY"), parts);
+        ASSERT_GT(orderBy, table);
+        const QString order = text.mid(orderBy, text.indexOf(QLatin1Char('\n'), orderBy) - orderBy);
+        const QString oneStatement = QStringLiteral(
+            "[table Lines]\n"
+            "location = Billing..vwVelkReceivableLines\n"
+            "query = SELECT L.AccountName, L.AccountNum, L.IDNum, L.PatientName, L.DcrDate, L.TransDate, L.LineID, L.RevenueID,\n"
+            "    R.ItemName, CASE WHEN L.SignedAmount > 0 THEN L.SignedAmount ELSE 0 END AS Debit,\n"
+            "    CASE WHEN L.SignedAmount < 0 THEN -L.SignedAmount ELSE 0 END AS Credit, L.SignedAmount\n"
+            "    FROM {table} L LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = L.RevenueID\n"
+            "    WHERE L.TransDate >= convert(datetime, {?BeginDate}, 101)\n"
+            "      AND L.TransDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
+            "      AND (ltrim(rtrim({?Account})) = '' OR L.AccountNum = ltrim(rtrim({?Account})) OR (ltrim(rtrim({?Account})) = 'PERSONAL' AND L.Personal = 1))\n"
+            "      AND (ltrim(rtrim({?Class})) = '' OR (L.ClassCode = ltrim(rtrim({?Class})) AND L.Personal = 0))\n"
+            "    %1\n\n").arg(order.trimmed());
+        QFile whole(before.filePath(file));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write((text.left(table) + oneStatement + text.mid(columns)).toUtf8());
+        whole.close();
+        for (const Case& k : cases) {
+            for (size_t i = 0; i < admissions.size(); ++i) {
+                c.execute(QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = %1 Where IDNum = '%2'")
+                              .arg(QLatin1String(k.accounts[i]), admissions[i].idnum));
+                c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = '%1' Where HospNum = '%2'")
+                              .arg(QLatin1String(k.names[i]), admissions[i].hospNum));
+            }
+            if (k.company)
+                c.execute(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('%1', 'A RUN''S CODE', 'CORP')")
+                              .arg(QLatin1String(k.company)));
+            for (const QString& account : {QString(), QStringLiteral("PERSONAL")}) {
+                SCOPED_TRACE((file + QLatin1Char(' ') + QLatin1String(k.what) + QStringLiteral(", account '%1'").arg(account)).toStdString());
+                const Request q{account, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")};
+                auto open = [&](const QString& path) {
+                    auto r = report::Report::open(path);
+                    r->relocateTables();
+                    r->setParameters(ledgerValues(q));
+                    r->setConnection(&c);
+                    return r;
+                };
+                auto single = open(whole.fileName());
+                const QString expected = laidOut(*single, false);
+                for (const auto& a : {QStringLiteral("AAA"), QStringLiteral("ZZZ"), QStringLiteral("MMM")})
+                    EXPECT_TRUE(expected.contains(a + QLatin1Char(','))) << a.toStdString();
+                db.trace().clear();
+                EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/") + file), true), expected);
+                const std::vector<QString> texts = db.trace().texts();
+                EXPECT_EQ(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); }),
+                          k.readWhole);
+            }
+            if (k.company)
+                c.execute(QStringLiteral("Delete From Build_File..tbCoCompany Where AccountNum = '%1'").arg(QLatin1String(k.company)));
+        }
+        for (const Admission& a : admissions) {
+            c.execute(QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = %1 Where IDNum = '%2'").arg(db::quoted(a.account), a.idnum));
+            c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'").arg(db::quoted(a.lastName), a.hospNum));
         }
     }
 }
