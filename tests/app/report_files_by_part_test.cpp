@@ -177,9 +177,15 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
                                            text(q.patientType == QLatin1String("I") ? QStringLiteral("1") : QStringLiteral("3"))};
          }},
     };
+    // The last request names a personal account's number, which is no company's: the company
+    // statements print nothing for it, and find that out by the account rather than every line.
+    const QString personalAccount = db.scalar(QStringLiteral("Select min(V.AccountNum) From Billing..tbVelkMaster V Where V.AccountNum Not In "
+                                                             "(Select AccountNum From Build_File..tbCoCompany)")).text().trimmed();
+    ASSERT_FALSE(personalAccount.isEmpty());
     const Request requests[] = {{QString(), QStringLiteral("A"), QStringLiteral("01/01/2025"), QStringLiteral("03/16/2026")},
                                 {QString(), QStringLiteral("I"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
-                                {shareHolder, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")}};
+                                {shareHolder, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")},
+                                {personalAccount, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")}};
     QTemporaryDir before;
     for (const auto& [file, valuesOf] : files) {
         QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
@@ -204,7 +210,8 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
             const QString byPart = laidOut(*parted, true);
             auto single = open(whole.fileName());
             EXPECT_EQ(byPart, laidOut(*single, false));
-            EXPECT_GT(single->detailGrid().rows.size(), 0u);
+            if (q.account != personalAccount)
+                EXPECT_GT(single->detailGrid().rows.size(), 0u);
         }
     }
 }
@@ -461,6 +468,13 @@ TEST_F(ReportFilesByPart, TheTransactionReportByRevenuePrintsEachCodesLinesAsRea
     const QString company = postRevenueEdgeLines(db);
     const QString klass = db.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(company)).text().trimmed();
     ASSERT_FALSE(klass.isEmpty());
+    // A code the company has one line of, in the ending day's last minute: one company's request
+    // reads only the codes its lines hold, and must not miss this one.
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RevenueID = 'ZR'")), 0);
+    db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RefNum, RevenueID, Amount, DrCr, "
+                                           "TransDate) Select 'I', min(IDNum), 'EDGE', 'ZR', 12, 'D', '03/16/2026 23:59' "
+                                           "From Billing..tbVelkMaster Where AccountNum = '%1'")
+                                .arg(company));
     const QString path = sourceReportFiles() + QStringLiteral("/common/TransactionReportbyRevenue.rpt");
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -471,7 +485,9 @@ TEST_F(ReportFilesByPart, TheTransactionReportByRevenuePrintsEachCodesLinesAsRea
     ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
     whole.write(withoutParts(fileText).toUtf8());
     whole.close();
-    const RevenueRequest requests[] = {{"N", "", ""}, {"Y", "", ""}, {"N", company, ""}, {"N", "", klass}};
+    // One company as typed with blanks about it, and a code no company has (nothing to print).
+    const RevenueRequest requests[] = {{"N", "", ""},      {"Y", "", ""}, {"N", company, ""}, {"N", "", klass},
+                                       {"N", QStringLiteral(" %1 ").arg(company), ""}, {"N", "NOSUCH", ""}};
     for (const RevenueRequest& q : requests) {
         SCOPED_TRACE((q.selfPay + QLatin1Char(' ') + q.account + QLatin1Char(' ') + q.klass).toStdString());
         const std::vector<db::Value> v = revenueValues(q);
@@ -489,8 +505,10 @@ TEST_F(ReportFilesByPart, TheTransactionReportByRevenuePrintsEachCodesLinesAsRea
         auto single = open(whole.fileName());
         const QString read = laidOut(*single, false);
         EXPECT_EQ(byPart.toStdString(), read.toStdString());
-        // The code the code table lacks heads its own lines, on the company's accounts only.
-        EXPECT_EQ(byPart.contains(QLatin1String("[ZQ ZQ]")), q.selfPay == QLatin1String("N"));
+        // The codes the code table lacks head their own lines, on the companies' accounts only.
+        const bool companies = q.selfPay == QLatin1String("N") && q.account != QLatin1String("NOSUCH");
+        EXPECT_EQ(byPart.contains(QLatin1String("[ZQ ZQ]")), companies);
+        EXPECT_EQ(byPart.contains(QLatin1String("[ZR ZR]")), companies);
     }
 }
 
