@@ -118,6 +118,28 @@ public:
         return documentText(*doc);
     }
 
+    // The companies given, read in parts as listed: the pages the whole read gives, and whether
+    // the engine fell back to the whole read to get them.
+    void expectPagesAsReadWhole(const std::vector<std::pair<const char*, const char*>>& companies, const QString& listOrder,
+                                bool readWhole)
+    {
+        srv->execute("DELETE FROM Billing..tbPartLines");
+        srv->execute("DELETE FROM Billing..tbPartCompanies");
+        int n = 0;
+        for (const auto& [account, name] : companies) {
+            company(QLatin1String(account), QLatin1String(name), 3 + n % 2, 5 + n);
+            ++n;
+        }
+        const QString expected = documentText(*open(listOrder)->document());
+        auto r = open(listOrder);
+        db::TraceRecorder trace(embedded->trace());
+        EXPECT_EQ(inParts(*r), expected);
+        const std::vector<QString> texts = trace.texts();
+        const bool wholeRead =
+            std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); });
+        EXPECT_EQ(wholeRead, readWhole);
+    }
+
     std::shared_ptr<server::Server> srv;
     std::unique_ptr<server::EmbeddedConnection> embedded;
     QString groupOrder = QStringLiteral("ascending");
@@ -264,21 +286,7 @@ TEST_F(ReportParts, GroupsInTheStatementsOrderTakeThePartsAsListed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        srv->execute("DELETE FROM Billing..tbPartLines");
-        srv->execute("DELETE FROM Billing..tbPartCompanies");
-        int n = 0;
-        for (const auto& [account, name] : c.companies) {
-            company(QLatin1String(account), QLatin1String(name), 3 + n % 2, 5 + n);
-            ++n;
-        }
-        const QString expected = documentText(*open()->document());
-        auto r = open();
-        db::TraceRecorder trace(embedded->trace());
-        EXPECT_EQ(inParts(*r), expected);
-        const std::vector<QString> texts = trace.texts();
-        const bool wholeRead =
-            std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); });
-        EXPECT_EQ(wholeRead, c.readWhole);
+        expectPagesAsReadWhole(c.companies, QStringLiteral("Company"), c.readWhole);
     }
 }
 
@@ -308,22 +316,7 @@ TEST_F(ReportParts, APartMayGoOnWithTheLastPartsGroupWhereTheFileSaysSo)
         SCOPED_TRACE(c.what);
         byAccount = c.byAccount;
         groupsGoOn = c.goesOn;
-        srv->execute("DELETE FROM Billing..tbPartLines");
-        srv->execute("DELETE FROM Billing..tbPartCompanies");
-        int n = 0;
-        for (const auto& [account, name] : c.companies) {
-            company(QLatin1String(account), QLatin1String(name), 3 + n % 2, 5 + n);
-            ++n;
-        }
-        const QString listOrder = QStringLiteral("Company, AccountNum");
-        const QString expected = documentText(*open(listOrder)->document());
-        auto r = open(listOrder);
-        db::TraceRecorder trace(embedded->trace());
-        EXPECT_EQ(inParts(*r), expected);
-        const std::vector<QString> texts = trace.texts();
-        const bool wholeRead =
-            std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); });
-        EXPECT_EQ(wholeRead, c.readWhole);
+        expectPagesAsReadWhole(c.companies, QStringLiteral("Company, AccountNum"), c.readWhole);
     }
 }
 
