@@ -5,34 +5,23 @@
 // message boxes and file dialogs. A failed check names the step the case was on and shows the
 // window as it was then (caption, focused control, last message box), with a screenshot of it
 // in the program's output folder.
-#include "adjustments/register_commands.h"
 #include "app/report_output.h"
 #include "app/report_viewers.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/modvelk.h"
-#include "app/register_commands.h"
-#include "collections/register_commands.h"
-#include "companies/register_commands.h"
-#include "doctors/register_commands.h"
 #include "ledger/ledger_commands.h"
 #include "ledger/patients_ledger.h"
-#include "ledger/register_commands.h"
-#include "patients/register_commands.h"
 #include "patients/searcher.h"
-#include "payments/register_commands.h"
 #include "platform/db/log.h"
 #include "platform/db/trace.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/login_dialog.h"
-#include "reports/period/register_commands.h"
-#include "reports/accounts/register_commands.h"
-#include "rentals/register_commands.h"
+#include "program/registrations.h"
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
-#include "statements/register_commands.h"
 #include "statements/statement_of_account.h"
 #include "support/db_fixture.h"
 #include "support/qt_print.h"
@@ -120,21 +109,10 @@ protected:
           })
     {
         ModVELK::reset();
-        // Every folder's commands, as the program's main registers them.
+        // Every folder's commands, as the program registers them.
         app::commands::clear();
         ledger::commands::clear();
-        app::registerCommands();
-        patients::registerCommands();
-        ledger::registerCommands();
-        statements::registerCommands();
-        payments::registerCommands();
-        adjustments::registerCommands();
-        companies::registerCommands();
-        collections::registerCommands();
-        rentals::registerCommands();
-        doctors::registerCommands();
-        period::registerCommands();
-        accounts::registerCommands();
+        program::registerEveryFolder();
         desktop.clock.set(testsupport::DemoDatabase::demoNow());
         // Read now: while a failure is being recorded, GoogleTest holds the lock this needs.
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
