@@ -172,10 +172,18 @@ void tenderAndPostSomeFees(testsupport::DemoDatabase& db)
 
 class ReportFilesTest : public ReportOutputTest {};
 
-TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
+// The shipped files run as a table of shares, every file in exactly one (every n-th of the
+// sorted list), so that the shares can run side by side on several cores.
+constexpr int kReportShares = 24;
+class EveryShippedReportTest : public ReportFilesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
 {
-    const QStringList files = shippedReports();
-    ASSERT_GE(files.size(), 4) << sourceReportFiles().toStdString();
+    const QStringList shipped = shippedReports();
+    ASSERT_GE(shipped.size(), 4) << sourceReportFiles().toStdString();
+    QStringList files;
+    for (qsizetype i = GetParam(); i < shipped.size(); i += kReportShares)
+        files << shipped[i];
 
     const QString slip = someSlip();
     const QString receipt = db.scalar(QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where RevenueID = 'CP'"))
@@ -989,6 +997,7 @@ TEST_F(ReportFilesTest, EveryShippedReportParsesAndRunsOnTheDemoHospital)
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Shares, EveryShippedReportTest, ::testing::Range(0, kReportShares));
 
 // Each family of disbursement reports prints one set of figures: the details, the summary, by day
 // and by withholding rate end on the same grand totals, so that no grouping loses or adds a fee or

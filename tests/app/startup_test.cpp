@@ -1,6 +1,8 @@
+#include "app/commands.h"
 #include "app/hospital_info.h"
 #include "app/modvelk.h"
 #include "app/program.h"
+#include "app/register_commands.h"
 #include "app/verification.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
@@ -44,6 +46,7 @@ protected:
         ModVELK::componentFactory() = ModVELK::defaultComponentFactory();
         ModVELK::UpdateLogFile = nullptr;
         ui::discardForms();
+        app::commands::clear();
     }
 
     void logInAs(const QString& user, const QString& password)
@@ -192,6 +195,9 @@ TEST_F(StartupTest, ExitOrTheCloseBoxEndsTheRun)
         {"File > Exit", [](QWidget& w) { w.findChild<QAction*>(QStringLiteral("mnuExit"))->trigger(); }},
         {"close box", [](QWidget& w) { w.close(); }},
     };
+    // The main window's File > Exit runs through app's command table, as in the program.
+    app::commands::clear();
+    app::registerCommands();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         logInAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
@@ -207,12 +213,19 @@ TEST_F(StartupTest, ExitOrTheCloseBoxEndsTheRun)
             ui::form<frmVerification>().unload();
             c.leave(*main);
         });
+        // A run the way out did not end is ended from here, and fails the case: run() returns 0
+        // either way.
+        bool stuckRun = false;
         QTimer stuck;
         stuck.setSingleShot(true);
-        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-        stuck.start(20000);
+        QObject::connect(&stuck, &QTimer::timeout, [&stuckRun] {
+            stuckRun = true;
+            QCoreApplication::exit(7);
+        });
+        stuck.start(5000);
         EXPECT_EQ(app::run(), 0);
         stuck.stop();
+        EXPECT_FALSE(stuckRun) << "the run did not end";
 
         EXPECT_EQ(sent().back(), "Billing..SP_Billing_UserLogin_Update 'DEMO'");
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbBilling_UserLogin"), QStringLiteral("EmployeeID = 'DEMO' and LogOutDate is null")), 0);

@@ -7,6 +7,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run by hand, the program reads the source tree's and the build folder's files where
+    // ctest would name them.
+    if (qEnvironmentVariableIsEmpty("TALMERON_SOURCE_DIR"))
+        qputenv("TALMERON_SOURCE_DIR", TALMERON_TEST_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("TALMERON_BINARY_DIR"))
+        qputenv("TALMERON_BINARY_DIR", TALMERON_TEST_BINARY_DIR);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A queued answer or window script that was never used fails the test that queued it.
