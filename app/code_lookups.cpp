@@ -41,8 +41,23 @@ bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name, const QString& not
     return false;
 }
 
+bool emptyCodeMeansAll(QLineEdit* code, QLineEdit* name)
+{
+    if (!code->text().trimmed().isEmpty())
+        return false;
+    code->clear();
+    name->clear();
+    return true;
+}
+
 bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title)
 {
+    if (code->text().trimmed().isEmpty()) {
+        code->clear();
+        name->clear();
+        title.clear();
+        return true;
+    }
     suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
     if (search.SearchSectionHead(code->text().trimmed())) {
         code->setText(search.ResultCode);
@@ -55,6 +70,12 @@ bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title)
     title.clear();
     code->setFocus();
     return false;
+}
+
+bool checkSignatory(QLineEdit* code, QLineEdit* name)
+{
+    QString title;
+    return checkSignatory(code, name, title);
 }
 
 } // namespace app

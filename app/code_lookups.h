@@ -22,8 +22,15 @@ bool checkCompanyCode(QLineEdit* code, QLineEdit* name);
 // The same for a business-class code box, which is always searched.
 bool checkBusinessClassCode(QLineEdit* code, QLineEdit* name, const QString& notFound = {});
 
+// An account code box left empty where the dialog offers "All": nothing to look up (the search
+// would open the whole pick list and keep the clerk in the box until something was picked); the
+// name box is emptied with it. False when the box holds a code, which the caller checks.
+bool emptyCodeMeansAll(QLineEdit* code, QLineEdit* name);
+
 // The signatory ("Certified by:") of a report dialog, a section head: found fills the code, the
 // name and `title`; not found empties all three silently, and the focus stays in the code box.
+// A signatory is never required: an empty box is no signatory, and is not looked up.
 bool checkSignatory(QLineEdit* code, QLineEdit* name, QString& title);
+bool checkSignatory(QLineEdit* code, QLineEdit* name);
 
 } // namespace app

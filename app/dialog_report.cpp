@@ -6,7 +6,9 @@
 #include "platform/db/connection.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/form.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/workstation.h"
+#include <QDateEdit>
 
 namespace app {
 
@@ -40,6 +42,21 @@ bool printDialogReport(ui::Form* dialog, const std::function<DialogReport()>& pr
         reportDatabaseError(QStringLiteral("The report could not be prepared."), e, QString(), folder);
     }
     return false;
+}
+
+bool refuseReversedPeriod(QDateEdit* start, QDateEdit* end)
+{
+    if (!start || !end)
+        return false;
+    const QWidget* window = start->window();
+    for (const QDateEdit* picker : {start, end})
+        if (!picker->isVisibleTo(window) || !picker->isEnabled())
+            return false;
+    if (start->date() <= end->date())
+        return false;
+    ui::msgBox(QStringLiteral("Start Date should not be greater than End date."), ui::Exclamation);
+    start->setFocus();
+    return true;
 }
 
 } // namespace app

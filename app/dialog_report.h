@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class QDateEdit;
+
 namespace ui {
 class Form;
 }
@@ -37,5 +39,10 @@ struct DialogReport {
 // server's text, logged under `folder`; the pointer is normal again and no viewer opens.
 // False on such a failure.
 bool printDialogReport(ui::Form* dialog, const std::function<DialogReport()>& prepare, QStringView folder);
+
+// A period that ends before it starts selects nothing, and its report would come out empty
+// without a word: such a period is refused with a message and the focus on its start date.
+// True when refused. Pickers out of sight or disabled are no period of this report.
+bool refuseReversedPeriod(QDateEdit* start, QDateEdit* end);
 
 } // namespace app

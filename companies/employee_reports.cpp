@@ -318,17 +318,7 @@ bool frmEmployeesMeds::checkAccount()
 bool frmEmployeesMeds::checkSectionHead()
 {
     txtCollector[0]->selectAll();
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchSectionHead(txtCollector[0]->text().trimmed())) {
-        txtCollector[0]->setText(search.ResultCode);
-        txtCollector[1]->setText(search.SectionHead);
-        m_headTitle = search.SectionHeadTitle;
-        return true;
-    }
-    txtCollector[0]->clear();
-    txtCollector[1]->clear();
-    m_headTitle.clear();
-    return false;
+    return app::checkSignatory(txtCollector[0], txtCollector[1], m_headTitle);
 }
 
 void frmEmployeesMeds::print()

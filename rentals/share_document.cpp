@@ -1,4 +1,5 @@
 #include "rentals/share_document.h"
+#include "app/code_lookups.h"
 #include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -218,16 +219,8 @@ bool frmShare::checkClassCode()
 
 bool frmShare::checkSignatory()
 {
-    suite::clsBillingSearch& search = ModVELK::Billing->clsSearch;
-    if (search.SearchSectionHead(txtCollector[0]->text().trimmed())) {
-        txtCollector[0]->setText(search.ResultCode);
-        txtCollector[1]->setText(search.SectionHead);
-        return true;
-    }
     // The signatory only guides the entry: a wrong one is emptied without a word.
-    txtCollector[0]->clear();
-    txtCollector[1]->clear();
-    return false;
+    return app::checkSignatory(txtCollector[0], txtCollector[1]);
 }
 
 void frmShare::findThrough(QLineEdit* box, ui::LeaveCheck* check)

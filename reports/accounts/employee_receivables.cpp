@@ -80,9 +80,10 @@ frmAccountsReceivable::frmAccountsReceivable()
     okButton->setText(QStringLiteral("&OK"));
     m_scope[1]->setChecked(true);
 
-    // Both class boxes check the code box; Cancel closes without the check.
-    m_classCheck = new ui::LeaveCheck(txtClass[0], [this] { return txtClass_Validate(); }, {closeButton});
-    new ui::LeaveCheck(txtClass[1], [this] { return txtClass_Validate(); }, {closeButton});
+    // Both class boxes check the code box; Cancel closes without the check, and so does the
+    // choice of all employees, which takes no class.
+    m_classCheck = new ui::LeaveCheck(txtClass[0], [this] { return txtClass_Validate(); }, {closeButton, m_scope[0]});
+    new ui::LeaveCheck(txtClass[1], [this] { return txtClass_Validate(); }, {closeButton, m_scope[0]});
     connect(m_scope[0], &QRadioButton::clicked, this, [this] {
         // The boxes keep what they hold: the name still goes to the report of all employees.
         txtClass[0]->setEnabled(false);
@@ -102,7 +103,12 @@ frmAccountsReceivable::frmAccountsReceivable()
 
 bool frmAccountsReceivable::txtClass_Validate()
 {
-    // Every text is searched, digits and the empty text too; the wording is this dialog's.
+    // Under "All Employees" the disabled code box is not the clerk's to fill: its name box, still
+    // a Tab stop, must not search it. An empty code is a report of no one class, not a search of
+    // every class that keeps the clerk in the box. Every other text is searched, digits too; the
+    // wording is this dialog's.
+    if (!txtClass[0]->isEnabled() || app::emptyCodeMeansAll(txtClass[0], txtClass[1]))
+        return true;
     return app::checkBusinessClassCode(txtClass[0], txtClass[1], QStringLiteral("Account Code does not exist..."));
 }
 

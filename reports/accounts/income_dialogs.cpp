@@ -78,6 +78,8 @@ frmRepPeriod::frmRepPeriod() : ReportDialog(QStringLiteral("frmRepPeriod"), inco
         dtpPeriod[i]->installEventFilter(this);
         dates->addWidget(new QLabel(QLatin1String(labels[i]), this), i, 0);
         dates->addWidget(dtpPeriod[i], i, 1);
+        if (i == 1)
+            checksPeriod(dtpPeriod[0], dtpPeriod[1]);
     }
     page->addLayout(dates);
 

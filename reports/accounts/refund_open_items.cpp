@@ -72,6 +72,7 @@ frmRefund::frmRefund() : ReportDialog(QStringLiteral("frmRefund"), refundOptions
         grid->addWidget(new QLabel(i == 0 ? QStringLiteral(" Start Date") : QStringLiteral(" End Date"), options), 2 + i, 0);
         grid->addWidget(dtpPeriod[i], 2 + i, 1);
     }
+    checksPeriod(dtpPeriod[0], dtpPeriod[1]);
     grid->addWidget(buildSignatory(options), 4, 0, 1, 2);
     chkDateRange = new QCheckBox(QStringLiteral("With Date Range"), this);
     chkDateRange->setObjectName(QStringLiteral("chkDateRange"));
@@ -177,6 +178,9 @@ void frmOpenItemsReport::applyTitleRules()
 
 void frmOpenItemsReport::print()
 {
+    if (refuseNegativeRate(txtRate, QStringLiteral("The interest rate cannot be negative."))
+        || refuseNegativeRate(txtAttyFee, QStringLiteral("The attorney's fee cannot be negative.")))
+        return;
     printReport([this] {
         OpenItemsChoices c;
         c.reportType = reportType();

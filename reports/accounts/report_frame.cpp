@@ -6,6 +6,7 @@
 #include "platform/db/value.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/workstation.h"
 #include <QCheckBox>
@@ -224,10 +225,18 @@ QHBoxLayout* ReportDialog::buildButtons(QWidget* parent, const QString& arrayNam
     setCancelButton(closeButton);
     connect(okButton, &QPushButton::clicked, this, [this] { print(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { unload(); });
-    // Closing never waits for a code to pass its check.
+    // Closing never waits for a code to pass its check, nor does choosing a scope that takes
+    // no code.
     for (ui::LeaveCheck* check : {m_accountCheck, m_signatoryCheck})
         if (check)
             check->addSkip(closeButton);
+    if (m_accountCheck) {
+        for (QWidget* noCode : {static_cast<QWidget*>(optAll), static_cast<QWidget*>(optPersonal)})
+            if (noCode)
+                m_accountCheck->addSkip(noCode);
+        if (optOption.count(0))
+            m_accountCheck->addSkip(optOption[0]);
+    }
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(okButton);
@@ -339,6 +348,8 @@ CodePath ReportDialog::accountPath() const
 bool ReportDialog::checkAccount()
 {
     QLineEdit* code = txtAccount[0];
+    if (app::emptyCodeMeansAll(code, txtAccount[1]))
+        return true;
     if (m_options.numberRuleFirst && db::isNumeric(code->text().trimmed()))
         return true;
     switch (accountPath()) {
@@ -372,8 +383,25 @@ bool ReportDialog::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
+bool ReportDialog::refuseNegativeRate(QLineEdit* box, const QString& message)
+{
+    if (!box->isVisibleTo(this) || db::val(box->text().trimmed()) >= 0)
+        return false;
+    ui::msgBox(message, ui::Exclamation);
+    box->setFocus();
+    box->selectAll();
+    return true;
+}
+
+void ReportDialog::checksPeriod(controls::DatePicker* start, controls::DatePicker* end) { m_periods.emplace_back(start, end); }
+
 bool ReportDialog::printReport(const std::function<app::DialogReport()>& prepare)
 {
+    if (app::refuseReversedPeriod(dtpBeginningDate, dtpEndingDate))
+        return false;
+    for (const auto& [start, end] : m_periods)
+        if (app::refuseReversedPeriod(start, end))
+            return false;
     // A shortcut may press OK with the focus still in a box: its check runs first.
     QWidget* focus = focusWidget();
     if (focus && focus == txtAccount[0] && txtAccount[0]->isEnabled() && !m_accountCheck->run())

@@ -139,7 +139,16 @@ protected:
     // optBC selected, else the company.
     virtual CodePath accountPath() const;
 
-    // OK's output: see app::printDialogReport.
+    // A start and end picker of its own names that OK checks as a period, as it checks
+    // dtpBeginningDate and dtpEndingDate (app::refuseReversedPeriod).
+    void checksPeriod(controls::DatePicker* start, controls::DatePicker* end);
+
+    // A rate in percent the report adds to a balance (interest, attorney's fee): one that reads
+    // as negative would print an amount due below the balance, so OK refuses it with
+    // `message`, the focus on the box. True when refused. Boxes out of sight are not read.
+    bool refuseNegativeRate(QLineEdit* box, const QString& message);
+
+    // OK's output: see app::printDialogReport. A reversed period is refused first.
     bool printReport(const std::function<app::DialogReport()>& prepare);
 
     void formLoad() override;
@@ -171,6 +180,7 @@ private:
     std::vector<std::function<void()>> m_titleUndo;
     ui::LeaveCheck* m_accountCheck = nullptr;
     ui::LeaveCheck* m_signatoryCheck = nullptr;
+    std::vector<std::pair<controls::DatePicker*, controls::DatePicker*>> m_periods;
 };
 
 // The opening protocol: the one instance, its title first, then the menu item's adjustments,

@@ -73,6 +73,7 @@ frmSubsidiary::frmSubsidiary()
     grid->addWidget(buildAccountBoxes(this), 0, 1, 1, 3);
     dtStartDate = buildPicker(this, QStringLiteral("dtStartDate"));
     dtEndDate = buildPicker(this, QStringLiteral("dtEndDate"));
+    checksPeriod(dtStartDate, dtEndDate);
     // The dates stored with the dialog, on every opening.
     dtStartDate->setDate(QDate(2010, 7, 1));
     dtEndDate->setDate(QDate(2010, 7, 31));

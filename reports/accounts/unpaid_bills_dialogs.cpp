@@ -165,6 +165,8 @@ UnpaidBillsChoices frmSummaryOfUnpaidBills::choices() const
 
 void frmSummaryOfUnpaidBills::print()
 {
+    if (refuseNegativeRate(txtRate, QStringLiteral("The interest rate cannot be negative.")))
+        return;
     printReport([this] {
         const UnpaidBillsChoices c = choices();
         return unpaidBillsReport(c, ModVELK::ReadAccountName(unpaidBillsCode(c)));
@@ -253,6 +255,7 @@ frmMonthlySummaryOfAR::frmMonthlySummaryOfAR() : ReportDialog(QStringLiteral("fr
         Label1[i]->setVisible(false);
         dtpPeriod[i]->setVisible(false);
     }
+    checksPeriod(dtpPeriod[0], dtpPeriod[1]);
     page->addLayout(grid);
     page->addLayout(buildButtons(this, QStringLiteral("cmdOptions")));
     page->setSizeConstraint(QLayout::SetFixedSize);

@@ -162,9 +162,12 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     page->addLayout(buttons);
     page->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Leaving either box of a pair checks its code box; the Cancel button does not.
-    auto* companyCheck = new ui::LeaveCheck(txtAccount[0], [this] { return checkCompany(); }, {optOptions[1]});
-    auto* classCheck = new ui::LeaveCheck(txtClass[0], [this] { return checkClass(); }, {optOptions[1]});
+    // Leaving either box of a pair checks its code box; the Cancel button and the choice of
+    // another scope (which empties the box) do not.
+    auto* companyCheck =
+        new ui::LeaveCheck(txtAccount[0], [this] { return checkCompany(); }, {optOptions[1], optOption[0], optOption[2]});
+    auto* classCheck =
+        new ui::LeaveCheck(txtClass[0], [this] { return checkClass(); }, {optOptions[1], optOption[0], optOption[1]});
     connect(cmdFind, &QPushButton::clicked, this, [=, this] { find(txtAccount[0], companyCheck); });
     connect(cmdClass, &QPushButton::clicked, this, [=, this] { find(txtClass[0], classCheck); });
     new ui::LeaveCheck(txtBalance, [this] { return checkBalance(); }, {optOptions[1]});
@@ -264,14 +267,14 @@ void frmAging::optOption_Click(int index)
 
 bool frmAging::checkCompany()
 {
-    if (!txtAccount[0]->isEnabled())
+    if (!txtAccount[0]->isEnabled() || app::emptyCodeMeansAll(txtAccount[0], txtAccount[1]))
         return true;
     return app::checkCompanyCode(txtAccount[0], txtAccount[1]);
 }
 
 bool frmAging::checkClass()
 {
-    if (!optOption[2]->isChecked())
+    if (!optOption[2]->isChecked() || app::emptyCodeMeansAll(txtClass[0], txtClass[1]))
         return true;
     return app::checkBusinessClassCode(txtClass[0], txtClass[1]);
 }
@@ -347,21 +350,34 @@ void frmAging::optOptions_Click(int index)
     if (!m_closingAtOnce && dtpPeriod[0]->isVisibleTo(this)
         && !agingPeriodValid(dtpPeriod[0]->date(), dtpPeriod[1]->date(), ui::now().date())) {
         ui::msgBox(QStringLiteral("Invalid Report Period..."));
+        dtpPeriod[0]->setFocus();
         return;
     }
     if (index == 1) {
         unload();
         return;
     }
+    // A company or class scope left without its code: leaving the empty box was allowed (the
+    // clerk may still go back to "All"), but OK looks the code up, pick list and all, here where
+    // Escape out of the list leaves the clerk free in the dialog.
+    const auto scopeHasItsCode = [this] {
+        if (txtAccount[0]->isEnabled() && txtAccount[0]->text().trimmed().isEmpty())
+            return app::checkCompanyCode(txtAccount[0], txtAccount[1]);
+        if (optOption[2]->isChecked() && txtClass[0]->text().trimmed().isEmpty())
+            return app::checkBusinessClassCode(txtClass[0], txtClass[1]);
+        return true;
+    };
     if (m_reportType.toUpper() == QLatin1String("SUMMARY OF ACCOUNTS")) {
         // The company code is checked again as it stands (Alt+O with the focus in the box).
-        if (!checkCompany())
+        if (!checkCompany() || !scopeHasItsCode())
             return;
         printSummaryOfAccounts();
         return;
     }
     // The shown amount may not have been checked yet (Alt+O with the focus in the box).
     if (txtBalance->isVisibleTo(this) && !checkBalance())
+        return;
+    if (!scopeHasItsCode())
         return;
     print();
 }

@@ -30,18 +30,26 @@ QHBoxLayout* okCancelButtons(ui::Form& form, const QString& array, QPushButton* 
 // normal again and the dialog stays.
 void printDayReport(ui::Form& dialog, const QString& reportType, const std::function<DayReport()>& prepare);
 
-// The one instance of a dialog: while it is open (modeless beside the main window) a new
-// request brings it forward as it is; otherwise the title first (the dialog loads with it), the
-// opener's settings, then shown.
+// The one instance of a dialog. While it is open (modeless beside the main window) for the same
+// title, a modeless request brings it forward as it is, with what the clerk has typed. Any
+// other request closes the open dialog first: a dialog left up for one report and raised for
+// another would print the first one on OK (or start its batch run), and a modal request that
+// only raised it would return at once, so that the second menu closing after it would close
+// with the dialog still up. Then the title first (the dialog loads with it), the opener's
+// settings, then shown.
 template <class Dialog>
 Dialog& presentDialog(const QString& title, const std::function<void(Dialog&)>& adjust, bool modal)
 {
-    auto& f = ui::form<Dialog>();
-    if (f.isVisible()) {
-        f.raise();
-        f.activateWindow();
-        return f;
+    auto& open = ui::form<Dialog>();
+    if (open.isVisible()) {
+        const bool sameReport = open.reportType().compare(title, Qt::CaseInsensitive) == 0;
+        if ((sameReport && !modal) || !open.unload()) {
+            open.raise();
+            open.activateWindow();
+            return open;
+        }
     }
+    auto& f = ui::form<Dialog>();
     f.setReportType(title);
     if (adjust)
         adjust(f);

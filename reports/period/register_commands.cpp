@@ -106,16 +106,10 @@ void OpenAgingDetailed()
 // load copies the title into the labels; "All" stays selected though hidden.
 void OpenSummaryOfAccounts()
 {
-    auto& f = ui::form<frmAging>();
-    if (f.isVisible()) {
-        f.raise();
-        f.activateWindow();
-        return;
-    }
-    f.setReportType(QStringLiteral("SUMMARY OF ACCOUNTS"));
-    f.initializeSummaryOfAccounts();
-    show(f, "optOption_0", false);
-    f.showModal();
+    aging("SUMMARY OF ACCOUNTS", true, [](frmAging& f) {
+        f.initializeSummaryOfAccounts();
+        show(f, "optOption_0", false);
+    });
 }
 
 // The fiscal-year reports pick an ending date, of whose month the last day is reported.

@@ -93,10 +93,17 @@ ScopePanel::ScopePanel(QWidget* parent, const QList<QWidget*>& skip) : QWidget(p
 
     for (QRadioButton* o : {optAll, optCompany, optBusinessClass, optPersonal})
         connect(o, &QRadioButton::clicked, this, [this] { scopeClicked(); });
+    // Another scope empties the boxes: choosing it never waits for the code to pass.
+    QList<QWidget*> skipScope = skip;
+    skipScope << optAll << optCompany << optBusinessClass << optPersonal;
     auto* companyCheck = new ui::LeaveCheck(
-        txtAccount[0], [this] { return app::checkCompanyCode(txtAccount[0], txtAccount[1]); }, skip);
+        txtAccount[0], [this] { return app::emptyCodeMeansAll(txtAccount[0], txtAccount[1]) || app::checkCompanyCode(txtAccount[0], txtAccount[1]); },
+        skipScope);
     auto* classCheck = new ui::LeaveCheck(
-        txtAccount[3], [this] { return app::checkBusinessClassCode(txtAccount[3], txtAccount[2]); }, skip);
+        txtAccount[3], [this] {
+            return app::emptyCodeMeansAll(txtAccount[3], txtAccount[2]) || app::checkBusinessClassCode(txtAccount[3], txtAccount[2]);
+        },
+        skipScope);
     connect(cmdFind, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[0], companyCheck); });
     connect(cmdBC, &QPushButton::clicked, this, [=, this] { findThrough(txtAccount[3], classCheck); });
 }

@@ -1,5 +1,7 @@
 #include "reports/period/report_period.h"
 #include "reports/period/batch_jobs.h"
+#include "reports/period/dialog_parts.h"
+#include "app/dialog_report.h"
 #include "app/modvelk.h"
 #include "controls/date_picker.h"
 #include "platform/suite/current_user.h"
@@ -185,19 +187,6 @@ void frmReportPeriod::setDialogWidth(int twips)
     rightPanel->setVisible(twips > kPanelLeftTwips);
 }
 
-void frmReportPeriod::present(bool modal)
-{
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    if (modal)
-        showModal();
-    else
-        showModeless();
-}
-
 PeriodChoices frmReportPeriod::choices() const
 {
     PeriodChoices c;
@@ -234,6 +223,8 @@ void frmReportPeriod::cmdOK_Click()
         dtpPeriod[0]->setFocus();
         return;
     }
+    if (app::refuseReversedPeriod(dtpPeriod[0], dtpPeriod[1]))
+        return;
     // An amount that is no number would list every account from nought up.
     if (titleReadsAmount(m_reportType) && !readAmount(txtAmount->text())) {
         ui::msgBox(QStringLiteral("Invalid number!"), ui::Exclamation);
@@ -265,11 +256,7 @@ bool frmReportPeriod::eventFilter(QObject* watched, QEvent* event)
 
 void openReportPeriod(const QString& title, const std::function<void(frmReportPeriod&)>& adjust, bool modal)
 {
-    auto& f = ui::form<frmReportPeriod>();
-    f.setReportType(title);
-    if (adjust)
-        adjust(f);
-    f.present(modal);
+    presentDialog<frmReportPeriod>(title, adjust, modal);
 }
 
 } // namespace period

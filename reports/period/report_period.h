@@ -37,10 +37,6 @@ public:
     // and "With Prof. Fee" into view.
     void setDialogWidth(int twips);
 
-    // Shows the dialog, modal or modeless. While it is open (modeless beside the main window)
-    // a new request brings it forward as it is, with the title and settings just given: the
-    // one instance cannot be shown modally then.
-    void present(bool modal);
 
     void cmdOK_Click();
     void cmdCancel_Click();

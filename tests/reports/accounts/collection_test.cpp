@@ -681,4 +681,50 @@ TEST_F(CollectionDialogsTest, RefundsWithAndWithoutDateRange)
     });
 }
 
+// A negative interest rate or attorney's fee would print an amount due below the balance: OK
+// refuses it with the focus on its box, loads no report and sends nothing; a rate of nought
+// passes as before.
+TEST_F(CollectionDialogsTest, ANegativeRateIsRefusedAtOK)
+{
+    struct Case {
+        const char* command;
+        const char* dialog;
+        const char* rateBox;
+        const char* rate;
+        const char* message; // empty: OK goes on
+    };
+    const Case cases[] = {
+        {"mnuSOAAll", "frmSummaryOfUnpaidBills", "txtRate", "-2", "The interest rate cannot be negative."},
+        {"mnuInpatientOpenIems", "frmOpenItemsReport", "txtRate", "-0.5", "The interest rate cannot be negative."},
+        {"mnuInpatientOpenIems", "frmOpenItemsReport", "txtAttyFee", " -25 %", "The attorney's fee cannot be negative."},
+        {"mnuSOAAll", "frmSummaryOfUnpaidBills", "txtRate", "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.rateBox + " " + c.rate);
+        desktop.boxes.shown.clear();
+        bool ran = false;
+        desktop.windows.whileModal(QLatin1String(c.dialog), [&](QWidget& w) {
+            ran = true;
+            auto& f = static_cast<ui::Form&>(w);
+            activate(&f);
+            auto* rate = f.control<QLineEdit>(QLatin1String(c.rateBox));
+            rate->setText(QLatin1String(c.rate));
+            auto* ok = f.control<QPushButton>(QStringLiteral("optOptions"), 0);
+            recorder->clear();
+            click(ok);
+            if (!*c.message) {
+                EXPECT_FALSE(desktop.boxes.texts().join(u'|').contains(QLatin1String("cannot be negative")));
+            } else {
+                EXPECT_EQ(desktop.boxes.texts(), QStringList{QLatin1String(c.message)});
+                EXPECT_EQ(QApplication::focusWidget(), rate);
+                EXPECT_TRUE(sent().isEmpty());
+                EXPECT_FALSE(ModVELK::CurrentReport());
+            }
+            f.unload();
+        });
+        app::commands::run(QLatin1String(c.command));
+        EXPECT_TRUE(ran);
+    }
+}
+
 } // namespace

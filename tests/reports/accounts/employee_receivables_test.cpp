@@ -110,4 +110,38 @@ TEST_F(EmployeeReceivablesTest, AllEmployeesKeepsTheFoundClassInItsBoxes)
     EXPECT_TRUE(seen.text.contains(owed.grouped())) << owed.grouped().toStdString();
 }
 
+// A keyboard clerk under "All Employees": Tab walks over the read-only name box without
+// searching the disabled code box, and Enter, Enter reach OK; an empty class code left with Tab
+// under "Specific Classification" opens no pick list and keeps no one in the box.
+TEST_F(EmployeeReceivablesTest, AKeyboardClerkIsNeverHeldByAnEmptyOrDisabledClassBox)
+{
+    Seen seen;
+    watchViewer(seen);
+    open([&](frmAccountsReceivable& d) {
+        activate(&d);
+        // Left empty: no list, no message, the focus moves on.
+        box(d, 0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box(d, 0), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), box(d, 0));
+        EXPECT_TRUE(desktop.boxes.shown.empty());
+        // "All Employees", then on by Enter through every control to OK.
+        click(d.control<QRadioButton>(QStringLiteral("optOptions"), 0));
+        for (int i = 0; i < 8 && d.isLoaded(); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_TRUE(at);
+            if (at == d.control<QPushButton>(QStringLiteral("cmdOptions"), 0)) {
+                QTest::keyClick(at, Qt::Key_Space);
+                break;
+            }
+            QTest::keyClick(at, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join(u'|').toStdString();
+        EXPECT_FALSE(d.isLoaded()) << "OK was reached and printed";
+    });
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.file, QStringLiteral("Employees_All.rpt"));
+}
+
 } // namespace

@@ -321,4 +321,62 @@ TEST_F(ReportFrameTest, AReportThatFailsToLoadIsToldAndShowsNoViewer)
         EXPECT_NE(w.name, "frmReportViewervbModal");
 }
 
+// A keyboard clerk who leaves the code box or the signatory empty: Enter moves on without a
+// pick list or a message (an empty code is "All", an empty signatory none); after an unknown
+// code was refused, "All" is taken at once; and OK prints with no account and no signatory.
+TEST_F(ReportFrameTest, AnEmptyCodeOrSignatoryNeverHoldsAKeyboardClerk)
+{
+    auto& f = shown(QStringLiteral("Probe"));
+    click(option(f, 1));
+    ASSERT_EQ(QApplication::focusWidget(), account(f, 0));
+    QTest::keyClick(account(f, 0), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), account(f, 0));
+    signatory(f, 0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(signatory(f, 0), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), signatory(f, 0));
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join(u'|').toStdString();
+    EXPECT_EQ(desktop.windows.shown.size(), 1u) << "no pick list opened";
+
+    // An unknown code is refused and emptied; the click on "All" is not held back by it.
+    typeAndLeave(account(f, 0), QStringLiteral("NOSUCH"));
+    ASSERT_EQ(QApplication::focusWidget(), account(f, 0));
+    desktop.boxes.shown.clear();
+    typeAndLeave(account(f, 0), QStringLiteral("NOSUCH"));
+    desktop.boxes.shown.clear();
+    click(option(f, 0));
+    EXPECT_FALSE(account(f, 0)->isEnabled()) << "\"All\" acted";
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    Seen seen;
+    watchViewer(seen);
+    click(f.control<QPushButton>(QStringLiteral("optOptions"), 0));
+    ASSERT_EQ(seen.shown, 1);
+    EXPECT_EQ(seen.values, (QStringList{QString(), QString(), QString()}));
+}
+
+// An end date before the start date is refused at OK, with the focus on the start date: the
+// report it would print is empty. Once put right, OK prints.
+TEST_F(ReportFrameTest, AReversedPeriodIsRefusedWithTheFocusOnItsStart)
+{
+    auto& f = shown(QStringLiteral("Probe"));
+    auto* begin = f.control<QDateEdit>(QStringLiteral("dtpBeginningDate"));
+    auto* end = f.control<QDateEdit>(QStringLiteral("dtpEndingDate"));
+    end->setDate(QDate(2026, 11, 1));
+    begin->setDate(QDate(2026, 11, 2));
+    Seen seen;
+    watchViewer(seen);
+    auto* ok = f.control<QPushButton>(QStringLiteral("optOptions"), 0);
+    click(ok);
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Start Date should not be greater than End date.")});
+    EXPECT_EQ(QApplication::focusWidget(), begin);
+    EXPECT_TRUE(f.isLoaded());
+    EXPECT_EQ(seen.shown, 0);
+    EXPECT_FALSE(ModVELK::CurrentReport());
+    begin->setDate(QDate(2026, 11, 1));
+    click(ok);
+    EXPECT_EQ(seen.shown, 1);
+}
+
 } // namespace

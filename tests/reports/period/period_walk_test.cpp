@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QRadioButton>
 #include "platform/report/format.h"
 
@@ -118,6 +119,16 @@ TEST_F(PeriodWalkTest, TheDischargesAreWalkedDayByDay)
                 desktop.printer.documents.clear();
                 recorder->clear();
                 auto& f = dialog(QStringLiteral("Receivable Discharges"), p.start, p.end);
+                if (p.days.empty()) {
+                    // A period that ends before it starts walks no day: refused before the
+                    // question, where it once asked and then printed nothing without a word.
+                    f.cmdOK_Click();
+                    EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Start Date should not be greater than End date.")});
+                    EXPECT_TRUE(sent().isEmpty());
+                    EXPECT_TRUE(desktop.printer.documents.empty());
+                    EXPECT_TRUE(f.isLoaded());
+                    continue;
+                }
                 desktop.boxes.answer(print ? ui::Answer::Yes : ui::Answer::No);
                 for (size_t i = 0; ktv && i < p.days.size(); ++i)
                     desktop.boxes.answer(ui::Answer::No);
@@ -323,9 +334,10 @@ TEST_F(PeriodWalkTest, TheCensusAndTheUnallocatedCollectionsCloseTheDialogFirst)
     }
 }
 
-// The rental, benefit and other modeless items share the one dialog: each gives it its title and
-// frames, and a frame an earlier item showed stays until an item hides it.
-TEST_F(PeriodWalkTest, TheModelessItemsReuseTheDialogAndItsFrames)
+// The rental, benefit and other modeless items each get a dialog of their own title and frames:
+// the one open for the item before is closed, so that no frame it showed (and no OK of its
+// report) carries over. Once the items shared the open dialog, frames and all.
+TEST_F(PeriodWalkTest, EachModelessItemGetsItsOwnDialogAndFrames)
 {
     auto frames = [] {
         auto& f = ui::form<frmReportPeriod>();
@@ -338,26 +350,27 @@ TEST_F(PeriodWalkTest, TheModelessItemsReuseTheDialogAndItsFrames)
         bool rentals, footer;
     } steps[] = {
         {"mnuKTVRentalReport", "KTV Rentals", true, true},
-        {"mnuRentalReport", "Rentals", true, true},
-        {"mnuMonthlyRentalReport", "Monthly Rentals", false, true},
+        {"mnuRentalReport", "Rentals", true, false},
+        {"mnuMonthlyRentalReport", "Monthly Rentals", false, false},
         {"mnuFringeBenefit", "Fringe Benefit", true, false},
-        {"mnuOPDSOABatchDetailed", "Detailed OPD SOA", true, false},
-        {"mnuReceivableDischargesSummary", "Receivable Discharges Summary", true, false},
+        {"mnuOPDSOABatchDetailed", "Detailed OPD SOA", false, false},
+        {"mnuReceivableDischargesSummary", "Receivable Discharges Summary", false, false},
     };
-    frmReportPeriod* first = nullptr;
+    QPointer<frmReportPeriod> before;
     for (const auto& s : steps) {
         SCOPED_TRACE(s.command);
         app::commands::run(QLatin1String(s.command));
         auto& f = ui::form<frmReportPeriod>();
-        if (!first)
-            first = &f;
-        EXPECT_EQ(&f, first);
+        EXPECT_NE(&f, before.data());
+        EXPECT_TRUE(!before || !before->isVisible()) << "the dialog of the item before is closed";
+        before = &f;
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.reportType(), QLatin1String(s.title));
         EXPECT_EQ(frames(), (std::pair<bool, bool>(s.rentals, s.footer)));
     }
-    ASSERT_EQ(desktop.windows.shown.size(), 1u);
-    EXPECT_FALSE(desktop.windows.shown[0].modal);
+    ASSERT_EQ(desktop.windows.shown.size(), std::size(steps));
+    for (const auto& w : desktop.windows.shown)
+        EXPECT_FALSE(w.modal);
 
     // The prooflist: the KTV title at KTV, the detailed discharges elsewhere, the cut-off box
     // out of sight but ticked.

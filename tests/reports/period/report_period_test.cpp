@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -281,11 +282,14 @@ TEST_F(ReportPeriodTest, CodeBoxesAreCheckedWhenLeft)
     QApplication::processEvents();
     EXPECT_EQ(f.focusWidget(), box(f, 0));
 
-    // An empty box is looked up too: the pick list, closed, finds nothing.
+    // An empty box is no code to look up: no pick list, no message, the focus moves on (it
+    // once opened the whole list and held the clerk in the box).
+    const size_t windows = desktop.windows.shown.size();
     typeAndLeave(box(f, 0), QString());
-    ASSERT_EQ(desktop.boxes.shown.size(), 2u);
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
     QApplication::processEvents();
-    EXPECT_EQ(f.focusWidget(), box(f, 0));
+    EXPECT_NE(f.focusWidget(), box(f, 0));
+    EXPECT_EQ(desktop.windows.shown.size(), windows);
 
     // The business class through its find button.
     click(f.control<QRadioButton>(QStringLiteral("optBusinessClass")));
@@ -294,13 +298,13 @@ TEST_F(ReportPeriodTest, CodeBoxesAreCheckedWhenLeft)
     EXPECT_EQ(box(f, 3)->text(), classCode);
     EXPECT_EQ(box(f, 2)->text(), className);
     EXPECT_NE(QApplication::focusWidget(), box(f, 3));
-    EXPECT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown.size(), 1u);
 
     // Cancel leaves without the check.
     box(f, 3)->setFocus(Qt::TabFocusReason);
     box(f, 3)->setText(QStringLiteral("NOT A CLASS"));
     click(f.control<QPushButton>(QStringLiteral("cmdCancel")));
-    EXPECT_EQ(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown.size(), 1u);
     EXPECT_FALSE(f.isLoaded());
 }
 
@@ -508,27 +512,32 @@ TEST_F(ReportPeriodTest, AnAmountThatIsNoNumberIsRefused)
 }
 
 // A menu item asking for the dialog modally while it is open modeless beside the main window
-// gets the same dialog forward with the new title and adjustments; the user's dates stay.
-TEST_F(ReportPeriodTest, AModalRequestWhileOpenModelessBringsTheDialogForward)
+// closes the open one and shows its own, modally, with its title and adjustments. It once
+// re-titled the open dialog and returned at once, leaving it modeless with the earlier
+// report's frames and dates.
+TEST_F(ReportPeriodTest, AModalRequestWhileOpenModelessShowsItsOwnDialog)
 {
     period::openReportPeriod(QStringLiteral("Receivable Discharges"),
                              [](frmReportPeriod& f) { f.control<QWidget>(QStringLiteral("chkCutOff"))->setVisible(false); },
                              false);
-    auto& f = ui::form<frmReportPeriod>();
-    ASSERT_TRUE(f.isVisible());
-    f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2026, 11, 1));
-    const size_t windows = desktop.windows.shown.size();
+    QPointer<frmReportPeriod> first = &ui::form<frmReportPeriod>();
+    ASSERT_TRUE(first->isVisible());
+    first->control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->setDate(QDate(2026, 11, 1));
+    bool shown = false;
+    desktop.windows.whileModal(QStringLiteral("frmReportPeriod"), [&](QWidget& w) {
+        shown = true;
+        auto& f = static_cast<frmReportPeriod&>(w);
+        EXPECT_NE(&f, first.data());
+        EXPECT_TRUE(!first || !first->isVisible());
+        EXPECT_EQ(f.reportType(), "Personal Accounts ( 5,000.00 Up)");
+        EXPECT_EQ(f.windowTitle(), "INDIVIDUAL ACCOUNTS");
+        EXPECT_TRUE(f.control<QLineEdit>(QStringLiteral("txtAmount"))->isVisible());
+        EXPECT_NE(f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->date(), QDate(2026, 11, 1));
+        f.cmdCancel_Click();
+    });
     app::commands::run(QStringLiteral("mnuPersonalAccounts5tUp"));
-    EXPECT_EQ(&ui::form<frmReportPeriod>(), &f);
-    EXPECT_EQ(desktop.windows.shown.size(), windows); // not shown a second time
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.reportType(), "Personal Accounts ( 5,000.00 Up)");
-    EXPECT_EQ(f.windowTitle(), "INDIVIDUAL ACCOUNTS");
-    EXPECT_TRUE(f.control<QLineEdit>(QStringLiteral("txtAmount"))->isVisible());
-    EXPECT_TRUE(f.control<QCheckBox>(QStringLiteral("chkCutOff"))->isVisible());
-    EXPECT_EQ(f.control<QDateEdit>(QStringLiteral("dtpPeriod"), 0)->date(), QDate(2026, 11, 1));
-    f.cmdCancel_Click();
-    EXPECT_FALSE(f.isLoaded());
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ui::form<frmReportPeriod>().isVisible());
 }
 
 } // namespace
