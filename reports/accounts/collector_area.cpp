@@ -1,6 +1,7 @@
 #include "reports/accounts/collector_area.h"
 #include "app/commands.h"
 #include "app/modvelk.h"
+#include "controls/amount_box.h"
 #include "controls/date_picker.h"
 #include "platform/db/value.h"
 #include "platform/suite/billing.h"
@@ -26,22 +27,18 @@ const ui::CatalogEntry collectorAreaEntry(QStringLiteral("frmReportCollectorArea
 
 } // namespace
 
-double collectorAreaBalanceLimit(const QString& text)
+std::optional<db::Currency> collectorAreaBalanceLimit(const QString& text)
 {
-    // The leading number only, as the box's text is read: "12.5x" is 12.5, "x" is 0.
-    const QString t = text.trimmed();
-    int n = 0;
-    bool dot = false;
-    while (n < t.size() && (t[n].isDigit() || (t[n] == QLatin1Char('.') && !dot) || (n == 0 && (t[n] == QLatin1Char('-') || t[n] == QLatin1Char('+'))))) {
-        dot = dot || t[n] == QLatin1Char('.');
-        ++n;
-    }
-    bool ok = false;
-    const double v = t.left(n).toDouble(&ok);
-    return ok ? v : 0.0;
+    // The amount box's text as the clerk sees it: blanks around and the thousands separators it
+    // shows ("1,000" is a thousand); empty is no limit. Anything else is no amount.
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty())
+        return db::Currency{};
+    return db::Currency::parse(t);
 }
 
-app::DialogReport collectorAreaReport(const QDate& start, const QDate& end, const QString& zone, double limit,
+app::DialogReport collectorAreaReport(const QDate& start, const QDate& end, const QString& zone, db::Currency limit,
                                       const QString& address)
 {
     app::DialogReport r;
@@ -83,6 +80,7 @@ frmReportCollectorArea::frmReportCollectorArea()
     grid->addWidget(new QLabel(QStringLiteral(" Balance Limit"), this), 4, 0);
     txtBalanceLimit = new QLineEdit(this);
     txtBalanceLimit->setObjectName(QStringLiteral("txtBalanceLimit"));
+    controls::installAmountBox(txtBalanceLimit);
     grid->addWidget(txtBalanceLimit, 4, 1);
     top->addLayout(grid);
     top->addLayout(buildButtons(this, QStringLiteral("cmdOptions")));
@@ -127,7 +125,7 @@ bool frmReportCollectorArea::txtBarangay_Validate()
 
 bool frmReportCollectorArea::txtBalanceLimit_Validate()
 {
-    if (txtBalanceLimit->text().trimmed().isEmpty() || db::isNumeric(txtBalanceLimit->text()))
+    if (collectorAreaBalanceLimit(txtBalanceLimit->text()))
         return true;
     ui::msgBox(QStringLiteral("Please enter a numeric value!"), ui::Critical, QStringLiteral("Warning"));
     txtBalanceLimit->setFocus();
@@ -144,12 +142,17 @@ void frmReportCollectorArea::print()
         return;
     if (!repPeriodValid(dtpPeriod[0]->date(), dtpPeriod[1]->date(), ui::now().date())) {
         ui::msgBox(QStringLiteral("Invalid Report Period..."), ui::OKOnly);
+        dtpPeriod[0]->setFocus();
         return;
     }
     const QDate start = dtpPeriod[0]->date(), end = dtpPeriod[1]->date();
     const QString zone = txtBarangay[0]->text();
-    const double limit = collectorAreaBalanceLimit(txtBalanceLimit->text());
-    printReport([=] { return collectorAreaReport(start, end, zone, limit, ModVELK::HospitalInfo.Address1); });
+    const std::optional<db::Currency> limit = collectorAreaBalanceLimit(txtBalanceLimit->text());
+    if (!limit) {
+        txtBalanceLimit_Validate();
+        return;
+    }
+    printReport([=] { return collectorAreaReport(start, end, zone, *limit, ModVELK::HospitalInfo.Address1); });
 }
 
 void registerCollectorAreaCommands()

@@ -1,7 +1,9 @@
 #pragma once
 #include "app/dialog_report.h"
 #include "reports/accounts/report_frame.h"
+#include "platform/db/currency.h"
 #include <QDate>
+#include <optional>
 
 namespace ui {
 class LeaveCheck;
@@ -9,10 +11,11 @@ class LeaveCheck;
 
 namespace accounts {
 
-// The balance limit of the box: its leading number, 0 when it has none.
-double collectorAreaBalanceLimit(const QString& text);
+// The balance limit of the box as an amount: empty is 0, "1,000" a thousand; nullopt for a text
+// that is no amount.
+std::optional<db::Currency> collectorAreaBalanceLimit(const QString& text);
 // The schedule of collection of one barangay.
-app::DialogReport collectorAreaReport(const QDate& start, const QDate& end, const QString& zone, double limit,
+app::DialogReport collectorAreaReport(const QDate& start, const QDate& end, const QString& zone, db::Currency limit,
                                       const QString& address);
 
 class frmReportCollectorArea : public ReportDialog {

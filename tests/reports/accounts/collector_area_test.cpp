@@ -25,17 +25,22 @@ TEST(CollectorAreaTable, ThePeriodAndTheBalanceLimit)
     };
     for (const Period& p : periods)
         EXPECT_EQ(!accounts::repPeriodValid(p.start, p.end, today), p.refused) << p.start.toString().toStdString();
-    const std::pair<const char*, double> limits[] = {{"", 0}, {"0", 0}, {"1500.50", 1500.5}, {" 12.5x", 12.5}, {"abc", 0}};
+    // The limit is an amount as the amount box shows it: its thousands separators read, and a
+    // text that is no amount is none (not its leading digits: "1E3" was once a limit of 1).
+    const std::pair<const char*, std::optional<db::Currency>> limits[] = {
+        {"", db::Currency{}},  {"0", db::Currency{}}, {"1500.50", *db::Currency::parse(u"1500.5")},
+        {"1,000", *db::Currency::parse(u"1000")}, {" 2,500.25 ", *db::Currency::parse(u"2500.25")},
+        {" 12.5x", std::nullopt}, {"abc", std::nullopt}, {"1E3", std::nullopt}};
     for (const auto& [text, value] : limits)
-        EXPECT_DOUBLE_EQ(accounts::collectorAreaBalanceLimit(QLatin1String(text)), value) << text;
-    const app::DialogReport r =
-        accounts::collectorAreaReport(QDate(2026, 1, 2), QDate(2026, 2, 3), QStringLiteral(" Z1 "), 250.0, QStringLiteral("Addr"));
+        EXPECT_EQ(accounts::collectorAreaBalanceLimit(QLatin1String(text)), value) << text;
+    const app::DialogReport r = accounts::collectorAreaReport(QDate(2026, 1, 2), QDate(2026, 2, 3), QStringLiteral(" Z1 "),
+                                                              *db::Currency::parse(u"250"), QStringLiteral("Addr"));
     EXPECT_EQ(r.file, QStringLiteral("CollectorsAssignedArea.rpt"));
     EXPECT_EQ(r.caption, QStringLiteral("Schedule of Collection"));
     ASSERT_EQ(r.values.size(), 5u);
     EXPECT_EQ(r.values[0].toString(), QStringLiteral("01/02/2026"));
     EXPECT_EQ(r.values[2].toString(), QStringLiteral("Z1"));
-    EXPECT_EQ(r.values[3].type(), db::VarType::Double);
+    EXPECT_EQ(r.values[3].type(), db::VarType::Currency);
     EXPECT_TRUE(r.closesDialog);
     EXPECT_FALSE(r.offerExport);
 }
@@ -60,16 +65,18 @@ TEST_F(CollectorAreaTest, TheChecksOfTheDialogAndTheScheduleItPrints)
             EXPECT_TRUE(desktop.boxes.shown.empty());
             EXPECT_FALSE(d.control<QLineEdit>(QStringLiteral("txtBarangay"), 1)->text().isEmpty());
 
+            // The one amount box: letters and an exponent never reach it.
             typeAndLeave(limit, QStringLiteral("ABC"));
-            EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Please enter a numeric value!")});
-            EXPECT_EQ(desktop.boxes.last().title, QStringLiteral("Warning"));
-            EXPECT_TRUE(limit->hasFocus());
-            limit->clear();
-            QTest::keyClicks(limit, QStringLiteral("125"));
+            EXPECT_TRUE(desktop.boxes.shown.empty());
+            limit->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(limit, QStringLiteral("1E3"));
+            EXPECT_EQ(limit->text(), QStringLiteral("13"));
             QTest::keyClick(limit, Qt::Key_Tab);
-            // Coming back starts again from nought.
+            // Coming back starts again from nought; a thousand typed with its separator is read
+            // as a thousand.
             limit->setFocus(Qt::TabFocusReason);
             EXPECT_EQ(limit->text(), QStringLiteral("0"));
+            QTest::keyClicks(limit, QStringLiteral("1,000"));
             QTest::keyClick(limit, Qt::Key_Tab);
 
             // A period ending tomorrow is refused and the dialog stays.
@@ -88,7 +95,7 @@ TEST_F(CollectorAreaTest, TheChecksOfTheDialogAndTheScheduleItPrints)
     EXPECT_EQ(seen.caption, QStringLiteral("Schedule of Collection"));
     ASSERT_EQ(seen.values.size(), 5);
     EXPECT_EQ(seen.values[2], zone);
-    EXPECT_EQ(seen.values[3].toDouble(), 0.0);
+    EXPECT_EQ(seen.values[3].toDouble(), 1000.0);
 
     // Cancel with an unknown code in the box closes without the check.
     desktop.boxes.shown.clear();
