@@ -136,7 +136,9 @@ void frmCodeList::cmdAdd_Click() { ClearText(); }
 
 CodeListRecord frmCodeList::record() const
 {
-    return {txtCode->text(), txtName->text(), txtTitle->text(), chkStatus->checkState() != Qt::Unchecked};
+    // A code is looked up and stored without the blanks around it: " COL03" is COL03, which the
+    // check must find, not a second collector beside it.
+    return {txtCode->text().trimmed(), txtName->text(), txtTitle->text(), chkStatus->checkState() != Qt::Unchecked};
 }
 
 void frmCodeList::cmdSave_Click()
@@ -187,7 +189,7 @@ bool frmCodeList::txtCode_Validate()
 {
     if (!txtCode->isEnabled())
         return true;
-    db::Recordset rs = codeListConnection().open(CodeListStatements::codeCheck(m_kind, txtCode->text()));
+    db::Recordset rs = codeListConnection().open(CodeListStatements::codeCheck(m_kind, record().code));
     const bool used = !rs.eof();
     rs.close();
     if (!used)

@@ -133,6 +133,19 @@ TEST_F(CodeListsTest, ANewRecordIsSavedListedAndItsCodeRefusedAgainButAnEditKeep
             click(w.save);
             EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Code already exists!\nPlease use another code")});
             EXPECT_EQ(rowText(t, QStringLiteral("ZQ9")), QStringLiteral("ANA ONEIL|CHIEF|Y"));
+            // A blank before the code does not make it another code: " ZQ9" is ZQ9, refused on Save,
+            // and no second record stands beside it.
+            for (const char* typed : {" ZQ9", "ZQ9  "}) {
+                type(w.name, QStringLiteral("OTHER"));
+                type(w.code, QLatin1String(typed));
+                desktop.boxes.shown.clear();
+                click(w.save);
+                EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Code already exists!\nPlease use another code")}) << typed;
+            }
+            EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From %1 Where %2 Like '%ZQ9%'")
+                                    .arg(QLatin1String(t.table), QLatin1String(t.codeColumn)))
+                          .toInt(),
+                      1);
             type(w.code, QStringLiteral("ZQ9"));
             desktop.boxes.shown.clear();
             click(w.add);
