@@ -260,6 +260,7 @@ void frmInterest::InitializeGrid()
         grdCharges->SetColumnLock(col, col != kInclude);
     }
     grdCharges->SetColumnFilter(kInclude, 1);
+    grdCharges->SetColumnChoices(kInclude, QStringLiteral("YN"));
     grdCharges->SetColumnAlignment(4, Qt::AlignRight);
     grdCharges->SetColumnAlignment(5, Qt::AlignRight);
 }

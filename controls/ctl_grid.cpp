@@ -436,6 +436,12 @@ void ctlGrid::SetColumnFilter(int intCol, int intFilter)
     arrColumnFilter[intCol] = intFilter;
 }
 
+void ctlGrid::SetColumnChoices(int intCol, const QString& letters)
+{
+    CheckCol(intCol);
+    m_columnChoices[std::size_t(intCol)] = letters.toUpper();
+}
+
 void ctlGrid::SetColumnAlignment(int intCol, Qt::Alignment alignment)
 {
     CheckCol(intCol);
@@ -801,6 +807,18 @@ bool ctlGrid::EntryKeyPress(QKeyEvent* event)
     if (ch.unicode() <= 32)
         return false;
 
+    // A one-letter choice: a click may have left the cursor after the cell's letter, where a
+    // typed N would make "YN" of "Y".
+    const int col = Col();
+    if (col >= 0 && col < int(m_columnChoices.size()) && !m_columnChoices[std::size_t(col)].isEmpty()) {
+        const QChar letter = ch.toUpper();
+        if (m_columnChoices[std::size_t(col)].contains(letter)) {
+            txtEntry->setText(QString(letter));
+            txtEntry->selectAll();
+        }
+        return true;
+    }
+
     switch (ColumnFilter(Col())) {
     case 1: {
         const QString upper = text.toUpper();
@@ -1116,6 +1134,7 @@ void ctlGrid::ResizeColumnTables(int intCols)
     arrColumnBrowse.resize(n, false);
     arrColumnValidateBlank.resize(n, false);
     arrColumnFilter.resize(n, 0);
+    m_columnChoices.resize(n);
     m_colTwips.resize(n, -1);
     m_colAlign.resize(n, Qt::AlignLeft);
 }

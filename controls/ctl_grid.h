@@ -52,6 +52,10 @@ public:
     void SetColumnBrowse(int intCol, bool blnBrowse);
     void SetColumnLock(int intCol, bool blnLock);
     void SetColumnFilter(int intCol, int intFilter);
+    // A column whose cell is one letter of `letters` ("YN"): the letter typed, in either case,
+    // becomes the whole cell, wherever the cursor stands; any other character is refused. Empty
+    // letters make it an ordinary column again.
+    void SetColumnChoices(int intCol, const QString& letters);
     // The horizontal alignment of a column's cells and heading (FormatString's '<', '^', '>').
     void SetColumnAlignment(int intCol, Qt::Alignment alignment);
     // The alignment of a column's heading alone, for a host whose headings keep one alignment
@@ -128,6 +132,7 @@ private:
     std::vector<bool> arrColumnBrowse;
     std::vector<bool> arrColumnValidateBlank;
     std::vector<int> arrColumnFilter;
+    std::vector<QString> m_columnChoices;
     int intNextColumn = -1;
 
     // what the grid widget does not hold itself

@@ -55,6 +55,39 @@ TEST_F(GridTest, KeyFiltersAcceptOrRefuseTypedKeys)
     EXPECT_TRUE(log().isEmpty());
 }
 
+// A yes/no column (the interest grid's INCLUDE?): the letter typed is the whole cell wherever
+// the cursor stands, as a click into the cell leaves it after the letter; other letters are
+// refused. It once took N after a Y and wrote "YN", which is neither.
+TEST_F(GridTest, AChoiceColumnTakesTheTypedLetterAsTheWholeCell)
+{
+    spendFirstLeave();
+    g->SetColumnFilter(1, 1);
+    g->SetColumnChoices(1, QStringLiteral("YN"));
+    const KeyCase cases[] = {
+        {1, "Y", false, 'n', "N"}, {1, "Y", false, 'N', "N"}, {1, "Y", true, 'n', "N"},
+        {1, "N", false, 'y', "Y"}, {1, "", false, 'n', "N"},  {1, "Y", false, 'x', "Y"},
+        {1, "Y", false, '1', "Y"}, {1, "Y", false, Qt::Key_Backspace, ""},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("\"%1\", key %2").arg(c.before).arg(c.key).toStdString());
+        g->SetText(1, 1, c.before);
+        g->SetRow(1);
+        g->SetCol(1);
+        click(1, 1);
+        if (c.selectAll)
+            entry()->selectAll();
+        else
+            entry()->end(false);
+        if (c.key < 128)
+            QTest::keyClick(entry(), char(c.key));
+        else
+            QTest::keyClick(entry(), Qt::Key(c.key));
+        EXPECT_EQ(entry()->text(), c.after);
+        key(Qt::Key_Return);
+        EXPECT_EQ(g->GetText(1, 1), c.after);
+    }
+}
+
 namespace {
 
 struct WriteCase {
