@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace collections {
 
@@ -129,6 +130,11 @@ frmPromisory::frmPromisory() : ui::Form(QStringLiteral("frmPromisory"))
     i->addWidget(txtTermofPayment, 5, 1, 1, 3);
     i->addWidget(new QLabel(QStringLiteral("Remarks"), info), 6, 0, Qt::AlignTop);
     i->addWidget(txtRemarks, 6, 1, 1, 3);
+    lblStoredAmount = new QLabel(info);
+    lblStoredAmount->setObjectName(QStringLiteral("lblStoredAmount"));
+    lblStoredAmount->setWordWrap(true);
+    lblStoredAmount->setVisible(false);
+    i->addWidget(lblStoredAmount, 7, 0, 1, 4);
 
     auto* deductions = new QGroupBox(QStringLiteral("Deductions"), this);
     deductions->setObjectName(QStringLiteral("fraDeductions"));
@@ -316,7 +322,10 @@ void frmPromisory::LoadPromisory()
             return loginDate;
         return v.toDate().date();
     };
+    std::optional<db::Currency> storedAmount;
     if (!note.eof()) {
+        if (!field("Amount").isNull())
+            storedAmount = field("Amount").toCurrency();
         txtPN->setText(field("PnNumber").text());
         txtAmount->setText(field("Amount").text());
         dtpDueDate->setDate(dateOr("DueDate"));
@@ -372,6 +381,14 @@ void frmPromisory::LoadPromisory()
     txtPF->setText(fees.eof() ? QStringLiteral("0.00")
                               : feeFigure(fees.field(QStringLiteral("ProfFee")).toCurrency()));
     txtAmount->setText((db::Value(ModAR::ToCurrency(txtTotal->text())) + db::Value(ModAR::ToCurrency(txtPF->text()))).toString());
+    // Amount Due is worked out again from today's balance and fees; where the note holds
+    // another amount the clerk is told, rather than shown a figure nobody agreed to as if it
+    // were the note's.
+    const bool recomputed = storedAmount && *storedAmount != ModAR::ToCurrency(txtAmount->text());
+    lblStoredAmount->setText(recomputed ? QStringLiteral("Amount Due recomputed from today's balance; the note holds %1.")
+                                              .arg(storedAmount->grouped())
+                                        : QString());
+    lblStoredAmount->setVisible(recomputed);
 }
 
 void frmPromisory::InitializeMakerGrid()

@@ -91,6 +91,8 @@ private:
     QPlainTextEdit* txtRemarks;
     QLineEdit *txtLOA, *txtCreditCard, *txtMBF, *txtDeduction;
     QLabel *Label18, *Label19, *Label20, *Label21;
+    // Under Amount Due when the stored note held another amount than today's balance gives.
+    QLabel* lblStoredAmount;
     QLineEdit *txtApprovedBy, *txtAdmitting, *txtBilling, *txtAR;
     ctlGrid* grdMaker;
     QGroupBox *Frame2, *FrameAdditionals;

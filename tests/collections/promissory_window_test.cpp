@@ -145,6 +145,29 @@ TEST_F(PromissoryWindowTest, AStoredNoteComesBackWithTodaysFiguresAndItsMakers)
     f.unload();
 }
 
+// Amount Due comes back worked out from today's balance and fees; where the note holds another
+// amount the window says so, with the stored figure, instead of passing today's off as the
+// note's. A note that agrees says nothing.
+TEST_F(PromissoryWindowTest, AReopenedNoteSaysWhenItsAmountDueWasRecomputed)
+{
+    struct Case {
+        const char* stored;
+        bool told;
+    };
+    for (const Case& c : {Case{"70000", true}, Case{"7350", false}}) {
+        SCOPED_TRACE(c.stored);
+        storeNote("399401", "00000042", [&c](collections::PromissoryNoteValues& v) { v.amount = QLatin1String(c.stored); });
+        frmPromisory& f = open("399401");
+        EXPECT_EQ(shown(f, "txtAmount"), QStringLiteral("7350"));
+        auto* told = f.control<QLabel>(QStringLiteral("lblStoredAmount"));
+        EXPECT_EQ(told->isVisibleTo(&f), c.told);
+        if (c.told)
+            EXPECT_EQ(told->text(), QStringLiteral("Amount Due recomputed from today's balance; the note holds 70,000.00."));
+        f.unload();
+        ui::discardForms();
+    }
+}
+
 TEST_F(PromissoryWindowTest, EachSiteShowsLoadsAndLabelsItsOwnParts)
 {
     struct SiteCase {
