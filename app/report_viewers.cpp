@@ -91,7 +91,7 @@ bool ReportViewerWindow::printReport()
     return false;
 }
 
-// ---- frmReportViewervbModal ------------------------------------------------------------------
+// ---- printing and export, and the modal viewer ------------------------------------------------------------------
 
 namespace {
 
@@ -122,7 +122,7 @@ QLabel* imageLabel(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"))
+void ReportViewerWindow::buildPagesWithPrintAndExport()
 {
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -173,9 +173,6 @@ frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLit
     page->addLayout(buttons);
     page->addLayout(body, 1);
 
-    // Escape closes it: the modal viewer has no other way out by the keyboard.
-    new ui::KeyPreview(this, {.upperCase = false, .enterMovesNext = false, .onlyTextBoxesAndButtons = true});
-
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdMore, &QPushButton::clicked, this, [this] { cmdMore_Click(); });
     connect(imgPrint, &QToolButton::clicked, this, [this] { imgPrint_Click(); });
@@ -183,18 +180,25 @@ frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLit
     connect(imgRTF, &QToolButton::clicked, this, [this] { imgRTF_Click(); });
 }
 
-void frmReportViewervbModal::cmdPrint_Click()
+frmReportViewervbModal::frmReportViewervbModal() : ReportViewerWindow(QStringLiteral("frmReportViewervbModal"))
+{
+    buildPagesWithPrintAndExport();
+    // Escape closes it: the modal viewer has no other way out by the keyboard.
+    new ui::KeyPreview(this, {.upperCase = false, .enterMovesNext = false, .onlyTextBoxesAndButtons = true});
+}
+
+void ReportViewerWindow::cmdPrint_Click()
 {
     if (printReport())
         unload();
 }
 
-void frmReportViewervbModal::cmdMore_Click()
+void ReportViewerWindow::cmdMore_Click()
 {
     pctMore->setVisible(pctMore->isHidden());
 }
 
-void frmReportViewervbModal::imgPrint_Click()
+void ReportViewerWindow::imgPrint_Click()
 {
     printReport();
 }
@@ -218,7 +222,7 @@ void tellExport(const std::function<QString()>& write)
 }
 } // namespace
 
-void frmReportViewervbModal::imgExcel_Click()
+void ReportViewerWindow::imgExcel_Click()
 {
     if (!m_report)
         return;
@@ -230,7 +234,7 @@ void frmReportViewervbModal::imgExcel_Click()
     tellExport([&] { return m_report->exportExcel(path); });
 }
 
-void frmReportViewervbModal::imgRTF_Click()
+void ReportViewerWindow::imgRTF_Click()
 {
     if (!m_report)
         return;
@@ -245,12 +249,7 @@ void frmReportViewervbModal::imgRTF_Click()
 
 // ---- frmReportViewer -------------------------------------------------------------------------
 
-frmReportViewer::frmReportViewer() : ReportViewerWindow(QStringLiteral("frmReportViewer"))
-{
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(CRViewer1);
-}
+frmReportViewer::frmReportViewer() : ReportViewerWindow(QStringLiteral("frmReportViewer")) { buildPagesWithPrintAndExport(); }
 
 namespace {
 const ui::CatalogEntry modal(QStringLiteral("frmReportViewervbModal"), [] { return std::make_unique<frmReportViewervbModal>(); });

@@ -36,6 +36,11 @@ protected:
     // (the reason was shown).
     bool printReport();
 
+    // The pages with "&Print" and "&More" above them, and beside them the panel "More" opens:
+    // print without closing, export to Excel, export to Rich Text. Every viewer prints and
+    // exports its document alike, whichever way it was opened.
+    void buildPagesWithPrintAndExport();
+
     void readMore();
 
     // The reading keys pressed on the viewer's buttons go to the pages too.
@@ -43,13 +48,6 @@ protected:
 
     std::shared_ptr<report::Report> m_report;
     report::PreviewWidget* CRViewer1;
-};
-
-// The modal viewer: printing, and export to Excel and Rich Text files.
-class frmReportViewervbModal : public ReportViewerWindow {
-    Q_OBJECT
-public:
-    frmReportViewervbModal();
 
 private:
     void cmdPrint_Click();
@@ -58,18 +56,26 @@ private:
     void imgExcel_Click();
     void imgRTF_Click();
 
-    QPushButton* cmdPrint;
-    QPushButton* cmdMore;
-    QFrame* pctMore;
-    QToolButton* imgPrint;
-    QToolButton* imgExcel;
-    QToolButton* imgRTF;
-    QLabel* lblPrint;
-    QLabel* lblExcel;
-    QLabel* lblRTF;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdMore = nullptr;
+    QFrame* pctMore = nullptr;
+    QToolButton* imgPrint = nullptr;
+    QToolButton* imgExcel = nullptr;
+    QToolButton* imgRTF = nullptr;
+    QLabel* lblPrint = nullptr;
+    QLabel* lblExcel = nullptr;
+    QLabel* lblRTF = nullptr;
 };
 
-// The modeless viewer; several may be open at once.
+// The modal viewer: printing, and export to Excel and Rich Text files.
+class frmReportViewervbModal : public ReportViewerWindow {
+    Q_OBJECT
+public:
+    frmReportViewervbModal();
+};
+
+// The modeless viewer; several may be open at once. It prints and exports as the modal one does
+// (a share document is shown in it).
 class frmReportViewer : public ReportViewerWindow {
     Q_OBJECT
 public:

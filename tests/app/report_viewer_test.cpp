@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -233,6 +234,37 @@ TEST_F(ModalViewerTest, AnExportThatCannotBeWrittenSaysSoAndACancelIsSilent)
         EXPECT_TRUE(filesIn(locked.path()).isEmpty());
     }
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The modeless viewer (the ER and OB share documents open in it) prints and exports as the
+// modal one does: it once showed the pages alone, and such a document could be neither printed
+// nor exported.
+TEST_F(ModalViewerTest, TheModelessViewerPrintsAndExportsAsTheModalOne)
+{
+    const auto showModeless = [this] {
+        ModVELK::LoadReport(ModVELK::ReportFile(QStringLiteral("Verification.rpt")),
+                            {db::Value(someSlip()), db::Value(ModVELK::HospitalInfo.Address1)});
+        ModVELK::ShowReport(false, QStringLiteral("ER Share"), false, false);
+        for (ui::Form* f : ui::loadedForms())
+            if (f->objectName() == QLatin1String("frmReportViewer"))
+                return static_cast<ReportViewerWindow*>(f);
+        return static_cast<ReportViewerWindow*>(nullptr);
+    };
+    desktop.files.answer(dir.filePath(QStringLiteral("share.xlsx")));
+    desktop.files.answer(dir.filePath(QStringLiteral("share.rtf")));
+    ReportViewerWindow* v = showModeless();
+    ASSERT_TRUE(v);
+    const QPointer<ReportViewerWindow> viewer(v);
+    v->control<QAbstractButton>(QStringLiteral("cmdMore"))->click();
+    EXPECT_FALSE(v->control<QFrame>(QStringLiteral("pctMore"))->isHidden());
+    v->control<QAbstractButton>(QStringLiteral("imgExcel"))->click();
+    v->control<QAbstractButton>(QStringLiteral("imgRTF"))->click();
+    EXPECT_EQ(filesIn(dir.path()).filter(QStringLiteral("share.")), QStringList({"share.rtf", "share.xlsx"}));
+    v->control<QAbstractButton>(QStringLiteral("cmdPrint"))->click();
+    ASSERT_EQ(desktop.printer.documents.size(), 1u);
+    EXPECT_TRUE(desktop.printer.documents.front().finished);
+    QApplication::processEvents();
+    EXPECT_TRUE(!viewer || !viewer->isLoaded()) << "Print closes it, as it closes the modal one";
 }
 
 } // namespace
