@@ -31,6 +31,17 @@ QString BatchAssessStatements::run(const QDate& date, const QString& user)
         .arg(date.toString(QStringLiteral("MM/dd/yyyy")), db::escape(user));
 }
 
+QString BatchAssessOutcome(const db::Recordset& done)
+{
+    const long long lines = done.eof() ? 0 : done.field(QStringLiteral("Lines")).toLong();
+    if (lines == 0)
+        return QStringLiteral("Nothing was charged: every renting doctor's month is assessed already.");
+    return QStringLiteral("Assessment successfully executed... \n\n%1 doctor(s) charged in %2 line(s), %3 in all.")
+        .arg(done.field(QStringLiteral("Doctors")).toLong())
+        .arg(lines)
+        .arg(done.field(QStringLiteral("Amount")).toCurrency().grouped());
+}
+
 bool BatchAssessRentals(db::Connection& connection, const QDate& date, const QString& user)
 {
     db::Recordset log;
@@ -50,19 +61,21 @@ bool BatchAssessRentals(db::Connection& connection, const QDate& date, const QSt
                               + QStringLiteral(" last ") + logText(log.field(QStringLiteral("AssessDate")))
                               + QStringLiteral(" with report date ") + logText(log.field(QStringLiteral("ReportDate")))
                               + QStringLiteral(". Do you still want to continue? ");
-        if (ui::msgBox(warning, ui::YesNo, QStringLiteral("WARNING")) != ui::Answer::Yes)
+        // Yes repeats money work: Enter must not be the way to it.
+        if (ui::msgBox(warning, ui::YesNo | ui::DefaultButton2, QStringLiteral("WARNING")) != ui::Answer::Yes)
             return false;
     }
+    db::Recordset done;
     try {
         ui::BusyPointer busy;
-        connection.execute(BatchAssessStatements::run(date, user));
+        done = connection.open(BatchAssessStatements::run(date, user));
     } catch (const std::exception& e) {
         // The run is one procedure call: the server has undone whatever it began.
         qCWarning(lcBatchAssessment) << "batch assessment failed:" << app::errorText(e);
         ui::msgBox(QStringLiteral("There was a problem while saving the data... "), ui::Information | ui::OKCancel);
         return false;
     }
-    ui::msgBox(QStringLiteral("Assessment successfully executed... "), ui::Information | ui::OKCancel);
+    ui::msgBox(BatchAssessOutcome(done), ui::Information | ui::OKCancel);
     return true;
 }
 

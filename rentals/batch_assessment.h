@@ -4,6 +4,7 @@
 
 namespace db {
 class Connection;
+class Recordset;
 }
 
 namespace rentals {
@@ -15,6 +16,9 @@ struct BatchAssessStatements {
     // "Billing..sp_Cash_RentalCharging 'mm/dd/yyyy','<user>'"
     static QString run(const QDate& date, const QString& user);
 };
+
+// What a run tells the clerk from the run's answer: what it charged, or that it charged nothing.
+QString BatchAssessOutcome(const db::Recordset& done);
 
 // The batch assessment of the month of `date` as the date dialog's OK runs it: the log looked up,
 // the question (or the warning naming who assessed the month before), the run and its message.

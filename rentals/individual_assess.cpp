@@ -69,8 +69,14 @@ std::optional<IndividualEntry::Refusal> IndividualEntry::refusal() const
         return Refusal{QStringLiteral("Please enter the occupant's doctor code."), QStringLiteral("txtDoctorID")};
     if (revenueID.trimmed().isEmpty())
         return Refusal{QStringLiteral("Please enter the revenue code."), QStringLiteral("txtRevenueID")};
-    if (!amountValue())
+    const std::optional<db::Currency> amount = amountValue();
+    if (!amount)
         return Refusal{QStringLiteral("Please enter the amount as a number."), QStringLiteral("txtAmount")};
+    // A line of nothing or less charges nothing; the server refuses it as well.
+    if (!amount->isPositive())
+        return Refusal{QStringLiteral("The amount must be above zero."), QStringLiteral("txtAmount")};
+    if (*amount != amount->roundedToCents())
+        return Refusal{QStringLiteral("The amount takes at most two decimals."), QStringLiteral("txtAmount")};
     if (!wattsValue())
         return Refusal{QStringLiteral("Please enter the watts as a number."), QStringLiteral("txtQuantity")};
     return std::nullopt;

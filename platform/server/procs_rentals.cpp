@@ -57,6 +57,21 @@ struct RentalLineInput {
     db::Value quantity; // Null when the caller sent none
 };
 
+// An amount as money is kept: to the centavo. A third decimal would be stored rounded to a
+// figure nobody typed.
+db::Currency rentalAmountArgument(const ProcCall& call, size_t slot, const char* proc, const QString& what)
+{
+    const db::Currency amount = numberArgument(call, slot, proc, true).toCurrency();
+    const QString text = call.trimmed(slot);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString decimals = point < 0 ? QString() : text.mid(point + 1);
+    while (decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    if (decimals.size() > 2 || amount != amount.roundedToCents())
+        throw db::Error(QStringLiteral("%1: the %2 %3 has more than two decimals.").arg(QLatin1String(proc), what, text));
+    return amount;
+}
+
 RentalLineInput rentalLineArguments(const ProcCall& call, const char* proc)
 {
     RentalLineInput in;
@@ -67,8 +82,13 @@ RentalLineInput rentalLineArguments(const ProcCall& call, const char* proc)
     in.code = call.trimmed(4).toUpper();
     const db::Value date = dateArgument(call, 5, proc);
     in.user = call.trimmed(6);
-    in.amount = numberArgument(call, 7, proc, true).toCurrency();
+    in.amount = rentalAmountArgument(call, 7, proc, QStringLiteral("amount"));
     in.quantity = call.trimmed(8).isEmpty() ? db::Value() : numberArgument(call, 8, proc, false);
+    if (!in.quantity.isNull() && in.quantity.toDouble() < 0)
+        throw db::Error(QStringLiteral("%1: the quantity cannot be negative (%2).").arg(QLatin1String(proc), call.trimmed(8)));
+    if (!in.amount.isPositive())
+        throw db::Error(QStringLiteral("%1: the amount of a line must be above zero, not %2.")
+                            .arg(QLatin1String(proc), in.amount.twoDecimals()));
     if (in.hospNum.isEmpty() || in.refNum.isEmpty())
         throw db::Error(QStringLiteral("%1: the occupant's account or the reference number is missing.").arg(QLatin1String(proc)));
     if (in.code.isEmpty())
@@ -154,25 +174,113 @@ void rentalRefuseAmount(const char* proc, const QString& what, db::Currency sent
                         .arg(QLatin1String(proc), what, sent.twoDecimals(), open.twoDecimals()));
 }
 
+db::Currency rentalPercentOf(db::Currency amount, double percent)
+{
+    const db::Currency rate = db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency());
+    return amount.times(rate.tenThousandths(), 100LL * 10000).roundedToCents();
+}
+
+// The reference of a doctor's month: the code, the month without a leading zero, the year's
+// last two digits and "R", as the single entry spells it.
+QString rentalReference(const QString& doctor, const QDate& month)
+{
+    return doctor + QString::number(month.month()) + QStringLiteral("%1").arg(month.year() % 100, 2, 10, QLatin1Char('0'))
+         + QLatin1Char('R');
+}
+
+// The same month kept apart from another occupant's: doctor 4's November and doctor 41's
+// January both spell 41126R, so whichever comes second takes "4-1126R" (or "41-126R"). No code
+// and month spell a hyphen, and the month and year still end the reference.
+QString rentalSeparateReference(const QString& doctor, const QDate& month)
+{
+    return doctor + QLatin1Char('-') + rentalReference(QString(), month);
+}
+
+// The doctor of a rental account ("0" + code + "R"), empty for an account not spelled so.
+QString rentalDoctorOf(const QString& hospNum)
+{
+    if (hospNum.size() < 3 || !hospNum.startsWith(QLatin1Char('0')) || !hospNum.endsWith(QLatin1Char('R'), Qt::CaseInsensitive))
+        return QString();
+    return hospNum.mid(1, hospNum.size() - 2);
+}
+
+// The reference a doctor's month is kept under: the usual spelling, unless it holds another
+// occupant's lines; then the hyphenated one. `holderOf` gives a reference's occupant (empty: free).
+template <class HolderOf>
+QString rentalMonthReference(const QString& doctor, const QString& hospNum, const QDate& month, HolderOf holderOf,
+                             const char* proc)
+{
+    for (const QString& ref : {rentalReference(doctor, month), rentalSeparateReference(doctor, month)}) {
+        const QString holder = holderOf(ref);
+        if (holder.isEmpty() || holder.compare(hospNum, Qt::CaseInsensitive) == 0)
+            return ref;
+    }
+    throw db::Error(QStringLiteral("%1: the references %2 and %3 of doctor %4 both hold the lines of other occupants.")
+                        .arg(QLatin1String(proc), rentalReference(doctor, month), rentalSeparateReference(doctor, month), doctor));
+}
+
+// The withholding the doctor's terms keep, in per cent (0 for an occupant not in the doctor file).
+double rentalWithholdingPercent(ProcContext& ctx, const QString& doctor)
+{
+    const db::Value v = ctx.scalar(QStringLiteral("Select RentalWTax From Build_File..tbCoDoctor Where DoctorID = ?"), {doctor});
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// Whether a code of the reference is done with for charging: paid, revoked or carried on (a
+// re-assessed line stands only where the code's first line was carried).
+bool rentalCodeSettled(ProcContext& ctx, const QString& refNum, const QString& code)
+{
+    return !ctx.scalar(QStringLiteral("Select top 1 LineID From Billing..tbCashassessment Where RefNum = ? and RevenueID = ? "
+                                      "and isnull(ORNumber,'') <> ''"),
+                       {refNum, code})
+                .isNull();
+}
+
 // Billing..sp_Velk_SaveBill and sp_Velk_SaveLightBill @HospNum, @IDNum, @Name, @RefNum,
 // @RevenueID, @TransDate, @UserID, @Amount[, @Quantity]: one assessment line. A balance brought
 // forward ('BB') is a line of its own that closes the earlier open lines it carries, and only
 // the amount they leave open is taken, so no amount is owed twice.
 void rentalSaveLine(ProcCall& call, const char* proc)
 {
-    const RentalLineInput in = rentalLineArguments(call, proc);
-    rentalRefuseUnknownCode(call.ctx, in.code, proc);
-    rentalRefuseForeignReference(call.ctx, in.refNum, in.hospNum, proc);
+    RentalLineInput in = rentalLineArguments(call, proc);
+    ProcContext& ctx = call.ctx;
+    rentalRefuseUnknownCode(ctx, in.code, proc);
+    const QString doctor = rentalDoctorOf(in.hospNum);
+    if (!doctor.isEmpty() && in.refNum.compare(rentalReference(doctor, in.date.date()), Qt::CaseInsensitive) == 0)
+        in.refNum = rentalMonthReference(
+            doctor, in.hospNum, in.date.date(), [&ctx](const QString& ref) { return rentalOccupantOf(ctx, ref); }, proc);
+    rentalRefuseForeignReference(ctx, in.refNum, in.hospNum, proc);
+    if (in.code == kWithholding)
+        throw db::Error(QStringLiteral("%1: the withholding is charged with its rental ('28'), never by itself.").arg(QLatin1String(proc)));
+    if (in.code == kRental) {
+        // The rental and its withholding move together: a month's rental paid, revoked or
+        // carried is not charged again, and a rental replaced takes its withholding along.
+        if (rentalCodeSettled(ctx, in.refNum, kRental) || rentalCodeSettled(ctx, in.refNum, kWithholding))
+            throw db::Error(QStringLiteral("%1: the rental of %2 is paid, revoked or carried already; it is not charged again.")
+                                .arg(QLatin1String(proc), in.refNum));
+        rentalReplaceOrInsert(ctx, in);
+        RentalLineInput tax = in;
+        tax.code = kWithholding;
+        tax.amount = rentalPercentOf(in.amount, rentalWithholdingPercent(ctx, doctor));
+        tax.quantity = db::Value();
+        const db::Value open = ctx.scalar(
+            QStringLiteral("Select max(LineID) From Billing..tbCashassessment Where RefNum = ? and RevenueID = 'WT' and %1")
+                .arg(QLatin1String(kOpenLine)),
+            {in.refNum});
+        if (!open.isNull() || tax.amount.isPositive())
+            rentalReplaceOrInsert(ctx, tax);
+        return;
+    }
     if (in.code != kCarriedBalance) {
-        rentalReplaceOrInsert(call.ctx, in);
+        rentalReplaceOrInsert(ctx, in);
         return;
     }
     db::Currency open;
     const auto carried =
-        rentalUnpaidEarlierLines(call.ctx, in.hospNum, rentalAssessDate(call.ctx, in.refNum, in.date), &open);
+        rentalUnpaidEarlierLines(ctx, in.hospNum, rentalAssessDate(ctx, in.refNum, in.date), &open);
     if (open != in.amount)
         rentalRefuseAmount(proc, QStringLiteral("balance"), in.amount, open);
-    rentalCarry(call.ctx, carried, rentalInsertLine(call.ctx, in, in.code, in.amount, in.quantity));
+    rentalCarry(ctx, carried, rentalInsertLine(ctx, in, in.code, in.amount, in.quantity));
 }
 
 // Billing..sp_Velk_SaveReAssessBill: what a partly paid assessment left open of one code
@@ -208,25 +316,14 @@ void rentalSaveReAssessed(ProcCall& call)
 
 // ---- the batch assessment ------------------------------------------------------------------
 
-db::Currency rentalPercentOf(db::Currency amount, double percent)
-{
-    const db::Currency rate = db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency());
-    return amount.times(rate.tenThousandths(), 100LL * 10000).roundedToCents();
-}
-
-
-// The reference of a doctor's month: the code, the month without a leading zero, the year's
-// last two digits and "R", as the single entry spells it.
-QString rentalReference(const QString& doctor, const QDate& month)
-{
-    return doctor + QString::number(month.month()) + QStringLiteral("%1").arg(month.year() % 100, 2, 10, QLatin1Char('0'))
-         + QLatin1Char('R');
-}
 
 // Billing..sp_Cash_RentalCharging @Date, @UserID: every renting doctor's rental ('28'), its
 // withholding ('WT') and the fixed phone, water and cable ('MC') for the month of the date,
 // dated that date, and one row of the log. A code the month already has open is replaced; one
-// already paid or revoked is left, so a second run charges nothing twice. All or nothing.
+// paid, revoked or carried on (a balance brought forward, a re-assessment) is settled and left,
+// and the rental and its withholding are settled together, so a second run charges nothing
+// twice. Returns what it did (`Doctors`, `Lines`, `Amount`: what the run added to what the
+// doctors owe); a run that changes no line logs nothing. All or nothing.
 void rentalCharging(ProcCall& call)
 {
     static constexpr const char* kProc = "sp_Cash_RentalCharging";
@@ -235,29 +332,32 @@ void rentalCharging(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the date to assess is missing.").arg(QLatin1String(kProc)));
     const QDateTime date = dateValue.toDate();
     const QString user = call.trimmed(1);
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the user running the assessment is missing.").arg(QLatin1String(kProc)));
     ProcContext& ctx = call.ctx;
 
     const QString suffix = rentalReference(QString(), date.date());
-    // What the month's references hold already: reference -> code -> (open line, settled).
+    // What the month's references hold already: reference -> code -> (open line and its amount, settled).
     struct Held {
         long long openLine = 0;
+        db::Currency openAmount;
         bool settled = false;
-        QString occupant;
     };
     QHash<QString, QHash<QString, Held>> held;
     QHash<QString, QString> occupants;
     const db::Recordset existing = ctx.query(
-        QStringLiteral("Select LineID, RefNum, RevenueID, ORNumber, HospNum From Billing..tbCashassessment "
+        QStringLiteral("Select LineID, RefNum, RevenueID, ORNumber, HospNum, Amount From Billing..tbCashassessment "
                        "Where RefNum Like ? Order By LineID"),
         {QStringLiteral("%") + suffix});
     for (const auto& row : existing.rows()) {
         const QString ref = row[1].text().toUpper();
         Held& h = held[ref][row[2].text().toUpper()];
-        const QString orNumber = row[3].text();
-        if (orNumber.isEmpty())
+        if (row[3].text().isEmpty()) {
             h.openLine = row[0].toLong();
-        else if (orNumber != QLatin1String("CARRIED"))
+            h.openAmount = rentalMoney(row[5]);
+        } else {
             h.settled = true;
+        }
         if (!occupants.contains(ref))
             occupants.insert(ref, row[4].text());
     }
@@ -267,40 +367,54 @@ void rentalCharging(ProcCall& call)
         "GrossRental, RentalWTax, TelBill, WaterBill, Cable From Build_File..tbCoDoctor "
         "Where isnull(GrossRental,0) > 0 Order By DoctorID"));
     const QDateTime now = ctx.now();
+    int charged = 0, written = 0;
+    db::Currency added;
     for (const auto& d : doctors.rows()) {
         const QString code = d[0].text().trimmed();
         RentalLineInput in;
         in.hospNum = QLatin1Char('0') + code + QLatin1Char('R');
         in.idNum = QLatin1Char('0') + code + QLatin1Char('B');
         in.name = d[1].text();
-        in.refNum = rentalReference(code, date.date());
+        in.refNum = rentalMonthReference(
+            code, in.hospNum, date.date(), [&occupants](const QString& ref) { return occupants.value(ref.toUpper()); }, kProc);
+        occupants.insert(in.refNum.toUpper(), in.hospNum);
         in.user = user;
         in.date = date;
-        const QString occupant = occupants.value(in.refNum.toUpper());
-        if (!occupant.isEmpty() && occupant.compare(in.hospNum, Qt::CaseInsensitive) != 0)
-            throw db::Error(QStringLiteral("%1: the reference %2 of doctor %3 holds the lines of another occupant (%4).")
-                                .arg(QLatin1String(kProc), in.refNum, code, occupant));
         const db::Currency gross = rentalMoney(d[2]);
         // The withholding is kept on the doctor in per cent.
         const db::Currency tax = rentalPercentOf(gross, d[3].isNull() ? 0.0 : d[3].toDouble());
         const db::Currency fixed = rentalMoney(d[4]) + rentalMoney(d[5]) + rentalMoney(d[6]);
         const std::pair<QString, db::Currency> lines[] = {{kRental, gross}, {kWithholding, tax}, {QStringLiteral("MC"), fixed}};
         const auto& refHeld = held.value(in.refNum.toUpper());
+        const bool rentalSettled = refHeld.value(kRental).settled || refHeld.value(kWithholding).settled;
+        bool chargedThis = false;
         for (const auto& [lineCode, amount] : lines) {
             const Held h = refHeld.value(lineCode);
-            if (h.settled)
+            if (h.settled || (rentalSettled && (lineCode == kRental || lineCode == kWithholding)))
                 continue;
             if (h.openLine != 0) {
+                if (h.openAmount == amount)
+                    continue;
                 ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set Name = ?, TransDate = ?, UserID = ?, Amount = ?, "
                                         "PostedDate = ? Where LineID = ?"),
                          {in.name, in.date, in.user, amount, now, db::Value(std::int64_t(h.openLine))});
+                added += rentalSigned(lineCode, amount - h.openAmount);
             } else if (amount != db::Currency()) {
                 rentalInsertLine(ctx, in, lineCode, amount, db::Value());
+                added += rentalSigned(lineCode, amount);
+            } else {
+                continue;
             }
+            ++written;
+            chargedThis = true;
         }
+        charged += chargedThis ? 1 : 0;
     }
-    ctx.exec(QStringLiteral("Insert Into Billing..tbBillRentalAssessLog (UserId, AssessDate, ReportDate) Values (?, ?, ?)"),
-             {user, now, date});
+    if (written > 0)
+        ctx.exec(QStringLiteral("Insert Into Billing..tbBillRentalAssessLog (UserId, AssessDate, ReportDate) Values (?, ?, ?)"),
+                 {user, now, date});
+    call.results.push_back(db::Recordset({QStringLiteral("Doctors"), QStringLiteral("Lines"), QStringLiteral("Amount")},
+                                         {{db::Value(std::int64_t(charged)), db::Value(std::int64_t(written)), db::Value(added)}}));
 }
 
 // ---- the lists -----------------------------------------------------------------------------

@@ -30,7 +30,7 @@ TEST(IndividualEntry, TheAccountAndReferenceComeFromTheDoctorAndTheMonth)
     } cases[] = {
         {" 9901 ", QDate(2031, 5, 17), "09901R", "09901B", "9901531R"},
         {"4", QDate(2025, 11, 3), "04R", "04B", "41125R"},
-        {"41", QDate(2025, 1, 31), "041R", "041B", "41125R"}, // the same reference: the server refuses the second
+        {"41", QDate(2025, 1, 31), "041R", "041B", "41125R"}, // the same reference: the server keeps the second apart
         {"7", QDate(2009, 12, 1), "07R", "07B", "71209R"},
     };
     for (const auto& c : cases) {
@@ -56,6 +56,12 @@ TEST(IndividualEntry, AnEmptyCodeOrAnAmountThatIsNoNumberIsRefused)
         {"9901", "13", "15OO", "", "txtAmount"},
         {"9901", "13", "1500", "1O", "txtQuantity"},
         {"9901", "13", "1,500", "12.5", ""},
+        {"9901", "28", "0", "", "txtAmount"},
+        {"9901", "28", "0.00", "", "txtAmount"},
+        {"9901", "28", "-1500", "", "txtAmount"},
+        {"9901", "MC", "1.23456", "", "txtAmount"},
+        {"9901", "MC", "1.235", "", "txtAmount"},
+        {"9901", "MC", "0.01", "", ""},
     };
     for (const auto& c : cases) {
         IndividualEntry e = entry(c.doctor, QDate(2031, 5, 1), c.amount, c.watts);
@@ -127,9 +133,31 @@ TEST_F(BatchAssessTest, AnyDayOfAMonthLooksUpThatMonthAndTheRunGetsTheDayAsPicke
         // February's row asks no warning for March; the run of the 1st does for the 31st.
         const int shown = int(desktop.boxes.shown.size());
         EXPECT_EQ(desktop.boxes.shown[size_t(shown - 2)].title, day.day() == 1 ? "IMPORTANT" : "WARNING");
-        EXPECT_EQ(desktop.boxes.texts().last(), "Assessment successfully executed... ");
+        // The first run tells what it charged; the second finds the month assessed and says so.
+        EXPECT_EQ(desktop.boxes.texts().last(),
+                  day.day() == 1 ? "Assessment successfully executed... \n\n2 doctor(s) charged in 4 line(s), 18,000.00 in all."
+                                 : "Nothing was charged: every renting doctor's month is assessed already.");
     }
     EXPECT_EQ(lines(txt("9901331R")), (QStringList{"28 10000", "WT 1000", "MC 1000"}));
+    EXPECT_EQ(db.count(txt("Billing..tbBillRentalAssessLog")), 2) << "February's row and the first run of March";
+}
+
+TEST_F(BatchAssessTest, TheWarningBeforeASecondRunOffersNoAsItsDefault)
+{
+    logRow("ANNE", "2031-06-02");
+    const struct {
+        const char* logged;
+        const char* title;
+        int defaultButton;
+    } cases[] = {{nullptr, "IMPORTANT", 0}, {"2031-05-02", "WARNING", 1}};
+    for (const auto& c : cases) {
+        if (c.logged)
+            logRow("DEMO", c.logged);
+        desktop.boxes.answer(ui::Answer::No);
+        EXPECT_FALSE(assess(QDate(2031, 5, 15)));
+        EXPECT_EQ(desktop.boxes.shown.back().title, c.title);
+        EXPECT_EQ(desktop.boxes.shown.back().defaultButton, c.defaultButton) << c.title;
+    }
 }
 
 TEST_F(BatchAssessTest, TheWarningNamesTheFirstRunAndNoSendsNothing)

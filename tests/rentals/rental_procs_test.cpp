@@ -62,17 +62,133 @@ TEST_F(RentalProcsTest, TheBatchChargesEveryRentingDoctorsMonthOnceAndLogsTheRun
     EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 2);
 }
 
-TEST_F(RentalProcsTest, TheBatchIsAllOrNothingWhenAReferenceBelongsToAnotherOccupant)
+TEST_F(RentalProcsTest, TwoDoctorsWhoseMonthsSpellTheSameReferenceAreBothAssessed)
 {
-    // Doctor 4's November and doctor 41's January spell the same reference.
+    // Doctor 4's November and doctor 41's January spell the same reference: whichever comes
+    // second is kept under the hyphenated one, by the batch and by a hand line alike.
+    const struct {
+        const char *first, *second;
+        const char *firstRef, *secondRef, *secondHosp;
+    } cases[] = {
+        {"Billing..sp_Cash_RentalCharging '01/15/2025','CLERK'", "Billing..sp_Cash_RentalCharging '11/15/2025','CLERK'",
+         "41125R", "4-1125R", "04R"},
+        {"Billing..sp_Cash_RentalCharging '11/15/2025','CLERK'", "Billing..sp_Cash_RentalCharging '01/15/2025','CLERK'",
+         "41125R", "41-125R", "041R"},
+        {"Billing..sp_Cash_RentalCharging '01/15/2025','CLERK'",
+         "BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41125R', '13' , '11/30/2025', 'CLERK', 50, 5", "41125R",
+         "4-1125R", "04R"},
+        {"Billing..sp_Velk_SaveBill '04R', '04B', 'SANTOS', '41125R', '13', '11/03/2025', 'CLERK', 75, 0",
+         "Billing..sp_Velk_SaveBill '041R', '041B', 'O''HARA', '41125R', '13', '01/31/2025', 'CLERK', 90, 0", "41125R",
+         "41-125R", "041R"},
+    };
+    for (const auto& c : cases) {
+        run("Delete From Billing..tbCashassessment");
+        send(c.first);
+        const int before = db.count("Billing..tbCashassessment", "RefNum = '" + QString::fromUtf8(c.firstRef) + "'");
+        ASSERT_GT(before, 0) << c.first;
+        send(c.second);
+        EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '" + QString::fromUtf8(c.firstRef) + "'"), before) << c.second;
+        EXPECT_GT(db.count("Billing..tbCashassessment", "RefNum = '" + QString::fromUtf8(c.secondRef) + "' And HospNum = '" +
+                                                             QString::fromUtf8(c.secondHosp) + "'"),
+                  0)
+            << c.second;
+        EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '" + QString::fromUtf8(c.secondRef) + "' And HospNum <> '" +
+                                                             QString::fromUtf8(c.secondHosp) + "'"),
+                  0)
+            << c.second;
+    }
+    // A second run of the month finds the hyphenated reference again and charges nothing twice.
     send("Billing..sp_Cash_RentalCharging '01/15/2025','CLERK'");
-    ASSERT_EQ(lines("41125R"), (QStringList{"28 8000"}));
-    EXPECT_THROW(send("Billing..sp_Cash_RentalCharging '11/15/2025','CLERK'"), db::Error);
-    EXPECT_EQ(db.count("Billing..tbCashassessment"), 4);
-    EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 1);
-    // So is a hand line under a reference another occupant holds.
-    EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41125R', '13' , '11/30/2025', 'CLERK', 50, 5"),
+    send("Billing..sp_Cash_RentalCharging '01/20/2025','CLERK'");
+    EXPECT_EQ(lines("41-125R"), (QStringList{"13 90", "28 8000"}));
+    // A line under a reference another occupant holds, not the month's own spelling, is refused.
+    EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41-125R', '13' , '11/30/2025', 'CLERK', 50, 5"),
                  db::Error);
+}
+
+TEST_F(RentalProcsTest, ARerunChargesNothingOfAMonthCarriedReAssessedPaidOrRevoked)
+{
+    const char* reassess = "BILLING..sp_Velk_SaveReAssessBill '04R', '04B' , 'SANTOS, ANA B', '41025R', '28' , '11/02/2025', "
+                           "'CLERK', 9000";
+    const char* payRental = "Update Billing..tbCashassessment set ORNumber = 'OR-1', RecordStatus = '1', isPartial = 1 where "
+                            "Refnum = '41025R' and RevenueID in ('28','WT') and isnull(ORNumber,'') = ''";
+    const struct {
+        const char* name;
+        std::vector<const char*> steps;
+    } cases[] = {
+        {"carried by the next month's balance",
+         {"Billing..sp_Cash_RentalCharging '11/01/2025','CLERK'",
+          "BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41125R', 'BB' , '11/01/2025', 'CLERK', 10000"}},
+        {"rental re-assessed", {reassess}},
+        {"rental re-assessed and paid", {reassess, payRental}},
+        {"rental paid", {payRental}},
+        {"rental revoked",
+         {"Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '41025R' and "
+          "RevenueID in ('28','WT') and isnull(ORNumber,'') = ''"}},
+        {"withholding alone revoked",
+         {"Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '41025R' and "
+          "RevenueID = 'WT'"}},
+    };
+    for (const auto& c : cases) {
+        run("Delete From Billing..tbCashassessment");
+        run("Delete From Billing..tbBillRentalAssessLog");
+        run("Delete From Billing..tbCashORMaster");
+        run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-1', 9000, '04R')");
+        send("Billing..sp_Cash_RentalCharging '10/01/2025','CLERK'");
+        for (const char* step : c.steps)
+            send(step);
+        const QStringList before = lines("41025R");
+        const int logged = db.count("Billing..tbBillRentalAssessLog");
+        const QString owed = db.scalar("Select sum(OpenAmount) From Billing..vwVelkRentalLines Where HospNum = '04R'").text();
+        db::Recordset ran = list("Billing..sp_Cash_RentalCharging '10/20/2025','CLERK'");
+        EXPECT_EQ(lines("41025R"), before) << c.name;
+        EXPECT_EQ(db.scalar("Select sum(OpenAmount) From Billing..vwVelkRentalLines Where HospNum = '04R'").text(), owed) << c.name;
+        // A run that changed nothing says so and leaves no row in the log.
+        EXPECT_EQ(ran["Lines"].toLong(), 0) << c.name;
+        EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), logged) << c.name;
+    }
+}
+
+TEST_F(RentalProcsTest, TheBatchTellsWhatItChargedAndNeedsItsUser)
+{
+    db::Recordset ran = list("Billing..sp_Cash_RentalCharging '10/01/2025','CLERK'");
+    EXPECT_EQ(ran["Doctors"].toLong(), 2);
+    EXPECT_EQ(ran["Lines"].toLong(), 4);
+    EXPECT_EQ(ran["Amount"].toCurrency().plain(), "18000"); // 10000 - 1000 + 1000, and 8000
+    run("Update Build_File..tbCoDoctor Set TelBill = 800 Where DoctorID = '4'");
+    ran = list("Billing..sp_Cash_RentalCharging '10/02/2025','CLERK'");
+    EXPECT_EQ(ran["Lines"].toLong(), 1);
+    EXPECT_EQ(ran["Amount"].toCurrency().plain(), "300");
+    EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 2);
+    for (const char* refused : {"Billing..sp_Cash_RentalCharging '12/05/2025', ''", "Billing..sp_Cash_RentalCharging '12/05/2025'",
+                                "Billing..sp_Cash_RentalCharging '', 'CLERK'"})
+        EXPECT_THROW(send(refused), db::Error) << refused;
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum Like '%1225R'"), 0);
+}
+
+TEST_F(RentalProcsTest, AHandLineIsAboveZeroInCentavosAndARentalTakesItsWithholdingAlong)
+{
+    send("Billing..sp_Cash_RentalCharging '11/01/2025','CLERK'");
+    const QString line = QStringLiteral("Billing..sp_Velk_SaveBill '04R', '04B', 'SANTOS', '41125R', '%1', '11/30/2025', 'CLERK', %2, 0");
+    const struct {
+        const char *code, *amount;
+    } refused[] = {
+        {"28", "0"}, {"28", "-5000"}, {"MC", "-5000"}, {"13", "1.23456"}, {"13", "1.235"}, {"13", "0"}, {"WT", "500"},
+    };
+    const QStringList before = lines("41125R");
+    for (const auto& r : refused)
+        EXPECT_THROW(send(line.arg(QLatin1String(r.code), QLatin1String(r.amount))), db::Error) << r.code << " " << r.amount;
+    EXPECT_EQ(lines("41125R"), before);
+
+    // The rental replaced takes its withholding along (10 %), so the month never owes less than nothing.
+    send(line.arg("28", "6000.50"));
+    send(line.arg("13", "1.20"));
+    EXPECT_EQ(lines("41125R"), (QStringList{"28 6000.5", "WT 600.05", "MC 1000", "13 1.2"}));
+    // A month's rental paid or revoked is not charged again by hand.
+    send("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '41125R' and "
+         "RevenueID in ('28','WT') and isnull(ORNumber,'') = ''");
+    EXPECT_THROW(send(line.arg("28", "6000")), db::Error);
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '41125R' And RevenueID In ('28', 'WT')"), 2);
 }
 
 TEST_F(RentalProcsTest, TheLogQueryOfTheDateDialogFindsTheMonthOfAnyDay)
