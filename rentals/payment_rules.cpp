@@ -94,21 +94,65 @@ QString PaymentStatements::revocation(const QString& refNum, const QString& reve
 
 QString PaymentStatements::openLines(const QString& refNum, const QString& revenueID)
 {
-    return QStringLiteral("Select count(*) as Lines from Billing..tbCashassessment where %1 and isnull(ORNumber,'') = ''")
+    return QStringLiteral("Select count(*) as Lines, isnull(sum(case when RevenueID = 'WT' then -Amount else Amount end),0) "
+                          "as Amount, max(HospNum) as HospNum from Billing..tbCashassessment where %1 and isnull(ORNumber,'') = ''")
         .arg(lineCondition(refNum, revenueID));
 }
 
-bool applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
-                  const QString& orNumber)
+QString PaymentStatements::receiptStanding(const QString& orNumber)
+{
+    const QString r = db::quoted(orNumber.trimmed());
+    return QStringLiteral("Select R.Amount, isnull(R.Status,'') as Status, isnull(R.AccountNum,'') as AccountNum, "
+                          "R.Allocated + isnull((Select sum(case when A.RevenueID = 'WT' then -A.Amount else A.Amount end) "
+                          "from Billing..tbCashassessment A where A.ORNumber = %1 and A.RecordStatus = '1'),0) as Used "
+                          "from Billing..vwVelkReceiptRemainder R where R.RefNum = %1")
+        .arg(r);
+}
+
+QString receiptRefusal(const QString& orNumber, const ReceiptStanding& receipt, const QString& hospNum, db::Currency paying)
+{
+    const QString number = orNumber.trimmed();
+    if (!receipt.onFile)
+        return QStringLiteral("Receipt # %1 is not on file.").arg(number);
+    if (receipt.cancelled)
+        return QStringLiteral("Receipt # %1 has been cancelled.").arg(number);
+    const QString account = receipt.account.trimmed();
+    const QString doctor = hospNum.size() > 2 ? hospNum.mid(1, hospNum.size() - 2) : QString();
+    if (!account.isEmpty() && account.compare(hospNum, Qt::CaseInsensitive) != 0 && account.compare(doctor, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Receipt # %1 was issued to account %2, not to this occupant.").arg(number, account);
+    const db::Currency left = receipt.amount - receipt.used;
+    if (paying > left)
+        return QStringLiteral("Receipt # %1 has %2 left to pay with; the selected entry comes to %3.")
+            .arg(number, left.grouped(), paying.grouped());
+    return QString();
+}
+
+PaymentResult applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
+                           const QString& orNumber)
 {
     db::Transaction tx(connection);
     const db::Recordset open = connection.open(PaymentStatements::openLines(refNum, revenueID));
     if (open.eof() || open.field(QStringLiteral("Lines")).toLong() == 0)
-        return false;
+        return {};
+    if (mode == PaymentMode::Allocate) {
+        const db::Recordset rs = connection.open(PaymentStatements::receiptStanding(orNumber));
+        ReceiptStanding receipt;
+        if (!rs.eof()) {
+            receipt.onFile = true;
+            receipt.cancelled = rs.field(QStringLiteral("Status")).text().trimmed() == QLatin1String("C");
+            receipt.account = rs.field(QStringLiteral("AccountNum")).text();
+            receipt.amount = rs.field(QStringLiteral("Amount")).toCurrency();
+            receipt.used = rs.field(QStringLiteral("Used")).toCurrency();
+        }
+        const QString refused = receiptRefusal(orNumber, receipt, open.field(QStringLiteral("HospNum")).text(),
+                                               open.field(QStringLiteral("Amount")).toCurrency());
+        if (!refused.isEmpty())
+            return {false, refused};
+    }
     connection.execute(mode == PaymentMode::Allocate ? PaymentStatements::payment(refNum, revenueID, orNumber)
                                                      : PaymentStatements::revocation(refNum, revenueID));
     tx.commit();
-    return true;
+    return {true, QString()};
 }
 
 } // namespace rentals

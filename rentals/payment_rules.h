@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include <QString>
 #include <vector>
 
@@ -53,12 +54,34 @@ struct PaymentStatements {
     static QString payment(const QString& refNum, const QString& revenueID, const QString& orNumber);
     static QString revocation(const QString& refNum, const QString& revenueID);
     static QString openLines(const QString& refNum, const QString& revenueID);
+    // The receipt's standing: amount, status, payee, and what it paid already.
+    static QString receiptStanding(const QString& orNumber);
+};
+
+// A receipt as a payment reads it inside its transaction, and what the payment would pay.
+struct ReceiptStanding {
+    bool onFile = false;
+    bool cancelled = false;
+    QString account;           // whom it was issued to; empty over the counter
+    db::Currency amount, used; // its amount, and what it paid already (rental lines and patients' accounts)
+};
+
+// Why the receipt cannot pay `paying` (signed: a rental less its withholding) for the occupant
+// `hospNum`, empty when it can: it must be on file, not cancelled, the occupant's (its rental
+// account or doctor code) or nobody's, and have that much left.
+QString receiptRefusal(const QString& orNumber, const ReceiptStanding& receipt, const QString& hospNum, db::Currency paying);
+
+// What a payment or revocation did.
+struct PaymentResult {
+    bool changed = false;
+    QString refused; // the receipt's refusal; nothing was sent
 };
 
 // Sends the payment or revocation of the line in one transaction after counting the lines it
-// would change: false, and nothing sent, when none is left without a receipt (another clerk paid
-// or revoked it meanwhile). A failing statement reaches the caller as db::Error.
-bool applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
-                  const QString& orNumber);
+// would change: not changed, and nothing sent, when none is left without a receipt (another
+// clerk paid or revoked it meanwhile), or when the receipt cannot pay them (re-read inside the
+// transaction). A failing statement reaches the caller as db::Error.
+PaymentResult applyPayment(db::Connection& connection, PaymentMode mode, const QString& refNum, const QString& revenueID,
+                           const QString& orNumber);
 
 } // namespace rentals

@@ -251,9 +251,9 @@ void frmPayment::act(PaymentMode mode)
                    ui::YesNo, QStringLiteral("IMPORTANT"))
         != ui::Answer::Yes)
         return;
-    bool changed = false;
+    PaymentResult done;
     try {
-        changed = applyPayment(support::connection(), mode, m_loaded, m_lines[size_t(check.line)].revenueID,
+        done = applyPayment(support::connection(), mode, m_loaded, m_lines[size_t(check.line)].revenueID,
                                txtORNumber->text());
     } catch (const db::Error& e) {
         paymentError(allocate ? QStringLiteral("The payment could not be allocated.")
@@ -261,7 +261,12 @@ void frmPayment::act(PaymentMode mode)
                      e);
         return;
     }
-    if (!changed) {
+    if (!done.refused.isEmpty()) {
+        ui::msgBox(done.refused, ui::Exclamation, QStringLiteral("IMPORTANT"));
+        txtORNumber->setFocus();
+        return;
+    }
+    if (!done.changed) {
         ui::msgBox(QStringLiteral("Nothing was changed: the selected entry already carries a receipt number or has been "
                                   "revoked. Load the assessment again to see it as it stands."),
                    ui::Exclamation, QStringLiteral("MESSAGE"));

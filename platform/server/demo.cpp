@@ -217,6 +217,7 @@ public:
         fillAccountReportsDemo(m_server);
         fillCollectionReportsDemo(m_server, demoStreamSeed(m_options.seed, "confined admissions with deposits"));
         fillIncomeMovementsDemo(m_server, demoStreamSeed(m_options.seed, "income and movements"));
+        fillRentalReceiptsDemo(m_server);
     }
 
 private:

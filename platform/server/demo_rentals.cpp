@@ -88,15 +88,32 @@ void fillRentalsDemo(Server& server, quint32 seed)
     }
     if (firstRef.isEmpty() || secondRef.isEmpty())
         return;
-    // The oldest month: one doctor paid the electric bill at the cashier's, and another's other
-    // charges were revoked. The receipt is not added to tbCashORMaster: every receipt there is a
-    // company's lump sum to the lists and reports that read it.
-    server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'RR-000101', RecordStatus = '1', isPartial = 1 "
-                                  "where Refnum = '%1' and RevenueID = '13' and isnull(ORNumber,'') = ''")
-                       .arg(firstRef));
+    // The oldest month: another doctor's other charges were revoked (the first doctor's electric
+    // bill is paid at the end of the demo, fillRentalReceiptsDemo).
     server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where "
                                   "Refnum = '%1' and RevenueID = 'MC' and isnull(ORNumber,'') = ''")
                        .arg(secondRef));
+}
+
+void fillRentalReceiptsDemo(Server& server)
+{
+    // The oldest month's first electric bill, paid at the cashier's over the counter by its
+    // doctor: a receipt of the occupant's own, filed after every other receipt of the demo so
+    // that the series the other builders continue from is the companies' as before.
+    const db::Recordset line = server
+                                   .run(QStringLiteral("Select top 1 RefNum, HospNum, Amount, TransDate From Billing..tbCashassessment "
+                                                       "Where RevenueID = '13' And isnull(ORNumber,'') = '' Order By LineID"),
+                                        {})
+                                   .front();
+    if (line.eof())
+        return;
+    const auto& l = line.rows().front();
+    server.run(QStringLiteral("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, UserID) "
+                              "Values ('RR-000101', ?, ?, ?, 'CASHIER')"),
+               {db::Value(l[3].toDate().addSecs(16 * 3600)), l[2], l[1]});
+    server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'RR-000101', RecordStatus = '1', isPartial = 1 "
+                                  "where Refnum = '%1' and RevenueID = '13' and isnull(ORNumber,'') = ''")
+                       .arg(l[0].text()));
 }
 
 } // namespace server

@@ -120,7 +120,7 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
     });
     chooseMenu(main, {QStringLiteral("mnuRental"), QStringLiteral("mnuIndividualAssess")});
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00", "13 800.50"}));
-    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC OTHER CHARGES\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
                                                     "13 ELECTRIC BILL\t\tOPEN\t800.50\t0.00\t0.00\t800.50"}));
 
     step(QStringLiteral("post a partial payment"));
@@ -135,7 +135,7 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
     });
     EXPECT_EQ(desktop.boxes.texts().value(desktop.boxes.texts().size() - 1), "Payment has been successfully allocated.") << boxTexts().toStdString();
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00", "13 800.50 OR-RENT1"}));
-    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC OTHER CHARGES\t\tOPEN\t1,500.00\t0.00\t0.00\t1,500.00",
                                                     "13 ELECTRIC BILL\tOR-RENT1\tPAID\t800.50\t800.50\t0.00\t0.00"}));
 
     step(QStringLiteral("revoke the assessment"));
@@ -150,7 +150,7 @@ TEST_F(RentalsRoad, AMonthAssessedOneLinePaidAndTheOtherRevoked)
         QTest::mouseClick(f.control<QPushButton>(QStringLiteral("cmdRevoke")), Qt::LeftButton);
     });
     EXPECT_EQ(rentalLines(ref), QStringList({"MC 1500.00 REVOKED", "13 800.50 OR-RENT1"})) << boxTexts().toStdString();
-    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC PHIC - HOSPITAL BILL\tREVOKED\tREVOKED\t0.00\t0.00\t1,500.00\t0.00",
+    EXPECT_EQ(reportedLines(main, ref), QStringList({"MC OTHER CHARGES\tREVOKED\tREVOKED\t0.00\t0.00\t1,500.00\t0.00",
                                                     "13 ELECTRIC BILL\tOR-RENT1\tPAID\t800.50\t800.50\t0.00\t0.00"}));
 }
 

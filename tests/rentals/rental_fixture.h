@@ -40,6 +40,9 @@ protected:
             "WaterBill, Cable, ElectricRate, RoomId) Values ('9901', 'O''NEIL', 'RITA', '', 10000, 10, 500, 300, 200, 9.5, 'C-9')");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, GrossRental, RentalWTax, ElectricRate) "
             "Values ('9902', 'ZAMORA', 'PIO', 'L', 8000, 0, 10)");
+        // Receipts taken over the counter, to nobody's account, for the lines the tests mark paid.
+        run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount) Values ('OR-1', '2031-01-02', 50000)");
+        run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount) Values ('OR-55', '2031-01-02', 50000)");
         recorder->clear();
         conn->sent = 0;
     }

@@ -9,6 +9,7 @@
 #include "support/qt_print.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,7 @@ protected:
         db.server().execute(txt("BILLING..sp_Velk_SaveBill '09901R', '09901B' , 'O''NEIL, RITA ', '9901531R', '13' , "
                                 "'05/31/2031', 'DEMO', 1168.5, 123"));
         run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount) Values ('OR-2031', '2031-06-01', 5000)");
+        run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) Values ('OR-2032', '2031-06-01', 9000, '09901R')");
         recorder->clear();
     }
     // Opens the window from its menu item and runs `script` while it is shown.
@@ -169,6 +171,47 @@ TEST_F(PaymentWindowTest, APaidLineCannotBeRevokedAndAChangeThatDidNotHappenIsTo
     });
     EXPECT_EQ(lines(txt("9901531R")), (QStringList{"28 10000", "WT 1000", "MC 1000 REVOKED", "13 1168.5 x123 OR-1"}));
     EXPECT_EQ(lines(txt("9902531R")), (QStringList{"28 8000"}));
+}
+
+TEST_F(PaymentWindowTest, AReceiptPaysOnlyWhenOnFileStandingTheOccupantsAndNotSpent)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, Status) Values ('OR-CX', 50000, 'C')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum, CompanyID) Values ('OR-CO', 50000, 'H001', 'P0001')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-DR', 1168.5, '9901')");
+    const struct {
+        const char *what, *receipt;
+        int row;
+        const char* message; // empty: paid
+    } cases[] = {
+        {"unknown", "OR-NONE", 4, "Receipt # OR-NONE is not on file."},
+        {"cancelled", "OR-CX", 4, "Receipt # OR-CX has been cancelled."},
+        {"a company's", "OR-CO", 4, "Receipt # OR-CO was issued to account H001, not to this occupant."},
+        {"the doctor's, to the centavo", "OR-DR", 4, ""},
+        {"over the counter", "OR-2031", 3, ""},
+        // 5,000 less the 1,000 of other charges leaves 4,000 for a rental of 9,000 net.
+        {"spent", "OR-2031", 1, "Receipt # OR-2031 has 4,000.00 left to pay with; the selected entry comes to 9,000.00."},
+        {"the occupant's, exactly the net rental", "OR-2032", 1, ""},
+    };
+    withWindow(rentals::OpenPostPartialPayment, [&](rentals::frmPayment& f) {
+        for (const auto& c : cases) {
+            const QStringList before = lines(txt("9901531R"));
+            enter(box(f, "txtAssessmentNum"), "9901531R");
+            pick(f, c.row);
+            box(f, "txtORNumber")->setText(txt(c.receipt));
+            desktop.boxes.answer(ui::Answer::Yes);
+            f.cmdSave_Click();
+            if (*c.message) {
+                EXPECT_EQ(desktop.boxes.texts().last(), txt(c.message)) << c.what;
+                EXPECT_EQ(f.focusWidget(), box(f, "txtORNumber")) << c.what;
+                EXPECT_EQ(lines(txt("9901531R")), before) << c.what;
+            } else {
+                EXPECT_EQ(desktop.boxes.texts().last(), "Payment has been successfully allocated.") << c.what;
+            }
+        }
+        f.unload();
+    });
+    EXPECT_EQ(lines(txt("9901531R")),
+              (QStringList{"28 10000 OR-2032", "WT 1000 OR-2032", "MC 1000 OR-2031", "13 1168.5 x123 OR-DR"}));
 }
 
 TEST_F(PaymentWindowTest, AShorterAssessmentLeavesNoLineOfTheLongerOne)

@@ -19,6 +19,9 @@ protected:
             "9.5, 12, 'C-101')");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName, GrossRental) Values ('41', 'O''HARA', 'LEO', 8000)");
         run("Insert Into Build_File..tbCoDoctor (DoctorID, LastName, FirstName) Values ('7', 'CRUZ', 'JOSE')");
+        // Receipts paid over the counter, to nobody's account.
+        run("Insert Into Billing..tbCashORMaster (RefNum, Amount) Values ('OR-1', 20000)");
+        run("Insert Into Billing..tbCashORMaster (RefNum, Amount) Values ('OR-7', 20000)");
     }
     void run(const char* sql) { db.server().execute(QString::fromUtf8(sql)); }
     void send(const QString& text) { db.connection().execute(text); }
@@ -191,6 +194,27 @@ TEST_F(RentalProcsTest, AHandLineIsAboveZeroInCentavosAndARentalTakesItsWithhold
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '41125R' And RevenueID In ('28', 'WT')"), 2);
 }
 
+TEST_F(RentalProcsTest, TheServerStampsOnlyAReceiptThatCanPayTheLines)
+{
+    send("Billing..sp_Cash_RentalCharging '10/01/2025','CLERK'");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, Status) Values ('OR-CX', 50000, 'C')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-CO', 50000, 'H001')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-41', 50000, '041R')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-4', 9000, '4')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-99', 8999.99, '04R')");
+    const QString pay = QStringLiteral("Update Billing..tbCashassessment set ORNumber = '%1', RecordStatus = '1', isPartial = 1 "
+                                       "where Refnum = '41025R' and RevenueID in ('28','WT') and isnull(ORNumber,'') = ''");
+    for (const char* refused : {"OR-NONE", "OR-CX", "OR-CO", "OR-41", "OR-99"})
+        EXPECT_THROW(send(pay.arg(QLatin1String(refused))), db::Error) << refused;
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000", "WT 1000", "MC 1000"}));
+    send(pay.arg("OR-4"));
+    // The receipt is spent: it pays nothing more.
+    EXPECT_THROW(send("Update Billing..tbCashassessment set ORNumber = 'OR-4', RecordStatus = '1' where Refnum = '41025R' "
+                      "and RevenueID = 'MC'"),
+                 db::Error);
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-4", "WT 1000 OR-4", "MC 1000"}));
+}
+
 TEST_F(RentalProcsTest, TheLogQueryOfTheDateDialogFindsTheMonthOfAnyDay)
 {
     send("Billing..sp_Cash_RentalCharging '02/28/2025','CLERK'");
@@ -278,6 +302,13 @@ TEST_F(RentalProcsTest, TheDetailsOfAnAssessmentNameTheirItems)
     for (; !rs.eof(); rs.moveNext())
         seen << rs["RevenueID"].text() + QLatin1Char(' ') + rs["ItemName"].text();
     EXPECT_EQ(seen, (QStringList{"28 CLINIC RENTAL", "WT WITHHOLDING TAX", "MC OTHER CHARGES", "MH GOODWILL"}));
+    // The rental statements print the same names, not the patients' bill's name of a code.
+    run("Update Build_File..tbCoRevenueCode Set ItemName = 'PHIC - HOSPITAL BILL' Where RevenueID = 'MC'");
+    rs = list("Select RevenueID + ' ' + Description As Item From Billing..vwVelkRentalLines Where RefNum = '41025R' Order By LineID");
+    QStringList printed;
+    for (; !rs.eof(); rs.moveNext())
+        printed << rs["Item"].text();
+    EXPECT_EQ(printed, seen);
     EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41025R', 'ZZ' , '10/31/2025', 'CLERK', 1, 0"),
                  db::Error);
     EXPECT_THROW(send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS', '41025R', '13' , '10/31/2025', 'CLERK', abc, 0"),
@@ -298,6 +329,10 @@ TEST(RentalDemo, TenRentersAndSixAssessedMonths)
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '28'"), 60);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '13' And Quantity > 0"), 60);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RecordStatus = '1' And ORNumber = 'RR-000101'"), 1);
+    // The receipt that paid it is on file, the occupant's own, and covers the line.
+    EXPECT_EQ(db.count("Billing..tbCashORMaster R Join Billing..tbCashassessment A On A.ORNumber = R.RefNum",
+                       "R.RefNum = 'RR-000101' And R.AccountNum = A.HospNum And R.Amount = A.Amount And isnull(R.Status,'') = ''"),
+              1);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "ORNumber = 'REVOKED'"), 1);
     EXPECT_EQ(db.connection().open("BILLING..sp_VELK_LoadReAssessBalance '" +
                                    db.server().now().date().toString("MM/dd/yyyy") + "'").recordCount(),
