@@ -44,6 +44,20 @@ DoctorRefusal notANumber(const NumberBox& b)
     return {QLatin1String(b.box), QStringLiteral("%1 must be a number.").arg(QLatin1String(b.caption))};
 }
 
+// The rental terms' bounds, as the server keeps them: no amount below zero, and the withholding
+// and VAT percentages from 0 to 100.
+std::optional<DoctorRefusal> outOfBounds(const NumberBox& b, const QString& number)
+{
+    if (b.position < 40)
+        return std::nullopt;
+    const double v = number.toDouble();
+    if (v < 0)
+        return DoctorRefusal{QLatin1String(b.box), QStringLiteral("%1 cannot be negative.").arg(QLatin1String(b.caption))};
+    if ((b.position == 46 || b.position == 48) && v > 100)
+        return DoctorRefusal{QLatin1String(b.box), QStringLiteral("%1 must be from 0 to 100.").arg(QLatin1String(b.caption))};
+    return std::nullopt;
+}
+
 QString joinedQuoted(const QString& head, const std::vector<QString>& values)
 {
     QStringList quoted;
@@ -141,6 +155,8 @@ std::variant<DoctorValues, DoctorRefusal> doctorValues(const DoctorEntry& e, Doc
         const auto n = doctorNumber(e.*b.text);
         if (!n)
             return notANumber(b);
+        if (const auto refused = outOfBounds(b, *n))
+            return *refused;
         v[b.position - 1] = *n;
     }
     return out;
@@ -198,6 +214,8 @@ std::variant<QString, DoctorRefusal> rentalStatement(const DoctorEntry& e)
                 const auto n = doctorNumber(e.*b.text);
                 if (!n)
                     return notANumber(b);
+                if (const auto refused = outOfBounds(b, *n))
+                    return refused;
                 values.push_back(*n);
             }
         return std::nullopt;

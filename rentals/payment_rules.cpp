@@ -101,12 +101,9 @@ QString PaymentStatements::openLines(const QString& refNum, const QString& reven
 
 QString PaymentStatements::receiptStanding(const QString& orNumber)
 {
-    const QString r = db::quoted(orNumber.trimmed());
-    return QStringLiteral("Select R.Amount, isnull(R.Status,'') as Status, isnull(R.AccountNum,'') as AccountNum, "
-                          "R.Allocated + isnull((Select sum(case when A.RevenueID = 'WT' then -A.Amount else A.Amount end) "
-                          "from Billing..tbCashassessment A where A.ORNumber = %1 and A.RecordStatus = '1'),0) as Used "
-                          "from Billing..vwVelkReceiptRemainder R where R.RefNum = %1")
-        .arg(r);
+    return QStringLiteral("Select Amount, isnull(Status,'') as Status, isnull(AccountNum,'') as AccountNum, Allocated as Used "
+                          "from Billing..vwVelkReceiptRemainder where RefNum = %1")
+        .arg(db::quoted(orNumber.trimmed()));
 }
 
 QString receiptRefusal(const QString& orNumber, const ReceiptStanding& receipt, const QString& hospNum, db::Currency paying)

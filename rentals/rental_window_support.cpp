@@ -108,6 +108,12 @@ QHBoxLayout* dateRange(QWidget* parent, std::array<controls::DatePicker*, 2>& dt
 
 bool saveAndTell(QWidget* window, const QStringList& statements)
 {
+    // "Saved" means lines were written: a list with no amount to charge says so instead.
+    if (statements.isEmpty()) {
+        ui::msgBox(QStringLiteral("Nothing was saved: no row of the list has an amount to charge."), ui::Information,
+                   QStringLiteral("Information"));
+        return false;
+    }
     try {
         ui::BusyPointer busy(window);
         saveLines(connection(), statements);

@@ -257,6 +257,13 @@ void frmShare::cmdOK_Click()
                                      e, QString(), u"rentals");
             return;
         }
+        if (issue.nothingToIssue) {
+            ui::msgBox(QStringLiteral("There is nothing to issue: no %1 charge of the period and scope is left without a "
+                                      "document. No number was used.")
+                           .arg(m_kind.issueTitle.left(2)),
+                       ui::Information);
+            return;
+        }
         if (!issue.issued) {
             ui::msgBox(QStringLiteral("No %1 number could be drawn: the number series has no counter row. "
                                       "Nothing was issued.")

@@ -112,7 +112,11 @@ ShareIssue issueShareDocument(db::Connection& connection, const ShareKind& k, co
     // be found again, so nothing is issued (and the transaction leaves nothing behind).
     if (issue.number.isEmpty())
         return issue;
-    connection.execute(shareUpdateStatement(k, r, issue.number));
+    const db::Recordset stamped = connection.open(shareUpdateStatement(k, r, issue.number));
+    if (stamped.eof() || stamped.field(QStringLiteral("Lines")).toLong() == 0) {
+        issue.nothingToIssue = true;
+        return issue;
+    }
     connection.execute(shareSaveStatement(k, r, issue.number));
     issue.className = readBusinessClassName(connection, shareClassCode(r));
     tx.commit();

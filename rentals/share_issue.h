@@ -62,12 +62,14 @@ std::vector<db::Value> shareReportValues(const QString& number, const QString& a
 
 struct ShareIssue {
     bool issued = false; // false: the series gave no number (no counter row), nothing was issued
+    bool nothingToIssue = false; // no line of the period and scope is left to cover: nothing issued, no number used
     QString number;
     QString className;
 };
 
 // Draws the kind's next number, stamps the period's lines of the scope, records the document
-// and reads the scope's class name: one transaction, committed before the report is opened.
+// and reads the scope's class name: one transaction, committed before the report is opened. A
+// document that would cover no line is not issued, and its number goes back unused.
 // A database error reaches the caller with nothing issued (the number is not used up).
 ShareIssue issueShareDocument(db::Connection& connection, const ShareKind& k, const ShareRequest& r);
 

@@ -3,6 +3,7 @@
 #include "platform/db/value.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
+#include <algorithm>
 
 namespace server {
 
@@ -98,8 +99,8 @@ void fillRentalsDemo(Server& server, quint32 seed)
 void fillRentalReceiptsDemo(Server& server)
 {
     // The oldest month's first electric bill, paid at the cashier's over the counter by its
-    // doctor: a receipt of the occupant's own, filed after every other receipt of the demo so
-    // that the series the other builders continue from is the companies' as before.
+    // doctor: a receipt of the occupant's own, numbered after every other receipt of the demo
+    // and filed last, so that the series the other builders continue is as before.
     const db::Recordset line = server
                                    .run(QStringLiteral("Select top 1 RefNum, HospNum, Amount, TransDate From Billing..tbCashassessment "
                                                        "Where RevenueID = '13' And isnull(ORNumber,'') = '' Order By LineID"),
@@ -108,12 +109,15 @@ void fillRentalReceiptsDemo(Server& server)
     if (line.eof())
         return;
     const auto& l = line.rows().front();
+    const QString receipt = QString::number(
+        std::max(700000, server.run(QStringLiteral("Select max(RefNum) From Billing..tbCashORMaster"), {}).front().field(0).text().toInt())
+        + 1);
     server.run(QStringLiteral("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, UserID) "
-                              "Values ('RR-000101', ?, ?, ?, 'CASHIER')"),
-               {db::Value(l[3].toDate().addSecs(16 * 3600)), l[2], l[1]});
-    server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'RR-000101', RecordStatus = '1', isPartial = 1 "
-                                  "where Refnum = '%1' and RevenueID = '13' and isnull(ORNumber,'') = ''")
-                       .arg(l[0].text()));
+                              "Values (?, ?, ?, ?, 'CASHIER')"),
+               {db::Value(receipt), db::Value(l[3].toDate().addSecs(16 * 3600)), l[2], l[1]});
+    server.execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = '%1', RecordStatus = '1', isPartial = 1 "
+                                  "where Refnum = '%2' and RevenueID = '13' and isnull(ORNumber,'') = ''")
+                       .arg(receipt, l[0].text()));
 }
 
 } // namespace server

@@ -55,6 +55,33 @@ db::Value doctorValue(const ProcCall& call, size_t slot, Kind kind, const char* 
     return db::Value(call.text(slot));
 }
 
+// The clinic-rental terms a doctor can hold: no amount below zero, and the withholding and the
+// VAT kept in per cent, from 0 to 100; the rentals charge from them every month.
+struct RentalTermBound {
+    const char* column;
+    const char* caption;
+    bool percent;
+};
+constexpr RentalTermBound kRentalTermBounds[] = {
+    {"GrossRental", "gross rental", false}, {"LightBill", "light bill", false},   {"TelBill", "telephone bill", false},
+    {"WaterBill", "water bill", false},     {"Cable", "cable bill", false},        {"ElectricRate", "electric rate", false},
+    {"RentalWTax", "rental withholding tax", true}, {"RentalVAT", "rental VAT", true},
+};
+
+void refuseRentalTermOutOfBounds(const char* proc, const char* column, const db::Value& value)
+{
+    for (const RentalTermBound& b : kRentalTermBounds) {
+        if (qstrcmp(b.column, column) != 0 || value.isNull())
+            continue;
+        const double v = value.toDouble();
+        if (v < 0)
+            throw db::Error(QStringLiteral("%1: the %2 cannot be negative (%3).").arg(QLatin1String(proc), QLatin1String(b.caption), value.text()));
+        if (b.percent && v > 100)
+            throw db::Error(QStringLiteral("%1: the %2 is a percentage from 0 to 100, not %3.")
+                                .arg(QLatin1String(proc), QLatin1String(b.caption), value.text()));
+    }
+}
+
 bool doctorExists(ProcContext& ctx, const QString& code)
 {
     return !ctx.scalar(QStringLiteral("Select DoctorID From Build_File..tbCoDoctor Where DoctorID = ?"), {code}).isNull();
@@ -76,6 +103,7 @@ void insertDoctor(ProcCall& call)
         columns << QLatin1String(kDoctorColumns[i].column);
         marks << QStringLiteral("?");
         binds.push_back(i == 0 ? db::Value(code) : doctorValue(call, i, kDoctorColumns[i].kind, kProc));
+        refuseRentalTermOutOfBounds(kProc, kDoctorColumns[i].column, binds.back());
     }
     call.ctx.exec(QStringLiteral("Insert into Build_File..tbCoDoctor (%1) values (%2)").arg(columns.join(u", "), marks.join(u", ")),
                   binds);
@@ -95,6 +123,7 @@ void updateDoctor(ProcCall& call)
         const size_t column = i == kPmccSlot ? kLicenseSlot : i == kLicenseSlot ? kPmccSlot : i;
         sets << QStringLiteral("%1 = ?").arg(QLatin1String(kDoctorColumns[column].column));
         binds.push_back(doctorValue(call, i, kDoctorColumns[column].kind, kProc));
+        refuseRentalTermOutOfBounds(kProc, kDoctorColumns[column].column, binds.back());
     }
     binds.push_back(db::Value(code));
     call.ctx.exec(QStringLiteral("Update Build_File..tbCoDoctor Set %1 Where DoctorID = ?").arg(sets.join(u", ")), binds);
@@ -136,19 +165,25 @@ void searchDoctor(ProcCall& call)
 
 // Billing..VELK_Update_Doctor @DoctorID, @GrossRental, @LightBill, @TelBill, @WaterBill, @Cable,
 // @RoomId, @RentalWTax, @ElectricRate, @RentalVAT: the doctor's clinic-rental terms. A code that
-// names no doctor is refused, so that terms typed for nobody are not reported as kept.
+// names no doctor is refused, so that terms typed for nobody are not reported as kept; so are
+// terms out of bounds.
 void updateRentalTerms(ProcCall& call)
 {
     static constexpr const char* kProc = "VELK_Update_Doctor";
     const QString code = call.trimmed(0);
     if (!doctorExists(call.ctx, code))
         throw db::Error(QStringLiteral("%1: there is no doctor with the code '%2'.").arg(QLatin1String(kProc), code));
+    const std::vector<db::Value> terms = {numberArgument(call, 1, kProc, true), numberArgument(call, 2, kProc, true),
+                                          numberArgument(call, 3, kProc, true), numberArgument(call, 4, kProc, true),
+                                          numberArgument(call, 5, kProc, true), db::Value(call.trimmed(6)),
+                                          numberArgument(call, 7, kProc, false), numberArgument(call, 8, kProc, true),
+                                          numberArgument(call, 9, kProc, false), db::Value(code)};
+    const char* const columns[] = {"GrossRental", "LightBill", "TelBill", "WaterBill", "Cable", "RoomId", "RentalWTax", "ElectricRate", "RentalVAT"};
+    for (size_t i = 0; i < std::size(columns); ++i)
+        refuseRentalTermOutOfBounds(kProc, columns[i], terms[i]);
     call.ctx.exec(QStringLiteral("Update Build_File..tbCoDoctor Set GrossRental = ?, LightBill = ?, TelBill = ?, WaterBill = ?, "
                                  "Cable = ?, RoomId = ?, RentalWTax = ?, ElectricRate = ?, RentalVAT = ? Where DoctorID = ?"),
-                  {numberArgument(call, 1, kProc, true), numberArgument(call, 2, kProc, true),
-                   numberArgument(call, 3, kProc, true), numberArgument(call, 4, kProc, true),
-                   numberArgument(call, 5, kProc, true), db::Value(call.trimmed(6)), numberArgument(call, 7, kProc, false),
-                   numberArgument(call, 8, kProc, true), numberArgument(call, 9, kProc, false), db::Value(code)});
+                  terms);
 }
 
 // Help_SearchSpecialization / Help_SearchDoctorsCategory @Mode, @Code: '1' the code given,

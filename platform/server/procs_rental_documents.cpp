@@ -49,10 +49,24 @@ QString shareNumberArgument(const ProcCall& call, const char* procedure)
     return number;
 }
 
+void shareRefuseReversedPeriod(const db::Value& start, const db::Value& end, const char* procedure)
+{
+    if (!start.isNull() && !end.isNull() && start.toDate() > end.toDate())
+        throw db::Error(QStringLiteral("%1: the beginning date is after the ending date.").arg(QLatin1String(procedure)));
+}
+
+// The lines a document of the kind covers.
+long long shareLinesCovered(ProcContext& ctx, const QString& kind, const QString& number)
+{
+    return ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkShareLine Where Kind = ? And ShareNum = ?"), {kind, number})
+        .toLong();
+}
+
 // @BeginDate, @EndDate, @ShareNum, @ClassCode, @Personal: records the document's scope and
 // stamps its number on the period's lines of that scope (whole days) that no other document
 // of the kind covers. Personal 'Y': the accounts of no company; else a class code: the
-// companies of that business class; else every account.
+// companies of that business class; else every account. Answers `Lines`, the lines stamped, so
+// that a caller finding none issues nothing.
 void stampShareLines(ProcCall& call, const ShareKind& k)
 {
     ProcContext& ctx = call.ctx;
@@ -60,11 +74,16 @@ void stampShareLines(ProcCall& call, const ShareKind& k)
     const db::Value end = dateArgument(call, 1, k.update);
     if (start.isNull() || end.isNull())
         throw db::Error(QStringLiteral("%1: the beginning and ending dates are both needed.").arg(QLatin1String(k.update)));
+    shareRefuseReversedPeriod(start, end, k.update);
     const QString number = shareNumberArgument(call, k.update);
     const QString classCode = call.trimmed(3);
     const QString personal = call.trimmed(4).toUpper();
     if (!personal.isEmpty() && personal != QLatin1String("Y") && personal != QLatin1String("N"))
         throw db::Error(QStringLiteral("%1: the personal flag is Y or N, not \"%2\".").arg(QLatin1String(k.update), personal));
+    // A class no company belongs to would cover nothing and print a class nobody has.
+    if (personal != QLatin1String("Y") && !classCode.isEmpty()
+        && ctx.scalar(QStringLiteral("Select Code From Build_File..tbCoBusinessClass Where Code = ?"), {classCode}).isNull())
+        throw db::Error(QStringLiteral("%1: there is no business class '%2'.").arg(QLatin1String(k.update), classCode));
     const QString kind = QLatin1String(k.kind);
     if (!ctx.scalar(QStringLiteral("Select 1 From Billing..tbVelkShareDocument Where Kind = ? And ShareNum = ?"), {kind, number})
              .isNull())
@@ -105,17 +124,23 @@ void stampShareLines(ProcCall& call, const ShareKind& k)
                                 "And Not Exists (Select 1 From Billing..tbVelkShareLine S Where S.Kind = ? And S.LineID = T.LineID)"),
                  binds);
     }
+    call.results.push_back(db::Recordset({QStringLiteral("Lines")}, {{db::Value(std::int64_t(shareLinesCovered(ctx, kind, number)))}}));
 }
 
 // @BeginDate, @EndDate, @ShareNum, @AccountNum, @Sender: the document as its reprints list it,
-// dated by the server. A number is recorded once.
+// dated by the server. A number is recorded once, and only over lines it covers: a document of
+// nothing is not issued.
 void saveShareDocument(ProcCall& call, const ShareKind& k)
 {
     ProcContext& ctx = call.ctx;
     const db::Value start = dateArgument(call, 0, k.save);
     const db::Value end = dateArgument(call, 1, k.save);
+    shareRefuseReversedPeriod(start, end, k.save);
     const QString number = shareNumberArgument(call, k.save);
     const QString kind = QLatin1String(k.kind);
+    if (shareLinesCovered(ctx, kind, number) == 0)
+        throw db::Error(QStringLiteral("%1: document %2 covers no line of its period and scope: there is nothing to issue.")
+                            .arg(QLatin1String(k.save), number));
     const db::Value stamped = ctx.scalar(
         QStringLiteral("Select CASE WHEN ShareDate Is Null THEN 0 ELSE 1 END From Billing..tbVelkShareDocument Where Kind = ? And ShareNum = ?"),
         {kind, number});

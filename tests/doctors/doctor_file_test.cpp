@@ -384,6 +384,35 @@ TEST_F(DoctorFileTest, RentalTermsAreEditedAndKept)
               sent.end());
 }
 
+TEST_F(DoctorFileTest, RentalTermsOutOfBoundsAreRefusedWithTheFocusOnTheBox)
+{
+    const QString before = row("C1", "GrossRental, RentalWTax, RentalVAT");
+    withWindow([&](frmDoctorBF& f) {
+        QTest::keyClick(at<QTableWidget>(f, "Grid1"), Qt::Key_C);
+        QApplication::processEvents();
+        QTest::mouseClick(at<QPushButton>(f, "cmdRentalEdit"), Qt::LeftButton);
+        const struct {
+            const char *box, *typed, *message;
+        } cases[] = {
+            {"txtGrossRental", "-500", "Gross Rental cannot be negative."},
+            {"txtTaxPercent", "150", "Withholding Tax % must be from 0 to 100."},
+            {"txtRentalVat", "-12", "VAT % cannot be negative."},
+        };
+        for (const auto& c : cases) {
+            at(f, c.box)->setText(txt(c.typed));
+            recorder->clear();
+            QTest::mouseClick(at<QPushButton>(f, "cmdRentalSave"), Qt::LeftButton);
+            EXPECT_EQ(desktop.boxes.last().text, txt(c.message)) << c.box;
+            EXPECT_EQ(f.focusWidget(), at(f, c.box)) << c.box;
+            EXPECT_TRUE(at<QPushButton>(f, "cmdRentalSave")->isEnabled()) << c.box;
+            for (const QString& t : recorder->texts())
+                EXPECT_FALSE(t.contains(txt("VELK_Update_Doctor"))) << c.box;
+            at(f, c.box)->setText(txt("0"));
+        }
+    });
+    EXPECT_EQ(row("C1", "GrossRental, RentalWTax, RentalVAT"), before);
+}
+
 TEST_F(DoctorFileTest, SignaturePreviewAndTheHiddenPrintPanel)
 {
     QTemporaryDir folder;

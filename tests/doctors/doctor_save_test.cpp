@@ -155,6 +155,14 @@ TEST_F(DoctorSaveTest, RefusalsSayWhyMoveTheFocusAndWriteNothing)
          "With Holding Tax must be a number.", "txtWithTax"},
         {"birthday not a date", DoctorSaveMode::Add, [](DoctorEntry& e) { e.birthday = txt("02/31/1970"); },
          "Birthday is not a valid date (mm/dd/yyyy).", "txtBday"},
+        {"negative gross rental", DoctorSaveMode::Add, [](DoctorEntry& e) { e.grossRental = txt("-1,500"); },
+         "Gross Rental cannot be negative.", "txtGrossRental"},
+        {"rental VAT above 100 %, edit", DoctorSaveMode::Edit,
+         [](DoctorEntry& e) {
+             e.doctorID = txt("1001");
+             e.rentalVat = txt("112");
+         },
+         "VAT % must be from 0 to 100.", "txtRentalVat"},
     };
     for (const auto& c : cases) {
         DoctorEntry e = sampleDoctor();
@@ -262,6 +270,39 @@ TEST_F(DoctorSaveTest, RentalTermsAndTheDoctorListOnTheServer)
     e.cable = txt("a lot");
     ASSERT_TRUE(std::holds_alternative<doctors::DoctorRefusal>(doctors::rentalStatement(e)));
     EXPECT_EQ(std::get<doctors::DoctorRefusal>(doctors::rentalStatement(e)).box, txt("txtCable"));
+
+    // Terms out of bounds: the tab names the box, and the server refuses them from any caller.
+    const struct {
+        QString DoctorEntry::*term;
+        const char *typed, *box;
+    } bounds[] = {
+        {&DoctorEntry::grossRental, "-500", "txtGrossRental"}, {&DoctorEntry::taxPercent, "150", "txtTaxPercent"},
+        {&DoctorEntry::rentalVat, "-12", "txtRentalVat"},      {&DoctorEntry::rate, "-9.5", "txtRate"},
+        {&DoctorEntry::waterBill, "-1", "txtWaterBill"},
+    };
+    for (const auto& b : bounds) {
+        DoctorEntry t;
+        t.doctorID = txt("1002");
+        t.*b.term = txt(b.typed);
+        const auto refused = doctors::rentalStatement(t);
+        ASSERT_TRUE(std::holds_alternative<doctors::DoctorRefusal>(refused)) << b.typed;
+        EXPECT_EQ(std::get<doctors::DoctorRefusal>(refused).box, txt(b.box));
+    }
+    for (const char* sent : {"Billing..VELK_Update_Doctor '1002','-500','0','0','0','0','R-7','5','9.5','12'",
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','150','9.5','12'",
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.5','-12'",
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.5','100.01'"})
+        EXPECT_THROW(db.server().execute(txt(sent)), db::Error) << sent;
+    EXPECT_EQ(row("1002", "GrossRental, RentalWTax, RentalVAT"), txt("1500.5|5|0"));
+    db.server().execute(txt("Billing..VELK_Update_Doctor '1002','0','0','0','0','0','R-7','100','0','0'"));
+    EXPECT_EQ(row("1002", "GrossRental, RentalWTax"), txt("0|100"));
+    // The registration of a whole record keeps the same bounds.
+    DoctorEntry n = sampleDoctor();
+    n.grossRental = txt("1500");
+    auto values = std::get<doctors::DoctorValues>(doctors::doctorValues(n, DoctorSaveMode::Add));
+    values.values[39] = txt("-1500");
+    EXPECT_THROW(db.server().execute(doctors::doctorWriteStatement(DoctorSaveMode::Add, values)), db::Error);
+    EXPECT_EQ(row("D77", "DoctorID"), txt("<none>"));
 
     const db::Recordset list = db.server().run(txt("build_file..sp_bui_search_Doctor '','','','3'"), {}).front();
     ASSERT_EQ(list.rows().size(), 40u);

@@ -204,4 +204,34 @@ TEST_F(ReferralPostingTest, TheCheckCountsStandingDocumentsOnly)
     EXPECT_THROW(rows("", "01/25/2026"), db::Error);
 }
 
+// A header the server takes only for a period that runs forward and shares no day with a
+// standing document, whoever inserts it; a revoked document's period posts again.
+TEST_F(ReferralPostingTest, TheServerRefusesAReversedOrAnOverlappingPeriod)
+{
+    const QString header = QStringLiteral("Insert into Billing..tbDoctorsReferralHeader values('%1','EMP1','%2','%3','03/01/2026 08:00:00','P')");
+    db.server().execute(header.arg("7", "02/01/2026", "02/28/2026"));
+    const struct {
+        const char *start, *end;
+        bool refused;
+    } cases[] = {
+        {"03/31/2026", "03/01/2026", true},  // reversed
+        {"02/28/2026", "03/10/2026", true},  // shares the 28th
+        {"01/15/2026", "02/01/2026", true},  // shares the 1st
+        {"02/10/2026", "02/12/2026", true},  // inside
+        {"03/01/2026", "03/31/2026", false},
+        {"01/01/2026", "01/31/2026", false},
+    };
+    int number = 8;
+    for (const auto& c : cases) {
+        const QString text = header.arg(QString::number(number++), QLatin1String(c.start), QLatin1String(c.end));
+        if (c.refused)
+            EXPECT_THROW(db.connection().execute(text), db::Error) << c.start << "-" << c.end;
+        else
+            EXPECT_NO_THROW(db.connection().execute(text)) << c.start << "-" << c.end;
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbDoctorsReferralHeader")), 3);
+    db.server().execute(QStringLiteral("UPDATE Billing..TbDoctorsReferralHeader SET Status = 'C'  where DocNum = '7'"));
+    EXPECT_NO_THROW(db.connection().execute(header.arg("20", "02/10/2026", "02/12/2026")));
+}
+
 } // namespace

@@ -208,12 +208,29 @@ TEST_F(RentalsWindowTest, AShorterListLeavesNoRowOfTheLongerOne)
         f.cmdGenerate_Click();
         EXPECT_EQ(charges(f)->Rows(), 2);
         EXPECT_EQ(charges(f)->GetText(1, 1), "");
-        // An empty list saves nothing and still closes.
+        // An empty list saves nothing, says so and stays open for another range.
         recorder->clear();
         f.fltAssess_Click();
         EXPECT_TRUE(sent().isEmpty());
-        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(desktop.boxes.texts().last(), "Nothing was saved: no row of the list has an amount to charge.");
+        EXPECT_TRUE(f.isLoaded());
+        f.unload();
     });
+}
+
+TEST_F(RentalFixture, TheKTVWindowOnAnEmptyListSaysItSavedNothing)
+{
+    auto& f = ui::form<rentals::frmKTVRentals>();
+    f.load();
+    for (int i = 0; i < 2; ++i)
+        f.control<controls::DatePicker>(QStringLiteral("dtpPeriod"), i)->setDate(QDate(2031, 9, i == 0 ? 1 : 30));
+    f.cmdGenerate_Click();
+    recorder->clear();
+    f.fltAssess_Click();
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(desktop.boxes.texts().last(), "Nothing was saved: no row of the list has an amount to charge.");
+    EXPECT_TRUE(f.isLoaded());
+    f.unload();
 }
 
 TEST_F(RentalFixture, TheKTVWindowSendsTheTypedBillAndGoodwillAndCountsOtherTextsAsZero)

@@ -328,10 +328,11 @@ TEST(RentalDemo, TenRentersAndSixAssessedMonths)
     EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 6);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '28'"), 60);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "RevenueID = '13' And Quantity > 0"), 60);
-    EXPECT_EQ(db.count("Billing..tbCashassessment", "RecordStatus = '1' And ORNumber = 'RR-000101'"), 1);
-    // The receipt that paid it is on file, the occupant's own, and covers the line.
-    EXPECT_EQ(db.count("Billing..tbCashORMaster R Join Billing..tbCashassessment A On A.ORNumber = R.RefNum",
-                       "R.RefNum = 'RR-000101' And R.AccountNum = A.HospNum And R.Amount = A.Amount And isnull(R.Status,'') = ''"),
+    // The paid line's receipt is on file, the occupant's own, and spent on it.
+    EXPECT_EQ(db.count("Billing..tbCashassessment", "RecordStatus = '1' And isnull(ORNumber,'') <> ''"), 1);
+    EXPECT_EQ(db.count("Billing..vwVelkReceiptRemainder R Join Billing..tbCashassessment A On A.ORNumber = R.RefNum",
+                       "A.RevenueID = '13' And R.AccountNum = A.HospNum And R.Amount = A.Amount And isnull(R.Status,'') = '' "
+                       "And R.Remainder = 0"),
               1);
     EXPECT_EQ(db.count("Billing..tbCashassessment", "ORNumber = 'REVOKED'"), 1);
     EXPECT_EQ(db.connection().open("BILLING..sp_VELK_LoadReAssessBalance '" +

@@ -1,5 +1,6 @@
 // ER and OB share documents: issuing through the dialog and at the database (the scope's lines,
 // the record, the report values, the counters), and printing them again from the list.
+#include "platform/db/transaction.h"
 #include "platform/db/error.h"
 #include "rentals/share_document.h"
 #include "rentals/share_issue.h"
@@ -49,6 +50,12 @@ protected:
                         .toString();
         className = db.scalar(QStringLiteral("Select BusinessClass From Build_File..tbCoBusinessClass Where Code = '%1'").arg(classCode))
                         .toString();
+        // A personal account's emergency-room charge in February, so that every scope has lines.
+        db.server().execute(QStringLiteral(
+            "Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, UserID, DrCr, "
+            "TransDate) Select 'O', V.IDNum, V.HospNum, 'ERX1', 'ER', 1, 750, 'DEMO', 'D', '2026-02-10 10:00' From Billing..tbVelkMaster V "
+            "Where V.IDNum = (Select min(M.IDNum) From Billing..tbVelkMaster M Left Join Build_File..tbCoCompany C "
+            "On C.AccountNum = M.AccountNum Where C.AccountNum Is Null)"));
     }
     // The period's charges of `code` in a scope, from the lines, that no document of `kind` covers.
     int openLines(const char* code, const char* kind, const QString& where)
@@ -142,9 +149,51 @@ TEST_F(ShareTest, TheScopeDecidesTheLinesTheRecordAndTheReport)
             texts5 << v.text();
         EXPECT_EQ(texts5, (QStringList{issue.number, "ADDR", "02/01/2026", "02/28/2026", issue.className}));
     }
-    // Lines already covered are not covered twice.
+    // Lines already covered are not covered twice: a document of nothing is not issued, and its
+    // number goes back unused.
+    const long before = counter("ERShareNum");
+    const int documents = db.count(QStringLiteral("Billing..tbVelkShareDocument"));
     const rentals::ShareIssue again = rentals::issueShareDocument(*user.SQLCONNECTION(), rentals::erShareKind(), request(ShareScope::All, {}));
-    EXPECT_EQ(covered("ER", again.number), 0);
+    EXPECT_TRUE(again.nothingToIssue);
+    EXPECT_FALSE(again.issued);
+    EXPECT_EQ(counter("ERShareNum"), before);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkShareDocument")), documents);
+}
+
+// What the server refuses whatever the dialog checked: a document of nothing, an unknown class,
+// a reversed period.
+TEST_F(ShareTest, TheServerIssuesNoDocumentOfNothingNorForAnUnknownClassOrAReversedPeriod)
+{
+    const int documents = db.count(QStringLiteral("Billing..tbVelkShareDocument"));
+    const struct {
+        const char* what;
+        QStringList texts;
+    } cases[] = {
+        {"no line in the period",
+         {"Billing..sp_VELK_UpdateERShareNumber '09/01/2030', '09/30/2030', '90000003', '', 'N'",
+          "BILLING..sp_VELK_SaveERShare '09/01/2030', '09/30/2030', '90000003', '', 'CLERK'"}},
+        {"saved without its lines", {"BILLING..sp_VELK_SaveERShare '02/01/2026', '02/28/2026', '90000004', '', 'CLERK'"}},
+        {"unknown class", {"Billing..sp_VELK_UpdateERShareNumber '02/01/2026', '02/28/2026', '90000005', 'NOPE', 'N'"}},
+        {"reversed period", {"Billing..sp_VELK_UpdateOBShareNumber '02/28/2026', '02/01/2026', '90000006', '', 'N'"}},
+        {"reversed period, save", {"BILLING..sp_VELK_SaveOBShare '02/28/2026', '02/01/2026', '90000007', '', 'CLERK'"}},
+    };
+    for (const auto& c : cases) {
+        bool refused = false;
+        try {
+            db::Transaction tx(db.connection());
+            for (const QString& t : c.texts)
+                db.connection().execute(t);
+            tx.commit();
+        } catch (const db::Error&) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkShareDocument")), documents) << c.what;
+    }
+    // The stamp answers what it covered, for the issuing dialog to go on or stop.
+    db::Recordset stamped =
+        db.connection().open("Billing..sp_VELK_UpdateERShareNumber '09/01/2030', '09/30/2030', '90000008', '', 'N'");
+    EXPECT_EQ(stamped.field(QStringLiteral("Lines")).toLong(), 0);
 }
 
 // OB documents cover the ultrasound charges under their own counter; a series without its
@@ -246,6 +295,20 @@ TEST_F(ShareTest, TheDialogIssuesForTheScopeAndShowsTheDocumentModeless)
     Seen second;
     seeViewer(*modelessViewers().back(), second);
     EXPECT_EQ(second.values.last(), "");
+
+    // Once every line of the scope is covered, a document of nothing is not issued: the clerk is
+    // told, the number is not used and no viewer opens.
+    const int shownBefore = int(modelessViewers().size());
+    whileDialog<rentals::frmShare>("mnuERShare", QStringLiteral("frmERShare"), [&](rentals::frmShare& f) {
+        click(f.control<QRadioButton>(QStringLiteral("optOption"), 2));
+        f.control<QDateEdit>(QStringLiteral("dtpBeginningDate"))->setDate(kFirst);
+        click(f.control<QPushButton>(QStringLiteral("optOptions"), 0));
+        EXPECT_EQ(desktop.boxes.last().text,
+                  "There is nothing to issue: no ER charge of the period and scope is left without a document. No number was used.");
+        f.unload();
+    });
+    EXPECT_EQ(counter("ERShareNum"), before + 2);
+    EXPECT_EQ(int(modelessViewers().size()), shownBefore);
 }
 
 class ReprintTest : public ShareTest {
