@@ -113,8 +113,17 @@ private:
         const QString someClass = m_companies.empty() ? QString() : m_companies.front().second;
         const auto share = [&](const char* kind, const char* number, const QDate& first, const QString& classCode, const char* personal) {
             const QString k = QLatin1String(kind);
-            m_server.execute(QStringLiteral("Billing..sp_VELK_Update%1ShareNumber '%2', '%3', '%4', '%5', '%6'")
-                                 .arg(k, text(first), text(last(first)), QLatin1String(number), classCode, QLatin1String(personal)));
+            const db::Recordset stamped =
+                m_server
+                    .execute(QStringLiteral("Billing..sp_VELK_Update%1ShareNumber '%2', '%3', '%4', '%5', '%6'")
+                                 .arg(k, text(first), text(last(first)), QLatin1String(number), classCode, QLatin1String(personal)))
+                    .front();
+            // A small demo may have no such charge that month: a document of nothing is not issued.
+            if (stamped.eof() || stamped.field(0).toLong() == 0) {
+                m_server.run(QStringLiteral("Delete From Billing..tbVelkShareDocument Where Kind = ? And ShareNum = ?"),
+                             {k, QLatin1String(number)});
+                return;
+            }
             m_server.execute(QStringLiteral("BILLING..sp_VELK_Save%1Share '%2', '%3', '%4', '%5', 'DEMO USER'")
                                  .arg(k, text(first), text(last(first)), QLatin1String(number), classCode));
         };
