@@ -176,12 +176,16 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
 
     {
         // Collections: the receipts of the period not allocated in full, each with what is left
-        // of it (its amount less the payment lines that name it), cancelled ones left out.
+        // of it (its amount less the payment lines that name it and the clinic rentals it paid),
+        // cancelled ones left out.
         const Exported e = run(main, {"mnuReports", "mnuCollection", "mnuUnallocatedCollection"}, "frmReportPeriod", from, to);
         EXPECT_EQ(e.caption, "List of Unallocated Payments");
         const db::Recordset rs = db.connection().open(QStringLiteral(
             "Select R.RefNum, R.Amount - isnull((Select sum(T.Amount) From Billing..tbVelkTransactions T Where T.RefNum = R.RefNum "
-            "And T.RevenueID In ('CP', 'FP')), 0) From Billing..tbCashORMaster R Where isnull(R.Status, '') <> 'C' And R.%1")
+            "And T.RevenueID In ('CP', 'FP')), 0) - isnull((Select sum(A.Amount) From Billing..tbCashassessment A Where "
+            "A.ORNumber = R.RefNum And A.RecordStatus = '1' And A.RevenueID <> 'WT'), 0) + isnull((Select sum(A.Amount) From "
+            "Billing..tbCashassessment A Where A.ORNumber = R.RefNum And A.RecordStatus = '1' And A.RevenueID = 'WT'), 0) "
+            "From Billing..tbCashORMaster R Where isnull(R.Status, '') <> 'C' And R.%1")
                                                           .arg(period));
         std::int64_t total = 0;
         int receipts = 0;

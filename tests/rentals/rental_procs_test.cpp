@@ -215,6 +215,48 @@ TEST_F(RentalProcsTest, TheServerStampsOnlyAReceiptThatCanPayTheLines)
     EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-4", "WT 1000 OR-4", "MC 1000"}));
 }
 
+// A doctor's rental account after a season of work: three months charged by the batch, one
+// partly paid and its rental re-assessed, one carried into the next month's balance, one line
+// revoked, and every month's batch run again. What the doctor owes is what was assessed less
+// what was paid and revoked, and each month's rental stands once.
+TEST_F(RentalProcsTest, TheDoctorsRentalAccountTiesAfterASeasonOfWork)
+{
+    const auto ran = [&](const char* date) {
+        return list(QStringLiteral("Billing..sp_Cash_RentalCharging '%1','CLERK'").arg(QLatin1String(date)))["Lines"].toLong();
+    };
+    ASSERT_GT(ran("09/01/2025"), 0);
+    send("Update Billing..tbCashassessment set ORNumber = 'OR-1', RecordStatus = '1', isPartial = 1 where Refnum = '4925R' "
+         "and RevenueID = 'MC' and isnull(ORNumber,'') = ''");
+    send("BILLING..sp_Velk_SaveReAssessBill '04R', '04B' , 'SANTOS, ANA B', '4925R', '28' , '10/01/2025', 'CLERK', 9000");
+    ASSERT_GT(ran("10/01/2025"), 0);
+    ASSERT_GT(ran("11/01/2025"), 0);
+    send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41125R', 'BB' , '11/01/2025', 'CLERK', 10000");
+    send("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '41125R' and "
+         "RevenueID = 'MC' and isnull(ORNumber,'') = ''");
+    for (const char* again : {"09/20/2025", "10/20/2025", "11/20/2025"})
+        EXPECT_EQ(ran(again), 0) << again;
+
+    // Assessed: three months of 10,000 rental less 1,000 withheld plus 1,000 other charges.
+    const db::Currency assessed = db::Currency::fromWhole(3 * (10000 - 1000 + 1000));
+    const db::Currency paid = db::Currency::fromWhole(1000), revoked = db::Currency::fromWhole(1000);
+    EXPECT_EQ(db.scalar("Select sum(OpenAmount) From Billing..vwVelkRentalLines Where HospNum = '04R'").toCurrency(),
+              assessed - paid - revoked);
+    EXPECT_EQ(db.scalar("Select sum(Paid) From Billing..vwVelkRentalLines Where HospNum = '04R'").toCurrency(), paid);
+    EXPECT_EQ(db.scalar("Select sum(Revoked) From Billing..vwVelkRentalLines Where HospNum = '04R'").toCurrency(), revoked);
+    // Each month's rental stands once, less its withholding (September's re-assessed as the net).
+    for (const char* ref : {"4925R", "41025R", "41125R"}) {
+        const QString r = QString::fromUtf8(ref);
+        EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '" + r + "' And RevenueID = '28' And isnull(ORNumber,'') <> 'CARRIED'"),
+                  ref == QLatin1String("41025R") ? 0 : 1)
+            << ref;
+        EXPECT_EQ(db.count("Billing..tbCashassessment", "RefNum = '" + r + "' And RevenueID = '28'"), ref == QLatin1String("4925R") ? 2 : 1)
+            << ref;
+    }
+    EXPECT_EQ(lines("4925R"), (QStringList{"28 10000 CARRIED", "WT 1000 CARRIED", "MC 1000 OR-1", "28 9000"}));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 CARRIED", "WT 1000 CARRIED", "MC 1000 CARRIED"}));
+    EXPECT_EQ(lines("41125R"), (QStringList{"28 10000", "WT 1000", "MC 1000 REVOKED", "BB 10000"}));
+}
+
 TEST_F(RentalProcsTest, TheLogQueryOfTheDateDialogFindsTheMonthOfAnyDay)
 {
     send("Billing..sp_Cash_RentalCharging '02/28/2025','CLERK'");
