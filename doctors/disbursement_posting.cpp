@@ -142,7 +142,11 @@ PostingOutcome postFinal(db::Connection& connection, const FinalPosting& p)
         // same period cannot slip in between the test and the marks.
         if (auto refusal = alreadyPosted(connection, p.start, p.end, p.user, kind, letter))
             return {false, *refusal};
-        connection.execute(postFeesStatement(p.patient, p.start, p.end, p.doctor, p.copy));
+        // The fee posting answers how many lines it marked; none (a doctor whose fees all went
+        // to the other copy, a code no doctor has) records no period and is no success.
+        db::Recordset marked = connection.execute(postFeesStatement(p.patient, p.start, p.end, p.doctor, p.copy));
+        if (!marked.eof() && marked.fieldIndex(QStringLiteral("Posted")) >= 0 && marked[QStringLiteral("Posted")].toLong() == 0)
+            return {false, QStringLiteral("There is nothing to post from %1 to %2.").arg(postingDate(p.start), postingDate(p.end))};
         connection.execute(postPeriodStatement(p.start, p.end, p.user, kind, letter));
         return {true, {}};
     });

@@ -482,25 +482,72 @@ void checkDocPosted(ProcCall& call)
     call.results.push_back(db::Recordset(posted.fieldNames(), std::move(rows)));
 }
 
-// Marks the lines found by `where` (with its binds) as posted on `date`, for the copies given,
-// each line once per copy.
+// The period of a posting or an unposting: a period that ends before it starts posts nothing the
+// clerk meant, so it is refused rather than read as empty.
+Period postingPeriod(const ProcCall& call, const char* proc)
+{
+    const Period period = periodArguments(call, proc);
+    if (period.endNext <= period.from)
+        throw db::Error(QStringLiteral("%1: the period ends on %2, before it starts on %3.")
+                            .arg(QLatin1String(proc), period.endNext.addDays(-1).date().toString(QStringLiteral("MM/dd/yyyy")),
+                                 period.from.date().toString(QStringLiteral("MM/dd/yyyy"))));
+    return period;
+}
+
+QString dayText(const db::Value& date) { return date.toDate().date().toString(QStringLiteral("MM/dd/yyyy")); }
+
+// The bank takes an account of at most this many characters; a longer one would be cut in its
+// record and the money would go to another account.
+constexpr int kBankAccountWidth = 16;
+
+void refuseLongAccount(const QString& doctor, const QString& name, const QString& account)
+{
+    if (account.trimmed().size() > kBankAccountWidth)
+        throw db::Error(QStringLiteral("The bank account \"%1\" of doctor %2 (%3) is longer than the bank's %4 characters: "
+                                       "correct it in the doctor file. Nothing was done.")
+                            .arg(account.trimmed(), doctor, name.trimmed())
+                            .arg(kBankAccountWidth));
+}
+
+// Marks the given fee lines (LineID, Copy, BankAccount, ItemID, DoctorName as the view gives them)
+// posted on `date` for the copies given, each line once per copy. The copy the line is paid by
+// and the account it goes to are the posting's facts, kept with the mark: a doctor's bank
+// account opened, changed or closed later never moves a posted fee to the other copy or account.
+void insertMarks(ProcCall& call, const std::vector<std::vector<db::Value>>& lines, const QDateTime& date,
+                 std::initializer_list<int> copies)
+{
+    for (const auto& line : lines) {
+        if (line[1].text() == QLatin1String("B"))
+            refuseLongAccount(line[3].text(), line[4].text(), line[2].text());
+        for (const int copy : copies)
+            call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, PaidCopy, "
+                                         "PaidAccount) Values (?, ?, ?, ?, ?)"),
+                          {line[0], db::Value(copy), db::Value(date), line[1], db::Value(line[2].text().trimmed())});
+    }
+}
+
+const char* const kMarkColumns = "LineID, Copy, BankAccount, ItemID, DoctorName";
+
+// Marks the unposted lines found by `where` (with its binds) as posted on `date`; the number marked.
 int markPostedLines(ProcCall& call, const QString& where, const std::vector<db::Value>& binds, const QDateTime& date,
                     std::initializer_list<int> copies)
 {
     const db::Recordset lines = call.ctx.query(
-        QStringLiteral("Select LineID From Billing..vwVelkDoctorFeeLines Where %1 And LocalPosted Is Null And BankPosted Is Null")
-            .arg(where),
+        QStringLiteral("Select %1 From Billing..vwVelkDoctorFeeLines Where %2 And LocalPosted Is Null And BankPosted Is Null")
+            .arg(QLatin1String(kMarkColumns), where),
         binds);
-    for (const auto& line : lines.rows())
-        for (const int copy : copies)
-            call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate) Values (?, ?, ?)"),
-                          {line[0], db::Value(copy), db::Value(date)});
+    insertMarks(call, lines.rows(), date, copies);
     return int(lines.rows().size());
 }
 
-// Billing..sp_VELK_Update_DocPostingDate(_Card) @DoctorID, @IDNum, @Date: the doctor's unposted
-// check (card) lines of that patient dated on or before the date are posted on it, both copies,
-// as the desk's lists pay them. A blank doctor or patient is refused rather than matching nothing.
+// Billing..sp_VELK_Update_DocPostingDate(_Card) @DoctorID, @IDNum, @Date: one listed row, one
+// line. The list shows each check (card) line of a doctor's patient as a row of its own and
+// sends a call per row still listed, so a call posts one line on the date, both copies: that
+// pair's latest unposted line dated on or before it. The period's rows thus mark the period's
+// lines, newest first, and never reach back to an older line while the period has its own; the
+// period record (sp_Velk_PostDoctorsReport) then refuses a posting whose marks leave out part
+// of a pair or reach outside the period. A call that finds no line is refused: a blank or unknown
+// doctor or patient, or a line another posting took meanwhile, is never reported as posted.
 void markListedLine(ProcCall& call, const char* proc, const char* tender)
 {
     const QString doctor = call.trimmed(0), patient = call.trimmed(1);
@@ -510,9 +557,17 @@ void markListedLine(ProcCall& call, const char* proc, const char* tender)
     if (date.isNull())
         throw db::Error(QStringLiteral("%1: the posting date is missing.").arg(QLatin1String(proc)));
     const QDateTime day = date.toDate().date().startOfDay();
-    markPostedLines(call, QStringLiteral("Tender = ? And ItemID = ? And IDNum = ? And TransDate < ?"),
-                    {db::Value(QLatin1String(tender)), db::Value(doctor), db::Value(patient), db::Value(day.addDays(1))}, day,
-                    {1, 2});
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral("Select %1 From Billing..vwVelkDoctorFeeLines Where Tender = ? And ItemID = ? And IDNum = ? "
+                       "And TransDate < ? And LocalPosted Is Null And BankPosted Is Null "
+                       "Order By TransDate Desc, LineID Desc")
+            .arg(QLatin1String(kMarkColumns)),
+        {db::Value(QLatin1String(tender)), db::Value(doctor), db::Value(patient), db::Value(day.addDays(1))});
+    if (lines.rows().empty())
+        throw db::Error(QStringLiteral("No %1 fee of doctor %2 for patient %3 dated on or before %4 is left to post.")
+                            .arg(QLatin1String(tender) == QLatin1String("CD") ? QStringLiteral("card") : QStringLiteral("check"),
+                                 doctor, patient, day.date().toString(QStringLiteral("MM/dd/yyyy"))));
+    insertMarks(call, {lines.rows().front()}, day, {1, 2});
 }
 
 void markCheckLine(ProcCall& call) { markListedLine(call, "sp_VELK_Update_DocPostingDate", "CH"); }
@@ -522,14 +577,19 @@ void markCardLine(ProcCall& call) { markListedLine(call, "sp_VELK_Update_DocPost
 // Billing..sp_VELK_PostDisbursement(_Cash, _AR, _OP) @StartDate, @EndDate, @DoctorID, @Copy: the
 // period's unposted cash fees of the procedure's patient type, of one doctor or all (''), are
 // posted on the period's end: copy 1 the local copy's fees (doctors without a bank account),
-// 2 the bank copy's, 3 all of them under both copies.
+// 2 the bank copy's, 3 all of them under both copies. Answers one row, Posted, the number of
+// lines marked, so that a posting that found nothing says so instead of recording a period.
 void postPeriodFees(ProcCall& call, const char* proc, const char* type, const char* kind)
 {
-    const Period period = periodArguments(call, proc);
+    const Period period = postingPeriod(call, proc);
     const QString doctor = call.trimmed(2);
     const QString copy = call.trimmed(3);
     if (!oneOf(copy, {"1", "2", "3"}))
         throw db::Error(QStringLiteral("%1: the copy '%2' is not 1, 2 or 3 (value 4).").arg(QLatin1String(proc), copy));
+    if (!doctor.isEmpty()
+        && call.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoDoctor Where DoctorID = ?"), {db::Value(doctor)})
+                   .toLong() == 0)
+        throw db::Error(QStringLiteral("%1: no doctor has the code '%2'.").arg(QLatin1String(proc), doctor));
     std::vector<db::Value> binds;
     QString where = postingLinesWhere(QLatin1String(kind), QLatin1String(type), binds)
         + QStringLiteral(" And TransDate >= ? And TransDate < ?");
@@ -540,86 +600,157 @@ void postPeriodFees(ProcCall& call, const char* proc, const char* type, const ch
         binds.push_back(db::Value(doctor));
     }
     const QDateTime end = period.endNext.addDays(-1);
+    int marked = 0;
     if (copy == QLatin1String("3")) {
-        markPostedLines(call, where, binds, end, {1, 2});
-        return;
+        marked = markPostedLines(call, where, binds, end, {1, 2});
+    } else {
+        where += QStringLiteral(" And Copy = ?");
+        binds.push_back(db::Value(copy == QLatin1String("1") ? QStringLiteral("L") : QStringLiteral("B")));
+        marked = markPostedLines(call, where, binds, end, {copy.toInt()});
     }
-    where += QStringLiteral(" And Copy = ?");
-    binds.push_back(db::Value(copy == QLatin1String("1") ? QStringLiteral("L") : QStringLiteral("B")));
-    markPostedLines(call, where, binds, end, {copy.toInt()});
+    call.results.push_back(db::Recordset({QStringLiteral("Posted")}, {{db::Value(marked)}}));
 }
 
 // Billing..sp_Velk_PostDoctorsReport @StartDate, @EndDate, @UserID, @Kind, @PatientType: records
-// the posted period, keeps (or opens) its header under the document number, and files the
-// period's marks of that kind and type, not yet under a document, under it with the user.
+// the posted period, keeps (or opens) its header under the document number, and files the marks
+// of that kind and type not yet under a document under it, with the user and the period record
+// itself, so that unposting this period takes back exactly these marks. The marks must be this
+// period's and whole: a mark on a line outside the period (a listed row that reached an older
+// line), a doctor's patient of whose card or check lines in the period only some were marked
+// (rows excluded from the list that the marks cannot tell apart), or no mark at all are refused,
+// and the refusal takes the marks of the same transaction back with it.
 void postDoctorsReport(ProcCall& call)
 {
     const char* proc = "sp_Velk_PostDoctorsReport";
-    const Period period = periodArguments(call, proc);
+    const Period period = postingPeriod(call, proc);
     const PostingCodes c = postingCodes(call, proc);
     const QDateTime end = period.endNext.addDays(-1);
+    const QString from = period.from.date().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString to = end.date().toString(QStringLiteral("MM/dd/yyyy"));
+    std::vector<db::Value> kindBinds;
+    const QString kindWhere = postingLinesWhere(c.kind, c.type, kindBinds);
+    const db::Recordset pending = call.ctx.query(
+        QStringLiteral("Select LineID, TransDate, ItemID, IDNum, Tender From Billing..vwVelkDoctorFeeLines Where %1 "
+                       "And LineID In (Select D.LineID From Billing..tbVelkFeeDisbursement D Where D.DocNumber Is Null) "
+                       "Order By TransDate, LineID")
+            .arg(kindWhere),
+        kindBinds);
+    if (pending.rows().empty())
+        throw db::Error(QStringLiteral("There is nothing to post from %1 to %2: no fee of kind %3 and patient type %4 was marked. "
+                                       "Nothing was recorded.")
+                            .arg(from, to, c.kind, c.type));
+    const bool listed = c.kind == QLatin1String("CD") || c.kind == QLatin1String("CH");
+    const QString tenderName = c.kind == QLatin1String("CD") ? QStringLiteral("card")
+        : c.kind == QLatin1String("CH")                       ? QStringLiteral("check")
+                                                              : QStringLiteral("cash");
+    QStringList pairs;
+    for (const auto& line : pending.rows()) {
+        const QDateTime date = line[1].toDate();
+        if (date < period.from || date >= period.endNext)
+            throw db::Error(QStringLiteral("The %1 fee of doctor %2 for patient %3 of %4 lies outside the period %5 to %6, "
+                                           "so it was not listed for it. Nothing was posted.")
+                                .arg(tenderName, line[2].text(), line[3].text(), dayText(line[1]), from, to));
+        const QString pair = line[2].text() + QLatin1Char('\n') + line[3].text();
+        if (listed && !pairs.contains(pair))
+            pairs << pair;
+    }
+    for (const QString& pair : pairs) {
+        const QStringList p = pair.split(QLatin1Char('\n'));
+        std::vector<db::Value> binds = kindBinds;
+        binds.insert(binds.end(), {db::Value(p[0]), db::Value(p[1]), db::Value(period.from), db::Value(period.endNext)});
+        const long left = call.ctx.scalar(QStringLiteral("Select count(*) From Billing..vwVelkDoctorFeeLines Where %1 "
+                                                         "And ItemID = ? And IDNum = ? And TransDate >= ? And TransDate < ? "
+                                                         "And LocalPosted Is Null And BankPosted Is Null")
+                                              .arg(kindWhere),
+                                          binds)
+                              .toLong();
+        if (left > 0)
+            throw db::Error(QStringLiteral("Doctor %1's %2 fees for patient %3 from %4 to %5 were only partly listed: %6 of them "
+                                           "would stay unposted, and the rows sent cannot tell which. Exclude all of that "
+                                           "patient's rows of the doctor or none. Nothing was posted.")
+                                .arg(p[0], tenderName, p[1], from, to)
+                                .arg(left));
+    }
     const QString doc = postedDocumentNumber(c, end.date());
     const QDateTime now = call.ctx.now();
     call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkPostedDisbursement (StartDate, EndDate, UserID, Kind, PatientType, "
                                  "DocNumber, DatePosted) Values (?, ?, ?, ?, ?, ?, ?)"),
                   {db::Value(period.from), db::Value(end), db::Value(c.user), db::Value(c.kind), db::Value(c.type), db::Value(doc),
                    db::Value(now)});
+    const db::Value posting = call.ctx.scalar(QStringLiteral("Select max(PostingID) From Billing..tbVelkPostedDisbursement"));
     if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbbillPostedDisbHeader Where DocNumber = ?"), {db::Value(doc)})
             .toLong() == 0)
         call.ctx.exec(QStringLiteral("Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, "
                                      "UserID, DatePosted) Values (?, ?, ?, ?, ?, ?, ?)"),
                       {db::Value(doc), db::Value(period.from), db::Value(end), db::Value(c.kind), db::Value(c.type),
                        db::Value(c.user), db::Value(now)});
-    std::vector<db::Value> binds{db::Value(doc), db::Value(c.user)};
-    const QString where = postingLinesWhere(c.kind, c.type, binds);
-    binds.push_back(db::Value(period.endNext));
-    call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ? Where DocNumber Is Null "
-                                 "And LineID In (Select LineID From Billing..vwVelkDoctorFeeLines Where %1 And TransDate < ?)")
-                      .arg(where),
-                  binds);
+    for (const auto& line : pending.rows())
+        call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ?, PostingID = ? "
+                                     "Where LineID = ? And DocNumber Is Null"),
+                      {db::Value(doc), db::Value(c.user), posting, line[0]});
 }
 
 // Billing..sp_Velk_UnpostDisbursement(_AR) @StartDate, @EndDate, @UserID, @Kind, @PatientType:
-// takes back every posting of that kind and type lying within the period: the lines' marks, the
-// period records, and the headers left with no posted period. Nothing posted there is an error,
-// so that the desk never reports an unposting that did nothing.
+// takes back every posting of that kind and type lying within the period: the marks each filed
+// (by its period record, so another period filed under the same document number keeps its own),
+// the period records, and the headers left with no posted period. A document the bank has
+// already remitted is paid: it is refused, whole, rather than offered to be posted and paid
+// again. Nothing posted there is an error too, so that the desk never reports an unposting that
+// did nothing.
 void unpostDisbursement(ProcCall& call, const char* proc)
 {
-    const Period period = periodArguments(call, proc);
+    const Period period = postingPeriod(call, proc);
     const PostingCodes c = postingCodes(call, proc);
     const std::vector<db::Value> within{db::Value(c.kind), db::Value(c.type), db::Value(period.from), db::Value(period.endNext)};
-    const db::Recordset docs = call.ctx.query(
-        QStringLiteral("Select Distinct DocNumber From Billing..tbVelkPostedDisbursement "
-                       "Where Kind = ? And PatientType = ? And StartDate >= ? And EndDate < ?"),
+    const db::Recordset records = call.ctx.query(
+        QStringLiteral("Select PostingID, DocNumber, StartDate, EndDate From Billing..tbVelkPostedDisbursement "
+                       "Where Kind = ? And PatientType = ? And StartDate >= ? And EndDate < ? Order By PostingID"),
         within);
-    if (docs.rows().empty())
+    if (records.rows().empty())
         throw db::Error(QStringLiteral("Nothing of kind %1 and patient type %2 was posted from %3 to %4.")
                             .arg(c.kind, c.type, period.from.date().toString(QStringLiteral("MM/dd/yyyy")),
                                  period.endNext.addDays(-1).date().toString(QStringLiteral("MM/dd/yyyy"))));
-    for (const auto& d : docs.rows()) {
-        std::vector<db::Value> binds{d[0]};
-        const QString where = postingLinesWhere(c.kind, c.type, binds);
-        call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where DocNumber = ? "
-                                     "And LineID In (Select LineID From Billing..vwVelkDoctorFeeLines Where %1)")
-                          .arg(where),
-                      binds);
+    for (const auto& r : records.rows()) {
+        const db::Value remitted =
+            call.ctx.scalar(QStringLiteral("Select RemittanceDate From Billing..tbbillPostedDisbHeader Where DocNumber = ?"), {r[1]});
+        if (!remitted.isNull())
+            throw db::Error(QStringLiteral("Disbursement %1 was remitted by the bank on %2, so it is paid and cannot be unposted. "
+                                           "Nothing was unposted.")
+                                .arg(r[1].text(), dayText(remitted)));
     }
-    call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkPostedDisbursement "
-                                 "Where Kind = ? And PatientType = ? And StartDate >= ? And EndDate < ?"),
-                  within);
-    for (const auto& d : docs.rows())
+    for (const auto& r : records.rows()) {
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where PostingID = ?"), {r[0]});
+        // Marks filed before postings kept their period record belong to the document's only
+        // period: taken back only when no other period shares the number, within these dates.
+        if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkPostedDisbursement Where DocNumber = ? "
+                                           "And PostingID <> ?"),
+                            {r[1], r[0]})
+                .toLong() == 0) {
+            std::vector<db::Value> binds{r[1]};
+            const QString where = postingLinesWhere(c.kind, c.type, binds);
+            binds.push_back(r[2]);
+            binds.push_back(db::Value(r[3].toDate().date().addDays(1).startOfDay()));
+            call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where PostingID Is Null And DocNumber = ? "
+                                         "And LineID In (Select LineID From Billing..vwVelkDoctorFeeLines Where %1 "
+                                         "And TransDate >= ? And TransDate < ?)")
+                              .arg(where),
+                          binds);
+        }
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkPostedDisbursement Where PostingID = ?"), {r[0]});
         call.ctx.exec(QStringLiteral("Delete From Billing..tbbillPostedDisbHeader Where DocNumber = ? And DocNumber Not In "
                                      "(Select P.DocNumber From Billing..tbVelkPostedDisbursement P Where P.DocNumber Is Not Null)"),
-                      {d[0]});
+                      {r[1]});
+    }
 }
 
 
 // The bank's record of one doctor: the account (16, left, blank-filled), the net in centavos
-// (13 digits, zero-filled) and the name (40, upper case, blank-filled).
+// (13 digits, zero-filled) and the name (40, upper case, blank-filled). The callers refuse a
+// longer account first: cutting it would pay another account.
 QString bankRemittanceRecord(const QString& account, const db::Currency& net, const QString& name)
 {
     const qint64 centavos = net.roundedToCents().tenThousandths() / 100;
-    return account.trimmed().left(16).leftJustified(16, QLatin1Char(' ')) +
+    return account.trimmed().leftJustified(kBankAccountWidth, QLatin1Char(' ')) +
         QStringLiteral("%1").arg(centavos, 13, 10, QLatin1Char('0')) +
         name.trimmed().toUpper().left(40).leftJustified(40, QLatin1Char(' '));
 }
@@ -627,7 +758,9 @@ QString bankRemittanceRecord(const QString& account, const db::Currency& net, co
 // Billing..sp_Report_BankRemittance_Disk(_OP, _Cash, _AR, _Card, _Check) @StartDate, @EndDate:
 // refills the calling workstation's bank records with one record per bank-copy doctor: the net
 // of that doctor's posted lines of the kind in the period (the lines' own rounded nets summed),
-// in name order. A doctor whose net is not above zero has nothing for the bank to remit.
+// in name order. The copy and the account are those each line was posted under, not the
+// doctor's today. A doctor whose net is not above zero has nothing for the bank to remit; an
+// account the bank's record cannot hold whole refuses the preparation, naming the doctor.
 void bankRemittance(ProcCall& call, const char* proc, const char* kind, const char* type)
 {
     const Period period = periodArguments(call, proc);
@@ -638,10 +771,12 @@ void bankRemittance(ProcCall& call, const char* proc, const char* kind, const ch
     const db::Recordset lines = call.ctx.query(
         QStringLiteral("Select %1 From Billing..vwVelkDoctorFeeLines Where %2 And TransDate >= ? And TransDate < ? "
                        "And (LocalPosted Is Not Null Or BankPosted Is Not Null) And Copy = 'B' "
-                       "Order By DoctorName, ItemID, LineID")
+                       "Order By DoctorName, ItemID, BankAccount, LineID")
             .arg(QLatin1String(kFeeColumns), where),
         binds);
-    const db::Recordset doctors = summed(feeRows(lines, QStringLiteral("Tender")), {QStringLiteral("ItemID")});
+    // A doctor's lines posted to different accounts are paid to each account apart.
+    const db::Recordset doctors =
+        summed(feeRows(lines, QStringLiteral("Tender")), {QStringLiteral("ItemID"), QStringLiteral("BankAccount")});
     const db::Value connection(call.ctx.connectionId());
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkBankRemittance Where ConnectionID = ?"), {connection});
     const int account = doctors.fieldIndex(QStringLiteral("BankAccount")), id = doctors.fieldIndex(QStringLiteral("ItemID")),
@@ -651,6 +786,7 @@ void bankRemittance(ProcCall& call, const char* proc, const char* kind, const ch
         const db::Currency amount = d[size_t(net)].toCurrency();
         if (!amount.roundedToCents().isPositive())
             continue;
+        refuseLongAccount(d[size_t(id)].text(), d[size_t(name)].text(), d[size_t(account)].text());
         call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkBankRemittance (ConnectionID, Seq, DoctorID, BankAccount, "
                                      "DoctorName, NetAmount, Record) Values (?, ?, ?, ?, ?, ?, ?)"),
                       {connection, db::Value(++seq), d[size_t(id)], d[size_t(account)], d[size_t(name)],

@@ -230,20 +230,24 @@ TEST_F(PostingTest, FinalPostingRefusesAPostedPeriodAndUnpostingTakesItBack)
     };
 
     // Mode 8: the typed doctor's local copy only; TD1 has a bank account, so nothing of his is
-    // local, and the period stays open for the bank copy.
+    // local: nothing is marked, so no period is recorded and the clerk hears there was nothing
+    // to post (it once recorded an empty period and reported it posted).
+    const int beforePeriods = periods();
     frmPerDoctorPerOR& f = open("mnuLocalPosting");
     cash(f);
     at<QLineEdit>(f, "txtDoctorID")->setText(QStringLiteral(" TD1 "));
     recorder->clear();
     f.cmdPost_Click();
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Disbursement successfully posted!")});
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("There is nothing to post from 01/01/2031 to 01/31/2031.")});
+    EXPECT_FALSE(f.completed());
     EXPECT_EQ(sent(),
               (QStringList{QStringLiteral("BEGIN TRANSACTION"),
                            QStringLiteral("Billing..sp_Velk_CheckDocPosted '01/01/2031', '01/31/2031', 'DEMO', 'CA', 'C'"),
                            QStringLiteral("Billing..sp_VELK_PostDisbursement_Cash '01/01/2031','01/31/2031','TD1', '1'"),
-                           QStringLiteral("Billing..sp_Velk_PostDoctorsReport '01/01/2031', '01/31/2031', 'DEMO', 'CA', 'C'"),
                            QStringLiteral("COMMIT TRANSACTION")}));
     EXPECT_EQ(marks(), beforeMarks);
+    EXPECT_EQ(periods(), beforePeriods);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbbillPostedDisbHeader"), QStringLiteral("DocNumber = 'C310131CA'")), 0);
 
     // Mode 2, "All Doctors", "ALL": the doctor code goes as '' and both copies are posted.
     f.cmdCancel_Click();
