@@ -153,9 +153,11 @@ QString frmPerDoctorPerOR::exportListDiskette(bool card)
                                                       card ? o.cardStart : o.checkStart, card ? o.cardEnd : o.checkEnd));
     if (!exportAsked())
         return path;
-    // The list tabs' file goes to the bank as the engine wrote it.
+    // Every bank file is written the one way the bank reads it: its fixed records in Latin-1,
+    // one byte a character (the engine's UTF-8 made a name with Ñ a byte longer).
     const QString target = disketteTarget();
     ModVELK::CurrentReport()->exportText(target);
+    CleanExportFile(target);
     exportedTo(target);
     return path;
 }

@@ -171,3 +171,52 @@ TEST_F(DisketteTest, TheCardSupportingCopyIsATextFileNamedOnTheClock)
 }
 
 } // namespace disbtest
+
+namespace disbtest {
+
+// Every bank file, whichever tab writes it, holds the bank's 69-character records in Latin-1, one
+// byte a character: a doctor's name with Ñ once made the card tab's record 70 bytes in UTF-8.
+TEST_F(DisketteTest, EveryTabsBankFileHoldsFixedRecordsInOneEncoding)
+{
+    db.server().execute(QStringLiteral("Update Build_File..tbCoDoctor Set LastName = 'PEÑA', FirstName = 'NIÑA' Where DoctorID = 'TD1'"));
+    frmPerDoctorPerOR& p = open("mnuSummary");
+    period(p, 2, QDate(2031, 1, 1), QDate(2031, 1, 31));
+    p.cmdGenerate_Click();
+    p.cmdCardPost_Click();
+    postJanuaryCash();
+    p.cmdCancel_Click();
+    ASSERT_TRUE(QDir().mkpath(diskette));
+
+    // 1,000.00 and 333.33 by card, each less 10 % tax and the card's 3.5 %: 865.00 + 288.33.
+    const QByteArray card = QByteArray("111-222         0000000115333") + QString(QStringLiteral("PEÑA, NIÑA")).toLatin1() +
+        QByteArray(30, ' ');
+    const QByteArray cash = QByteArray("111-222         0000000063000") + QString(QStringLiteral("PEÑA, NIÑA")).toLatin1() +
+        QByteArray(30, ' ');
+    struct Case {
+        const char* what;
+        int tab;
+        std::function<void(frmPerDoctorPerOR&)> press;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"Card", 1, [](frmPerDoctorPerOR& f) { f.cmdViewCard_Click(); }, card},
+        {"DETAILED", 0, [](frmPerDoctorPerOR& f) { f.cmdView_Click(); }, cash},
+    };
+    for (const Case& c : cases) {
+        frmPerDoctorPerOR& f = atm();
+        period(f, 2, QDate(2031, 1, 1), QDate(2031, 1, 31));
+        f.control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(c.tab);
+        QFile::remove(diskette + QStringLiteral("/PAYROLL.dat"));
+        desktop.boxes.answer(ui::Answer::Yes);
+        desktop.boxes.answer(ui::Answer::No);
+        watchViewer();
+        c.press(f);
+        const QByteArray file = payroll();
+        EXPECT_EQ(file, c.file) << c.what;
+        for (const QByteArray& record : file.split('\n'))
+            EXPECT_EQ(record.trimmed().size() > 0 ? QByteArray(record).replace("\r", "").size() : 69, 69) << c.what;
+        f.cmdCancel_Click();
+    }
+}
+
+} // namespace disbtest
