@@ -3,6 +3,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include <QRegularExpression>
 
 namespace doctors::medicalfee {
 
@@ -66,6 +67,11 @@ Saved save(db::Connection& connection, const QString& controlText, const QString
 
 std::optional<StoredRun> loadRun(db::Connection& connection, const QString& controlNo)
 {
+    // Control numbers are numbers: a text with anything else is none of them, and the server
+    // would only fail to compare it.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(controlNo.trimmed()).hasMatch())
+        return std::nullopt;
     db::Recordset rs = connection.open(QStringLiteral("Select * From Billing..tbVelkMedicalFeeCollection Where ControlNo = ") +
                                        db::quoted(controlNo.trimmed()));
     if (rs.eof())

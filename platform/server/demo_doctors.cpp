@@ -74,7 +74,8 @@ private:
         }
     }
 
-    // Some cash fees of company accounts belong to an AR disbursement; each month keeps its first
+    // Some cash fees of company accounts belong to an AR disbursement, posted on the fee's day
+    // (its ARTransDate, as the entry window's AR posting date keeps it); each month keeps its first
     // such fee as an ordinary in-patient one.
     void arDisbursements()
     {
@@ -86,7 +87,9 @@ private:
             if (kept.insert(l[1].toDate().toString(QStringLiteral("yyyyMM"))).second)
                 continue;
             if (m_dice.percent(15))
-                m_server.run(QStringLiteral("Update Billing..tbVelkTransactions Set DisbursementType = 'AR' Where LineID = ?"), {l[0]});
+                m_server.run(QStringLiteral("Update Billing..tbVelkTransactions Set DisbursementType = 'AR', ARTransDate = ? "
+                                            "Where LineID = ?"),
+                             {db::Value(QDateTime(l[1].toDate().date(), QTime())), l[0]});
         }
     }
 

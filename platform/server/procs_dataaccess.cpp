@@ -9,6 +9,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
+#include <QRegularExpression>
 
 namespace server {
 namespace dataaccess {
@@ -956,7 +957,8 @@ void registerRecords(Registry& r)
         c.ctx.exec(QStringLiteral("Delete From Billing..tbVelkReceivableDorvan Where ConnectionID = ?"), {c.ctx.connectionId()});
     });
     // An imaging commission run: its period, the workstation's date and time of day ("hh:mm am")
-    // and the centre's code. A number is recorded once.
+    // and the centre's code (XR, US, CT). A number is recorded once; a period that ends before it
+    // starts, a time of day that is none, or a centre the run does not serve are refused.
     addWrite(r, "sp_Velk_Insert_Commission", {"@CommissionNum", "@StartDate", "@EndingDate", "@RunDate", "@RunTime", "@RevenueID"},
              [](ProcCall& c) {
                  const QString num = c.trimmed(0);
@@ -968,9 +970,20 @@ void registerRecords(Registry& r)
                  const db::Value start = dateOrNull(c, 1), end = dateOrNull(c, 2), day = dateOrNull(c, 3);
                  if (start.isNull() || end.isNull())
                      throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: the run's period needs a start and an end date."));
+                 if (end.toDate().date() < start.toDate().date())
+                     throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: the run's period ends before it starts."));
+                 static const QRegularExpression timeOfDay(QStringLiteral("^(0?[1-9]|1[0-2]):[0-5][0-9] ?[ap]m$"),
+                                                           QRegularExpression::CaseInsensitiveOption);
+                 if (!timeOfDay.match(c.trimmed(4)).hasMatch())
+                     throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: \"%1\" is not a time of day such as 02:05 pm.")
+                                         .arg(c.trimmed(4)));
+                 const QString centre = upperTrim(c, 5);
+                 if (centre != QLatin1String("XR") && centre != QLatin1String("US") && centre != QLatin1String("CT"))
+                     throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: \"%1\" is none of the imaging centres XR, US and CT.")
+                                         .arg(c.trimmed(5)));
                  c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRevenueCommission (CommissionNum, StartDate, EndingDate, RunDate, "
                                            "RunTime, RevenueID) Values (?, ?, ?, ?, ?, ?)"),
-                            {num, start, end, day.isNull() ? db::Value(c.ctx.now()) : day, c.trimmed(4), upperTrim(c, 5)});
+                            {num, start, end, day.isNull() ? db::Value(c.ctx.now()) : day, c.trimmed(4), centre});
              });
     addWrite(r, "sp_Billing_Insert_Medicare_Payment", {"@IDNum", "@Amount", "@RefNum"}, [](ProcCall& c) {
         c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkMedicarePayment (IDNum, Amount, RefNum, PostedAt) Values (?, ?, ?, ?)"),

@@ -28,6 +28,8 @@ Period periodArguments(const ProcCall& call, const char* proc)
     return {start.toDate().date().startOfDay(), end.toDate().date().addDays(1).startOfDay()};
 }
 
+QString dayText(const db::Value& date) { return date.toDate().date().toString(QStringLiteral("MM/dd/yyyy")); }
+
 const char* const kFeeColumns = "TransDate, BankAccount, ItemID, DoctorName, IDNum, PxName, Amount, WithholdingRate, "
                                 "BankCharge, TenderDate, ClearingDays, Bank, TenderNumber";
 
@@ -363,6 +365,17 @@ void advanceCommissionCounter(ProcCall& call)
     call.ctx.exec(QStringLiteral("Update Billing..tbVelkLastCommissionNum Set LastCommissionNum = ?"), {db::Value(number.toLongLong())});
 }
 
+// The runs of a user and category whose period overlaps the one given, earliest first: what
+// counts as reporting a period and category again.
+db::Recordset reportedRuns(ProcContext& ctx, const db::Value& from, const db::Value& to, const QString& user,
+                           const QString& category)
+{
+    return ctx.query(QStringLiteral("Select UserId, ControlNo, StartDate, EndDate, DocCategory From Billing..tbVelkMedicalFeeCollection "
+                                    "Where UserId = ? and DocCategory = ? and StartDate < dateadd(day, 1, ?) and EndDate >= ? "
+                                    "Order By ControlNo"),
+                     {db::Value(user), db::Value(category), to, from});
+}
+
 // Billing..spVelk_Search_MedicalFeeCollection @StartDate, @EndDate, @UserId, @DocCategory: the
 // runs of that user and category whose period overlaps the one asked for, earliest first.
 void searchMedicalFeeRuns(ProcCall& call)
@@ -372,17 +385,15 @@ void searchMedicalFeeRuns(ProcCall& call)
     const db::Value to = dateArgument(call, 1, proc);
     if (from.isNull() || to.isNull())
         throw db::Error(QStringLiteral("%1: the period needs a start and an end date.").arg(QLatin1String(proc)));
-    call.results.push_back(call.ctx.query(
-        QStringLiteral("Select UserId, ControlNo, StartDate, EndDate, DocCategory From Billing..tbVelkMedicalFeeCollection "
-                       "Where UserId = ? and DocCategory = ? and StartDate < dateadd(day, 1, ?) and EndDate >= ? "
-                       "Order By ControlNo"),
-        {call.trimmed(2).toUpper(), call.trimmed(3), to, from}));
+    call.results.push_back(reportedRuns(call.ctx, from, to, call.trimmed(2).toUpper(), call.trimmed(3)));
 }
 
 // Billing..spVelk_Save_MedicalFeeCollection @ControlNo, @UserId, @StartDate, @EndDate,
 // @DocCategory: 'NEW' records a run under the next number; a stored number is saved again under
 // that number. Either way the run's number comes back as a row, so that the workstation prints
-// the number stored with its own run, whatever another workstation saves meanwhile.
+// the number stored with its own run, whatever another workstation saves meanwhile. A period
+// that ends before it starts is refused, and so is a new run of a period and category its user
+// already reported (a second workstation's run that slipped past the dialog's own check).
 void saveMedicalFeeRun(ProcCall& call)
 {
     const char* proc = "spVelk_Save_MedicalFeeCollection";
@@ -394,9 +405,18 @@ void saveMedicalFeeRun(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the period needs a start and an end date.").arg(QLatin1String(proc)));
     if (user.isEmpty())
         throw db::Error(QStringLiteral("%1: the run needs a user code.").arg(QLatin1String(proc)));
+    if (to.toDate().date() < from.toDate().date())
+        throw db::Error(QStringLiteral("%1: the period ends on %2, before it starts on %3.")
+                            .arg(QLatin1String(proc), dayText(to), dayText(from)));
     const QString category = call.trimmed(4);
     qint64 control = 0;
     if (number == QLatin1String("NEW")) {
+        const db::Recordset earlier = reportedRuns(call.ctx, from, to, user, category);
+        if (!earlier.rows().empty())
+            throw db::Error(QStringLiteral("%1: user %2 already reported category '%3' for a period sharing days with %4 to %5, "
+                                           "under control number %6.")
+                                .arg(QLatin1String(proc), user, category, dayText(from), dayText(to),
+                                     earlier.rows().front()[1].text()));
         const db::Value top = call.ctx.scalar(QStringLiteral("Select max(ControlNo) From Billing..tbVelkMedicalFeeCollection"));
         control = advanceCounter(call.ctx, QStringLiteral("Billing..tbVelkMedicalFeeCollectionNumber"),
                                  QStringLiteral("LastControlNo"), top.isNull() ? 0 : top.toLong());
@@ -493,8 +513,6 @@ Period postingPeriod(const ProcCall& call, const char* proc)
                                  period.from.date().toString(QStringLiteral("MM/dd/yyyy"))));
     return period;
 }
-
-QString dayText(const db::Value& date) { return date.toDate().date().toString(QStringLiteral("MM/dd/yyyy")); }
 
 // The bank takes an account of at most this many characters; a longer one would be cut in its
 // record and the money would go to another account.

@@ -366,14 +366,17 @@ void searchMultipleCompany(ProcCall& call)
     call.results.push_back(db::Recordset({QStringLiteral("Company"), QStringLiteral("code")}, std::move(rows)));
 }
 
-// Billing..sp_Velk_GetDisbursementType @IDNum, @ItemID, @RefNum: how the latest posted line of
-// the admission with that item and reference was disbursed (`DisbursementType`, "AR" for an AR
-// disbursement) and its `ARTransDate`; no row when no such line was posted.
+// Billing..sp_Velk_GetDisbursementType @IDNum, @ItemID, @RefNum: how the latest posted doctor's
+// fee ('FP') line of the admission with that item and reference was disbursed
+// (`DisbursementType`, "AR" for an AR disbursement) and its `ARTransDate`; no row when no such
+// line was posted. Only the fee line answers: the withholding ('66') line posted with it under the
+// same item and reference carries no disbursement type.
 void getDisbursementType(ProcCall& call)
 {
     call.results.push_back(call.ctx.query(
         QStringLiteral("Select Top 1 DisbursementType, ARTransDate From Billing..tbVelkTransactions "
-                       "Where IDNum = ? and isnull(ItemID, '') = ? and isnull(RefNum, '') = ? Order By LineID desc"),
+                       "Where IDNum = ? and RevenueID = 'FP' and isnull(ItemID, '') = ? and isnull(RefNum, '') = ? "
+                       "Order By LineID desc"),
         {call.trimmed(0), call.trimmed(1), call.trimmed(2)}));
 }
 

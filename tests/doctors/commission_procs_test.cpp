@@ -67,6 +67,10 @@ TEST_F(CommissionProcsTest, RefusalsThatKeepANumberToOneRun)
         "Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission '05/01/2031', '05/31/2031', '0000000042', 4",
         "Billing..sp_Velk_Commission_Covered_By_Date_Range '05/01/2031', '05/31/2031', 0",
         "Billing..sp_Velk_Insert_Commission '', '05/01/2031', '05/31/2031', '06/01/2031', '10:00 am','CT'",
+        "Billing..sp_Velk_Insert_Commission '0000000042', '05/01/2031', '05/31/2031', '06/01/2031', 'later','CT'",
+        "Billing..sp_Velk_Insert_Commission '0000000042', '05/01/2031', '05/31/2031', '06/01/2031', '13:00 pm','CT'",
+        "Billing..sp_Velk_Insert_Commission '0000000042', '05/01/2031', '05/31/2031', '06/01/2031', '10:00 am','ZZ'",
+        "Billing..sp_Velk_Insert_Commission '0000000042', '05/31/2031', '05/01/2031', '06/01/2031', '10:00 am','CT'",
     };
     for (const char* text : refused)
         EXPECT_THROW(call(db.connection(), QLatin1String(text)), db::Error) << text;

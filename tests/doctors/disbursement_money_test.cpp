@@ -391,4 +391,19 @@ TEST_F(DisbursementMoney, TheBankFilesAndTheLocalCopyPayThePostedNet)
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkFeeDisbursement"), QStringLiteral("PostingID Is Null")), 0);
 }
 
+// Correcting a doctor's fee line asks how it was disbursed: the fee ('FP') line answers, not the
+// withholding ('66') line posted after it under the same doctor and receipt.
+TEST_F(DisbursementMoney, TheDisbursementTypeIsTheFeeLinesNotItsWithholdingLines)
+{
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
+         "DisbursementType, ARTransDate, TransDate) Values ('I', '1001', 'H1', 'R1', 'FP', 'D1', 1000, 'P', 'AR', "
+         "'11/20/2026', '11/20/2026 10:00')");
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
+         "TransDate) Values ('I', '1001', 'H1', 'R1', '66', 'D1', 100, 'P', '11/20/2026 10:00')");
+    const db::Recordset rs = db.connection().execute(QStringLiteral("Billing..sp_Velk_GetDisbursementType '1001','D1','R1'"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs[QStringLiteral("DisbursementType")].text(), QStringLiteral("AR"));
+    EXPECT_EQ(rs[QStringLiteral("ARTransDate")].toDate().date(), QDate(2026, 11, 20));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "doctors/medical_fee_run.h"
 #include "platform/db/error.h"
 #include "platform/db/trace.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "support/db_fixture.h"
 #include "support/fake_connection.h"
@@ -96,6 +97,11 @@ TEST_F(MedicalFeeRunTest, AReprintIsSavedUnderItsNumberWithoutTheRepeatCheck)
     EXPECT_EQ(run->start, day(2, 1));
     EXPECT_EQ(run->end, day(2, 28));
     EXPECT_FALSE(loadRun(db.connection(), S("77")));
+    // Letters are no control number: nothing is sent for them (the server once failed to compare).
+    trace.clear();
+    for (const char* text : {"12A", "ABC", "1 2", "-3"})
+        EXPECT_FALSE(loadRun(db.connection(), S(text))) << text;
+    EXPECT_EQ(sent(), QStringList());
 
     trace.clear();
     const Saved again = save(db.connection(), run->controlNo, run->userId, run->start, run->end, run->category);
@@ -108,6 +114,37 @@ TEST_F(MedicalFeeRunTest, AReprintIsSavedUnderItsNumberWithoutTheRepeatCheck)
     // A number that was never drawn is refused by the server, and nothing is added.
     EXPECT_THROW(save(db.connection(), S("55"), S("DEMO"), day(2, 1), day(2, 28), S("01")), db::Error);
     EXPECT_EQ(runs(), 3);
+}
+
+// The server keeps the dialog's rules whoever calls it: a reversed period, and a new run of a
+// period and category its user already reported, are refused and store nothing.
+TEST_F(MedicalFeeRunTest, TheServerRefusesAReversedPeriodAndARepeatedNewRun)
+{
+    save(db.connection(), S("NEW"), S("DEMO"), day(2, 1), day(2, 28), S("01"));
+    const struct {
+        const char* statement;
+        const char* refusal; // a part of it, or "" when saved
+    } cases[] = {
+        {"Billing..spVelk_Save_MedicalFeeCollection 'NEW','DEMO','02/28/2026','02/01/2026', '02'", "before it starts"},
+        {"Billing..spVelk_Save_MedicalFeeCollection '3','DEMO','02/28/2026','02/01/2026', '01'", "before it starts"},
+        {"Billing..spVelk_Save_MedicalFeeCollection 'NEW','demo','02/15/2026','03/10/2026', '01'",
+         "user DEMO already reported category '01' for a period sharing days with 02/15/2026 to 03/10/2026, under control number 3"},
+        {"Billing..spVelk_Save_MedicalFeeCollection 'NEW','DEMO','03/01/2026','03/10/2026', '01'", ""},
+    };
+    for (const auto& c : cases) {
+        const int before = runs();
+        QString refusal;
+        try {
+            db::inTransaction(db.connection(), [&] { db.connection().executeAll(QLatin1String(c.statement)); });
+        } catch (const db::Error& e) {
+            refusal = e.description();
+        }
+        EXPECT_TRUE(*c.refusal ? refusal.contains(QLatin1String(c.refusal)) : refusal.isEmpty())
+            << c.statement << ": " << refusal.toStdString();
+        EXPECT_EQ(runs(), before + (*c.refusal ? 0 : 1)) << c.statement;
+    }
+    EXPECT_EQ(stored(S("EndDate"), S("3")), db.scalar(QStringLiteral("Select EndDate From Billing..tbVelkMedicalFeeCollection "
+                                                                    "Where ControlNo = 3")).text());
 }
 
 TEST_F(MedicalFeeRunTest, OnlyASaveThatAnswersNoNumberLeavesTheLargestStoredOneToStandForIt)

@@ -198,7 +198,8 @@ TEST_F(MedicalFeeWindowTest, FieldChecksFillRefuseAndSayWhy)
             const char* message;
             ui::Icon icon;
         } refused[] = {{"", "Please enter Control Number to search.", ui::Icon::Information},
-                       {"999", "Control Number not found!", ui::Icon::None}};
+                       {"999", "Control Number not found!", ui::Icon::None},
+                       {"12A", "Control Number not found!", ui::Icon::None}}; // not an error converting it
         for (const auto& r : refused) {
             desktop.boxes.shown.clear();
             at(f, "txtControlNo")->setText(QLatin1String(r.number));
