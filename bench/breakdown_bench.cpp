@@ -7,6 +7,7 @@
 #include "controls/ctl_grid.h"
 #include "platform/db/value.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/billing.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ui::unloadAll();

@@ -39,9 +39,19 @@ inline QString demoFingerprint()
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 
+// The demo's size: TALMERON_BENCH_PATIENTS, when set, stands for every size the programs ask
+// for (a quick run on a small demo, or a check that a program runs on any size).
+inline int demoSize(int patients)
+{
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("TALMERON_BENCH_PATIENTS", &ok);
+    return ok && wanted > 0 ? wanted : patients;
+}
+
 // The shared demo of `patients` patients and `seed`, generated when the build folder has none yet.
 inline QString demoFile(int patients, quint32 seed = 1)
 {
+    patients = demoSize(patients);
     const QDir dir(QStringLiteral(TALMERON_BENCH_DIR));
     const QString stem = QStringLiteral("demo-%1-s%2-").arg(patients).arg(seed);
     const QString path = dir.filePath(stem + demoFingerprint() + QStringLiteral(".sqlite"));

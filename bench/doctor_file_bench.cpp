@@ -2,6 +2,7 @@
 // each look-up, listing or message box closes over it), with 5,000 doctors: target under 100 ms.
 #include "app/modvelk.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "doctors/doctor_file.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     demo();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

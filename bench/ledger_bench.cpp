@@ -3,6 +3,7 @@
 // the long one, and at most twice the time of the short one.
 //
 // The demo database is made once per run in a temporary folder (about half a minute).
+#include "unattended.h"
 #include "app/modvelk.h"
 #include "long_admission.h"
 #include "ledger/patients_ledger.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ui::unloadAll();

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/server.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     demo();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

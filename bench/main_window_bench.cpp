@@ -6,6 +6,7 @@
 #include "app/modvelk.h"
 #include "app/register_commands.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     app.setQuitOnLastWindowClosed(false);
     app::registerCommands();
     benchmark::Initialize(&argc, argv);

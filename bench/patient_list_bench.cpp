@@ -1,9 +1,12 @@
-// The docked patient list on the 100,000-patient demo hospital: from the Search button to the
-// list filled (statement, rows, list items, sort), for a common last name (many hits) and for
-// a hospital number (one patient's admissions and visits).
+// The docked patient list on the demo hospital (100,000 patients unless TALMERON_BENCH_PATIENTS
+// says otherwise): from the Search button to the list filled (statement, rows, list items,
+// sort), for the demo's commonest last name (many hits) and for the hospital number of a patient
+// with several admissions in the middle of the file (one patient's admissions and visits), both
+// read from the demo so that every size has them.
 #include "app/modvelk.h"
 #include "patients/searcher.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -70,13 +73,30 @@ void search(benchmark::State& state, const QString& kind, const QString& text)
     state.counters["rows"] = list->topLevelItemCount();
 }
 
-void BM_LastNameSearch(benchmark::State& state) { search(state, QStringLiteral("Last Name"), QStringLiteral("BAROSA")); }
+// The first column of a statement's rows on the demo.
+QStringList column(const QString& sql)
+{
+    QStringList out;
+    const auto results = demo()->execute(sql);
+    if (!results.empty())
+        for (const auto& row : results.front().rows())
+            out << row.front().toString();
+    return out;
+}
+
+void BM_LastNameSearch(benchmark::State& state)
+{
+    const QStringList names =
+        column(QStringLiteral("Select top 1 LastName From Patient_Data..tbMaster Group By LastName Order By count(*) desc, LastName"));
+    search(state, QStringLiteral("Last Name"), names.value(0));
+}
 BENCHMARK(BM_LastNameSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_HospitalNumberSearch(benchmark::State& state)
 {
-    // A patient with several admissions, in the middle of the file.
-    search(state, QStringLiteral("Advanced"), QStringLiteral("H150001"));
+    const QStringList several = column(QStringLiteral(
+        "Select HospNum From Billing..tbVelkMaster Group By HospNum Having count(*) > 1 Order By HospNum"));
+    search(state, QStringLiteral("Advanced"), QStringLiteral("H") + several.value(several.size() / 2));
 }
 BENCHMARK(BM_HospitalNumberSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -86,6 +106,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     app.setQuitOnLastWindowClosed(false);
     demo();
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 #include "payments/show_allocation.h"
 #include "platform/db/recordset.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QApplication>
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

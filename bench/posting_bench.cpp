@@ -6,6 +6,7 @@
 #include "app/modvelk.h"
 #include "ledger/transaction_entry.h"
 #include "demo_database.h"
+#include "unattended.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include "platform/suite/connect.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ui::unloadAll();

@@ -9,6 +9,7 @@
 // from the click to its first page drawn (within 1 s).
 //
 // The demo database is made once per run in a temporary folder (about half a minute).
+#include "unattended.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "platform/db/value.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ModVELK::ReleaseReport();

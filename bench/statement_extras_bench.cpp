@@ -3,6 +3,7 @@
 // 1 s), the RUV panel's fill and the statement viewing list's fill (within 100 ms each).
 //
 // The demo database is made once per run in a temporary folder (about half a minute).
+#include "unattended.h"
 #include "long_admission.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
 {
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
+    bench::Unattended unattended;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ModVELK::ReleaseReport();

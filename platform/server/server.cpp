@@ -15,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <list>
+#include <ctime>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -892,6 +893,13 @@ std::unique_ptr<Server> Server::open(const QString& path) { return open(path, mi
 
 std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles)
 {
+    // Each local date and time converted (a stored date's weekday, GetDate(), the demo's dates)
+    // asks the C library for the local zone, which without TZ looks the zone file up again on
+    // every call: a third of a large demo's processor time. Naming the same zone keeps what it read.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
     std::unique_ptr<Server> s(new Server());
     Impl& d = *s->d;
     d.path = path;
@@ -925,6 +933,12 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     // over a file of hundreds of megabytes: SQLite's own 2 MB of cached pages would read most of
     // those pages from the file again for every line. The pages are kept until 128 MB are in use.
     d.exec(QStringLiteral("PRAGMA cache_size=-131072"));
+    // The work tables of a statement (its sorts, DISTINCTs, subqueries read more than once) live in
+    // memory. In temporary files, each with a page cache of its own taken and given back per
+    // statement, they left the heap in a state where, after a few hundred large sorts (a
+    // receivable ledger's), every later statement's work tables cost ten to fifty times as much:
+    // a connection open all day grew slower than a new one.
+    d.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     tsql::registerFunctions(d.db, &d.clock, &d.limit);
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
     registerAllProcedures(d.registry);
