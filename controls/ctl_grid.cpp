@@ -1,4 +1,5 @@
 #include "controls/ctl_grid.h"
+#include "controls/column_headings.h"
 
 #include "platform/ui/twips.h"
 
@@ -441,6 +442,8 @@ void ctlGrid::SetColumnChoices(int intCol, const QString& letters)
     CheckCol(intCol);
     m_columnChoices[std::size_t(intCol)] = letters.toUpper();
 }
+
+void ctlGrid::WidenToHeadings() { controls::widenToHeadings(grdGrid->horizontalHeader()); }
 
 void ctlGrid::SetColumnAlignment(int intCol, Qt::Alignment alignment)
 {

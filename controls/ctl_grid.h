@@ -56,6 +56,9 @@ public:
     // becomes the whole cell, wherever the cursor stands; any other character is refused. Empty
     // letters make it an ordinary column again.
     void SetColumnChoices(int intCol, const QString& letters);
+    // Widens the shown columns narrower than their headings to fit them (after the widths and
+    // the heading row are set): see controls::widenToHeadings.
+    void WidenToHeadings();
     // The horizontal alignment of a column's cells and heading (FormatString's '<', '^', '>').
     void SetColumnAlignment(int intCol, Qt::Alignment alignment);
     // The alignment of a column's heading alone, for a host whose headings keep one alignment

@@ -513,6 +513,7 @@ void frmPerDoctorPerOR::initGrid(ctlGrid& grid, FeeList list)
         if (c > 0)
             grid.SetColumnLock(c, true);
     }
+    grid.WidenToHeadings();
 }
 
 void frmPerDoctorPerOR::InitCashGrid() { initGrid(*ctlCard, FeeList::Card); }

@@ -1,6 +1,7 @@
 #include "payments/show_allocation.h"
 #include "app/database_error.h"
 #include "app/modvelk.h"
+#include "controls/column_headings.h"
 #include "payments/allocation_payment.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -318,6 +319,7 @@ void frmShowAllocation::ListPatients()
         lvwPatients->setColumnWidth(2, ui::twipsToPixels(3000));
         for (int c = 3; c < lvwPatients->columnCount(); ++c)
             lvwPatients->setColumnWidth(c, ui::twipsToPixels(1000));
+        controls::widenToHeadings(lvwPatients->horizontalHeader());
         lvwPatients->setCurrentCell(0, 1);
         lvwPatients->setFocus();
     } catch (const db::Error& e) {

@@ -2,6 +2,7 @@
 #include "app/database_error.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
+#include "controls/column_headings.h"
 #include "platform/db/connection.h"
 #include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
@@ -142,6 +143,7 @@ void frmShareReprinting::layOutList()
         grdShare->setColumnWidth(c, ui::twipsToPixels(kReprintColumns[c].twips));
     }
     grdShare->setColumnHidden(0, true);
+    controls::widenToHeadings(grdShare->horizontalHeader());
 }
 
 bool frmShareReprinting::LoadShare()

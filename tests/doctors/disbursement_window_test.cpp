@@ -2,6 +2,8 @@
 // the card and check lists with their exclusions, the doctor look-up, the buttons of each mode
 // and the report views with their export offers and the viewer.
 #include "disbursement_fixture.h"
+#include <QHeaderView>
+#include <QTableWidget>
 #include <map>
 
 namespace disbtest {
@@ -162,13 +164,22 @@ TEST_F(DisbursementTest, GenerateListsThePeriodsCardFeesAndEmptiesTheOtherList)
     EXPECT_EQ(rows(f, "ctlCard"), QStringList{QString(13, QLatin1Char('|'))}) << "one blank row when loaded";
     const ctlGrid& card = *at<ctlGrid>(f, "ctlCard");
     ASSERT_EQ(card.Cols(), 15);
-    QStringList headers;
-    for (int c = 0; c < 15; ++c)
-        headers << QStringLiteral("%1:%2").arg(card.GetText(0, c)).arg(card.GetColWidth(c));
-    EXPECT_EQ(headers.join(QLatin1Char(',')),
-              QStringLiteral(":250,Trans. Date:1500,Bank Acct:1500,Doc ID:1000,Doctor Name:3500,Px ID:1000,Px Name:3500,"
-                             "Amount:1300,WTax %:500,WTax Amt:1300,Card %:1300,Net Amount:1600,Card Date:1500,"
-                             "Days of Clearing:500,Remarks:1700"));
+    // The designed widths, each widened where its heading would be cut ("Net Amount", "Days of
+    // Clearing" were): a column is never narrower than designed nor than its heading.
+    const QStringList designed = QStringLiteral(
+        ":250,Trans. Date:1500,Bank Acct:1500,Doc ID:1000,Doctor Name:3500,Px ID:1000,Px Name:3500,"
+        "Amount:1300,WTax %:500,WTax Amt:1300,Card %:1300,Net Amount:1600,Card Date:1500,"
+        "Days of Clearing:500,Remarks:1700").split(QLatin1Char(','));
+    const auto* view = card.findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    ASSERT_TRUE(view);
+    for (int c = 0; c < 15; ++c) {
+        const QString heading = designed[c].section(QLatin1Char(':'), 0, 0);
+        EXPECT_EQ(card.GetText(0, c), heading);
+        EXPECT_GE(card.GetColWidth(c), designed[c].section(QLatin1Char(':'), 1).toInt()) << heading.toStdString();
+        if (c > 0)
+            EXPECT_GE(view->horizontalHeader()->sectionSize(c - 1), view->horizontalHeader()->sectionSizeHint(c - 1))
+                << heading.toStdString();
+    }
     EXPECT_EQ(at<ctlGrid>(f, "ctlCheck")->GetText(0, 10), QStringLiteral("Check %"));
 
     period(f, 4, QDate(2031, 1, 1), QDate(2031, 1, 31));
