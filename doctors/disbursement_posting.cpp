@@ -133,8 +133,23 @@ std::optional<QString> alreadyPosted(db::Connection& connection, const QDate& st
              rs[QStringLiteral("DatePosted")].text());
 }
 
+namespace {
+
+// A period that ends before it starts posts nothing the clerk meant; the server refuses it too.
+std::optional<PostingOutcome> reversedPeriod(const QDate& start, const QDate& end)
+{
+    if (end < start)
+        return PostingOutcome{false, QStringLiteral("The period ends on %1, before it starts on %2. Please correct the dates.")
+                                         .arg(postingDate(end), postingDate(start))};
+    return std::nullopt;
+}
+
+} // namespace
+
 PostingOutcome postFinal(db::Connection& connection, const FinalPosting& p)
 {
+    if (auto refusal = reversedPeriod(p.start, p.end))
+        return *refusal;
     const QString kind = detailedKind(p.patient, p.checkTransaction);
     const QString letter = patientLetter(p.patient);
     return db::inTransaction(connection, [&]() -> PostingOutcome {
@@ -154,6 +169,8 @@ PostingOutcome postFinal(db::Connection& connection, const FinalPosting& p)
 
 PostingOutcome postList(db::Connection& connection, const ListPosting& p)
 {
+    if (auto refusal = reversedPeriod(p.start, p.end))
+        return *refusal;
     const bool card = p.list == FeeList::Card;
     const QString kind = card ? QStringLiteral("CD") : QStringLiteral("CH");
     const QString letter = !card && p.outPatient ? QStringLiteral("O") : QStringLiteral("I");

@@ -130,6 +130,12 @@ std::variant<DoctorValues, DoctorRefusal> doctorValues(const DoctorEntry& e, Doc
     v[14] = e.houseCase ? QStringLiteral("Y") : QStringLiteral("N");
     v[15] = add ? e.license : e.pmcc;
     v[16] = e.bankAccount.trimmed();
+    // The bank's remittance record holds 16 characters of account: a longer one would be cut
+    // there and the doctor's fees paid into another account.
+    if (v[16].size() > 16)
+        return DoctorRefusal{QStringLiteral("txtBankAccount"),
+                             QStringLiteral("The bank account may hold at most 16 characters: the bank's remittance record has "
+                                            "no room for more.")};
     for (int i = 0; i < 3; ++i)
         v[17 + i] = e.spCode[i].trimmed();
     v[20] = e.clinic.trimmed();

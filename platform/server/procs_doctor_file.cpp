@@ -34,7 +34,7 @@ constexpr DoctorColumn kDoctorColumns[48] = {
     {"WaterBill", Kind::Money},      {"Cable", Kind::Money},          {"RoomId", Kind::Text},
     {"RentalWTax", Kind::Float},     {"ElectricRate", Kind::Money},   {"RentalVAT", Kind::Float},
 };
-constexpr size_t kPmccSlot = 8, kLicenseSlot = 15;
+constexpr size_t kPmccSlot = 8, kLicenseSlot = 15, kBankAccountSlot = 16;
 
 std::vector<ProcParam> doctorParams()
 {
@@ -117,6 +117,10 @@ void updateDoctor(ProcCall& call)
     const QString code = call.trimmed(0);
     if (!doctorExists(call.ctx, code))
         throw db::Error(QStringLiteral("%1: there is no doctor with the code '%2'.").arg(QLatin1String(kProc), code));
+    // The bank's remittance record holds 16 characters of account; a longer one would be cut there.
+    if (call.trimmed(kBankAccountSlot).size() > 16)
+        throw db::Error(QStringLiteral("%1: the bank account \"%2\" of doctor %3 is longer than the bank's 16 characters.")
+                            .arg(QLatin1String(kProc), call.trimmed(kBankAccountSlot), code));
     QStringList sets;
     std::vector<db::Value> binds;
     for (size_t i = 1; i < 48; ++i) {

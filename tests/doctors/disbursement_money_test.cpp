@@ -6,6 +6,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
+#include "platform/db/trace.h"
 #include "platform/db/transaction.h"
 #include "support/db_fixture.h"
 #include <QDate>
@@ -304,6 +305,21 @@ TEST_F(DisbursementMoney, AFinalPostingThatMarksNothingRecordsNothing)
     EXPECT_FALSE(outcome.posted);
     EXPECT_EQ(outcome.refusal, QStringLiteral("There is nothing to post from 11/01/2026 to 11/30/2026."));
     EXPECT_EQ(periods(), 0);
+    // The desk's own boxes refuse a reversed period before anything is sent.
+    db::TraceRecorder trace(db.connection().trace());
+    const doctors::PostingOutcome reversed = doctors::postFinal(
+        db.connection(), doctors::FinalPosting{QDate(2026, 11, 30), QDate(2026, 11, 1), doctors::PatientChoice::InPatient,
+                                               false, QString(), 3, QStringLiteral("DEMO")});
+    doctors::ListPosting list;
+    list.start = QDate(2026, 11, 30);
+    list.end = QDate(2026, 11, 1);
+    list.rows = {{QStringLiteral("D1"), QStringLiteral("1001")}};
+    list.user = QStringLiteral("DEMO");
+    for (const doctors::PostingOutcome& o : {reversed, doctors::postList(db.connection(), list)}) {
+        EXPECT_FALSE(o.posted);
+        EXPECT_EQ(o.refusal, QStringLiteral("The period ends on 11/01/2026, before it starts on 11/30/2026. Please correct the dates."));
+    }
+    EXPECT_TRUE(trace.texts().empty());
 }
 
 // A bank account the bank's record cannot hold whole is never cut: the posting of a bank-copy

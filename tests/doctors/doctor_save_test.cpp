@@ -155,6 +155,13 @@ TEST_F(DoctorSaveTest, RefusalsSayWhyMoveTheFocusAndWriteNothing)
          "With Holding Tax must be a number.", "txtWithTax"},
         {"birthday not a date", DoctorSaveMode::Add, [](DoctorEntry& e) { e.birthday = txt("02/31/1970"); },
          "Birthday is not a valid date (mm/dd/yyyy).", "txtBday"},
+        {"a bank account the bank's record cannot hold, edit", DoctorSaveMode::Edit,
+         [](DoctorEntry& e) {
+             e.doctorID = txt("1001");
+             e.bankAccount = txt("12345678901234567890");
+         },
+         "The bank account may hold at most 16 characters: the bank's remittance record has no room for more.",
+         "txtBankAccount"},
         {"negative gross rental", DoctorSaveMode::Add, [](DoctorEntry& e) { e.grossRental = txt("-1,500"); },
          "Gross Rental cannot be negative.", "txtGrossRental"},
         {"rental VAT above 100 %, edit", DoctorSaveMode::Edit,
@@ -176,6 +183,14 @@ TEST_F(DoctorSaveTest, RefusalsSayWhyMoveTheFocusAndWriteNothing)
         EXPECT_FALSE(wrote()) << c.what;
     }
     EXPECT_EQ(row("D77", "DoctorID"), txt("<none>"));
+    EXPECT_EQ(db.scalar(txt("Select LastName From Build_File..tbCoDoctor Where DoctorID = '1001'")).text(), demoName.text());
+
+    // The server refuses the account too, whoever sends it.
+    DoctorEntry e = sampleDoctor();
+    e.doctorID = txt("1001");
+    auto values = std::get<doctors::DoctorValues>(doctors::doctorValues(e, DoctorSaveMode::Edit));
+    values.values[16] = txt("12345678901234567890");
+    EXPECT_THROW(conn->execute(doctors::doctorWriteStatement(DoctorSaveMode::Edit, values)), db::Error);
     EXPECT_EQ(db.scalar(txt("Select LastName From Build_File..tbCoDoctor Where DoctorID = '1001'")).text(), demoName.text());
 }
 
