@@ -301,27 +301,40 @@ void frmInterest::fltAssess_Click()
     const QString employee = employeeCode();
     const QDate interestDate = dtpDate->date();
     const int rows = grdCharges->Rows();
+    ChargeRunTally tally;
     try {
         // The whole run or nothing: a charge the server refuses takes back those before it.
         db::Transaction tx(connection());
         for (int r = 1; r < rows; ++r) {
             const QString include = grdCharges->GetText(r, kInclude);
-            if (!rowIsMarked(include))
-                continue;
             const QString idnum = grdCharges->GetText(r, 2);
+            if (!rowIsMarked(include)) {
+                if (!idnum.isEmpty())
+                    tally.notMarked();
+                continue;
+            }
             const auto interest = readGridAmount(grdCharges->GetText(r, 5), locale);
             const auto balance = readGridAmount(grdCharges->GetText(r, 4), locale);
-            if (!rowIsCharged(include, idnum, interest.value_or(db::Currency())))
+            if (!rowIsCharged(include, idnum, interest.value_or(db::Currency()))) {
+                if (!idnum.isEmpty())
+                    tally.add(db::Currency(), QStringLiteral("no interest on the list"));
                 continue;
-            connection().execute(InterestStatements::charge(grdCharges->GetText(r, 1), idnum, *interest, employee,
-                                                            interestDate, Interest, balance.value_or(db::Currency())));
+            }
+            // The server answers what it charged: it computes the interest again from the
+            // balance as it stands and charges an account once a month.
+            const db::Recordset answer = connection().open(InterestStatements::charge(
+                grdCharges->GetText(r, 1), idnum, *interest, employee, interestDate, Interest, balance.value_or(db::Currency())));
+            if (answer.eof())
+                tally.add(*interest, QString());
+            else
+                tally.add(answer.field(QStringLiteral("Charged")).toCurrency(), answer.field(QStringLiteral("Reason")).text());
         }
         tx.commit();
     } catch (const db::Error& e) {
         reportError(QStringLiteral("The interest could not be charged; nothing was charged."), e);
         return;
     }
-    ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));
+    ui::msgBox(tally.message(), ui::Information, QStringLiteral("Information"));
     unload();
 }
 

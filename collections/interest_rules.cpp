@@ -30,6 +30,43 @@ bool rowIsCharged(const QString& include, const QString& idnum, db::Currency int
     return rowIsMarked(include) && !interest.isZero() && !idnum.isEmpty();
 }
 
+void ChargeRunTally::add(db::Currency charged, const QString& reason)
+{
+    if (charged.isPositive()) {
+        ++m_charged;
+        m_total = m_total + charged;
+        return;
+    }
+    const QString why = reason.trimmed().isEmpty() ? QStringLiteral("nothing to charge") : reason.trimmed();
+    for (auto& [r, n] : m_skipped)
+        if (r == why) {
+            ++n;
+            return;
+        }
+    m_skipped.emplace_back(why, 1);
+}
+
+namespace {
+
+QString bills(int n) { return n == 1 ? QStringLiteral("1 bill") : QStringLiteral("%1 bills").arg(n); }
+
+} // namespace
+
+QString ChargeRunTally::message() const
+{
+    QStringList lines;
+    if (m_charged > 0)
+        lines << QStringLiteral("Data was successfully saved.")
+              << QStringLiteral("Interest of %1 was charged on %2.").arg(m_total.grouped(), bills(m_charged));
+    else
+        lines << QStringLiteral("No interest was charged.");
+    for (const auto& [reason, n] : m_skipped)
+        lines << QStringLiteral("%1 charged nothing: %2.").arg(bills(n), reason);
+    if (m_notMarked > 0)
+        lines << QStringLiteral("%1 not marked \"Y\".").arg(bills(m_notMarked));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString statementDate(QDate d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
 QString InterestStatements::fill(const QString& accountCode, const QString& employeeCode, QDate start, QDate end)

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace collections {
 
@@ -30,6 +32,23 @@ using controls::readGridAmount;
 // row sends its charge only when it has an admission and an interest.
 bool rowIsMarked(const QString& include);
 bool rowIsCharged(const QString& include, const QString& idnum, db::Currency interest);
+
+// What one charge run did, counted as the server answered each row: the bills charged and
+// their interest, and the bills charged nothing, grouped by the server's reason.
+class ChargeRunTally {
+public:
+    void add(db::Currency charged, const QString& reason);
+    void notMarked() { ++m_notMarked; }
+    // What the clerk is told: "Data was successfully saved." with the count and the interest
+    // when a bill was charged, else that nothing was; then each reason a bill was skipped.
+    QString message() const;
+
+private:
+    int m_charged = 0;
+    int m_notMarked = 0;
+    db::Currency m_total;
+    std::vector<std::pair<QString, int>> m_skipped;
+};
 
 // The statement texts of interest charging, exactly as the server takes them.
 struct InterestStatements {

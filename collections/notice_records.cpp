@@ -147,9 +147,48 @@ std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v)
     for (int r = 0; r < 5; ++r)
         if (!noticeNumber(v.doctorFees[size_t(r)]))
             return NoticeRefusal{NoticeRefusal::DoctorFee, r, invalid, warning};
+    // A notice demands what is owed: no figure of it is a credit, and the doctors' fees it
+    // names are part of its amount, never more than it.
+    const auto amount = db::Currency::parse(*noticeNumber(v.amount));
+    if (amount && amount->isNegative())
+        return NoticeRefusal{NoticeRefusal::Amount, 0,
+                             QStringLiteral("The amount of a notice cannot be less than zero: the account owes nothing."),
+                             QStringLiteral("Notification")};
+    const auto total = db::Currency::parse(*noticeNumber(v.total));
+    if (total && total->isNegative())
+        return NoticeRefusal{NoticeRefusal::Total, 0, QStringLiteral("The total amount of a notice cannot be less than zero."),
+                             warning};
+    db::Currency fees;
+    int tooMuch = -1; // the row whose fee takes the fees past the amount
+    for (int r = 0; r < 5; ++r) {
+        const auto fee = db::Currency::parse(*noticeNumber(v.doctorFees[size_t(r)]));
+        if (fee && fee->isNegative())
+            return NoticeRefusal{NoticeRefusal::DoctorFee, r, QStringLiteral("A doctor's fee cannot be less than zero."), warning};
+        fees = fees + fee.value_or(db::Currency());
+        if (tooMuch < 0 && amount && fees > *amount)
+            tooMuch = r;
+    }
+    if (v.kindCode == QLatin1String("3") && tooMuch >= 0)
+        return NoticeRefusal{NoticeRefusal::DoctorFee, tooMuch,
+                             QStringLiteral("The doctors' fees (%1) are part of the amount due and cannot be more than it (%2).")
+                                 .arg(fees.grouped(), amount->grouped()),
+                             warning};
     if (v.dueDate < v.noticeDate)
         return NoticeRefusal{NoticeRefusal::NoticeDate, 0, QStringLiteral("Notice Date cannot be greater than Due Date"), warning};
     return std::nullopt;
+}
+
+std::vector<db::Currency> feesWithin(db::Currency amount, const std::vector<db::Currency>& openFees)
+{
+    std::vector<db::Currency> out;
+    db::Currency left = amount.isPositive() ? amount : db::Currency();
+    for (const db::Currency& fee : openFees) {
+        const db::Currency open = fee.isPositive() ? fee : db::Currency();
+        const db::Currency named = open < left ? open : left;
+        left = left - named;
+        out.push_back(named);
+    }
+    return out;
 }
 
 std::vector<db::Value> noticeReportValues(int option, const NoticeValues& v)

@@ -565,6 +565,12 @@ bool frmPromisory::UpdatePromisory()
     const QString refusal = save.refusal();
     if (!refusal.isEmpty()) {
         ui::msgBox(refusal, ui::Critical, QStringLiteral("Error"));
+        switch (save.refusedBox()) {
+        case PromissorySave::Box::Amount: txtAmount->setFocus(); break;
+        case PromissorySave::Box::InterestRate: txtInterestRate->setFocus(); break;
+        case PromissorySave::Box::Number: txtPN->setFocus(); break;
+        case PromissorySave::Box::None: break;
+        }
         return false;
     }
     try {

@@ -6,6 +6,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
+#include "platform/db/value.h"
 
 namespace collections {
 
@@ -128,16 +129,47 @@ QString PromissorySave::collateralKindsStatement() const
         .arg(f(0), f(1), f(2), f(3), f(4), db::escape(m_v.admissionNumber));
 }
 
-QString PromissorySave::refusal() const
+namespace {
+
+bool allDigits(const QString& n)
 {
-    const QString n = m_v.pnNumber;
     bool digits = !n.isEmpty();
     for (const QChar c : n)
         digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (digits && n.size() > 8)
-        return QStringLiteral("The promissory note numbers have run out: %1 has more than 8 digits. Nothing was saved.").arg(n);
-    if (!digits)
+    return digits;
+}
+
+} // namespace
+
+PromissorySave::Box PromissorySave::refusedBox() const
+{
+    const QString n = m_v.pnNumber;
+    if (!allDigits(n) || n.size() > 8)
+        return Box::Number;
+    if (!db::valAmount(QString(m_v.amount).remove(QLatin1Char(','))).isPositive())
+        return Box::Amount;
+    if (db::valAmount(QString(m_v.interestRate).remove(QLatin1Char(','))).isNegative())
+        return Box::InterestRate;
+    return Box::None;
+}
+
+QString PromissorySave::refusal() const
+{
+    const QString n = m_v.pnNumber;
+    switch (refusedBox()) {
+    case Box::None:
+        return {};
+    case Box::Number:
+        if (allDigits(n))
+            return QStringLiteral("The promissory note numbers have run out: %1 has more than 8 digits. Nothing was saved.").arg(n);
         return QStringLiteral("The PN Number \"%1\" is not a number of 8 digits. Nothing was saved.").arg(n);
+    case Box::Amount:
+        return QStringLiteral("A promissory note is for an amount owed: the Amount Due (%1) must be more than zero. "
+                              "Nothing was saved.")
+            .arg(m_v.amount.trimmed());
+    case Box::InterestRate:
+        return QStringLiteral("The Interest Rate (%1) cannot be less than zero. Nothing was saved.").arg(m_v.interestRate.trimmed());
+    }
     return {};
 }
 

@@ -59,8 +59,11 @@ public:
     // Site TARQ only; empty elsewhere.
     QString collateralKindsStatement() const;
     // What keeps the note from being saved at all ("" when nothing): a number that is not one
-    // of 1 to 8 digits.
+    // of 1 to 8 digits, an Amount Due that is not above zero (a note promises an amount owed)
+    // or a negative interest rate; refusedBox() names the box to put the focus in.
+    enum class Box { None, Number, Amount, InterestRate };
     QString refusal() const;
+    Box refusedBox() const;
 
     // Stores the note in one transaction; gives the number stored. A failing statement rolls
     // the whole save back and raises its db::Error.

@@ -36,11 +36,13 @@ void OpenPromissoryNote(ledger::frmPatientsLedger& ledger)
     });
 }
 
-// What the ledger hands the collection notice: the admission's complete hospital bill and,
-// while anything of it is still owed, the medical fees on top.
+// What the ledger hands the collection notice: what the whole account owes, the complete
+// hospital bill and the medical fees together. A deposit beyond the hospital bill covers the
+// fees rather than being handed over as the account's credit, and fees still owed past a
+// settled hospital bill are still demanded; an account in credit hands over its credit.
 db::Currency reminderAmount(const db::Currency& hospitalBill, const db::Currency& medicalFee)
 {
-    return hospitalBill.isPositive() ? hospitalBill + medicalFee : hospitalBill;
+    return hospitalBill + medicalFee;
 }
 
 namespace {

@@ -370,13 +370,26 @@ void frmReminderLetter::LoadProfessionalFees()
 {
     const db::Recordset rs = connection().open(NoticeStatements::professionalFees(AdmissionNumber), db::CursorType::Dynamic,
                                                db::LockType::ReadOnly);
-    int k = 0;
+    // The fees are part of the amount the notice demands: each doctor is named for what is
+    // left of it, and one it leaves nothing for is not named at all.
+    const int amountColumn = rs.fieldIndex(QStringLiteral("Amount"));
+    std::vector<db::Currency> open;
     for (const auto& row : rs.rows()) {
+        const db::Value v = row[size_t(amountColumn)];
+        open.push_back(v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency());
+    }
+    const std::vector<db::Currency> named =
+        feesWithin(db::Currency::parse(QString(txtAmount->text()).remove(QLatin1Char(',')).trimmed()).value_or(db::Currency()), open);
+    int k = 0;
+    for (size_t i = 0; i < rs.rows().size(); ++i) {
         if (k > 4)
             break;
+        if (!named[i].isPositive())
+            continue;
+        const auto& row = rs.rows()[i];
         m_doctorCodes[size_t(k)] = row[size_t(rs.fieldIndex(QStringLiteral("ItemID")))].text();
         txtFileValue[size_t(k)]->setText(row[size_t(rs.fieldIndex(QStringLiteral("Reference")))].text());
-        txtFileValue[size_t(k + 5)]->setText(noticeGroupedValue(row[size_t(rs.fieldIndex(QStringLiteral("Amount")))]));
+        txtFileValue[size_t(k + 5)]->setText(named[i].grouped());
         ++k;
     }
 }

@@ -1,7 +1,9 @@
 #include "dataaccess/action_procedures.h"
+#include "app/modcompany.h"
 #include "app/modfunctions_basic.h"
 #include "app/modvelk.h"
 #include "dataaccess/value_forms.h"
+#include "platform/db/error.h"
 #include "platform/suite/current_user.h"
 
 namespace dataaccess {
@@ -133,6 +135,9 @@ void clsInsertProcedures::Company(const S& AccountNumber, const S& Company, cons
                                   const S& ZipCode, const S& Status, const S& BusinessClass, const S& Phone,
                                   const S& TIN, const S& VAT, const S& Fax, const S& CompanyID)
 {
+    // A company without a code or a name would head every company pick list, pickable.
+    if (ModCompany::IsBlank(AccountNumber) || ModCompany::IsBlank(Company))
+        throw db::Error(QStringLiteral("A company needs its account code and its name; nothing was saved."));
     action(QStringLiteral("Billing..sp_Bui_Insert_Company ") + c(AccountNumber) + QStringLiteral(",  ") +
            join({c(Company), c(Street), c(Barangay), t(ZipCode), c(Status), c(BusinessClass)}) + QStringLiteral(",") +
            join({c(Phone), c(TIN), c(VAT), c(Fax), x(CompanyID)}));

@@ -1,4 +1,5 @@
 #include "platform/server/demo_collections.h"
+#include "platform/db/currency.h"
 #include "platform/db/value.h"
 #include "platform/server/demo_writer.h"
 #include "platform/server/server.h"
@@ -82,6 +83,7 @@ private:
             if (!c[0].isNull())
                 onNotes << c[0].text();
         onNotes.sort();
+        rehomeNotes();
         const Rows notes = rows(QStringLiteral(
             "Select N.IDNum, N.MakerCode, N.CoMakerCode, N.CoMaker3, P.HospNum, P.DcrDate From Billing..tbVelkPromisory N "
             "Join Patient_Data..tbPatient P On P.IDNum = N.IDNum Order By N.PnNumber"));
@@ -126,6 +128,35 @@ private:
                  m_dice.pick(m_names).toUpper(), m_dice.pick(m_names).toUpper(), QLatin1String(m_dice.pick(kCollaterals)),
                  QLatin1String(m_dice.pick(kTerms)), m1.name, m1.address, m1.telNo, m2.name, m2.address, m2.telNo, n[4],
                  more[0], more[1], more[2], noted, n[0]});
+        }
+    }
+
+    // What an account owes, hospital bill and doctors' fees together; nothing for an unknown one.
+    db::Currency owed(const db::Value& idnum)
+    {
+        const Rows totals = rows(QStringLiteral("Billing..sp_Suite_AccountTotals ?"), {idnum});
+        return totals.empty() ? db::Currency() : totals.front()[2].toCurrency() + totals.front()[3].toCurrency();
+    }
+
+    // A note promises an amount owed: a note the patient files put on an account that owes
+    // nothing (settled, or in credit) moves, with its number and makers, to the next discharged
+    // receivable account that owes and has no note. No dice are thrown, so what follows is drawn
+    // as before.
+    void rehomeNotes()
+    {
+        const Rows candidates = rows(QStringLiteral(
+            "Select V.IDNum From Billing..tbVelkMaster V Join Patient_Data..tbPatient P On P.IDNum = V.IDNum "
+            "Where P.DcrDate is not null And V.IDNum Not In (Select IDNum From Billing..tbVelkPromisory) Order By V.IDNum"));
+        size_t next = 0;
+        for (const auto& n : rows(QStringLiteral("Select IDNum From Billing..tbVelkPromisory Order By PnNumber"))) {
+            if (owed(n[0]).isPositive())
+                continue;
+            while (next < candidates.size() && !owed(candidates[next][0]).isPositive())
+                ++next;
+            if (next == candidates.size())
+                return;
+            m_server.run(QStringLiteral("Update Billing..tbVelkPromisory Set IDNum = ? Where IDNum = ?"), {candidates[next][0], n[0]});
+            ++next;
         }
     }
 

@@ -64,6 +64,15 @@ void updatePromisory(ProcCall& call)
     const db::Value noticeDate = dateArgument(call, 21, proc);
     auto money = [&](size_t slot) { return numberArgument(call, slot, proc, true); };
     auto text = [&](size_t slot) { return db::Value(call.text(slot)); };
+    // A note promises an amount owed, at a rate that adds to it.
+    const db::Currency amount = money(5).toCurrency();
+    if (!amount.isPositive())
+        throw db::Error(QStringLiteral("%1: a promissory note is for an amount owed; the amount due must be more than zero, not %2.")
+                            .arg(QLatin1String(proc), amount.plain()));
+    const db::Value rate = numberArgument(call, 11, proc, false);
+    if (rate.toDouble() < 0)
+        throw db::Error(QStringLiteral("%1: the interest rate of a note cannot be less than zero, not %2.")
+                            .arg(QLatin1String(proc), call.trimmed(11)));
 
     const db::Value stored =
         ctx.scalar(QStringLiteral("Select PnNumber From Billing..tbVelkPromisory Where IDNum = ?"), {idnum});
@@ -76,7 +85,7 @@ void updatePromisory(ProcCall& call)
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkPromisory (IDNum, PnNumber) Values (?, ?)"), {idnum, number});
     }
     std::vector<db::Value> values{dueDate,   text(3),   text(4),   money(5),  text(6),   text(7),   text(8),
-                                  text(9),   text(10),  numberArgument(call, 11, proc, false), money(12), money(13),
+                                  text(9),   text(10),  rate,      money(12), money(13),
                                   money(14), money(15), money(16), money(17), money(18), text(19),  text(20),
                                   noticeDate, text(22), text(23),  text(24),  text(25),  text(26),  text(27),
                                   text(28),  text(29),  text(30),  text(31),  text(32)};
@@ -96,14 +105,51 @@ void updatePromisory(ProcCall& call)
              values);
 }
 
-// Billing..sp_Billing_LoadPF @IDNum: the admission's doctors' fees, one row per doctor with
-// fees charged: the doctor, the fees, what was paid or deducted and the balance.
+// Billing..sp_Billing_LoadPF @IDNum: the doctors' fees a note or letter may demand, one row
+// per doctor still owed something: the doctor, the fees, what was paid or deducted, Deposit,
+// the part of a deposit beyond the hospital bill that covers the fee, and Balance, what is
+// still owed. An account owes its hospital side and its doctors' side together; when a
+// deposit leaves the hospital side in credit, that credit covers the doctors' fees, so the
+// fees are owed, doctor by doctor in the order of their codes, only up to what the whole
+// account still owes. An account in credit owes no doctor anything.
 void loadPF(ProcCall& call)
 {
-    call.results.push_back(call.ctx.query(
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    const db::Recordset fees = ctx.query(
         QStringLiteral("Select IDNum, DoctorID, DoctorName, Fees, Deductions, Balance From Billing..vwVelkPromissoryFees "
-                       "Where IDNum = ? And Fees <> 0 Order By DoctorName, DoctorID"),
-        {call.trimmed(0)}));
+                       "Where IDNum = ? And Fees <> 0 Order By DoctorID"),
+        {idnum});
+    const auto money = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); };
+    db::Currency open;
+    for (const auto& row : fees.rows())
+        if (money(row[5]).isPositive())
+            open = open + money(row[5]);
+    const db::Currency total = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).total());
+    db::Currency left = total < open ? total : open;
+    struct Row {
+        QString name, doctor;
+        std::vector<db::Value> values;
+    };
+    std::vector<Row> rows;
+    for (const auto& row : fees.rows()) {
+        const db::Currency balance = money(row[5]);
+        if (!balance.isPositive() || !left.isPositive())
+            continue;
+        const db::Currency owed = balance < left ? balance : left;
+        left = left - owed;
+        rows.push_back({row[2].text(), row[1].text(),
+                        {row[0], row[1], row[2], row[3], row[4], db::Value(balance - owed), db::Value(owed)}});
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.name != b.name ? a.name < b.name : a.doctor < b.doctor; });
+    std::vector<std::vector<db::Value>> out;
+    for (Row& r : rows)
+        out.push_back(std::move(r.values));
+    call.results.push_back(db::Recordset({QStringLiteral("IDNum"), QStringLiteral("DoctorID"), QStringLiteral("DoctorName"),
+                                          QStringLiteral("Fees"), QStringLiteral("Deductions"), QStringLiteral("Deposit"),
+                                          QStringLiteral("Balance")},
+                                         std::move(out)));
 }
 
 // ---- interest on unpaid bills -----------------------------------------------------------------
@@ -136,10 +182,42 @@ db::Value interestFunction(ProcContext&, const std::vector<db::Value>& args)
     return db::Value(interestAt(args[0].toCurrency(), args[1].toCurrency()));
 }
 
+// What interest is charged on: the hospital bill as it stands, less the interest already
+// charged on it, so that no run charges interest on interest.
+db::Currency interestBase(ProcContext& ctx, const QString& idnum)
+{
+    const db::Currency hospital = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).hospitalBalance());
+    const db::Value charged = ctx.scalar(
+        QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = ? And RevenueID = 'IR'"), {idnum});
+    return charged.isNull() || charged.isEmpty() ? hospital : hospital - charged.toCurrency();
+}
+
+// The first moment of the server's month and of the next: a run charges an account once in
+// the month it is made, whatever interest date it is given.
+std::pair<QDateTime, QDateTime> runMonth(ProcContext& ctx)
+{
+    const QDate today = ctx.now().date();
+    const QDate first(today.year(), today.month(), 1);
+    return {QDateTime(first, QTime(0, 0)), QDateTime(first.addMonths(1), QTime(0, 0))};
+}
+
+// Whether the admission was charged interest in the month of this run, or for the month of the
+// interest date.
+bool chargedThisMonth(ProcContext& ctx, const QString& idnum, const QString& interestMonth)
+{
+    const auto [from, to] = runMonth(ctx);
+    return !ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkInterestCharges Where IDNum = ? And "
+                                      "(InterestMonth = ? Or (PostedDate >= ? And PostedDate < ?))"),
+                       {idnum, interestMonth, db::Value(from), db::Value(to)})
+                .isNull();
+}
+
 // Billing..VELK_InsertUnpaidBills @AccountNum, @EmployeeID, @StartDate, @EndDate: replaces the
 // clerk's own list with the receivable accounts of the account (a company's code, or PERSONAL
 // for every account that is not a company's) discharged in the range whose hospital bill is
-// still owed, each marked to be included. Another clerk's list is left as it is.
+// still owed, each marked to be included. The balance leaves out the interest already
+// charged, and a bill charged in this month is not listed again. Another clerk's list is left
+// as it is.
 void insertUnpaidBills(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -181,10 +259,14 @@ void insertUnpaidBills(ProcCall& call)
     }
     std::sort(byNumber.begin(), byNumber.end(), [&](size_t a, size_t b) { return idnums[a] < idnums[b]; });
     std::vector<db::Currency> owed(rows.size());
-    for (const size_t i : byNumber)
-        owed[i] = db::Currency::fromTenThousandths(accountBalance(ctx, idnums[i]).hospitalBalance());
+    std::vector<bool> charged(rows.size());
+    const QString month = ctx.now().date().toString(QStringLiteral("yyyy-MM"));
+    for (const size_t i : byNumber) {
+        owed[i] = interestBase(ctx, idnums[i]);
+        charged[i] = chargedThisMonth(ctx, idnums[i], month);
+    }
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!owed[i].isPositive())
+        if (!owed[i].isPositive() || charged[i])
             continue;
         const auto& r = rows[i];
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkUnpaidBills (EmployeeID, IDNum, HospNum, PxName, AccountNum, "
@@ -207,10 +289,16 @@ void loadUnpaidBills(ProcCall& call)
 // BILLING..VELK_ChargeInterestUnpaid @HospNum, @IDNum, @Interest, @EmployeeID, @InterestDate,
 // @Rate, @Balance: one interest line on a receivable account, posted through the charge-line
 // procedure as a debit of the hospital bill dated on the interest date, with the rate and the
-// balance kept beside it. A second charge for the same admission and month posts nothing, so
-// that a run repeated for a month charges it once. Anything that would post a wrong line (not a
-// receivable account, an interest that is not a positive amount, no interest date) is refused,
-// so that the caller's run fails as a whole.
+// balance kept beside it. The interest is computed again here from the balance as it stands
+// now (interest already charged left out), so a bill paid since the list was made is charged
+// nothing and one paid in part is charged on what is left. An account is charged once in the
+// month the run is made (and once for the month of the interest date): a repeated run charges
+// it nothing. One row comes back: Charged, the interest posted (0 when none), Balance, what it
+// was computed on, and Reason, why nothing was charged (empty when charged). Anything that
+// would post a wrong line is refused, so that the caller's run fails as a whole: not a
+// receivable account, another patient's hospital number, no user, a rate that is not above
+// zero, no interest date, or an interest that does not follow from the rate and the balance
+// sent.
 void chargeInterestUnpaid(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -220,21 +308,41 @@ void chargeInterestUnpaid(ProcCall& call)
         ctx.scalar(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum});
     if (idnum.isEmpty() || master.isNull())
         throw db::Error(QStringLiteral("%1: '%2' is not a receivable account.").arg(QLatin1String(proc), idnum));
+    const QString hospNum = call.trimmed(0);
+    if (hospNum.compare(master.text().trimmed(), Qt::CaseInsensitive) != 0)
+        throw db::Error(QStringLiteral("%1: admission %2 belongs to hospital number %3, not '%4'.")
+                            .arg(QLatin1String(proc), idnum, master.text().trimmed(), hospNum));
     const db::Currency interest = numberArgument(call, 2, proc, true).toCurrency();
     if (!interest.isPositive())
         throw db::Error(QStringLiteral("%1: the interest on %2 must be more than zero, not %3.")
                             .arg(QLatin1String(proc), idnum, interest.plain()));
     const QString user = call.trimmed(3);
+    if (user.isEmpty())
+        throw db::Error(QStringLiteral("%1: the user who charges the interest is missing.").arg(QLatin1String(proc)));
     const db::Value date = dateArgument(call, 4, proc);
     if (date.isNull())
         throw db::Error(QStringLiteral("%1: the interest date is missing.").arg(QLatin1String(proc)));
-    const double rate = numberArgument(call, 5, proc, false).toDouble();
-    const db::Currency balance = numberArgument(call, 6, proc, true).toCurrency();
+    const db::Currency rate = numberArgument(call, 5, proc, true).toCurrency();
+    if (!rate.isPositive())
+        throw db::Error(QStringLiteral("%1: the interest rate must be more than zero, not %2.").arg(QLatin1String(proc), rate.plain()));
+    const db::Currency sentBalance = numberArgument(call, 6, proc, true).toCurrency();
+    if (interestAt(sentBalance, rate) != interest)
+        throw db::Error(QStringLiteral("%1: an interest of %2 on %3 does not follow from a balance of %4 at %5 %; it would be %6.")
+                            .arg(QLatin1String(proc), interest.plain(), idnum, sentBalance.plain(), rate.plain(),
+                                 interestAt(sentBalance, rate).plain()));
+    const db::Currency balance = interestBase(ctx, idnum);
     const QString month = date.toDate().date().toString(QStringLiteral("yyyy-MM"));
-    if (!ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkInterestCharges Where IDNum = ? And InterestMonth = ?"),
-                    {idnum, month})
-             .isNull())
-        return;
+    const QStringList columns{QStringLiteral("Charged"), QStringLiteral("Balance"), QStringLiteral("Reason")};
+    auto nothing = [&](const QString& reason) {
+        call.results.push_back(db::Recordset(columns, {{db::Value(db::Currency()), db::Value(balance), db::Value(reason)}}));
+    };
+    if (chargedThisMonth(ctx, idnum, month))
+        return nothing(QStringLiteral("already charged this month"));
+    if (!balance.isPositive())
+        return nothing(QStringLiteral("nothing is owed on it now"));
+    const db::Currency due = interestAt(balance, rate);
+    if (!due.isPositive())
+        return nothing(QStringLiteral("the interest is less than a centavo"));
 
     const Registry::Procedure* charges = ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SaveCharges"));
     if (!charges)
@@ -246,7 +354,7 @@ void chargeInterestUnpaid(ProcCall& call)
     // receivable date.
     const std::vector<QString> values{isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"),
                                       idnum, master.text().trimmed(), QString(), QStringLiteral("IR"), QString(),
-                                      QStringLiteral("1"), interest.plain(), user, QString(), QStringLiteral("D"),
+                                      QStringLiteral("1"), due.plain(), user, QString(), QStringLiteral("D"),
                                       QStringLiteral("HR910"), QString(), account, QString(), QString(), QString(),
                                       dateText, QString()};
     ProcCall line{ctx, {}, {}, {}};
@@ -260,7 +368,8 @@ void chargeInterestUnpaid(ProcCall& call)
                                         {idnum});
     ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, InterestDate, Rate, Balance, "
                             "Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {idnum, month, date, rate, balance, interest, lineId, user, db::Value(ctx.now())});
+             {idnum, month, date, rate.toDouble(), balance, due, lineId, user, db::Value(ctx.now())});
+    call.results.push_back(db::Recordset(columns, {{db::Value(due), db::Value(balance), db::Value(QString())}}));
 }
 
 // ---- collection notices -----------------------------------------------------------------
@@ -316,6 +425,30 @@ void updateNotice(ProcCall& call)
     for (size_t slot = 20; slot < 25; ++slot)
         fees.push_back(numberArgument(call, slot, proc, true));
     auto text = [&](size_t slot) { return db::Value(call.text(slot)); };
+    // A notice is kept for a receivable account and demands what is owed: no figure of it is a
+    // credit, its fees are part of its amount, and it falls due on or after its own date.
+    if (ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).isNull())
+        throw db::Error(QStringLiteral("%1: %2 is not a receivable account; notices are kept for receivable accounts only.")
+                            .arg(QLatin1String(proc), idnum));
+    const auto refuseNegative = [&](const db::Value& v, const QString& what) {
+        if (v.toCurrency().isNegative())
+            throw db::Error(QStringLiteral("%1: the %2 of a notice cannot be less than zero (%3).")
+                                .arg(QLatin1String(proc), what, v.toCurrency().plain()));
+    };
+    refuseNegative(amount, QStringLiteral("amount"));
+    refuseNegative(total, QStringLiteral("total amount"));
+    db::Currency feeSum;
+    for (const db::Value& fee : fees) {
+        refuseNegative(fee, QStringLiteral("doctor's fee"));
+        feeSum = feeSum + fee.toCurrency();
+    }
+    if (kind == QLatin1String("3") && feeSum > amount.toCurrency())
+        throw db::Error(QStringLiteral("%1: the doctors' fees (%2) are part of the amount (%3) and cannot be more than it.")
+                            .arg(QLatin1String(proc), feeSum.plain(), amount.toCurrency().plain()));
+    if (!dueDate.isNull() && !noticeDate.isNull() && dueDate.toDate().date() < noticeDate.toDate().date())
+        throw db::Error(QStringLiteral("%1: the due date %2 is before the notice date %3.")
+                            .arg(QLatin1String(proc), dueDate.toDate().toString(QStringLiteral("MM/dd/yyyy")),
+                                 noticeDate.toDate().toString(QStringLiteral("MM/dd/yyyy"))));
 
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkCollectionNotice Where IDNum = ? And NoticeKind = ?"), {idnum, kind});
     ctx.exec(QStringLiteral(

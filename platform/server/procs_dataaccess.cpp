@@ -994,6 +994,11 @@ void registerRecords(Registry& r)
               "@Fax", "@CompanyID"},
              [](ProcCall& c) {
                  const QString account = upperTrim(c, 0);
+                 // A company without a code or a name would head every company pick list.
+                 if (account.isEmpty())
+                     throw db::Error(QStringLiteral("sp_Bui_Insert_Company: the account code is missing."));
+                 if (c.trimmed(1).isEmpty())
+                     throw db::Error(QStringLiteral("sp_Bui_Insert_Company: the company's name is missing."));
                  if (c.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoCompany Where AccountNum = ?"), {account}).toLong() > 0)
                      throw db::Error(QStringLiteral("Account %1 is already in use.").arg(account));
                  c.ctx.exec(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Housestreet, Barangay, ZipCode, "
@@ -1156,6 +1161,16 @@ void registerNotesAndEndorsements(Registry& r)
                  const QString id = upperTrim(c, 28);
                  if (id.isEmpty())
                      throw db::Error(QStringLiteral("%1: the admission number is missing.").arg(QLatin1String(p)));
+                 // A note is kept for a receivable account and promises an amount owed.
+                 if (c.ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {id}).isNull())
+                     throw db::Error(QStringLiteral("%1: %2 is not a receivable account; a promissory note is kept for receivable "
+                                                    "accounts only.")
+                                         .arg(QLatin1String(p), id));
+                 const db::Value amount = moneyOrNull(c, 2, p);
+                 if (amount.isNull() || !amount.toCurrency().isPositive())
+                     throw db::Error(QStringLiteral("%1: a promissory note is for an amount owed; the amount must be more than zero, "
+                                                    "not %2.")
+                                         .arg(QLatin1String(p), amount.isNull() ? QStringLiteral("nothing") : amount.toCurrency().plain()));
                  if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkPromisory Where IDNum = ?"), {id}).toLong() == 0) {
                      const qint64 last = c.ctx.scalar(QStringLiteral("Select isnull(max(convert(int, PnNumber)), 0) From Billing..tbVelkPromisory"))
                                              .toLong();
@@ -1167,7 +1182,7 @@ void registerNotesAndEndorsements(Registry& r)
                                            "ApprovedBy = ?, BillingStaff = ?, Collateral = ?, CoMakerName = ?, CoMakerAddress = ?, "
                                            "CoMakerTelNo = ?, DueDate = ?, HospBill = ?, PromisoryDate = ?, Remarks = ?, MakerName = ?, "
                                            "MakerAddress = ?, MakerTelNo = ?, Terms = ? Where IDNum = ?"),
-                            {c.text(0), c.text(1), moneyOrNull(c, 2, p), c.text(3), c.text(4), c.text(5), c.text(6), joined(7, 8),
+                            {c.text(0), c.text(1), amount, c.text(3), c.text(4), c.text(5), c.text(6), joined(7, 8),
                              c.text(9), dateOrNull(c, 26), moneyOrNull(c, 27, p), dateOrNull(c, 29), c.text(30), c.text(31),
                              joined(32, 33), c.text(34), c.text(35), id});
              });

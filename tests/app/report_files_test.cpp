@@ -483,7 +483,7 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("firstnotice.rpt"), {notice(11), "settle the amount of 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("reminder.rpt"), {notice(11), "settling 6,500.00 on or before 03/31/2026"}},
         {QStringLiteral("secondnotice.rpt"), {notice(16), "Please settle the total of 6,597.50"}},
-        {QStringLiteral("thirdnotice.rpt"), {notice(25), "Professional fee: DR. REYES, BEN"}},
+        {QStringLiteral("thirdnotice.rpt"), {notice(25), "of which professional fee: DR. REYES, BEN"}},
         {QStringLiteral("finalnotice.rpt"), {notice(26), "FINAL NOTICE on account " + admission}},
         {QStringLiteral("demandletter.rpt"), {notice(9), "FORMAL DEMAND"}},
         {QStringLiteral("promissorynote.rpt"), {promissoryNote(), "PN No. " + noteNumber}},

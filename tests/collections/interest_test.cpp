@@ -217,24 +217,77 @@ TEST_F(InterestTest, EachBillKeepsItsOwnBalanceWhateverTheOrderOfDischarge)
                   .toStdString());
 }
 
+// The charge trusts nothing the list showed: it refuses what would post a wrong line, computes
+// the interest again from the bill as it stands (the interest already charged left out) and
+// charges an account once in the month of the run. It used to key the month on the interest
+// date sent (a call dated a month later charged again), to charge a bill paid since the list,
+// to take any interest sent (999,999 on a 957 balance) and to charge interest on interest.
 TEST_F(InterestTest, TheChargeRefusesWhatWouldPostAWrongLineAndChargesAMonthOnce)
 {
-    auto charge = [&](const char* id, const char* interest, const char* date = "06/30/2026") {
-        db.connection().execute(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '%1', '%2' , %3, 'DEMO', '%4', 2, 1234.5")
-                                    .arg(hospNum, QLatin1String(id), QLatin1String(interest), QLatin1String(date)));
+    QDateTime clock(QDate(2026, 6, 30), QTime(10, 0));
+    db.server().setClock([&] { return clock; });
+    struct Call {
+        const char* what;
+        QString hosp;
+        const char *id, *interest, *date, *user, *rate, *balance;
     };
-    EXPECT_THROW(charge("999999", "10"), db::Error) << "not a receivable account";
-    EXPECT_THROW(charge("399501", "0"), db::Error);
-    EXPECT_THROW(charge("399501", "-5"), db::Error);
-    EXPECT_THROW(charge("399501", "abc"), db::Error);
-    EXPECT_THROW(charge("399501", "10", ""), db::Error) << "no interest date";
+    auto charge = [&](const Call& c) {
+        db::Recordset rs = db.connection().open(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '%1', '%2' , %3, '%4', '%5', %6, %7")
+                                                    .arg(c.hosp, QLatin1String(c.id), QLatin1String(c.interest), QLatin1String(c.user),
+                                                         QLatin1String(c.date), QLatin1String(c.rate), QLatin1String(c.balance)));
+        return (rs["Charged"].toCurrency().twoDecimals() + QLatin1Char(' ') + rs["Reason"].text()).trimmed();
+    };
+    const Call refused[] = {
+        {"not a receivable account", hospNum, "999999", "10", "06/30/2026", "DEMO", "2", "500"},
+        {"no interest", hospNum, "399501", "0", "06/30/2026", "DEMO", "2", "1234.5"},
+        {"a negative interest", hospNum, "399501", "-5", "06/30/2026", "DEMO", "2", "1234.5"},
+        {"an interest that is no number", hospNum, "399501", "abc", "06/30/2026", "DEMO", "2", "1234.5"},
+        {"no interest date", hospNum, "399501", "24.69", "", "DEMO", "2", "1234.5"},
+        {"a negative rate", hospNum, "399501", "24.69", "06/30/2026", "DEMO", "-2", "1234.5"},
+        {"no user", hospNum, "399501", "24.69", "06/30/2026", "", "2", "1234.5"},
+        {"another patient's hospital number", QStringLiteral("NOSUCH"), "399501", "24.69", "06/30/2026", "DEMO", "2", "1234.5"},
+        {"an interest that does not follow from the rate", hospNum, "399501", "999999", "06/30/2026", "DEMO", "2", "957"},
+    };
+    for (const Call& c : refused)
+        EXPECT_THROW(charge(c), db::Error) << c.what;
     EXPECT_TRUE(interestLines().isEmpty());
-    charge("399501", "24.69");
-    charge("399501", "24.69", "06/01/2026"); // the same month again
+
+    const Call june{"", hospNum, "399501", "24.69", "06/30/2026", "DEMO", "2", "1234.5"};
+    EXPECT_EQ(charge(june), QStringLiteral("24.69"));
+    Call again = june;
+    again.date = "06/01/2026";
+    EXPECT_EQ(charge(again), QStringLiteral("0.00 already charged this month"));
+    again.date = "07/01/2026";
+    EXPECT_EQ(charge(again), QStringLiteral("0.00 already charged this month")) << "a later interest date in the same run";
     EXPECT_EQ(interestLines(), QStringList({"399501 24.69 D DEMO 06/30/2026 2 1234.50"}));
     EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("1259.19"));
-    charge("399501", "25.18", "07/31/2026");
-    EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("1284.37"));
+
+    // A month later the interest is on the bill, not on the interest already charged; the
+    // list shows the bill the same way.
+    clock = QDateTime(QDate(2026, 7, 31), QTime(10, 0));
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")), QStringList({"399501 1234.50 24.69 Y", "399505 300.00 6.00 Y"}));
+    Call july = june;
+    july.date = "07/31/2026";
+    EXPECT_EQ(charge(july), QStringLiteral("24.69"));
+    EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("1283.88"));
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")), QStringList({"399505 300.00 6.00 Y"}))
+        << "a bill charged this month is not listed again";
+
+    // Paid in part since the list: charged on what is left; paid up: charged nothing.
+    clock = QDateTime(QDate(2026, 8, 31), QTime(10, 0));
+    line("399501", "PY", "C", "234.50");
+    Call august = june;
+    august.date = "08/31/2026";
+    EXPECT_EQ(charge(august), QStringLiteral("20.00")) << "2 % of the 1,000.00 left, not of the 1,234.50 listed";
+    clock = QDateTime(QDate(2026, 9, 30), QTime(10, 0));
+    line("399501", "PY", "C", "1069.38");
+    Call september = june;
+    september.date = "09/30/2026";
+    EXPECT_EQ(charge(september), QStringLiteral("0.00 nothing is owed on it now"));
+    EXPECT_EQ(interestLines().size(), 3);
+    EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("0.00"));
 }
 
 TEST_F(InterestTest, ChargingTheMarkedRowsPostsTheirInterestInOneRun)
@@ -254,10 +307,54 @@ TEST_F(InterestTest, ChargingTheMarkedRowsPostsTheirInterestInOneRun)
                                   hospNum + "|399505|" + shown.value(1).section('|', 2, 2) + "|300.00|6.00|Y"}));
     EXPECT_EQ(sent(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid")),
               QStringList({"BILLING..VELK_ChargeInterestUnpaid '" + hospNum + "', '399505' , 6, 'DEMO', '06/30/2026', 2, 300"}));
-    EXPECT_EQ(messages(), QStringList({"Data was successfully saved."}));
+    EXPECT_EQ(messages(), QStringList({"Data was successfully saved.\nInterest of 6.00 was charged on 1 bill.\n"
+                                       "1 bill not marked \"Y\"."}));
     EXPECT_EQ(interestLines(), QStringList({"399505 6.00 D DEMO 06/30/2026 2 300.00"}));
     EXPECT_EQ(hospitalBalance("399505"), QStringLiteral("306.00"));
     EXPECT_FALSE(serverInTransaction());
+}
+
+// The same month run again: the bill charged is not listed again, and a bill marked by hand
+// anyway is charged nothing; either way the clerk is told that nothing was charged, and why. It used to come back marked "Y" with interest on the interest, and
+// Charge said "Data was successfully saved." though nothing was written.
+TEST_F(InterestTest, ARunRepeatedInTheMonthChargesNothingAndSaysSo)
+{
+    collections::registerCommands();
+    const auto run = [&](const std::function<void(frmInterest&)>& marks) {
+        desktop.boxes.shown.clear();
+        QStringList shown;
+        select(QStringLiteral("PERSONAL"), QStringLiteral("2"), {}, [&](frmInterest& f) {
+            shown = rows(f);
+            marks(f);
+            f.fltAssess_Click();
+            if (f.isVisible())
+                f.unload();
+        });
+        return shown;
+    };
+    run([](frmInterest&) {});
+    EXPECT_EQ(messages(), QStringList({"Data was successfully saved.\nInterest of 30.69 was charged on 2 bills."}));
+    EXPECT_EQ(run([](frmInterest&) {}), QStringList({"|||||"})) << "nothing left to charge this month";
+    EXPECT_EQ(messages(), QStringList({"No interest was charged."}));
+
+    // A row marked by hand as the first run listed it (another workstation's stale list).
+    desktop.boxes.shown.clear();
+    desktop.windows.whileModal(QStringLiteral("frmInterest"), [&](QWidget& w) {
+        auto& f = static_cast<frmInterest&>(w);
+        grid(f).SetRows(2);
+        grid(f).SetText(1, 1, hospNum);
+        grid(f).SetText(1, 2, QStringLiteral("399501"));
+        grid(f).SetText(1, 4, QStringLiteral("1,234.50"));
+        grid(f).SetText(1, 5, QStringLiteral("24.69"));
+        grid(f).SetText(1, 6, QStringLiteral("Y"));
+        f.fltAssess_Click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    auto& window = ui::form<frmInterest>();
+    window.Interest = 2;
+    window.showModal();
+    EXPECT_EQ(messages(), QStringList({"No interest was charged.\n1 bill charged nothing: already charged this month."}));
+    EXPECT_EQ(interestLines().size(), 2);
 }
 
 TEST_F(InterestTest, AFailingRowLeavesNothingChargedAndTheWindowOpen)
@@ -276,7 +373,8 @@ TEST_F(InterestTest, AFailingRowLeavesNothingChargedAndTheWindowOpen)
     });
     ASSERT_EQ(messages().size(), 2);
     EXPECT_TRUE(messages()[0].contains(QLatin1String("The statement failed on purpose."))) << messages()[0].toStdString();
-    EXPECT_EQ(messages()[1], QStringLiteral("Data was successfully saved."));
+    EXPECT_TRUE(messages()[1].startsWith(QLatin1String("Data was successfully saved.\nInterest of 24.69 was charged on 1 bill.")))
+        << messages()[1].toStdString();
     EXPECT_EQ(interestLines().size(), 1);
     EXPECT_FALSE(serverInTransaction());
 }

@@ -30,15 +30,25 @@ TEST_F(NoticeProceduresTest, RefusalsLeaveTheStoredNoticeAsItWas)
     const std::pair<int, const char*> refused[] = {
         {0, "'6'"}, {0, "''"}, {0, "'12'"}, {1, "''"}, {7, "'12X'"}, {10, "'five'"}, {21, "'1O'"}, {5, "'31/31/2026'"}, {6, "'soon'"},
         {8, "'13/45/2026'"},
+        // A notice of an account the hospital does not keep, a credit demanded, a doctor's fee as a
+        // credit, a due date before the notice: each used to be stored.
+        {1, "'NOSUCH'"}, {7, "-2300"}, {11, "-1"}, {20, "-5"}, {5, "'03/09/2026'"},
     };
     for (const auto& [slot, value] : refused) {
         SCOPED_TRACE(value);
         EXPECT_THROW(server(call(slot, QLatin1String(value))), db::Error);
         EXPECT_EQ(storedAmount(), QStringLiteral("7500"));
     }
+    // The third notice's doctors' fees are part of its amount.
+    QString third = call(0, QStringLiteral("'3'"));
+    third.replace(QStringLiteral(",0,0,0,0,0,'DEMO'"), QStringLiteral(",7000,500.01,0,0,0,'DEMO'"));
+    EXPECT_THROW(server(third), db::Error);
+    third.replace(QStringLiteral("500.01"), QStringLiteral("500"));
+    server(third);
     server(call(7, QStringLiteral("8000.25")));
     EXPECT_EQ(storedAmount(), QStringLiteral("8000.25")) << "a second save replaces the record";
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCollectionNotice"), QStringLiteral("IDNum = '399401'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCollectionNotice"), QStringLiteral("IDNum = '399401'")), 2)
+        << "one record per kind";
 }
 
 TEST_F(NoticeProceduresTest, ReminderMarks)

@@ -32,7 +32,7 @@ NoticeValues sample()
     v.settlement = QStringLiteral("  pay at the cashier  ");
     v.doctorCodes = {QStringLiteral("D1"), QStringLiteral("D2"), QString(), QString(), QString()};
     v.doctorNames = {QStringLiteral("DR. ONE, A"), QStringLiteral("DR. TWO, B"), QString(), QString(), QString()};
-    v.doctorFees = {QStringLiteral("1,500.00"), QStringLiteral("250.5"), QString(), QString(), QString()};
+    v.doctorFees = {QStringLiteral("1,000.00"), QStringLiteral("34.5"), QString(), QString(), QString()};
     v.employeeCode = QStringLiteral("E01");
     v.employeeName = QStringLiteral("A CLERK");
     return v;
@@ -111,7 +111,7 @@ TEST(NoticeRules, TheStatementsAsSent)
     EXPECT_EQ(NoticeStatements::update(sample()),
               QStringLiteral("Billing..sp_VELK_UpdateNotice '3','399401','1 FIRST ST', 'MAKATI', 'MARIA O''NEIL', "
                              "'03/31/2026','03/10/2026',1234.5,'03/01/2026','  pay at the cashier  ',12.35,1246.85,"
-                             "'03/02/2026','02/05/2026','03/05/2026','D1','D2','','','',1500, 250.5,0,0,0,'E01'"));
+                             "'03/02/2026','02/05/2026','03/05/2026','D1','D2','','','',1000, 34.5,0,0,0,'E01'"));
 }
 
 TEST(NoticeRules, TheSaveRefusesWhatCannotBeStored)
@@ -135,11 +135,26 @@ TEST(NoticeRules, TheSaveRefusesWhatCannotBeStored)
          "Invalid amount entered."},
         {"due date before the notice date", [](NoticeValues& v) { v.dueDate = v.noticeDate.addDays(-1); },
          NoticeRefusal::NoticeDate, "Notice Date cannot be greater than Due Date"},
+        // A notice demands what is owed: no credit, and the doctors' fees are part of its amount.
+        {"a credit as the amount", [](NoticeValues& v) { v.amount = QStringLiteral("-2,300.00"); }, NoticeRefusal::Amount,
+         "The amount of a notice cannot be less than zero: the account owes nothing."},
+        {"a credit as the total", [](NoticeValues& v) { v.total = QStringLiteral("-1"); }, NoticeRefusal::Total,
+         "The total amount of a notice cannot be less than zero."},
+        {"a doctor's fee as a credit", [](NoticeValues& v) { v.doctorFees[2] = QStringLiteral("-5"); }, NoticeRefusal::DoctorFee,
+         "A doctor's fee cannot be less than zero."},
+        {"fees beyond the amount", [](NoticeValues& v) { v.doctorFees[2] = QStringLiteral("200.01"); }, NoticeRefusal::DoctorFee,
+         "The doctors' fees (1,234.51) are part of the amount due and cannot be more than it (1,234.50)."},
     };
     EXPECT_FALSE(noticeRefusal(sample()));
     NoticeValues same = sample();
     same.dueDate = same.noticeDate;
     EXPECT_FALSE(noticeRefusal(same)) << "equal dates pass";
+    NoticeValues whole = sample();
+    whole.doctorFees[2] = QStringLiteral("200");
+    EXPECT_FALSE(noticeRefusal(whole)) << "fees that make up the whole amount pass";
+    whole.kindCode = QStringLiteral("1");
+    whole.doctorFees[2] = QStringLiteral("9000");
+    EXPECT_FALSE(noticeRefusal(whole)) << "only the third and final notice name fees";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NoticeValues v = sample();
@@ -170,8 +185,8 @@ TEST(NoticeRules, TheReportValuesByPosition)
     EXPECT_EQ(noticeReportValues(1, v), second);
     std::vector<db::Value> third{id, name, text("03/10/2026"), db::Value(1234.5), payee, a1, a2, conf, text("03/01/2026"),
                                  db::Value(12.35), text("03/02/2026"), text("02/05/2026"), text("03/05/2026"),
-                                 text("DR. ONE, A"), text("DR. TWO, B"), text(""), text(""), text(""), db::Value(1500.0),
-                                 db::Value(250.5), db::Value(0.0), db::Value(0.0), db::Value(0.0), text("03/31/2026"), clerk};
+                                 text("DR. ONE, A"), text("DR. TWO, B"), text(""), text(""), text(""), db::Value(1000.0),
+                                 db::Value(34.5), db::Value(0.0), db::Value(0.0), db::Value(0.0), text("03/31/2026"), clerk};
     EXPECT_EQ(noticeReportValues(2, v), third);
     third.push_back(id);
     EXPECT_EQ(noticeReportValues(4, v), third) << "the final notice names the admission again";
@@ -180,12 +195,46 @@ TEST(NoticeRules, TheReportValuesByPosition)
     EXPECT_EQ(noticeReportValues(3, v), demand);
 }
 
-TEST(NoticeRules, TheAmountTheLedgerHandsOver)
+// What the ledger hands a notice is what the whole account owes; the doctors' fees a third
+// notice names are part of that amount, a deposit beyond the hospital bill covering them. (The
+// ledger used to hand over the hospital bill alone once it was settled or in credit: a deposit
+// of 15,100 against a bill that left 12,800 of fees showed a credit of 15,100, and fees owed
+// past a settled bill were never demanded.)
+TEST(NoticeRules, TheAmountTheLedgerHandsOverAndTheFeesANoticeNames)
 {
     const auto c = [](const char* t) { return *db::Currency::parse(QString::fromLatin1(t)); };
-    EXPECT_EQ(reminderAmount(c("5000"), c("1500")), c("6500"));
-    EXPECT_EQ(reminderAmount(c("0"), c("1500")), c("0")) << "nothing owed on the bill: the bill alone";
-    EXPECT_EQ(reminderAmount(c("-200"), c("1500")), c("-200"));
+    struct Case {
+        const char* hospital;
+        const char* fees;
+        const char* handed;
+    } const handed[] = {
+        {"5000", "1500", "6500"},     // a bill and fees
+        {"0", "1500", "1500"},        // the bill paid, the fees still owed
+        {"-200", "1500", "1300"},     // a deposit covering part of the fees
+        {"-15100", "12800", "-2300"}, // in credit: the credit, never the deposit alone
+        {"42254.75", "0", "42254.75"},
+    };
+    for (const Case& k : handed)
+        EXPECT_EQ(reminderAmount(c(k.hospital), c(k.fees)), c(k.handed)) << k.hospital << " + " << k.fees;
+
+    struct Named {
+        const char* amount;
+        std::vector<const char*> open, named;
+    } const named[] = {
+        {"59154.75", {"16900"}, {"16900"}},               // the whole fee is owed
+        {"1300", {"1000", "500"}, {"1000", "300"}},       // the deposit covers the last doctor's part
+        {"-2300", {"12800"}, {"0"}},                      // in credit: no doctor is owed anything
+        {"0", {"700"}, {"0"}},
+        {"5000", {"-100", "2000"}, {"0", "2000"}},        // an overpaid doctor is owed nothing
+    };
+    for (const Named& k : named) {
+        std::vector<db::Currency> open, expected;
+        for (const char* f : k.open)
+            open.push_back(c(f));
+        for (const char* f : k.named)
+            expected.push_back(c(f));
+        EXPECT_EQ(feesWithin(c(k.amount), open), expected) << k.amount;
+    }
 }
 
 } // namespace

@@ -17,6 +17,8 @@ TEST_F(PromissoryDemoTest, EveryNoteHasItsFiguresDatesStaffAndMakers)
                                       "and DueDate > PromisoryDate and ApprovedBy is not null and Terms is not null "
                                       "and MakerName <> '' and CoMakerName <> ''")),
               notes);
+    // A note promises an amount owed: none is on an account settled or in credit.
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkPromisory"), QStringLiteral("Amount <= 0")), 0);
     EXPECT_GE(db.count(QStringLiteral("Billing..tbVelkPromisory"), QStringLiteral("CoMaker4 is not null")), 1)
         << "some notes have more than three makers";
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCoMaker"), QStringLiteral("isnull(ZipCode, '') = ''")), 0);

@@ -73,6 +73,31 @@ TEST(PromissorySaveText, ANumberThatIsNotEightDigitsIsRefusedBeforeAnythingIsSen
             << number;
 }
 
+// A note promises an amount owed: an Amount Due that is not above zero (an account settled or
+// in credit) or a negative interest rate is refused before anything is sent, with the box to
+// put the focus in.
+TEST(PromissorySaveText, ANoteForNothingOwedOrAtANegativeRateIsRefused)
+{
+    using Box = PromissorySave::Box;
+    struct Case {
+        const char* amount;
+        const char* rate;
+        Box box;
+    } const cases[] = {
+        {"7350", "0", Box::None},       {"1,234.50", "1.5", Box::None},  {"0.01", "", Box::None},
+        {"-2,300.00", "0", Box::Amount}, {"0", "0", Box::Amount},         {"", "0", Box::Amount},
+        {"00.00", "0", Box::Amount},     {"7350", "-3", Box::InterestRate},
+    };
+    for (const Case& c : cases) {
+        collections::PromissoryNoteValues v = note("123", "00000042");
+        v.amount = QLatin1String(c.amount);
+        v.interestRate = QLatin1String(c.rate);
+        const PromissorySave save(v, QStringLiteral("DEMO"));
+        EXPECT_EQ(save.refusedBox(), c.box) << c.amount << " at " << c.rate;
+        EXPECT_EQ(save.refusal().isEmpty(), c.box == Box::None) << c.amount << " at " << c.rate;
+    }
+}
+
 TEST_F(PromissoryTest, TheServerStoresEveryValueAndASecondSaveReplacesThemKeepingTheNumber)
 {
     collections::PromissoryNoteValues v = note("399401", "00000042");
@@ -115,6 +140,11 @@ TEST_F(PromissoryTest, TheServerRefusesWhatIsNoNoteAndKeepsNothing)
         {"a number of nine digits", [](auto& v) { v.pnNumber = QStringLiteral("100000000"); }},
         {"an amount that is no number", same, "ANA',   7350,", "ANA',   'A',"},
         {"a due date that is no date", same, "'06/30/2024'", "'13/45/2024'"},
+        // A note promises an amount owed, at a rate that adds to it: a credit, nothing, or a
+        // negative rate used to be stored.
+        {"an amount due that is a credit", same, "ANA',   7350,", "ANA',   -500,"},
+        {"no amount due", same, "ANA',   7350,", "ANA',   0,"},
+        {"a negative rate", same, "'555-02',   0,", "'555-02',   -3,"},
     };
     for (const Refused& c : cases) {
         collections::PromissoryNoteValues v = note("399401", "00000042");

@@ -365,6 +365,51 @@ TEST_F(WriteMembersTest, ManualRegistrationsRefuseANumberInUse)
     EXPECT_THROW(ins.Master_File2(s("NOSUCH"), {}, {}, {}), db::Error);
 }
 
+// A promissory note is kept for a receivable account and promises an amount owed: a note for an
+// admission the hospital does not keep used to draw a number (00000100), and a credit was
+// stored as the amount.
+TEST_F(WriteMembersTest, APromissoryNoteForNoReceivableAccountOrNothingOwedIsRefused)
+{
+    const S largest = db.scalar(s("Select max(PnNumber) From Billing..tbVelkPromisory")).toString();
+    const S owing = db.scalar(s("Select min(IDNum) From Billing..tbVelkMaster Where IDNum Not In "
+                                "(Select IDNum From Billing..tbVelkPromisory)")).toString();
+    struct Case {
+        const char* what;
+        S id, amount;
+    } const cases[] = {
+        {"an admission that does not exist", s("NOSUCH"), s("1500")},
+        {"an amount that is a credit", owing, s("-500")},
+        {"nothing owed", owing, s("0")},
+    };
+    for (const Case& c : cases) {
+        dataaccess::clsInsertProcedures::PromissoryNote note;
+        note.AdmissionNumber = c.id;
+        note.Amount = c.amount;
+        note.HospitalBill = s("0");
+        note.TotalBill = s("0");
+        EXPECT_THROW(ins.Promissory_Note(note), db::Error) << c.what;
+        EXPECT_EQ(db.scalar(s("Select max(PnNumber) From Billing..tbVelkPromisory")).toString(), largest) << c.what;
+    }
+}
+
+// A company with an empty code or name used to be stored, and then headed every company pick
+// list ("sp_billing_searchcompany '', 3" listed it first, pickable). The member refuses it
+// before sending, and the procedure refuses it whoever sends it.
+TEST_F(WriteMembersTest, ACompanyWithoutACodeOrANameIsRefused)
+{
+    const qint64 before = count(s("Select count(*) From Build_File..tbCoCompany"));
+    const std::pair<S, S> members[] = {{s(""), s("")}, {s("  "), s("acme")}, {s("c9"), s(" ")}};
+    for (const auto& [code, name] : members) {
+        recorder->clear();
+        EXPECT_THROW(ins.Company(code, name, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}), db::Error) << code.toStdString();
+        EXPECT_TRUE(sent().isEmpty());
+    }
+    for (const char* sql : {"Billing..sp_Bui_Insert_Company '', '', '', '', '', '', '', '', '', '', '', ''",
+                            "Billing..sp_Bui_Insert_Company 'C9', ' ', '', '', '', '', '', '', '', '', '', ''"})
+        EXPECT_THROW(db.connection().execute(s(sql)), db::Error) << sql;
+    EXPECT_EQ(count(s("Select count(*) From Build_File..tbCoCompany")), before);
+}
+
 // The work tables are per user: emptying one user's rows leaves another's.
 TEST_F(WriteMembersTest, PerUserWorkTablesAreEmptiedForTheirUserOnly)
 {

@@ -242,7 +242,12 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
         step(QStringLiteral("after the interest, run %1").arg(run + 1));
         if (run == 0) {
             EXPECT_TRUE(listed) << "the account is among the unpaid bills of its discharge day";
-            EXPECT_EQ(boxTexts(), "Data was successfully saved.");
+            EXPECT_TRUE(boxTexts().startsWith(QStringLiteral("Data was successfully saved.\nInterest of "))) << boxTexts().toStdString();
+        } else {
+            // The month's charge is made: the bill is not listed again, and the clerk is told
+            // that nothing was charged.
+            EXPECT_FALSE(listed);
+            EXPECT_TRUE(boxTexts().startsWith(QStringLiteral("No interest was charged."))) << boxTexts().toStdString();
         }
         desktop.boxes.shown.clear();
     }
