@@ -435,10 +435,12 @@ SharedRecordset& clsSearchProcedures::Room_Transfer(const QString& AdmissionNumb
 
 SharedRecordset& clsSearchProcedures::Transactions_Specific_Department(const QString& AdmissionNumber, const QString& RevenueID)
 {
+    // The kind of number is read from the cleaned number the server is given.
+    const QString id = cleaned(AdmissionNumber);
     QString code = L("2");
-    if (!ModFunctionsBasic::IsOutPatientNumber(AdmissionNumber))
+    if (!ModFunctionsBasic::IsOutPatientNumber(id))
         code = ModCompany::IsBlank(Matching_OPDNumber_In_Inpatient_Table(AdmissionNumber)) ? L("1") : L("3");
-    return search(L("Billing..sp_Search_For_Patient_Transactions_Specific_Department ") + q(cleaned(AdmissionNumber)) + L(",") +
+    return search(L("Billing..sp_Search_For_Patient_Transactions_Specific_Department ") + q(id) + L(",") +
                   q(cleaned(RevenueID)) + L(",") + code);
 }
 
@@ -674,10 +676,12 @@ SharedRecordset& clsSearchProcedures::Doctor(const QString& SearchCriterion1, co
 
 SharedRecordset& clsSearchProcedures::Bill_Footer(const QString& AdmissionNumber)
 {
-    // The kind of number is read from the number as typed; the server is given the cleaned one.
-    const QString proc = ModFunctionsBasic::IsOutPatientNumber(AdmissionNumber) ? L("Billing..sp_billing_search_outpatient_bill_footer ")
-                                                                                : L("Billing..sp_billing_search_inpatient_bill_footer ");
-    return search(proc + q(cleaned(AdmissionNumber)));
+    // The cleaned number chooses the table, as the footer's insert does: a footer filed for
+    // "5b" is looked for where it was filed.
+    const QString id = cleaned(AdmissionNumber);
+    const QString proc = ModFunctionsBasic::IsOutPatientNumber(id) ? L("Billing..sp_billing_search_outpatient_bill_footer ")
+                                                                   : L("Billing..sp_billing_search_inpatient_bill_footer ");
+    return search(proc + q(id));
 }
 
 SharedRecordset& clsSearchProcedures::Rooms_Varying_Sort(qint16 SearchType)

@@ -5,6 +5,7 @@
 #include "dataaccess/action_procedures.h"
 #include "dataaccess/value_forms.h"
 #include "platform/db/error.h"
+#include "platform/suite/password.h"
 #include <cmath>
 
 namespace dataaccess {
@@ -437,9 +438,10 @@ void clsUpdateProcedures::Outpatient_Number(const S& AdmissionNumber, const S& O
 
 void clsUpdateProcedures::Password(const S& UserName, const S& Password)
 {
-    // No blank before "where": the apostrophe that closes the password ends the value.
-    action(QStringLiteral("update password..tbpasswordmain set password = ") + q(Password) +
-           QStringLiteral("where employeeid = ") + q(cleaned(UserName)));
+    // The password is kept the way the log-in checks it, as its salted hash: the plain text goes
+    // into no statement, no trace and no column.
+    action(QStringLiteral("update password..tbpasswordmain set PasswordHash = ") + q(suite::hashPassword(Password)) +
+           QStringLiteral(" where employeeid = ") + q(cleaned(UserName)));
 }
 
 void clsUpdateProcedures::Recall_InPatient_At_AR(const S& AdmissionNumber)

@@ -14,6 +14,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/scripted.h"
 #include "support/db_fixture.h"
+#include "support/source_root.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,13 +24,7 @@
 namespace reporttest {
 
 // The report files shipped in the source tree.
-inline QString sourceReportFiles()
-{
-    QString root = qEnvironmentVariable("TALMERON_SOURCE_DIR");
-    if (root.isEmpty())
-        root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
-    return QDir::cleanPath(root + QStringLiteral("/reports/files"));
-}
+inline QString sourceReportFiles() { return testsupport::sourceRoot() + QStringLiteral("/reports/files"); }
 
 inline QString allText(const report::Document& d)
 {

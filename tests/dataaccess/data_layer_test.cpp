@@ -209,9 +209,10 @@ TEST_F(DataLayerTest, EachMemberSendsItsStatementExactly)
           QStringLiteral("Billing..sp_Search_For_Patient_Transactions_In_Billing_Tables_Detailed_Consolidated '300900','P500900'")}},
         {"Transactions_For_SOA 4 never asks for the link", [&] { s.Transactions_For_SOA(linkedAdmission, QStringLiteral("lb"), 4); },
          {QStringLiteral("Billing..sp_Search_For_Patient_Transactions_Specific_Department '300900','LB',1")}},
-        {"Transactions_Specific_Department tests the number as passed",
+        // The cleaned number tells a visit (it used to be read as typed: "123b" was an admission).
+        {"Transactions_Specific_Department tests the cleaned number",
          [&] { s.Transactions_Specific_Department(QStringLiteral("123b"), QStringLiteral("lb")); },
-         {link + QStringLiteral("'123B'"), QStringLiteral("Billing..sp_Search_For_Patient_Transactions_Specific_Department '123B','LB',1")}},
+         {QStringLiteral("Billing..sp_Search_For_Patient_Transactions_Specific_Department '123B','LB',2")}},
         {"Transactions_Specific_Department linked", [&] { s.Transactions_Specific_Department(linkedAdmission, QStringLiteral("lb")); },
          {link + QStringLiteral("'300900'"), QStringLiteral("Billing..sp_Search_For_Patient_Transactions_Specific_Department '300900','LB',3")}},
         {"Duplicate_Department_Posting tests the cleaned number",
@@ -231,8 +232,10 @@ TEST_F(DataLayerTest, EachMemberSendsItsStatementExactly)
           QStringLiteral("Billing..sp_Search_For_Patient_Transactions_In_Billing_Tables_Varying_Sort_Consolidated '300900', 'P500900',2")}},
         {"Bill_Footer out-patient", [&] { s.Bill_Footer(QStringLiteral("T5")); },
          {QStringLiteral("Billing..sp_billing_search_outpatient_bill_footer 'T5'")}},
-        {"Bill_Footer lower-case b is an admission", [&] { s.Bill_Footer(QStringLiteral("5b")); },
-         {QStringLiteral("Billing..sp_billing_search_inpatient_bill_footer '5B'")}},
+        // Where the footer's insert files it: the cleaned "5B" is a visit (it used to be looked for
+        // among the admissions' footers).
+        {"Bill_Footer tests the cleaned number", [&] { s.Bill_Footer(QStringLiteral(" 5b ")); },
+         {QStringLiteral("Billing..sp_billing_search_outpatient_bill_footer '5B'")}},
         {"Receivable_Summary keeps the table type's case", [&] {
              s.Receivable_Summary(QStringLiteral("300001"), QString(), QString(), QStringLiteral(" i "));
          },

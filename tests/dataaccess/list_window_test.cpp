@@ -1,5 +1,6 @@
 // The generic list window: how each list code shapes it, its keys, its incremental search, the
 // picks into the opener's box, and the openers' searches through the real procedures.
+#include "support/source_root.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "app/report_viewers.h"
@@ -401,7 +402,7 @@ TEST_F(ListOpenersTest, EachOpenerSearchesAndShowsItsList)
 // list, which stays open.
 TEST_F(ListOpenersTest, TheAgingSpecificationPrintsBesideTheList)
 {
-    ModVELK::ProgramFolder = qEnvironmentVariable("TALMERON_SOURCE_DIR") + s("/reports/files/program");
+    ModVELK::ProgramFolder = testsupport::sourceRoot() + s("/reports/files/program");
     const db::Recordset classes = rowsOf(2, {{s("HMO CLIENTS"), s(" hmo ")}});
     for (const qint16 code : {qint16(20002), qint16(20003)}) {
         SCOPED_TRACE(code);
@@ -459,7 +460,7 @@ namespace listwindowtest {
 TEST_F(ListOpenersTest, TheAgingSpecificationAgesEachBalanceFromTheChargeLines)
 {
     const QDate asOf(2026, 3, 16);
-    ModVELK::ProgramFolder = qEnvironmentVariable("TALMERON_SOURCE_DIR") + s("/reports/files/program");
+    ModVELK::ProgramFolder = testsupport::sourceRoot() + s("/reports/files/program");
     ModVELK::LoadReport(ModVELK::ProgramReportFile(s("agingspecification.rpt")),
                         {db::Value(s("HMO")), db::Value(s("01/01/1996")), db::Value(asOf.toString(s("MM/dd/yyyy"))), db::Value(s("3"))});
     const report::Grid grid = ModVELK::CurrentReport()->detailGrid();

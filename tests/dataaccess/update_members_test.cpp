@@ -5,6 +5,7 @@
 #include "platform/server/registry.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
+#include "platform/suite/password.h"
 #include "platform/ui/scripted.h"
 #include "logged_in.h"
 #include "support/db_fixture.h"
@@ -201,8 +202,6 @@ TEST_F(UpdateMembersTest, EachMemberSendsItsOneStatementExactly)
          u8("Billing..sp_Billing_Update_Nurse_Discharge_Notice 'p1', '', '1'")},
         {"Outpatient_Number", [&] { upd.Outpatient_Number(u8("300001"), u8("p1")); },
          u8("Billing..sp_Billing_Update_Outpatient_Number '300001', 'P1'")},
-        {"Password", [&] { upd.Password(u8(" nobody "), u8("S3cret'")); },
-         u8("update password..tbpasswordmain set password = 'S3cret'''where employeeid = 'NOBODY'")},
         {"Recall_InPatient_At_AR", [&] { upd.Recall_InPatient_At_AR(u8("300001")); }, u8("Billing..sp_billing_recall_patient '300001', '1'")},
         {"Recall_InPatient_At_Billing", [&] { upd.Recall_InPatient_At_Billing(u8("300001")); },
          u8("Billing..sp_billing_recall_patient '300001', '3'")},
@@ -211,16 +210,28 @@ TEST_F(UpdateMembersTest, EachMemberSendsItsOneStatementExactly)
     };
     for (const Case& c : cases) {
         recorder->clear();
-        // The suite's password table keeps only a hash of each password: a plain password
-        // written into it is refused by the server, and nobody is locked out by the old text.
-        if (QLatin1String(c.member) == QLatin1String("Password"))
-            EXPECT_THROW(c.call(), db::Error);
-        else
-            EXPECT_NO_THROW(c.call()) << c.member;
+        EXPECT_NO_THROW(c.call()) << c.member;
         ASSERT_EQ(sent().size(), 1) << c.member;
         EXPECT_EQ(sent().last(), c.text) << c.member;
         EXPECT_FALSE(ModVELK::rsAction().isOpen()) << c.member;
     }
+}
+
+// A password is stored as the log-in checks it, its salted hash, and the plain text is in no
+// statement (it used to be written in clear into the statement and the column).
+TEST_F(UpdateMembersTest, APasswordIsStoredAsTheLogInChecksItAndSentNowhere)
+{
+    const QString user = db.scalar(u8("Select min(EmployeeID) From Password..tbPasswordMain")).text().trimmed();
+    upd.Password(u8(" ") + user.toLower() + u8(" "), u8("S3cret'"));
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_FALSE(sent().last().contains(u8("S3cret"))) << sent().last().toStdString();
+    EXPECT_TRUE(sent().last().startsWith(u8("update password..tbpasswordmain set PasswordHash = '$argon2id$")))
+        << sent().last().toStdString();
+    EXPECT_TRUE(sent().last().endsWith(u8("' where employeeid = '") + user.toUpper() + u8("'")));
+    const QString stored =
+        db.scalar(u8("Select PasswordHash From Password..tbPasswordMain Where EmployeeID = '") + user + u8("'")).text();
+    EXPECT_TRUE(suite::verifyPassword(stored, u8("S3cret'")));
+    EXPECT_FALSE(suite::verifyPassword(stored, u8("S3cret")));
 }
 
 TEST_F(UpdateMembersTest, MembersThatSendNothingSendNothing)
