@@ -58,6 +58,9 @@ QString ChargeRunTally::message() const
     if (m_charged > 0)
         lines << QStringLiteral("Data was successfully saved.")
               << QStringLiteral("Interest of %1 was charged on %2.").arg(m_total.grouped(), bills(m_charged));
+    else if (m_skipped.empty() && m_notMarked == 0)
+        lines << QStringLiteral("No interest was charged: the list holds no unpaid bill (a bill charged this month is not "
+                                "listed again).");
     else
         lines << QStringLiteral("No interest was charged.");
     for (const auto& [reason, n] : m_skipped)

@@ -335,7 +335,8 @@ TEST_F(InterestTest, ARunRepeatedInTheMonthChargesNothingAndSaysSo)
     run([](frmInterest&) {});
     EXPECT_EQ(messages(), QStringList({"Data was successfully saved.\nInterest of 30.69 was charged on 2 bills."}));
     EXPECT_EQ(run([](frmInterest&) {}), QStringList({"|||||"})) << "nothing left to charge this month";
-    EXPECT_EQ(messages(), QStringList({"No interest was charged."}));
+    EXPECT_EQ(messages(), QStringList({"No interest was charged: the list holds no unpaid bill (a bill charged this month is "
+                                       "not listed again)."}));
 
     // A row marked by hand as the first run listed it (another workstation's stale list).
     desktop.boxes.shown.clear();

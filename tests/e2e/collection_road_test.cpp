@@ -247,7 +247,7 @@ TEST_F(CollectionRoad, ANoteTheNoticesAndAMonthsInterestOnAnOverdueAccount)
             // The month's charge is made: the bill is not listed again, and the clerk is told
             // that nothing was charged.
             EXPECT_FALSE(listed);
-            EXPECT_TRUE(boxTexts().startsWith(QStringLiteral("No interest was charged."))) << boxTexts().toStdString();
+            EXPECT_TRUE(boxTexts().startsWith(QStringLiteral("No interest was charged"))) << boxTexts().toStdString();
         }
         desktop.boxes.shown.clear();
     }
