@@ -6,6 +6,7 @@
 #include "platform/report/format.h"
 #include "platform/ui/workstation.h"
 #include <QRegularExpression>
+#include <QSet>
 #include <unordered_map>
 
 namespace report {
@@ -440,13 +441,17 @@ public:
         if (!m_started && m_main.m_order.empty())
             return;
         start();
-        advanceBody(m_mainFlow, upTo);
+        // The last line read waits for the next lines or the end: only then is it known whether
+        // it is the report's last, which keeps with the totals under it.
+        m_held = std::max(m_held, upTo);
+        advanceBody(m_mainFlow, std::min(upTo, static_cast<int>(m_main.m_order.size()) - 1));
     }
-    // The main report's lines laid out so far.
-    int linesLaidOut() const { return m_mainFlow.pos; }
+    // The main report's lines laid out so far (the last line read, held back, counted).
+    int linesLaidOut() const { return std::max(m_mainFlow.pos, std::min(m_held, static_cast<int>(m_main.m_order.size()))); }
     void finish()
     {
         start();
+        m_mainFlow.complete = true;
         advanceBody(m_mainFlow, static_cast<int>(m_main.m_order.size()));
         endBody(m_mainFlow);
         finishPage(m_firstCtx);
@@ -534,10 +539,15 @@ public:
         Total sum;
         int count = 0;
         db::Value best;
+        QSet<QString> seen; // the distinct values, as they print unformatted and trimmed
         for (int i = ctx.begin; i < ctx.end; ++i) {
             const db::Value& v = mainValue(r, col, i);
             if (v.isNull() || v.isEmpty())
                 continue;
+            if (p.agg == Piece::Agg::Distinct) {
+                seen.insert(v.text().trimmed());
+                continue;
+            }
             ++count;
             sum.add(v);
             if (p.agg == Piece::Agg::Min && (best.isEmpty() || compareValues(v, best) < 0))
@@ -548,6 +558,7 @@ public:
         switch (p.agg) {
         case Piece::Agg::Sum: return sum.value();
         case Piece::Agg::Count: return db::Value(count);
+        case Piece::Agg::Distinct: return db::Value(static_cast<int>(seen.size()));
         case Piece::Agg::Avg: return count ? db::Value(sum.value().toDouble() / count) : db::Value::null();
         case Piece::Agg::Min:
         case Piece::Agg::Max: return best;
@@ -615,7 +626,7 @@ public:
     // whole numbers; a least or greatest value as its column prints.
     static QString defaultAggregateFormat(Piece::Agg agg, const db::Value& v)
     {
-        if (agg == Piece::Agg::Count || agg == Piece::Agg::Min || agg == Piece::Agg::Max)
+        if (agg == Piece::Agg::Count || agg == Piece::Agg::Distinct || agg == Piece::Agg::Min || agg == Piece::Agg::Max)
             return {};
         if (v.type() == db::VarType::Integer || v.type() == db::VarType::Long)
             return QStringLiteral("#,##0");
@@ -895,6 +906,28 @@ public:
         finishPage(m_lastCtx);
         startPage(ctx, false);
         repeatOpenGroups();
+        repeatSubreportHeadings(ctx);
+    }
+
+    // A subreport whose lines go on over a page break prints its own column headings again
+    // under the page's: its figures stand under their own headings, never under the main
+    // report's columns.
+    void repeatSubreportHeadings(const Ctx& ctx)
+    {
+        if (!m_sub)
+            return;
+        for (const auto& b : m_sub->m_def->bands) {
+            if ((b.kind != BandKind::ReportHeader && b.kind != BandKind::PageHeader) || !visible(*m_sub, b, ctx))
+                continue;
+            for (const auto& row : b.rows)
+                if (row.kind == RowDef::Kind::Headings) {
+                    OutRow out = makeRow(*m_sub, row, ctx, m_y);
+                    out.band = BandKind::PageHeader;
+                    out.run = m_run;
+                    m_y += out.height;
+                    m_doc->pages.back().rows.push_back(std::move(out));
+                }
+        }
     }
 
     // Room for `h` more points on this page, or a new page (unless the page holds nothing
@@ -933,7 +966,10 @@ public:
                 const int n = static_cast<int>(sub.m_order.size());
                 Ctx sc{n > 0 ? 0 : -1, 0, n};
                 m_run = ++m_runs;
+                Report* outer = m_sub;
+                m_sub = nullptr; // its own headers are not printed yet
                 body(sub, sc, false);
+                m_sub = outer;
                 continue;
             }
             // A subreport's page header prints once, where it stands: part of the body.
@@ -965,6 +1001,7 @@ public:
     struct Flow {
         Report* r = nullptr;
         bool isMain = false;
+        bool complete = false; // every line is read: the last one is known
         int levels = 0;
         std::vector<int> byCol, start;
         std::vector<GroupNode*> nodes;
@@ -986,6 +1023,7 @@ public:
     {
         Flow f;
         beginBody(f, r, whole, isMain);
+        f.complete = true;
         advanceBody(f, static_cast<int>(r.m_order.size()));
         endBody(f);
     }
@@ -994,9 +1032,22 @@ public:
     {
         const Definition& d = *r.m_def;
         if (!isMain) {
-            // A subreport's own headers print once, where it stands.
+            // A subreport's own headers print once, where it stands, and keep with its first
+            // line (or, without lines, its totals): a section heading is never the last thing
+            // on a page, its figures on the next under other headings.
+            const int n = static_cast<int>(r.m_order.size());
+            double need = bandsHeight(r, BandKind::ReportHeader, -1, whole) + bandsHeight(r, BandKind::PageHeader, -1, whole);
+            if (n > 0) {
+                for (int g = 0; g < static_cast<int>(d.groups.size()); ++g)
+                    need += bandsHeight(r, BandKind::GroupHeader, g, Ctx{0, 0, n});
+                need += bandsHeight(r, BandKind::Detail, -1, Ctx{0, 0, 1});
+            } else {
+                need += bandsHeight(r, BandKind::ReportFooter, -1, whole);
+            }
+            ensure(need, whole);
             bands(r, BandKind::ReportHeader, -1, whole);
             bands(r, BandKind::PageHeader, -1, whole);
+            m_sub = &r;
         }
         f.r = &r;
         f.isMain = isMain;
@@ -1043,6 +1094,19 @@ public:
         const bool isMain = f.isMain;
         for (; f.pos < upTo; ++f.pos) {
             const int pos = f.pos;
+            // The last line keeps with the totals under it (its groups' footers and the report
+            // footer): a page never holds a total or a count alone. Only a body whose lines are
+            // all known knows its last line.
+            double footers = 0;
+            if (f.complete && pos == n - 1) {
+                for (int g = 0; g < levels; ++g)
+                    footers += bandsHeight(r, BandKind::GroupFooter, g, Ctx{pos, f.start[static_cast<size_t>(g)], n});
+                footers += bandsHeight(r, BandKind::ReportFooter, -1, Ctx{pos, 0, n});
+                // A footer taller than a page goes over pages anyway: keeping it whole with the
+                // line would only leave a page half empty.
+                if (footers > (m_bottom - m_def.marginTop) / 2)
+                    footers = 0;
+            }
             int breakLevel = pos == 0 ? 0 : levels;
             if (pos > 0)
                 for (int g = 0; g < levels; ++g)
@@ -1073,7 +1137,7 @@ public:
                 double need = 0;
                 for (int g = breakLevel; g < levels; ++g)
                     need += bandsHeight(r, BandKind::GroupHeader, g, Ctx{pos, pos, ends[static_cast<size_t>(g)]});
-                need += bandsHeight(r, BandKind::Detail, -1, Ctx{pos, 0, n});
+                need += bandsHeight(r, BandKind::Detail, -1, Ctx{pos, 0, n}) + footers;
                 Ctx here{pos, pos, n};
                 ensure(need, here);
                 for (int g = breakLevel; g < levels; ++g) {
@@ -1096,6 +1160,8 @@ public:
                         m_open.push_back({&r, g, c});
                     }
                 }
+            } else if (footers > 0) {
+                ensure(bandsHeight(r, BandKind::Detail, -1, Ctx{pos, 0, pos + 1}) + footers, Ctx{pos, 0, pos + 1});
             }
             bands(r, BandKind::Detail, -1, Ctx{pos, 0, pos + 1}, isMain);
         }
@@ -1128,6 +1194,8 @@ private:
     bool m_started = false;
     Ctx m_firstCtx;  // the first page's, whose values the last page's footer shows too
     Flow m_mainFlow;
+    int m_held = 0;          // the lines a step asked for, the last of them held back
+    Report* m_sub = nullptr; // the subreport whose lines are being laid out, once its headers are
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
     struct Running {
         int by = -1; // the column whose change starts the sum again; -1 none
