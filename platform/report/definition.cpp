@@ -855,7 +855,7 @@ Template parseTemplate(const QString& text)
                 throw Error(QStringLiteral("unknown special field \"{%1}\"").arg(body));
         } else {
             static const std::vector<std::pair<QString, Piece::Agg>> aggs = {
-                {"sum", Piece::Agg::Sum}, {"count", Piece::Agg::Count}, {"min", Piece::Agg::Min},
+                {"sum", Piece::Agg::Sum}, {"count", Piece::Agg::Count}, {"distinct", Piece::Agg::Distinct}, {"min", Piece::Agg::Min},
                 {"max", Piece::Agg::Max}, {"avg", Piece::Agg::Avg},     {"running", Piece::Agg::Running}};
             const int sp = body.indexOf(QLatin1Char(' '));
             const QString first = (sp < 0 ? body : body.left(sp)).toLower();

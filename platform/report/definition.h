@@ -51,7 +51,7 @@ struct ColumnDef {
 // One piece of a text template: literal text or a field.
 struct Piece {
     enum class Kind { Literal, Column, Param, Heading1, Heading2, Title, Page, Pages, PrintDate, Aggregate };
-    enum class Agg { Sum, Count, Min, Max, Avg, Running };
+    enum class Agg { Sum, Count, Distinct, Min, Max, Avg, Running };
     Kind kind = Kind::Literal;
     QString text;   // literal text, or the column / parameter name
     QString table;  // for a column of another table than the first ("Table.Column")
