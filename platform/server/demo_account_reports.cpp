@@ -42,6 +42,18 @@ void fillAccountReportsDemo(Server& server)
     for (const auto& row : owing.front().rows())
         server.run(QStringLiteral("Insert Into Billing..tbVelkBarangay (Barangay, Zone, CollectorID, ZipCode) Values (?, ?, ?, '')"),
                    {row[0], db::Value(QStringLiteral("Z9-%1").arg(++zone, 2, 10, QLatin1Char('0'))), collector.front().rows().front()[0]});
+
+    // The office's five collectors (the collection reports' columns) are its active cash
+    // collectors, whose names the receipts carry: names of their own would match no receipt and
+    // leave every receipt under "Others". The inactive one's receipts stay under "Others".
+    const auto names = server.run(
+        QStringLiteral("Select top 5 CollectorName From Billing..tbCashCollector Where Status = 'Y' Order By CollectorID"), {});
+    std::vector<db::Value> five(5, db::Value(QString()));
+    for (size_t i = 0; i < names.front().rows().size() && i < five.size(); ++i)
+        five[i] = names.front().rows()[i][0];
+    server.run(QStringLiteral("Update Billing..tbVelkCollectors Set Firstcollector = ?, SecondCollector = ?, ThirdCollector = ?, "
+                              "FourthCollector = ?, FifthCollector = ?"),
+               five);
 }
 
 } // namespace server

@@ -47,6 +47,7 @@ QString companyLinesPerAdmission(const QString& begin, const QString& end, const
                "      FROM Billing..vwVelkCompanyStatementLines "
                "      WHERE ('%5' = '' OR AccountNum = '%5') AND ('%6' = '' OR Class = '%6') "
                "        AND ('%4' <> '1' OR TransDate < dateadd(day, 1, convert(datetime, '%2', 101))) "
+               "        AND DcrDate IS NOT NULL "
                "      GROUP BY Company, AccountNum, IDNum "
                "      HAVING sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) <> 0) A "
                "WHERE A.AgingDate >= convert(datetime, '%1', 101) AND A.AgingDate < dateadd(day, 1, convert(datetime, '%2', 101))")

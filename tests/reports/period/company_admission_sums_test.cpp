@@ -96,7 +96,7 @@ TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
             "Select CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, sum(%1) AS Balance, %2 "
             "From Billing..vwVelkCompanyStatementLines "
             "Where ('%3' = '' Or AccountNum = '%3') And ('%4' = '' Or Class = '%4') "
-            "And ('%5' <> '1' Or TransDate < dateadd(day, 1, %6)) "
+            "And ('%5' <> '1' Or TransDate < dateadd(day, 1, %6)) And DcrDate Is Not Null "
             "Group By Company, AccountNum, IDNum "
             "Having sum(%1) <> 0 And max(AgingDate) < dateadd(day, 1, %6)")
                                   .arg(amount, buckets.join(QStringLiteral(", ")), c.company, c.classCode, c.cutOff, endDay);

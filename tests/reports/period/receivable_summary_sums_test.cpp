@@ -41,7 +41,8 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
         {QStringLiteral("01/01/1990"), QStringLiteral("12/31/2030"), cls, {}, 1},
         {QStringLiteral("01/01/1990"), QStringLiteral("12/31/2030"), {}, QStringLiteral("PERSONAL"), 1},
     };
-    // The two layouts' figures of an admission, as its receivable lines add them up.
+    // The two layouts' figures of an admission, as its receivable lines add them up (a split
+// admission's: per company, by its share).
     const QString sums[] = {
         QStringLiteral("sum(CASE WHEN Side = 'H' THEN HospitalCharge ELSE 0 END), sum(CASE WHEN Side = 'H' THEN Credit ELSE 0 END), "
                        "sum(CASE WHEN Side = 'H' THEN PHIC ELSE 0 END), sum(HospitalAmount)"),
@@ -51,9 +52,24 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
     for (const Case& c : cases)
         for (int f = 0; f < 2; ++f) {
             SCOPED_TRACE(QStringLiteral("%1 %2-%3 class '%4' company '%5'").arg(files[f], c.start, c.end, c.cls, c.company).toStdString());
+            // The lines under the admission's account, and a split admission's shares under each
+            // company that pays one (taken away from the admission's own account).
             const db::Recordset expected = db.connection().open(
                 QStringLiteral("SELECT BusinessClass, AccountName, AccountNum, IDNum, max(PatientName), max(DcrDate), %1 "
-                               "FROM Billing..vwVelkReceivableLines "
+                               "FROM (SELECT BusinessClass, AccountName, AccountNum, IDNum, PatientName, DcrDate, ClassCode, Personal, Side, "
+                               "             HospitalCharge, Credit, PHIC, HospitalAmount, FeeAmount, SignedAmount "
+                               "      FROM Billing..vwVelkReceivableLines "
+                               "      UNION ALL "
+                               "      SELECT CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE isnull(B.BusinessClass, "
+                               "                  CASE WHEN isnull(C.Class, '') = '' THEN 'NO BUSINESS CLASS' ELSE C.Class END) END, "
+                               "             CASE WHEN C.AccountNum IS NULL THEN 'PERSONAL' ELSE C.Company END, H.AccountNum, H.IDNum, "
+                               "             A.PatientName, A.DcrDate, CASE WHEN C.AccountNum IS NULL THEN '' ELSE isnull(C.Class, '') END, "
+                               "             CASE WHEN C.AccountNum IS NULL THEN 1 ELSE 0 END, 'H', H.HospitalAmount, 0, 0, H.HospitalAmount, "
+                               "             H.FeeAmount, H.SignedAmount "
+                               "      FROM Billing..vwVelkCompanyShares H "
+                               "      JOIN Billing..vwVelkReceivableAccounts A ON A.IDNum = H.IDNum "
+                               "      LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = H.AccountNum "
+                               "      LEFT JOIN Build_File..tbCoBusinessClass B ON B.Code = C.Class) L "
                                "WHERE DcrDate >= convert(datetime, '%3', 101) AND DcrDate < dateadd(day, 1, convert(datetime, '%4', 101)) "
                                "AND (%7 <> 0 OR AccountNum = '%6') AND ('%5' = '' OR ClassCode = '%5') "
                                "AND ('%6' <> 'PERSONAL' OR Personal = 1) "

@@ -399,7 +399,14 @@ TEST_F(ReportPeriodTest, TheSummaryOfACompanyComesToWhatItsLinesAddUpTo)
         "Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
         "Where V.DcrDate is not null Group By V.AccountNum Order By count(*) desc, V.AccountNum"));
     ASSERT_FALSE(company.isEmpty());
-    const Owed owed = owedBy(QStringLiteral("V.AccountNum = '%1'").arg(company));
+    // What the company is owed on the admissions discharged: a split admission's by its share,
+    // as the company lines read it.
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select count(*), sum(B) From (Select IDNum, sum(SignedAmount) AS B From Billing..vwVelkCompanyStatementLines "
+        "Where AccountNum = '%1' And DcrDate Is Not Null Group By IDNum Having sum(SignedAmount) <> 0) A").arg(company));
+    Owed owed;
+    owed.accounts = rs.field(0).toInt();
+    owed.total = report::formatValue(db::Value(rs.field(1).toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)"));
     ASSERT_GT(owed.accounts, 0);
     Seen seen;
     whileDialog("mnuAccountsReceivableSummary", [&](frmReportPeriod& f) {
@@ -416,7 +423,7 @@ TEST_F(ReportPeriodTest, TheSummaryOfACompanyComesToWhatItsLinesAddUpTo)
     EXPECT_EQ(seen.values, QStringList({"01/01/2000", "12/31/2030", "12 rIZAL STREET, quezon-city", "", company, "0"}));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("Grand total:"))) << seen.text.toStdString();
     EXPECT_TRUE(seen.text.contains(owed.total)) << owed.total.toStdString() << "\n" << seen.text.toStdString();
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 account").arg(owed.accounts))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 admission").arg(owed.accounts))) << seen.text.toStdString();
 }
 
 // "Personal Accounts 5,000 and Up" with 12,500.00: only the personal accounts that owe 12,500

@@ -1,0 +1,337 @@
+// Two reports that print one figure print it alike, and every printed total is the sum of the
+// lines printed above it. One small hospital holds what set reports apart before: an admission
+// split between two companies, a receipt not yet allocated (and one partly allocated), a patient
+// still in the house, an account taken over with a beginning balance, unpaid bills whose interest
+// has a third decimal, and a doctor with two lines in the bank's copy.
+#include "../../app/report_fixture.h"
+#include "platform/report/report.h"
+#include "support/fake_connection.h"
+#include <map>
+#include <optional>
+
+namespace {
+
+using Figures = std::vector<std::string>;
+
+// A printed amount ("1,234.50", "(20.00)") as an exact amount; nothing when the text is none.
+std::optional<db::Currency> printedAmount(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        negative = true;
+        text = text.mid(1, text.size() - 2);
+    }
+    text.remove(QLatin1Char(','));
+    const auto v = db::Currency::parse(text);
+    if (!v)
+        return std::nullopt;
+    return negative ? -*v : *v;
+}
+
+// Every total of the main report (its groups' footers and the report footer) against the sum of
+// the detail lines printed under it, column by column, as a reader adds them up.
+QStringList totalsThatDoNotAddUp(const report::Document& d)
+{
+    QStringList faults;
+    std::map<int, std::map<int, db::Currency>> open; // group level (-1 the report) -> column -> sum
+    open[-1];
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const auto& row : d.pages[size_t(p)].rows) {
+            if (row.run != 0 || row.continued)
+                continue;
+            if (row.band == report::BandKind::GroupHeader) {
+                for (auto it = open.begin(); it != open.end();)
+                    it = it->first >= row.group ? open.erase(it) : std::next(it);
+                open[row.group];
+                continue;
+            }
+            if (row.detail) {
+                for (const auto& c : row.cells)
+                    if (c.column >= 0)
+                        if (const auto v = printedAmount(d.cellText(c, p)))
+                            for (auto& [level, sums] : open)
+                                sums[c.column] += *v;
+                continue;
+            }
+            const bool footer = row.band == report::BandKind::GroupFooter || row.band == report::BandKind::ReportFooter;
+            if (!footer)
+                continue;
+            const int level = row.band == report::BandKind::ReportFooter ? -1 : row.group;
+            for (const auto& c : row.cells) {
+                if (!c.aggregate || c.column < 0 || !c.value.isNumber())
+                    continue;
+                const auto printed = printedAmount(d.cellText(c, p));
+                const db::Currency lines = open[level][c.column];
+                if (printed && *printed != lines)
+                    faults << QStringLiteral("page %1, \"%2\": %3 printed under lines that add to %4")
+                                  .arg(p + 1)
+                                  .arg(d.columns[size_t(c.column)].heading, d.cellText(c, p), lines.twoDecimals());
+            }
+        }
+    return faults;
+}
+
+// The detail lines as "first column|column" texts of the two named columns (by heading).
+Figures lines(const report::Document& d, const QString& key, const QString& figure)
+{
+    int k = -1, f = -1;
+    for (size_t i = 0; i < d.columns.size(); ++i) {
+        if (d.columns[i].heading == key)
+            k = int(i);
+        if (d.columns[i].heading == figure)
+            f = int(i);
+    }
+    EXPECT_GE(k, 0) << key.toStdString();
+    EXPECT_GE(f, 0) << figure.toStdString();
+    Figures out;
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const auto& row : d.pages[size_t(p)].rows) {
+            if (!row.detail || row.run != 0)
+                continue;
+            QString a, b;
+            for (const auto& c : row.cells) {
+                if (c.column == k)
+                    a = d.cellText(c, p).trimmed();
+                if (c.column == f)
+                    b = d.cellText(c, p).trimmed();
+            }
+            out.push_back((a + QLatin1Char('|') + b).toStdString());
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The report footer's printed figure in the column of that heading.
+QString footerFigure(const report::Document& d, const QString& heading)
+{
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const auto& row : d.pages[size_t(p)].rows)
+            if (row.band == report::BandKind::ReportFooter && row.run == 0)
+                for (const auto& c : row.cells)
+                    if (c.column >= 0 && d.columns[size_t(c.column)].heading == heading && c.aggregate)
+                        return d.cellText(c, p).trimmed();
+    return QStringLiteral("<none>");
+}
+
+class ReportAgreementTest : public testsupport::DbTest {
+protected:
+    ReportAgreementTest() : DbTest(testsupport::DemoDatabase::Data::SchemaOnly)
+    {
+        exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('LB', 'LABORATORY', 'D', 1)");
+        exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('CP', 'COMPANY PAYMENT', 'C', -1)");
+        exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) "
+             "Values ('BF', 'BEGINNING BALANCE - HOSPITAL BILL', 'D', 1)");
+        exec("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('HM', 'HMO')");
+        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C1', 'ALPHA CORP', 'HM')");
+        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C2', 'BETA INC', 'HM')");
+        for (const char* p : {"'H1', 'ABAD', 'ANA', 'B'", "'H2', 'BACA', 'BEN', 'C'", "'H3', 'CRUZ', 'CARLO', 'D'"})
+            exec(QStringLiteral("Insert Into Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) Values (%1)").arg(QLatin1String(p)));
+        // 901: ALPHA CORP's admission, BETA INC paying 400.00 of it; 1,000.00 charged, 200.00 paid
+        // by ALPHA CORP's receipt 700002 (which keeps 100.00 unallocated).
+        admission("901", "H1", "C1", "2026-03-01 08:00:00", "'2026-03-05 10:00:00'");
+        exec("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Amount1, HospBill1, ProfFee1) "
+             "Values ('901', 'C1', 'C2', 400, 400, 0)");
+        line("901", "H1", "LB", "D", "1000", "C1", "2026-03-02 09:00:00");
+        line("901", "H1", "CP", "C", "200", "C1", "2026-03-12 11:00:00", "700002");
+        // 902: still in the house, no discharge.
+        admission("902", "H2", "C1", "2026-03-10 08:00:00", "NULL");
+        line("902", "H2", "LB", "D", "250", "C1", "2026-03-11 09:00:00");
+        // 903: a personal account taken over with a beginning balance, charged again since.
+        admission("903", "H3", "H3", "2026-03-12 08:00:00", "'2026-03-12 16:00:00'");
+        line("903", "H3", "BF", "D", "700", "H3", "2026-03-12 09:00:00");
+        line("903", "H3", "LB", "D", "150", "H3", "2026-03-12 10:00:00");
+        // The receipts of 03/12: one not allocated at all, one partly, one cancelled.
+        exec("Insert Into Billing..tbCashCollector (CollectorID, CollectorName, ShortName, Status) Values ('K1', 'DELA CRUZ JUAN', 'JUAN', 'Y')");
+        receipt("700001", "500", "K1", "");
+        receipt("700002", "300", "", "");
+        receipt("700003", "999", "K1", "C");
+    }
+    void exec(const QString& sql) { db.connection().execute(sql); }
+    void exec(const char* sql) { exec(QString::fromLatin1(sql)); }
+    void admission(const char* id, const char* hosp, const char* account, const char* admitted, const char* discharged)
+    {
+        exec(QStringLiteral("Insert Into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AdmDate, DcrDate) Values ('%1', '%2', '%3', '%4', %5)")
+                 .arg(QLatin1String(id), QLatin1String(hosp), QLatin1String(account), QLatin1String(admitted), QLatin1String(discharged)));
+        exec(QStringLiteral("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AccountNum, AdmDate, DcrDate) Values ('%1', '%2', '%3', '%4', %5)")
+                 .arg(QLatin1String(id), QLatin1String(hosp), QLatin1String(account), QLatin1String(admitted), QLatin1String(discharged)));
+    }
+    void line(const char* id, const char* hosp, const char* code, const char* side, const char* amount, const char* account,
+              const char* at, const char* ref = "")
+    {
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Amount, AccountNum, "
+                            "TransDate, RefNum) Values ('I', '%1', '%2', '%3', '%4', %5, '%6', '%7', '%8')")
+                 .arg(QLatin1String(id), QLatin1String(hosp), QLatin1String(code), QLatin1String(side), QLatin1String(amount),
+                      QLatin1String(account), QLatin1String(at), QLatin1String(ref)));
+    }
+    void receipt(const char* ref, const char* amount, const char* collector, const char* status)
+    {
+        exec(QStringLiteral("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CollectorID, Status) "
+                            "Values ('%1', '2026-03-12 08:30:00', %2, 'C1', %3, '%4')")
+                 .arg(QLatin1String(ref), QLatin1String(amount),
+                      *collector ? QStringLiteral("'%1'").arg(QLatin1String(collector)) : QStringLiteral("NULL"), QLatin1String(status)));
+    }
+
+    std::shared_ptr<const report::Document> render(const QString& file, const std::vector<db::Value>& values)
+    {
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + file);
+        r->relocateTables();
+        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("Address"));
+        r->setParameters(values);
+        r->setConnection(&db.connection());
+        reports.push_back(std::move(r));
+        return reports.back()->document();
+    }
+    static std::vector<db::Value> texts(std::initializer_list<const char*> values)
+    {
+        std::vector<db::Value> out;
+        for (const char* v : values)
+            out.emplace_back(QString::fromLatin1(v));
+        return out;
+    }
+    std::vector<std::unique_ptr<report::Report>> reports;
+};
+
+// Pairs of files that print one figure, each pair rendered on the fixture; each file's totals
+// are the sums of its printed lines.
+TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
+{
+    const auto summary = [&] {
+        std::vector<db::Value> v = texts({"03/01/2026", "03/31/2026", "ADDR", "", ""});
+        v.emplace_back(std::int16_t(1));
+        return render(QStringLiteral("AccountsReceivable.rpt"), v);
+    };
+    const auto summaryPF = [&] {
+        std::vector<db::Value> v = texts({"03/01/2026", "03/31/2026", "ADDR", "", ""});
+        v.emplace_back(std::int16_t(1));
+        return render(QStringLiteral("AccountsReceivable_WithPF.rpt"), v);
+    };
+    const auto aging = [&](const char* file) {
+        return render(QLatin1String(file), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", "0", "0", "0"}));
+    };
+    struct Pair {
+        const char* what;
+        std::function<std::shared_ptr<const report::Document>()> left, right;
+        std::function<Figures(const report::Document&)> leftFigures, rightFigures;
+        Figures want;
+    };
+    const auto byAdmission = [](const char* balance) {
+        return [balance](const report::Document& d) { return lines(d, QStringLiteral("Adm. #"), QLatin1String(balance)); };
+    };
+    const auto footer = [](const char* heading) {
+        return [heading](const report::Document& d) { return Figures{footerFigure(d, QLatin1String(heading)).toStdString()}; };
+    };
+    const Pair pairs[] = {
+        // The split admission under each company by its share; the in-house patient in neither.
+        {"receivables summary and detail aging", summary, [&] { return aging("Aging_Ver2.rpt"); }, byAdmission("Balance"),
+         byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
+        {"receivables summary with fees and aging with fees", summaryPF, [&] { return aging("Aging_PF_Ver2.rpt"); },
+         byAdmission("Total Balance"), byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
+        {"receivables summary and aging summary", summary, [&] { return aging("AgingSummary_Ver2.rpt"); }, footer("Balance"),
+         footer("Balance"), {"1,650.00"}},
+        // The day's collections are its receipts, allocated or not.
+        {"daily collection and payment summary", [&] { return render(QStringLiteral("DailyCollection.rpt"), texts({"03/12/2026", "ADDR"})); },
+         [&] { return render(QStringLiteral("PaymentSummaryReport.rpt"), texts({"03/12/2026", "ADDR"})); }, footer("Total"),
+         footer("Amount"), {"800.00"}},
+        {"daily collection and the breakdown by collector",
+         [&] { return render(QStringLiteral("DailyCollection.rpt"), texts({"03/12/2026", "ADDR"})); },
+         [&] {
+             return render(QStringLiteral("BreakdownOfDailyCollection.rpt"),
+                           texts({"03/12/2026", "ADDR", "DELA CRUZ JUAN", "", "", "", ""}));
+         },
+         footer("Total"), footer("Total"), {"800.00"}},
+        // A beginning balance is no charge of the day, in the summary or the lines.
+        {"daily income summary and its lines",
+         [&] { return render(QStringLiteral("DailyRevenueChargesSummary.rpt"), texts({"03/01/2026", "ALL", "A", "03/31/2026", "N"})); },
+         [&] { return render(QStringLiteral("DailyRevenueCharges.rpt"), texts({"03/01/2026", "ALL", "A", "03/31/2026", "N"})); },
+         footer("Net"), footer("Net"), {"1,400.00"}},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const auto left = p.left();
+        const auto right = p.right();
+        EXPECT_EQ(p.leftFigures(*left), p.want);
+        EXPECT_EQ(p.rightFigures(*right), p.want);
+        EXPECT_EQ(totalsThatDoNotAddUp(*left).join(u'\n').toStdString(), "");
+        EXPECT_EQ(totalsThatDoNotAddUp(*right).join(u'\n').toStdString(), "");
+    }
+}
+
+// The named collector's receipt stands in the collector's column in both collection reports; the
+// receipt no collector took under "Others".
+TEST_F(ReportAgreementTest, ACollectorsReceiptsStandInTheCollectorsColumn)
+{
+    const auto breakdown =
+        render(QStringLiteral("BreakdownOfDailyCollection.rpt"), texts({"03/12/2026", "ADDR", "DELA CRUZ JUAN", "", "", "", ""}));
+    const auto performance = render(QStringLiteral("PerformanceCollection.rpt"),
+                                    texts({"03/01/2026", "03/31/2026", "ADDR", "DELA CRUZ JUAN", "", "", "", ""}));
+    for (const auto& d : {breakdown, performance}) {
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Collector 1")).toStdString(), "500.00");
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Others")).toStdString(), "300.00");
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+}
+
+// The interest printed on each unpaid bill is what the totals add: three bills of 100.30 at 2 %
+// print 2.01 each, and 6.03 beneath them (6.018 unrounded).
+TEST_F(ReportAgreementTest, UnpaidBillsTotalTheInterestTheyPrint)
+{
+    const QString connection = db.connection().open(QStringLiteral("Select Billing.dbo.fnVelkConnectionID()")).rows().front()[0].text();
+    for (const char* id : {"911", "912", "913"})
+        exec(QStringLiteral("Insert Into Billing..tbVelkRepUnpaidBills (ConnectionID, IDNum, PatientType, HospNum, PatientName, AdmDate, "
+                            "DcrDate, AccountNum, AccountName, ClassCode, HospitalBill, Credits, DoctorsFees, Balance) "
+                            "Values ('%1', '%2', 'I', 'H1', 'ABAD, ANA B', '2026-03-01', '2026-03-05', 'C1', 'ALPHA CORP', 'HM', "
+                            "100.30, 0, 0, 100.30)")
+                 .arg(connection, QLatin1String(id)));
+    std::vector<db::Value> values = texts({"ADDR", "HEAD", "ALPHA CORP", "TITLE", "ADDRESS"});
+    values.emplace_back(0.02);
+    values.emplace_back(QStringLiteral("USER"));
+    for (const char* file : {"UnpaidBills.rpt", "UnpaidBills_SortedByPxName.rpt", "UnpaidBills_NoNegativeAmounts.rpt",
+                             "UnpaidBills_NoNegativeAmountsSortedByPxName.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto d = render(QLatin1String(file), values);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Interest")).toStdString(), "6.03");
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Total Due")).toStdString(), "306.93");
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+}
+
+// The bank's copy lists a doctor once per document: two lines of one doctor are one doctor.
+TEST(ReportCounts, TheBankCopyCountsDoctorsNotLines)
+{
+    testsupport::FakeConnection c;
+    c.answer(QStringLiteral("sp_Bill_DoctorsFeeReport"),
+             db::Recordset({"ItemID", "DoctorName", "BankAccount", "Amount", "WTax", "NetAmount"},
+                           {{db::Value("1020"), db::Value("DR. ONE"), db::Value("111"), db::Value(1000.0), db::Value(100.0), db::Value(900.0)},
+                            {db::Value("1020"), db::Value("DR. ONE"), db::Value("111"), db::Value(500.0), db::Value(50.0), db::Value(450.0)},
+                            {db::Value("1030"), db::Value("DR. TWO"), db::Value("222"), db::Value(200.0), db::Value(20.0), db::Value(180.0)}}));
+    auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/rptDoctorsReportMBTC.rpt"));
+    r->setParameters({db::Value(QStringLiteral("03/01/2026")), db::Value(QStringLiteral("03/31/2026")), db::Value(QStringLiteral("I"))});
+    r->setConnection(&c);
+    EXPECT_TRUE(r->document()->pageText(0).contains(QStringLiteral("Total, 2 doctors:"))) << r->document()->pageText(0).toStdString();
+}
+
+// The demo's office collectors are the cash collectors whose names its receipts carry: the
+// receipts split among them rather than all under "Others".
+TEST(DemoCollectors, TheOfficesCollectorsTakeTheDemosReceipts)
+{
+    testsupport::DemoDatabase db;
+    const db::Recordset five = db.connection().open(QStringLiteral("Billing..sp_Velk_GetCollectors"));
+    ASSERT_EQ(five.rows().size(), 1u);
+    QStringList named;
+    for (const auto& name : five.rows().front())
+        if (!name.text().trimmed().isEmpty()) {
+            named << QStringLiteral("'%1'").arg(name.text().trimmed());
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbCashCollector"), QStringLiteral("CollectorName = '%1'").arg(name.text().trimmed())), 1)
+                << name.text().toStdString();
+        }
+    ASSERT_GE(named.size(), 3);
+    EXPECT_GT(db.count(QStringLiteral("Billing..tbCashORMaster"),
+                       QStringLiteral("CollectorID In (Select CollectorID From Billing..tbCashCollector Where CollectorName In (%1))")
+                           .arg(named.join(QStringLiteral(", ")))),
+              db.count(QStringLiteral("Billing..tbCashORMaster")) / 2);
+}
+
+} // namespace
