@@ -76,7 +76,8 @@ bool frmSelectQuarter::isYear(const QString& text)
     for (QChar c : year)
         if (!c.isDigit())
             return false;
-    return true;
+    // "0000" is four digits and no year the office's lines can fall in.
+    return year.toInt() >= 1900;
 }
 
 void frmSelectQuarter::formLoad()

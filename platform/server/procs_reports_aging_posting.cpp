@@ -67,7 +67,8 @@ void loadPostedSummary(ProcCall& call)
 // Billing..VELK_SavePostedSummaryLog '<report date>', '<company>', '<send date>', total,
 // '<employee>', current, 31-60, 61-90, 91-120, over 120: the row of that day and company
 // replaced (the call's savepoint makes the delete and the insert one step), stamped with the
-// server's clock. A posting names a company and a day; without either it is refused.
+// server's clock. A posting names a known company, a day, the day it was sent and who posted it,
+// and its total is its buckets' sum: a log that says otherwise is refused and nothing is written.
 void savePostedSummary(ProcCall& call)
 {
     static constexpr const char* kName = "VELK_SavePostedSummaryLog";
@@ -77,10 +78,26 @@ void savePostedSummary(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the company is needed.").arg(QLatin1String(kName)));
     if (day.isNull())
         throw db::Error(QStringLiteral("%1: the report date is needed.").arg(QLatin1String(kName)));
-    std::vector<db::Value> values{day, db::Value(company), dateArgument(call, 2, kName), numberArgument(call, 3, kName, true),
-                                  db::Value(call.trimmed(4))};
-    for (size_t i = 5; i < 10; ++i)
+    auto refuse = [](const QString& why) { throw db::Error(QStringLiteral("%1: %2").arg(QLatin1String(kName), why)); };
+    if (call.ctx.scalar(QStringLiteral("Select AccountNum From Build_File..tbCoCompany Where AccountNum = ?"), {company}).isNull())
+        refuse(QStringLiteral("\"%1\" is no company.").arg(company));
+    const db::Value sent = dateArgument(call, 2, kName);
+    if (sent.isNull())
+        refuse(QStringLiteral("the send date is needed."));
+    const QString user = call.trimmed(4);
+    if (user.isEmpty())
+        refuse(QStringLiteral("the user is needed."));
+    const db::Value total = numberArgument(call, 3, kName, true);
+    std::vector<db::Value> values{day, db::Value(company), sent, total, db::Value(user)};
+    db::Currency buckets{};
+    for (size_t i = 5; i < 10; ++i) {
         values.push_back(numberArgument(call, i, kName, true));
+        if (!values.back().isNull())
+            buckets += values.back().toCurrency();
+    }
+    if (total.isNull() || total.toCurrency() != buckets)
+        refuse(QStringLiteral("the total %1 is not the sum of its buckets, %2.")
+                   .arg(total.isNull() ? QStringLiteral("(none)") : total.toCurrency().twoDecimals(), buckets.twoDecimals()));
     values.emplace_back(call.ctx.now());
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkPostedSummaryLog Where ReportDate = ? And AccountNum = ?"), {day, company});
     call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkPostedSummaryLog (ReportDate, AccountNum, SendDate, TotalAmount, UserID, "

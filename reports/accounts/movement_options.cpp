@@ -61,7 +61,7 @@ QString movementField(const char* name) { return ModCompany::CleanUpper(ModVELK:
 
 frmMovementOptions::frmMovementOptions() : ReportDialog(QStringLiteral("frmMovementOptions"), movementOptionsFrame())
 {
-    setWindowTitle(QStringLiteral("Movement Options"));
+    setWindowTitle(QStringLiteral("Receivable Movement Options"));
     auto* page = new QVBoxLayout(this);
     Label9 = movementControl(new QLabel(QStringLiteral("Specify the beginning and ending discharge dates. You can also fill-out the text "
                                                        "boxes or tag the check boxes shown on the screen to narrow down your "

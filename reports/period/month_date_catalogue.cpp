@@ -1,4 +1,5 @@
 #include "reports/period/month_date_catalogue.h"
+#include "platform/db/quote.h"
 
 namespace period {
 
@@ -56,7 +57,9 @@ DayReport monthReport(const MonthChoices& c)
         r.values = {c.userCode, last, db::Value(cutOff), db::Value(pf), c.hospitalName, c.address};
         r.caption = QStringLiteral("Year-End Comparative Report");
     } else if (t == QLatin1String("FISCAL AGING REPORT - BREAKDOWN")) {
-        r.procedure = QStringLiteral("Billing..VELK_GenerateARSummaryReport '%1', '%2', %3").arg(last, c.userCode).arg(cutOff);
+        // The user's code is text the statement carries: quoted, so that an apostrophe in it
+        // is the code's own and not the end of the value.
+        r.procedure = QStringLiteral("Billing..VELK_GenerateARSummaryReport '%1', %2, %3").arg(last, db::quoted(c.userCode)).arg(cutOff);
         r.file = QStringLiteral("ARSummaryReport.rpt");
         r.values = {c.userCode, last, QString(), db::Value(cutOff), c.hospitalName, c.address};
         r.subreport = QStringLiteral("Breakdown");

@@ -72,7 +72,12 @@ std::optional<db::Currency> readAmount(const QString& input)
     }
     if (!any)
         return std::nullopt;
-    return db::Currency::parse(s.left(n));
+    // The least balance of the accounts listed: below nought it would list the overpaid
+    // accounts with the owing ones.
+    const std::optional<db::Currency> amount = db::Currency::parse(s.left(n));
+    if (amount && *amount < db::Currency())
+        return std::nullopt;
+    return amount;
 }
 
 bool titleReadsAmount(const QString& reportType)

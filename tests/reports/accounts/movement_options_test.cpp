@@ -258,7 +258,7 @@ TEST_F(MovementOptionsTest, FromTheMenuThePickedAccountPrintsAndTheDialogStays)
     whileDialog<accounts::frmMovementOptions>(QStringLiteral("mnuReceivableMovement"), QStringLiteral("frmMovementOptions"),
                                               [&](accounts::frmMovementOptions& d) {
         activate(&d);
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Movement Options"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Receivable Movement Options"));
         // Last month, as designed.
         EXPECT_EQ(in<QLineEdit>(d, "DTPicker1")->text(), QStringLiteral("11/01/2026"));
         EXPECT_EQ(in<QLineEdit>(d, "DTPicker2")->text(), QStringLiteral("11/30/2026"));
