@@ -856,7 +856,11 @@ public:
         for (const auto& b : m_def.bands)
             if (b.kind == BandKind::PageHeader && visible(m_main, b, ctx))
                 for (const auto& row : b.rows)
-                    place(m_main, row, ctx, b.kind);
+                    // A page that a subreport of the report's end goes on to holds none of the
+                    // main report's lines: its column headings would stand over the
+                    // subreport's figures.
+                    if (!(m_closingSub && row.kind == RowDef::Kind::Headings))
+                        place(m_main, row, ctx, b.kind);
         m_bodyEmpty = true;
     }
 
@@ -967,9 +971,12 @@ public:
                 Ctx sc{n > 0 ? 0 : -1, 0, n};
                 m_run = ++m_runs;
                 Report* outer = m_sub;
+                const bool closing = m_closingSub;
                 m_sub = nullptr; // its own headers are not printed yet
+                m_closingSub = closing || (&r == &m_main && b.kind == BandKind::ReportFooter);
                 body(sub, sc, false);
                 m_sub = outer;
+                m_closingSub = closing;
                 continue;
             }
             // A subreport's page header prints once, where it stands: part of the body.
@@ -1196,6 +1203,7 @@ private:
     Flow m_mainFlow;
     int m_held = 0;          // the lines a step asked for, the last of them held back
     Report* m_sub = nullptr; // the subreport whose lines are being laid out, once its headers are
+    bool m_closingSub = false; // a subreport of the main report's footer is being laid out
     mutable std::unordered_map<std::pair<const Report*, const Piece*>, std::pair<int, int>, PairHash> m_columnCache;
     struct Running {
         int by = -1; // the column whose change starts the sum again; -1 none

@@ -229,6 +229,21 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
          byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
         {"receivables summary with fees and aging with fees", summaryPF, [&] { return aging("Aging_PF_Ver2.rpt"); },
          byAdmission("Total Balance"), byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
+        {"receivables detail and detail aging",
+         [&] {
+             std::vector<db::Value> v = texts({"03/01/2026", "03/31/2026", "", "ADDR"});
+             v.emplace_back(std::int16_t(3));
+             return render(QStringLiteral("AccountsReceivableDetail.rpt"), v);
+         },
+         [&] { return aging("Aging_Ver2.rpt"); }, byAdmission("Balance"), byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
+        {"receivables detail with fees and aging with fees",
+         [&] {
+             std::vector<db::Value> v = texts({"03/01/2026", "03/31/2026", "", "ADDR"});
+             v.emplace_back(std::int16_t(3));
+             return render(QStringLiteral("AccountsReceivableDetail_WithPF.rpt"), v);
+         },
+         [&] { return aging("Aging_PF_Ver2.rpt"); }, byAdmission("Total Balance"), byAdmission("Balance"),
+         {"901|400.00", "901|400.00", "903|850.00"}},
         {"receivables summary and aging summary", summary, [&] { return aging("AgingSummary_Ver2.rpt"); }, footer("Balance"),
          footer("Balance"), {"1,650.00"}},
         // The day's collections are its receipts, allocated or not.
