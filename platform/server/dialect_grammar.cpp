@@ -7,6 +7,7 @@
 #include "platform/server/functions.h"
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,7 @@ struct Expr {
     bool collate = false; // COLLATE NOCASE after it
     bool distinct = false; // count(DISTINCT x)
     bool caseOperand = false, caseElse = false;
+    bool coded = false; // tsql_add, tsql_sub, tsql_chain: the last argument is the result's type
 
     bool leaf(TokKind kind) const { return k == K::Leaf && node.is(kind); }
 };
@@ -1152,6 +1154,8 @@ struct Grammar {
         TypeClass cls = TypeClass::None;
         int length = -1; // Text: the declared length, -1 when not shown
         int scale = -1;
+        int precision = -1; // a decimal's
+        int bytes = 4;      // Int: 1 tinyint, 2 smallint, 4 int, 8 bigint
         bool textish() const { return cls == TypeClass::None || cls == TypeClass::Text; }
         bool numeric() const { return cls == TypeClass::Int || cls == TypeClass::Float || cls == TypeClass::Money || cls == TypeClass::Bit; }
         bool decimal() const { return cls == TypeClass::Float && scale != -1; }
@@ -1165,6 +1169,10 @@ struct Grammar {
         const bool exact = l.startsWith(u"decimal") || l.startsWith(u"numeric");
         if (r.cls == TypeClass::Float)
             r.scale = exact ? 0 : -1;
+        if (exact)
+            r.precision = 18;
+        if (r.cls == TypeClass::Int)
+            r.bytes = l.startsWith(u"tinyint") ? 1 : l.startsWith(u"smallint") ? 2 : l.startsWith(u"bigint") ? 8 : 4;
         const qsizetype open = l.indexOf(u'(');
         if (open >= 0) {
             const QStringList parts = l.mid(open + 1).section(u')', 0, 0).split(u',');
@@ -1172,40 +1180,188 @@ struct Grammar {
             const int first = parts.value(0).trimmed().toInt(&ok);
             if (r.cls == TypeClass::Text && ok)
                 r.length = first;
+            if (exact && ok)
+                r.precision = std::clamp(first, 1, tsql::kMaxScale);
             if (exact && parts.size() > 1)
-                r.scale = parts[1].trimmed().toInt();
+                r.scale = std::clamp(parts[1].trimmed().toInt(), 0, r.precision);
         }
         return r;
     }
 
+    static SqlType decimalType(int precision, int scale)
+    {
+        SqlType r;
+        r.cls = TypeClass::Float;
+        r.precision = precision;
+        r.scale = scale;
+        return r;
+    }
+
+    // A number written in the statement: an integer that fits an int is an int, a longer one a
+    // decimal of its digits, one with a point a decimal of its digits and decimals (0.50 is
+    // decimal(2,2), 12.50 decimal(4,2)), one with an exponent a float. The shape tells these
+    // apart (shapeOf), so one translation serves every text of a shape.
+    static SqlType literalType(const QString& n)
+    {
+        SqlType t;
+        if (n.contains(u'e') || n.contains(u'E')) {
+            t.cls = TypeClass::Float;
+            return t;
+        }
+        const qsizetype dot = n.indexOf(u'.');
+        const QStringView whole = QStringView(n).left(dot < 0 ? n.size() : dot);
+        qsizetype first = 0;
+        while (first < whole.size() && whole[first] == u'0')
+            ++first;
+        const int digits = static_cast<int>(whole.size() - first);
+        if (dot >= 0) {
+            const int scale = static_cast<int>(n.size() - dot - 1);
+            return decimalType(std::clamp(digits + scale, 1, tsql::kMaxScale), std::min(scale, tsql::kMaxScale));
+        }
+        bool ok = false;
+        const qint64 v = digits <= 10 ? whole.toLongLong(&ok) : 0;
+        if (ok && v <= std::numeric_limits<qint32>::max()) {
+            t.cls = TypeClass::Int;
+            return t;
+        }
+        return decimalType(std::clamp(digits, 1, tsql::kMaxScale), 0);
+    }
+
+    // The server's data type precedence among numbers: float, decimal, money, the integers
+    // (bigint, int, smallint, tinyint), bit.
     static int precedenceRank(const SqlType& t)
     {
         switch (t.cls) {
-        case TypeClass::Float: return t.scale == -1 ? 5 : 3;
-        case TypeClass::Money: return 4;
+        case TypeClass::Float: return t.scale == -1 ? 5 : 4;
+        case TypeClass::Money: return 3;
         case TypeClass::Int: return 2;
         case TypeClass::Bit: return 1;
         default: return 0;
         }
     }
 
-    // The type of `a op b` for two numbers: the operand of higher precedence wins (float,
-    // money, decimal, int, bit); a decimal's scale follows the operator.
+    // A number's precision and scale where it meets a decimal: money is decimal(19,4), an int
+    // decimal(10,0).
+    static std::pair<int, int> asDecimal(const SqlType& t)
+    {
+        switch (t.cls) {
+        case TypeClass::Money: return {19, 4};
+        case TypeClass::Int: return {t.bytes == 1 ? 3 : t.bytes == 2 ? 5 : t.bytes == 8 ? 19 : 10, 0};
+        case TypeClass::Bit: return {1, 0};
+        default: return {t.precision > 0 ? t.precision : 38, t.scale};
+        }
+    }
+
+    // A decimal result wider than 38 digits: 38, and the scale cut to leave room for the
+    // whole part (for `*` and `/` never below 6, unless it was below).
+    static SqlType capped(int precision, int scale, int integral, bool multiplicative)
+    {
+        if (precision <= tsql::kMaxScale)
+            return decimalType(precision, scale);
+        if (!multiplicative)
+            return decimalType(tsql::kMaxScale, std::min(scale, std::max(0, tsql::kMaxScale - integral)));
+        if (integral < 32)
+            return decimalType(tsql::kMaxScale, std::min(scale, tsql::kMaxScale - integral));
+        return decimalType(tsql::kMaxScale, scale < 6 ? scale : 6);
+    }
+
+    // The type of `a op b` for two numbers: the operand of higher precedence wins; two
+    // decimals (or a decimal and a number below it) give the precision and scale the server
+    // documents for the operator.
     static SqlType arithmetic(const SqlType& a, const SqlType& b, QChar op)
     {
         if (!a.numeric() || !b.numeric())
             return {};
-        SqlType r = precedenceRank(a) >= precedenceRank(b) ? a : b;
-        if (r.cls == TypeClass::Bit)
-            r.cls = TypeClass::Int;
-        if (r.decimal()) {
-            const int sa = a.decimal() ? a.scale : 0, sb = b.decimal() ? b.scale : 0;
-            if (sa < 0 || sb < 0 || op == u'/' || op == u'%')
-                r.scale = -2;
-            else
-                r.scale = op == u'*' ? sa + sb : std::max(sa, sb);
+        if (precedenceRank(a) == 5 || precedenceRank(b) == 5) {
+            SqlType r;
+            r.cls = TypeClass::Float;
+            return r;
         }
+        if (a.decimal() || b.decimal()) {
+            if ((a.decimal() && a.scale < 0) || (b.decimal() && b.scale < 0))
+                return decimalType(tsql::kMaxScale, -2);
+            const auto [p1, s1] = asDecimal(a);
+            const auto [p2, s2] = asDecimal(b);
+            if (op == u'*')
+                return capped(p1 + p2 + 1, s1 + s2, p1 + p2 + 1 - s1 - s2, true);
+            if (op == u'/') {
+                const int scale = std::max(6, s1 + p2 + 1);
+                return capped(p1 - s1 + s2 + scale, scale, p1 - s1 + s2, true);
+            }
+            if (op == u'%')
+                return capped(std::min(p1 - s1, p2 - s2) + std::max(s1, s2), std::max(s1, s2), 0, false);
+            const int integral = std::max(p1 - s1, p2 - s2);
+            return capped(std::max(s1, s2) + integral + 1, std::max(s1, s2), integral, false);
+        }
+        SqlType r;
+        if (a.cls == TypeClass::Money || b.cls == TypeClass::Money) {
+            r.cls = TypeClass::Money;
+            return r;
+        }
+        r.cls = TypeClass::Int;
+        const int ba = a.cls == TypeClass::Int ? a.bytes : 0, bb = b.cls == TypeClass::Int ? b.bytes : 0;
+        r.bytes = std::max(ba, bb) > 0 ? std::max(ba, bb) : 4;
         return r;
+    }
+
+    // The type a CASE, a UNION column or COALESCE gives values of two types: the one of higher
+    // precedence (a date over everything, a number over text), two decimals widened to hold
+    // both, two texts the longer.
+    static SqlType unified(const SqlType& a, const SqlType& b)
+    {
+        if (a.cls == TypeClass::None)
+            return b;
+        if (b.cls == TypeClass::None)
+            return a;
+        if (a.cls == TypeClass::Date || b.cls == TypeClass::Date)
+            return a.cls == TypeClass::Date ? a : b;
+        if (a.numeric() && b.numeric()) {
+            if ((a.decimal() || b.decimal()) && precedenceRank(a) < 5 && precedenceRank(b) < 5) {
+                if ((a.decimal() && a.scale < 0) || (b.decimal() && b.scale < 0))
+                    return decimalType(tsql::kMaxScale, -2);
+                const auto [p1, s1] = asDecimal(a);
+                const auto [p2, s2] = asDecimal(b);
+                const int scale = std::max(s1, s2);
+                return capped(scale + std::max(p1 - s1, p2 - s2), scale, std::max(p1 - s1, p2 - s2), false);
+            }
+            if (precedenceRank(a) != precedenceRank(b))
+                return precedenceRank(a) > precedenceRank(b) ? a : b;
+            SqlType r = a;
+            if (a.cls == TypeClass::Int)
+                r.bytes = std::max(a.bytes, b.bytes);
+            return r;
+        }
+        if (a.numeric() || b.numeric())
+            return a.numeric() ? a : b;
+        SqlType r = a;
+        r.length = a.length > 0 && b.length > 0 ? std::max(a.length, b.length) : -1;
+        return r;
+    }
+
+    // The last argument of the server's arithmetic: the result's type (tsql::kIntResult ...).
+    static int resultCode(const SqlType& t)
+    {
+        switch (t.cls) {
+        case TypeClass::Money: return 4;
+        case TypeClass::Int: return t.bytes == 1 ? tsql::kTinyIntResult : t.bytes == 2 ? tsql::kSmallIntResult : t.bytes == 8 ? tsql::kBigIntResult : tsql::kIntResult;
+        case TypeClass::Float: return t.scale >= 0 ? t.scale : tsql::kFloatResult;
+        default: return tsql::kUnknownResult;
+        }
+    }
+
+    static bool exactCode(int code) { return code >= 0 && code <= tsql::kMaxScale; }
+    static bool intCode(int code) { return code > 100 && code < 110; }
+
+    // An operand's scale for the server's arithmetic: -1 where it is no exact number.
+    static int operandScale(const SqlType& t)
+    {
+        switch (t.cls) {
+        case TypeClass::Money: return 4;
+        case TypeClass::Int:
+        case TypeClass::Bit: return 0;
+        case TypeClass::Float: return t.scale >= 0 ? t.scale : -1;
+        default: return -1;
+        }
     }
 
     SqlType typeOf(const Expr& e)
@@ -1217,19 +1373,8 @@ struct Grammar {
                 t.cls = TypeClass::Text;
                 return t;
             }
-            if (e.node.is(TokKind::Number) && e.node.lits.empty()) {
-                const QString& n = e.node.t.text;
-                SqlType t;
-                if (n.contains(u'e') || n.contains(u'E')) {
-                    t.cls = TypeClass::Float;
-                } else if (const qsizetype dot = n.indexOf(u'.'); dot >= 0) {
-                    t.cls = TypeClass::Float;
-                    t.scale = static_cast<int>(n.size() - dot - 1);
-                } else {
-                    t.cls = TypeClass::Int;
-                }
-                return t;
-            }
+            if (e.node.is(TokKind::Number) && e.node.lits.empty())
+                return literalType(e.node.t.text);
             return {};
         case Expr::K::Name: {
             if (e.name.back().op("*"))
@@ -1330,7 +1475,29 @@ struct Grammar {
             return e.a.size() > 1 && e.a[1].leaf(TokKind::String) ? declaredType(e.a[1].node.t.text) : SqlType{};
         if (f == u"tsql_convert")
             return !e.a.empty() && e.a[0].leaf(TokKind::String) ? declaredType(e.a[0].node.t.text) : SqlType{};
-        static const QSet<QString> same = {"ifnull", "sum", "min", "max", "avg", "abs", "round", "ceiling", "floor", "power", "nullif"};
+        if (f == u"tsql_mul" || f == u"tsql_div" || f == u"tsql_mod")
+            return e.a.size() < 2 ? SqlType{} : arithmetic(typeOf(e.a[0]), typeOf(e.a[1]), f == u"tsql_mul" ? u'*' : f == u"tsql_div" ? u'/' : u'%');
+        if (f == u"tsql_exact")
+            return e.a.empty() ? SqlType{} : typeOf(e.a[0]);
+        if ((f == u"sum" || f == u"avg") && !e.a.empty()) {
+            // SUM of a decimal keeps its scale, AVG at least six places; both of the integers
+            // below int are int
+            SqlType t = typeOf(e.a[0]);
+            if (t.decimal() && t.scale >= 0)
+                return decimalType(tsql::kMaxScale, f == u"avg" ? std::max(t.scale, 6) : t.scale);
+            if (t.cls == TypeClass::Int || t.cls == TypeClass::Bit) {
+                t.cls = TypeClass::Int;
+                t.bytes = std::max(t.bytes, 4);
+            }
+            return t;
+        }
+        if ((f == u"floor" || f == u"ceiling") && !e.a.empty()) {
+            SqlType t = typeOf(e.a[0]);
+            if (t.decimal() && t.scale >= 0)
+                t = decimalType(std::max(1, t.precision - t.scale + 1), 0);
+            return t;
+        }
+        static const QSet<QString> same = {"ifnull", "min", "max", "abs", "round", "power", "nullif"};
         if (same.contains(f))
             return e.a.empty() ? SqlType{} : typeOf(e.a[0]);
         if (f == u"coalesce") {
@@ -1343,9 +1510,10 @@ struct Grammar {
             if (dateTyped(e))
                 return declaredType(QStringLiteral("datetime"));
             const size_t step = f == u"tsql_chain" ? 2 : 1;
+            const size_t operands = e.coded ? e.a.size() - 1 : e.a.size();
             SqlType t = typeOf(e.a[0]);
             bool texts = t.cls == TypeClass::Text;
-            for (size_t k = step; k < e.a.size(); k += step) {
+            for (size_t k = step; k < operands; k += step) {
                 const SqlType n = typeOf(e.a[k]);
                 texts = texts && n.cls == TypeClass::Text;
                 t = arithmetic(t, n, u'+');
@@ -1527,13 +1695,32 @@ struct Grammar {
                 wrap(e.a[0], "tsql_cast", {stringLeaf(QStringLiteral("varchar(8000)")), stringLeaf(from)});
             return;
         }
-        // AVG of an integer is an integer, truncated; of money, money
+        // `+` and `-` of numbers the statement types: exact decimals, integers in their range
+        if ((f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain") && !e.coded && !dateTyped(e)) {
+            const int code = resultCode(callType(e));
+            if (exactCode(code) || intCode(code)) {
+                e.a.push_back(numberLeaf(code));
+                e.coded = true;
+            }
+            return;
+        }
+        // AVG of an integer is an integer, truncated; of money, money; of a decimal, a decimal
+        // of at least six places
         if (f == u"avg" && e.a.size() == 1) {
             const SqlType t = typeOf(e.a[0]);
             if (t.cls == TypeClass::Int || t.cls == TypeClass::Bit)
                 wrap(e, "tsql_int");
             else if (t.cls == TypeClass::Money)
                 wrap(e, "round", {numberLeaf(4)});
+            else if (t.decimal() && t.scale >= 0)
+                wrap(e, "tsql_exact", {numberLeaf(std::max(t.scale, 6))});
+            return;
+        }
+        // SUM of integers is an int: past its range is the server's overflow
+        if (f == u"sum" && e.a.size() == 1) {
+            const SqlType t = typeOf(e.a[0]);
+            if ((t.cls == TypeClass::Int && t.bytes <= 4) || t.cls == TypeClass::Bit)
+                wrap(e, "tsql_exact", {numberLeaf(tsql::kIntResult)});
             return;
         }
         // POWER gives the type of its first argument
@@ -1548,45 +1735,57 @@ struct Grammar {
         }
     }
 
-    // Money divided keeps four decimals: whole amounts are stored as integers, and SQLite
-    // would divide them as integers.
-    void coerceDivision(Expr& e)
+    // `*`, `/` and `%` as the server computes them, left to right: a decimal or money result
+    // exactly at its scale (whole amounts are stored as integers, other amounts as binary
+    // fractions), an integer one in its range, and dividing by zero the server's error. Only a
+    // product of floats (or of values whose type the statement does not show) stays SQLite's.
+    // A sum of plain numbers (`0.7 + 0.1`) is SQLite's, made the server's type after.
+    void coerceArith(Expr& e)
     {
-        bool money = false;
-        {
-            SqlType t = typeOf(e.a[0]);
-            for (size_t k = 1; k < e.a.size(); ++k) {
-                const SqlType n = typeOf(e.a[k]);
-                if (e.ops[k - 1].op("/") && arithmetic(t, n, u'/').cls == TypeClass::Money)
-                    money = true;
-                t = arithmetic(t, n, e.ops[k - 1].t.text[0]);
-            }
-        }
-        if (!money)
+        if (e.node.t.text == u"+-") {
+            if (const int code = resultCode(typeOf(e)); exactCode(code) || intCode(code))
+                wrap(e, "tsql_exact", {numberLeaf(code)});
             return;
-        Expr acc = std::move(e.a[0]);
-        SqlType t = typeOf(acc);
-        for (size_t k = 1; k < e.a.size(); ++k) {
-            const SqlType n = typeOf(e.a[k]);
-            const Node& op = e.ops[k - 1];
-            if (op.op("/") && arithmetic(t, n, u'/').cls == TypeClass::Money) {
-                std::vector<Expr> args;
-                args.push_back(std::move(acc));
-                args.push_back(std::move(e.a[k]));
-                acc = callOf("tsql_mdiv", std::move(args));
-            } else {
-                Expr next;
-                next.k = Expr::K::Arith;
-                Expr left;
-                left.k = Expr::K::Paren;
-                left.a.push_back(std::move(acc));
-                next.a.push_back(std::move(left));
-                next.a.push_back(std::move(e.a[k]));
-                next.ops.push_back(op);
-                acc = std::move(next);
-            }
-            t = arithmetic(t, n, op.t.text[0]);
         }
+        // A run of integer products is SQLite's (a chain of them stays flat), checked against
+        // the int's range once it ends.
+        Expr acc = std::move(e.a[0]);
+        int pendingInt = 0;
+        bool inRun = false; // acc is a flat product of SQLite's
+        auto settle = [&] {
+            if (pendingInt)
+                wrap(acc, "tsql_exact", {numberLeaf(pendingInt)});
+            pendingInt = 0;
+        };
+        for (size_t k = 1; k < e.a.size(); ++k) {
+            const SqlType ta = typeOf(acc), tb = typeOf(e.a[k]);
+            const Node& op = e.ops[k - 1];
+            const QChar o = op.t.text[0];
+            const int code = resultCode(arithmetic(ta, tb, o));
+            if (o == u'*' && !exactCode(code)) {
+                if (!inRun) {
+                    Expr next;
+                    next.k = Expr::K::Arith;
+                    next.a.push_back(std::move(acc));
+                    acc = std::move(next);
+                    inRun = true;
+                }
+                acc.a.push_back(std::move(e.a[k]));
+                acc.ops.push_back(op);
+                pendingInt = intCode(code) ? code : 0;
+                continue;
+            }
+            inRun = false;
+            settle();
+            std::vector<Expr> args;
+            args.push_back(std::move(acc));
+            args.push_back(std::move(e.a[k]));
+            args.push_back(numberLeaf(operandScale(ta)));
+            args.push_back(numberLeaf(operandScale(tb)));
+            args.push_back(numberLeaf(code));
+            acc = callOf(o == u'*' ? "tsql_mul" : o == u'/' ? "tsql_div" : "tsql_mod", std::move(args));
+        }
+        settle();
         e = std::move(acc);
     }
 
@@ -1654,10 +1853,7 @@ struct Grammar {
                 textRule(e.a[0]);
             break;
         case Expr::K::Call: coerceCall(e); break;
-        case Expr::K::Arith:
-            if (std::any_of(e.ops.begin(), e.ops.end(), [](const Node& o) { return o.op("/"); }))
-                coerceDivision(e);
-            break;
+        case Expr::K::Arith: coerceArith(e); break;
         default: break;
         }
     }

@@ -334,10 +334,19 @@ bool shapeOf(const QString& text, Shape& shape)
             if (letterAfterNumber(p, i, n))
                 return false;
             shape.key.append(p + copied, start - copied);
+            // The translation types a number by its form: an exponent makes a float; a point a
+            // decimal of its figures before and after it; an integer past an int's range a
+            // decimal too. Figures before the point (leading zeros aside) count one 0 each.
+            qsizetype whole = 0;
+            for (qsizetype k = start; k < i && p[k].isDigit(); ++k)
+                if (whole || p[k] != u'0')
+                    ++whole;
             if (exponent)
                 shape.key += QLatin1String("0e0");
             else if (scale >= 0)
-                shape.key += QLatin1String("0.") + QString(scale, u'0');
+                shape.key += QString(whole + 1, u'0') + u'.' + QString(scale, u'0');
+            else if (whole > 10 || (whole == 10 && QStringView(p + start, i - start).toLongLong() > 2147483647))
+                shape.key += QString(whole + 1, u'0');
             else
                 shape.key += u'0';
             if (numbers == shape.numbers.size())

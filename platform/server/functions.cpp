@@ -259,6 +259,9 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
         {"tsql_cast", 3, fnCast, true},       {"tsql_convert", 4, fnConvert, true},
         {"tsql_mdiv", 2, fnMoneyDiv, true},   {"tsql_int", 1, fnInt, true},
         {"replace", 3, fnReplace, true},      {"substring", 3, fnSubstring, true},
+        {"tsql_add", 3, fnAdd, true},         {"tsql_sub", 3, fnSub, true},
+        {"tsql_exact", 2, fnExact, true},     {"tsql_mul", 5, fnMul, true},
+        {"tsql_div", 5, fnDiv, true},         {"tsql_mod", 5, fnMod, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

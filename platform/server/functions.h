@@ -49,7 +49,8 @@ struct TimeLimit {
 };
 
 // Registers the functions the translated statements call: tsql_add, tsql_sub, tsql_chain, tsql_cast,
-// tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, tsql_mdiv, tsql_int,
+// tsql_convert, tsql_todate, tsql_num, tsql_left, tsql_right, tsql_like, tsql_mdiv (kept for views translated before tsql_div), tsql_int,
+// tsql_exact, tsql_mul, tsql_div, tsql_mod,
 // and under their own names getdate, len, year, month, day, datediff, dateadd, datepart,
 // datename, str, charindex, patindex, space, replicate, stuff, reverse, ascii, isnumeric,
 // ceiling, floor, round, replace and substring (the server's, in place of SQLite's); and
@@ -60,5 +61,19 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
 
 // The subtype CONVERT/CAST to a character type gives its result.
 inline constexpr unsigned kTextSubtype = 'T';
+
+// The type the translator gives a result of `+`, `-`, `*`, `/` and `%`, passed as the last
+// argument of tsql_add, tsql_sub, tsql_chain, tsql_mul, tsql_div, tsql_mod and tsql_exact: a
+// scale 0 to 38 is a decimal (money is scale 4), computed exactly and rounded there, half away
+// from zero; the integer kinds are checked against their range; float and a type the
+// statement does not show are computed as binary floating point (an integer by integer
+// division stays an integer).
+inline constexpr int kTinyIntResult = 101;
+inline constexpr int kSmallIntResult = 102;
+inline constexpr int kIntResult = 104;
+inline constexpr int kBigIntResult = 108;
+inline constexpr int kFloatResult = 200;
+inline constexpr int kUnknownResult = 201;
+inline constexpr int kMaxScale = 38;
 
 } // namespace server::tsql

@@ -3,6 +3,9 @@
 #include "platform/db/value.h"
 #include <QDate>
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -186,35 +189,264 @@ double daysOf(const DateTimeParts& d)
     return static_cast<double>(day) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
 }
 
-void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+namespace {
+
+// ---- arithmetic of the statement's types ---------------------------------------------------
+// Amounts are binary floating point in the file, but the server's money and decimals are
+// exact: 19.99 + 0.01 is 20.00, and a balance that is paid is 0. A result the translator
+// types as a decimal (money is one of scale 4) is computed in whole units of its scale, the
+// operands first brought to the units of theirs, and rounded there half away from zero; the
+// value handed on is the double nearest that decimal, so equal amounts compare equal.
+
+using Wide = __int128;
+
+Wide pow10Wide(int n)
+{
+    static const auto table = [] {
+        std::array<Wide, kMaxScale + 1> t{};
+        t[0] = 1;
+        for (int k = 1; k <= kMaxScale; ++k)
+            t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] * 10;
+        return t;
+    }();
+    return table[static_cast<size_t>(std::clamp(n, 0, kMaxScale))];
+}
+
+Wide absWide(Wide x) { return x < 0 ? -x : x; }
+
+// n / d rounded half away from zero (d not 0).
+Wide divRound(Wide n, Wide d)
+{
+    Wide q = n / d;
+    const Wide r = absWide(n % d);
+    if (r != 0 && r >= absWide(d) - r)
+        q += (n < 0) != (d < 0) ? -1 : 1;
+    return q;
+}
+
+// A number as a whole count of 10^-scale; false where it is too large to be held so.
+bool atScale(const Operand& o, int scale, Wide& out)
+{
+    if (scale < 0 || scale > kMaxScale)
+        return false;
+    if (o.type == SQLITE_INTEGER) {
+        if (scale > 19)
+            return false;
+        out = static_cast<Wide>(o.i) * pow10Wide(scale);
+        return true;
+    }
+    const long double x = static_cast<long double>(o.d) * static_cast<long double>(pow10Wide(scale));
+    if (!std::isfinite(x) || std::fabs(x) >= 9.2e18L)
+        return false;
+    out = std::llroundl(x);
+    return true;
+}
+
+// The value of `q` units of 10^-scale: an integer where it is whole, else the nearest double.
+void resultScaled(sqlite3_context* ctx, Wide q, int scale)
+{
+    const Wide f = pow10Wide(scale);
+    if (q % f == 0) {
+        const Wide w = q / f;
+        if (w >= std::numeric_limits<sqlite3_int64>::min() && w <= std::numeric_limits<sqlite3_int64>::max())
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(w));
+        else
+            sqlite3_result_double(ctx, static_cast<double>(w));
+        return;
+    }
+    if (absWide(q) < (Wide(1) << 53) && scale <= 22) {
+        // both exact as doubles, so their quotient is the double nearest the decimal
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        sqlite3_result_double(ctx, static_cast<double>(static_cast<sqlite3_int64>(q)) / kPowers[scale]);
+        return;
+    }
+    // a long decimal: its text, read back as the nearest double
+    std::string digits;
+    for (Wide a = absWide(q); a > 0 || digits.size() <= static_cast<size_t>(scale); a /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
+    digits.insert(digits.end() - scale, '.');
+    if (q < 0)
+        digits.insert(digits.begin(), '-');
+    sqlite3_result_double(ctx, std::strtod(digits.c_str(), nullptr));
+}
+
+const char* intTypeName(int code)
+{
+    switch (code) {
+    case kTinyIntResult: return "tinyint";
+    case kSmallIntResult: return "smallint";
+    case kBigIntResult: return "bigint";
+    default: return "int";
+    }
+}
+
+bool intKind(int code) { return code == kTinyIntResult || code == kSmallIntResult || code == kIntResult || code == kBigIntResult; }
+
+bool inIntRange(sqlite3_int64 v, int code)
+{
+    switch (code) {
+    case kTinyIntResult: return v >= 0 && v <= 255;
+    case kSmallIntResult: return v >= -32768 && v <= 32767;
+    case kIntResult: return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+    default: return true;
+    }
+}
+
+QString overflowMessage(int code)
+{
+    return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(intTypeName(code)));
+}
+
+// A result of the type `code`: a decimal rounded to its scale, an integer checked against its
+// range; anything else as it is.
+void resultTyped(sqlite3_context* ctx, const Operand& r, int code)
+{
+    if (r.number() && code >= 0 && code <= kMaxScale) {
+        Wide q;
+        if (r.type == SQLITE_FLOAT && atScale(r, code, q))
+            return resultScaled(ctx, q, code);
+    } else if (r.number() && intKind(code)) {
+        // (a product past 64 bits is a real in SQLite)
+        if (r.type == SQLITE_INTEGER ? !inIntRange(r.i, code)
+                                     : r.d == std::trunc(r.d) && (code != kBigIntResult ? !inIntRange(static_cast<sqlite3_int64>(std::clamp(r.d, -1e18, 1e18)), code) : std::fabs(r.d) >= 9.2e18))
+            return resultError(ctx, overflowMessage(code));
+    }
+    resultOperand(ctx, r);
+}
+
+} // namespace
+
+void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Operand a = operandOf(argv[0]);
     if (auto e = addOperands(a, operandOf(argv[1])))
         return resultError(ctx, *e);
+    if (argc > 2)
+        return resultTyped(ctx, a, sqlite3_value_int(argv[2]));
     resultOperand(ctx, a);
 }
 
-void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+void fnSub(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     Operand a = operandOf(argv[0]);
     if (auto e = subOperands(a, operandOf(argv[1])))
         return resultError(ctx, *e);
+    if (argc > 2)
+        return resultTyped(ctx, a, sqlite3_value_int(argv[2]));
     resultOperand(ctx, a);
 }
 
-// tsql_chain(a, op, b, op, c, ...), op 1 for `+` and 2 for `-`: a chain of `+` and `-`
-// folded left to right in one call, so that a long chain is no deep nest of calls.
+// tsql_chain(a, op, b, op, c, ...[, type]), op 1 for `+` and 2 for `-`: a chain of `+` and `-`
+// folded left to right in one call, so that a long chain is no deep nest of calls. An even
+// count of arguments ends with the result's type.
 void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    const bool typed = argc % 2 == 0;
+    const int operands = typed ? argc - 1 : argc;
     Operand acc = operandOf(argv[0]);
-    for (int k = 1; k + 1 < argc; k += 2) {
+    for (int k = 1; k + 1 < operands; k += 2) {
         const Operand b = operandOf(argv[k + 1]);
         const auto e = sqlite3_value_int(argv[k]) == 2 ? subOperands(acc, b) : addOperands(acc, b);
         if (e)
             return resultError(ctx, *e);
     }
+    if (typed)
+        return resultTyped(ctx, acc, sqlite3_value_int(argv[argc - 1]));
     resultOperand(ctx, acc);
 }
+
+// tsql_exact(x, type): a value of a statement's own arithmetic (a sum of plain numbers, SUM,
+// AVG) made the type the translator gives it.
+void fnExact(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultTyped(ctx, operandOf(argv[0]), sqlite3_value_int(argv[1]));
+}
+
+// tsql_mul, tsql_div, tsql_mod(a, b, scale of a, scale of b, type): `*`, `/` and `%` of the
+// server. Decimals (scales 0 and up) are exact; integers stay integers, checked against their
+// range; dividing by zero is the server's error, where SQLite would answer NULL.
+static void typedArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    Operand a = operandOf(argv[0]), b = operandOf(argv[1]);
+    const int sa = sqlite3_value_int(argv[2]), sb = sqlite3_value_int(argv[3]), code = sqlite3_value_int(argv[4]);
+    for (Operand* o : {&a, &b}) {
+        if (o->number())
+            continue;
+        bool integral = false;
+        const auto v = numberOf(o->qtext(), &integral);
+        if (!v)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.")
+                                        .arg(o->qtext(), intKind(code) ? QLatin1String(intTypeName(code)) : QLatin1String("numeric")));
+        o->setNumber(*v, integral);
+    }
+    if (op != '*' && b.real() == 0)
+        return resultError(ctx, QStringLiteral("Divide by zero error encountered."));
+    if (code >= 0 && code <= kMaxScale) {
+        Wide x, y;
+        if (atScale(a, sa, x) && atScale(b, sb, y)) {
+            Wide q;
+            bool ok = true;
+            if (op == '*') {
+                ok = !__builtin_mul_overflow(x, y, &q);
+                const int scale = sa + sb;
+                if (ok)
+                    q = scale >= code ? divRound(q, pow10Wide(scale - code)) : (ok = !__builtin_mul_overflow(q, pow10Wide(code - scale), &q), q);
+            } else if (op == '/') {
+                const int e = code + sb - sa;
+                Wide n = x, d = y;
+                if (e >= 0)
+                    ok = e <= kMaxScale && !__builtin_mul_overflow(x, pow10Wide(e), &n);
+                else
+                    ok = -e <= kMaxScale && !__builtin_mul_overflow(y, pow10Wide(-e), &d);
+                if (ok)
+                    q = divRound(n, d);
+            } else {
+                const int scale = std::max(sa, sb);
+                Wide n, d;
+                ok = !__builtin_mul_overflow(x, pow10Wide(scale - sa), &n) && !__builtin_mul_overflow(y, pow10Wide(scale - sb), &d);
+                if (ok) {
+                    q = n % d;
+                    q = scale >= code ? divRound(q, pow10Wide(scale - code)) : q * pow10Wide(code - scale);
+                }
+            }
+            if (ok)
+                return resultScaled(ctx, q, code);
+        }
+    }
+    Operand r;
+    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER && (intKind(code) || code == kUnknownResult)) {
+        sqlite3_int64 v = 0;
+        bool overflow = false;
+        if (op == '*')
+            overflow = __builtin_mul_overflow(a.i, b.i, &v);
+        else if (b.i == -1)
+            overflow = op == '/' && __builtin_mul_overflow(a.i, sqlite3_int64(-1), &v);
+        else
+            v = op == '/' ? a.i / b.i : a.i % b.i;
+        if (!overflow) {
+            r.type = SQLITE_INTEGER;
+            r.i = v;
+            return resultTyped(ctx, r, code);
+        }
+        if (intKind(code))
+            return resultError(ctx, overflowMessage(code));
+    }
+    const double x = a.real(), y = b.real();
+    r.type = SQLITE_FLOAT;
+    r.d = op == '*' ? x * y : op == '/' ? x / y : std::fmod(x, y);
+    if (intKind(code) && op == '/')
+        r.d = std::trunc(r.d);
+    resultTyped(ctx, r, code);
+}
+
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv) { typedArithmetic(ctx, argv, '*'); }
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) { typedArithmetic(ctx, argv, '/'); }
+void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) { typedArithmetic(ctx, argv, '%'); }
 
 namespace {
 
@@ -307,20 +539,27 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         return;
     }
     if (b == u"int" || b == u"integer" || b == u"smallint" || b == u"tinyint" || b == u"bigint") {
+        const int code = b == u"tinyint" ? kTinyIntResult : b == u"smallint" ? kSmallIntResult : b == u"bigint" ? kBigIntResult : kIntResult;
+        sqlite3_int64 i = 0;
         if (vt == SQLITE_INTEGER) {
-            sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+            i = sqlite3_value_int64(v);
         } else if (vt == SQLITE_FLOAT) {
-            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(sqlite3_value_double(v))));
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (!(std::fabs(d) < 9.2e18))
+                return resultError(ctx, overflowMessage(code));
+            i = static_cast<sqlite3_int64>(d);
         } else {
             const QString s = textOf(v).trimmed();
             bool ok = s.isEmpty();
-            const qint64 i = ok ? 0 : s.toLongLong(&ok);
+            i = ok ? 0 : s.toLongLong(&ok);
             if (!ok) {
-                resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(textOf(v)));
+                resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(textOf(v), b == u"integer" ? QStringLiteral("int") : b));
                 return;
             }
-            sqlite3_result_int64(ctx, i);
         }
+        if (!inIntRange(i, code))
+            return resultError(ctx, overflowMessage(code));
+        sqlite3_result_int64(ctx, i);
         return;
     }
     if (b == u"float" || b == u"real" || b == u"double" || b == u"decimal" || b == u"numeric" || b == u"money"
@@ -337,10 +576,19 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
             }
             d = *n;
         }
-        if (b == u"money" || b == u"smallmoney")
+        if (b == u"money" || b == u"smallmoney") {
             d = roundAway(d, 4);
-        else if ((b == u"decimal" || b == u"numeric"))
-            d = roundAway(d, t.scale > 0 ? t.scale : 0);
+        } else if ((b == u"decimal" || b == u"numeric")) {
+            // decimal(p,s): rounded to s places, and no more than p - s figures before the point
+            const int precision = t.length > 0 ? std::min(t.length, kMaxScale) : 18;
+            const int scale = std::clamp(t.scale, 0, precision);
+            d = roundAway(d, scale);
+            if (std::fabs(d) >= std::pow(10.0, precision - scale)) {
+                resultError(ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type numeric.")
+                                     .arg(vt == SQLITE_TEXT ? QStringLiteral("varchar") : QStringLiteral("numeric")));
+                return;
+            }
+        }
         sqlite3_result_double(ctx, d);
         return;
     }

@@ -64,9 +64,13 @@ void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv);
 
 // functions_conversions.cpp
 double daysOf(const DateTimeParts& d);
-void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv);
-void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnSub(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnExact(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv);
 void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle, const QString& from = QString());
 void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv);

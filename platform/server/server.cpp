@@ -502,6 +502,10 @@ struct Server::Impl : dialect::Schema {
         }
         if (msg.contains(QLatin1String("values were supplied")) || msg.contains(QLatin1String(" values for ")))
             return db::Error(QStringLiteral("Column name or number of supplied values does not match table definition."), 213);
+        if (msg.startsWith(QLatin1String("Divide by zero error encountered.")))
+            return db::Error(msg, 8134);
+        if (msg.startsWith(QLatin1String("Arithmetic overflow error")))
+            return db::Error(msg, 8115);
         if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
             return db::Error(QStringLiteral("There is already an object named '%1' in the database.")
                                  .arg(writtenName(msg.section(u' ', 1, 1))),

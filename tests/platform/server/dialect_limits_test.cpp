@@ -462,13 +462,16 @@ TEST_F(EngineTest, TheShapeReadsQuotedTextsAsTheTokenizerDoes)
         }
     }
     // The key keeps everything but the quoted texts and numbers, comments and names in
-    // brackets included; a quoted text holding "[" stays told apart.
+    // brackets included; a quoted text holding "[" stays told apart. A number keeps what types
+    // it: its figures before and after a point (1.50 and 0.5 are decimal(3,2) and
+    // decimal(1,1)), an exponent, an integer past an int's range.
     const auto shape = server::dialect::shapeOf(
-        QStringLiteral("Select N'x', 'a''b', 12, 1.50, .5e3, \u00d1ame_1 From [t'] Where c = 'D[E]' -- 'c'"));
+        QStringLiteral("Select N'x', 'a''b', 12, 1.50, 0.5, .5e3, 3000000000, \u00d1ame_1 From [t'] Where c = 'D[E]' -- 'c'"));
     ASSERT_TRUE(shape);
-    EXPECT_EQ(shape->key, QStringLiteral("Select N'', '', 0, 0.00, 0e0, \u00d1ame_1 From [t'] Where c = '[' -- 'c'"));
+    EXPECT_EQ(shape->key,
+              QStringLiteral("Select N'', '', 0, 00.00, 0.0, 0e0, 00000000000, \u00d1ame_1 From [t'] Where c = '[' -- 'c'"));
     EXPECT_EQ(shape->literals, (std::vector<QString>{"x", "a'b", "D[E]"}));
-    EXPECT_EQ(shape->numbers, (std::vector<QString>{"12", "1.50", ".5e3"}));
+    EXPECT_EQ(shape->numbers, (std::vector<QString>{"12", "1.50", "0.5", ".5e3", "3000000000"}));
     // Read into the buffers of a longer text before, nothing of that one is left.
     server::dialect::Shape reused;
     ASSERT_TRUE(server::dialect::shapeOf(QStringLiteral("Select 'p', 'q', 1, 2 From t"), reused));

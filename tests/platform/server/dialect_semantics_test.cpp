@@ -143,6 +143,68 @@ TEST_F(EngineTest, ConversionsFailAsTheServerFails)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).description().startsWith(QString::fromUtf8(c.message))) << c.text;
 }
 
+// Money and decimals are exact: what the statement computes from them is the decimal the
+// server computes, with the precision and scale its documentation gives each operator, so
+// amounts that are equal compare equal and print alike.
+const Case kExact[] = {
+    {"select case when cast(19.99 as money) + cast(0.01 as money) = cast(20.00 as money) then 1 else 0 end as a, "
+     "case when 0.7 + 0.1 = 0.8 then 1 else 0 end as b, case when 0.1 * 3 = 0.3 then 1 else 0 end as c",
+     {{num(1), num(1), num(1)}}, "money is accurate to a ten-thousandth; a constant with a decimal point is decimal, exact"},
+    {"select count(*) as n from (select cast(0.1 as money) + cast(0.2 as money) as Debit, cast(0.3 as money) as Credit) t "
+     "where Debit - Credit = 0 and Credit - Debit + 1 = 1",
+     {{num(1)}}, "money - money is money: a paid account's balance is 0"},
+    {"select cast(0.0003 as money) / 2 as a, cast(0.0001 as money) * cast(0.5 as money) as b, cast(-0.0003 as money) / 2 as c",
+     {{dbl(0.0002), dbl(0.0001), dbl(-0.0002)}}, "money arithmetic keeps four decimals, rounded half away from zero"},
+    {"select convert(varchar, 1.0 / 3) as a, convert(varchar, cast(2.5 as money) * 1.10) as b, convert(varchar, 0.5 * 0.25) as c, "
+     "convert(varchar, 7.50 - 2) as d, convert(varchar, cast(7 as money) / 2) as e",
+     {{str("0.333333333333"), str("2.750000"), str("0.125"), str("5.50"), str("3.50")}},
+     "precision and scale of the result: e1 / e2 has scale max(6, s1 + p2 + 1), e1 * e2 scale s1 + s2, e1 - e2 scale max(s1, s2); "
+     "decimal outranks money, money outranks int"},
+    {"select convert(varchar, avg(x)) as a, convert(varchar, sum(x)) as b from (select 0.1 as x union all select 0.2) t",
+     {{str("0.150000"), str("0.3")}}, "AVG of decimal(p, s) is decimal(38, max(s, 6)); SUM keeps the scale"},
+    {"select convert(varchar, floor(2.75)) as a, convert(varchar, ceiling(2.25)) as b, convert(varchar, floor(cast(2.75 as money))) as c, "
+     "floor(-2.5) as d",
+     {{str("2"), str("3"), str("2.00"), dbl(-3)}}, "FLOOR and CEILING of a decimal return a decimal of scale 0; of money, money"},
+    {"select 7 / 2 as a, -7 / 2 as b, 7 % -3 as c, Points * 3 / 4 as d, Amount * 2 / 7 as e from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{num(3), num(-3), num(1), num(7), dbl(71.5714)}}, "int / int truncates toward zero; % keeps the dividend's sign; money * int / int is money"},
+};
+INSTANTIATE_TEST_SUITE_P(Exact, SemanticsTest, ::testing::ValuesIn(kExact));
+
+// Where the server raises an arithmetic error SQLite answers NULL or a wider number.
+TEST_F(EngineTest, ArithmeticFailsWhereTheServerFails)
+{
+    const struct {
+        const char* text;
+        int number;
+        const char* message;
+    } cases[] = {
+        {"select 1 / 0", 8134, "Divide by zero error encountered."},
+        {"select 5 % 0", 8134, "Divide by zero error encountered."},
+        {"select cast(1.5 as float) / 0", 8134, "Divide by zero error encountered."},
+        {"select cast(10 as money) / 0.0", 8134, "Divide by zero error encountered."},
+        {"select Points / (Points - 10) from Billing..tbVelkMaster where IDNum = 'A001'", 8134, "Divide by zero error encountered."},
+        {"select 2147483647 + 1", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select 65536 * 65536", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select -2147483647 - 2", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select sum(x) from (select 2147483647 as x union all select 1) t", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select Points * 1000000000 from Billing..tbVelkMaster where IDNum = 'A001'", 8115,
+         "Arithmetic overflow error converting expression to data type int."},
+        {"select cast(300 as tinyint)", 8115, "Arithmetic overflow error converting expression to data type tinyint."},
+        {"select cast(40000 as smallint)", 8115, "Arithmetic overflow error converting expression to data type smallint."},
+        {"select cast(3000000000 as int)", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select cast(100.00 as decimal(4, 2))", 8115, "Arithmetic overflow error converting numeric to data type numeric."},
+    };
+    for (const auto& c : cases) {
+        const db::Error e = errorOf(QString::fromUtf8(c.text));
+        EXPECT_EQ(e.description().toStdString(), c.message) << c.text;
+        EXPECT_EQ(e.number(), c.number) << c.text;
+    }
+    // what stays in range, and a wider type, answers
+    EXPECT_EQ(show(rows(QStringLiteral("select 2147483646 + 1 as a, cast(2147483647 as bigint) + 1 as b, 3000000000 + 1 as c, "
+                                       "cast(255 as tinyint) as d, sum(cast(x as bigint)) as e from (select 2147483647 as x union all select 1) t"))),
+              show(Rows{{num(2147483647), Value(qint64(2147483648)), Value(qint64(3000000001)), num(255), Value(qint64(2147483648))}}));
+}
+
 // A view's computed columns keep their types and the collation, also when the view is read
 // by a later statement.
 TEST_F(EngineTest, ViewColumnsKeepTheirTypes)
