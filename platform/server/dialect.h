@@ -46,8 +46,10 @@ std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit = nullpt
 std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit = nullptr);
 
 // A text's shape: the text with each quoted text emptied ('' or N''; one that holds a "["
-// becomes '[', since that decides how its LIKE runs) and each number written as 0 (0.00 for
-// one with two decimals, 0e0 for one with an exponent: its form decides its type), and the
+// becomes '[', since that decides how its LIKE runs) and each number written as 0 (00.00 for
+// 1.50: a 0 more than its figures before the point, one per decimal; 0e0 for one with an
+// exponent; 0 and one per figure for an integer past an int's range: its form decides its
+// type), and the
 // quoted texts' values and the numbers in the order the tokenizer numbers them (Token::lit,
 // Token::num). Texts of one shape translate alike but for their quoted texts and numbers,
 // which the translation binds as parameters where they are values. Nullopt for a text whose
