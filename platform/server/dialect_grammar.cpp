@@ -1063,9 +1063,10 @@ struct Grammar {
             return e.name.size() == 1 ? isDateType(columnTypeOf(QString(), e.name[0].t.text))
                                       : isDateType(columnTypeOf(e.name[0].t.text, e.name[1].t.text));
         case Expr::K::Paren: return dateTyped(e.a[0]);
+        case Expr::K::Case: return typeOf(e).cls == TypeClass::Date;
         case Expr::K::Call: {
             const QString f = e.node.t.text.toLower();
-            if (f == u"getdate" || f == u"dateadd")
+            if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate")
                 return true;
             if (f == u"tsql_convert")
                 return !e.a.empty() && e.a[0].leaf(TokKind::String) && isDateType(e.a[0].node.t.text);
@@ -1156,6 +1157,7 @@ struct Grammar {
         int scale = -1;
         int precision = -1; // a decimal's
         int bytes = 4;      // Int: 1 tinyint, 2 smallint, 4 int, 8 bigint
+        bool national = false, fixed = false; // Text: nchar/nvarchar; char(n)/nchar(n)
         bool textish() const { return cls == TypeClass::None || cls == TypeClass::Text; }
         bool numeric() const { return cls == TypeClass::Int || cls == TypeClass::Float || cls == TypeClass::Money || cls == TypeClass::Bit; }
         bool decimal() const { return cls == TypeClass::Float && scale != -1; }
@@ -1171,6 +1173,10 @@ struct Grammar {
             r.scale = exact ? 0 : -1;
         if (exact)
             r.precision = 18;
+        if (r.cls == TypeClass::Text) {
+            r.national = l.startsWith(u'n');
+            r.fixed = l.startsWith(u"char") || l.startsWith(u"nchar");
+        }
         if (r.cls == TypeClass::Int)
             r.bytes = l.startsWith(u"tinyint") ? 1 : l.startsWith(u"smallint") ? 2 : l.startsWith(u"bigint") ? 8 : 4;
         const qsizetype open = l.indexOf(u'(');
@@ -1406,13 +1412,13 @@ struct Grammar {
             return t;
         }
         case Expr::K::Case: {
-            size_t k = e.caseOperand ? 2 : 1;
-            for (; k < e.a.size(); k += 2)
-                if (const SqlType t = typeOf(e.a[k]); t.cls != TypeClass::None)
-                    return t;
+            // one type for every branch: the one of highest precedence
+            SqlType t;
+            for (size_t k = e.caseOperand ? 2 : 1; k < e.a.size(); k += 2)
+                t = unified(t, typeOf(e.a[k]));
             if (e.caseElse)
-                return typeOf(e.a.back());
-            return {};
+                t = unified(t, typeOf(e.a.back()));
+            return t;
         }
         case Expr::K::Call: return callType(e);
         default: return {};
@@ -1442,30 +1448,43 @@ struct Grammar {
             const QString name = !it.alias.t.text.isEmpty() ? it.alias.t.text : it.e.k == Expr::K::Name ? it.e.name.back().t.text : QString();
             if (name.isEmpty() || name.contains(u'*') || name.contains(u'/') || name.contains(u';') || name.contains(u'='))
                 continue;
-            if (const QString t = typeName(typeOf(it.e)); !t.isEmpty())
+            if (const QString t = typeName(unionColumnType(body, static_cast<size_t>(&it - body.branches[0].items.data()))); !t.isEmpty())
                 out << name + u'=' + t;
         }
         return out.join(u';');
     }
 
-    // A column of a derived table has the type of its item in the first branch.
+    // A column of a derived table (named by its item in the first branch) has the type of its
+    // items in every branch, unified as a UNION unifies them.
     SqlType derivedColumnType(const Select& s, const QString& column)
     {
         if (s.branches.empty())
             return {};
-        for (const Item& it : s.branches[0].items) {
+        const std::vector<Item>& items = s.branches[0].items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
             const bool named = !it.alias.t.text.isEmpty() ? it.alias.t.text.compare(column, Qt::CaseInsensitive) == 0
                                                           : it.e.k == Expr::K::Name && it.e.name.back().t.text.compare(column, Qt::CaseInsensitive) == 0;
             if (named) {
                 if (typing.contains(&s)) // a name that finds its own item again
                     return {};
                 typing.insert(&s);
-                const SqlType t = typeOf(it.e);
+                const SqlType t = unionColumnType(s, i);
                 typing.remove(&s);
                 return t;
             }
         }
         return {};
+    }
+
+    // The type of the i-th column of a select: its items' types over every branch, unified.
+    SqlType unionColumnType(const Select& s, size_t i)
+    {
+        SqlType t;
+        for (const Core& b : s.branches)
+            if (i < b.items.size())
+                t = unified(t, typeOf(b.items[i].e));
+        return t;
     }
 
     SqlType callType(const Expr& e)
@@ -1520,7 +1539,7 @@ struct Grammar {
             }
             return texts ? declaredType(QStringLiteral("varchar")) : t;
         }
-        static const QSet<QString> ints = {"count", "len", "charindex", "patindex", "datediff", "datepart", "year", "month",
+        static const QSet<QString> ints = {"count", "len", "tsql_datalength", "charindex", "patindex", "datediff", "datepart", "year", "month",
                                            "day", "ascii", "isnumeric", "tsql_int"};
         if (ints.contains(f))
             return declaredType(QStringLiteral("int"));
@@ -1663,7 +1682,10 @@ struct Grammar {
             // ISNULL takes the type and the length of its first argument
             Expr& b = e.a[1];
             if (dateTyped(e.a[0])) {
-                coerceDate(b);
+                if (b.leaf(TokKind::Number) || typeOf(b).numeric()) // isnull(date, 0) is the zero date
+                    wrap(b, "tsql_todate");
+                else
+                    coerceDate(b);
                 return;
             }
             const SqlType ta = typeOf(e.a[0]);
@@ -1686,6 +1708,28 @@ struct Grammar {
         }
         if (f == u"count" && e.distinct && !e.a.empty()) {
             textRule(e.a[0]);
+            return;
+        }
+        if (f == u"datalength" && e.a.size() == 1) {
+            // the bytes the server stores the value in: a text's characters (two each in
+            // nchar and nvarchar; char(n) and nchar(n) hold n), a number's or a date's size
+            const SqlType t = typeOf(e.a[0]);
+            const bool national = t.national || (e.a[0].leaf(TokKind::String) && nationalLiteral(e.a[0].node));
+            int fixedChars = t.cls == TypeClass::Text && t.fixed && t.length > 0 ? t.length : 0, fixedBytes = 0;
+            switch (t.cls) {
+            case TypeClass::Int: fixedBytes = t.bytes; break;
+            case TypeClass::Bit: fixedBytes = 1; break;
+            case TypeClass::Money:
+            case TypeClass::Date: fixedBytes = 8; break;
+            case TypeClass::Float:
+                fixedBytes = t.scale == -1 ? 8 : t.precision <= 9 ? 5 : t.precision <= 19 ? 9 : t.precision <= 28 ? 13 : 17;
+                break;
+            default: break;
+            }
+            e.node.t.text = QStringLiteral("tsql_datalength");
+            e.a.push_back(numberLeaf(national ? 2 : 1));
+            e.a.push_back(numberLeaf(fixedChars));
+            e.a.push_back(numberLeaf(fixedBytes));
             return;
         }
         if (f == u"len" && e.a.size() == 1) {
@@ -1733,6 +1777,38 @@ struct Grammar {
             else if (t.cls == TypeClass::Money)
                 wrap(e, "round", {numberLeaf(4)});
         }
+    }
+
+    // A branch of a CASE or a UNION column made the type of the whole (data type precedence): a
+    // text where the whole is a number converts when the statement runs, failing as the
+    // server fails on a text that is no number; a text where it is a date is read as one.
+    void convertTo(Expr& e, const SqlType& whole)
+    {
+        if (typeOf(e).cls != TypeClass::Text || whole.cls == TypeClass::Text || whole.cls == TypeClass::None)
+            return;
+        if (whole.cls == TypeClass::Date) {
+            if (e.leaf(TokKind::String)) {
+                try {
+                    coerceDate(e);
+                    return;
+                } catch (const db::Error&) {
+                }
+            }
+            wrap(e, "tsql_todate");
+            return;
+        }
+        if (!whole.numeric())
+            return;
+        QString target = typeName(whole);
+        if (target.isEmpty())
+            target = QStringLiteral("float");
+        wrap(e, "tsql_cast", {stringLeaf(target)});
+    }
+
+    // N'...': a national text, two bytes a character.
+    bool nationalLiteral(const Node& n) const
+    {
+        return n.t.pos >= 0 && n.t.pos < text.size() && (text[n.t.pos] == u'N' || text[n.t.pos] == u'n');
     }
 
     // `*`, `/` and `%` as the server computes them, left to right: a decimal or money result
@@ -1848,10 +1924,16 @@ struct Grammar {
             if (e.a[0].k != Expr::K::Name)
                 wrap(e.a[0], "rtrim");
             break;
-        case Expr::K::Case:
+        case Expr::K::Case: {
             if (e.caseOperand)
                 textRule(e.a[0]);
+            const SqlType t = typeOf(e);
+            for (size_t k = e.caseOperand ? 2 : 1; k < e.a.size(); k += 2)
+                convertTo(e.a[k], t);
+            if (e.caseElse)
+                convertTo(e.a.back(), t);
             break;
+        }
         case Expr::K::Call: coerceCall(e); break;
         case Expr::K::Arith: coerceArith(e); break;
         default: break;
@@ -1877,6 +1959,37 @@ struct Grammar {
             emitSql(tokens, name);
             it.alias = Node::ident(name.trimmed());
             it.alias.t.quoted = true;
+        }
+    }
+
+    // The branches of a UNION give each column one type: an item of another is converted. An
+    // unnamed item of the first branch keeps the name it had.
+    void unifyUnion(Select& s)
+    {
+        const size_t columns = s.branches[0].items.size();
+        for (size_t i = 0; i < columns; ++i) {
+            const SqlType t = unionColumnType(s, i);
+            for (size_t b = 0; b < s.branches.size(); ++b) {
+                if (i >= s.branches[b].items.size())
+                    continue;
+                Item& it = s.branches[b].items[i];
+                if (typeOf(it.e).cls != TypeClass::Text || t.cls == TypeClass::Text || t.cls == TypeClass::None)
+                    continue;
+                if (b == 0 && it.alias.t.text.isEmpty()) {
+                    if (it.e.k == Expr::K::Name) {
+                        it.alias = it.e.name.back();
+                    } else {
+                        Level tokens;
+                        write(it.e, tokens);
+                        markFixed(tokens);
+                        QString name;
+                        emitSql(tokens, name);
+                        it.alias = Node::ident(name.trimmed());
+                        it.alias.t.quoted = true;
+                    }
+                }
+                convertTo(it.e, t);
+            }
         }
     }
 
@@ -1918,9 +2031,12 @@ struct Grammar {
             }
             if (b.having)
                 coerce(b.havingE);
+        }
+        if (s.branches.size() > 1)
+            unifyUnion(s);
+        for (Core& b : s.branches)
             if (b.distinct || s.branches.size() > 1)
                 textRuleItems(b);
-        }
         for (auto& o : s.order) {
             coerce(o.first);
             textRuleOrder(o.first, s.branches[0]);

@@ -107,7 +107,7 @@ bool anyNull(int argc, sqlite3_value** argv)
 
 QDateTime utcOf(const DateTimeParts& d)
 {
-    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC);
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second, d.ms), Qt::UTC);
 }
 
 double roundAway(double x, int decimals)
@@ -262,6 +262,7 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
         {"tsql_add", 3, fnAdd, true},         {"tsql_sub", 3, fnSub, true},
         {"tsql_exact", 2, fnExact, true},     {"tsql_mul", 5, fnMul, true},
         {"tsql_div", 5, fnDiv, true},         {"tsql_mod", 5, fnMod, true},
+        {"tsql_datalength", 4, fnDataLength, true},
     };
     for (const Fn& f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

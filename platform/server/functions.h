@@ -10,12 +10,14 @@ struct sqlite3;
 // The hospital server's built-in scalar functions on SQLite, and the date handling they share
 // with the dialect translator.
 //
-// Dates live in the file as ISO text "yyyy-mm-dd hh:mm:ss" (no fraction, no zone): such text
-// sorts and compares like the dates themselves, so ordinary indexes, BETWEEN and MAX/MIN work.
+// Dates live in the file as ISO text "yyyy-mm-dd hh:mm:ss" (no zone), with ".fff" where the
+// milliseconds are not 0: such text sorts and compares like the dates themselves, so ordinary
+// indexes, BETWEEN and MAX/MIN work.
 namespace server::tsql {
 
 struct DateTimeParts {
     int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int ms = 0; // milliseconds as the server keeps them: .000, .003 or .007 and their tens
 };
 
 // Reads a date the way the hospital server reads a character string: month first

@@ -186,7 +186,7 @@ TypeName parseTypeName(const QString& t)
 double daysOf(const DateTimeParts& d)
 {
     const qint64 day = QDate(d.year, d.month, d.day).toJulianDay() - QDate(1900, 1, 1).toJulianDay();
-    return static_cast<double>(day) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+    return static_cast<double>(day) + (d.hour * 3600 + d.minute * 60 + d.second + d.ms / 1000.0) / 86400.0;
 }
 
 namespace {
@@ -298,14 +298,18 @@ QString overflowMessage(int code)
     return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(intTypeName(code)));
 }
 
-// A result of the type `code`: a decimal rounded to its scale, an integer checked against its
-// range; anything else as it is.
+// A sum, a difference or an aggregate of the type `code`: a decimal rounded to its scale, but
+// never to fewer than four places (the scale a statement shows for a value read through a
+// view or a branch may be narrower than the values: rounding there must not lose cents; the
+// exact sum of exact operands has no more places than its type anyway); an integer checked
+// against its range; anything else as it is.
 void resultTyped(sqlite3_context* ctx, const Operand& r, int code)
 {
     if (r.number() && code >= 0 && code <= kMaxScale) {
         Wide q;
-        if (r.type == SQLITE_FLOAT && atScale(r, code, q))
-            return resultScaled(ctx, q, code);
+        const int scale = std::max(code, 4);
+        if (r.type == SQLITE_FLOAT && atScale(r, scale, q))
+            return resultScaled(ctx, q, scale);
     } else if (r.number() && intKind(code)) {
         // (a product past 64 bits is a real in SQLite)
         if (r.type == SQLITE_INTEGER ? !inIntRange(r.i, code)
@@ -373,7 +377,11 @@ static void typedArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op)
         return;
     }
     Operand a = operandOf(argv[0]), b = operandOf(argv[1]);
-    const int sa = sqlite3_value_int(argv[2]), sb = sqlite3_value_int(argv[3]), code = sqlite3_value_int(argv[4]);
+    // The operands are brought to whole units of their scales, but of no fewer than four places,
+    // so that an operand whose type shows fewer places than its value holds loses nothing.
+    const int code = sqlite3_value_int(argv[4]);
+    const auto atLeastFour = [](int scale) { return scale < 0 ? scale : std::max(scale, 4); };
+    const int sa = atLeastFour(sqlite3_value_int(argv[2])), sb = atLeastFour(sqlite3_value_int(argv[3]));
     for (Operand* o : {&a, &b}) {
         if (o->number())
             continue;
@@ -532,6 +540,8 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         const int len = t.length > 0 ? t.length : (typeText.contains(u'(') ? -1 : 30);
         if (len > 0 && s.size() > len)
             s.truncate(len);
+        if ((b == u"char" || b == u"nchar") && len > 0 && s.size() < len) // a fixed length is filled with blanks
+            s = s.leftJustified(len, u' ');
         resultText(ctx, s);
         // Marks the text as meant to be text, so that "2024-01-31 10:00:00" converted to
         // varchar does not come back as a date.
@@ -635,6 +645,30 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         return;
     }
     resultError(ctx, QStringLiteral("Type %1 is not a defined system type.").arg(typeText));
+}
+
+// tsql_datalength(x, bytes a character, fixed characters, fixed bytes): DATALENGTH, the bytes
+// the server keeps a value in; the translator knows them from the value's type (a number's or
+// a date's size, n characters of a char(n)), else a text's characters count, trailing blanks
+// too.
+void fnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int perChar = sqlite3_value_int(argv[1]), fixedChars = sqlite3_value_int(argv[2]), fixedBytes = sqlite3_value_int(argv[3]);
+    if (fixedBytes > 0) {
+        sqlite3_result_int(ctx, fixedBytes);
+        return;
+    }
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        sqlite3_result_int(ctx, type == SQLITE_INTEGER ? 4 : 8);
+        return;
+    }
+    const qsizetype chars = textOf(argv[0]).size();
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::max<qsizetype>(chars, fixedChars)) * perChar);
 }
 
 // tsql_cast(x, type[, from]), tsql_convert(type, x[, style[, from]])

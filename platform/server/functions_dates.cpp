@@ -44,25 +44,48 @@ bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out)
     return n >= minCount;
 }
 
-// A time from position i to the end (db::readTimeOfDay); the server keeps whole seconds.
+// The server keeps a time of day in three-hundredths of a second: milliseconds round to the
+// nearest of them and show as .000, .003 or .007 (and their tens), so .999 is the next second,
+// and of the next day at 23:59:59.999.
+void setTimeOfDay(DateTimeParts& d, qint64 msOfDay)
+{
+    const qint64 ticks = (msOfDay * 3 + 5) / 10; // halves up
+    qint64 ms = (ticks * 10 + 1) / 3;
+    if (ms >= 86400000) {
+        const QDate next = QDate(d.year, d.month, d.day).addDays(1);
+        d.year = next.year();
+        d.month = next.month();
+        d.day = next.day();
+        ms -= 86400000;
+    }
+    const int seconds = static_cast<int>(ms / 1000);
+    d.hour = seconds / 3600;
+    d.minute = seconds / 60 % 60;
+    d.second = seconds % 60;
+    d.ms = static_cast<int>(ms % 1000);
+}
+
+// A time from position i to the end (db::readTimeOfDay), rounded as the server keeps it.
 bool parseTime(QStringView s, qsizetype i, DateTimeParts& d)
 {
     const std::optional<int> ms = db::readTimeOfDay(s, i);
     if (!ms)
         return false;
-    const int seconds = *ms / 1000;
-    d.hour = seconds / 3600;
-    d.minute = seconds / 60 % 60;
-    d.second = seconds % 60;
+    setTimeOfDay(d, *ms);
     return true;
 }
 
 int fullYear(int y, int digits) { return digits <= 2 ? (y < 50 ? 2000 + y : 1900 + y) : y; }
 
-// A value that meets a date: a character string is read as a date and stored as ISO text.
+// A value that meets a date: a character string is read as a date and stored as ISO text, a
+// number counts days from the zero date.
 void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* v = argv[0];
+    if (const int type = sqlite3_value_type(v); type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        resultText(ctx, isoText(*dateOf(v)));
+        return;
+    }
     if (sqlite3_value_type(v) != SQLITE_TEXT) {
         sqlite3_result_value(ctx, v);
         return;
@@ -336,28 +359,44 @@ std::optional<DateTimeParts> parseIso(const char* p, int n, bool dateOnlyOk)
         return std::nullopt;
     if (d.day > 28 && !QDate::isValid(d.year, d.month, d.day))
         return std::nullopt;
+    if (n > 20) { // a fraction of a second: its first three figures, rounded as the server keeps them
+        int ms = 0;
+        for (int k = 20; k < 23; ++k)
+            ms = ms * 10 + (k < n ? p[k] - '0' : 0);
+        setTimeOfDay(d, ((d.hour * 60 + d.minute) * 60 + d.second) * 1000LL + ms);
+    }
     return d;
 }
 
 QString isoText(const DateTimeParts& d)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+    char buf[40];
+    if (d.ms)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute, d.second, d.ms);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
     return QString::fromLatin1(buf);
 }
 
-QString isoText(const QDateTime& d) { return isoText(fromQDateTime(d)); }
+// The clock and the dates the client binds keep whole seconds, as they always have: a stamp
+// read back and sent again finds its row.
+QString isoText(const QDateTime& d)
+{
+    DateTimeParts parts = fromQDateTime(d);
+    parts.ms = 0;
+    return isoText(parts);
+}
 
 QDateTime toQDateTime(const DateTimeParts& d)
 {
-    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second, d.ms));
 }
 
 DateTimeParts fromQDateTime(const QDateTime& t)
 {
     const QDate date = t.date();
     const QTime time = t.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec()};
 }
 
 QString formatDate(const DateTimeParts& d, int style)
@@ -396,9 +435,14 @@ QString formatDate(const DateTimeParts& d, int style)
     case 20:
     case 120: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
     case 21:
-    case 121: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.000", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 121: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute, d.second, d.ms); break;
     case 23: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day); break;
-    case 126: std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
+    case 126: // the milliseconds only where they are not 0
+        if (d.ms)
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute, d.second, d.ms);
+        else
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
+        break;
     default: return QString();
     }
     return QString::fromLatin1(buf);

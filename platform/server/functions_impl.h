@@ -30,6 +30,7 @@ bool outOfTime(sqlite3_context* ctx);
 // functions_dates.cpp
 bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out);
 bool parseTime(QStringView s, qsizetype i, DateTimeParts& d);
+void setTimeOfDay(DateTimeParts& d, qint64 msOfDay);
 int fullYear(int y, int digits);
 void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**);
@@ -71,6 +72,7 @@ void fnExact(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv);
 void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle, const QString& from = QString());
 void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv);

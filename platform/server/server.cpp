@@ -50,9 +50,9 @@ QString prettyNames(QString s)
 // zone's offset, which would cost more than reading the whole row.
 db::Value dateValue(const tsql::DateTimeParts& d)
 {
-    if (d.hour == 0 && d.minute == 0 && d.second == 0)
+    if (d.hour == 0 && d.minute == 0 && d.second == 0 && d.ms == 0)
         return db::Value(QDate(d.year, d.month, d.day));
-    return db::Value(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC));
+    return db::Value(QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second, d.ms), Qt::UTC));
 }
 
 // Appends the value of column `i`, of SQLite type `t` (not NULL), to the row. A text is made

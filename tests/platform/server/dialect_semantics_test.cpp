@@ -205,6 +205,59 @@ TEST_F(EngineTest, ArithmeticFailsWhereTheServerFails)
               show(Rows{{num(2147483647), Value(qint64(2147483648)), Value(qint64(3000000001)), num(255), Value(qint64(2147483648))}}));
 }
 
+// One type per CASE and per UNION column, by data type precedence; the branches convert.
+const Case kUnified[] = {
+    {"select convert(varchar, x) as x from (select 2 as x union all select 3.75 union all select 1.5) t",
+     {{str("2.00")}, {str("3.75")}, {str("1.50")}},
+     "UNION: a column of int and decimal branches is decimal, its scale the widest branch's, whichever comes first"},
+    {"select convert(varchar, case when Points > 5 then 2 else 3.75 end) as a, case when 1 = 1 then '' else 0 end as b, "
+     "case when 1 = 1 then '12' else Points end + 1 as c from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("2.00"), num(0), num(13)}},
+     "CASE returns the highest precedence type from the result expressions: a text branch becomes the int"},
+    {"select case when IDNum = 'A002' then '01/31/2024' else TransDate end as d from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{Value(at(2024, 1, 31))}}, "datetime outranks text: a CASE with a datetime branch is a datetime"},
+    {"select x from (select '7' as x union all select 8) t order by x", {{num(7)}, {num(8)}},
+     "UNION: a text branch of an int column converts to int"},
+};
+INSTANTIATE_TEST_SUITE_P(Unified, SemanticsTest, ::testing::ValuesIn(kUnified));
+
+// datetime keeps milliseconds in three-hundredths of a second: .000, .003, .007.
+const Case kDates[] = {
+    {"select convert(varchar, cast('2024-01-31 10:00:00.001' as datetime), 121) as a, "
+     "convert(varchar, cast('2024-01-31 10:00:00.002' as datetime), 121) as b, "
+     "convert(varchar, cast('2024-01-31 10:00:00.005' as datetime), 121) as c, "
+     "convert(varchar, cast('2024-01-31 10:00:00.990' as datetime), 121) as d, "
+     "convert(varchar, cast('01/31/2024 10:00:00.994' as datetime), 121) as e",
+     {{str("2024-01-31 10:00:00.000"), str("2024-01-31 10:00:00.003"), str("2024-01-31 10:00:00.007"), str("2024-01-31 10:00:00.990"),
+       str("2024-01-31 10:00:00.993")}},
+     "datetime: rounded to increments of .000, .003, or .007 seconds"},
+    {"select convert(varchar, cast('01/31/2024 23:59:59.999' as datetime), 121) as a, "
+     "convert(varchar, cast('2024-01-31T10:00:00.120' as datetime), 126) as b, convert(varchar, cast('2024-01-31 10:00:00' as datetime), 126) as c",
+     {{str("2024-02-01 00:00:00.000"), str("2024-01-31T10:00:00.120"), str("2024-01-31T10:00:00")}},
+     ".999 rounds to the next day; style 126 shows the milliseconds only where they are not 0"},
+    {"select isnull(cast(NULL as datetime), 0) as a, isnull(TransDate, 1) as b from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{Value(at(1900, 1, 1)), Value(at(2024, 1, 31, 10, 0, 0))}}, "ISNULL returns the type of check_expression: 0 as a datetime is 1900-01-01"},
+};
+INSTANTIATE_TEST_SUITE_P(Dates, SemanticsTest, ::testing::ValuesIn(kDates));
+
+// char(n) is filled with blanks; DATALENGTH counts the bytes a value is kept in.
+const Case kTexts[] = {
+    {"select cast('ab' as char(5)) + '|' as a, convert(nchar(3), 'x') + '|' as b, cast('ab' as varchar(5)) + '|' as c",
+     {{str("ab   |"), str("x  |"), str("ab|")}}, "char(n) is fixed-size: a shorter value is padded with blanks to n"},
+    {"select datalength('ab ') as a, datalength(N'ab') as b, len('ab ') as c, datalength(IDNum) as d, datalength(Amount) as e, "
+     "datalength(Points) as f, datalength(TransDate) as g, datalength(isPHIC) as h, datalength(Class) as i, datalength(Remarks) as j "
+     "from Billing..tbVelkMaster V join Build_File..tbCoCompany C on C.AccountNum = V.AccountNum where IDNum = 'A001'",
+     {{num(3), num(4), num(2), num(4), num(8), num(4), num(8), num(1), num(1), num(7)}},
+     "DATALENGTH: bytes used, trailing blanks counted; nvarchar two bytes a character; int 4, money and datetime 8, char(n) n"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, SemanticsTest, ::testing::ValuesIn(kTexts));
+
+TEST_F(EngineTest, ATextBranchOfANumberFailsAsTheServerFails)
+{
+    const db::Error e = errorOf(QStringLiteral("select case when Points > 5 then 'many' else 0 end from Billing..tbVelkMaster where IDNum = 'A001'"));
+    EXPECT_EQ(e.description().toStdString(), "Conversion failed when converting the varchar value 'many' to data type int.");
+}
+
 // A view's computed columns keep their types and the collation, also when the view is read
 // by a later statement.
 TEST_F(EngineTest, ViewColumnsKeepTheirTypes)
