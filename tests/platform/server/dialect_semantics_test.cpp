@@ -218,6 +218,9 @@ const Case kUnified[] = {
      {{Value(at(2024, 1, 31))}}, "datetime outranks text: a CASE with a datetime branch is a datetime"},
     {"select x from (select '7' as x union all select 8) t order by x", {{num(7)}, {num(8)}},
      "UNION: a text branch of an int column converts to int"},
+    {"select x + 1 as a, x * 2 as b from (select 0.5 as x union all select cast(12.3456 as money)) t",
+     {{dbl(1.5), num(1)}, {dbl(13.3456), dbl(24.6912)}},
+     "UNION: decimal(1,1) and money make a decimal of scale 4; no branch's value is cut to the first branch's scale"},
 };
 INSTANTIATE_TEST_SUITE_P(Unified, SemanticsTest, ::testing::ValuesIn(kUnified));
 
