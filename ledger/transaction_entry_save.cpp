@@ -97,7 +97,10 @@ bool frmTransactionEntry::SaveLines()
             rows.push_back(r);
     grdRevenueEntry->LeaveCell();
     // One charge slip per save, drawn (atomically, outside the lines' transactions) by the
-    // first line without a reference of its own.
+    // first line without a reference of its own. A correction keeps the reference of the line
+    // it takes back, none included: under a new slip the reversal would stand apart from its
+    // line, and the line would be offered, and taken back, again.
+    const bool drawsSlip = entryMode();
     QString slip;
     int saved = 0;
     try {
@@ -106,7 +109,7 @@ bool frmTransactionEntry::SaveLines()
             [&](size_t i) {
                 const posting::EntryLine line = gridLine(rows[i]);
                 QString ref = line.docNum.trimmed();
-                if (ref.isEmpty()) {
+                if (ref.isEmpty() && drawsSlip) {
                     if (slip.isEmpty())
                         slip = ModAR::GetNewChargeSlipNum(c, false);
                     ref = slip;

@@ -147,7 +147,6 @@ QStringList AllocationPosting::statements() const
         if (r.code.trimmed().isEmpty())
             continue;
         const QString payment = signedText(r.amount);
-        const QString gross = signedText(r.gross);
         const QString discount = signedText(r.discount);
         const bool withheld = db::val(r.wtax.trimmed()) != 0;
         const QString withholding = withheld ? signedText(r.wtax) : QStringLiteral("0");
@@ -171,14 +170,25 @@ QStringList AllocationPosting::statements() const
         fp.PostingDate = date;
         out << SaveAllocatedChargesStatement(fp);
 
-        AllocationLine ai = d;
-        ai.IDNum.clear();
-        ai.Code = QStringLiteral("AI");
-        ai.Amount = gross;
-        ai.RevenueID = p ? QStringLiteral("HA801") : QStringLiteral("HM801");
-        ai.CompanyShare = share.withLeadingBlank();
-        out << SaveAllocatedChargesStatement(ai);
-        share -= db::valAmount(gross.trimmed());
+        // Each line of the doctor's fee is followed by its counter-entry of the same amount, as
+        // the batch allocation and the hospital bill post them: a payment typed below the loaded
+        // fee is countered for what was posted, not for the fee as it was loaded.
+        const auto counter = [&](const AllocationLine& line, const QString& revenue) {
+            AllocationLine ai = line;
+            ai.IDNum.clear();
+            ai.Code = QStringLiteral("AI");
+            ai.RevenueID = revenue;
+            ai.DisbursementType.clear();
+            ai.WithholdingAmount = QStringLiteral("0");
+            ai.WithholdingRate = QStringLiteral("0");
+            ai.VATDivisor = QStringLiteral("0");
+            ai.PostingDate.clear();
+            out << SaveAllocatedChargesStatement(ai);
+        };
+        counter(fp, p ? QStringLiteral("HA801") : QStringLiteral("HM801"));
+        // The company's share is lowered by what the payment settles of the fee: the payment and
+        // its withholding (the loaded fee, when the clerk took the amount as offered).
+        share -= db::valAmount(payment.trimmed()) + (withheld ? db::valAmount(withholding.trimmed()) : db::Currency());
 
         if (!zeroText(withholding)) {
             AllocationLine tax = d;
@@ -188,6 +198,7 @@ QStringList AllocationPosting::statements() const
             tax.TransType = QStringLiteral("WT");
             tax.CompanyShare = share.withLeadingBlank();
             out << SaveAllocatedChargesStatement(tax);
+            counter(tax, QString());
         }
         if (!zeroText(discount)) {
             AllocationLine fd = d;
@@ -197,6 +208,7 @@ QStringList AllocationPosting::statements() const
             fd.TransType = QStringLiteral("DS");
             fd.CompanyShare = share.withLeadingBlank();
             out << SaveAllocatedChargesStatement(fd);
+            counter(fd, QString());
         }
     }
     const QString refresh = ModAR::UpdateReceivableInfoStatement(m_e.AdmissionNumber, QString(), m_e.user);

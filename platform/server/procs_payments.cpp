@@ -180,12 +180,36 @@ void checkReceiptLine(ProcContext& ctx, const char* proc, const QString& receipt
                             .arg(QLatin1String(proc), receipt, amountText(left), amountText(amount)));
 }
 
+// A counter-entry ('AI') mirrors the allocation line just before it of the same receipt, payee
+// and bill part: the same amount, once. A counter-entry that counters nothing, a line already
+// countered, or another amount than was posted would leave the allocation's books out of
+// balance by line, whatever the caller computed.
+void checkCounterLine(ProcContext& ctx, const char* proc, const QString& receipt, const QString& payee,
+                      const QString& billPart, const db::Value& amount)
+{
+    const db::Recordset last = ctx.query(
+        QStringLiteral("Select top 1 RevenueID, Amount From Billing..tbVelkAllocatedCharges Where RefNum = ? "
+                       "And isnull(Payee, '') = ? And isnull(BillPart, '') = ? Order By AllocationID Desc"),
+        {receipt, payee, billPart});
+    const QString whose = payee.isEmpty() ? QStringLiteral("receipt '%1'").arg(receipt)
+                                          : QStringLiteral("'%1' on receipt '%2'").arg(payee, receipt);
+    if (last.rows().empty() || last.rows()[0][0].text().trimmed().compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
+        throw db::Error(QStringLiteral("%1: the counter-entry of %2 follows no line of its own.").arg(QLatin1String(proc), whose));
+    const db::Currency posted = last.rows()[0][1].isNull() ? db::Currency() : last.rows()[0][1].toCurrency();
+    const db::Currency mirrored = amount.isNull() ? db::Currency() : amount.toCurrency();
+    if (posted != mirrored)
+        throw db::Error(QStringLiteral("%1: the counter-entry of %2 says %3; the '%4' line it counters posted %5.")
+                            .arg(QLatin1String(proc), whose, amountText(amount), last.rows()[0][0].text().trimmed(),
+                                 amountText(last.rows()[0][1])));
+}
+
 // Billing..sp_VELK_SaveAllocatedCharges with the allocation line's 20 values: kept whole in
 // tbVelkAllocatedCharges; a line that names an admission or visit is also its charge line
 // (the receipt as RefNum, the payee as ItemID, value 15 as AccountNum), so the ledger, the
 // balances and the verification of the receipt see it. '' reads 0 in the number values; a
 // value that is no number, an unknown line code or an unknown admission refuses the line, and
-// so does a payment line that would break its receipt (checkReceiptLine).
+// so does a payment line that would break its receipt (checkReceiptLine) and a counter-entry
+// that does not mirror the line it counters (checkCounterLine).
 void saveAllocatedCharges(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_SaveAllocatedCharges";
@@ -209,6 +233,8 @@ void saveAllocatedCharges(ProcCall& call)
     if (!idnum.isEmpty() && (code.compare(QLatin1String("CP"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0))
         checkReceiptLine(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), amount);
+    if (code.compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
+        checkCounterLine(ctx, kProc, call.trimmed(12), call.trimmed(11), call.trimmed(8), amount);
 
     db::Value lineId = db::Value::null();
     if (!idnum.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
+#include <vector>
 
 namespace server {
 namespace {
@@ -50,31 +51,54 @@ void userLogout(ProcCall& call)
 // A line of the opposite sign under the reference, code and item of lines already posted to the
 // admission reverses them: it may take back what is left of them and no more, so that a charge
 // corrected twice (from two workstations, or from a list that still offered it) never drives the
-// bill below what was charged. A line of the same sign adds to them and is not checked.
-void refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
+// bill below what was charged. An empty reference is a reference like any other: the lines
+// posted without one (an interest charge, a payroll deduction) are corrected under none, and the
+// same rule holds for them. A line of the same sign adds to them and is not checked. What comes
+// back is the line the reversal takes from (the earliest with something left, as the
+// correction's list offers them), null for a line that reverses nothing.
+db::Value refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
 {
     const QString ref = call.trimmed(3);
     const db::Currency reversal = amount.isNull() ? db::Currency() : amount.toCurrency();
-    if (ref.isEmpty() || reversal.isZero())
-        return;
+    if (reversal.isZero())
+        return db::Value::null();
     const db::Recordset posted = call.ctx.query(
-        QStringLiteral("Select Amount From Billing..tbVelkTransactions Where IDNum = ? and RefNum = ? and RevenueID = ? "
-                       "and isnull(ItemID, '') = ? Order By LineID"),
+        QStringLiteral("Select LineID, Amount From Billing..tbVelkTransactions Where IDNum = ? and isnull(RefNum, '') = ? "
+                       "and RevenueID = ? and isnull(ItemID, '') = ? Order By LineID"),
         {idnum, ref, revenue, call.trimmed(5)});
-    db::Currency left;
+    struct Original {
+        db::Value lineId;
+        db::Currency amount;
+    };
+    std::vector<Original> originals;
+    db::Currency left, reversed;
     int originalSign = 0;
     for (const auto& r : posted.rows()) {
-        const db::Currency a = r[0].isNull() ? db::Currency() : r[0].toCurrency();
+        const db::Currency a = r[1].isNull() ? db::Currency() : r[1].toCurrency();
         if (originalSign == 0 && !a.isZero())
             originalSign = a.isNegative() ? -1 : 1;
         left += a;
+        if (a.isZero())
+            continue;
+        if ((a.isNegative() ? -1 : 1) == originalSign)
+            originals.push_back({r[0], a.abs()});
+        else
+            reversed += a.abs();
     }
     if (originalSign == 0 || (reversal.isNegative() ? -1 : 1) == originalSign)
-        return;
-    if (reversal.abs() > (originalSign > 0 ? left : -left))
+        return db::Value::null();
+    const db::Currency open = originalSign > 0 ? left : -left;
+    if (reversal.abs() > open)
         throw db::Error(QStringLiteral("sp_VELK_SaveCharges: %1 cannot be reversed on %2 %3: only %4 of the line is left "
                                        "to reverse.")
-                            .arg(reversal.abs().grouped(), revenue, ref, (originalSign > 0 ? left : -left).grouped()));
+                            .arg(reversal.abs().grouped(), revenue, ref.isEmpty() ? QStringLiteral("(no reference)") : ref,
+                                 open.grouped()));
+    for (const Original& o : originals) {
+        if (reversed < o.amount)
+            return o.lineId;
+        reversed -= o.amount;
+    }
+    return db::Value::null();
 }
 
 // BILLING..sp_VELK_SaveCharges: the nineteen values of a charge line (see the columns of
@@ -95,17 +119,17 @@ void saveCharges(ProcCall& call)
     const db::Value arDate = dateArgument(call, 17, kName);
     const db::Value orDate = dateArgument(call, 18, kName);
 
-    refuseReversalBeyondLine(call, idnum, revenue, amount);
+    const db::Value reverses = refuseReversalBeyondLine(call, idnum, revenue, amount);
 
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions "
                                  "(PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
                                  "UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, PackageMark, PackageValue, "
-                                 "DisbursementType, ARTransDate, ORDate, TransDate) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 "DisbursementType, ARTransDate, ORDate, TransDate, ReversedLineID) "
+                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {call.trimmed(0), idnum, call.trimmed(2), call.trimmed(3), revenue, call.trimmed(5), quantity,
                    amount, call.trimmed(8), call.trimmed(9), call.trimmed(10), call.trimmed(11), call.text(12),
                    call.trimmed(13), call.trimmed(14), call.trimmed(15), call.trimmed(16), arDate, orDate,
-                   call.ctx.now()});
+                   call.ctx.now(), reverses});
 }
 
 // The rights columns of Billing..tbFinancialUserSettings in the order the save takes them:

@@ -355,6 +355,49 @@ TEST_F(PostingTest, CancelAsksAndEscapeDoesNot)
     });
 }
 
+// Interest is charged without a reference. Its correction keeps none: under a charge slip of
+// its own the reversal stood apart from the line, which the next correction offered and took
+// back a second time, leaving the bill below what it was before the interest.
+TEST_F(PostingTest, AnInterestLineIsTakenBackOnce)
+{
+    const QString idnum = scalarText(QStringLiteral("Select min(IDNum) From Billing..tbVelkTransactions Where RevenueID = 'IR' "
+                                                    "and IDNum not like 'P%'"));
+    ASSERT_FALSE(idnum.isEmpty()) << "the demo charges interest on a few accounts";
+    const auto a = account(QStringLiteral("V.IDNum = '%1'").arg(idnum));
+    const db::Value charged = db.scalar(QStringLiteral("Select LineID From Billing..tbVelkTransactions Where IDNum = '%1' "
+                                                       "and RevenueID = 'IR'").arg(idnum));
+    const auto bill = [&] {
+        return db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where IDNum = '%1' and DrCr = 'D'")
+                             .arg(idnum))
+            .toCurrency();
+    };
+    const db::Currency interest =
+        db.scalar(QStringLiteral("Select Amount From Billing..tbVelkTransactions Where LineID = %1").arg(charged.toLong())).toCurrency();
+    const db::Currency before = bill();
+    const qint64 slips = counter();
+    const auto correct = [&] {
+        openEntry(a, QStringLiteral("Transaction Correction Entry"), [&](frmTransactionEntry& f) {
+            f.grid()->EnterCell();
+            type(f, {"IR", "\n", "\n"});
+            f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+            if (f.isLoaded())
+                f.unload();
+        });
+    };
+    correct();
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data has been successfully saved!"});
+    EXPECT_EQ(bill(), before - interest);
+    EXPECT_EQ(counter(), slips) << "a correction draws no charge slip";
+    EXPECT_EQ(lines(idnum, QStringLiteral("RevenueID = 'IR' and isnull(RefNum, '') = '' and ReversedLineID = %1").arg(charged.toLong())), 1)
+        << "the reversal names the interest line";
+
+    desktop.boxes.shown.clear();
+    correct();
+    EXPECT_EQ(desktop.boxes.texts().value(0), "Every posted line of IR has already been reversed.");
+    EXPECT_EQ(bill(), before - interest) << "taken back once";
+    EXPECT_EQ(lines(idnum, QStringLiteral("RevenueID = 'IR'")), 2);
+}
+
 // ---- deleting a doctor's transactions ------------------------------------------------------------
 
 class DeleteDoctorTest : public PostingTest {

@@ -60,39 +60,46 @@ TEST(AllocationPosting, TextsOfOneSaveInOrderForAllocationAndAdjustment)
         const char* formType;
         QStringList expected;
     };
+    // Each doctor's line is followed by its counter-entry of the same amount: what was posted,
+    // not the fee as it was loaded (the first doctor's 560.00) nor an empty one (the second's,
+    // found by code search). The share is lowered by what each payment settles of the fee.
     const Case cases[] = {
         {"P",
          {line({"I", "300001", "00100001", "FP", "550.00", "DEMO", "P", "MM506", "P", r, "AR", "1001", "700123", " 5000", "H001", "AR", "10", "2", "1.12", "03/16/2026"}),
-          line({"I", "", "00100001", "AI", "560.00", "DEMO", "P", "HA801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "550.00", "DEMO", "P", "HA801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
           line({"I", "300001", "00100001", "66", "10.00", "DEMO", "P", "MM504", "P", r, "WT", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "10.00", "DEMO", "P", "", "P", r, "WT", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
           line({"I", "300001", "00100001", "FD", "5.00", "DEMO", "P", "MM500", "P", r, "DS", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          // The searched doctor: no tax, no discount, an empty gross on the counter-entry.
+          line({"I", "", "00100001", "AI", "5.00", "DEMO", "P", "", "P", r, "DS", "1001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          // The searched doctor: no tax, no discount.
           line({"I", "300001", "00100001", "FP", "300.00", "DEMO", "P", "MM506", "P", r, "AR", "1002", "700123", " 4440", "H001", "AR", "0", "0", "1.12", "03/16/2026"}),
-          line({"I", "", "00100001", "AI", "", "DEMO", "P", "HA801", "P", r, "AR", "1002", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "300.00", "DEMO", "P", "HA801", "P", r, "AR", "1002", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
           kRefresh,
-          line({"I", "300001", "00100001", "CP", "980.00", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "980.00", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          line({"I", "300001", "00100001", "CD", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          line({"I", "300001", "00100001", "WT", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4440", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CP", "980.00", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "980.00", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CD", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "15.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "WT", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "20.00", "DEMO", "C", "", "H", r, "AR", "", "700123", " 4140", "H001", "", "0", "0", "0", ""}),
           kRefresh}},
-        // Every amount negated with its leading blank, the adjustment codes; the negative gross
-        // raises the share.
+        // Every amount negated with its leading blank, the adjustment codes; the negative
+        // payments raise the share.
         {"A",
          {line({"I", "300001", "00100001", "FP", "-550", "DEMO", "P", "MA506", "P", r, "AR", "1001", "700123", " 5000", "H001", "AR", "-10", "2", "1.12", "03/16/2026"}),
-          line({"I", "", "00100001", "AI", "-560", "DEMO", "P", "HM801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-550", "DEMO", "P", "HM801", "P", r, "AR", "1001", "700123", " 5000", "H001", "", "0", "0", "0", ""}),
           line({"I", "300001", "00100001", "66", "-10", "DEMO", "P", "MA500", "P", r, "WT", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-10", "DEMO", "P", "", "P", r, "WT", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
           line({"I", "300001", "00100001", "FD", "-5", "DEMO", "P", "MA500", "P", r, "DS", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-5", "DEMO", "P", "", "P", r, "DS", "1001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
           line({"I", "300001", "00100001", "FP", "-300", "DEMO", "P", "MA506", "P", r, "AR", "1002", "700123", " 5560", "H001", "AR", "0", "0", "1.12", "03/16/2026"}),
-          line({"I", "", "00100001", "AI", " 0", "DEMO", "P", "HM801", "P", r, "AR", "1002", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-300", "DEMO", "P", "HM801", "P", r, "AR", "1002", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
           kRefresh,
-          line({"I", "300001", "00100001", "CP", "-980", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "-980", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
-          line({"I", "300001", "00100001", "CD", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
-          line({"I", "300001", "00100001", "WT", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
-          line({"I", "", "00100001", "AI", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5560", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CP", "-980", "DEMO", "C", "HA801", "H", r, "AR", "P0001", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-980", "DEMO", "C", "HM801", "H", r, "AR", "P0001", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "CD", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-15", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
+          line({"I", "300001", "00100001", "WT", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
+          line({"I", "", "00100001", "AI", "-20", "DEMO", "C", "", "H", r, "AR", "", "700123", " 5860", "H001", "", "0", "0", "0", ""}),
           kRefresh}},
     };
     for (const Case& c : cases)
@@ -247,9 +254,9 @@ TEST_F(PaymentsTest, ARefusedLineLeavesNothingOfTheSave)
     conn->failAt = 0;
     QString error;
     ASSERT_TRUE(posting.post(*conn, &error)) << error.toStdString();
-    // FP, 66, FD, CP, CD, WT reach the ledger; the four counter-entries stay in the allocation table.
+    // FP, 66, FD, CP, CD, WT reach the ledger; their six counter-entries stay in the allocation table.
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines + 6);
-    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), allocated + 10);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), allocated + 12);
     EXPECT_DOUBLE_EQ(remainder(t.receipt), before - 97 - 980);
     EXPECT_EQ(db.scalar(QStringLiteral("Select TransDate From Billing..tbVELKARTransdate Where RefNum = '%1'").arg(t.receipt))
                   .toDate()

@@ -540,6 +540,45 @@ TEST_F(PaymentsTest, ThePickersValuesOutliveItsWindow)
     EXPECT_EQ(sent(search).size(), 2);
 }
 
+// The clerk pays a doctor less than the open fee the window loaded: the counter-entry says what
+// was posted, not the fee as it was loaded, so the allocation's lines balance one by one.
+TEST_F(PaymentsTest, ADoctorsCounterEntrySaysWhatWasPaidNotTheLoadedFee)
+{
+    const OpenAccount t = openAccount(db);
+    QString doctor;
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ctlGrid& g = grid(f);
+        doctor = g.GetText(1, frmAllocationPayment::Code).trimmed();
+        ASSERT_GT(db::val(g.GetText(1, frmAllocationPayment::GrossFee)), 79) << "a loaded fee above what is paid";
+        g.SetRow(1);
+        g.SetCol(frmAllocationPayment::Amount);
+        g.setFocus();
+        g.ShowEntry();
+        QLineEdit* entry = g.findChild<QLineEdit*>(QStringLiteral("txtEntry"));
+        ASSERT_NE(entry, nullptr);
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("79"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        EXPECT_EQ(g.GetText(1, frmAllocationPayment::Amount), "79.00");
+        for (int r = 2; r < g.Rows(); ++r) // the other doctors are not paid this time
+            g.SetText(r, frmAllocationPayment::Amount, QString());
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        EXPECT_EQ(desktop.boxes.last().text, "Data has been successfully saved!");
+    });
+    const auto amounts = [&](const char* code) {
+        QStringList out;
+        db::Recordset rs = db.connection().open(QStringLiteral("Select Amount From Billing..tbVelkAllocatedCharges Where RefNum = '%1' "
+                                                               "And Payee = '%2' And RevenueID = '%3' Order By AllocationID")
+                                                    .arg(t.receipt, doctor, QLatin1String(code)));
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field(0).toCurrency().twoDecimals();
+        return out;
+    };
+    EXPECT_EQ(amounts("FP"), QStringList{"79.00"});
+    EXPECT_EQ(amounts("AI"), QStringList{"79.00"});
+}
+
 // Save by its shortcut straight after the net amount was typed: the doctors' fees and the net
 // amount each fit the remittance, but together they do not, and nothing is posted.
 TEST_F(PaymentsTest, TheShortcutChecksTheDoctorsAndTheNetAmountTogether)

@@ -128,10 +128,61 @@ TEST_F(PaymentProcsTest, AllocationLineChecksItsValuesAndCounterEntriesStayOffTh
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
     // '' reads 0; a counter-entry has no admission and stays off the ledger.
     exec(line(idnum, QStringLiteral("CP"), QString(), receipt));
-    exec(line(QString(), QStringLiteral("AI"), QStringLiteral("5.00"), receipt));
+    exec(line(QString(), QStringLiteral("AI"), QString(), receipt));
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines + 1);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 2);
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges"), QStringLiteral("LineID is null And RevenueID = 'AI'")), 1);
+}
+
+// A counter-entry mirrors the line just before it of its receipt, payee and bill part, once and
+// for the amount that line posted, whoever sends it.
+TEST_F(PaymentProcsTest, ACounterEntryMirrorsTheLineItCounters)
+{
+    const QString receipt = receiptWithRemainder();
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
+    // A doctor's line, or a hospital-bill line without a payee (CD); a counter-entry names no
+    // admission.
+    const auto doctors = [&](const char* id, const char* code, const char* amount) {
+        return QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', '%2', '%3', 'DEMO', 'P', '', 'P', '', 'AR', "
+                              "'%4', '%5', ' 0', 'H001', '', 0, 0, 0, ''")
+            .arg(QLatin1String(code) == QLatin1String("AI") ? QString() : idnum, QLatin1String(code), QLatin1String(amount),
+                 QLatin1String(id), receipt);
+    };
+    const auto hospital = [&](const char* code, const char* amount) {
+        return QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', '%2', '%3', 'DEMO', 'C', '', 'H', '', 'AR', "
+                              "'', '%4', ' 0', 'H001', '', 0, 0, 0, ''")
+            .arg(QLatin1String(code) == QLatin1String("AI") ? QString() : idnum, QLatin1String(code), QLatin1String(amount), receipt);
+    };
+    struct Step {
+        QString sql;
+        const char* refusal; // null when the line is taken
+    };
+    const Step steps[] = {
+        {doctors("1001", "AI", "100.00"), "follows no line of its own"},
+        {doctors("1001", "FP", "790.00"), nullptr},
+        {doctors("1001", "AI", "1500.00"), "says 1,500.00; the 'FP' line it counters posted 790.00"}, // the loaded fee
+        {doctors("1002", "AI", "790.00"), "follows no line of its own"},                               // another doctor's
+        {hospital("AI", "790.00"), "follows no line of its own"},                                      // the hospital bill's
+        {doctors("1001", "AI", "790.00"), nullptr},
+        {doctors("1001", "AI", "790.00"), "follows no line of its own"}, // countered once
+        {doctors("1001", "66", "100.00"), nullptr},
+        {doctors("1001", "AI", "100.00"), nullptr},
+        {hospital("CD", "15.00"), nullptr},
+        {hospital("AI", "15.01"), "says 15.01; the 'CD' line it counters posted 15.00"},
+        {hospital("AI", "15.00"), nullptr},
+    };
+    int stored = 0;
+    for (const Step& s : steps) {
+        try {
+            exec(s.sql);
+            EXPECT_EQ(s.refusal, nullptr) << s.sql.toStdString();
+            ++stored;
+        } catch (const db::Error& e) {
+            ASSERT_NE(s.refusal, nullptr) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(s.refusal))) << e.description().toStdString();
+        }
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), stored) << s.sql.toStdString();
+    }
 }
 
 TEST_F(PaymentProcsTest, PostingDateAndDoctorsFees)

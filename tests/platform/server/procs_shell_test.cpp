@@ -2,6 +2,8 @@
 #include "platform/db/error.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 using testsupport::DemoDatabase;
 
@@ -200,46 +202,70 @@ TEST_F(SaveChargesTest, RefusesALineItCannotStoreFaithfully)
 }
 
 // A line of the opposite sign under a posted line's reference, code and item takes back what is
-// left of it and no more; a line of the same sign adds to it.
+// left of it and no more, and names the line it takes from; a line of the same sign adds to it.
+// Lines posted without a reference (an interest charge) follow the same rule under none.
 TEST_F(SaveChargesTest, AReversalTakesBackNoMoreThanIsLeftOfTheLine)
 {
-    const auto line = [&](const char* ref, const char* item, const char* amount) {
-        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '390001', '00100001', '%1', 'LB', '%2', "
-                                               "'1', '%3', 'DEMO', '', 'D', ''")
-                                    .arg(QLatin1String(ref), QLatin1String(item), QLatin1String(amount)));
+    const auto line = [&](const char* ref, const char* code, const char* item, const char* amount) {
+        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '390001', '00100001', '%1', '%2', '%3', "
+                                               "'1', '%4', 'DEMO', '', 'D', ''")
+                                    .arg(QLatin1String(ref), QLatin1String(code), QLatin1String(item), QLatin1String(amount)));
     };
     struct Step {
         const char* ref;
+        const char* code;
         const char* item;
         const char* amount;
         bool taken;
+        int reverses; // the step (counted from 1) whose line it takes back from; 0 for none
     };
     const Step steps[] = {
-        {"CS-1001", "LB01", "3772.00", true},
-        {"CS-1001", "LB01", "-3772.00", true},  // reversed in full
-        {"CS-1001", "LB01", "-3772.00", false}, // ... and never a second time
-        {"CS-1001", "LB01", "-0.01", false},
-        {"CS-1001", "LB01", "500.00", true},    // a new charge under the same slip
-        {"CS-1001", "LB01", "-200.00", true},   // part of it
-        {"CS-1001", "LB01", "-300.01", false},  // more than the 300.00 left
-        {"CS-1001", "LB02", "-10.00", true},    // another item: nothing posted to reverse, a plain line
-        {"CS-2002", "LB01", "-50.00", true},    // a credit first: its reversal is a debit
-        {"CS-2002", "LB01", "50.01", false},
-        {"CS-2002", "LB01", "50.00", true},
-        {"", "LB01", "-99999.00", true},        // no reference: no line to reverse
+        {"CS-1001", "LB", "LB01", "3772.00", true, 0},
+        {"CS-1001", "LB", "LB01", "-3772.00", true, 1},  // reversed in full
+        {"CS-1001", "LB", "LB01", "-3772.00", false, 0}, // ... and never a second time
+        {"CS-1001", "LB", "LB01", "-0.01", false, 0},
+        {"CS-1001", "LB", "LB01", "500.00", true, 0},    // a new charge under the same slip
+        {"CS-1001", "LB", "LB01", "-200.00", true, 5},   // part of it
+        {"CS-1001", "LB", "LB01", "-300.01", false, 0},  // more than the 300.00 left
+        {"CS-1001", "LB", "LB02", "-10.00", true, 0},    // another item: nothing posted to reverse, a plain line
+        {"CS-2002", "LB", "LB01", "-50.00", true, 0},    // a credit first: its reversal is a debit
+        {"CS-2002", "LB", "LB01", "50.01", false, 0},
+        {"CS-2002", "LB", "LB01", "50.00", true, 9},
+        {"", "LB", "LB01", "-99999.00", true, 0},        // nothing posted under no reference: a plain line
+        {"", "IR", "", "1044.91", true, 0},              // interest is charged without a reference
+        {"", "IR", "", "-1044.91", true, 13},            // its correction keeps none
+        {"", "IR", "", "-1044.91", false, 0},            // ... and comes once
+        {"", "IR", "", "-0.01", false, 0},
+        {"", "IR", "", "82.92", true, 0},                // next month's interest
+        {"", "IR", "", "-82.92", true, 17},              // taken back: the first month's is gone already
     };
     int stored = 0;
+    std::vector<int> storedStep;
     for (const Step& s : steps) {
         if (s.taken) {
-            EXPECT_NO_THROW(line(s.ref, s.item, s.amount)) << s.ref << " " << s.amount;
+            EXPECT_NO_THROW(line(s.ref, s.code, s.item, s.amount)) << s.ref << " " << s.code << " " << s.amount;
             ++stored;
+            storedStep.push_back(int(&s - steps) + 1);
         } else {
-            EXPECT_THROW(line(s.ref, s.item, s.amount), db::Error) << s.ref << " " << s.amount;
+            EXPECT_THROW(line(s.ref, s.code, s.item, s.amount), db::Error) << s.ref << " " << s.code << " " << s.amount;
         }
-        EXPECT_EQ(db.count("Billing..tbVelkTransactions"), stored) << s.ref << " " << s.amount;
+        EXPECT_EQ(db.count("Billing..tbVelkTransactions"), stored) << s.ref << " " << s.code << " " << s.amount;
+    }
+    std::map<int, long> lineOfStep;
+    db::Recordset rs = lines();
+    for (int step : storedStep) {
+        ASSERT_FALSE(rs.eof());
+        lineOfStep[step] = rs["LineID"].toLong();
+        const Step& s = steps[step - 1];
+        const db::Value reversed = rs["ReversedLineID"];
+        if (s.reverses == 0)
+            EXPECT_TRUE(reversed.isNull()) << "step " << step << " names line " << reversed.text().toStdString();
+        else
+            EXPECT_EQ(reversed.isNull() ? 0L : reversed.toLong(), lineOfStep[s.reverses]) << "step " << step;
+        rs.moveNext();
     }
     try {
-        line("CS-1001", "LB01", "-3772.00");
+        line("CS-1001", "LB", "LB01", "-3772.00");
         ADD_FAILURE() << "a second reversal was stored";
     } catch (const db::Error& e) {
         EXPECT_TRUE(e.description().contains(QLatin1String("only 300.00 of the line is left"))) << e.description().toStdString();
