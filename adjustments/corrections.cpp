@@ -9,6 +9,7 @@
 #include "patients/lookup.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/msgbox.h"
 #include <QGridLayout>
 #include <QGroupBox>
@@ -116,7 +117,7 @@ void PatientFrames::fill(const AdmissionHeader& h, QLineEdit* hospNum) const
 
 bool confirmExitWithoutSaving(const QString& title)
 {
-    return ui::msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::YesNo | ui::Question, title) == ui::Answer::Yes;
+    return ui::confirmExitWithoutSaving(title);
 }
 
 namespace {

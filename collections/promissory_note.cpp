@@ -306,6 +306,7 @@ void frmPromisory::formLoad()
         reportError(QStringLiteral("The promissory note could not be loaded."), e);
     }
     InitializeMakerGrid();
+    m_loaded.take(*this);
 }
 
 void frmPromisory::LoadPromisory()
@@ -608,6 +609,9 @@ void frmPromisory::cmdOptions_Click(int index)
         break;
     }
     case 1:
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
         unload();
         break;
     case 2:

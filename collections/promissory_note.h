@@ -2,6 +2,7 @@
 #include "collections/promissory_amounts.h"
 #include "collections/promissory_save.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <array>
 
@@ -69,6 +70,7 @@ protected:
     void formLoad() override;
 
 private:
+    ui::EntrySnapshot m_loaded; // the note as the load left it: Cancel asks when it changed since
     db::Connection& connection() const;
     QString site() const;
     void LoadPromisory();

@@ -196,7 +196,9 @@ frmReminderLetter::frmReminderLetter() : ui::Form(QStringLiteral("frmReminderLet
     });
     new ui::LeaveCheck(txtAmount, [this] { return amountLeft(); }, {cmdOptions[1]});
     new ui::LeaveCheck(txtInterest, [this] { return interestLeft(); }, {cmdOptions[1]});
-    new ui::LeaveCheck(txtNoticeDate, [this] { return noticeDateLeft(); }, {cmdOptions[1]});
+    // The notice and due dates are checked against each other at Save (noticeRefusal), never as
+    // one of them is left: a check on leaving the notice date held the focus there, out of reach
+    // of the due date that needed mending.
     for (QLineEdit* b : txtFileValue)
         b->installEventFilter(this);
 
@@ -433,16 +435,6 @@ bool frmReminderLetter::interestLeft()
     }
     txtInterest->setText(interest->grouped());
     showTotal();
-    return true;
-}
-
-bool frmReminderLetter::noticeDateLeft()
-{
-    if (txtDueDate->date() < txtNoticeDate->date()) {
-        ui::msgBox(QStringLiteral("Notice Date cannot be greater than Due Date"), ui::Critical, QStringLiteral("Warning!"));
-        txtNoticeDate->setFocus();
-        return false;
-    }
     return true;
 }
 

@@ -67,7 +67,6 @@ private:
     void fillFromRecord(NoticeLoader loader, const db::Recordset& rs);
     bool amountLeft();
     bool interestLeft();
-    bool noticeDateLeft();
     void showTotal();
     void focusRefused(const NoticeRefusal& r);
     void printNotice();

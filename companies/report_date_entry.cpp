@@ -1,6 +1,7 @@
 #include "companies/report_date_entry.h"
 #include "companies/company_reports.h"
 #include "companies/company_statements.h"
+#include "controls/date_picker.h"
 #include "app/modvelk.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/msgbox.h"
@@ -35,7 +36,7 @@ frmReportDateEntry::frmReportDateEntry() : ui::Form(QStringLiteral("frmReportDat
     setWindowTitle(QStringLiteral("Enter Report Date"));
     auto* banner = new ui::TitleBanner(QStringLiteral("Enter Report Date"), this);
     auto picker = [this](const char* name) {
-        auto* d = new QDateEdit(this);
+        auto* d = new controls::DatePicker(this);
         d->setObjectName(QLatin1String(name));
         d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
         d->setCalendarPopup(true);

@@ -1,4 +1,5 @@
 #include "companies/upload_cc_report.h"
+#include "controls/date_picker.h"
 #include "companies/company_reports.h"
 #include "app/modvelk.h"
 #include "platform/suite/current_user.h"
@@ -53,7 +54,7 @@ frmUploadCCReport::frmUploadCCReport() : ui::Form(QStringLiteral("frmUploadCCRep
     cmdGetData = button(QStringLiteral("Display Saved Data"), "cmdGetData");
     cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel");
     cmdPost = button(QStringLiteral("&Post"), "cmdPost");
-    DTPicker1 = new QDateEdit(this);
+    DTPicker1 = new controls::DatePicker(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy/MMM"));
 

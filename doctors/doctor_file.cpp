@@ -14,6 +14,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/key_filter.h"
 #include "platform/ui/msgbox.h"
@@ -398,11 +399,11 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { ShowDoctorRecord(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(cmdRentalEdit, &QPushButton::clicked, this, [this] { cmdRentalEdit_Click(); });
     connect(cmdRentalCancel, &QPushButton::clicked, this, [this] { cmdRentalCancel_Click(); });
     connect(cmdRentalSave, &QPushButton::clicked, this, [this] { cmdRentalSave_Click(); });
-    connect(cmdRentalExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdRentalExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     connect(cmdHelp0, &QPushButton::clicked, this,
             [this] { lookUp(box("txtSpCode", 0), box("txtspecialization", 0), box("txtSpCode", 0)->text(), false); });
     connect(cmdHelp1, &QPushButton::clicked, this,
@@ -620,6 +621,7 @@ void frmDoctorBF::cmdAdd_Click()
         box(name)->clear();
     box("txtRentalVat")->setText(QStringLiteral("0"));
     frameDoctor->setEnabled(true);
+    showRecordTabs(true);
     lblMode->setText(QStringLiteral("( ADD ) "));
     box("txtDoctorID")->setEnabled(true);
     lblRecordNum->setText(QStringLiteral("NEW"));
@@ -640,12 +642,32 @@ void frmDoctorBF::cmdEdit_Click()
         b->setEnabled(false);
     cmdSave->setEnabled(true);
     cmdCancel->setEnabled(true);
+    showRecordTabs(true);
     lblMode->setText(QStringLiteral("( EDIT )"));
     box("txtLastName")->setFocus();
 }
 
+// The record's tabs ("Doctor Info." and "Clinic Schedule") are switched off while the list is
+// browsed, so that the window stays on the rental terms; a doctor being added or edited needs
+// them, or the code and names could not be typed and the record never saved.
+void frmDoctorBF::showRecordTabs(bool shown)
+{
+    SSTab1->setTabEnabled(0, shown);
+    SSTab1->setTabEnabled(1, shown);
+    SSTab1->setCurrentIndex(shown ? 0 : 2);
+}
+
+void frmDoctorBF::cmdExit_Click()
+{
+    const bool editing = cmdSave->isEnabled() || cmdRentalSave->isEnabled();
+    if (editing && !ui::confirmExitWithoutSaving(kDoctorFileTitle))
+        return;
+    unload();
+}
+
 void frmDoctorBF::viewState()
 {
+    showRecordTabs(false);
     frameDoctor->setEnabled(false);
     for (QPushButton* b : {cmdRefresh, cmdAdd, cmdEdit, cmdPrint})
         b->setEnabled(true);
@@ -977,7 +999,7 @@ bool frmDoctorBF::Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const int last = Grid1->rowCount();
     if (key == Qt::Key_Escape) {
-        unload();
+        cancel();
         return true;
     }
     bool used = false;

@@ -40,6 +40,8 @@ public:
     void cmdEdit_Click();
     void cmdSave_Click();
     void cmdCancel_Click();
+    // Exit, Escape and the close box: ask first while a doctor or his rental terms are edited.
+    void cmdExit_Click();
     void cmdRentalEdit_Click();
     void cmdRentalCancel_Click();
     void cmdRentalSave_Click();
@@ -70,6 +72,7 @@ private:
     void writeCounter();
     void remark(const QString& text);
     void viewState();
+    void showRecordTabs(bool shown);
     void lookUp(QLineEdit* code, QLineEdit* description, const QString& text, bool category);
     bool fieldKey(const QString& name, int key); // true when the key was used up
     bool checkCodeFile(const QString& statement, qint16 listCode, const QString& emptyMessage);

@@ -252,7 +252,7 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     connect(cmdRemark, &QPushButton::clicked, this, [this] { txtPaymentFor->setFocus(Qt::TabFocusReason); });
     connect(cmdExclude, &QPushButton::clicked, this, [this] { ExcludeRow(); });
     connect(cmdOptions[0], &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdOptions[1], &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdOptions[1], &QPushButton::clicked, this, [this] { CancelClicked(); });
 
     // The doctor's code is looked up as its cell is left; amounts become two-decimal numbers.
     connect(grdRevenueEntry, &ctlGrid::ValidateEntry, this, [this](bool* cancel) {
@@ -347,6 +347,14 @@ void frmAllocationPayment::formLoad()
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The receipt could not be read."), e, QStringLiteral("Error"), u"payments");
     }
+    m_loaded.take(*this);
+}
+
+void frmAllocationPayment::CancelClicked()
+{
+    if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(lblTitle->text()))
+        return;
+    unload();
 }
 
 void frmAllocationPayment::LoadCompanyShare(const QString& account)

@@ -1,6 +1,7 @@
 #pragma once
 #include "payments/allocation_posting.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QCheckBox;
@@ -55,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Cancel, Escape and the close box: ask first when amounts were typed since the load.
+    void CancelClicked();
     void LoadCompanyShare(const QString& account);
     void InitializeEntryGrid();
     void LoadProfessionalFees();
@@ -101,6 +104,7 @@ private:
     // What Amount, Net Amount and the rate held when their figures were last worked out, so
     // that a box left by Tab, a click or Save counts as if Enter had been pressed in it.
     QString m_takenAmount, m_takenNet, m_takenRate;
+    ui::EntrySnapshot m_loaded; // the boxes and the grid as the load left them
 };
 
 } // namespace payments

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/windows.h"
+#include "platform/ui/workstation.h"
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QCloseEvent>
@@ -254,8 +255,15 @@ void Form::cancel(UnloadMode mode)
         unload(mode);
         return;
     }
-    if (!button->isEnabled())
-        return; // Cancel is not to be pressed now: neither are its keys
+    if (!button->isEnabled()) {
+        // Cancel cannot be pressed now. While the window works (its hourglass is up) neither can
+        // its keys; otherwise there is nothing for Cancel to ask about (its work has not begun, as
+        // a batch allocation before its invoice is loaded), and the window closes as one without
+        // Cancel does, through its own unload check.
+        if (mousePointer(this) != Pointer::Hourglass && mousePointer() != Pointer::Hourglass)
+            unload(mode);
+        return;
+    }
     const QPointer<Form> self(this);
     const quint64 boxes = messageBoxesShown();
     {

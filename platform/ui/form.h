@@ -69,8 +69,9 @@ public:
 
     // What Escape and the close box (Alt+F4) do: press the window's Cancel button, so that its
     // question ("exit without saving?") is asked and a refusal keeps the window and what was
-    // typed. A window without one is unloaded. A Cancel button that does not close the window
-    // and asks nothing (one that only clears an edit) is followed by the unload.
+    // typed. A window without one is unloaded, and so is a window whose Cancel is disabled,
+    // unless it shows the hourglass (it is saving). A Cancel button that does not close the
+    // window and asks nothing (one that only clears an edit) is followed by the unload.
     void cancel(UnloadMode mode = UnloadMode::Code);
     // The button `cancel()` presses: the one the window named, else its visible button whose
     // caption is Cancel, Close or Exit (in that order of preference); null when it has none.

@@ -294,6 +294,51 @@ TEST_F(NoticeWindowTest, TheSaveRefusesWhatItCannotStoreAndSendsNothing)
     EXPECT_EQ(notices("399402"), 0);
 }
 
+// The two dates are checked against each other at Save, never as a date is left: a clerk who set
+// the due date before the notice date leaves the notice date, reaches the due date to mend it,
+// and Cancel closes the window at its first click.
+TEST_F(NoticeWindowTest, TheDatesAreCheckedAtSaveAndNeverHoldTheFocus)
+{
+    frmReminderLetter& f = open();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.optReminderOption_Click(0);
+    QDateEdit* notice = picker(f, "txtNoticeDate");
+    QDateEdit* due = picker(f, "txtDueDate");
+    due->setDate(notice->date().addDays(-1));
+    notice->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(notice, Qt::Key_Tab);
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+    EXPECT_FALSE(notice->hasFocus()) << "the notice date lets the focus go";
+    due->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(due->hasFocus());
+
+    // Save with the dates still reversed: refused, the focus on the notice date, nothing sent.
+    f.cmdOptions_Click(0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Notice Date cannot be greater than Due Date")});
+    EXPECT_TRUE(notice->hasFocus());
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateNotice")).isEmpty());
+    // Mended, it is saved.
+    due->setDate(notice->date().addDays(30));
+    save(f);
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_UpdateNotice")).size(), 1);
+    if (f.isLoaded())
+        f.unload();
+
+    // Cancel with the dates reversed and the focus in the notice date: one click closes.
+    frmReminderLetter& g = open();
+    g.show();
+    QApplication::setActiveWindow(&g);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    picker(g, "txtDueDate")->setDate(picker(g, "txtNoticeDate")->date().addDays(-1));
+    picker(g, "txtNoticeDate")->setFocus(Qt::TabFocusReason);
+    desktop.boxes.shown.clear();
+    QTest::mouseClick(button(g, 1), Qt::LeftButton);
+    EXPECT_EQ(g.state(), ui::Form::State::Unloaded);
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
 TEST_F(NoticeWindowTest, TheBoxesChecksAndTextRules)
 {
     frmReminderLetter& f = open();

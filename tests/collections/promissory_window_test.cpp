@@ -242,6 +242,34 @@ TEST_F(PromissoryWindowTest, TheKeysAndTheChecksOfTheBoxes)
     f.unload();
 }
 
+// Escape and the close box (Alt+F4) act as Cancel: a note as it was loaded closes at once; with
+// something typed Cancel asks first, and No keeps the window and what was typed.
+TEST_F(PromissoryWindowTest, EscapeAndTheCloseBoxAskBeforeTypedWorkIsLost)
+{
+    frmPromisory& f = open("399401");
+    f.show();
+    QTest::keyClick(box(f, "txtCollateral"), Qt::Key_Escape);
+    EXPECT_EQ(f.state(), ui::Form::State::Unloaded);
+    EXPECT_TRUE(messages().isEmpty());
+
+    frmPromisory& g = open("399401");
+    g.show();
+    QTest::keyClicks(box(g, "txtCollateral"), QStringLiteral("car"));
+    desktop.boxes.answer(ui::Answer::No);
+    QTest::keyClick(box(g, "txtCollateral"), Qt::Key_Escape);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")});
+    EXPECT_TRUE(g.isLoaded());
+    EXPECT_EQ(shown(g, "txtCollateral"), QStringLiteral("CAR"));
+    desktop.boxes.answer(ui::Answer::No);
+    EXPECT_FALSE(g.close());
+    EXPECT_TRUE(g.isLoaded());
+    desktop.boxes.answer(ui::Answer::Yes);
+    g.close(); // Yes: Cancel unloads the window
+    EXPECT_EQ(g.state(), ui::Form::State::Unloaded);
+    EXPECT_EQ(messages().size(), 3);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkPromisory"), QStringLiteral("IDNum = '399401'")), 0);
+}
+
 TEST_F(PromissoryWindowTest, ChoosingAMakerFillsItsRowAndACancelledSearchLeavesTheRow)
 {
     frmPromisory& f = open("399401");

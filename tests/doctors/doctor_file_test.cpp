@@ -342,6 +342,67 @@ TEST_F(DoctorFileTest, SaveFromTheWindowReselectsTheSavedDoctor)
     EXPECT_EQ(row("K9", "LastName, Status, Convert(varchar(10), Birthday, 101)"), txt("KALAW|A|12/25/1980"));
 }
 
+// Add leads to a record the keyboard can fill and save: the record's tabs, switched off while
+// the list is browsed, come on with Add (and Edit) and go off again once the doctor is saved.
+TEST_F(DoctorFileTest, AddLeadsToARecordTheKeyboardCanSave)
+{
+    withWindow([&](frmDoctorBF& f) {
+        auto* tabs = at<QTabWidget>(f, "SSTab1");
+        EXPECT_FALSE(tabs->isTabEnabled(0));
+        QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(tabs->isTabEnabled(0));
+        EXPECT_TRUE(tabs->isTabEnabled(1));
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        QLineEdit* code = at(f, "txtDoctorID");
+        ASSERT_EQ(f.focusWidget(), code);
+        EXPECT_TRUE(code->isVisible() && code->isEnabled());
+        QTest::keyClicks(code, txt("k9"));
+        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_EQ(f.focusWidget(), at(f, "txtLastName"));
+        QTest::keyClicks(f.focusWidget(), txt("kalaw"));
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(f.focusWidget(), at(f, "txtFirstName"));
+        QTest::keyClicks(f.focusWidget(), txt("karl"));
+        QTest::mouseClick(at<QRadioButton>(f, "optMale"), Qt::LeftButton);
+        QTest::mouseClick(at<QPushButton>(f, "cmdSave"), Qt::LeftButton);
+        EXPECT_EQ(desktop.boxes.texts().last(), txt("Doctor Information was registered in the build file."));
+        EXPECT_EQ(label(f, "lblMode"), txt("( VIEW )"));
+        EXPECT_FALSE(tabs->isTabEnabled(0));
+        EXPECT_EQ(tabs->currentIndex(), 2);
+    });
+    EXPECT_EQ(row("K9", "LastName, FirstName, Sex"), txt("KALAW|KARL|M"));
+}
+
+// Exit, Escape and the close box (Alt+F4) ask while the rental terms (or the record) are being
+// edited, and No keeps what was typed; while the list is browsed they close at once.
+TEST_F(DoctorFileTest, EscapeAndTheCloseBoxAskWhileTheTermsAreEdited)
+{
+    withWindow([&](frmDoctorBF& f) {
+        QTest::mouseClick(at<QPushButton>(f, "cmdRentalEdit"), Qt::LeftButton);
+        QLineEdit* gross = at(f, "txtGrossRental");
+        gross->selectAll();
+        QTest::keyClicks(gross, txt("1500"));
+        desktop.boxes.answer(ui::Answer::No);
+        QTest::keyClick(gross, Qt::Key_Escape);
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{txt("Are you sure you want to exit w/o saving?")});
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(gross->text(), txt("1500"));
+        desktop.boxes.answer(ui::Answer::No);
+        EXPECT_FALSE(f.close());
+        EXPECT_TRUE(f.isLoaded());
+        desktop.boxes.answer(ui::Answer::Yes);
+        QTest::keyClick(gross, Qt::Key_Escape);
+        EXPECT_FALSE(f.isLoaded());
+    });
+    const auto asked = desktop.boxes.shown.size();
+    withWindow([&](frmDoctorBF& f) {
+        QTest::keyClick(at<QTableWidget>(f, "Grid1"), Qt::Key_Escape);
+        EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_EQ(desktop.boxes.shown.size(), asked) << "browsing: no question";
+}
+
 TEST_F(DoctorFileTest, RentalTermsAreEditedAndKept)
 {
     withWindow([&](frmDoctorBF& f) {

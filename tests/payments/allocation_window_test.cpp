@@ -579,6 +579,39 @@ TEST_F(PaymentsTest, ADoctorsCounterEntrySaysWhatWasPaidNotTheLoadedFee)
     EXPECT_EQ(amounts("AI"), QStringList{"79.00"});
 }
 
+// Escape and the close box (Alt+F4) act as Cancel: an untouched window closes at once; with an
+// amount typed Cancel asks first, and No keeps the window and the amount.
+TEST_F(PaymentsTest, EscapeAndTheCloseBoxAskBeforeTypedAmountsAreLost)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(f.isLoaded()) << "nothing typed: no question";
+    });
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        QLineEdit* discount = amountBox(f, 1);
+        discount->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(discount, QStringLiteral("15"));
+        desktop.boxes.answer(ui::Answer::No);
+        QTest::keyClick(discount, Qt::Key_Escape);
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().text, "Are you sure you want to exit w/o saving?");
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(discount->text(), "15");
+        desktop.boxes.answer(ui::Answer::No);
+        EXPECT_FALSE(f.close());
+        EXPECT_TRUE(f.isLoaded());
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.close(); // Yes: Cancel unloads the window
+        EXPECT_FALSE(f.isLoaded());
+        EXPECT_EQ(desktop.boxes.shown.size(), 3u);
+    });
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkAllocatedCharges")), 0);
+}
+
 // Save by its shortcut straight after the net amount was typed: the doctors' fees and the net
 // amount each fit the remittance, but together they do not, and nothing is posted.
 TEST_F(PaymentsTest, TheShortcutChecksTheDoctorsAndTheNetAmountTogether)

@@ -153,6 +153,27 @@ TEST_F(BatchTest, LoadingAnInvoiceListsItsPatientsWithWhatIsOpen)
     });
 }
 
+// Before an invoice and a receipt are loaded the list and its Cancel are disabled; the window
+// still closes by Escape and by the close box (Alt+F4), as nothing is being saved.
+TEST_F(BatchTest, TheWindowClosesBeforeAnythingIsLoaded)
+{
+    for (const bool escape : {true, false}) {
+        open([&](frmBatchAllocation& f) {
+            EXPECT_FALSE(f.control<QPushButton>(QStringLiteral("cmdCancel"))->isEnabled());
+            QLineEdit* invoice = box(f, "txtInvoiceNumber");
+            invoice->setFocus();
+            if (escape)
+                QTest::keyClick(invoice, Qt::Key_Escape);
+            else
+                f.close();
+            EXPECT_EQ(f.state(), ui::Form::State::Unloaded) << (escape ? "Escape" : "the close box");
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_FALSE(desktop.windows.shown.back().closeRefused);
+    }
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+}
+
 TEST_F(BatchTest, TheReceiptCheck)
 {
     open([&](frmBatchAllocation& f) {

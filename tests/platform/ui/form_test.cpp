@@ -1,11 +1,13 @@
 #include "platform/ui/form.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/scripted.h"
+#include "platform/ui/workstation.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ui;
 
@@ -236,6 +238,50 @@ TEST_F(FormTest, QueryUnloadCanRefuseEveryWayOfClosing)
     EXPECT_EQ(f.unloads, 1);
     EXPECT_EQ(f.queried.back(), UnloadMode::ControlMenu);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A window whose Cancel is disabled (a batch allocation before its invoice and receipt are
+// loaded) closes by Escape and by the close box (Alt+F4) through its unload check, unless it
+// shows the hourglass: then it is saving, and neither key closes it.
+TEST_F(FormTest, ADisabledCancelStillLetsAWindowCloseUnlessItIsBusy)
+{
+    struct Case {
+        const char* name;
+        bool escape; // else the close box
+        bool busy;
+        bool refused; // the window's unload check refuses
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Escape", true, false, false, true},
+        {"close box", false, false, false, true},
+        {"Escape while saving", true, true, false, false},
+        {"close box while saving", false, true, false, false},
+        {"Escape, the unload check refuses", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        frmProbe& f = form<frmProbe>();
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &f);
+        f.layout()->addWidget(cancel);
+        f.showModeless();
+        cancel->setEnabled(false);
+        f.refuseUnload = c.refused;
+        {
+            std::optional<BusyPointer> busy;
+            if (c.busy)
+                busy.emplace(&f);
+            if (c.escape)
+                QTest::keyClick(&f, Qt::Key_Escape);
+            else
+                f.close();
+        }
+        EXPECT_EQ(f.cancelButton(), cancel) << c.name;
+        EXPECT_EQ(f.state() == Form::State::Unloaded, c.closes) << c.name;
+        EXPECT_EQ(f.isVisible(), !c.closes) << c.name;
+        EXPECT_EQ(f.queried.size(), c.busy ? 0u : 1u) << c.name << ": the unload check is asked only when idle";
+        f.refuseUnload = false;
+        f.unload();
+    }
 }
 
 TEST_F(FormTest, AModalWindowThatRefusesToCloseStillLetsTheShowReturn)

@@ -1,0 +1,85 @@
+#include "platform/ui/unsaved_entries.h"
+#include "platform/ui/msgbox.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace ui {
+
+namespace {
+
+// A box laid over a table as its cell editor: what it holds is the table's once the cell is left.
+bool floatsOverATable(const QWidget& box)
+{
+    const QObject* parent = box.parent();
+    if (!parent)
+        return false;
+    for (const QObject* sibling : parent->children())
+        if (qobject_cast<const QAbstractItemView*>(sibling))
+            return true;
+    return false;
+}
+
+void collect(const QWidget& w, const QString& path, QStringList& out)
+{
+    for (const QObject* o : w.children()) {
+        const auto* c = qobject_cast<const QWidget*>(o);
+        if (!c || c->isWindow())
+            continue;
+        const QString name = path + QLatin1Char('/') + c->objectName();
+        if (const auto* box = qobject_cast<const QLineEdit*>(c)) {
+            if (!box->isReadOnly() && !floatsOverATable(*box))
+                out << name + QLatin1Char('=') + box->text();
+        } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(c)) {
+            out << name + QLatin1Char('=') + spin->text();
+        } else if (const auto* list = qobject_cast<const QComboBox*>(c)) {
+            out << name + QLatin1Char('=') + list->currentText();
+        } else if (const auto* text = qobject_cast<const QTextEdit*>(c)) {
+            if (!text->isReadOnly())
+                out << name + QLatin1Char('=') + text->toPlainText();
+        } else if (const auto* plain = qobject_cast<const QPlainTextEdit*>(c)) {
+            if (!plain->isReadOnly())
+                out << name + QLatin1Char('=') + plain->toPlainText();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(c)) {
+            if (button->isCheckable())
+                out << name + (button->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
+        } else if (const auto* table = qobject_cast<const QTableWidget*>(c)) {
+            // Only the cells that hold something: a grid that grows by empty rows is unchanged.
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int k = 0; k < table->columnCount(); ++k)
+                    if (const QTableWidgetItem* item = table->item(r, k); item && !item->text().isEmpty())
+                        out << QStringLiteral("%1[%2,%3]=%4").arg(name).arg(r).arg(k).arg(item->text());
+        } else {
+            collect(*c, name, out);
+        }
+    }
+}
+
+} // namespace
+
+QStringList EntrySnapshot::read(const QWidget& window)
+{
+    QStringList out;
+    collect(window, QString(), out);
+    return out;
+}
+
+void EntrySnapshot::take(const QWidget& window)
+{
+    m_entries = read(window);
+    m_taken = true;
+}
+
+bool EntrySnapshot::differs(const QWidget& window) const { return m_taken && read(window) != m_entries; }
+
+bool confirmExitWithoutSaving(const QString& title)
+{
+    return msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), YesNo | Question, title) == Answer::Yes;
+}
+
+} // namespace ui
