@@ -10,17 +10,19 @@ namespace {
 // the unpaid-bills reports made anew. The code picks a company's accounts, or else the accounts
 // of the companies of a business class; the empty text, every receivable account. The patient
 // type picks in-patients (I), out-patients (O) or both (A). A row is an account whose lines do
-// not come to nought; its figures are the sums of those lines.
+// not come to nought; its figures are the sums of those lines. A split admission is a row under
+// each company that holds a share of it, for that share, as the agings and the company
+// statements read it.
 void repUnpaidBills(ProcCall& call)
 {
     const QString code = call.trimmed(0);
     const QString type = call.trimmed(1).toUpper();
     const db::Value connection(call.ctx.connectionId());
-    std::vector<db::Value> binds{connection};
     // The accounts are picked before their lines are summed, and each account's name, company
     // and class are taken once after: the lines of every account (hundreds of thousands) neither
     // carry them nor are summed for an account the code leaves out.
     QString where;
+    std::vector<db::Value> picks;
     if (type == QLatin1String("I"))
         where = QStringLiteral("A.IDNum In (Select IDNum From Patient_Data..tbPatient)");
     else if (type == QLatin1String("O"))
@@ -36,25 +38,35 @@ void repUnpaidBills(ProcCall& call)
         if (!where.isEmpty())
             where += QStringLiteral(" And ");
         where += company ? QStringLiteral("A.AccountNum = ?") : QStringLiteral("A.ClassCode = ? And A.Personal = 0");
-        binds.push_back(db::Value(code));
+        picks.push_back(db::Value(code));
     }
-    const QString picked =
+    // The admissions some picked account holds part of, in both halves (the lines under the
+    // admission's own account, the shares under theirs); the accounts themselves after the sums.
+    const QString admissions =
         where.isEmpty() ? QString()
-                        : QStringLiteral(" Where F.IDNum In (Select A.IDNum From Billing..vwVelkReceivableAccounts A Where %1)").arg(where);
+                        : QStringLiteral(" Where F.IDNum In (Select A.IDNum From Billing..vwVelkReceivableShareAccounts A Where %1)").arg(where);
+    std::vector<db::Value> binds{connection};
+    for (int half = 0; half < 3; ++half)
+        binds.insert(binds.end(), picks.begin(), picks.end());
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkRepUnpaidBills Where ConnectionID = ?"), {connection});
     call.ctx.exec(
         QStringLiteral(
             "Insert Into Billing..tbVelkRepUnpaidBills (ConnectionID, IDNum, PatientType, HospNum, PatientName, AdmDate, "
             "DcrDate, AccountNum, AccountName, ClassCode, BusinessClass, HospitalBill, Credits, DoctorsFees, Balance) "
             "Select ?, A.IDNum, CASE WHEN A.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
-            "A.HospNum, A.PatientName, A.AdmDate, A.DcrDate, A.AccountNum, A.AccountName, A.ClassCode, A.BusinessClass, "
+            "A.HospNum, A.PatientName, A.AdmDate, A.DcrDate, isnull(A.AccountNum, ''), A.AccountName, A.ClassCode, A.BusinessClass, "
             "S.HospitalBill, S.Credits, S.DoctorsFees, S.Balance "
-            "From (Select F.IDNum, sum(CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END) AS HospitalBill, "
+            "From (Select F.IDNum, F.AccountNum, sum(CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END) AS HospitalBill, "
             "sum(CASE WHEN F.Side = 'H' THEN F.Credit + F.PHIC ELSE 0 END) AS Credits, sum(F.FeeAmount) AS DoctorsFees, "
             "sum(F.SignedAmount) AS Balance "
-            "From Billing..vwVelkReceivableLineFigures F%1 Group By F.IDNum Having sum(F.SignedAmount) <> 0) S "
-            "Join Billing..vwVelkReceivableAccounts A On A.IDNum = S.IDNum")
-            .arg(picked),
+            "From (Select F.IDNum, V.AccountNum, F.Side, F.HospitalCharge, F.Credit, F.PHIC, F.FeeAmount, F.SignedAmount "
+            "From Billing..vwVelkReceivableLineFigures F Join Billing..tbVelkMaster V On V.IDNum = F.IDNum%1 "
+            "Union All "
+            "Select F.IDNum, F.AccountNum, F.Side, F.HospitalCharge, F.Credit, F.PHIC, F.FeeAmount, F.SignedAmount "
+            "From Billing..vwVelkReceivableShareFigures F%1) F "
+            "Group By F.IDNum, F.AccountNum Having sum(F.SignedAmount) <> 0) S "
+            "Join Billing..vwVelkReceivableShareAccounts A On A.IDNum = S.IDNum And A.AccountNum = S.AccountNum%2")
+            .arg(admissions, where.isEmpty() ? QString() : QStringLiteral(" Where ") + where),
         binds);
 }
 

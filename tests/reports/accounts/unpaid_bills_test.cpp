@@ -143,17 +143,22 @@ TEST(UnpaidBillsTable, TheBillsOfAPeriodByScopeSiteAndGrouping)
 
 class UnpaidBillsTest : public accountstest::AccountsReportTest {
 protected:
-    // What the accounts that `where` picks (on the lines T, the account V and its company C) owe,
-    // summed straight from their lines by the Sign of their codes.
+    // What the accounts that `where` picks (on the lines T by share, the admission V and the
+    // company C that holds the line) owe, summed straight from their lines by the Sign of their
+    // codes: a split admission's lines under its own account, each other company's stored share
+    // under that company and taken from the admission's own (Billing..vwVelkCompanyShares).
     std::pair<int, QString> owedBy(const QString& where, const QString& having = QStringLiteral("<> 0"))
     {
         db::Recordset rs = db.connection().open(QStringLiteral(
-            "Select count(*), sum(B) From (Select T.IDNum, sum(T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 "
-            "WHEN T.DrCr = 'C' THEN -1 ELSE 1 END) AS B From Billing..tbVelkTransactions T "
+            "Select count(*), sum(B) From (Select T.IDNum, T.AccountNum, sum(T.B) AS B From ("
+            "Select T.IDNum, V.AccountNum, T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 "
+            "WHEN T.DrCr = 'C' THEN -1 ELSE 1 END AS B From Billing..tbVelkTransactions T "
             "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
-            "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID "
-            "Left Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
-            "Where T.DrCr In ('D', 'C', 'P') And %1 Group By T.IDNum Having B %2) A")
+            "Left Join Build_File..tbCoRevenueCode R On R.RevenueID = T.RevenueID Where T.DrCr In ('D', 'C', 'P') "
+            "Union All Select S.IDNum, S.AccountNum, S.SignedAmount From Billing..vwVelkCompanyShares S) T "
+            "Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+            "Left Join Build_File..tbCoCompany C On C.AccountNum = T.AccountNum "
+            "Where %1 Group By T.IDNum, T.AccountNum Having sum(T.B) %2) A")
                                                      .arg(where, having));
         return {rs.field(0).toInt(), report::formatValue(db::Value(rs.field(1).toCurrency()), QStringLiteral("#,##0.00;(#,##0.00)"))};
     }
@@ -211,7 +216,7 @@ TEST_F(UnpaidBillsTest, ThePreparedBalancesAreWhatTheLinesAddUpTo)
         {QString(), QStringLiteral("A"), QStringLiteral("1 = 1"), QStringLiteral("1 = 1")},
         {QString(), QStringLiteral("I"), inPatients, inLines},
         {QString(), QStringLiteral("O"), outPatients, outLines},
-        {hmo, QStringLiteral("A"), QStringLiteral("V.AccountNum = '%1'").arg(hmo), QStringLiteral("L.AccountNum = '%1'").arg(hmo)},
+        {hmo, QStringLiteral("A"), QStringLiteral("T.AccountNum = '%1'").arg(hmo), QStringLiteral("L.AccountNum = '%1'").arg(hmo)},
         {QStringLiteral("HMO"), QStringLiteral("I"), QStringLiteral("C.Class = 'HMO' And ") + inPatients,
          QStringLiteral("L.ClassCode = 'HMO' And L.Personal = 0 And ") + inLines},
     };
@@ -227,17 +232,17 @@ TEST_F(UnpaidBillsTest, ThePreparedBalancesAreWhatTheLinesAddUpTo)
         // Row by row, every column is what the account's receivable lines grouped together give:
         // its name, company, class and patient type as well as its sums.
         EXPECT_EQ(testsupport::recordsetRows(c.open(
-                      QStringLiteral("Select %1 From Billing..tbVelkRepUnpaidBills Where ConnectionID = '%2' Order By IDNum")
+                      QStringLiteral("Select %1 From Billing..tbVelkRepUnpaidBills Where ConnectionID = '%2' Order By IDNum, AccountNum")
                           .arg(columns, c.connectionId()))),
                   testsupport::recordsetRows(c.open(
                       QStringLiteral(
                           "Select L.IDNum, CASE WHEN L.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
-                          "max(L.HospNum), max(L.PatientName), max(L.AdmDate), max(L.DcrDate), max(L.AccountNum), "
+                          "max(L.HospNum), max(L.PatientName), max(L.AdmDate), max(L.DcrDate), L.AccountNum, "
                           "max(L.AccountName), max(L.ClassCode), max(L.BusinessClass), "
                           "sum(CASE WHEN L.Side = 'H' THEN L.HospitalCharge ELSE 0 END), "
                           "sum(CASE WHEN L.Side = 'H' THEN L.Credit + L.PHIC ELSE 0 END), sum(L.FeeAmount), sum(L.SignedAmount) "
-                          "From Billing..vwVelkReceivableLines L Where %1 Group By L.IDNum Having sum(L.SignedAmount) <> 0 "
-                          "Order By L.IDNum")
+                          "From Billing..vwVelkReceivableShareLines L Where %1 Group By L.IDNum, L.AccountNum "
+                          "Having sum(L.SignedAmount) <> 0 Order By L.IDNum, L.AccountNum")
                           .arg(k.lineWhere))));
         // Each row's figures add up: bill less credits plus the doctors' fees is the balance.
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkRepUnpaidBills"),
@@ -259,7 +264,7 @@ TEST_F(UnpaidBillsTest, TwoWorkstationsKeepTheirOwnRows)
     const auto one = prepared(second.connectionId());
     EXPECT_EQ(prepared(first.connectionId()), all);
     EXPECT_LT(one.first, all.first);
-    EXPECT_EQ(one, owedBy(QStringLiteral("V.AccountNum = '%1'").arg(hmo)));
+    EXPECT_EQ(one, owedBy(QStringLiteral("T.AccountNum = '%1'").arg(hmo)));
     const QString mine = QStringLiteral("Select count(*) From Billing..tbVelkRepUnpaidBills Where ConnectionID = Billing.dbo.fnVelkConnectionID()");
     EXPECT_EQ(first.open(mine).field(0).toInt(), all.first);
     EXPECT_EQ(second.open(mine).field(0).toInt(), one.first);
@@ -273,7 +278,7 @@ TEST_F(UnpaidBillsTest, TheSummaryOfAnHMOComesToWhatItsLinesAddUpTo)
 {
     const QString hmo = anHMO();
     const QString name = companyName(hmo);
-    const auto owed = owedBy(QStringLiteral("V.AccountNum = '%1'").arg(hmo));
+    const auto owed = owedBy(QStringLiteral("T.AccountNum = '%1'").arg(hmo));
     ASSERT_GT(owed.first, 0);
     Seen byDischarge, byName;
     QStringList sentFirst;
@@ -415,7 +420,7 @@ TEST_F(UnpaidBillsTest, TheBillsOfAPeriodThroughTheMenu)
     EXPECT_EQ(company.values.size(), 8);
     EXPECT_EQ(company.values[4], companyName(hmo).toUpper());
     EXPECT_EQ(company.caption, "");
-    const auto owed = owedBy(QStringLiteral("V.AccountNum = '%1' And V.DcrDate >= '2000-01-01' And V.DcrDate < '2026-12-11'").arg(hmo));
+    const auto owed = owedBy(QStringLiteral("T.AccountNum = '%1' And V.DcrDate >= '2000-01-01' And V.DcrDate < '2026-12-11'").arg(hmo));
     EXPECT_TRUE(company.text.contains(owed.second)) << owed.second.toStdString() << "\n" << company.text.toStdString();
     ASSERT_EQ(all.shown, 1);
     EXPECT_EQ(all.file, "UnpaidBills_CompanySummary.rpt");

@@ -491,6 +491,11 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
         "From Billing..vwVelkReceivableLines Where %1 %2 Group By BusinessClass, AccountName, AccountNum, IDNum");
     const QString all = perAdmission.arg(discharged, QString());
     const QString cutOff = perAdmission.arg(discharged, QStringLiteral("And TransDate < %1").arg(next));
+    // The company reports read a split admission by share: under each company that holds part of
+    // it, that part (the lines by share); the others read each admission under its own account.
+    const auto byShare = [](QString read) {
+        return read.replace(QStringLiteral("Billing..vwVelkReceivableLines"), QStringLiteral("Billing..vwVelkReceivableShareLines"));
+    };
     const QString company = text(QStringLiteral("Select top 1 V.AccountNum From Billing..tbVelkMaster V "
                                                 "Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
                                                 "Where V.DcrDate >= '2026-01-01' And V.DcrDate < '2026-03-17' "
@@ -520,21 +525,21 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
     const db::Value s(start), e(end), h(QStringLiteral("H")), a(QStringLiteral("A"));
     const std::vector<Case> cases{
         {"AccountReceivableDetailVer2.rpt", {s, e, h, a}, {"AccountName", "IDNum", "PatientName", "DcrDate", "Beginning", "Charges", "Credits", "Ending"},
-         rollForwardOwing},
+         byShare(rollForwardOwing)},
         {"AccountReceivableSummaryVer2.rpt", {s, e, h, a}, {"BusinessClass", "AccountName", "Accounts", "Beginning", "Charges", "Credits", "Ending"},
          QStringLiteral("Select BusinessClass, AccountName, count(*) AS Accounts, sum(Beginning) AS Beginning, sum(Charges) AS Charges, "
                         "sum(Credits) AS Credits, sum(Ending) AS Ending From (%1) A Group By BusinessClass, AccountName")
-             .arg(rollForwardOwing)},
+             .arg(byShare(rollForwardOwing))},
         {"AccountReceivableReport.rpt", {s, e, h, a, db::Value(QString())}, {"Name", "Accounts", "Charges", "Fees", "Credits", "PHIC", "Balance"},
          QStringLiteral("Select AccountName AS Name, count(*) AS Accounts, sum(HospitalCharges) AS Charges, sum(FeeCharges) AS Fees, "
                         "sum(Credits) AS Credits, sum(PHIC) AS PHIC, sum(Balance) AS Balance From (%1) A Where Balance <> 0 "
                         "Group By AccountName")
-             .arg(all)},
+             .arg(byShare(all))},
         {"AccountsReceivableByClassification.rpt", {s, e, a}, {"BusinessClass", "AccountName", "AccountNum", "Accounts", "HospitalBill", "ProfFee", "Balance"},
          QStringLiteral("Select BusinessClass, AccountName, AccountKey AS AccountNum, count(*) AS Accounts, sum(HospitalBill) AS HospitalBill, "
                         "sum(ProfFee) AS ProfFee, sum(Balance) AS Balance From (%1) A Where Balance <> 0 "
                         "Group By BusinessClass, AccountName, AccountKey")
-             .arg(all)},
+             .arg(byShare(all))},
         {"ReceivableDischargesSummaryrpt_CutOff.rpt", {s, e, db::Value(QStringLiteral("CLERK")), db::Value(QStringLiteral("OFFICER"))},
          {"DayKey", "Accounts", "HospitalBill", "ProfFee", "Credits", "PHIC", "Balance"},
          QStringLiteral("Select year(DcrDate) * 10000 + month(DcrDate) * 100 + day(DcrDate) AS DayKey, count(*) AS Accounts, "
@@ -559,9 +564,8 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
          QStringLiteral("Select AccountNum, IDNum, HospitalCharges AS HospitalBill, FeeCharges AS Fees From (%1) A "
                         "Where Personal = 0 And AccountNum = '%2'")
              .arg(all, company)},
-        // The companies' accounts no live transmittal has sent, as the untransmitted lines were
-        // always read: the receivable lines of a company's admission without a transmittal that
-        // is not cancelled stamping it for that company.
+        // The companies' accounts no live transmittal has sent: the lines by share of a company's
+        // admission without a transmittal that is not cancelled stamping it for that company.
         {"UnTransmittedAccountsDetailed.rpt", {s, e, db::Value(QString()), h, a, db::Value(QStringLiteral("X")), db::Value(QStringLiteral("U"))},
          {"BusinessClass", "AccountName", "AccountNum", "IDNum", "PatientName", "DcrDate", "Hospital", "Fees", "Balance"},
          QStringLiteral("Select BusinessClass, AccountName, AccountNum, IDNum, PatientName, DcrDate, HospitalBill AS Hospital, ProfFee AS Fees, "
@@ -569,7 +573,7 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
                         "And Not Exists (Select 1 From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
                         "On H.InvoiceNumber = D.InvoiceNum And H.PatientType = D.PatientType "
                         "Where D.IDNum = A.IDNum And D.AccountNum = A.AccountNum And isnull(H.Status, '') <> 'C')")
-             .arg(all)},
+             .arg(byShare(all))},
         {"UnTransmittedAccountsSummary.rpt", {s, e, db::Value(company), h, a, db::Value(QStringLiteral("X")), db::Value(QStringLiteral("U"))},
          {"BusinessClass", "AccountName", "AccountNum", "Accounts", "Hospital", "Fees", "Balance"},
          QStringLiteral("Select BusinessClass, AccountName, AccountNum, count(*) AS Accounts, sum(HospitalBill) AS Hospital, "
@@ -579,7 +583,7 @@ TEST_F(CompanyAdmissionSumsTest, TheReceivableReportsOweWhatTheReceivableLinesOw
                         "On H.InvoiceNumber = D.InvoiceNum And H.PatientType = D.PatientType "
                         "Where D.IDNum = A.IDNum And D.AccountNum = A.AccountNum And isnull(H.Status, '') <> 'C') "
                         "Group By BusinessClass, AccountName, AccountNum")
-             .arg(all, company)},
+             .arg(byShare(all), company)},
         // The income summaries name the companies' admissions to read their lines by admission:
         // the same sums of the income lines of the period per company.
         {"IncomeAll_patient_Summary.rpt", {s, e, db::Value(QString())}, {"BusinessClass", "Company", "AccountNum", "InPatient", "OutPatient", "Income"},

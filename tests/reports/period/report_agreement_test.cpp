@@ -124,9 +124,9 @@ protected:
         exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('CP', 'COMPANY PAYMENT', 'C', -1)");
         exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) "
              "Values ('BF', 'BEGINNING BALANCE - HOSPITAL BILL', 'D', 1)");
-        exec("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('HM', 'HMO')");
-        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C1', 'ALPHA CORP', 'HM')");
-        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C2', 'BETA INC', 'HM')");
+        exec("Insert Into Build_File..tbCoBusinessClass (Code, BusinessClass) Values ('HMO', 'HMO')");
+        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C1', 'ALPHA CORP', 'HMO')");
+        exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('C2', 'BETA INC', 'HMO')");
         for (const char* p : {"'H1', 'ABAD', 'ANA', 'B'", "'H2', 'BACA', 'BEN', 'C'", "'H3', 'CRUZ', 'CARLO', 'D'"})
             exec(QStringLiteral("Insert Into Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) Values (%1)").arg(QLatin1String(p)));
         // 901: ALPHA CORP's admission, BETA INC paying 400.00 of it; 1,000.00 charged, 200.00 paid
@@ -274,6 +274,74 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
     }
 }
 
+// Every company report reads the split admission 901 as the detail aging does: 400.00 under ALPHA
+// CORP, whose admission it is, and 400.00 under BETA INC, which holds that share of it. A file of
+// one line per admission prints 901 under both; a file of one line per company prints each
+// company's share. The unpaid bills a workstation prepares hold 901 once under each company.
+TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
+{
+    const auto aging = render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", "0", "0", "0"}));
+    Figures agingByAdmission, agingByCompany;
+    for (const auto& line : lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")))
+        if (line.rfind("901|", 0) == 0)
+            agingByAdmission.push_back(line);
+    ASSERT_EQ(agingByAdmission, (Figures{"901|400.00", "901|400.00"}));
+    const Figures byCompany{"ALPHA CORP|400.00", "BETA INC|400.00"};
+    const Figures byCompanyAndPersonal{"ALPHA CORP|400.00", "BETA INC|400.00", "PERSONAL|850.00"};
+    struct Row {
+        const char* file;
+        std::vector<db::Value> values;
+        const char* key;
+        const char* figure;
+        Figures want;
+    };
+    const std::vector<db::Value> period = texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR", ""});
+    const std::vector<db::Value> hmo = texts({"03/01/2026", "03/31/2026", "", "HOSPITAL", "ADDR", "HEAD", "USER"});
+    const std::vector<db::Value> byPeriod = texts({"03/01/2026", "03/31/2026", "HMO", "ADDR", "HMO", "USER", "HEAD", "03/01/2026"});
+    const Row rows[] = {
+        {"HMODetailedAccountReceivableReport.rpt", hmo, "Adm. #", "Balance", agingByAdmission},
+        {"HMOAccountReceivableSummary.rpt", texts({"03/01/2026", "03/31/2026", "", "", "HOSPITAL", "ADDR", "HEAD", "USER"}), "HMO",
+         "Balance", byCompany},
+        {"UnTransmittedAccountsDetailed.rpt", hmo, "Adm. #", "Balance", agingByAdmission},
+        {"UnTransmittedAccountsSummary.rpt", hmo, "Company", "Balance", byCompany},
+        {"UnpaidBills_byPeriod.rpt", byPeriod, "Adm. #", "Balance", agingByAdmission},
+        {"UnpaidBills_byPeriodConsolidated.rpt", byPeriod, "Adm. #", "Balance", agingByAdmission},
+        {"../VEQ/UnpaidBills_byPeriod_VEQ.rpt", byPeriod, "Adm. #", "Balance", agingByAdmission},
+        {"UnpaidBills_CompanySummary.rpt", texts({"03/01/2026", "03/31/2026", "ADDR"}), "Company", "Balance", byCompany},
+        {"UnpaidBills_CompanySummaryConsolidated.rpt", texts({"03/01/2026", "03/31/2026", "ADDR"}), "Company", "Balance", byCompany},
+        {"UnpaidBills_CompanySummaryConsolidated_PerClass.rpt", byPeriod, "Company", "Balance", byCompany},
+        {"../VEQ/UnpaidBills_CompanySummaryConsolidated_ClassVEQ.rpt", byPeriod, "Company", "Balance", byCompany},
+        {"AccountReceivableReport.rpt", period, "Company", "Balance", byCompanyAndPersonal},
+        {"AccountsReceivableByClassification.rpt", texts({"03/01/2026", "03/31/2026", "ADDR"}), "Company", "Balance",
+         byCompanyAndPersonal},
+        {"AccountReceivableSummaryVer2.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR"}), "Company", "Ending Balance",
+         {"ALPHA CORP|650.00", "BETA INC|400.00", "PERSONAL|850.00"}},
+        {"AccountReceivableDetailVer2.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR"}), "Adm. #", "Ending Balance",
+         {"901|400.00", "901|400.00", "902|250.00", "903|850.00"}},
+        {"AccountReceivableReportDetail.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR", "HMO"}), "Adm./Visit",
+         "Balance", agingByAdmission},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto d = render(QLatin1String(row.file), row.values);
+        EXPECT_EQ(lines(*d, QLatin1String(row.key), QLatin1String(row.figure)), row.want);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+    const QString connection = db.connection().open(QStringLiteral("Select Billing.dbo.fnVelkConnectionID()")).rows().front()[0].text();
+    for (const char* code : {"HMO", "C2", ""}) {
+        SCOPED_TRACE(code);
+        db.connection().execute(QStringLiteral("Exec Billing..sp_Velk_RepUnpaidBills '%1', 'A'").arg(QLatin1String(code)));
+        const db::Recordset split = db.connection().open(
+            QStringLiteral("Select AccountNum, Balance From Billing..tbVelkRepUnpaidBills Where ConnectionID = '%1' And IDNum = '901' "
+                           "Order By AccountNum")
+                .arg(connection));
+        QStringList got;
+        for (const auto& r : split.rows())
+            got << r[0].text() + QLatin1Char('|') + r[1].toCurrency().twoDecimals();
+        EXPECT_EQ(got.join(u' ').toStdString(), *code == 'C' ? "C2|400.00" : "C1|400.00 C2|400.00");
+    }
+}
+
 // The named collector's receipt stands in the collector's column in both collection reports; the
 // receipt no collector took under "Others".
 TEST_F(ReportAgreementTest, ACollectorsReceiptsStandInTheCollectorsColumn)
@@ -297,7 +365,7 @@ TEST_F(ReportAgreementTest, UnpaidBillsTotalTheInterestTheyPrint)
     for (const char* id : {"911", "912", "913"})
         exec(QStringLiteral("Insert Into Billing..tbVelkRepUnpaidBills (ConnectionID, IDNum, PatientType, HospNum, PatientName, AdmDate, "
                             "DcrDate, AccountNum, AccountName, ClassCode, HospitalBill, Credits, DoctorsFees, Balance) "
-                            "Values ('%1', '%2', 'I', 'H1', 'ABAD, ANA B', '2026-03-01', '2026-03-05', 'C1', 'ALPHA CORP', 'HM', "
+                            "Values ('%1', '%2', 'I', 'H1', 'ABAD, ANA B', '2026-03-01', '2026-03-05', 'C1', 'ALPHA CORP', 'HMO', "
                             "100.30, 0, 0, 100.30)")
                  .arg(connection, QLatin1String(id)));
     std::vector<db::Value> values = texts({"ADDR", "HEAD", "ALPHA CORP", "TITLE", "ADDRESS"});
