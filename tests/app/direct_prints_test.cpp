@@ -235,7 +235,7 @@ TEST_F(DirectPrintTest, TheReceivablesWithoutAnAccountNumberAreListedByPatientTy
     EXPECT_EQ(seen.file, "ReceivableWithNoAccountNumber.rpt");
     EXPECT_EQ(seen.values, QStringList{"12 rIZAL STREET, quezon-city"});
     EXPECT_TRUE(seen.text.contains(idnum));
-    EXPECT_TRUE(seen.text.contains("1 account\n") || seen.text.endsWith("1 account")) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains("1 admission\n") || seen.text.endsWith("1 admission")) << seen.text.toStdString();
 }
 
 TEST_F(DirectPrintTest, Form2307AsksTheQuarterAndPrintsItsWithholdings)

@@ -1200,7 +1200,7 @@ TEST_F(ReportFilesTest, ConsolidatedARPreparesThePatientsAccountsAndShowsThem)
     db::Recordset ids = db.connection().open(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where HospNum = '%1'").arg(patient));
     for (; !ids.eof(); ids.moveNext())
         EXPECT_TRUE(text.contains(ids["IDNum"].toString())) << ids["IDNum"].toString().toStdString();
-    EXPECT_TRUE(text.contains(db::countText(accounts, QStringLiteral("account"), QStringLiteral("accounts"))));
+    EXPECT_TRUE(text.contains(db::countText(accounts, QStringLiteral("admission"), QStringLiteral("admissions"))));
     EXPECT_FALSE(ModVELK::CurrentReport());
     EXPECT_EQ(desktop.pointer.screenSequence().back(), ui::Pointer::Default);
 }

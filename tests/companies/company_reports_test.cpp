@@ -331,7 +331,7 @@ TEST_F(CompanyReportsTest, AgingByCompanyFromTheMenuRecomputesAndShowsTheBuckets
     });
     app::commands::run(QStringLiteral("mnuAgingbyCompany"));
     EXPECT_EQ(caption, "Aging by CompanyZULU AGING CORP");
-    EXPECT_TRUE(text.contains("4 accounts")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4 admissions")) << text.toStdString();
     EXPECT_TRUE(text.contains("6,800.00")) << text.toStdString();
     EXPECT_EQ(sent("Billing..sp_BILLING_RepAgingRecompute"),
               QStringList{"Billing..sp_BILLING_RepAgingRecompute_ByAccount '06/30/2026','06/30/2026', 'ZZ01'"});
@@ -781,7 +781,7 @@ TEST_F(CompanyReportsTest, InPatientStatementOfAnHmoShowsTheBalancesItsLedgersSh
     });
     app::commands::run(QStringLiteral("mnuInPatientSOA"));
     EXPECT_EQ(caption, "");
-    EXPECT_TRUE(text.contains(QStringLiteral("Grand total, %1 accounts:").arg(accounts)) || accounts == 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Grand total, %1 admissions:").arg(accounts)) || accounts == 1) << text.toStdString();
     EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(total, 'f', 2))) << total << text.toStdString();
 }
 

@@ -639,7 +639,7 @@ TEST_F(CollectionDialogsTest, TheConfinementBalancesMatchTheLedger)
         EXPECT_TRUE(seen.text.contains(QLatin1Char('\n') + idnum + QLatin1Char('\t'))) << idnum.toStdString();
     for (const QString& idnum : settled)
         EXPECT_FALSE(seen.text.contains(QLatin1Char('\n') + idnum + QLatin1Char('\t'))) << idnum.toStdString();
-    const QString footer = QStringLiteral("Total, %1 account%2:").arg(owing.size()).arg(owing.size() == 1 ? "" : "s");
+    const QString footer = QStringLiteral("Total, %1 admission%2:").arg(owing.size()).arg(owing.size() == 1 ? "" : "s");
     const QString amount = total.grouped();
     EXPECT_TRUE(seen.text.contains(footer) && seen.text.contains(QLatin1Char('\t') + amount + QLatin1Char('\n')))
         << footer.toStdString() << " " << amount.toStdString() << "\n" << seen.text.toStdString();

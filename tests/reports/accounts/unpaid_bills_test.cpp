@@ -316,7 +316,7 @@ TEST_F(UnpaidBillsTest, TheSummaryOfAnHMOComesToWhatItsLinesAddUpTo)
     EXPECT_EQ(byDischarge.values[5], "0.02");
     EXPECT_TRUE(byDischarge.text.contains(QStringLiteral("Interest at 2.00%"))) << byDischarge.text.toStdString();
     EXPECT_TRUE(byDischarge.text.contains(owed.second)) << owed.second.toStdString() << "\n" << byDischarge.text.toStdString();
-    EXPECT_TRUE(byDischarge.text.contains(QStringLiteral("%1 account").arg(owed.first)));
+    EXPECT_TRUE(byDischarge.text.contains(QStringLiteral("%1 admission").arg(owed.first)));
     EXPECT_TRUE(byName.text.contains(owed.second));
     EXPECT_TRUE(desktop.boxes.shown.empty());
 }

@@ -196,7 +196,7 @@ TEST_F(PeriodWalkTest, EachDayListsThatDaysDischargedAccounts)
                                             .arg(day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)));
         EXPECT_TRUE(seen[size_t(i)].text.contains(QStringLiteral("Discharged on ") + day.toString(QStringLiteral("MM/dd/yyyy"))));
         if (discharged > 0) {
-            EXPECT_TRUE(seen[size_t(i)].text.contains(QStringLiteral("%1 account").arg(discharged))) << seen[size_t(i)].text.toStdString();
+            EXPECT_TRUE(seen[size_t(i)].text.contains(QStringLiteral("%1 admission").arg(discharged))) << seen[size_t(i)].text.toStdString();
         }
     }
 }
@@ -238,7 +238,7 @@ TEST_F(PeriodWalkTest, TheProoflistPreparesEachDayAndOffersItsOwnExport)
                                         .arg(last.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)));
     ASSERT_GT(discharged, 0);
     EXPECT_EQ(rowsOfTheDay, discharged);
-    EXPECT_TRUE(seen[1].text.contains(QStringLiteral("%1 account").arg(discharged))) << seen[1].text.toStdString();
+    EXPECT_TRUE(seen[1].text.contains(QStringLiteral("%1 admission").arg(discharged))) << seen[1].text.toStdString();
     EXPECT_TRUE(seen[1].text.contains(QStringLiteral("SUMMARY")));
     EXPECT_TRUE(seen[1].text.contains(QStringLiteral("ADJUSTMENT")));
 

@@ -4,8 +4,10 @@
 // still in the house, an account taken over with a beginning balance, unpaid bills whose interest
 // has a third decimal, and a doctor with two lines in the bank's copy.
 #include "../../app/report_fixture.h"
+#include "platform/report/definition.h"
 #include "platform/report/report.h"
 #include "support/fake_connection.h"
+#include <QDirIterator>
 #include <map>
 #include <optional>
 
@@ -394,6 +396,62 @@ TEST(ReportCounts, TheBankCopyCountsDoctorsNotLines)
     r->setParameters({db::Value(QStringLiteral("03/01/2026")), db::Value(QStringLiteral("03/31/2026")), db::Value(QStringLiteral("I"))});
     r->setConnection(&c);
     EXPECT_TRUE(r->document()->pageText(0).contains(QStringLiteral("Total, 2 doctors:"))) << r->document()->pageText(0).toStdString();
+}
+
+// A count says what it counts: where each line of a report (or of a subreport) is a patient's
+// admission, its count of lines says admissions, not accounts. A count of accounts over such
+// lines is the number of different accounts ({distinct AccountNum}).
+TEST(ReportCounts, NoFileCountsAdmissionLinesAsAccounts)
+{
+    const auto admissionLines = [](const report::Definition& d) {
+        for (const auto& band : d.bands)
+            if (band.kind == report::BandKind::Detail)
+                for (const auto& row : band.rows)
+                    for (const auto& cell : row.cells)
+                        for (const auto& piece : cell.text.pieces)
+                            if (piece.kind == report::Piece::Kind::Column &&
+                                (piece.text.compare(QLatin1String("IDNum"), Qt::CaseInsensitive) == 0 ||
+                                 piece.text.compare(QLatin1String("PatientName"), Qt::CaseInsensitive) == 0))
+                                return true;
+        return false;
+    };
+    const auto countsAccounts = [](const report::Template& t) {
+        for (size_t i = 0; i < t.pieces.size(); ++i) {
+            const auto& piece = t.pieces[i];
+            if (piece.kind != report::Piece::Kind::Aggregate || piece.agg != report::Piece::Agg::Count)
+                continue;
+            if (piece.format.startsWith(QLatin1String("plural account"), Qt::CaseInsensitive))
+                return true;
+            if (i + 1 < t.pieces.size() && t.pieces[i + 1].kind == report::Piece::Kind::Literal &&
+                t.pieces[i + 1].text.trimmed().startsWith(QLatin1String("account"), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    QStringList faults;
+    int files = 0, admissionFiles = 0;
+    QDirIterator it(reporttest::sourceReportFiles(), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const auto main = report::loadDefinition(path);
+        ++files;
+        std::vector<std::shared_ptr<report::Definition>> definitions{main};
+        definitions.insert(definitions.end(), main->subreports.begin(), main->subreports.end());
+        for (const auto& d : definitions) {
+            if (!admissionLines(*d))
+                continue;
+            ++admissionFiles;
+            for (const auto& band : d->bands)
+                for (const auto& row : band.rows)
+                    for (const auto& cell : row.cells)
+                        if (countsAccounts(cell.text))
+                            faults << QDir(reporttest::sourceReportFiles()).relativeFilePath(path) + QLatin1Char(' ') + d->name;
+        }
+    }
+    EXPECT_GT(files, 300);
+    EXPECT_GT(admissionFiles, 100);
+    faults.removeDuplicates();
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
 }
 
 // The demo's office collectors are the cash collectors whose names its receipts carry: the

@@ -335,7 +335,7 @@ TEST_F(ReportPeriodTest, ThePerPatientScheduleSendsItsProcedureBeforeEachShow)
     EXPECT_TRUE(seen.groupTree);
     const int rows = db.count("Billing..tbVelkReceivableSchedule", "UserID = 'DEMO'");
     ASSERT_GT(rows, 0);
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 accounts").arg(rows))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 admissions").arg(rows))) << seen.text.toStdString();
     std::vector<ui::Pointer> onDialog;
     for (const auto& c : desktop.pointer.changes)
         if (c.window == QLatin1String("frmReportPeriod"))
@@ -446,7 +446,7 @@ TEST_F(ReportPeriodTest, PersonalAccountsFromAnAmountUpListOnlyThoseThatOweIt)
     EXPECT_EQ(seen.caption, "Individual Accounts With Balances");
     EXPECT_FALSE(seen.groupTree);
     EXPECT_TRUE(seen.text.contains(owed.total)) << owed.total.toStdString() << "\n" << seen.text.toStdString();
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 account").arg(owed.accounts))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("%1 admission").arg(owed.accounts))) << seen.text.toStdString();
 }
 
 // A title without a report (the hidden doctors' items, a stray title of another dialog) prints
