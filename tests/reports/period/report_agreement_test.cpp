@@ -300,6 +300,14 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
     const std::vector<db::Value> period = texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR", ""});
     const std::vector<db::Value> hmo = texts({"03/01/2026", "03/31/2026", "", "HOSPITAL", "ADDR", "HEAD", "USER"});
     const std::vector<db::Value> byPeriod = texts({"03/01/2026", "03/31/2026", "HMO", "ADDR", "HMO", "USER", "HEAD", "03/01/2026"});
+    const auto openItems = [](const char* account) {
+        std::vector<db::Value> v = texts({account, "A", "ADDR"});
+        v.emplace_back(0.02);
+        v.emplace_back(0.0);
+        for (const char* t : {"HEAD", "TITLE", "COMPANY", "ADDRESS"})
+            v.emplace_back(QString::fromLatin1(t));
+        return v;
+    };
     const Row rows[] = {
         {"HMODetailedAccountReceivableReport.rpt", hmo, "Adm. #", "Balance", agingByAdmission},
         {"HMOAccountReceivableSummary.rpt", texts({"03/01/2026", "03/31/2026", "", "", "HOSPITAL", "ADDR", "HEAD", "USER"}), "HMO",
@@ -322,6 +330,8 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
          {"901|400.00", "901|400.00", "902|250.00", "903|850.00"}},
         {"AccountReceivableReportDetail.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR", "HMO"}), "Adm./Visit",
          "Balance", agingByAdmission},
+        {"OpenItem.rpt", openItems("C1"), "Adm./Visit", "Balance", {"901|400.00", "902|250.00"}},
+        {"OpenItem.rpt", openItems("C2"), "Adm./Visit", "Balance", {"901|400.00"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -342,6 +352,16 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
             got << r[0].text() + QLatin1Char('|') + r[1].toCurrency().twoDecimals();
         EXPECT_EQ(got.join(u' ').toStdString(), *code == 'C' ? "C2|400.00" : "C1|400.00 C2|400.00");
     }
+}
+
+// A visit split between two companies stands under each in the out-patients' account status,
+// for each one's share.
+TEST_F(ReportAgreementTest, TheOutPatientsStatusReadsASplitVisitByShare)
+{
+    exec("Delete From Patient_Data..tbPatient Where IDNum = '901'");
+    const auto d = render(QStringLiteral("OPDAccountStatus.rpt"), texts({"03/01/2026", "03/31/2026", "ADDR", ""}));
+    EXPECT_EQ(lines(*d, QStringLiteral("Visit #"), QStringLiteral("Balance")), (Figures{"901|400.00", "901|400.00"}));
+    EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
 }
 
 // The named collector's receipt stands in the collector's column in both collection reports; the
