@@ -65,7 +65,7 @@ void repUnpaidBills(ProcCall& call)
             "Select F.IDNum, F.AccountNum, F.Side, F.HospitalCharge, F.Credit, F.PHIC, F.FeeAmount, F.SignedAmount "
             "From Billing..vwVelkReceivableShareFigures F%1) F "
             "Group By F.IDNum, F.AccountNum Having sum(F.SignedAmount) <> 0) S "
-            "Join Billing..vwVelkReceivableShareAccounts A On A.IDNum = S.IDNum And A.AccountNum = S.AccountNum%2")
+            "Join Billing..vwVelkReceivableShareAccounts A On A.IDNum = S.IDNum And isnull(A.AccountNum, '') = isnull(S.AccountNum, '')%2")
             .arg(admissions, where.isEmpty() ? QString() : QStringLiteral(" Where ") + where),
         binds);
 }

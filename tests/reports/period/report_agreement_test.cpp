@@ -283,13 +283,18 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
 TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
 {
     const auto aging = render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", "0", "0", "0"}));
-    Figures agingByAdmission, agingByCompany;
+    Figures agingByAdmission;
     for (const auto& line : lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")))
         if (line.rfind("901|", 0) == 0)
             agingByAdmission.push_back(line);
     ASSERT_EQ(agingByAdmission, (Figures{"901|400.00", "901|400.00"}));
+    // 905: an admission charged to no account at all, a personal one where every account counts.
+    exec("Insert Into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AdmDate, DcrDate) "
+         "Values ('905', 'H3', NULL, '2026-03-18 08:00:00', '2026-03-20 10:00:00')");
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Amount, TransDate) "
+         "Values ('I', '905', 'H3', 'LB', 'D', 100, '2026-03-19 09:00:00')");
     const Figures byCompany{"ALPHA CORP|400.00", "BETA INC|400.00"};
-    const Figures byCompanyAndPersonal{"ALPHA CORP|400.00", "BETA INC|400.00", "PERSONAL|850.00"};
+    const Figures byCompanyAndPersonal{"ALPHA CORP|400.00", "BETA INC|400.00", "PERSONAL|950.00"};
     struct Row {
         const char* file;
         std::vector<db::Value> values;
@@ -325,9 +330,9 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
         {"AccountsReceivableByClassification.rpt", texts({"03/01/2026", "03/31/2026", "ADDR"}), "Company", "Balance",
          byCompanyAndPersonal},
         {"AccountReceivableSummaryVer2.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR"}), "Company", "Ending Balance",
-         {"ALPHA CORP|650.00", "BETA INC|400.00", "PERSONAL|850.00"}},
+         {"ALPHA CORP|650.00", "BETA INC|400.00", "PERSONAL|950.00"}},
         {"AccountReceivableDetailVer2.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR"}), "Adm. #", "Ending Balance",
-         {"901|400.00", "901|400.00", "902|250.00", "903|850.00"}},
+         {"901|400.00", "901|400.00", "902|250.00", "903|850.00", "905|100.00"}},
         {"AccountReceivableReportDetail.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR", "HMO"}), "Adm./Visit",
          "Balance", agingByAdmission},
         {"OpenItem.rpt", openItems("C1"), "Adm./Visit", "Balance", {"901|400.00", "902|250.00"}},
@@ -351,6 +356,8 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
         for (const auto& r : split.rows())
             got << r[0].text() + QLatin1Char('|') + r[1].toCurrency().twoDecimals();
         EXPECT_EQ(got.join(u' ').toStdString(), *code == 'C' ? "C2|400.00" : "C1|400.00 C2|400.00");
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkRepUnpaidBills"), QStringLiteral("ConnectionID = '%1' And IDNum = '905'").arg(connection)),
+                  *code ? 0 : 1);
     }
 }
 
