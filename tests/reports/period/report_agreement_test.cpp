@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "support/fake_connection.h"
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <map>
 #include <optional>
 
@@ -427,7 +428,9 @@ TEST(ReportCounts, TheBankCopyCountsDoctorsNotLines)
 
 // A count says what it counts: where each line of a report (or of a subreport) is a patient's
 // admission, its count of lines says admissions, not accounts. A count of accounts over such
-// lines is the number of different accounts ({distinct AccountNum}).
+// lines is the number of different accounts ({distinct AccountNum}). Likewise a column of a
+// summary that the statement counts as admissions (count(*) of the admissions, or of their
+// IDNum) is not headed "Accounts".
 TEST(ReportCounts, NoFileCountsAdmissionLinesAsAccounts)
 {
     const auto admissionLines = [](const report::Definition& d) {
@@ -455,6 +458,29 @@ TEST(ReportCounts, NoFileCountsAdmissionLinesAsAccounts)
         }
         return false;
     };
+    // The columns of a definition headed "Accounts" that print a figure its statements count as
+    // admissions.
+    const auto admissionsHeadedAccounts = [](const report::Definition& d) {
+        static const QRegularExpression counted(
+            QStringLiteral("count\\s*\\(\\s*(\\*|distinct\\s+(\\w+\\.)?IDNum)\\s*\\)\\s+AS\\s+(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList counts;
+        for (const auto& table : d.tables)
+            for (auto m = counted.globalMatch(table.query); m.hasNext();)
+                counts << m.next().captured(3).toLower();
+        QStringList headed;
+        for (const auto& band : d.bands)
+            for (const auto& row : band.rows)
+                for (const auto& cell : row.cells) {
+                    if (cell.place != report::CellDef::Place::Columns || cell.firstColumn < 0 ||
+                        d.columns[size_t(cell.firstColumn)].heading.compare(QLatin1String("Accounts"), Qt::CaseInsensitive) != 0)
+                        continue;
+                    for (const auto& piece : cell.text.pieces)
+                        if (piece.kind == report::Piece::Kind::Column && counts.contains(piece.text.toLower()))
+                            headed << d.columns[size_t(cell.firstColumn)].name;
+                }
+        return headed;
+    };
     QStringList faults;
     int files = 0, admissionFiles = 0;
     QDirIterator it(reporttest::sourceReportFiles(), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
@@ -465,6 +491,9 @@ TEST(ReportCounts, NoFileCountsAdmissionLinesAsAccounts)
         std::vector<std::shared_ptr<report::Definition>> definitions{main};
         definitions.insert(definitions.end(), main->subreports.begin(), main->subreports.end());
         for (const auto& d : definitions) {
+            if (!admissionsHeadedAccounts(*d).isEmpty())
+                faults << QDir(reporttest::sourceReportFiles()).relativeFilePath(path) + QLatin1Char(' ') + d->name +
+                              QStringLiteral(": column headed Accounts");
             if (!admissionLines(*d))
                 continue;
             ++admissionFiles;
