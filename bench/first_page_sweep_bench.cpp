@@ -8,13 +8,14 @@
 // Prints one line a file, slowest first: wall and CPU time (median of the runs), the time of
 // the preparation, the pages ready when the first page is shown and the detail lines on them.
 //
-//   bench_first_page_sweep_bench [--patients=N] [--runs=N] [--only=TEXT] [--out=FILE]
+//   bench_first_page_sweep_bench [--patients=N] [--runs=N] [--only=TEXT[,TEXT...]] [--out=FILE]
 //       [--root=FOLDER] [--text=FOLDER] [--start=MM/dd/yyyy] [--end=MM/dd/yyyy] [--account=CODE]
-//       [--ptype=I|O|A]
+//       [--ptype=I|O|A] [--trace=MS]
 // --root reads the report files from another folder (an older copy, to compare); --text writes
 // each file's whole laid-out document there, so that two folders of texts show whether a mended
 // file prints what it printed; --start, --end, --account and --ptype give other requests (an
-// account or patient type where the file leaves it open).
+// account or patient type where the file leaves it open); --trace prints every statement of a
+// file's first page that took MS or more, as the server ran it, with its plan (where the time goes).
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
@@ -24,6 +25,7 @@
 #include "demo_database.h"
 #include "support/report_pages.h"
 #include "platform/server/server.h"
+#include <sqlite3.h>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -485,6 +487,47 @@ struct Run {
     bool complete = true;
 };
 
+// The statements the server ran slower than a threshold, while a file's first page is read.
+struct SlowStatements {
+    double thresholdMs = -1;
+    std::vector<std::pair<double, QString>> seen;
+
+    static int profile(unsigned type, void* self, void* stmt, void* ns)
+    {
+        auto* s = static_cast<SlowStatements*>(self);
+        const double ms = double(*static_cast<sqlite3_int64*>(ns)) / 1e6;
+        if (type == SQLITE_TRACE_PROFILE && ms >= s->thresholdMs) {
+            char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+            s->seen.emplace_back(ms, QString::fromUtf8(sql));
+            sqlite3_free(sql);
+        }
+        return 0;
+    }
+    void watch(sqlite3* h)
+    {
+        if (thresholdMs >= 0)
+            sqlite3_trace_v2(h, SQLITE_TRACE_PROFILE, &SlowStatements::profile, this);
+    }
+    // Each statement, its time and its plan; then forgets them.
+    void print(sqlite3* h, const QString& file)
+    {
+        if (thresholdMs < 0)
+            return;
+        sqlite3_trace_v2(h, 0, nullptr, nullptr);
+        for (const auto& [ms, sql] : seen) {
+            std::fprintf(stderr, "--- %s: %.1f ms\n%s\n", qPrintable(file), ms, qPrintable(sql));
+            sqlite3_stmt* plan = nullptr;
+            if (sqlite3_prepare_v2(h, ("EXPLAIN QUERY PLAN " + sql).toUtf8().constData(), -1, &plan, nullptr) == SQLITE_OK)
+                while (sqlite3_step(plan) == SQLITE_ROW)
+                    std::fprintf(stderr, "  plan %d<%d: %s\n", sqlite3_column_int(plan, 0), sqlite3_column_int(plan, 1),
+                                 reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+            sqlite3_finalize(plan);
+        }
+        seen.clear();
+        watch(h);
+    }
+};
+
 using SubValues = std::map<QString, std::vector<db::Value>>;
 
 // The file opened as the viewer opens it, with the request's values.
@@ -540,14 +583,16 @@ int main(int argc, char** argv)
     bench::useOffscreenPlatform();
     QGuiApplication app(argc, argv);
     int patients = 100000, runs = 3;
-    QString only, out = QStringLiteral("first_page_sweep.txt"), textDir, start, end, account, ptype;
+    QStringList only;
+    QString out = QStringLiteral("first_page_sweep.txt"), textDir, start, end, account, ptype;
+    SlowStatements slow;
     for (const QString& a : app.arguments().mid(1)) {
         if (a.startsWith(QLatin1String("--patients=")))
             patients = a.mid(11).toInt();
         else if (a.startsWith(QLatin1String("--runs=")))
             runs = std::max(1, a.mid(7).toInt());
         else if (a.startsWith(QLatin1String("--only=")))
-            only = a.mid(7);
+            only = a.mid(7).split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (a.startsWith(QLatin1String("--out=")))
             out = a.mid(6);
         else if (a.startsWith(QLatin1String("--root=")))
@@ -562,10 +607,13 @@ int main(int argc, char** argv)
             account = a.mid(10);
         else if (a.startsWith(QLatin1String("--ptype=")))
             ptype = a.mid(8);
+        else if (a.startsWith(QLatin1String("--trace=")))
+            slow.thresholdMs = a.mid(8).toDouble();
     }
     QTemporaryDir dir;
     const auto srv = bench::openDemoCopy(dir, patients);
     server::EmbeddedConnection c(srv);
+    slow.watch(srv->handle());
     SweepKeys keys = sweepKeys(*srv);
     if (!start.isEmpty())
         keys.start = start;
@@ -586,7 +634,9 @@ int main(int argc, char** argv)
     std::vector<Outcome> outcomes;
     for (const QString& path : files) {
         const QString file = QFileInfo(path).fileName();
-        if (!only.isEmpty() && !relativeName(path).contains(only, Qt::CaseInsensitive))
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& o) {
+                return relativeName(path).contains(o, Qt::CaseInsensitive);
+            }))
             continue;
         Outcome o;
         o.file = relativeName(path);
@@ -671,6 +721,7 @@ int main(int argc, char** argv)
             o.pages = last.pages;
             o.rows = last.rows;
             o.complete = last.complete;
+            slow.print(srv->handle(), o.file);
             o.parts = parsed->definition().parts.has_value();
             if (!textDir.isEmpty()) {
                 // The whole document, as the viewer has it once every part is read.
