@@ -624,6 +624,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "period %s - %s, admission %s, company %s, doctor %s\n", qPrintable(keys.start), qPrintable(keys.end),
                  qPrintable(keys.admission), qPrintable(keys.company), qPrintable(keys.doctor));
     const auto requests = sweepRequests();
+    if (!textDir.isEmpty())
+        QDir().mkpath(textDir);
 
     QStringList files;
     QDirIterator it(sweepRoot(), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
