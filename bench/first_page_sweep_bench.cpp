@@ -1,5 +1,5 @@
 // Every shipped report file's first page, as the viewer waits for it, on a copy of the
-// 100,000-patient demo hospital (target: each under 2 s). Each file is given what a clerk asks
+// 100,000-patient demo hospital (target: each at or under 500 ms). Each file is given what a clerk asks
 // for when the request is heaviest: the last year up to the demo's today, every account, company,
 // doctor and user where the file takes an empty one (else the one with the most lines), the
 // demo's longest admission where the file prints one account. Where the dialog fills a work
@@ -759,10 +759,10 @@ int main(int argc, char** argv)
     QTextStream t(&f);
     int under = 0;
     for (const Outcome& o : outcomes)
-        under += o.wall <= 2000 && !o.note.startsWith(QLatin1String("error")) ? 1 : 0;
+        under += o.wall <= 500 && !o.note.startsWith(QLatin1String("error")) ? 1 : 0;
     t << "First page of every shipped report, " << patients << "-patient demo, period " << keys.start << " - " << keys.end
       << ", " << runs << " run(s) each (median)\n";
-    t << outcomes.size() << " files, " << under << " at or under 2 s\n";
+    t << outcomes.size() << " files, " << under << " at or under 500 ms\n";
     t << "prepared: the dialog's work-table statement runs first and is included (prep column)\n\n";
     t << QStringLiteral("%1 %2 %3 %4 %5 %6  %7\n")
              .arg(QStringLiteral("file"), -62)
