@@ -613,8 +613,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const auto srv = bench::openDemoCopy(dir, patients);
     server::EmbeddedConnection c(srv);
-    slow.watch(srv->handle());
     SweepKeys keys = sweepKeys(*srv);
+    slow.watch(srv->handle());
     if (!start.isEmpty())
         keys.start = start;
     if (!end.isEmpty()) {
