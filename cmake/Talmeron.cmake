@@ -74,8 +74,65 @@ function(talmeron_library target folder)
     target_link_libraries(${target} PRIVATE ${private_deps})
   endif()
   talmeron_unity(${target})
+  talmeron_moc_only_if_needed(${target})
+  # The window folders (every folder built on Qt's widgets) share one precompiled header.
+  set(widgets FALSE)
+  foreach(d ${live_deps} ${private_deps})
+    get_property(w GLOBAL PROPERTY talmeron_widgets_${d})
+    if(d STREQUAL "Qt6::Widgets" OR w)
+      set(widgets TRUE)
+    endif()
+  endforeach()
+  if(widgets)
+    set_property(GLOBAL PROPERTY talmeron_widgets_${target} TRUE)
+    get_property(owner GLOBAL PROPERTY talmeron_pch_owner_widgets.h)
+    if(owner)
+      talmeron_reuse_precompiled(${target} widgets.h)
+    else()
+      talmeron_precompiled(${target} widgets.h)
+    endif()
+  endif()
 endfunction()
 
-# No precompiled header: measured on this code, a header of Qt's widgets precompiled is well over
-# a hundred megabytes that every compile maps in, and the build took twice the processor time
-# with it as without. Each file includes what it uses.
+# Precompiled headers, one per kind of target and shared: the headers from outside the tree that
+# every window folder, every test program or every benchmark includes (cmake/precompiled/) are
+# parsed once for the whole build rather than once per unity batch, test program or benchmark.
+# One header per target cost more than it saved (each target compiled its own, a hundred
+# megabytes and more); shared, each compile maps the one file in. The owner compiles it; the
+# others reuse it, which needs the same compile flags and Qt definitions as the owner, as every
+# window folder, test program and benchmark has. docs/architecture.md has the figures.
+function(talmeron_precompiled owner header)
+  target_precompile_headers(${owner} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled/${header})
+  set_property(GLOBAL PROPERTY talmeron_pch_owner_${header} ${owner})
+  talmeron_cache_with_precompiled(${owner})
+endfunction()
+function(talmeron_reuse_precompiled target header)
+  get_property(owner GLOBAL PROPERTY talmeron_pch_owner_${header})
+  if(owner AND NOT owner STREQUAL target)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    talmeron_cache_with_precompiled(${target})
+  endif()
+endfunction()
+# The compiler cache takes a compile that includes a precompiled header only when told that the
+# header's macros and time stamps may be trusted.
+function(talmeron_cache_with_precompiled target)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
+# A target whose sources declare no Qt meta-object runs no moc step and compiles no empty file of
+# moc output (most test programs and every benchmark).
+function(talmeron_moc_only_if_needed target)
+  get_target_property(srcs ${target} SOURCES)
+  foreach(s ${srcs})
+    if(s MATCHES "\\.(h|cpp)$" AND EXISTS ${s})
+      file(STRINGS ${s} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
