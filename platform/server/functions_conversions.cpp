@@ -200,23 +200,41 @@ namespace {
 
 using Wide = __int128;
 
-Wide pow10Wide(int n)
-{
-    static const auto table = [] {
-        std::array<Wide, kMaxScale + 1> t{};
-        t[0] = 1;
-        for (int k = 1; k <= kMaxScale; ++k)
-            t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] * 10;
-        return t;
-    }();
-    return table[static_cast<size_t>(std::clamp(n, 0, kMaxScale))];
-}
+constexpr std::array<Wide, kMaxScale + 1> kPowersWide = [] {
+    std::array<Wide, kMaxScale + 1> t{};
+    t[0] = 1;
+    for (int k = 1; k <= kMaxScale; ++k)
+        t[static_cast<size_t>(k)] = t[static_cast<size_t>(k - 1)] * 10;
+    return t;
+}();
+
+Wide pow10Wide(int n) { return kPowersWide[static_cast<size_t>(std::clamp(n, 0, kMaxScale))]; }
 
 Wide absWide(Wide x) { return x < 0 ? -x : x; }
+
+// Nearly every amount fits in 64 bits, where the processor divides in one instruction; a
+// division of 128-bit numbers is a call into the compiler's library, several times slower, and
+// the reports' arithmetic runs once for each line they read.
+bool fits64(Wide x) { return x >= std::numeric_limits<qint64>::min() && x <= std::numeric_limits<qint64>::max(); }
+
+// Powers of ten exact as doubles.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // n / d rounded half away from zero (d not 0).
 Wide divRound(Wide n, Wide d)
 {
+    if (fits64(n) && fits64(d) && d != -1) {
+        const qint64 a = static_cast<qint64>(n), b = static_cast<qint64>(d);
+        qint64 q = a / b;
+        const qint64 r = a % b;
+        // |r| < |b| <= 2^63 - 1, so neither the remainder's size nor its double overflows
+        const quint64 ar = r < 0 ? 0 - static_cast<quint64>(r) : static_cast<quint64>(r);
+        const quint64 ab = b < 0 ? 0 - static_cast<quint64>(b) : static_cast<quint64>(b);
+        if (ar != 0 && ar >= ab - ar)
+            q += (a < 0) != (b < 0) ? -1 : 1;
+        return q;
+    }
     Wide q = n / d;
     const Wide r = absWide(n % d);
     if (r != 0 && r >= absWide(d) - r)
@@ -235,6 +253,16 @@ bool atScale(const Operand& o, int scale, Wide& out)
         out = static_cast<Wide>(o.i) * pow10Wide(scale);
         return true;
     }
+    if (scale < static_cast<int>(std::size(kPowers))) {
+        // A product that is whole and below 2^52 in double arithmetic is within a quarter of a
+        // unit of the exact one, so it is the nearest whole number, as the wider product's
+        // rounding below would give: the usual case of an amount of a few places.
+        const double p = o.d * kPowers[scale];
+        if (std::fabs(p) < 0x1p52 && p == std::trunc(p)) {
+            out = static_cast<qint64>(p);
+            return true;
+        }
+    }
     const long double x = static_cast<long double>(o.d) * static_cast<long double>(pow10Wide(scale));
     if (!std::isfinite(x) || std::fabs(x) >= 9.2e18L)
         return false;
@@ -245,6 +273,13 @@ bool atScale(const Operand& o, int scale, Wide& out)
 // The value of `q` units of 10^-scale: an integer where it is whole, else the nearest double.
 void resultScaled(sqlite3_context* ctx, Wide q, int scale)
 {
+    if (fits64(q) && scale < static_cast<int>(std::size(kPowers)) && scale <= 18) {
+        const qint64 v = static_cast<qint64>(q), f = static_cast<qint64>(pow10Wide(scale));
+        if (v % f == 0)
+            return sqlite3_result_int64(ctx, v / f);
+        if (v > -(qint64(1) << 53) && v < (qint64(1) << 53))
+            return sqlite3_result_double(ctx, static_cast<double>(v) / kPowers[scale]);
+    }
     const Wide f = pow10Wide(scale);
     if (q % f == 0) {
         const Wide w = q / f;
@@ -256,8 +291,6 @@ void resultScaled(sqlite3_context* ctx, Wide q, int scale)
     }
     if (absWide(q) < (Wide(1) << 53) && scale <= 22) {
         // both exact as doubles, so their quotient is the double nearest the decimal
-        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         sqlite3_result_double(ctx, static_cast<double>(static_cast<sqlite3_int64>(q)) / kPowers[scale]);
         return;
     }
@@ -370,8 +403,42 @@ void fnExact(sqlite3_context* ctx, int, sqlite3_value** argv)
 // tsql_mul, tsql_div, tsql_mod(a, b, scale of a, scale of b, type): `*`, `/` and `%` of the
 // server. Decimals (scales 0 and up) are exact; integers stay integers, checked against their
 // range; dividing by zero is the server's error, where SQLite would answer NULL.
+// An amount times a whole number (a sign, a count) of a decimal type: exact at the amount's own
+// scale, without bringing the whole number to it. The reports' views multiply every line they
+// read by its sign, so this is the product that runs most; false where it does not apply.
+static bool productByWholeNumber(sqlite3_context* ctx, sqlite3_value** argv)
+{
+    const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+    const bool byB = tb == SQLITE_INTEGER && (ta == SQLITE_FLOAT || ta == SQLITE_INTEGER);
+    if (!byB && !(ta == SQLITE_INTEGER && tb == SQLITE_FLOAT))
+        return false;
+    const int code = sqlite3_value_int(argv[4]);
+    const int declared = sqlite3_value_int(argv[byB ? 2 : 3]);
+    if (code < 0 || code > kMaxScale || declared < 0)
+        return false;
+    Operand amount;
+    sqlite3_value* v = argv[byB ? 0 : 1];
+    amount.type = sqlite3_value_type(v);
+    if (amount.type == SQLITE_INTEGER)
+        amount.i = sqlite3_value_int64(v);
+    else
+        amount.d = sqlite3_value_double(v);
+    const int scale = std::max(declared, 4);
+    Wide x, q;
+    if (!atScale(amount, scale, x) || __builtin_mul_overflow(x, Wide(sqlite3_value_int64(argv[byB ? 1 : 0])), &q))
+        return false;
+    if (scale > code)
+        q = divRound(q, pow10Wide(scale - code));
+    else if (scale < code && __builtin_mul_overflow(q, pow10Wide(code - scale), &q))
+        return false;
+    resultScaled(ctx, q, code);
+    return true;
+}
+
 static void typedArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op)
 {
+    if (op == '*' && productByWholeNumber(ctx, argv))
+        return;
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);
         return;
