@@ -167,6 +167,11 @@ const Case kExact[] = {
      {{str("2"), str("3"), str("2.00"), dbl(-3)}}, "FLOOR and CEILING of a decimal return a decimal of scale 0; of money, money"},
     {"select 7 / 2 as a, -7 / 2 as b, 7 % -3 as c, Points * 3 / 4 as d, Amount * 2 / 7 as e from Billing..tbVelkMaster where IDNum = 'A001'",
      {{num(3), num(-3), num(1), num(7), dbl(71.5714)}}, "int / int truncates toward zero; % keeps the dividend's sign; money * int / int is money"},
+    {"select convert(varchar, cast(-1234.56 as money) * -1) as a, convert(varchar, 3 * cast(1.005 as decimal(5, 3))) as b, "
+     "convert(varchar, cast(0.000001 as decimal(10, 6)) * 7) as c, convert(varchar, cast(922337203685.4775 as money) * -1) as d, "
+     "Amount * -1 as e, convert(varchar, cast(2.5 as decimal(3, 1)) * -3) as f from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("1234.56"), str("3.015"), str("0.000007"), str("-922337203685.48"), dbl(-250.5), str("-7.5")}},
+     "a decimal or money times a whole number (a line's sign, a count) keeps its own scale, exactly"},
 };
 INSTANTIATE_TEST_SUITE_P(Exact, SemanticsTest, ::testing::ValuesIn(kExact));
 
