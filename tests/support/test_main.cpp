@@ -1,4 +1,5 @@
 #include "platform/ui/scripted.h"
+#include "test_folders.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
