@@ -19,6 +19,7 @@
 #include "platform/ui/key_filter.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -182,7 +183,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     setWindowTitle(QStringLiteral("  Doctor Build File"));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    auto* lblSearch = new QLabel(QStringLiteral("&Search"), this);
+    lblSearch = new QLabel(QStringLiteral("&Search"), this);
     lblSearch->setBuddy(txtSearch);
     lblRecordNum = new QLabel(this);
     lblRecordNum->setObjectName(QStringLiteral("lblRecordNum"));
@@ -217,12 +218,13 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(area);
+        return area;
     };
     frameDoctor = new QGroupBox(QStringLiteral("Doctor Information"));
     frameDoctor->setObjectName(QStringLiteral("frameDoctor"));
-    scrolling(pages[0], frameDoctor);
+    m_recordAreas[0] = scrolling(pages[0], frameDoctor);
     auto* schedulePage = new QWidget;
-    scrolling(pages[1], schedulePage);
+    m_recordAreas[1] = scrolling(pages[1], schedulePage);
     QGridLayout* grids[3] = {new QGridLayout(frameDoctor), new QGridLayout(schedulePage), new QGridLayout};
     int rows[3] = {0, 0, 0}, cols[3] = {0, 0, 0};
     QWidget* parents[3] = {frameDoctor, schedulePage, pages[2]};
@@ -269,6 +271,10 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         for (auto& [n, e] : m_boxes)
             if (n == QLatin1String(name) || n.startsWith(QLatin1String(name) + QLatin1Char('_')))
                 e->setReadOnly(true);
+    // What the look-ups fill in is read, never typed: Tab passes it by.
+    for (auto& [n, e] : m_boxes)
+        if (e->isReadOnly())
+            e->setFocusPolicy(Qt::ClickFocus);
 
     // The look-up buttons beside the specialization and category codes.
     auto helpButton = [&](const QString& name, QLineEdit* beside) {
@@ -278,6 +284,8 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         int r, c, rs, cs;
         grids[0]->getItemPosition(grids[0]->indexOf(beside), &r, &c, &rs, &cs);
         grids[0]->addWidget(b, r, c + 1);
+        // Tab goes from the code to its look-up, then on to the next box.
+        QWidget::setTabOrder(beside, b);
         return b;
     };
     auto* cmdHelp0 = helpButton(QStringLiteral("cmdHelp_0"), box("txtSpCode", 0));
@@ -298,8 +306,9 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     chkStatus = new QCheckBox(QStringLiteral("Active"), status);
     chkStatus->setObjectName(QStringLiteral("chkStatus"));
     (new QHBoxLayout(status))->addWidget(chkStatus);
-    grids[0]->addWidget(gender, 9, 0, 1, 2);
-    grids[0]->addWidget(status, 9, 4, 1, 2);
+    // Under the three columns of boxes (the third one runs to a tenth row).
+    grids[0]->addWidget(gender, 10, 0, 1, 2);
+    grids[0]->addWidget(status, 10, 4, 1, 2);
     auto* signature = new QGroupBox(QStringLiteral("Doctor's Signature"), frameDoctor);
     auto* signatureRow = new QHBoxLayout(signature);
     imgSig = new QLabel(signature);
@@ -310,7 +319,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
     signatureRow->addWidget(imgSig, 1);
     signatureRow->addWidget(cmdBrowse);
-    grids[0]->addWidget(signature, 9, 8, 1, 4);
+    grids[0]->addWidget(signature, 10, 8, 1, 4);
 
     auto check = [&](const char* caption, const char* name) {
         auto* c = new QCheckBox(QLatin1String(caption), schedulePage);
@@ -392,7 +401,15 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     // The office's captions give the record's and the rental tab's Edit and Save the same Alt
     // keys as the search box: Alt goes to the first, the tab's own buttons take the mouse.
     setCancelButton(cmdExit);
-    resize(780, 680);
+    // As wide as the record's three columns of boxes, so that a doctor being added or edited is
+    // seen whole on a laptop's screen (the list gives up height for it, showRecordTabs).
+    resize(std::max(780, frameDoctor->sizeHint().width() + 60), 680);
+    // A box reached by Enter or a look-up is scrolled into sight as one reached by Tab is.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (QScrollArea* area : m_recordAreas)
+            if (now && area->widget()->isAncestorOf(now))
+                area->ensureWidgetVisible(now);
+    });
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
@@ -604,7 +621,7 @@ void frmDoctorBF::writeCounter()
 void frmDoctorBF::cmdAdd_Click()
 {
     remark(QStringLiteral("Click add; "));
-    txtSearch->setEnabled(false);
+    setSearchEnabled(false);
     Grid1->setEnabled(false);
     for (QPushButton* b : {cmdRefresh, cmdAdd, cmdEdit, cmdPrint})
         b->setEnabled(false);
@@ -634,7 +651,7 @@ void frmDoctorBF::cmdEdit_Click()
     remark(QStringLiteral("Click Edit;"));
     if (currentRow() <= 0)
         return;
-    txtSearch->setEnabled(false);
+    setSearchEnabled(false);
     Grid1->setEnabled(false);
     frameDoctor->setEnabled(true);
     box("txtDoctorID")->setEnabled(false);
@@ -647,11 +664,23 @@ void frmDoctorBF::cmdEdit_Click()
     box("txtLastName")->setFocus();
 }
 
+// The search box is switched off while a doctor is added or edited; its caption goes with it, so
+// that Alt+S, which both share with Save, saves.
+void frmDoctorBF::setSearchEnabled(bool enabled)
+{
+    txtSearch->setEnabled(enabled);
+    lblSearch->setEnabled(enabled);
+}
+
 // The record's tabs ("Doctor Info." and "Clinic Schedule") are switched off while the list is
 // browsed, so that the window stays on the rental terms; a doctor being added or edited needs
 // them, or the code and names could not be typed and the record never saved.
 void frmDoctorBF::showRecordTabs(bool shown)
 {
+    // While a doctor is typed the list (switched off then) leaves the record its whole height.
+    Grid1->setMinimumHeight(shown ? 100 : 240);
+    for (QScrollArea* area : m_recordAreas)
+        area->setMinimumHeight(shown ? area->widget()->sizeHint().height() : 0);
     SSTab1->setTabEnabled(0, shown);
     SSTab1->setTabEnabled(1, shown);
     SSTab1->setCurrentIndex(shown ? 0 : 2);
@@ -673,7 +702,7 @@ void frmDoctorBF::viewState()
         b->setEnabled(true);
     cmdSave->setEnabled(false);
     cmdCancel->setEnabled(false);
-    txtSearch->setEnabled(true);
+    setSearchEnabled(true);
     txtSearch->clear();
     Grid1->setEnabled(true);
 }

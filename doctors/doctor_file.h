@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTabWidget;
 class QTableWidget;
 
@@ -73,15 +74,17 @@ private:
     void remark(const QString& text);
     void viewState();
     void showRecordTabs(bool shown);
+    void setSearchEnabled(bool enabled);
     void lookUp(QLineEdit* code, QLineEdit* description, const QString& text, bool category);
     bool fieldKey(const QString& name, int key); // true when the key was used up
     bool checkCodeFile(const QString& statement, qint16 listCode, const QString& emptyMessage);
 
     QLineEdit* txtSearch;
-    QLabel *lblRecordNum, *lblMode;
+    QLabel *lblSearch, *lblRecordNum, *lblMode;
     QTableWidget* Grid1;
     QTabWidget* SSTab1;
     QGroupBox* frameDoctor;
+    QScrollArea* m_recordAreas[2]; // the record's and the schedule's tab pages
     std::map<QString, QLineEdit*> m_boxes; // by object name
     QRadioButton *optMale, *optFemale;
     QCheckBox *chkStatus, *chkResident, *chkCourtesy, *chkVisiting, *chkOPDCheckup, *chkHouseCase;

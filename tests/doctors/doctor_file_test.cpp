@@ -374,6 +374,64 @@ TEST_F(DoctorFileTest, AddLeadsToARecordTheKeyboardCanSave)
     EXPECT_EQ(row("K9", "LastName, FirstName, Sex"), txt("KALAW|KARL|M"));
 }
 
+// At a laptop's screen a clerk types a new doctor by the keys alone. The record being added is
+// seen whole, and each entry the keys reach is in sight when it has the focus: by Tab from box to
+// box, look-ups included, or by Enter, which goes on from the clinic to the sex options; Space
+// chooses one and Tab goes on to Save.
+TEST_F(DoctorFileTest, ALaptopClerkTypesTheWholeRecordByTheKeys)
+{
+    struct Road {
+        const char* from;
+        Qt::Key key;
+        const char* mustReach[4];
+    };
+    const Road roads[] = {
+        {"txtFirstName", Qt::Key_Tab, {"txtSpCode1_2", "cmdHelp1_2", "txtCPNum", "txtWithTax"}},
+        {"txtTelephone", Qt::Key_Return, {"txtLicense", "txtTaxNum", "txtBankAccount", "txtDocClinic"}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.from);
+        withWindow([&](frmDoctorBF& f) {
+            QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+            QApplication::processEvents();
+            auto* frame = at<QGroupBox>(f, "frameDoctor");
+            EXPECT_EQ(frame->visibleRegion().boundingRect().size(), frame->size()) << "the record is seen whole";
+            QTest::keyClicks(f.focusWidget(), txt("k9"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(f.focusWidget(), txt("kalaw"));
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(f.focusWidget(), txt("karl"));
+            at(f, road.from)->setFocus();
+            QStringList reached, outOfSight;
+            auto press = [&](Qt::Key key) {
+                QTest::keyClick(f.focusWidget(), key);
+                QApplication::processEvents();
+                reached << f.focusWidget()->objectName();
+                if (f.focusWidget()->visibleRegion().isEmpty())
+                    outOfSight << f.focusWidget()->objectName();
+            };
+            auto* male = at<QRadioButton>(f, "optMale");
+            for (int n = 0; n < 40 && f.focusWidget() != male; ++n)
+                press(road.key);
+            ASSERT_EQ(f.focusWidget(), male) << reached.join(u' ').toStdString();
+            QTest::keyClick(male, Qt::Key_Space);
+            EXPECT_TRUE(male->isChecked());
+            auto* save = at<QPushButton>(f, "cmdSave");
+            for (int n = 0; n < 10 && f.focusWidget() != save; ++n)
+                press(Qt::Key_Tab);
+            EXPECT_TRUE(outOfSight.isEmpty()) << "out of sight: " << outOfSight.join(u' ').toStdString();
+            for (const char* name : road.mustReach)
+                EXPECT_TRUE(reached.contains(txt(name))) << name << " not reached: " << reached.join(u' ').toStdString();
+            ASSERT_EQ(f.focusWidget(), save) << reached.join(u' ').toStdString();
+            QTest::keyClick(save, Qt::Key_Space);
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{txt("Doctor Information was registered in the build file.")});
+            desktop.boxes.shown.clear();
+        });
+        EXPECT_EQ(row("K9", "LastName, FirstName, Sex"), txt("KALAW|KARL|M"));
+        db.server().execute(txt("Delete From Build_File..tbCoDoctor Where DoctorID = 'K9'"));
+    }
+}
+
 // Exit, Escape and the close box (Alt+F4) ask while the rental terms (or the record) are being
 // edited, and No keeps what was typed; while the list is browsed they close at once.
 TEST_F(DoctorFileTest, EscapeAndTheCloseBoxAskWhileTheTermsAreEdited)
