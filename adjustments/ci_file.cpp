@@ -8,6 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/key_preview.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
@@ -127,7 +128,12 @@ frmCIFile::frmCIFile() : ui::Form(QStringLiteral("frmCIFile"))
         if (Save())
             unload();
     });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
+        unload();
+    });
     new ui::KeyPreview(this, {.onlyTextBoxesAndButtons = true});
 }
 
@@ -144,8 +150,10 @@ void frmCIFile::formLoad()
         LoadFailed = true;
         return;
     }
-    if (!h.found())
+    if (!h.found()) {
+        m_loaded.take(*this);
         return;
+    }
     txtAccount[0]->setText(h.accountNumber);
     txtIDNum->setText(AdmissionNumber);
     txtRemark->setPlainText(h.remarks);
@@ -155,6 +163,7 @@ void frmCIFile::formLoad()
         txtPatientName[1]->setText(h.firstName);
         txtPatientName[2]->setText(h.middleName);
     }
+    m_loaded.take(*this);
 }
 
 bool frmCIFile::eventFilter(QObject* watched, QEvent* event)

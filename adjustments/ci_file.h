@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ui::EntrySnapshot m_loaded; // the file as its load left it: Cancel asks when it changed since
     void cmdFind_Click();
 
     QLabel* lblTitle;

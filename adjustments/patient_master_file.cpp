@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
@@ -167,7 +168,12 @@ frmPatientMasterFileInfo::frmPatientMasterFileInfo() : ui::Form(QStringLiteral("
 
     connect(cmdSearchZipCode, &QPushButton::clicked, this, [this] { cmdSearchZipCode_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
+        unload();
+    });
     // The values are kept as typed (no upper-casing, apostrophes allowed), so the window takes
     // only Escape before its controls.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -200,6 +206,7 @@ void frmPatientMasterFileInfo::LoadForm()
         unload();
         return;
     }
+    m_loaded.take(*this);
     showModal();
 }
 

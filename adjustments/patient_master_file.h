@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -33,6 +34,7 @@ public:
     const QString& zipCode() const { return m_zipCode; }
 
 private:
+    ui::EntrySnapshot m_loaded; // the record as read: Cancel asks when it changed since
     void cmdSearchZipCode_Click();
     void cmdSave_Click();
     QLineEdit* box(QWidget* parent, const char* name, int maxLength = 0, bool readOnly = false);

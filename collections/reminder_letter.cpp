@@ -11,6 +11,7 @@
 #include "platform/suite/current_user.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include <QGridLayout>
@@ -248,15 +249,16 @@ void frmReminderLetter::formLoad()
     try {
         const db::Recordset rs = connection().open(NoticeStatements::searchReminderDate(AdmissionNumber), db::CursorType::Dynamic,
                                                    db::LockType::ReadOnly);
-        if (rs.eof())
-            return;
-        const int option = preselectedOption(rs[QStringLiteral("FirstReminderDate")], rs[QStringLiteral("SecondReminderdate")]);
-        optReminderOption[size_t(option)]->setChecked(true);
-        optReminderOption_Click(option);
+        if (!rs.eof()) {
+            const int option = preselectedOption(rs[QStringLiteral("FirstReminderDate")], rs[QStringLiteral("SecondReminderdate")]);
+            optReminderOption[size_t(option)]->setChecked(true);
+            optReminderOption_Click(option);
+        }
     } catch (const db::Error& e) {
         ui::setMousePointer(ui::Pointer::Default);
         noticeError(QStringLiteral("The reminder dates of the account could not be read."), e);
     }
+    m_loaded.take(*this);
 }
 
 void frmReminderLetter::ArrangeNoticeFields(const QString& kindName)
@@ -291,6 +293,8 @@ void frmReminderLetter::optReminderOption_Click(int index)
         ui::setMousePointer(ui::Pointer::Default);
         noticeError(QStringLiteral("The notice could not be loaded."), e);
     }
+    // Another kind shows that kind's notice as stored: nothing typed yet.
+    m_loaded.take(*this);
 }
 
 void frmReminderLetter::LoadNotice(NoticeLoader loader)
@@ -532,10 +536,15 @@ void frmReminderLetter::cmdOptions_Click(int index)
 {
     switch (index) {
     case 0:
-        if (SaveNotice())
+        if (SaveNotice()) {
+            m_loaded.take(*this);
             printNotice();
+        }
         break;
     case 1:
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
         unload();
         break;
     case 2:

@@ -2,6 +2,7 @@
 #include "collections/notice_records.h"
 #include "platform/db/currency.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <array>
 
@@ -79,6 +80,7 @@ private:
     controls::DatePicker *txtNoticeDate, *txtDueDate, *txtAccountAsOf, *txtTotalAmountAsof, *txtInterestFrom, *txtInterestTo;
     std::array<QLineEdit*, 10> txtFileValue{};
     std::array<QString, 5> m_doctorCodes; // the codes behind the doctor boxes, out of sight
+    ui::EntrySnapshot m_loaded; // the notice as its load (or its save) left it: Cancel asks when it changed since
     std::array<QPushButton*, 4> cmdOptions{};
     QList<QWidget*> m_interestFields, m_settlementFields;
 

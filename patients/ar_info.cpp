@@ -1,4 +1,5 @@
 #include "platform/ui/window_catalog.h"
+#include "platform/ui/unsaved_entries.h"
 #include "app/database_error.h"
 #include "patients/ar_info.h"
 #include "app/head_info.h"
@@ -94,11 +95,15 @@ void frmARInfo::formLoad()
     ModVELK::LoadHeadInfo(programConnection());
     txtHead->setText(ModVELK::CollectionHead);
     txtTitle->setText(ModVELK::HeadTitle);
+    m_loaded.take(*this);
 }
 
 void frmARInfo::cmdOptions_Click(int index)
 {
     if (index == 1) {
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
         unload();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,7 @@ private:
     QLineEdit* txtHead;
     QLineEdit* txtTitle;
     QPushButton* cmdOptions[2];
+    ui::EntrySnapshot m_loaded; // the head and title as read: Cancel asks when they changed since
 };
 
 namespace patients {

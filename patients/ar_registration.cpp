@@ -1,4 +1,5 @@
 #include "platform/ui/window_catalog.h"
+#include "platform/ui/unsaved_entries.h"
 #include "patients/ar_registration.h"
 #include "patients/form_parts.h"
 #include "app/modar.h"
@@ -286,6 +287,7 @@ void frmARRegistration::formLoad()
     }
     m_idNum.clear();
     SetUpFeeGrid();
+    m_loaded.take(*this);
 }
 
 void frmARRegistration::SetUpFeeGrid()
@@ -454,6 +456,9 @@ void frmARRegistration::cmdBuild_Click(int index)
 void frmARRegistration::cmdOptions_Click(int index)
 {
     if (index == 1) {
+        // Escape and the close box press Cancel too: typed work is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
         unload();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QComboBox;
 class QDateEdit;
@@ -38,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ui::EntrySnapshot m_loaded; // the boxes as the load left them: Cancel asks when they changed since
     void SetUpFeeGrid();
     void LoadMasterRecord();
     void MasterSearch();

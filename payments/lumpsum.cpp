@@ -8,6 +8,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/key_preview.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/window_catalog.h"
@@ -102,7 +103,12 @@ frmUpdateLumpsum::frmUpdateLumpsum() : ui::Form(QStringLiteral("frmUpdateLumpsum
         if (Save())
             unload();
     });
-    connect(optOptions[1], &QPushButton::clicked, this, [this] { unload(); });
+    connect(optOptions[1], &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: a typed amount is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
+        unload();
+    });
     txtAmount->installEventFilter(this);
     new ui::KeyPreview(this, {.onlyTextBoxesAndButtons = true});
 }
@@ -127,6 +133,7 @@ bool frmUpdateLumpsum::txtRefNum_Validate()
         if (found) {
             txtRefNum->setText(rs[QStringLiteral("RefNum")].text());
             txtAmount->setText(rs[QStringLiteral("Amount")].toCurrency().plain());
+            m_loaded.take(*this);
         }
         rs.close();
         ui::setMousePointer(ui::Pointer::Default);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QLineEdit;
@@ -37,6 +38,7 @@ protected:
 private:
     QLineEdit *txtRefNum, *txtAmount;
     QPushButton* optOptions[2];
+    ui::EntrySnapshot m_loaded; // the receipt's amount as found: Cancel asks when it changed since
 };
 
 // "List of Lumpsum Payments": the report of lump-sum payments, four selections in two orders.

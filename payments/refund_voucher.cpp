@@ -14,6 +14,7 @@
 #include "platform/suite/code_search.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/leave_check.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
@@ -191,7 +192,12 @@ frmRefundVoucher::frmRefundVoucher() : ui::Form(QStringLiteral("frmRefundVoucher
     new ui::LeaveCheck(txtWithHoldingTax, [this] { return CheckTax(); }, {cmdExit});
     connect(cmdNew, &QPushButton::clicked, this, [this] { NewRefund(); });
     connect(cmdIssue, &QPushButton::clicked, this, [this] { SaveAndPrint(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Exit too: a refund being typed is not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
+        unload();
+    });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { Search(); });
     connect(txtRvNum, &QLineEdit::returnPressed, this, [this] {
         if (ModVELK::TrimLength(txtRvNum->text()) > 0)
@@ -255,6 +261,7 @@ void frmRefundVoucher::NewRefund()
     if (isVisible() && txtAmount->isVisible())
         txtAmount->setFocus();
     cmdNew->setEnabled(false);
+    m_loaded.take(*this);
 }
 
 void frmRefundVoucher::ChooseType(int index)
@@ -441,6 +448,7 @@ void frmRefundVoucher::SaveAndPrint()
     PrintVoucher();
     txtRvNum->setReadOnly(false);
     m_new = false;
+    m_loaded.take(*this);
 }
 
 void frmRefundVoucher::PrintVoucher()
@@ -498,6 +506,7 @@ void frmRefundVoucher::Search()
         cmdIssue->setEnabled(true);
         m_new = false;
         txtRecipient->setFocus();
+        m_loaded.take(*this);
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The voucher could not be found."), e, QStringLiteral("Warning"), u"payments");
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/currency.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QGroupBox;
@@ -53,6 +54,7 @@ private:
     QString m_letter;
     QString m_vIDNum, m_vHospNum, m_vAccountNum; // the voucher's
     bool m_new = false;
+    ui::EntrySnapshot m_loaded; // the voucher as it was started, found or saved: Exit asks when it changed since
     // What the doctor boxes remember for the next doctor's type.
     QString m_rememberDoctor, m_rememberName, m_rememberPayment, m_rememberTax;
 

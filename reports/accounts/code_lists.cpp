@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/key_preview.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
@@ -93,6 +94,8 @@ frmCodeList::frmCodeList(const CodeListKind& kind) : ui::Form(kind.windowName), 
         buttons->addWidget(b);
     }
     top->addLayout(buttons);
+    // Escape and the close box press it (its caption is neither Cancel nor Close alone).
+    setCancelButton(cmdCancel);
 
     // Every control: Enter moves on, letters go in upper case, the apostrophe never; no key closes.
     new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = true, .escapeCloses = false});
@@ -105,7 +108,11 @@ frmCodeList::frmCodeList(const CodeListKind& kind) : ui::Form(kind.windowName), 
     connect(grdSection, &QTableWidget::cellDoubleClicked, this, [this] { grdSection_DblClick(); });
 }
 
-void frmCodeList::formLoad() { LoadSectionHeads(); }
+void frmCodeList::formLoad()
+{
+    LoadSectionHeads();
+    m_loaded.take(*this);
+}
 
 void frmCodeList::LoadSectionHeads()
 {
@@ -165,9 +172,16 @@ void frmCodeList::cmdSave_Click()
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);
     ClearText();
+    m_loaded.take(*this);
 }
 
-void frmCodeList::cmdCancel_Click() { unload(); }
+void frmCodeList::cmdCancel_Click()
+{
+    // The close box presses Cancel too: a record being typed is not lost without a question.
+    if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        return;
+    unload();
+}
 
 void frmCodeList::grdSection_DblClick()
 {
@@ -183,6 +197,7 @@ void frmCodeList::grdSection_DblClick()
     txtTitle->setText(cell(3));
     txtCode->setEnabled(false);
     chkStatus->setChecked(cell(4) == QLatin1String("Y"));
+    m_loaded.take(*this);
 }
 
 bool frmCodeList::txtCode_Validate()

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include "reports/accounts/code_list_statements.h"
 
 class QCheckBox;
@@ -43,6 +44,7 @@ private:
     QCheckBox* chkStatus;
     QPushButton *cmdAdd, *cmdSave, *cmdCancel;
     ui::LeaveCheck* m_codeCheck = nullptr;
+    ui::EntrySnapshot m_loaded; // the boxes as the load, a save or a row taken up left them
 };
 
 class frmCollectors : public frmCodeList {

@@ -296,7 +296,7 @@ TEST_F(NoticeWindowTest, TheSaveRefusesWhatItCannotStoreAndSendsNothing)
 
 // The two dates are checked against each other at Save, never as a date is left: a clerk who set
 // the due date before the notice date leaves the notice date, reaches the due date to mend it,
-// and Cancel closes the window at its first click.
+// and Cancel answers its first click (with the question a typed date asks, no date message).
 TEST_F(NoticeWindowTest, TheDatesAreCheckedAtSaveAndNeverHoldTheFocus)
 {
     frmReminderLetter& f = open();
@@ -326,7 +326,8 @@ TEST_F(NoticeWindowTest, TheDatesAreCheckedAtSaveAndNeverHoldTheFocus)
     if (f.isLoaded())
         f.unload();
 
-    // Cancel with the dates reversed and the focus in the notice date: one click closes.
+    // Cancel with the dates reversed and the focus in the notice date: one click asks whether
+    // the typed date may go, and closes.
     frmReminderLetter& g = open();
     g.show();
     QApplication::setActiveWindow(&g);
@@ -334,9 +335,10 @@ TEST_F(NoticeWindowTest, TheDatesAreCheckedAtSaveAndNeverHoldTheFocus)
     picker(g, "txtDueDate")->setDate(picker(g, "txtNoticeDate")->date().addDays(-1));
     picker(g, "txtNoticeDate")->setFocus(Qt::TabFocusReason);
     desktop.boxes.shown.clear();
+    desktop.boxes.answer(ui::Answer::Yes);
     QTest::mouseClick(button(g, 1), Qt::LeftButton);
     EXPECT_EQ(g.state(), ui::Form::State::Unloaded);
-    EXPECT_TRUE(desktop.boxes.shown.empty());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")});
 }
 
 TEST_F(NoticeWindowTest, TheBoxesChecksAndTextRules)

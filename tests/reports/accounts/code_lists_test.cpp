@@ -168,11 +168,13 @@ TEST_F(CodeListsTest, ANewRecordIsSavedListedAndItsCodeRefusedAgainButAnEditKeep
             EXPECT_EQ(w.grid->rowCount(), listed + 1);
             EXPECT_TRUE(w.code->isEnabled());
 
-            // Cancel with a used code in the box closes without the check.
+            // Cancel with a used code in the box closes without the check: it asks only whether
+            // the typed code may go.
             type(w.code, QStringLiteral("ZQ9"));
             desktop.boxes.shown.clear();
+            desktop.boxes.answer(ui::Answer::Yes);
             click(w.cancel);
-            EXPECT_TRUE(desktop.boxes.shown.empty());
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")});
             EXPECT_FALSE(f.isLoaded());
         });
     }

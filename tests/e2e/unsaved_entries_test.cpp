@@ -1,0 +1,144 @@
+// The windows a clerk types a record into, opened on the demo hospital after the real log-in:
+// Escape (and the close box, which presses the same Cancel; the close box alone where Escape
+// does nothing) asks "exit w/o saving?" once something was typed, No keeps the window with the
+// typing, Yes closes it; with nothing typed the window closes at once.
+#include "adjustments/ci_file.h"
+#include "adjustments/patient_master_file.h"
+#include "collections/reminder_letter.h"
+#include "patients/ar_info.h"
+#include "patients/ar_registration.h"
+#include "payments/lumpsum.h"
+#include "payments/refund_voucher.h"
+#include "reports/accounts/code_lists.h"
+#include "road_fixture.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace roade2e;
+
+namespace {
+
+class UnsavedEntries : public RoadTest {
+protected:
+    QString scalarText(const QString& sql) { return db.scalar(sql).text().trimmed(); }
+};
+
+TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
+{
+    startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    const QString idnum = scalarText(QStringLiteral(
+        "Select min(V.IDNum) From Billing..tbVelkMaster V Join Patient_Data..tbPatient P On P.IDNum = V.IDNum "
+        "Where P.DcrDate is not null"));
+    const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
+    const QString lumpsum = scalarText(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where isnull(Status, '') <> 'C'"));
+    ASSERT_FALSE(idnum.isEmpty());
+
+    struct Case {
+        const char* window;
+        std::function<void()> open;            // shows the window modally
+        std::function<void(QWidget&)> prepare; // what comes before typing (a record found, a new one begun)
+        const char* box;                       // where the clerk types
+        bool closeBox = false;                 // left by the close box: Escape does nothing there
+    };
+    const auto nothing = [](QWidget&) {};
+    const Case cases[] = {
+        {"frmReminderLetter",
+         [&] {
+             auto& f = ui::form<collections::frmReminderLetter>();
+             f.AdmissionNumber = idnum;
+             f.PatientName = QStringLiteral("Juan Cruz");
+             f.showModal();
+         },
+         nothing, "txtPayeeName"},
+        {"frmRefundVoucher",
+         [&] {
+             auto& f = ui::form<payments::frmRefundVoucher>();
+             f.InitializeParms(idnum, hospNum, hospNum, *db::Currency::parse(u"-500"));
+             f.LoadForm();
+         },
+         [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click(); }, "txtRecipient"},
+        {"frmUpdateLumpsum", [] { app::commands::run(QStringLiteral("mnuUpdateLumpsumPayment")); },
+         [&](QWidget& w) {
+             auto* ref = w.findChild<QLineEdit*>(QStringLiteral("txtRefNum"));
+             ref->setText(lumpsum);
+             QTest::keyClick(ref, Qt::Key_Tab);
+         },
+         "txtAmount"},
+        {"frmARInfo", [] { app::commands::run(QStringLiteral("mnuARInfo")); }, nothing, "txtTitle"},
+        {"frmCollectors", [] { app::commands::run(QStringLiteral("mnuCollectors")); }, nothing, "txtName", true},
+        {"frmARRegistration", [] { ui::form<frmARRegistration>().showModal(); }, nothing, "txtAddress_0"},
+        {"frmPatientMasterFileInfo",
+         [&] {
+             auto& f = ui::form<adjustments::frmPatientMasterFileInfo>();
+             f.InitializeParms(hospNum);
+             f.LoadForm();
+         },
+         nothing, "txtStreet"},
+        {"frmCIFile",
+         [&] {
+             auto& f = ui::form<adjustments::frmCIFile>();
+             f.HospNum = hospNum;
+             f.AdmissionNumber = idnum;
+             f.showModal();
+         },
+         nothing, "txtRemark"},
+    };
+    const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+    for (const Case& c : cases) {
+        const auto leave = [&](QWidget& w, QWidget* focus) {
+            if (c.closeBox)
+                w.close();
+            else
+                QTest::keyClick(focus && focus->window() == &w ? focus : &w, Qt::Key_Escape);
+        };
+        const QString name = QLatin1String(c.window);
+        step(name + QStringLiteral(": typed, then Escape"));
+        bool ran = false;
+        desktop.windows.whileModal(name, [&](QWidget& w) {
+            ran = true;
+            auto& f = static_cast<ui::Form&>(w);
+            QApplication::setActiveWindow(&w);
+            c.prepare(w);
+            auto* box = w.findChild<QWidget*>(QLatin1String(c.box));
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("7"));
+            const QString typed = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
+                                                                : static_cast<QPlainTextEdit*>(box)->toPlainText();
+            ASSERT_TRUE(typed.contains(QLatin1Char('7'))) << "the box took no typing";
+            const size_t before = desktop.boxes.shown.size();
+            desktop.boxes.answer(ui::Answer::No);
+            leave(w, box);
+            ASSERT_EQ(desktop.boxes.shown.size(), before + 1) << "no question";
+            EXPECT_EQ(desktop.boxes.last().text, question);
+            EXPECT_TRUE(f.isLoaded()) << "No keeps the window";
+            const QString kept = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
+                                                               : static_cast<QPlainTextEdit*>(box)->toPlainText();
+            EXPECT_EQ(kept, typed);
+            desktop.boxes.answer(ui::Answer::Yes);
+            leave(w, box);
+            EXPECT_FALSE(f.isLoaded()) << "Yes closes it";
+        });
+        c.open();
+        EXPECT_TRUE(ran) << c.window;
+
+        step(name + QStringLiteral(": nothing typed, then Escape"));
+        ran = false;
+        desktop.windows.whileModal(name, [&](QWidget& w) {
+            ran = true;
+            auto& f = static_cast<ui::Form&>(w);
+            QApplication::setActiveWindow(&w);
+            c.prepare(w);
+            const size_t before = desktop.boxes.shown.size();
+            leave(w, QApplication::focusWidget());
+            EXPECT_EQ(desktop.boxes.shown.size(), before) << "nothing typed: no question";
+            EXPECT_FALSE(f.isLoaded()) << "nothing typed: it closes at once";
+            if (f.isLoaded())
+                f.unload();
+        });
+        c.open();
+        EXPECT_TRUE(ran) << c.window;
+    }
+}
+
+} // namespace
