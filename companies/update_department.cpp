@@ -11,6 +11,7 @@
 #include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/key_preview.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
@@ -78,9 +79,16 @@ frmUpdateDepartment::frmUpdateDepartment() : ui::Form(QStringLiteral("frmUpdateD
     new ui::LeaveCheck(txtAccount[0], [this] { return checkAccount(); }, {optOptions[1]});
     new ui::LeaveCheck(txtDepartment[0], [this] { return checkDepartment(); }, {optOptions[1]});
     connect(optOptions[0], &QPushButton::clicked, this, [this] { save(); });
-    connect(optOptions[1], &QPushButton::clicked, this, [this] { unload(); });
+    connect(optOptions[1], &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: typed codes are not lost without a question.
+        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+            return;
+        unload();
+    });
     new ui::KeyPreview(this, {.escapeCloses = false});
     txtAccount[0]->setFocus();
+    // Nothing is read: the window starts from its empty boxes.
+    m_loaded.take(*this);
 }
 
 frmUpdateDepartment::~frmUpdateDepartment() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <memory>
 
@@ -31,6 +32,7 @@ private:
     QPushButton *cmdAccount, *cmdDepartment;
     QPushButton* optOptions[2];
     std::unique_ptr<clsSearchDepartment> m_search;
+    ui::EntrySnapshot m_loaded; // the empty boxes it opens with: Cancel asks when something was typed
 };
 
 void OpenUpdateDepartment();

@@ -66,6 +66,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
          "txtAmount"},
         {"frmARInfo", [] { app::commands::run(QStringLiteral("mnuARInfo")); }, nothing, "txtTitle"},
         {"frmCollectors", [] { app::commands::run(QStringLiteral("mnuCollectors")); }, nothing, "txtName", true},
+        {"frmUpdateDepartment", [] { app::commands::run(QStringLiteral("mnuEmpDept")); }, nothing, "txtAccount_0"},
         {"frmARRegistration", [] { ui::form<frmARRegistration>().showModal(); }, nothing, "txtAddress_0"},
         {"frmPatientMasterFileInfo",
          [&] {
