@@ -130,7 +130,7 @@ frmCIFile::frmCIFile() : ui::Form(QStringLiteral("frmCIFile"))
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         // Escape and the close box press Cancel too: typed work is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
     });

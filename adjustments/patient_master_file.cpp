@@ -170,7 +170,7 @@ frmPatientMasterFileInfo::frmPatientMasterFileInfo() : ui::Form(QStringLiteral("
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         // Escape and the close box press Cancel too: typed work is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
     });

@@ -610,7 +610,7 @@ void frmPromisory::cmdOptions_Click(int index)
     }
     case 1:
         // Escape and the close box press Cancel too: typed work is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
         break;

@@ -543,7 +543,7 @@ void frmReminderLetter::cmdOptions_Click(int index)
         break;
     case 1:
         // Escape and the close box press Cancel too: typed work is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
         break;

@@ -81,7 +81,7 @@ frmUpdateDepartment::frmUpdateDepartment() : ui::Form(QStringLiteral("frmUpdateD
     connect(optOptions[0], &QPushButton::clicked, this, [this] { save(); });
     connect(optOptions[1], &QPushButton::clicked, this, [this] {
         // Escape and the close box press Cancel too: typed codes are not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
     });

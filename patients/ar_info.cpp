@@ -102,7 +102,7 @@ void frmARInfo::cmdOptions_Click(int index)
 {
     if (index == 1) {
         // Escape and the close box press Cancel too: typed work is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
         return;

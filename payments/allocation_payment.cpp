@@ -352,7 +352,7 @@ void frmAllocationPayment::formLoad()
 
 void frmAllocationPayment::CancelClicked()
 {
-    if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(lblTitle->text()))
+    if (!m_loaded.mayLeave(*this, lblTitle->text()))
         return;
     unload();
 }

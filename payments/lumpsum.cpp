@@ -105,7 +105,7 @@ frmUpdateLumpsum::frmUpdateLumpsum() : ui::Form(QStringLiteral("frmUpdateLumpsum
     });
     connect(optOptions[1], &QPushButton::clicked, this, [this] {
         // Escape and the close box press Cancel too: a typed amount is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
     });

@@ -194,7 +194,7 @@ frmRefundVoucher::frmRefundVoucher() : ui::Form(QStringLiteral("frmRefundVoucher
     connect(cmdIssue, &QPushButton::clicked, this, [this] { SaveAndPrint(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
         // Escape and the close box press Exit too: a refund being typed is not lost without a question.
-        if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+        if (!m_loaded.mayLeave(*this, windowTitle()))
             return;
         unload();
     });

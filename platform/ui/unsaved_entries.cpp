@@ -77,6 +77,11 @@ void EntrySnapshot::take(const QWidget& window)
 
 bool EntrySnapshot::differs(const QWidget& window) const { return m_taken && read(window) != m_entries; }
 
+bool EntrySnapshot::mayLeave(const QWidget& window, const QString& title) const
+{
+    return !differs(window) || confirmExitWithoutSaving(title);
+}
+
 bool confirmExitWithoutSaving(const QString& title)
 {
     return msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), YesNo | Question, title) == Answer::Yes;

@@ -17,6 +17,9 @@ public:
     void take(const QWidget& window);
     // False before the first take().
     bool differs(const QWidget& window) const;
+    // What a window's Cancel (and so Escape and the close box) asks before it closes: true when
+    // nothing changed since take(), or when the clerk answers Yes to confirmExitWithoutSaving.
+    bool mayLeave(const QWidget& window, const QString& title) const;
 
 private:
     static QStringList read(const QWidget& window);

@@ -178,7 +178,7 @@ void frmCodeList::cmdSave_Click()
 void frmCodeList::cmdCancel_Click()
 {
     // The close box presses Cancel too: a record being typed is not lost without a question.
-    if (m_loaded.differs(*this) && !ui::confirmExitWithoutSaving(windowTitle()))
+    if (!m_loaded.mayLeave(*this, windowTitle()))
         return;
     unload();
 }
