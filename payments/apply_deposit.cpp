@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/title_banner.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -126,7 +127,12 @@ frmApplyPF::frmApplyPF() : ui::Form(QStringLiteral("frmApplyPF"))
     top->addLayout(buttons);
 
     connect(cmdIssue, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Exit too: typed payments are not lost without a question.
+        if (!m_loaded.mayLeave(*this, windowTitle()))
+            return;
+        unload();
+    });
     connect(txtRvNum, &QLineEdit::returnPressed, this, [this] {
         if (ModVELK::TrimLength(txtRvNum->text()) > 0)
             focusNextChild();
@@ -162,6 +168,7 @@ void frmApplyPF::InitializeParms(const QString& pstrIDNum, const QString& pstrHo
     txtPxName->setText(pdblPxName);
     txtIDNum->setText(pstrIDNum);
     LoadDoctors();
+    m_loaded.take(*this);
 }
 
 void frmApplyPF::LoadForm() { showModal(); }

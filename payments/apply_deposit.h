@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/value.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -67,6 +68,7 @@ private:
     ctlGrid* grdDoctor;
     QPushButton* cmdIssue;
     QPushButton* cmdExit;
+    ui::EntrySnapshot m_loaded; // the doctors and payments as loaded: Exit asks when they changed since
 };
 
 // What the deposit list keeps for the hand-over; it outlives the window.

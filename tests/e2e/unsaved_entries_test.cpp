@@ -7,6 +7,7 @@
 #include "collections/reminder_letter.h"
 #include "patients/ar_info.h"
 #include "patients/ar_registration.h"
+#include "payments/apply_deposit.h"
 #include "payments/lumpsum.h"
 #include "payments/refund_voucher.h"
 #include "reports/accounts/code_lists.h"
@@ -57,6 +58,14 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
              f.LoadForm();
          },
          [](QWidget& w) { w.findChild<QPushButton*>(QStringLiteral("cmdNew"))->click(); }, "txtRecipient"},
+        {"frmApplyPF",
+         [&] {
+             auto& f = ui::form<payments::frmApplyPF>();
+             f.InitializeParms(idnum, hospNum, hospNum, *db::Currency::parse(u"1000"), *db::Currency::parse(u"500"),
+                               *db::Currency::parse(u"300"), QStringLiteral("Juan Cruz"));
+             f.LoadForm();
+         },
+         nothing, "txtRvNum"},
         {"frmUpdateLumpsum", [] { app::commands::run(QStringLiteral("mnuUpdateLumpsumPayment")); },
          [&](QWidget& w) {
              auto* ref = w.findChild<QLineEdit*>(QStringLiteral("txtRefNum"));
