@@ -10,6 +10,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/title_banner.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/input_box.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -254,6 +255,7 @@ void frmTransferAccount::formLoad()
     LoadProfessionalFees();
     showRemainders();
     ui::setMousePointer(ui::Pointer::Default);
+    m_loaded.take(*this);
 }
 
 void frmTransferAccount::loadHeader()
@@ -564,6 +566,9 @@ void frmTransferAccount::cmdRemove_Click()
 
 void frmTransferAccount::cmdAccountCancel_Click()
 {
+    // Escape and the close box press Cancel too: a typed split is not lost without a question.
+    if (!m_loaded.mayLeave(*this, windowTitle()))
+        return;
     log(QStringLiteral("Click Cancel;"));
     unload();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "adjustments/partition_save.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <array>
 
@@ -57,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ui::EntrySnapshot m_loaded; // the split as loaded: Cancel asks when it changed since
     bool m_refused = false; // the last save was refused with its own message
     void log(const QString& remark);
     void loadHeader();

@@ -4,6 +4,7 @@
 // typing, Yes closes it; with nothing typed the window closes at once.
 #include "adjustments/ci_file.h"
 #include "adjustments/patient_master_file.h"
+#include "adjustments/register_commands.h"
 #include "collections/reminder_letter.h"
 #include "patients/ar_info.h"
 #include "patients/ar_registration.h"
@@ -84,6 +85,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
              f.LoadForm();
          },
          nothing, "txtStreet"},
+        {"frmTransferAccount", [&] { adjustments::OpenPartition(hospNum, idnum); }, nothing, "txtAccount_1"},
         {"frmCIFile",
          [&] {
              auto& f = ui::form<adjustments::frmCIFile>();
