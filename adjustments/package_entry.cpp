@@ -12,6 +12,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/format.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
@@ -242,6 +243,15 @@ void frmPackageEntry::formLoad()
     m_deal.FirstRowFlag = 0;
     if (!txtPackageCode->text().isEmpty() && !txtPackageName->text().isEmpty())
         cmdSearch_Click();
+    m_loaded.take(*this);
+}
+
+void frmPackageEntry::formQueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    // The window has no Cancel: Escape and the close box unload it, and a package being worked
+    // on is not lost without a question (the program's own end asks nothing, as elsewhere).
+    if (mode != ui::UnloadMode::AppWindows && !m_loaded.mayLeave(*this, windowTitle()))
+        cancel = true;
 }
 
 void frmPackageEntry::formUnload() { m_help.reset(); }
@@ -519,6 +529,7 @@ bool frmPackageEntry::Command2_Click()
         return false;
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Information);
+    m_loaded.take(*this);
     unload();
     return true;
 }

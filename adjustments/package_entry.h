@@ -2,6 +2,7 @@
 #include "adjustments/help_search.h"
 #include "adjustments/package_deal.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <memory>
 #include <optional>
 
@@ -63,10 +64,12 @@ public:
 
 protected:
     void formLoad() override;
+    void formQueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void formUnload() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ui::EntrySnapshot m_loaded; // the deal as the load (or the save) left it: closing asks when it changed since
     void grdPackage_EnterCell(bool* cancel);
     void grdPackage_ValidateEntry(bool* cancel);
     void grdPackage_AfterValidate();

@@ -3,6 +3,7 @@
 // does nothing) asks "exit w/o saving?" once something was typed, No keeps the window with the
 // typing, Yes closes it; with nothing typed the window closes at once.
 #include "adjustments/ci_file.h"
+#include "adjustments/package_entry.h"
 #include "adjustments/patient_master_file.h"
 #include "adjustments/register_commands.h"
 #include "collections/reminder_letter.h"
@@ -86,6 +87,14 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
          },
          nothing, "txtStreet"},
         {"frmTransferAccount", [&] { adjustments::OpenPartition(hospNum, idnum); }, nothing, "txtAccount_1"},
+        {"frmPackageEntry",
+         [&] {
+             auto& f = ui::form<adjustments::frmPackageEntry>();
+             f.setIDNum(idnum);
+             f.HospNum = hospNum;
+             f.showModal();
+         },
+         nothing, "txtPackageCode"},
         {"frmCIFile",
          [&] {
              auto& f = ui::form<adjustments::frmCIFile>();
