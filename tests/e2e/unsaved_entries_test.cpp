@@ -1,7 +1,7 @@
 // The windows a clerk types a record into, opened on the demo hospital after the real log-in:
-// Escape (and the close box, which presses the same Cancel; the close box alone where Escape
-// does nothing) asks "exit w/o saving?" once something was typed, No keeps the window with the
-// typing, Yes closes it; with nothing typed the window closes at once.
+// Escape (and the close box, which presses the same Cancel) asks "exit w/o saving?" once
+// something was typed, No keeps the window with the typing, Yes closes it; with nothing typed the
+// window closes at once.
 #include "adjustments/ci_file.h"
 #include "adjustments/package_entry.h"
 #include "adjustments/patient_master_file.h"
@@ -41,7 +41,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
         std::function<void()> open;            // shows the window modally
         std::function<void(QWidget&)> prepare; // what comes before typing (a record found, a new one begun)
         const char* box;                       // where the clerk types
-        bool closeBox = false;                 // left by the close box: Escape does nothing there
+        bool closeBox = false;                 // left by the close box instead of Escape
     };
     const auto nothing = [](QWidget&) {};
     const Case cases[] = {
@@ -124,8 +124,11 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
             ASSERT_NE(box, nullptr);
             box->setFocus();
             QTest::keyClicks(box, QStringLiteral("7"));
-            const QString typed = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
-                                                                : static_cast<QPlainTextEdit*>(box)->toPlainText();
+            const auto textOf = [box] {
+                return qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
+                                                     : static_cast<QPlainTextEdit*>(box)->toPlainText();
+            };
+            const QString typed = textOf();
             ASSERT_TRUE(typed.contains(QLatin1Char('7'))) << "the box took no typing";
             const size_t before = desktop.boxes.shown.size();
             desktop.boxes.answer(ui::Answer::No);
@@ -133,9 +136,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
             ASSERT_EQ(desktop.boxes.shown.size(), before + 1) << "no question";
             EXPECT_EQ(desktop.boxes.last().text, question);
             EXPECT_TRUE(f.isLoaded()) << "No keeps the window";
-            const QString kept = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
-                                                               : static_cast<QPlainTextEdit*>(box)->toPlainText();
-            EXPECT_EQ(kept, typed);
+            EXPECT_EQ(textOf(), typed);
             desktop.boxes.answer(ui::Answer::Yes);
             leave(w, box);
             EXPECT_FALSE(f.isLoaded()) << "Yes closes it";
