@@ -202,8 +202,9 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->setVisible(false);
-    // About ten doctors at a time on a laptop's screen.
-    Grid1->setMinimumHeight(240);
+    // A few doctors at least, even while a doctor being typed takes the record's whole height
+    // (the list takes the rest of the window, about ten doctors while browsing on a laptop).
+    Grid1->setMinimumHeight(100);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -677,8 +678,8 @@ void frmDoctorBF::setSearchEnabled(bool enabled)
 // them, or the code and names could not be typed and the record never saved.
 void frmDoctorBF::showRecordTabs(bool shown)
 {
-    // While a doctor is typed the list (switched off then) leaves the record its whole height.
-    Grid1->setMinimumHeight(shown ? 100 : 240);
+    // While a doctor is typed the list (switched off then) leaves the record its whole height;
+    // browsing, the rental terms need less and the list takes the rest.
     for (QScrollArea* area : m_recordAreas)
         area->setMinimumHeight(shown ? area->widget()->sizeHint().height() : 0);
     SSTab1->setTabEnabled(0, shown);
