@@ -120,8 +120,15 @@ frmUpdateStockcardAccountNum::frmUpdateStockcardAccountNum() : ui::Form(QStringL
     }, {cmdCancel});
     connect(cmdBuild2, &QPushButton::clicked, this, [this] { cmdBuild_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: a typed new account is not lost without a
+        // question.
+        if (m_loaded.mayLeave(*this, windowTitle()))
+            unload();
+    });
 }
+
+void frmUpdateStockcardAccountNum::formLoad() { m_loaded.take(*this); }
 
 bool frmUpdateStockcardAccountNum::LoadChargeslipAccount()
 {
@@ -199,6 +206,7 @@ bool frmUpdateStockcardAccountNum::cmdOK_Click()
     }
     ui::msgBox(QStringLiteral("Account has been successfully changed."), ui::Information, QStringLiteral("MESSAGE"));
     ClearAll();
+    m_loaded.take(*this);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <array>
 
@@ -35,6 +36,11 @@ private:
     // left (Enter, Tab, a click, Save pressed with the focus still in it), as Enter loads it.
     QString m_shownRef;
     bool showTypedSlip();
+    // The boxes as opened or after a change was saved: Cancel asks when they changed since.
+    ui::EntrySnapshot m_loaded;
+
+protected:
+    void formLoad() override;
 };
 
 } // namespace adjustments

@@ -195,9 +195,11 @@ frmUserSettings::frmUserSettings() : ui::Form(QStringLiteral("frmUserSettings"))
         connect(chkCashier[box], &QCheckBox::toggled, this, [this, box](bool ticked) { checkAll(box, ticked); });
     }
     connectArray<QPushButton>(QStringLiteral("optOptions"), &QPushButton::clicked, [this](int index) {
-        if (index % 2 == 1)
-            unload();
-        else
+        // Escape and the close box press Cancel too: ticked rights are not lost without a question.
+        if (index % 2 == 1) {
+            if (m_loaded.mayLeave(*this, windowTitle()))
+                unload();
+        } else
             SaveRights();
     });
 }
@@ -215,6 +217,7 @@ void frmUserSettings::formLoad()
             tabSettings->setTabVisible(t, t == m_tab);
     }
     EnableRights(false);
+    m_loaded.take(*this);
 }
 
 void frmUserSettings::formActivate() { txtFileValue[0]->setFocus(); }
@@ -271,6 +274,7 @@ void frmUserSettings::findUser()
         EnableRights(true);
         m_loadedUser = txtFileValue[0]->text().trimmed();
         LoadRights(txtFileValue[0]->text());
+        m_loaded.take(*this);
     } catch (const db::Error& e) {
         // The window stays usable: the state without a user, the typed text kept.
         m_loadedUser.clear();
@@ -332,6 +336,7 @@ bool frmUserSettings::SaveRights()
     chkCashier[t->checkAll]->setChecked(false);
     EnableRights(false);
     txtFileValue[0]->setFocus();
+    m_loaded.take(*this);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/user_settings_store.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -65,4 +66,5 @@ private:
     int m_tab = -1;
     // The employee whose row the boxes show; empty in the state without a user.
     QString m_loadedUser;
+    ui::EntrySnapshot m_loaded; // the rights as read (or saved): Cancel asks when they changed since
 };

@@ -288,6 +288,8 @@ frmInvoicing::frmInvoicing() : ui::Form(QStringLiteral("frmInvoicing"))
         companies::resetPatientGrid(grdPatients);
         companies::resetPatientGrid(grdIncludedPatients);
         LoadPatients();
+        // The patients found are no work of the clerk's yet: which are included is.
+        m_loaded.take(*this);
     });
     auto moveAll = [](QTableWidget* from, QTableWidget* to) {
         while (companies::movePatientRow(from, to)) {
@@ -306,7 +308,12 @@ frmInvoicing::frmInvoicing() : ui::Form(QStringLiteral("frmInvoicing"))
     connect(grdIncludedPatients, &QTableWidget::cellDoubleClicked, this,
             [this] { companies::movePatientRow(grdIncludedPatients, grdPatients); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { generate(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Close too: patients chosen for a transmittal are not
+        // lost without a question.
+        if (m_loaded.mayLeave(*this, windowTitle()))
+            unload();
+    });
     new ui::KeyPreview(this);
 }
 
@@ -330,6 +337,7 @@ void frmInvoicing::formLoad()
     }
     // The user starts with the code: the keyboard is there when the window opens.
     txtAccount[0]->setFocus();
+    m_loaded.take(*this);
 }
 
 void frmInvoicing::scopeChanged()
@@ -476,6 +484,7 @@ void frmInvoicing::resetAfterGeneration()
         txtAccount[0]->setFocus();
     if (fraRemarks->isVisible())
         txtRemarks->clear();
+    m_loaded.take(*this);
 }
 
 namespace companies {

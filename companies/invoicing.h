@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -74,6 +75,7 @@ private:
     QGroupBox* fraRemarks;
     QLineEdit* txtRemarks;
     QCheckBox* chkDoctor;
+    ui::EntrySnapshot m_loaded; // as opened, searched or generated: Close asks when it changed since
 };
 
 namespace companies {

@@ -18,6 +18,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
 #include "ledger/ledger_statements.h"
@@ -186,8 +187,13 @@ frmSalaryDeduction::frmSalaryDeduction() : ui::Form(QStringLiteral("frmSalaryDed
         } catch (const db::Error& e) {
             app::reportDatabaseError(QStringLiteral("The salary deductions could not be read."), e, QStringLiteral("Error"), u"companies");
         }
+        m_loaded.take(*this);
     });
-    connect(cmdOptions[1], &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdOptions[1], &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Cancel too: typed deductions are not lost without a question.
+        if (m_loaded.mayLeave(*this, windowTitle()))
+            unload();
+    });
     connect(cmdOptions[2], &QPushButton::clicked, this, [this] {
         if (!SaveData())
             return;
@@ -212,6 +218,7 @@ void frmSalaryDeduction::formLoad()
     dtpPeriod->setDate(today);
     cboPayrollDate->setCurrentIndex(0);
     InitGrid();
+    m_loaded.take(*this);
 }
 
 void frmSalaryDeduction::InitGrid()
@@ -365,7 +372,10 @@ frmSalaryDeductionMD::frmSalaryDeductionMD() : ui::Form(QStringLiteral("frmSalar
     resize(ui::twipsToPixels(7800), ui::twipsToPixels(4800));
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        if (m_loaded.mayLeave(*this, windowTitle()))
+            unload();
+    });
     connect(grdProf, &Solvig::EditEnded, this, [this] { GetTotalDeduction(); });
 }
 
@@ -378,6 +388,7 @@ void frmSalaryDeductionMD::formLoad()
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The doctors' deductions could not be read."), e, QStringLiteral("Error"), u"companies");
     }
+    m_loaded.take(*this);
 }
 
 void frmSalaryDeductionMD::InitGrid()

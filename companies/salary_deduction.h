@@ -2,6 +2,7 @@
 #include "app/modar.h"
 #include "platform/db/value.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <optional>
 #include <vector>
@@ -84,6 +85,7 @@ private:
     QPushButton* cmdOptions[3];
     QProgressBar* pbProgress;
     QString m_period;
+    ui::EntrySnapshot m_loaded; // the run as generated: Cancel asks when it changed since
 };
 
 // The doctors'-fee deductions of one admission: the doctors with a fee balance, the amount to
@@ -113,6 +115,7 @@ private:
     QLabel *lblIDNum, *lblPxName, *lblTotalDeduction;
     Solvig* grdProf;
     QPushButton *cmdSave, *cmdCancel;
+    ui::EntrySnapshot m_loaded; // the doctors as read: Cancel asks when a deduction was typed since
     friend class frmSalaryDeduction;
 };
 

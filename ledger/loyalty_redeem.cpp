@@ -92,6 +92,9 @@ frmLoyaltyCardRedeem::frmLoyaltyCardRedeem() : ui::Form(QStringLiteral("frmLoyal
     txtCardNo->setEnabled(false);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { cmdAccept_Click(); });
     connect(cmdReject, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
+    // Reject is the dialog's Cancel: Escape and the close box press it (its caption is none the
+    // window would find by itself).
+    setCancelButton(cmdReject);
     for (QWidget* w : {static_cast<QWidget*>(chkWithCard), static_cast<QWidget*>(txtCardNo),
                        static_cast<QWidget*>(txtAmount)})
         w->installEventFilter(this);
@@ -119,6 +122,7 @@ void frmLoyaltyCardRedeem::formLoad()
     txtCardNo->setEnabled(chkWithCard->isChecked());
     if (LoyaltyCode == QLatin1String("DL"))
         setWindowTitle(QStringLiteral("Doctors' Loyalty Program"));
+    m_loaded.take(*this);
 }
 
 bool frmLoyaltyCardRedeem::eventFilter(QObject* watched, QEvent* event)
@@ -231,6 +235,8 @@ void frmLoyaltyCardRedeem::cmdAccept_Click()
 
 void frmLoyaltyCardRedeem::cmdReject_Click()
 {
+    if (!m_loaded.mayLeave(*this, windowTitle()))
+        return;
     Accepted = false;
     Amount = {};
     unload();

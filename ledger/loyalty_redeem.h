@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/value.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QCheckBox;
@@ -46,6 +47,7 @@ private:
     QPushButton *cmdAccept, *cmdReject;
     // The card whose holder and points the boxes show.
     QString m_shownCard;
+    ui::EntrySnapshot m_loaded; // the card and points as proposed: Reject asks when they changed
 };
 
 namespace loyalty {

@@ -95,7 +95,12 @@ frmSpecialProcedures::frmSpecialProcedures() : ui::Form(QStringLiteral("frmSpeci
 
     connect(mshList, &QTableWidget::cellClicked, this, [this](int row, int) { mshList_Click(row); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] {
+        // Escape and the close box press Exit too: a typed specification is not lost without a
+        // question.
+        if (m_loaded.mayLeave(*this, windowTitle()))
+            unload();
+    });
     new ui::LeaveCheck(txtSpecification, [this] { return txtSpecification_Validate(); });
     FormatGrid();
     ClearItem();
@@ -113,6 +118,7 @@ void frmSpecialProcedures::formLoad()
     FormatGrid();
     LoadList();
     ClearItem();
+    m_loaded.take(*this);
 }
 
 void frmSpecialProcedures::FormatGrid()
@@ -182,6 +188,7 @@ void frmSpecialProcedures::mshList_Click(int row)
     txtSpecification->setEnabled(true);
     frameItem->setEnabled(true);
     txtSpecification->setFocus();
+    m_loaded.take(*this);
 }
 
 bool frmSpecialProcedures::txtSpecification_Validate()
@@ -216,6 +223,7 @@ void frmSpecialProcedures::cmdSave_Click()
     FormatGrid();
     LoadList();
     cmdSave->setEnabled(false);
+    m_loaded.take(*this);
 }
 
 } // namespace ledger

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QGroupBox;
@@ -46,6 +47,7 @@ private:
     QString m_requestNum; // the tag of lblRefNum
     QLineEdit* txtSpecification;
     QPushButton *cmdSave, *cmdExit;
+    ui::EntrySnapshot m_loaded; // the line as taken up (or saved): Exit asks when it changed since
 };
 
 } // namespace ledger

@@ -130,6 +130,7 @@ void frmBatchInvoiceProf::formLoad()
     } catch (const db::Error& e) {
         app::reportDatabaseError(QStringLiteral("The patient's doctors could not be read."), e, frmBatchAllocation::kTitle, u"payments");
     }
+    m_loaded.take(*this);
 }
 
 void frmBatchInvoiceProf::InitGrid()
@@ -275,6 +276,9 @@ void frmBatchInvoiceProf::Save()
 
 void frmBatchInvoiceProf::Cancel()
 {
+    // Escape and the close box press Cancel too: a typed split is not undone without a question.
+    if (!m_loaded.mayLeave(*this, windowTitle()))
+        return;
     txtDiscount->setText(QStringLiteral("0"));
     txtWtax->setText(QStringLiteral("0"));
     try {

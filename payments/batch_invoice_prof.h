@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QCheckBox;
@@ -49,6 +50,7 @@ private:
     QLabel* lblWTax;
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
+    ui::EntrySnapshot m_loaded; // the split as read: Cancel asks when it changed since
 };
 
 } // namespace payments

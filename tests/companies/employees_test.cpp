@@ -237,8 +237,11 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
         doctor = d->TextMatrix(1, 1);
         EXPECT_EQ(d->TextMatrix(1, 4), "0"); // every showing starts at 0
         d->SetTextMatrix(1, 4, QString::fromLatin1(s.typed));
+        desktop.boxes.shown.clear();
         md.control<QPushButton>(s.save ? QStringLiteral("cmdSave") : QStringLiteral("cmdCancel"))->click();
         EXPECT_EQ(md.Saved, s.save);
+        if (!s.save) // a typed deduction: Cancel asks first, and Yes leaves it unstored
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{"Are you sure you want to exit w/o saving?"});
         EXPECT_EQ(db.scalar(QStringLiteral("Select Deduction From Billing..tbVelkProfDeduction Where UserID = 'DEMO' and IDNum = '%1' "
                                            "and DoctorID = '%2'").arg(idnum, doctor)).toCurrency(),
                   money(QString::fromLatin1(s.stored)))
@@ -248,6 +251,7 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkProfDeduction")), 1);
 
     // Letters in a deduction: a message, nothing stored, the window stays.
+    desktop.boxes.shown.clear();
     auto& md = ui::form<frmSalaryDeductionMD>();
     md.IDNum = idnum;
     md.load();
@@ -295,6 +299,57 @@ TEST_F(EmpTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndSaysSoOnce)
     });
     app::commands::run(QStringLiteral("mnuSalaryDeduction"));
     EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions")), lines);
+}
+
+// The run's list and the doctors' fees as read are no work of the clerk's: Escape leaves them at
+// once. A deduction typed into either grid is, and Escape asks before it is lost (No keeps it).
+TEST_F(EmpTest, EscapeAsksOnlyOnceADeductionWasTyped)
+{
+    const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+    const auto escape = [&](ui::Form& f, ui::Answer answer) {
+        const size_t before = desktop.boxes.shown.size();
+        desktop.boxes.answer(answer);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        desktop.boxes.queue.clear();
+        return desktop.boxes.shown.size() > before ? desktop.boxes.last().text : QString();
+    };
+    desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
+        auto& f = static_cast<frmSalaryDeduction&>(w);
+        showActive(f);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        Solvig* g = f.grid();
+        ASSERT_GE(g->Rows(), 3);
+        const QString id = g->TextMatrix(1, 1);
+        // The doctors' window: read, left at once; typed, asked.
+        for (const bool typed : {false, true}) {
+            desktop.windows.whileModal(QStringLiteral("frmSalaryDeductionMD"), [&](QWidget& mw) {
+                auto& md = static_cast<frmSalaryDeductionMD&>(mw);
+                showActive(md);
+                if (typed) {
+                    ASSERT_GE(md.grid()->Rows(), 3) << id.toStdString();
+                    md.grid()->SetTextMatrix(1, 4, QStringLiteral("150"));
+                    EXPECT_EQ(escape(md, ui::Answer::No), question);
+                    EXPECT_TRUE(md.isLoaded());
+                    EXPECT_EQ(md.grid()->TextMatrix(1, 4), "150");
+                }
+                EXPECT_EQ(escape(md, ui::Answer::Yes), typed ? question : QString());
+                EXPECT_FALSE(md.isLoaded());
+            });
+            g->SetRow(1);
+            g->SetCol(8);
+            emit g->KeyPressed(13);
+            EXPECT_EQ(g->TextMatrix(1, 8), "0") << "a doctors' window left unsaved changes nothing";
+        }
+        showActive(f);
+        g->SetTextMatrix(1, 6, QStringLiteral("500"));
+        EXPECT_EQ(escape(f, ui::Answer::No), question);
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(g->TextMatrix(1, 6), "500");
+        g->SetTextMatrix(1, 6, QStringLiteral("0"));
+        EXPECT_EQ(escape(f, ui::Answer::Yes), QString()) << "back as generated: no question";
+        EXPECT_FALSE(f.isLoaded());
+    });
+    app::commands::run(QStringLiteral("mnuSalaryDeduction"));
 }
 
 TEST_F(EmpTest, NoEmployeeFoundLeavesTheTenNumberedRows)

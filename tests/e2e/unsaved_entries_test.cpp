@@ -1,15 +1,20 @@
 // The windows a clerk types a record into, opened on the demo hospital after the real log-in:
 // Escape (and the close box, which presses the same Cancel) asks "exit w/o saving?" once
 // something was typed, No keeps the window with the typing, Yes closes it; with nothing typed the
-// window closes at once.
+// window closes at once. Modal windows and modeless ones (which the clerk leaves open beside the
+// others) alike.
+#include "adjustments/chargeslip_account.h"
 #include "adjustments/ci_file.h"
 #include "adjustments/package_entry.h"
 #include "adjustments/patient_master_file.h"
 #include "adjustments/register_commands.h"
 #include "collections/reminder_letter.h"
+#include "ledger/loyalty_redeem.h"
+#include "ledger/special_procedures.h"
 #include "patients/ar_info.h"
 #include "patients/ar_registration.h"
 #include "payments/apply_deposit.h"
+#include "payments/batch_invoice_prof.h"
 #include "payments/lumpsum.h"
 #include "payments/refund_voucher.h"
 #include "reports/accounts/code_lists.h"
@@ -35,6 +40,11 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
     const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
     const QString lumpsum = scalarText(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where isnull(Status, '') <> 'C'"));
     ASSERT_FALSE(idnum.isEmpty());
+    // An admission with special procedures posted, whose lines the specification window lists.
+    const QString procedures = scalarText(QStringLiteral(
+        "Select min(T.IDNum) From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
+        "Where T.RevenueID in ('OR', 'DR', 'CS')"));
+    ASSERT_FALSE(procedures.isEmpty());
 
     struct Case {
         const char* window;
@@ -42,6 +52,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
         std::function<void(QWidget&)> prepare; // what comes before typing (a record found, a new one begun)
         const char* box;                       // where the clerk types
         bool closeBox = false;                 // left by the close box instead of Escape
+        bool modeless = false;                 // shown beside the others; open() returns at once
     };
     const auto nothing = [](QWidget&) {};
     const Case cases[] = {
@@ -103,8 +114,59 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
              f.showModal();
          },
          nothing, "txtRemark"},
+        {"frmSalaryDeduction", [] { app::commands::run(QStringLiteral("mnuSalaryDeduction")); }, nothing, "txtClass_0"},
+        {"frmInvoicing", [] { app::commands::run(QStringLiteral("mnuInvoicingIn")); }, nothing, "txtAccount_0"},
+        {"frmSpecialProcedures",
+         [&] {
+             // As the transaction entry opens it for its admission.
+             auto& f = ui::form<ledger::frmSpecialProcedures>();
+             f.AdmissionNumber = procedures;
+             f.showModal();
+         },
+         [](QWidget& w) { static_cast<ledger::frmSpecialProcedures&>(w).mshList_Click(0); }, "txtSpecification"},
+        {"frmUpdateStockcardAccountNum", [] { app::commands::run(QStringLiteral("mnuUpdateAccount")); }, nothing,
+         "txtAccount_0", false, true},
+        {"frmLoyaltyCardRedeem",
+         [] {
+             // As the transaction entry offers a doctor's points against a bill.
+             auto& f = ui::form<ledger::frmLoyaltyCardRedeem>();
+             f.LoyaltyCode = QStringLiteral("DL");
+             f.ChargeSlip = *db::Currency::parse(u"1500");
+             f.showModal();
+         },
+         nothing, "txtAmount", true},
+        {"frmUserSettings", [] { app::commands::run(QStringLiteral("mnuUserSettings")); }, nothing, "txtFileValue_0",
+         false, true},
+        {"frmBatchInvoiceProf",
+         [&] {
+             auto& f = ui::form<payments::frmBatchInvoiceProf>();
+             f.IDNum = idnum;
+             f.showModal();
+         },
+         nothing, "txtDiscount"},
     };
     const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+    // Runs `script` while the case's window is open.
+    const auto whileOpen = [&](const Case& c, const std::function<void(QWidget&)>& script) {
+        const QString name = QLatin1String(c.window);
+        bool ran = false;
+        const auto run = [&](QWidget& w) {
+            ran = true;
+            script(w);
+        };
+        if (c.modeless) {
+            c.open();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible()) {
+                    run(*w);
+                    break;
+                }
+        } else {
+            desktop.windows.whileModal(name, run);
+            c.open();
+        }
+        EXPECT_TRUE(ran) << c.window;
+    };
     for (const Case& c : cases) {
         const auto leave = [&](QWidget& w, QWidget* focus) {
             if (c.closeBox)
@@ -114,9 +176,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
         };
         const QString name = QLatin1String(c.window);
         step(name + QStringLiteral(": typed, then Escape"));
-        bool ran = false;
-        desktop.windows.whileModal(name, [&](QWidget& w) {
-            ran = true;
+        whileOpen(c, [&](QWidget& w) {
             auto& f = static_cast<ui::Form&>(w);
             QApplication::setActiveWindow(&w);
             c.prepare(w);
@@ -141,13 +201,9 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
             leave(w, box);
             EXPECT_FALSE(f.isLoaded()) << "Yes closes it";
         });
-        c.open();
-        EXPECT_TRUE(ran) << c.window;
 
         step(name + QStringLiteral(": nothing typed, then Escape"));
-        ran = false;
-        desktop.windows.whileModal(name, [&](QWidget& w) {
-            ran = true;
+        whileOpen(c, [&](QWidget& w) {
             auto& f = static_cast<ui::Form&>(w);
             QApplication::setActiveWindow(&w);
             c.prepare(w);
@@ -158,8 +214,6 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
             if (f.isLoaded())
                 f.unload();
         });
-        c.open();
-        EXPECT_TRUE(ran) << c.window;
     }
 }
 
