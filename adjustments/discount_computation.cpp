@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -326,6 +327,7 @@ void frmDiscountComputation::formLoad()
     txtCharges->setText(QStringLiteral("0.00"));
     txtTotalSenior->setText(QStringLiteral("0.00"));
     cmbDiscount->setFocus();
+    m_loaded.take(*this);
 }
 
 DiscountBoxes frmDiscountComputation::boxes() const
@@ -373,6 +375,8 @@ void frmDiscountComputation::loadSeniorCitizenID()
 
 void frmDiscountComputation::cmdGo_Click()
 {
+    // What Go reads is the type's standing discount, no work of the clerk's yet.
+    const auto read = qScopeGuard([this] { m_loaded.take(*this); });
     DiscountCode = listCode();
     chkSeniorCitizen->hide();
     txtSeniorCitizenID->hide();
@@ -658,6 +662,7 @@ void frmDiscountComputation::resetAfterSave()
     m_computed = false;
     cmdSaveDiscount->setEnabled(false);
     cmdPrintDiscount->setEnabled(false);
+    m_loaded.take(*this);
 }
 
 bool frmDiscountComputation::save(bool print)
@@ -729,6 +734,12 @@ void frmDiscountComputation::cmdReprintDiscount_Click()
 
 void frmDiscountComputation::cmdCancelDiscount_Click()
 {
+    // Clicked, Cancel only clears the computation. Pressed by Escape or the close box it leaves
+    // the window: a discount computed or corrected and not saved is not lost without a
+    // question, asked before the reset so that No keeps it as it stands.
+    const bool leaving = cancelling();
+    if (leaving && !m_loaded.mayLeave(*this, windowTitle()))
+        return;
     SetUpDiscountGrid();
     cmbDiscount->setCurrentIndex(0);
     cmbDiscount->setEnabled(true);
@@ -739,6 +750,9 @@ void frmDiscountComputation::cmdCancelDiscount_Click()
     m_computed = false;
     cmdSaveDiscount->setEnabled(false);
     cmdPrintDiscount->setEnabled(false);
+    m_loaded.take(*this);
+    if (leaving)
+        unload();
 }
 
 void frmDiscountComputation::OpenMainReportDB(const QString& strReportFileName, const QString& strDatabaseName,

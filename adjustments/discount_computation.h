@@ -1,6 +1,7 @@
 #pragma once
 #include "adjustments/discount_rules.h"
 #include "platform/ui/form.h"
+#include "platform/ui/unsaved_entries.h"
 #include <QString>
 
 class QCheckBox;
@@ -104,6 +105,9 @@ private:
     QString m_oldCell;       // the tag of the cell editor
     int m_editRow = 0, m_editCol = 0;
     bool m_moving = false, m_stayHidden = false; // the editor's move after Enter, under way
+    // The window as opened, as a type's saved discount was read (Go), or as a save or Cancel
+    // left it: leaving it asks when it changed since.
+    ui::EntrySnapshot m_loaded;
 };
 
 } // namespace adjustments

@@ -118,6 +118,10 @@ protected:
             connect(member, signal, this, [handler, i = index] { handler(i); });
     }
 
+    // True while Escape or the close box presses the Cancel button (cancel()): a Cancel that
+    // only clears an edit when clicked knows that here the clerk is leaving the window.
+    bool cancelling() const { return m_cancelling; }
+
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;

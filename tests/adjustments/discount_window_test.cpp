@@ -215,6 +215,60 @@ TEST_F(DiscountWindowTest, ASaveWithoutAComputationPostsNothing)
     EXPECT_EQ(net("OD"), QStringLiteral("150.05"));
 }
 
+// Escape and the close box leave through Cancel, whose click only clears the computation: with a
+// discount computed and not saved they ask first, before anything is cleared, so No keeps the
+// computation as it stands and Yes clears it as Cancel does and closes. A clicked Cancel still
+// clears with no question, and what it leaves closes at once.
+TEST_F(DiscountWindowTest, LeavingWithAnUnsavedDiscountAsksBeforeItIsCleared)
+{
+    const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Escape");
+        desktop.boxes.shown.clear();
+        open([&](adjustments::frmDiscountComputation& f) {
+            QApplication::setActiveWindow(&f);
+            const auto leave = [&] {
+                if (closeBox)
+                    f.close();
+                else
+                    QTest::keyClick(&f, Qt::Key_Escape);
+            };
+            compute(f, "OD");
+            const QString computed = box(f, "txtDiscount");
+            ASSERT_NE(computed, QStringLiteral("0.00"));
+            desktop.boxes.answer(ui::Answer::No);
+            leave();
+            ASSERT_EQ(messages(), QStringList{question});
+            EXPECT_TRUE(f.isLoaded()) << "No keeps the window";
+            EXPECT_EQ(box(f, "txtDiscount"), computed) << "and the computation";
+            EXPECT_TRUE(enabled(f, "cmdSaveDiscount"));
+
+            // Clicked, Cancel clears and stays; the window it leaves closes at once.
+            f.control<QPushButton>(QStringLiteral("cmdCancelDiscount"))->click();
+            EXPECT_EQ(messages().size(), 1) << "a click asks nothing";
+            EXPECT_TRUE(f.isLoaded());
+            EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("0.00"));
+            EXPECT_FALSE(enabled(f, "cmdSaveDiscount"));
+
+            compute(f, "OD");
+            desktop.boxes.answer(ui::Answer::Yes);
+            leave();
+            EXPECT_EQ(messages().size(), 2);
+            EXPECT_FALSE(f.isLoaded()) << "Yes closes";
+            EXPECT_EQ(box(f, "txtDiscount"), QStringLiteral("0.00")) << "cleared as Cancel clears";
+        });
+        open([&](adjustments::frmDiscountComputation& f) {
+            QApplication::setActiveWindow(&f);
+            choose(f, "OD");
+            f.cmdGo_Click(); // what Go reads is no work of the clerk's
+            closeBox ? void(f.close()) : QTest::keyClick(&f, Qt::Key_Escape);
+            EXPECT_FALSE(f.isLoaded()) << "nothing computed: it closes at once";
+        });
+        EXPECT_EQ(messages().size(), 2);
+    }
+    EXPECT_EQ(net("OD"), QStringLiteral("0"));
+}
+
 TEST_F(DiscountWindowTest, AFailingStatementLeavesNothingAndTheCounterAsItWas)
 {
     const QString before = counter();
