@@ -352,10 +352,40 @@ void resultTyped(sqlite3_context* ctx, const Operand& r, int code)
     resultOperand(ctx, r);
 }
 
+// A chain of `+` and `-` of whole numbers, the arithmetic a statement runs most (a calendar's
+// month numbers, counters, days): the processor's own, each step checked against the result's
+// range, without reading each operand into a value of any type. The operands
+// are argv[first], argv[first + step], ...; op(k) is 2 for a `-` before operand k. False where it
+// does not apply (an operand not a whole number, or past 64 bits): the general path answers.
+template <typename Op>
+bool wholeChain(sqlite3_context* ctx, sqlite3_value** argv, int operands, int step, Op subtracts, int code)
+{
+    sqlite3_int64 acc = 0;
+    for (int k = 0; k < operands; ++k) {
+        sqlite3_value* v = argv[k * step];
+        if (sqlite3_value_type(v) != SQLITE_INTEGER)
+            return false;
+        const sqlite3_int64 x = sqlite3_value_int64(v);
+        if (k == 0)
+            acc = x;
+        else if (subtracts(k) ? __builtin_sub_overflow(acc, x, &acc) : __builtin_add_overflow(acc, x, &acc))
+            return false;
+        // each step is of the result's type, as the server adds left to right
+        if (k > 0 && intKind(code) && !inIntRange(acc, code)) {
+            resultError(ctx, overflowMessage(code));
+            return true;
+        }
+    }
+    sqlite3_result_int64(ctx, acc);
+    return true;
+}
+
 } // namespace
 
 void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (wholeChain(ctx, argv, 2, 1, [](int) { return false; }, argc > 2 ? sqlite3_value_int(argv[2]) : kUnknownResult))
+        return;
     Operand a = operandOf(argv[0]);
     if (auto e = addOperands(a, operandOf(argv[1])))
         return resultError(ctx, *e);
@@ -366,6 +396,8 @@ void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 void fnSub(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    if (wholeChain(ctx, argv, 2, 1, [](int) { return true; }, argc > 2 ? sqlite3_value_int(argv[2]) : kUnknownResult))
+        return;
     Operand a = operandOf(argv[0]);
     if (auto e = subOperands(a, operandOf(argv[1])))
         return resultError(ctx, *e);
@@ -381,6 +413,9 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const bool typed = argc % 2 == 0;
     const int operands = typed ? argc - 1 : argc;
+    if (wholeChain(ctx, argv, (operands + 1) / 2, 2, [argv](int k) { return sqlite3_value_int(argv[2 * k - 1]) == 2; },
+                   typed ? sqlite3_value_int(argv[argc - 1]) : kUnknownResult))
+        return;
     Operand acc = operandOf(argv[0]);
     for (int k = 1; k + 1 < operands; k += 2) {
         const Operand b = operandOf(argv[k + 1]);
@@ -435,9 +470,35 @@ static bool productByWholeNumber(sqlite3_context* ctx, sqlite3_value** argv)
     return true;
 }
 
+// Whole numbers typed as whole numbers (or untyped): the processor's own product, quotient and
+// remainder, checked as the general path below checks them. False where it does not apply.
+static bool wholeArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER || sqlite3_value_type(argv[1]) != SQLITE_INTEGER)
+        return false;
+    const int code = sqlite3_value_int(argv[4]);
+    if (!intKind(code) && code != kUnknownResult)
+        return false;
+    const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+    if (op != '*' && b == 0) {
+        resultError(ctx, QStringLiteral("Divide by zero error encountered."));
+        return true;
+    }
+    sqlite3_int64 v = 0;
+    if (op == '*' ? __builtin_mul_overflow(a, b, &v) : b == -1)
+        return false;
+    if (op != '*')
+        v = op == '/' ? a / b : a % b;
+    if (intKind(code) && !inIntRange(v, code))
+        resultError(ctx, overflowMessage(code));
+    else
+        sqlite3_result_int64(ctx, v);
+    return true;
+}
+
 static void typedArithmetic(sqlite3_context* ctx, sqlite3_value** argv, char op)
 {
-    if (op == '*' && productByWholeNumber(ctx, argv))
+    if (wholeArithmetic(ctx, argv, op) || (op == '*' && productByWholeNumber(ctx, argv)))
         return;
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);

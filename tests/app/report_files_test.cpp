@@ -174,7 +174,7 @@ class ReportFilesTest : public ReportOutputTest {};
 
 // The shipped files run as a table of shares, every file in exactly one (every n-th of the
 // sorted list), so that the shares can run side by side on several cores.
-constexpr int kReportShares = 24;
+constexpr int kReportShares = 48;
 class EveryShippedReportTest : public ReportFilesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)

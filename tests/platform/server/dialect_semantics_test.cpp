@@ -167,6 +167,8 @@ const Case kExact[] = {
      {{str("2"), str("3"), str("2.00"), dbl(-3)}}, "FLOOR and CEILING of a decimal return a decimal of scale 0; of money, money"},
     {"select 7 / 2 as a, -7 / 2 as b, 7 % -3 as c, Points * 3 / 4 as d, Amount * 2 / 7 as e from Billing..tbVelkMaster where IDNum = 'A001'",
      {{num(3), num(-3), num(1), num(7), dbl(71.5714)}}, "int / int truncates toward zero; % keeps the dividend's sign; money * int / int is money"},
+    {"select 10 - 3 + 2 - 20 as a, -7 % -1 as b, -7 / -1 as c, 5 - 10 * 2 % 7 as d, Points - 3 + 1 as e from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{num(-11), num(0), num(7), num(-1), num(8)}}, "whole numbers keep to whole numbers through a chain of + and -, * / %"},
     {"select convert(varchar, cast(-1234.56 as money) * -1) as a, convert(varchar, 3 * cast(1.005 as decimal(5, 3))) as b, "
      "convert(varchar, cast(0.000001 as decimal(10, 6)) * 7) as c, convert(varchar, cast(922337203685.4775 as money) * -1) as d, "
      "Amount * -1 as e, convert(varchar, cast(2.5 as decimal(3, 1)) * -3) as f from Billing..tbVelkMaster where IDNum = 'A001'",
@@ -191,6 +193,7 @@ TEST_F(EngineTest, ArithmeticFailsWhereTheServerFails)
         {"select 2147483647 + 1", 8115, "Arithmetic overflow error converting expression to data type int."},
         {"select 65536 * 65536", 8115, "Arithmetic overflow error converting expression to data type int."},
         {"select -2147483647 - 2", 8115, "Arithmetic overflow error converting expression to data type int."},
+        {"select 2147483640 + 10 - 2", 8115, "Arithmetic overflow error converting expression to data type int."},
         {"select sum(x) from (select 2147483647 as x union all select 1) t", 8115, "Arithmetic overflow error converting expression to data type int."},
         {"select Points * 1000000000 from Billing..tbVelkMaster where IDNum = 'A001'", 8115,
          "Arithmetic overflow error converting expression to data type int."},
