@@ -432,6 +432,14 @@ void fnChain(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // AVG) made the type the translator gives it.
 void fnExact(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    // a whole number stays one, checked against an integer type's range
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_value_int64(argv[0]);
+        const int code = sqlite3_value_int(argv[1]);
+        if (intKind(code) && !inIntRange(v, code))
+            return resultError(ctx, overflowMessage(code));
+        return sqlite3_result_int64(ctx, v);
+    }
     resultTyped(ctx, operandOf(argv[0]), sqlite3_value_int(argv[1]));
 }
 
