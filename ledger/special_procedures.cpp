@@ -96,7 +96,7 @@ frmSpecialProcedures::frmSpecialProcedures() : ui::Form(QStringLiteral("frmSpeci
     connect(mshList, &QTableWidget::cellClicked, this, [this](int row, int) { mshList_Click(row); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] {
-        // Escape and the close box press Exit too: a typed specification is not lost without a
+        // Escape and the close box press Exit too: a procedure's typed description is not lost without a
         // question.
         if (m_loaded.mayLeave(*this, windowTitle()))
             unload();

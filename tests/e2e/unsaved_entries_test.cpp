@@ -40,7 +40,7 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
     const QString hospNum = scalarText(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum));
     const QString lumpsum = scalarText(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where isnull(Status, '') <> 'C'"));
     ASSERT_FALSE(idnum.isEmpty());
-    // An admission with special procedures posted, whose lines the specification window lists.
+    // An admission with special procedures posted, whose lines the special procedures window lists.
     const QString procedures = scalarText(QStringLiteral(
         "Select min(T.IDNum) From Billing..tbVelkTransactions T Join Billing..tbVelkMaster V On V.IDNum = T.IDNum "
         "Where T.RevenueID in ('OR', 'DR', 'CS')"));
