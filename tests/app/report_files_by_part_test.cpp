@@ -287,6 +287,66 @@ TEST_F(ReportFilesByPart, TheLedgersReadByCompanyKeepTheStatementsOrderWhateverT
     }
 }
 
+// PXF's detailed aging of a business class reads a company at a time, the class's group going on
+// from part to part, so the list must give the companies in the order the statement prints them:
+// by name (a company without one prints as PERSONAL, where that sorts), not by code. Companies
+// under one name print as one group with their lines mixed by patient, which no company's part
+// gives: then the class is read whole.
+TEST_F(ReportFilesByPart, TheClassAgingReadByCompanyPrintsTheCompaniesAsTheStatementOrdersThem)
+{
+    auto& c = db.connection();
+    // The class of a company holding a split account's share, so that shares are read by part too.
+    const QString klass = db.scalar(QStringLiteral("Select min(C.Class) From Billing..tbVelkMultipleCompanyMaster M "
+                                                   "Join Build_File..tbCoCompany C On C.AccountNum = M.Account1")).text().trimmed();
+    ASSERT_FALSE(klass.isEmpty()) << "the demo splits an account with a company";
+    const QString inClass = QStringLiteral("From Build_File..tbCoCompany Where Class = '%1' And AccountNum In "
+                                           "(Select AccountNum From Billing..tbVelkMaster)").arg(klass);
+    const QString first = db.scalar(QStringLiteral("Select min(AccountNum) ") + inClass).text().trimmed();
+    const QString last = db.scalar(QStringLiteral("Select max(AccountNum) ") + inClass).text().trimmed();
+    ASSERT_NE(first, last) << "the class has two companies with admissions";
+    const QString firstName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(first)).text();
+    const QString lastName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(last)).text();
+    const QString restore = QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(lastName), last);
+    struct Case {
+        const char* what;
+        QString change;
+    };
+    const Case cases[] = {
+        {"the names as they are", {}},
+        {"the last code renamed to sort first",
+         QStringLiteral("Update Build_File..tbCoCompany Set Company = ' aaa first' Where AccountNum = '%1'").arg(last)},
+        {"two companies under one name",
+         QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(firstName), last)},
+        {"a company without a name", QStringLiteral("Update Build_File..tbCoCompany Set Company = Null Where AccountNum = '%1'").arg(last)},
+    };
+    QTemporaryDir before;
+    const QString file = QStringLiteral("agingspecificationWithPF_PXF.rpt");
+    QFile in(sourceReportFiles() + QStringLiteral("/PXF/") + file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QFile whole(before.filePath(file));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+    whole.close();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (!k.change.isEmpty())
+            c.execute(k.change);
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->relocateTables();
+            r->setParameters({db::Value(klass), db::Value(QStringLiteral("01/01/2000")), db::Value(QStringLiteral("12/31/2030")),
+                              db::Value(QStringLiteral("5"))});
+            r->setConnection(&c);
+            return r;
+        };
+        auto single = open(whole.fileName());
+        const QString expected = laidOut(*single, false);
+        EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/PXF/") + file), true), expected);
+        EXPECT_GT(single->detailGrid().rows.size(), 0u);
+        c.execute(restore);
+    }
+}
+
 // The ledgers read the personal accounts a run of account numbers at a time (alike in their first
 // five characters), since the statement puts their lines in the order of their numbers. Read so,
 // they print what one statement reading every line in that order prints: numbers of one run in

@@ -52,6 +52,12 @@ def by_admission(scope, summary):
     return scope != "company"
 
 
+def parts_by_company(scope, summary):
+    """The detailed aging of a business class prints its companies by name: the viewer shows the
+    first company's pages while the others are read."""
+    return scope == "specification" and not summary
+
+
 def parts_by_patient_group(scope, summary):
     """The detailed personal aging prints the in-patients, then the out-patients: the viewer shows
     the in-patients' pages while the out-patients are read."""
@@ -61,21 +67,23 @@ def parts_by_patient_group(scope, summary):
 def account_query(scope, summary, side, pf):
     """The accounts of the scope with a balance of the side, aged at the end date."""
     if by_admission(scope, summary):
-        return admission_query(scope, side, pf, parts_by_patient_group(scope, summary))
+        return admission_query(scope, summary, side, pf)
     return line_query(scope, side, pf)
 
 
-def admission_query(scope, side, pf, patient_group=False):
+def admission_query(scope, summary, side, pf):
     """As line_query, but the lines summed per admission straight from their cut-off index and put
     under the admission's account beside the split accounts' shares; the company, the name and
-    the bucket are then taken once per account instead of once per line. Every line of the
-    hospital is read once: over a year or more that is quicker than looking the period's
-    admissions up one by one.
+    the bucket are then taken once per account instead of once per line. The personal summaries
+    read every line of the hospital once: over a year or more that is quicker than looking the
+    period's admissions (the most of them) up one by one. A business class's files read only its
+    companies' admissions of the period, and their shares, found by the class index.
 
     With `patient_group`, an account is an out-patient's when any of its lines (or its share's
     visit) is, as line_query reads each line's patient type: the lines themselves are read, not
     their index, and then only those of the admissions discharged in the period that can owe a
     personal account."""
+    patient_group = parts_by_patient_group(scope, summary)
     end = "dateadd(day, 1, convert(datetime, {?EndDate}, 101))"
     # The admissions discharged in the period whose lines can fall to a personal account: their
     # own account is none of the companies, or they are split (a share may be a personal one).
@@ -93,6 +101,21 @@ def admission_query(scope, side, pf, patient_group=False):
                     "                                        JOIN Billing..tbVelkMaster V ON V.IDNum = M.IDNum\n"
                     "                                        WHERE isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
                     "                                          AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
+    if scope == "specification":
+        # A class's accounts are its companies' (a part: one company): only their
+        # admissions' lines and the shares they hold are summed, found by the class index rather
+        # than by reading every line of the hospital.
+        companies = ("AccountNum IN (SELECT AccountNum FROM Build_File..tbCoCompany\n"
+                     "                                                    WHERE Class = {?Account}" + (
+                         " AND {part}" if parts_by_company(scope, summary) else "") + ")")
+        period = ("IDNum IN (SELECT V.IDNum FROM Billing..tbVelkMaster V\n"
+                  "                                           WHERE V." + companies + "\n"
+                  "                                             AND isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
+                  "                                             AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
+        split_period = companies
+    # The personal summaries read every line of the hospital, each once, in its index's order:
+    # quicker than looking up the lines of the period's admissions (the most of them) one by one.
+    by_class_only = lambda text: text if scope == "specification" else ""
     sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
     if patient_group:
         lines = (
@@ -117,11 +140,13 @@ def admission_query(scope, side, pf, patient_group=False):
             "                      FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END) AS Hospital,\n"
             "                                   sum(CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END) AS Fee\n"
             "                            FROM {table}\n"
-            "                            WHERE TransDate < " + end + "\n"
+            "                            WHERE TransDate < " + end + "\n" + by_class_only(
+            "                              AND " + period + "\n") +
             "                            GROUP BY IDNum) L\n")
         shares = ("IDNum, AccountNum, AgingDate, HospitalAmount, FeeAmount\n"
                   "                      FROM Billing..vwVelkCompanyShares\n"
-                  "                      WHERE TransDate < " + end + ") X")
+                  "                      WHERE TransDate < " + end + by_class_only(
+                  "\n                        AND " + split_period) + ") X")
         carried, summed, group_col = "", "", ""
     balance = "sum(X.Hospital + X.Fee)" if pf else "sum(X.Hospital)"
     by_class = scope == "specification"
@@ -208,7 +233,7 @@ def columns(scope, summary, pf):
             cols += [("Company", "*", "left", "Company"), ("AccountNum", "0.9in", "left", "Acct. No.")]
         else:
             cols += [("Patient", "*", "left", "Patient's Name"), ("HospNum", "0.9in", "left", "Hosp. #")]
-        cols += [("Accounts", "0.6in", "right", "Accounts")]
+        cols += [("Accounts", "0.7in", "right", "Admissions")]
     else:
         cols += [("IDNum", "0.9in", "left", "Adm. #"), ("Patient", "*", "left", "Patient's Name"),
                  ("Aged", "0.85in", "left", "Discharged")]
@@ -290,6 +315,21 @@ def build(scope, summary, side, pf):
         w("location = Billing..tbVelkMaster")
         w("query = SELECT 'IN-PATIENTS' UNION SELECT 'OUT-PATIENTS' ORDER BY 1")
         w("key = PatientGroup")
+    if parts_by_company(scope, summary):
+        w("")
+        w("# A company at a time, in the order the companies print: the statement orders the lines by company,")
+        w("# so that the class's group goes on from one part into the next. Companies under one name print")
+        w("# as one group, their lines mixed by patient: then (and for an empty code) the class is read whole.")
+        w("[parts]")
+        w("location = Build_File..tbCoCompany")
+        w("query = SELECT AccountNum FROM {table}")
+        w("    WHERE Class = {?Account}")
+        w("      AND NOT EXISTS (SELECT 1 FROM {table} C WHERE C.Class = {?Account}")
+        w("                      GROUP BY isnull(C.Company, 'PERSONAL')")
+        w("                      HAVING count(*) > 1 OR min(rtrim(C.AccountNum)) = '')")
+        w("    ORDER BY isnull(Company, 'PERSONAL'), AccountNum")
+        w("key = AccountNum")
+        w("groups go on = yes")
     if scope == "company":
         # The company's name for the heading, also when it has no account to print.
         w("")
@@ -321,12 +361,15 @@ def build(scope, summary, side, pf):
     if scope == "specification":
         w("[group header Class]")
         w("by = BusinessClass")
+        if parts_by_company(scope, summary):
+            w("order = original")
         w("tree = {BusinessClass}")
         w("left, bold: BUSINESS CLASS: {BusinessClass} ({?Account})")
         w("")
         if not summary:
             w("[group header Company]")
             w("by = Company")
+            w("order = original")
             w("tree = {Company}")
             w("left, bold, italic: {AccountNum} {Company}")
             w("")
@@ -386,7 +429,7 @@ def build(scope, summary, side, pf):
     if summary:
         w("left, italic: {count:plural %s/%s}" % (("company", "companies") if scope == "specification" else ("patient", "patients")))
     else:
-        w("left, italic: {count:plural account/accounts}")
+        w("left, italic: {count:plural admission/admissions}")
     w("")
     w("[page footer]")
     w("left: Printed {@printdate:mm/dd/yyyy} | right: Page {@page} of {@pages}")
