@@ -107,6 +107,13 @@ std::vector<db::Value> revenueValues(const RevenueRequest& q)
     return v;
 }
 
+// The receivable summaries: period, address, business class, company, scope flag (0: the company).
+std::vector<db::Value> receivableValues(const Request& q)
+{
+    return {db::Value(q.begin), db::Value(q.end), db::Value(QStringLiteral("ADDR")), db::Value(QString()), db::Value(q.account),
+            db::Value(std::int16_t(q.account.isEmpty() ? 1 : 0))};
+}
+
 // The account's ledgers: period, account, business class, headings, signatory and user.
 std::vector<db::Value> ledgerValues(const Request& q, const QString& businessClass = {})
 {
@@ -151,6 +158,18 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          [&](const Request& q) {
              return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("ADDR")), db::Value(std::int16_t(3))};
          }},
+        // The summaries by company within business class: one company (scope flag 0) or all.
+        {QStringLiteral("AccountsReceivable.rpt"), [&](const Request& q) { return receivableValues(q); }},
+        {QStringLiteral("AccountsReceivable_WithPF.rpt"), [&](const Request& q) { return receivableValues(q); }},
+        {QStringLiteral("UnTransmittedAccountsDetailed.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("KORVANE")), text(QStringLiteral("ADDR")),
+                                           text(QStringLiteral("A SIGNATORY")), text(QStringLiteral("A CLERK"))};
+         }},
+        // The PHIC balances read a month of discharges at a time, whatever the account.
+        {QStringLiteral("MedicareBalances.rpt"), [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("A CLERK"))}; }},
+        {QStringLiteral("MedicareBalances_CutOff.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("A CLERK"))}; }},
         {QStringLiteral("DailyOPDChargesBC.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("DailyOPDCharges_Summary.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("AccountReceivableReportDetail.rpt"),
