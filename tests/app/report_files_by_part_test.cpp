@@ -6,6 +6,7 @@
 #include "platform/db/quote.h"
 #include "platform/report/definition.h"
 #include "support/report_pages.h"
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -844,6 +845,80 @@ TEST_F(ReportFilesByPart, TheDailyChargesReadAMonthAtATimePrintEachLineOfThePeri
         EXPECT_EQ(byPart, laidOut(*single, false));
         for (const Edge& e : edges)
             EXPECT_EQ(byPart.count(QLatin1String(e.slip)), e.inside ? 1 : 0) << e.slip << " posted " << e.at;
+    }
+}
+
+// The unpaid bills of a company by period read the in-patients a month of discharges at a time,
+// then the out-patients. Accounts discharged on the edges (the period's first and last seconds, a
+// month's last second and the next month's first, the seconds just outside the period) each print
+// once, under their patient type, as the file prints them read whole; a part's bound taken from the
+// month alone, or a part reading both types, would print an account twice, out of its type or
+// outside the period.
+TEST_F(ReportFilesByPart, TheUnpaidBillsByPeriodReadAMonthAtATimePrintEachDischargeOnce)
+{
+    const QString company = db.scalar(QStringLiteral("Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C "
+                                                     "On C.AccountNum = V.AccountNum Group By V.AccountNum Order By count(*) desc"))
+                                .text().trimmed();
+    ASSERT_FALSE(company.isEmpty());
+    // Companies' accounts that owe, in- and out-patients, none of them split: moved to the company.
+    const db::Recordset owing = db.connection().open(QStringLiteral(
+        "Select V.IDNum From Billing..tbVelkMaster V Where V.AccountNum In (Select AccountNum From Build_File..tbCoCompany) "
+        "And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) "
+        "And (Select sum(F.SignedAmount) From Billing..vwVelkReceivableLineFigures F Where F.IDNum = V.IDNum) <> 0 "
+        "Order By CASE WHEN V.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 0 ELSE 1 END, V.IDNum"));
+    struct Edge {
+        const char* at;
+        bool inside;
+    };
+    // Discharge times as the server stores them.
+    const Edge edges[] = {
+        {"2026-01-14 23:59:59", false}, {"2026-01-15 00:00:00", true}, {"2026-01-31 23:59:59", true},
+        {"2026-02-01 00:00:00", true},  {"2026-02-28 23:59:59", true}, {"2026-03-01 00:00:00", true},
+        {"2026-03-10 23:59:59", true},  {"2026-03-11 00:00:00", false},
+    };
+    ASSERT_GE(owing.rows().size(), std::size(edges));
+    const size_t last = owing.rows().size() - 1;
+    std::vector<QString> moved;
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        // Half of them from the out-patients at the front of the list, half from the in-patients at its end.
+        const QString idnum = owing.rows()[i % 2 == 0 ? i / 2 : last - i / 2][0].text().trimmed();
+        moved.push_back(idnum);
+        db.connection().execute(QStringLiteral("Update Billing..tbVelkMaster Set DcrDate = '%1', AccountNum = '%2' Where IDNum = '%3'")
+                                    .arg(QLatin1String(edges[i].at), company, idnum));
+    }
+    const auto text = [](const QString& t) { return db::Value(t); };
+    std::vector<db::Value> values;
+    for (const QString& t : {QStringLiteral("01/15/2026"), QStringLiteral("03/10/2026"), company, QStringLiteral("ADDR"),
+                             QStringLiteral("A COMPANY"), QStringLiteral("A CLERK"), QStringLiteral("A HEAD"), QStringLiteral("01/15/2026")})
+        values.push_back(text(t));
+    QTemporaryDir before;
+    for (const QString& file : {QStringLiteral("common/UnpaidBills_byPeriod.rpt"), QStringLiteral("VEQ/UnpaidBills_byPeriod_VEQ.rpt")}) {
+        SCOPED_TRACE(file.toStdString());
+        QFile in(sourceReportFiles() + QLatin1Char('/') + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromUtf8(in.readAll());
+        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]")));
+        QFile whole(before.filePath(QFileInfo(file).fileName()));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(fileText).toUtf8());
+        whole.close();
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+            r->relocateTables();
+            std::vector<db::Value> v = values;
+            v.resize(r->definition().params.size());
+            r->setParameters(v);
+            r->setConnection(&db.connection());
+            return r;
+        };
+        auto parted = open(in.fileName());
+        const QString byPart = laidOut(*parted, true);
+        auto single = open(whole.fileName());
+        EXPECT_EQ(byPart, laidOut(*single, false));
+        for (size_t i = 0; i < std::size(edges); ++i)
+            EXPECT_EQ(byPart.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(moved[i]))), edges[i].inside ? 1 : 0)
+                << moved[i].toStdString() << " discharged " << edges[i].at;
     }
 }
 
