@@ -172,6 +172,13 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
         {QStringLiteral("MedicareBalances_CutOff.rpt"),
          [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("A CLERK"))}; }},
         {QStringLiteral("DailyOPDChargesBC.rpt"), [&](const Request& q) { return chargesValues(q); }},
+        {QStringLiteral("DailyOPDChargesBC_YMT.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(QString()), text(QStringLiteral("ADDR")), text(QString()), text(QString()), text(QString()),
+                                           text(QString()), text(q.begin), text(QStringLiteral("M")), text(q.end)};
+         }},
+        {QStringLiteral("CompanyPaymentDetailed.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), db::Value(std::int16_t(0))}; }},
         {QStringLiteral("DailyOPDCharges_Summary.rpt"), [&](const Request& q) { return chargesValues(q); }},
         {QStringLiteral("AccountReceivableReportDetail.rpt"),
          [&](const Request& q) {
@@ -919,6 +926,104 @@ TEST_F(ReportFilesByPart, TheUnpaidBillsByPeriodReadAMonthAtATimePrintEachDischa
         for (size_t i = 0; i < std::size(edges); ++i)
             EXPECT_EQ(byPart.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(moved[i]))), edges[i].inside ? 1 : 0)
                 << moved[i].toStdString() << " discharged " << edges[i].at;
+    }
+}
+
+// The doctors' reports read a doctor at a time, in the order their statement prints the doctors:
+// by the name the lines take, then the code. Read so, they print what one statement reading every
+// doctor prints, whatever the doctors' names against their codes; a doctors' line whose code is
+// no doctor's takes a name that may sort anywhere, and makes the file read whole.
+TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrintTheDoctors)
+{
+    auto& c = db.connection();
+    const QString first = db.scalar(QStringLiteral("Select min(ItemID) From Billing..tbVelkTransactions Where DrCr = 'P'")).text().trimmed();
+    const QString last = db.scalar(QStringLiteral("Select max(ItemID) From Billing..tbVelkTransactions Where DrCr = 'P'")).text().trimmed();
+    ASSERT_NE(first, last) << "the demo's fees are charged by more than one doctor";
+    const db::Recordset names = c.open(QStringLiteral("Select FirstName, LastName From Build_File..tbCoDoctor Where DoctorID = '%1'").arg(last));
+    ASSERT_EQ(names.rows().size(), 1u);
+    const QString lastFirstName = names.rows().front()[0].text(), lastLastName = names.rows().front()[1].text();
+    const QString undoLast = QStringLiteral("Update Build_File..tbCoDoctor Set FirstName = %1, LastName = %2 Where DoctorID = '%3'")
+                                 .arg(db::quoted(lastFirstName), db::quoted(lastLastName), last);
+    struct Case {
+        const char* what;
+        QStringList change, undo;
+        QString doctor;
+    };
+    const Case cases[] = {
+        {"the last doctor renamed to sort first",
+         {QStringLiteral("Update Build_File..tbCoDoctor Set FirstName = 'AAA' Where DoctorID = '%1'").arg(last)}, {undoLast}},
+        {"two doctors under one name",
+         {QStringLiteral("Update Build_File..tbCoDoctor Set FirstName = (Select FirstName From Build_File..tbCoDoctor Where DoctorID = '%1'), "
+                         "LastName = (Select LastName From Build_File..tbCoDoctor Where DoctorID = '%1') Where DoctorID = '%2'").arg(first, last)},
+         {undoLast}},
+        {"a doctors' line whose code is no doctor's",
+         {QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
+                         "TransDate, AccountNum) Select PatientType, IDNum, HospNum, 'NODOCTOR', RevenueID, 'ZZ', Amount, DrCr, TransDate, "
+                         "AccountNum From Billing..tbVelkTransactions Where LineID = (Select min(LineID) From Billing..tbVelkTransactions "
+                         "Where DrCr = 'P' And Amount > 0)")},
+         {QStringLiteral("Delete From Billing..tbVelkTransactions Where RefNum = 'NODOCTOR'")}},
+        {"one doctor", {}, {}, first},
+    };
+    const auto text = [](const QString& t) { return db::Value(t); };
+    const auto reportValues = [&](const QString& doctor, const QString&) {
+        return std::vector<db::Value>{text(doctor), text(QStringLiteral("01/01/2000")), text(QStringLiteral("12/31/2030")),
+                                      text(QStringLiteral("KORVANE MEDICAL CENTER")), text(QStringLiteral("12 Rizal Street"))};
+    };
+    const auto paymentValues = [&](const QString& doctor, const QString& kind) {
+        return std::vector<db::Value>{text(doctor), text(QStringLiteral("01/01/2000")), text(QStringLiteral("12/31/2030")), text(kind),
+                                      text(QString()), text(QString())};
+    };
+    // The medical fee collection of every user and category: the doctors' payments of the period.
+    const auto collectionValues = [&](const QString&, const QString&) {
+        std::vector<db::Value> v{text(QStringLiteral("01/01/2000")), text(QStringLiteral("12/31/2030"))};
+        for (const char* t : {"12 Rizal Street", "A CERTIFIER", "A TITLE", "A HEAD", "A TITLE", "ALL", "ALL USERS", "1", ""})
+            v.emplace_back(QLatin1String(t));
+        return v;
+    };
+    using DoctorValues = std::function<std::vector<db::Value>(const QString&, const QString&)>;
+    const std::vector<std::pair<QString, DoctorValues>> files = {
+        {QStringLiteral("DoctorsReport.rpt"), reportValues},
+        {QStringLiteral("DoctorsReport_WBalances.rpt"), reportValues},
+        {QStringLiteral("DoctorsReportDetailed.rpt"), reportValues},
+        {QStringLiteral("DoctorsReportDetailed_WBalances.rpt"), reportValues},
+        {QStringLiteral("DoctorsPayment.rpt"), paymentValues},
+        {QStringLiteral("DoctorsPaymentDetail.rpt"), paymentValues},
+        {QStringLiteral("MedicalFeeCollection.rpt"), collectionValues},
+    };
+    QTemporaryDir before;
+    for (const auto& [file, valuesOf] : files) {
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromUtf8(in.readAll());
+        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]"))) << file.toStdString();
+        QFile whole(before.filePath(file));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(fileText).toUtf8());
+        whole.close();
+        for (const Case& k : cases) {
+            for (const QString& sql : k.change)
+                c.execute(sql);
+            // The payment files print the payments to the doctors ("1") or the fees still owed ("2").
+            const QStringList kinds = fileText.contains(QLatin1String("Kind = text")) ? QStringList{QStringLiteral("1"), QStringLiteral("2")}
+                                                                                      : QStringList{QString()};
+            for (const QString& kind : kinds) {
+                SCOPED_TRACE((file + QLatin1Char(' ') + QLatin1String(k.what) + QStringLiteral(" kind ") + kind).toStdString());
+                auto open = [&](const QString& path) {
+                    auto r = report::Report::open(path);
+                    r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+                    r->relocateTables();
+                    r->setParameters(valuesOf(k.doctor, kind));
+                    r->setConnection(&c);
+                    return r;
+                };
+                auto single = open(whole.fileName());
+                const QString expected = laidOut(*single, false);
+                EXPECT_EQ(laidOut(*open(in.fileName()), true), expected);
+                EXPECT_GT(single->detailGrid().rows.size(), 0u);
+            }
+            for (const QString& sql : k.undo)
+                c.execute(sql);
+        }
     }
 }
 
