@@ -177,6 +177,12 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
              return std::vector<db::Value>{text(QString()), text(QStringLiteral("ADDR")), text(QString()), text(QString()), text(QString()),
                                            text(QString()), text(q.begin), text(QStringLiteral("M")), text(q.end)};
          }},
+        {QStringLiteral("PaymentReport.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(q.account), text(QStringLiteral("ADDR")), text(q.begin), text(q.end), text(QStringLiteral("A COMPANY")),
+                                           text(QStringLiteral("AN ADDRESS")), text(q.account.isEmpty() ? QStringLiteral("Y") : QStringLiteral("N")),
+                                           text(QStringLiteral("N"))};
+         }},
         {QStringLiteral("CompanyPaymentDetailed.rpt"),
          [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), db::Value(std::int16_t(0))}; }},
         {QStringLiteral("DailyOPDCharges_Summary.rpt"), [&](const Request& q) { return chargesValues(q); }},
