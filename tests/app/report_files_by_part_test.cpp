@@ -962,11 +962,11 @@ TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrint
          {QStringLiteral("Update Build_File..tbCoDoctor Set FirstName = (Select FirstName From Build_File..tbCoDoctor Where DoctorID = '%1'), "
                          "LastName = (Select LastName From Build_File..tbCoDoctor Where DoctorID = '%1') Where DoctorID = '%2'").arg(first, last)},
          {undoLast}},
-        {"a doctors' line whose code is no doctor's",
+        {"a doctors' fee and an allocation to the fees whose code is no doctor's",
          {QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
                          "TransDate, AccountNum) Select PatientType, IDNum, HospNum, 'NODOCTOR', RevenueID, 'ZZ', Amount, DrCr, TransDate, "
-                         "AccountNum From Billing..tbVelkTransactions Where LineID = (Select min(LineID) From Billing..tbVelkTransactions "
-                         "Where DrCr = 'P' And Amount > 0)")},
+                         "AccountNum From Billing..tbVelkTransactions Where LineID In ((Select min(LineID) From Billing..tbVelkTransactions "
+                         "Where DrCr = 'P' And Amount > 0), (Select min(LineID) From Billing..tbVelkTransactions Where RevenueID = 'FP'))")},
          {QStringLiteral("Delete From Billing..tbVelkTransactions Where RefNum = 'NODOCTOR'")}},
         {"one doctor", {}, {}, first},
     };
@@ -986,6 +986,17 @@ TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrint
             v.emplace_back(QLatin1String(t));
         return v;
     };
+    // The fees allocated from the companies' payments, every account (JQU's own file: the period and headings).
+    const auto allocatedValues = [&](const QString&, const QString&) {
+        std::vector<db::Value> v{text(QStringLiteral("01/01/2000")), text(QStringLiteral("12/31/2030"))};
+        for (const char* t : {"", "KORVANE MEDICAL CENTER", "12 Rizal Street", "A SIGNATORY", "A CLERK"})
+            v.emplace_back(QLatin1String(t));
+        return v;
+    };
+    const auto jquAllocatedValues = [&](const QString&, const QString&) {
+        return std::vector<db::Value>{text(QStringLiteral("01/01/2000")), text(QStringLiteral("12/31/2030")),
+                                      text(QStringLiteral("KORVANE MEDICAL CENTER")), text(QStringLiteral("12 Rizal Street"))};
+    };
     using DoctorValues = std::function<std::vector<db::Value>(const QString&, const QString&)>;
     const std::vector<std::pair<QString, DoctorValues>> files = {
         {QStringLiteral("DoctorsReport.rpt"), reportValues},
@@ -995,6 +1006,8 @@ TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrint
         {QStringLiteral("DoctorsPayment.rpt"), paymentValues},
         {QStringLiteral("DoctorsPaymentDetail.rpt"), paymentValues},
         {QStringLiteral("MedicalFeeCollection.rpt"), collectionValues},
+        {QStringLiteral("DoctorsAllocatedPayment.rpt"), allocatedValues},
+        {QStringLiteral("../JQU/DoctorsAllocatedPayment.rpt"), jquAllocatedValues},
     };
     QTemporaryDir before;
     for (const auto& [file, valuesOf] : files) {
@@ -1002,7 +1015,8 @@ TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrint
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         const QString fileText = QString::fromUtf8(in.readAll());
         ASSERT_TRUE(fileText.contains(QLatin1String("[parts]"))) << file.toStdString();
-        QFile whole(before.filePath(file));
+        // Both allocated fees files are named alike: the whole copies take their folder's name too.
+        QFile whole(before.filePath(QString(file).replace(QLatin1String("../"), QString()).replace(QLatin1Char('/'), QLatin1Char('_'))));
         ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
         whole.write(withoutParts(fileText).toUtf8());
         whole.close();
