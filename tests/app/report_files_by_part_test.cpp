@@ -201,6 +201,18 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
              return std::vector<db::Value>{text(QString()), text(q.begin), text(q.end), text(QStringLiteral("J")), text(QStringLiteral("ADDR")),
                                            text(QStringLiteral("A CLERK"))};
          }},
+        {QStringLiteral("OverAllStatementOfAccountAll.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(QString()), text(q.begin), text(q.end), text(QStringLiteral("J")), text(QStringLiteral("ADDR")),
+                                           text(QStringLiteral("A CLERK"))};
+         }},
+        // Read a month of discharges at a time.
+        {QStringLiteral("ReceivableDischargesSummaryrpt.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("A CLERK")), text(QStringLiteral("AN OFFICER"))}; }},
+        {QStringLiteral("ReceivableDischargesSummaryrpt_CutOff.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("A CLERK")), text(QStringLiteral("AN OFFICER"))}; }},
+        {QStringLiteral("MonthlyPersonalAccountsWithBalances.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("ADDR"))}; }},
         {QStringLiteral("AccountLedgerReport.rpt"), [](const Request& q) { return ledgerValues(q); }},
         {QStringLiteral("AccountLedgerReport_TransDate.rpt"), [](const Request& q) { return ledgerValues(q); }},
         // A business class's aging: the class of the company holding a share, in- or all patients.
