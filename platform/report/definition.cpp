@@ -737,11 +737,14 @@ private:
             refuse(QStringLiteral("it needs a location or a query"));
         if (d.tables.empty() || !d.tables.front().query.contains(QLatin1String("{part}")))
             refuse(QStringLiteral("the query of the first table needs \"{part}\" where a part's condition goes"));
-        if (d.groups.empty())
-            refuse(QStringLiteral("the report needs a first group, which the parts follow"));
+        // Without a group, nothing tells one part's lines from the last part's: the statement
+        // must put them after the last part's, which the file says.
+        if (d.groups.empty() && !parts.groupsGoOn)
+            refuse(QStringLiteral("the report needs a first group, which the parts follow, or its parts' lines going on "
+                                  "one after another (\"groups go on = yes\")"));
         // Rows are sorted by every sorted group, across the groups above it: under a first group
         // in the statement's order, a sorted group would mix one part's lines with the next's.
-        else if (d.groups.front().order == GroupDef::Order::Original &&
+        else if (!d.groups.empty() && d.groups.front().order == GroupDef::Order::Original &&
                  std::any_of(d.groups.begin(), d.groups.end(), [](const GroupDef& g) { return g.order != GroupDef::Order::Original; }))
             refuse(QStringLiteral("a first group in the statement's order needs the groups under it in that order too"));
         // A group going on into the next part has printed its header before that part's lines

@@ -33,7 +33,8 @@ struct TableDef {
 // not makes the report read whole (the same pages, later). A file whose statement orders each
 // part's lines after the last part's may say so ("groups go on = yes"): then a part may go on
 // with the last part's group, where the groups keep the statement's order and no group header
-// totals its lines (a header prints before the lines of later parts are read).
+// totals its lines (a header prints before the lines of later parts are read). A report
+// without groups may have parts only so.
 struct PartsDef {
     TableDef list; // its first column gives the key values
     QString key;

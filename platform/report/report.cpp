@@ -1318,7 +1318,7 @@ bool Report::layoutMore()
             else
                 m_data.front().append(std::move(part));
             sortFrom(from);
-            if (from > 0 && from < m_order.size() && !startsNewGroup(from) && !m_def->parts->groupsGoOn) {
+            if (!m_def->parts->groupsGoOn && from > 0 && from < m_order.size() && !startsNewGroup(from)) {
                 readWhole();
                 return false;
             }

@@ -392,6 +392,64 @@ TEST_F(ReportFilesByPart, TheClassAgingReadByCompanyPrintsTheCompaniesAsTheState
     }
 }
 
+// PXF's personal agings read a run of names at a time (the detailed ones the in-patients' runs, then
+// the out-patients'), each part's lines going on from the last part's: the runs must meet the
+// statement's order of names, which compares them case aside. Patients named in lower case, with a
+// letter beyond Z, with a surname of blanks or none, or with no record at all (printed as ", ")
+// print where the statement puts them, each once.
+TEST_F(ReportFilesByPart, ThePersonalAgingsReadARunOfNamesAtATimeEachPatientWhereTheStatementPutsThem)
+{
+    auto& c = db.connection();
+    const QStringList files = {QStringLiteral("agingpersonalWithPF_PXF.rpt"), QStringLiteral("agingpersonalsummary_PXF.rpt")};
+    QTemporaryDir before;
+    QStringList wholeFiles;
+    for (const QString& file : files) {
+        QFile in(sourceReportFiles() + QStringLiteral("/PXF/") + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile whole(before.filePath(file));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+        wholeFiles << whole.fileName();
+    }
+    auto open = [&](const QString& path) {
+        auto r = report::Report::open(path);
+        r->relocateTables();
+        r->setParameters({db::Value(QString()), db::Value(QStringLiteral("01/01/2000")), db::Value(QStringLiteral("12/31/2030")),
+                          db::Value(QStringLiteral("5"))});
+        r->setConnection(&c);
+        return r;
+    };
+    // Patients printed on both files, each with an admission of the detailed one.
+    const QString detailed = laidOut(*open(wholeFiles[0]), false), summary = laidOut(*open(wholeFiles[1]), false);
+    const db::Recordset found = c.open(QStringLiteral(
+        "Select min(V.IDNum), V.HospNum From Billing..tbVelkMaster V Where V.AccountNum Not In (Select AccountNum From "
+        "Build_File..tbCoCompany) And V.DcrDate Is Not Null Group By V.HospNum Order By V.HospNum"));
+    const char* const surnames[] = {"de la Paz", "\u00d1u\u00f1ez", "'t Hooft", "  ", nullptr, "", "<no record>"};
+    QStringList admissions, patients;
+    for (const auto& row : found.rows()) {
+        const QString idNum = row[0].text().trimmed(), hospNum = row[1].text().trimmed();
+        if (admissions.size() == 7 || !detailed.contains(idNum) || !summary.contains(hospNum))
+            continue;
+        const char* surname = surnames[admissions.size()];
+        admissions << idNum;
+        patients << hospNum;
+        if (surname && QLatin1String(surname) == QLatin1String("<no record>"))
+            c.execute(QStringLiteral("Delete From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum));
+        else
+            c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'")
+                          .arg(surname ? db::quoted(QString::fromUtf8(surname)) : QStringLiteral("Null"), hospNum));
+    }
+    ASSERT_EQ(admissions.size(), 7) << "the demo has seven personal accounts with a balance";
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const QString expected = laidOut(*open(wholeFiles[i]), false);
+        const QString byPart = laidOut(*open(sourceReportFiles() + QStringLiteral("/PXF/") + files[i]), true);
+        EXPECT_EQ(byPart, expected);
+        for (const QString& key : i == 0 ? admissions : patients)
+            EXPECT_EQ(byPart.count(key), 1) << key.toStdString();
+    }
+}
+
 // The ledgers read the personal accounts a run of account numbers at a time (alike in their first
 // five characters), since the statement puts their lines in the order of their numbers. Read so,
 // they print what one statement reading every line in that order prints: numbers of one run in

@@ -64,6 +64,47 @@ def parts_by_patient_group(scope, summary):
     return scope == "personal" and not summary
 
 
+def parts_by_name(scope, summary):
+    """The personal agings print their patients by name (the detailed ones the in-patients first,
+    then the out-patients): the viewer shows the first names' pages while the others are read."""
+    return scope == "personal"
+
+
+GROUPS = "(SELECT 'IN-PATIENTS' AS PatientGroup UNION ALL SELECT 'OUT-PATIENTS') G"
+
+
+def runs(patient_group, ind):
+    """The parts of a personal aging: the runs of names of Patient_Data..tbNameRuns (Lo <= name <
+    Hi), `PartRun` their key, each run under each patient group where the file prints the groups
+    apart (a patient may have accounts in both). `ind` indents the continuation. A run's bounds
+    stand on the left of a comparison: a column of the names' collation, they compare as names
+    do, case aside, also against a name made up in the statement."""
+    if patient_group:
+        return ("(SELECT G.PatientGroup + '|' + R.Lo AS PartRun, G.PatientGroup, R.Lo, R.Hi\n" + ind +
+                " FROM " + GROUPS + "\n" + ind + " CROSS JOIN Patient_Data..tbNameRuns R) K")
+    return "(SELECT Lo AS PartRun, Lo, Hi FROM Patient_Data..tbNameRuns) K"
+
+
+def name_run(patient_group, ind):
+    """The hospital numbers of one part's patients, found by the surname's index: the run's
+    surnames, and for the first run (where ", " sorts) the patients without a surname or without
+    a record. The part's condition picks the run before the patients are read (the run's table
+    stands first: CROSS JOIN keeps that order), so that a part reads its own patients only."""
+    k = runs(patient_group, ind + "                      ")
+    return ("(SELECT PM.HospNum FROM " + k + "\n" + ind +
+            " CROSS JOIN Patient_Data..tbMaster PM\n" + ind +
+            " WHERE {part} AND K.Lo <= PM.LastName AND K.Hi > PM.LastName\n" + ind +
+            " UNION ALL\n" + ind +
+            " SELECT PM.HospNum FROM " + k + "\n" + ind +
+            " CROSS JOIN Patient_Data..tbMaster PM\n" + ind +
+            " WHERE {part} AND K.Lo = '' AND PM.LastName IS NULL\n" + ind +
+            " UNION ALL\n" + ind +
+            " SELECT O.HospNum FROM " + k + "\n" + ind +
+            " CROSS JOIN Billing..tbVelkMaster O\n" + ind +
+            " WHERE {part} AND K.Lo = ''\n" + ind +
+            "   AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbMaster PM WHERE PM.HospNum = O.HospNum))")
+
+
 def account_query(scope, summary, side, pf):
     """The accounts of the scope with a balance of the side, aged at the end date."""
     if by_admission(scope, summary):
@@ -74,10 +115,10 @@ def account_query(scope, summary, side, pf):
 def admission_query(scope, summary, side, pf):
     """As line_query, but the lines summed per admission straight from their cut-off index and put
     under the admission's account beside the split accounts' shares; the company, the name and
-    the bucket are then taken once per account instead of once per line. The personal summaries
-    read every line of the hospital once: over a year or more that is quicker than looking the
-    period's admissions (the most of them) up one by one. A business class's files read only its
-    companies' admissions of the period, and their shares, found by the class index.
+    the bucket are then taken once per account instead of once per line. Only the admissions
+    discharged in the period that can hold an account of the scope are read: a business class's
+    companies' (a part: one company's), found by the class index; for the personal accounts, those
+    of a part's patients (a run of names), found by the names' index.
 
     With `patient_group`, an account is an out-patient's when any of its lines (or its share's
     visit) is, as line_query reads each line's patient type: the lines themselves are read, not
@@ -95,12 +136,19 @@ def admission_query(scope, summary, side, pf):
               "                                                   OR EXISTS (SELECT 1 FROM Billing..tbVelkMultipleCompanyMaster S\n"
               "                                                              WHERE S.IDNum = V.IDNum)))")
     # A share is a split admission's, which can always fall to a personal account: the period's
-    # split admissions, a few hundred, are named from the splits rather than the share rows looked
-    # up among every admission of the period.
+    # split admissions, a few hundred, are named from the splits (read first: CROSS JOIN keeps
+    # that order) rather than the share rows looked up among every admission of the period.
     split_period = ("IDNum IN (SELECT M.IDNum FROM Billing..tbVelkMultipleCompanyMaster M\n"
-                    "                                        JOIN Billing..tbVelkMaster V ON V.IDNum = M.IDNum\n"
-                    "                                        WHERE isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
+                    "                                        CROSS JOIN Billing..tbVelkMaster V\n"
+                    "                                        WHERE V.IDNum = M.IDNum\n"
+                    "                                          AND isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
                     "                                          AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
+    if parts_by_name(scope, summary):
+        # A part's patients' admissions, looked up by the patient's number instead of every
+        # admission of the period being read. The shares are kept to the part's patients by the
+        # part's condition on the accounts' names (run_of_account), as the lines are in the end.
+        ind = "                                              "
+        period = period[:-1] + "\n" + ind + "AND V.HospNum IN " + name_run(patient_group, ind + "                ") + ")"
     if scope == "specification":
         # A class's accounts are its companies' (a part: one company): only their
         # admissions' lines and the shares they hold are summed, found by the class index rather
@@ -113,9 +161,6 @@ def admission_query(scope, summary, side, pf):
                   "                                             AND isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
                   "                                             AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
         split_period = companies
-    # The personal summaries read every line of the hospital, each once, in its index's order:
-    # quicker than looking up the lines of the period's admissions (the most of them) one by one.
-    by_class_only = lambda text: text if scope == "specification" else ""
     sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
     if patient_group:
         lines = (
@@ -134,19 +179,20 @@ def admission_query(scope, summary, side, pf):
                   "                      WHERE S.TransDate < " + end + "\n"
                   "                        AND S." + split_period + ") X")
         carried, summed, group_col = ", L.OutPatient", ",\n                       max(X.OutPatient) AS OutPatient", (
-            "                 CASE WHEN B.OutPatient = 1 THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END AS PatientGroup,\n")
+            "                 CASE WHEN B.OutPatient = 1 THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END AS PatientGroup,\n"
+            )
     else:
         lines = (
             "                      FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END) AS Hospital,\n"
             "                                   sum(CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END) AS Fee\n"
             "                            FROM {table}\n"
-            "                            WHERE TransDate < " + end + "\n" + by_class_only(
-            "                              AND " + period + "\n") +
+            "                            WHERE TransDate < " + end + "\n"
+            "                              AND " + period + "\n"
             "                            GROUP BY IDNum) L\n")
         shares = ("IDNum, AccountNum, AgingDate, HospitalAmount, FeeAmount\n"
                   "                      FROM Billing..vwVelkCompanyShares\n"
-                  "                      WHERE TransDate < " + end + by_class_only(
-                  "\n                        AND " + split_period) + ") X")
+                  "                      WHERE TransDate < " + end + "\n"
+                  "                        AND " + split_period + ") X")
         carried, summed, group_col = "", "", ""
     balance = "sum(X.Hospital + X.Fee)" if pf else "sum(X.Hospital)"
     by_class = scope == "specification"
@@ -206,19 +252,28 @@ def line_query(scope, side, pf):
         "          HAVING " + balance + " " + SIDES[side][1] + ") A")
 
 
+def run_of_account(scope, summary):
+    """A part's accounts, exactly: those whose printed name falls in the part's run (and group)."""
+    if not parts_by_name(scope, summary):
+        return ""
+    group = "K.PatientGroup = A.PatientGroup AND " if parts_by_patient_group(scope, summary) else ""
+    return ("\n    JOIN " + runs(parts_by_patient_group(scope, summary), "         ") +
+            "\n      ON " + group + "K.Lo <= A.PatientName AND K.Hi > A.PatientName"
+            "\n    WHERE {part}")
+
+
 def query(scope, summary, side, pf):
     inner = account_query(scope, summary, side, pf)
     if not summary:
         order = {"company": "A.PatientName, A.IDNum", "specification": "A.Company, A.PatientName, A.IDNum",
                  "personal": "A.PatientGroup, A.PatientName, A.IDNum"}[scope]
-        part = "\n    WHERE {part}" if parts_by_patient_group(scope, summary) else ""
-        return inner + part + "\n    ORDER BY " + order
+        return inner + run_of_account(scope, summary) + "\n    ORDER BY " + order
     # A line per patient (per company for a business class), over the accounts of the side.
     key = "S.AccountNum" if scope == "specification" else "S.HospNum"
     name = "max(S.Company) AS Company" if scope == "specification" else "max(S.PatientName) AS PatientName"
     sums = ", ".join("sum(S.%s) AS %s" % (c, c) for c in
                      ["Hospital", "Fee", "Balance", "Bucket1", "Bucket2", "Bucket3", "Bucket4", "Bucket5"])
-    indented = inner.replace("\n", "\n    ")
+    indented = (inner + run_of_account(scope, summary)).replace("\n", "\n    ")
     return ("SELECT " + key + " AS " + key[2:] + ", " + name + ", max(S.Company) AS CompanyName, "
             "max(S.BusinessClass) AS BusinessClass, count(*) AS Accounts,\n           " + sums + "\n"
             "    FROM (" + indented + ") S\n"
@@ -308,13 +363,22 @@ def build(scope, summary, side, pf):
     w("location = " + ("Billing..tbVelkTransactions" if parts_by_patient_group(scope, summary) else
                        "Billing..vwVelkSignedLines" if by_admission(scope, summary) else "Billing..vwVelkCompanyStatementLines"))
     w("query = " + query(scope, summary, side, pf))
-    if parts_by_patient_group(scope, summary):
+    if parts_by_name(scope, summary):
+        grouped = parts_by_patient_group(scope, summary)
         w("")
-        w("# The in-patients, then the out-patients: the viewer shows the first pages while the rest is read.")
+        w("# A run of names at a time (Patient_Data..tbNameRuns), in the order the statement prints them" + (
+          " (the" if grouped else ":"))
+        w("# in-patients, then the out-patients): each part's lines go on from the last part's. The runs that" if grouped else
+          "# each part's lines go on from the last part's. The runs that no surname falls in are left out (but")
+        w("# no surname falls in are left out (but the first, where the patients without one sort)." if grouped else
+          "# the first, where the patients without one sort).")
         w("[parts]")
         w("location = Billing..tbVelkMaster")
-        w("query = SELECT 'IN-PATIENTS' UNION SELECT 'OUT-PATIENTS' ORDER BY 1")
-        w("key = PatientGroup")
+        w("query = SELECT K.PartRun FROM " + runs(grouped, "                             "))
+        w("    WHERE K.Lo = '' OR EXISTS (SELECT 1 FROM Patient_Data..tbMaster PM WHERE K.Lo <= PM.LastName AND K.Hi > PM.LastName)")
+        w("    ORDER BY " + ("K.PatientGroup, " if grouped else "") + "K.Lo")
+        w("key = PartRun")
+        w("groups go on = yes")
     if parts_by_company(scope, summary):
         w("")
         w("# A company at a time, in the order the companies print: the statement orders the lines by company,")
@@ -381,6 +445,7 @@ def build(scope, summary, side, pf):
     elif not summary:
         w("[group header Type]")
         w("by = PatientGroup")
+        w("order = original")
         w("left, bold: {PatientGroup}")
         w("")
     w("[detail]")

@@ -64,6 +64,15 @@ Patient, right, bold: Grand total, {count:plural line/lines}: | Amount, bold: {s
 right: Page {@page} of {@pages}
 )";
 
+// How many parts of the companies numbered K.. the statements traced read.
+int partsOfKRead(const db::TraceRecorder& trace)
+{
+    int n = 0;
+    for (const QString& t : trace.texts())
+        n += t.contains(QLatin1String("AccountNum = 'K"));
+    return n;
+}
+
 class ReportParts : public ReportFixture {
 public:
     void SetUp() override
@@ -208,11 +217,8 @@ TEST_F(ReportParts, TheFirstPageShowsBeforeTheLastPartIsRead)
     auto r = open();
     db::TraceRecorder trace(embedded->trace());
     const auto doc = r->startDocument();
-    int partsRead = 0;
-    for (const QString& t : trace.texts())
-        partsRead += t.contains(QLatin1String("AccountNum = 'K"));
-    EXPECT_GE(partsRead, 1);
-    EXPECT_LT(partsRead, 12) << "the first page waited for every part";
+    EXPECT_GE(partsOfKRead(trace), 1);
+    EXPECT_LT(partsOfKRead(trace), 12) << "the first page waited for every part";
     ASSERT_FALSE(doc->complete);
     ASSERT_GE(doc->finishedPages(), 1);
     EXPECT_TRUE(doc->pageText(0).contains(QLatin1String("Page 1 of ?"))) << doc->pageText(0).toStdString();
@@ -318,6 +324,64 @@ TEST_F(ReportParts, APartMayGoOnWithTheLastPartsGroupWhereTheFileSaysSo)
         groupsGoOn = c.goesOn;
         expectPagesAsReadWhole(c.companies, QStringLiteral("Company, AccountNum"), c.readWhole);
     }
+}
+
+// A report without groups (a list of lines) has nothing that tells one part's lines from the last
+// part's: it may be read in parts only where the file says that the statement puts each part's
+// lines after the last part's. Then it prints as read whole, its running sum, page count and
+// grand total carried over the parts, and its first page shows before the last part is read.
+TEST_F(ReportParts, AReportWithoutGroupsIsReadInPartsOnlyWhereTheFileSaysTheyGoOn)
+{
+    for (int i = 0; i < 6; ++i)
+        company(QStringLiteral("K%1").arg(i), QStringLiteral("COMPANY %1").arg(QChar('F' - i)), 2, 6);
+    const QString text = QStringLiteral(R"([report]
+paper = 5x4in
+margins = 0.25in
+font = Arial 8
+[table Lines]
+location = Patient_Data..tbPartLines
+query = SELECT Company, AccountNum, IDNum, Patient, Amount FROM {table} WHERE {part} ORDER BY Company, Patient, IDNum, Amount
+[parts]
+location = Patient_Data..tbPartCompanies
+query = SELECT AccountNum FROM {table} ORDER BY Company
+key = AccountNum
+%1
+[columns]
+Patient = *           "Patient"
+Amount  = 0.8in right "Amount"
+Running = 0.8in right "Running"
+[page header]
+headings
+[detail]
+Patient: {Company} {Patient} | Amount: {Amount:#,##0.00} | Running: {running Amount:#,##0.00}
+[report footer]
+Patient, right, bold: Grand total, {count:plural line/lines}: | Amount, bold: {sum Amount:#,##0.00}
+[page footer]
+right: Page {@page} of {@pages}
+)");
+    try {
+        report::parseDefinition(text.arg(QString()), QStringLiteral("Lines.rpt"));
+        ADD_FAILURE() << "a report without groups read in parts that may not go on";
+    } catch (const report::Error& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("needs a first group"))) << e.description().toStdString();
+    }
+    auto open = [&] {
+        auto r = report::Report::open(write("Lines.rpt", text.arg(QStringLiteral("groups go on = yes"))));
+        r->relocateTables();
+        r->setConnection(embedded.get());
+        return r;
+    };
+    const QString expected = documentText(*open()->document());
+    auto r = open();
+    db::TraceRecorder trace(embedded->trace());
+    const auto doc = r->startDocument();
+    EXPECT_LT(partsOfKRead(trace), 6) << "the first page waited for every part";
+    while (r->layoutMore()) {
+    }
+    EXPECT_EQ(documentText(*doc), expected);
+    EXPECT_GT(doc->pageCount(), 2);
+    for (const QString& t : trace.texts())
+        EXPECT_FALSE(t.contains(QLatin1String("1 = 1"))) << "read whole";
 }
 
 TEST_F(ReportParts, APartThatFailsLeavesNothingHalfRead)
