@@ -124,6 +124,17 @@ std::vector<db::Value> ledgerValues(const Request& q, const QString& businessCla
     return v;
 }
 
+// The period agings' eight values: period, address, company, class, with the fees, with the
+// cut-off (the in-patients' request), with the address.
+std::vector<db::Value> agingValues(const Request& q)
+{
+    std::vector<db::Value> v;
+    for (const QString& t : {q.begin, q.end + QStringLiteral(" 23:59:59.99"), QStringLiteral("ADDR"), q.account, QString(), QStringLiteral("1"),
+                             q.patientType == QLatin1String("I") ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0")})
+        v.emplace_back(t);
+    return v;
+}
+
 TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
 {
     // A company whose name sorts before another's though its code sorts after, holding a share
@@ -215,6 +226,13 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
          [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("ADDR"))}; }},
         {QStringLiteral("AccountLedgerReport.rpt"), [](const Request& q) { return ledgerValues(q); }},
         {QStringLiteral("AccountLedgerReport_TransDate.rpt"), [](const Request& q) { return ledgerValues(q); }},
+        // The detail agings: an account's admissions, the personal accounts' a run of names at a
+        // time; with the doctors' fees, and the lines up to the ending date for the in-patients' request.
+        {QStringLiteral("Aging_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
+        {QStringLiteral("Aging_PF_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
+        {QStringLiteral("AgingWAdd_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
+        {QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), [&](const Request& q) { return agingValues(q); }},
+        {QStringLiteral("../VEQ/Aging.rpt"), [&](const Request& q) { return agingValues(q); }},
         // A business class's aging: the class of the company holding a share, in- or all patients.
         {QStringLiteral("../program/agingspecification.rpt"),
          [&](const Request& q) {
@@ -569,6 +587,93 @@ TEST_F(ReportFilesByPart, TheLedgersReadTheirPersonalAccountsARunOfNumbersAtATim
             c.execute(QStringLiteral("Update Billing..tbVelkMaster Set AccountNum = %1 Where IDNum = '%2'").arg(db::quoted(a.account), a.idnum));
             c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'").arg(db::quoted(a.lastName), a.hospNum));
         }
+    }
+}
+
+// The detail agings print the personal accounts by patient, and read them a run of last names at
+// a time (those beginning with one letter, those before "A"), so that the first page does not
+// wait for every patient of the year. Read so, they print what they print read whole: names in
+// either case, a name that is a run's first letter alone, names before "A". Where runs cannot
+// hold every patient, the file is read whole: a patient without a last name or with one after
+// "Z", an admission whose patient is missing, a company whose code is a run's.
+TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
+{
+    auto& c = db.connection();
+    const db::Recordset found = c.open(QStringLiteral(
+        "Select top 6 min(V.IDNum), V.HospNum From Billing..tbVelkMaster V "
+        "Where V.DcrDate Is Not Null And Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum) "
+        "And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) "
+        "And (Select sum(L.SignedAmount) From Billing..vwVelkSignedLines L Where L.IDNum = V.IDNum) <> 0 "
+        "Group By V.HospNum Order By V.HospNum"));
+    ASSERT_EQ(found.rows().size(), 6u) << "six patients with discharged personal admissions that owe";
+    struct Patient {
+        QString idnum, hospNum, lastName;
+    };
+    std::vector<Patient> patients;
+    for (const auto& row : found.rows()) {
+        const QString hospNum = row[1].text().trimmed();
+        patients.push_back({row[0].text().trimmed(), hospNum,
+                            db.scalar(QStringLiteral("Select LastName From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text()});
+    }
+    struct Case {
+        const char* what;
+        std::array<const char*, 6> names; // statement text
+        bool readWhole;
+        const char* company = nullptr;    // a company added for the case, by its code
+        bool lostPatient = false;         // the first admission's patient number is no patient's
+    };
+    const Case cases[] = {
+        {"names in either case, a run's letter alone, names before A",
+         {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, false},
+        {"a patient without a last name", {"'bbb'", "NULL", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true},
+        {"a last name after Z", {"'bbb'", "N'\u00D1OL'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true},
+        {"an admission whose patient is missing", {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true, nullptr, true},
+        {"a company whose code is a run's", {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true, "b"},
+    };
+    QTemporaryDir before;
+    for (const QString& file : {QStringLiteral("Aging_Ver2.rpt"), QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), QStringLiteral("../VEQ/Aging.rpt")}) {
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile whole(before.filePath(QFileInfo(file).fileName()));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+        whole.close();
+        for (const Case& k : cases) {
+            SCOPED_TRACE((file + QLatin1Char(' ') + QLatin1String(k.what)).toStdString());
+            for (size_t i = 0; i < patients.size(); ++i)
+                c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'")
+                              .arg(QString::fromUtf8(k.names[i]), patients[i].hospNum));
+            if (k.company)
+                c.execute(QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('%1', 'A RUN''S CODE', 'CORP')")
+                              .arg(QLatin1String(k.company)));
+            if (k.lostPatient)
+                c.execute(QStringLiteral("Update Billing..tbVelkMaster Set HospNum = 'NOSUCH' Where IDNum = '%1'").arg(patients[0].idnum));
+            const Request q{QString(), QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")};
+            auto open = [&](const QString& path) {
+                auto r = report::Report::open(path);
+                r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+                r->relocateTables();
+                r->setParameters(agingValues(q));
+                r->setConnection(&c);
+                return r;
+            };
+            auto single = open(whole.fileName());
+            const QString expected = laidOut(*single, false);
+            // Each renamed patient's admission is printed once.
+            for (size_t i = 0; i < patients.size(); ++i)
+                EXPECT_EQ(expected.count(QLatin1Char('[') + patients[i].idnum + QLatin1Char(']')), 1) << patients[i].idnum.toStdString();
+            db.trace().clear();
+            EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/") + file), true), expected);
+            const std::vector<QString> texts = db.trace().texts();
+            EXPECT_EQ(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); }),
+                      k.readWhole);
+            if (k.lostPatient)
+                c.execute(QStringLiteral("Update Billing..tbVelkMaster Set HospNum = '%1' Where IDNum = '%2'").arg(patients[0].hospNum, patients[0].idnum));
+            if (k.company)
+                c.execute(QStringLiteral("Delete From Build_File..tbCoCompany Where AccountNum = '%1'").arg(QLatin1String(k.company)));
+        }
+        for (const Patient& p : patients)
+            c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'").arg(db::quoted(p.lastName), p.hospNum));
     }
 }
 
