@@ -233,6 +233,9 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
         {QStringLiteral("AgingWAdd_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
         {QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), [&](const Request& q) { return agingValues(q); }},
         {QStringLiteral("../VEQ/Aging.rpt"), [&](const Request& q) { return agingValues(q); }},
+        // The companies' aging as of the ending date, a company at a time in the order of the names.
+        {QStringLiteral("AgingDetailedVer2.rpt"),
+         [&](const Request& q) { return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account), text(QStringLiteral("ADDR"))}; }},
         // A business class's aging: the class of the company holding a share, in- or all patients.
         {QStringLiteral("../program/agingspecification.rpt"),
          [&](const Request& q) {
