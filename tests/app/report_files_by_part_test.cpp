@@ -597,8 +597,8 @@ TEST_F(ReportFilesByPart, TheLedgersReadTheirPersonalAccountsARunOfNumbersAtATim
 // a time (those beginning with one letter, those before "A"), so that the first page does not
 // wait for every patient of the year. Read so, they print what they print read whole: names in
 // either case, a name that is a run's first letter alone, names before "A". Where runs cannot
-// hold every patient, the file is read whole: a patient without a last name or with one after
-// "Z", an admission whose patient is missing, a company whose code is a run's.
+// hold every patient, the file is read whole: a patient without a last name, an admission whose
+// patient is missing, a company whose code is a run's. A name after "Z" is in the last run.
 TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
 {
     auto& c = db.connection();
@@ -629,7 +629,7 @@ TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
         {"names in either case, a run's letter alone, names before A",
          {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, false},
         {"a patient without a last name", {"'bbb'", "NULL", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true},
-        {"a last name after Z", {"'bbb'", "N'\u00D1OL'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true},
+        {"a last name after Z, in the last run", {"'bbb'", "N'\u00D1OL'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, false},
         {"an admission whose patient is missing", {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true, nullptr, true},
         {"a company whose code is a run's", {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true, "b"},
     };
