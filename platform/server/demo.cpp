@@ -177,7 +177,13 @@ public:
         doctors();
         lineCodes();
         fillSuiteDemo(m_server, m_options.seed);
-        patients();
+        {
+            // The patients' rows are most of the demo; their tables' indexes are made once after them.
+            DemoDeferredIndexes indexes(m_server, {"Patient_Data..tbMaster", "Patient_Data..tbPatient", "Patient_Data..tbOutPatient",
+                                                   "Billing..tbVelkMaster", "Billing..tbVelkTransactions"});
+            patients();
+            indexes.rebuild();
+        }
         counters();
         guarantorsOfAccounts();
         patientListRows();
@@ -1024,6 +1030,40 @@ void fillDemo(Server& server, const DemoOptions& options)
         ~PageCache() { sqlite3_exec(db, QByteArray("PRAGMA cache_size = " + QByteArray::number(before)).constData(), nullptr, nullptr, nullptr); }
     } cache(server.handle());
     const bool own = !server.inTransaction();
+    // The file has its schema and nothing else yet: under a rollback journal the fill's pages go
+    // to the file once, at the commit, and the journal keeps only the few pages the file had;
+    // the log would take every page and its checkpoint copy each again. Either way the fill is
+    // in the file whole or not at all. The file goes back to its log after the fill.
+    struct Journal {
+        sqlite3* db;
+        bool changed = false;
+        static QByteArray mode(sqlite3* db, const char* sql)
+        {
+            sqlite3_stmt* st = nullptr;
+            QByteArray out;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+                out = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).toLower();
+            sqlite3_finalize(st);
+            return out;
+        }
+        Journal(sqlite3* h, bool own) : db(h)
+        {
+            // Another connection to the file keeps it in its log.
+            if (own && mode(db, "PRAGMA journal_mode") == "wal")
+                changed = mode(db, "PRAGMA journal_mode = DELETE") == "delete";
+        }
+        void restore()
+        {
+            if (changed && mode(db, "PRAGMA journal_mode = WAL") != "wal")
+                throw db::Error(QStringLiteral("The demo's file cannot go back to its log: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+            changed = false;
+        }
+        ~Journal()
+        {
+            if (changed)
+                mode(db, "PRAGMA journal_mode = WAL");
+        }
+    } journal(server.handle(), own);
     if (own)
         server.begin();
     try {
@@ -1035,6 +1075,7 @@ void fillDemo(Server& server, const DemoOptions& options)
             server.rollback();
         throw;
     }
+    journal.restore();
 }
 
 } // namespace server

@@ -63,13 +63,15 @@ private:
             const QString spouse = orName(2, p[7].text() == QLatin1String("2"), name());
             const QString father = orName(3, true, m_dice.pick(m_firstNames) + QLatin1Char(' ') + p[8].text());
             const QString mother = orName(4, true, name());
+            // Read once: the value makes a new text at each reading, and the employers are many.
+            const QString named = p[5].text();
             const std::pair<QString, QString>* company = nullptr;
             for (const auto& e : m_employers)
-                if (e.first == p[5].text())
+                if (e.first == named)
                     company = &e;
-            if (!company && p[5].text().isEmpty() && !m_employers.empty() && m_dice.percent(60))
+            if (!company && named.isEmpty() && !m_employers.empty() && m_dice.percent(60))
                 company = &m_dice.pick(m_employers);
-            const QString employer = company ? company->first : p[5].text();
+            const QString employer = company ? company->first : named;
             const QString contact = orName(6, true, name());
             auto text = [](const QString& t) { return t.isEmpty() ? db::Value::null() : db::Value(t); };
             auto addressOf = [&](const QString& who) { return who.isEmpty() ? db::Value::null() : db::Value(home); };

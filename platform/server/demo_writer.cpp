@@ -1,7 +1,9 @@
 #include "platform/server/demo_writer.h"
 #include "platform/db/error.h"
 #include "platform/server/registry.h"
+#include "platform/server/dialect.h"
 #include "platform/server/server.h"
+#include <sqlite3.h>
 
 namespace server {
 
@@ -47,6 +49,72 @@ void DemoTable::insert(std::vector<db::Value> values)
                             .arg(d->columns)
                             .arg(d->table));
     d->ctx.exec(d->sql, values);
+}
+
+namespace {
+
+void execOrThrow(sqlite3* db, const QByteArray& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw db::Error(QStringLiteral("demo: %1").arg(text));
+    }
+}
+
+} // namespace
+
+DemoDeferredIndexes::DemoDeferredIndexes(Server& server, std::initializer_list<const char*> tables) : m_server(server)
+{
+    sqlite3* db = server.handle();
+    sqlite3_stmt* st = nullptr;
+    // The schema table's order is the order the indexes were made in; a table's definition's own
+    // keys (sqlite_autoindex_*) have no text and stay.
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                           "AND tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
+                           -1, &st, nullptr)
+        != SQLITE_OK)
+        throw db::Error(QStringLiteral("demo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    std::vector<std::pair<QByteArray, QByteArray>> found; // name, definition
+    for (const char* table : tables) {
+        const QString written = QString::fromLatin1(table);
+        const qsizetype dots = written.indexOf(QLatin1String(".."));
+        const QByteArray stored = dialect::internalName(dialect::canonicalDatabase(written.left(dots)), written.mid(dots + 2)).toUtf8();
+        sqlite3_bind_text(st, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    try {
+        for (const auto& [name, sql] : found) {
+            execOrThrow(db, "DROP INDEX \"" + name + '"');
+            m_definitions.push_back(sql);
+        }
+    } catch (...) {
+        rebuild();
+        throw;
+    }
+}
+
+DemoDeferredIndexes::~DemoDeferredIndexes()
+{
+    try {
+        rebuild();
+    } catch (...) {
+        // The transaction that failed is rolled back by its owner.
+    }
+}
+
+void DemoDeferredIndexes::rebuild()
+{
+    std::vector<QByteArray> definitions;
+    std::swap(definitions, m_definitions);
+    for (const QByteArray& sql : definitions)
+        execOrThrow(m_server.handle(), sql);
 }
 
 } // namespace server

@@ -2,6 +2,7 @@
 #include "platform/db/value.h"
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -62,6 +63,30 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Rows loaded in bulk into a table of many indexes would each go into every index at a place of
+// its own, which is most of what a large demo costs. While one of these lives, the indexes that
+// CREATE INDEX made on the named tables (written as the statements write them, "Billing..tbX")
+// are set aside; rebuild() creates them again from the texts the file keeps of them, in the
+// order they were made, each from its table's rows sorted once. The file's indexes are then the
+// ones it had, over the same rows; the keys a table's own definition declares stay in place
+// throughout, and so do its constraints. A part that reads the tables before rebuild() would
+// read them without their indexes: rebuild() comes before any read.
+class DemoDeferredIndexes {
+public:
+    DemoDeferredIndexes(Server& server, std::initializer_list<const char*> tables);
+    // Rebuilds them when rebuild() was not reached (a part that failed), so that a caller
+    // whose transaction goes on keeps its indexes.
+    ~DemoDeferredIndexes();
+    DemoDeferredIndexes(const DemoDeferredIndexes&) = delete;
+    DemoDeferredIndexes& operator=(const DemoDeferredIndexes&) = delete;
+
+    void rebuild();
+
+private:
+    Server& m_server;
+    std::vector<QByteArray> m_definitions; // CREATE INDEX texts, oldest first
 };
 
 } // namespace server

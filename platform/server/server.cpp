@@ -763,22 +763,39 @@ struct Server::Impl : dialect::Schema {
 
     // The shapes of the texts running now, one for each level of nesting (a procedure's own
     // statements run inside their caller's), kept for the next text at that level to read its
-    // shape into the same buffers.
-    std::deque<dialect::Shape> shapes;
+    // shape into the same buffers. The text it was read from is kept with it: a loop sends one
+    // text over and over (a procedure's statement for each row, a generator's insert), and the
+    // same text has the same shape without reading it again.
+    struct KeptShape {
+        dialect::Shape shape;
+        QString text; // null when the shape belongs to no text
+        bool shaped = false;
+    };
+    std::deque<KeptShape> shapes;
     size_t shapesInUse = 0;
     static constexpr qsizetype kLargestKeptShape = 65536; // the buffers of a longer text are let go
     struct ShapeSlot {
         Impl& d;
-        dialect::Shape& shape;
+        KeptShape& kept;
         bool dropAfterUse = false;
-        explicit ShapeSlot(Impl& impl) : d(impl), shape(impl.shapes.size() == impl.shapesInUse ? impl.shapes.emplace_back() : impl.shapes[impl.shapesInUse])
+        explicit ShapeSlot(Impl& impl) : d(impl), kept(impl.shapes.size() == impl.shapesInUse ? impl.shapes.emplace_back() : impl.shapes[impl.shapesInUse])
         {
             ++d.shapesInUse;
+        }
+        // The shape of `text`, or null where it has none.
+        const dialect::Shape* shapeOf(const QString& text)
+        {
+            if (kept.text.isNull() || kept.text != text) {
+                kept.text = QString(); // a reading that throws half-way leaves no shape behind
+                kept.shaped = dialect::shapeOf(text, kept.shape);
+                kept.text = text.isNull() ? QString(QLatin1String("")) : text;
+            }
+            return kept.shaped ? &kept.shape : nullptr;
         }
         ~ShapeSlot()
         {
             if (dropAfterUse)
-                shape = dialect::Shape();
+                kept = KeptShape();
             --d.shapesInUse;
         }
     };
@@ -805,7 +822,7 @@ struct Server::Impl : dialect::Schema {
         };
         // A text of a shape seen before runs its translation with its own quoted texts.
         ShapeSlot slot(*this);
-        const dialect::Shape* shape = dialect::shapeOf(text, slot.shape) ? &slot.shape : nullptr;
+        const dialect::Shape* shape = slot.shapeOf(text);
         if (text.size() > kLargestKeptShape)
             slot.dropAfterUse = true;
         const std::vector<QString> noLiterals;

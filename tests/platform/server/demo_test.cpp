@@ -3,7 +3,9 @@
 #include "platform/server/demo.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <sodium.h>
+#include <sqlite3.h>
 
 using testsupport::DemoDatabase;
 
@@ -33,6 +35,11 @@ QStringList dump(server::Server& s)
         }
     }
     return out;
+}
+
+int rowCount(server::Server& s, const char* table)
+{
+    return s.execute(QStringLiteral("Select count(*) From %1").arg(QLatin1String(table))).front().field(0).toInt();
 }
 
 QStringList demoRows(const server::DemoOptions& options)
@@ -76,6 +83,50 @@ TEST(Demo, FailedFillLeavesNothingBehind)
     EXPECT_EQ(db.count("Patient_Data..tbMaster"), before);
     EXPECT_EQ(db.count("Patient_Data..tbHospitalInfo"), 1);
     EXPECT_FALSE(db.server().inTransaction());
+}
+
+// The fill sets the large tables' indexes aside and makes them again after the rows, and writes
+// under a rollback journal: the file it leaves has the indexes a new file has, in the order they
+// were made (the order the query planner meets them in), and is back in its log.
+TEST(Demo, AFilledFileHasItsIndexesAndItsLogAsBefore)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.sqlite"));
+    auto indexes = [](server::Server& s) {
+        QStringList out;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s.handle(), "SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' ORDER BY tbl_name, rowid",
+                           -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QStringLiteral("%1|%2|%3").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                                  QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                                                  QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+        sqlite3_finalize(st);
+        return out;
+    };
+    auto pragma = [](server::Server& s, const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(s.handle(), sql, -1, &st, nullptr);
+        const std::string value = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        return value;
+    };
+    QStringList before;
+    {
+        auto s = server::Server::open(path);
+        before = indexes(*s);
+        ASSERT_TRUE(before.filter(QStringLiteral("Billing__tbVelkTransactions|")).size() > 5);
+        server::DemoOptions options;
+        options.patients = 30;
+        server::fillDemo(*s, options);
+        EXPECT_EQ(indexes(*s), before);
+        EXPECT_EQ(pragma(*s, "PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(pragma(*s, "PRAGMA integrity_check"), "ok");
+        EXPECT_GT(rowCount(*s, "Billing..tbVelkTransactions"), 100);
+    }
+    auto reopened = server::Server::open(path);
+    EXPECT_EQ(pragma(*reopened, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(indexes(*reopened), before);
 }
 
 class DemoContent : public testsupport::DbTest {};

@@ -422,6 +422,22 @@ TEST_F(EngineTest, QuotedTextsAreBoundPerText)
     EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'p', 'q', 3")), show(Rows{{str("p"), str("q"), Value(3)}}));
 }
 
+// A text sent again at once (a loop's statement) keeps the shape it was read into; another text,
+// even one of the same length, is read anew, and a text that could not be read leaves no shape.
+TEST_F(EngineTest, TheSameTextAgainRunsWithItsOwnQuotedTexts)
+{
+    const QString a = QStringLiteral("Select 'A' as x");
+    auto first = [&](const QString& text) { return srv->execute(text).front().rows().at(0).at(0).text(); };
+    EXPECT_EQ(first(a), "A");
+    EXPECT_EQ(first(a), "A");
+    EXPECT_EQ(first(QStringLiteral("Select 'B' as x")), "B");
+    EXPECT_EQ(first(a), "A");
+    const QString open = QStringLiteral("Select 'A as x");
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(srv->execute(open), db::Error);
+    EXPECT_EQ(first(a), "A");
+}
+
 // A text of a shape seen before runs with the quoted texts its shape read, so the shape must
 // read them exactly as the tokenizer does: doubled quotes, empty texts (null, as the tokenizer
 // leaves them), quotes in names and comments, a text left open.
