@@ -60,12 +60,12 @@ int main(int argc, char** argv)
             rest.push_back(argv[i]);
     }
     // The users' password hashes are slow on purpose and made once per process (about half a
-    // second, which the tool pays on top): a first fill without patients makes them, so that
+    // second, which the tool pays on top): a first fill of one patient makes them, so that
     // the three runs are alike.
     {
         QTemporaryDir dir;
         auto server = server::Server::open(dir.filePath(QStringLiteral("warm.sqlite")));
-        server::fillDemo(*server, server::DemoOptions{1, 0, QStringLiteral("DEMO")});
+        server::fillDemo(*server, server::DemoOptions{1, 1, QStringLiteral("DEMO")});
     }
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
