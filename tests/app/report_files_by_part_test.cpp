@@ -1039,6 +1039,59 @@ TEST_F(ReportFilesByPart, TheDailyChargesReadAMonthAtATimePrintEachLineOfThePeri
     }
 }
 
+// The summaries and details read a company at a time carry the business class over its companies'
+// parts; two companies of one name in one class are two parts, so the statement keeps them apart
+// by their codes after the name. Read by part they print what they print read whole; a statement
+// that mixed the two companies' accounts by patient would print them apart only by part.
+TEST_F(ReportFilesByPart, TwoCompaniesOfOneNameInOneClassPrintAsReadWhole)
+{
+    const db::Recordset busiest = db.connection().open(QStringLiteral(
+        "Select top 2 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Group By V.AccountNum Order By count(*) desc, V.AccountNum"));
+    ASSERT_EQ(busiest.rows().size(), 2u);
+    const QString first = busiest.rows()[0][0].text().trimmed(), second = busiest.rows()[1][0].text().trimmed();
+    // The second takes the first's name and class.
+    db.connection().execute(QStringLiteral("Update Build_File..tbCoCompany Set Company = (Select Company From Build_File..tbCoCompany "
+                                           "Where AccountNum = '%1'), Class = (Select Class From Build_File..tbCoCompany Where AccountNum = '%1') "
+                                           "Where AccountNum = '%2'")
+                                .arg(first, second));
+    const auto text = [](const char* t) { return db::Value(QLatin1String(t)); };
+    const std::pair<const char*, std::vector<db::Value>> files[] = {
+        {"AccountsReceivable.rpt", {text("01/01/2000"), text("12/31/2030"), text("ADDR"), text(""), text(""), db::Value(std::int16_t(1))}},
+        {"AccountsReceivable_WithPF.rpt", {text("01/01/2000"), text("12/31/2030"), text("ADDR"), text(""), text(""), db::Value(std::int16_t(1))}},
+        {"AccountsReceivableDetail.rpt", {text("01/01/2000"), text("12/31/2030"), text(""), text("ADDR"), db::Value(std::int16_t(3))}},
+        {"AccountsReceivableDetail_WithPF.rpt", {text("01/01/2000"), text("12/31/2030"), text(""), text("ADDR"), db::Value(std::int16_t(3))}},
+        {"AccountReceivableReportDetail.rpt", {text("01/01/2000"), text("12/31/2030"), text("KORVANE"), text("ADDR"), text("")}},
+        {"UnTransmittedAccountsDetailed.rpt",
+         {text("01/01/2000"), text("12/31/2030"), text(""), text("KORVANE"), text("ADDR"), text("A SIGNATORY"), text("A CLERK")}},
+    };
+    QTemporaryDir before;
+    for (const auto& [file, values] : files) {
+        SCOPED_TRACE(file);
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString fileText = QString::fromUtf8(in.readAll());
+        ASSERT_TRUE(fileText.contains(QLatin1String("groups go on = yes")));
+        QFile whole(before.filePath(QLatin1String(file)));
+        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+        whole.write(withoutParts(fileText).toUtf8());
+        whole.close();
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+            r->relocateTables();
+            r->setParameters(values);
+            r->setConnection(&db.connection());
+            return r;
+        };
+        auto parted = open(in.fileName());
+        const QString byPart = laidOut(*parted, true);
+        auto single = open(whole.fileName());
+        EXPECT_EQ(byPart, laidOut(*single, false));
+        EXPECT_GT(single->detailGrid().rows.size(), 0u);
+    }
+}
+
 // The unpaid bills of a company by period read the in-patients a month of discharges at a time,
 // then the out-patients. Accounts discharged on the edges (the period's first and last seconds, a
 // month's last second and the next month's first, the seconds just outside the period) each print
