@@ -43,6 +43,43 @@ QString laidOut(report::Report& r, bool byPart)
     return testsupport::documentText(*doc);
 }
 
+// A file laid out read by part, and the same file with its parts taken out (written into dir)
+// laid out read whole, on the values given (cut to the file's parameters).
+struct ByPartAndWhole {
+    QString byPart, whole;
+    size_t wholeRows = 0;
+};
+ByPartAndWhole layOutByPartAndWhole(db::Connection& c, const QString& path, std::vector<db::Value> values, const QTemporaryDir& dir)
+{
+    ByPartAndWhole out;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return out;
+    }
+    const QString fileText = QString::fromUtf8(in.readAll());
+    EXPECT_TRUE(fileText.contains(QLatin1String("[parts]"))) << path.toStdString();
+    QFile whole(dir.filePath(QFileInfo(path).fileName()));
+    EXPECT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(withoutParts(fileText).toUtf8());
+    whole.close();
+    auto open = [&](const QString& file) {
+        auto r = report::Report::open(file);
+        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+        r->relocateTables();
+        values.resize(r->definition().params.size());
+        r->setParameters(values);
+        r->setConnection(&c);
+        return r;
+    };
+    auto parted = open(path);
+    out.byPart = laidOut(*parted, true);
+    auto single = open(whole.fileName());
+    out.whole = laidOut(*single, false);
+    out.wholeRows = single->detailGrid().rows.size();
+    return out;
+}
+
 // The values each file takes for a request: an account ("" every one), a patient type, a period.
 struct Request {
     QString account, patientType, begin, end;
@@ -254,30 +291,12 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
                                 {personalAccount, QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")}};
     QTemporaryDir before;
     for (const auto& [file, valuesOf] : files) {
-        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
-        const QString fileText = QString::fromUtf8(in.readAll());
-        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]"))) << file.toStdString();
-        QFile whole(before.filePath(QFileInfo(file).fileName()));
-        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-        whole.write(withoutParts(fileText).toUtf8());
-        whole.close();
         for (const Request& q : requests) {
             SCOPED_TRACE((file + QStringLiteral(" account '%1' type %2 %3-%4").arg(q.account, q.patientType, q.begin, q.end)).toStdString());
-            auto open = [&](const QString& path) {
-                auto r = report::Report::open(path);
-                r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-                r->relocateTables();
-                r->setParameters(valuesOf(q));
-                r->setConnection(&db.connection());
-                return r;
-            };
-            auto parted = open(sourceReportFiles() + QStringLiteral("/common/") + file);
-            const QString byPart = laidOut(*parted, true);
-            auto single = open(whole.fileName());
-            EXPECT_EQ(byPart, laidOut(*single, false));
+            const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QStringLiteral("/common/") + file, valuesOf(q), before);
+            EXPECT_EQ(read.byPart, read.whole);
             if (q.account != personalAccount)
-                EXPECT_GT(single->detailGrid().rows.size(), 0u);
+                EXPECT_GT(read.wholeRows, 0u);
         }
     }
 }
@@ -1014,28 +1033,10 @@ TEST_F(ReportFilesByPart, TheDailyChargesReadAMonthAtATimePrintEachLineOfThePeri
     QTemporaryDir before;
     for (const auto& [file, values] : files) {
         SCOPED_TRACE(file);
-        QFile in(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QString fileText = QString::fromUtf8(in.readAll());
-        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]")));
-        QFile whole(before.filePath(QLatin1String(file)));
-        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-        whole.write(withoutParts(fileText).toUtf8());
-        whole.close();
-        auto open = [&](const QString& path) {
-            auto r = report::Report::open(path);
-            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-            r->relocateTables();
-            r->setParameters(values);
-            r->setConnection(&db.connection());
-            return r;
-        };
-        auto parted = open(in.fileName());
-        const QString byPart = laidOut(*parted, true);
-        auto single = open(whole.fileName());
-        EXPECT_EQ(byPart, laidOut(*single, false));
+        const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file), values, before);
+        EXPECT_EQ(read.byPart, read.whole);
         for (const Edge& e : edges)
-            EXPECT_EQ(byPart.count(QLatin1String(e.slip)), e.inside ? 1 : 0) << e.slip << " posted " << e.at;
+            EXPECT_EQ(read.byPart.count(QLatin1String(e.slip)), e.inside ? 1 : 0) << e.slip << " posted " << e.at;
     }
 }
 
@@ -1068,27 +1069,9 @@ TEST_F(ReportFilesByPart, TwoCompaniesOfOneNameInOneClassPrintAsReadWhole)
     QTemporaryDir before;
     for (const auto& [file, values] : files) {
         SCOPED_TRACE(file);
-        QFile in(sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QString fileText = QString::fromUtf8(in.readAll());
-        ASSERT_TRUE(fileText.contains(QLatin1String("groups go on = yes")));
-        QFile whole(before.filePath(QLatin1String(file)));
-        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-        whole.write(withoutParts(fileText).toUtf8());
-        whole.close();
-        auto open = [&](const QString& path) {
-            auto r = report::Report::open(path);
-            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-            r->relocateTables();
-            r->setParameters(values);
-            r->setConnection(&db.connection());
-            return r;
-        };
-        auto parted = open(in.fileName());
-        const QString byPart = laidOut(*parted, true);
-        auto single = open(whole.fileName());
-        EXPECT_EQ(byPart, laidOut(*single, false));
-        EXPECT_GT(single->detailGrid().rows.size(), 0u);
+        const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file), values, before);
+        EXPECT_EQ(read.byPart, read.whole);
+        EXPECT_GT(read.wholeRows, 0u);
     }
 }
 
@@ -1138,30 +1121,10 @@ TEST_F(ReportFilesByPart, TheUnpaidBillsByPeriodReadAMonthAtATimePrintEachDischa
     QTemporaryDir before;
     for (const QString& file : {QStringLiteral("common/UnpaidBills_byPeriod.rpt"), QStringLiteral("VEQ/UnpaidBills_byPeriod_VEQ.rpt")}) {
         SCOPED_TRACE(file.toStdString());
-        QFile in(sourceReportFiles() + QLatin1Char('/') + file);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        const QString fileText = QString::fromUtf8(in.readAll());
-        ASSERT_TRUE(fileText.contains(QLatin1String("[parts]")));
-        QFile whole(before.filePath(QFileInfo(file).fileName()));
-        ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-        whole.write(withoutParts(fileText).toUtf8());
-        whole.close();
-        auto open = [&](const QString& path) {
-            auto r = report::Report::open(path);
-            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-            r->relocateTables();
-            std::vector<db::Value> v = values;
-            v.resize(r->definition().params.size());
-            r->setParameters(v);
-            r->setConnection(&db.connection());
-            return r;
-        };
-        auto parted = open(in.fileName());
-        const QString byPart = laidOut(*parted, true);
-        auto single = open(whole.fileName());
-        EXPECT_EQ(byPart, laidOut(*single, false));
+        const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QLatin1Char('/') + file, values, before);
+        EXPECT_EQ(read.byPart, read.whole);
         for (size_t i = 0; i < std::size(edges); ++i)
-            EXPECT_EQ(byPart.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(moved[i]))), edges[i].inside ? 1 : 0)
+            EXPECT_EQ(read.byPart.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(moved[i]))), edges[i].inside ? 1 : 0)
                 << moved[i].toStdString() << " discharged " << edges[i].at;
     }
 }
