@@ -73,7 +73,7 @@ DemoDeferredIndexes::DemoDeferredIndexes(Server& server, std::initializer_list<c
     // keys (sqlite_autoindex_*) have no text and stay.
     if (sqlite3_prepare_v2(db,
                            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                           "AND tbl_name = ?1 COLLATE NOCASE ORDER BY rowid",
+                           "AND lower(tbl_name) = lower(?) ORDER BY rowid",
                            -1, &st, nullptr)
         != SQLITE_OK)
         throw db::Error(QStringLiteral("demo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
