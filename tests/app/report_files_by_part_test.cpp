@@ -372,6 +372,85 @@ TEST_F(ReportFilesByPart, TheLedgersReadByCompanyKeepTheStatementsOrderWhateverT
     }
 }
 
+// The doctors' fees receivable prints the accounts in the statement's order: by name as written,
+// capitals before small letters (the name is a sum of the lines'), then code, the personal
+// accounts where their name sorts. Read a company at a time, the companies must come in that
+// order; a company named as the personal accounts, its code among theirs, makes it read whole.
+// Either way it prints what the file printed with its lines read in one statement.
+TEST_F(ReportFilesByPart, TheFeesReceivableReadByCompanySortsTheNamesAsTheStatementDoes)
+{
+    auto& c = db.connection();
+    // The companies with doctors' lines, the most first; a doctor with lines on one of them.
+    const QString feesOf = QStringLiteral("Select top %1 T.AccountNum From Billing..tbVelkTransactions T Join Build_File..tbCoCompany C "
+                                          "On C.AccountNum = T.AccountNum Where T.DrCr = 'P' Group By T.AccountNum "
+                                          "Order By count(*) desc, T.AccountNum");
+    const QString first = db.scalar(feesOf.arg(1)).text().trimmed();
+    const QString second = db.scalar(feesOf.arg(2) + QStringLiteral(" desc")).text().trimmed();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(first, second);
+    const QString firstName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(first)).text();
+    const QString secondName = db.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = '%1'").arg(second)).text();
+    const QString doctor = db.scalar(QStringLiteral("Select min(ItemID) From Billing..tbVelkTransactions Where DrCr = 'P' And AccountNum = '%1'")
+                                         .arg(first)).text().trimmed();
+    // A personal account with a doctor's fee still owed, whose lines move to a company named as
+    // the personal accounts, its code sorting before theirs.
+    const QString personal = db.scalar(QStringLiteral(
+        "Select min(T.AccountNum) From Billing..tbVelkTransactions T Where T.DrCr = 'P' And T.AccountNum Not In "
+        "(Select AccountNum From Build_File..tbCoCompany) And (Select sum(S.SignedAmount) From Billing..vwVelkSignedLines S Join "
+        "Billing..tbVelkTransactions X On X.LineID = S.LineID Where X.IDNum = T.IDNum And X.ItemID = T.ItemID And X.DrCr = 'P') > 0"))
+                                 .text().trimmed();
+    ASSERT_FALSE(personal.isEmpty());
+    ASSERT_FALSE(doctor.isEmpty());
+    struct Case {
+        const char* what;
+        QStringList change, undo;
+        QString account, doctor;
+    };
+    const Case cases[] = {
+        {"the company with the most fees named in small letters, which sort after the capitals",
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = 'aaa first' Where AccountNum = '%1'").arg(first)},
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(firstName), first)}},
+        {"two accounts under one name",
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(firstName), second)},
+         {QStringLiteral("Update Build_File..tbCoCompany Set Company = %1 Where AccountNum = '%2'").arg(db::quoted(secondName), second)}},
+        {"a company named as the personal accounts, its code sorting before theirs",
+         {QStringLiteral("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class) Values ('0', 'PERSONAL', 'CORP')"),
+          QStringLiteral("Update Billing..tbVelkTransactions Set AccountNum = '0' Where AccountNum = '%1'").arg(personal)},
+         {QStringLiteral("Update Billing..tbVelkTransactions Set AccountNum = '%1' Where AccountNum = '0'").arg(personal),
+          QStringLiteral("Delete From Build_File..tbCoCompany Where AccountNum = '0'")}},
+        {"one company", {}, {}, first},
+        {"one patient's own account", {}, {}, personal},
+        {"one doctor", {}, {}, {}, doctor},
+    };
+    QFile in(sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QTemporaryDir before;
+    QFile whole(before.filePath(QStringLiteral("PFARReport.rpt")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+    whole.close();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QString& sql : k.change)
+            c.execute(sql);
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->relocateTables();
+            r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(QStringLiteral("12/31/2030")), db::Value(k.doctor),
+                              db::Value(k.account), db::Value(QStringLiteral("KORVANE MEDICAL CENTER")),
+                              db::Value(QStringLiteral("12 Rizal Street"))});
+            r->setConnection(&c);
+            return r;
+        };
+        auto single = open(whole.fileName());
+        const QString expected = laidOut(*single, false);
+        EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt")), true), expected);
+        EXPECT_GT(single->detailGrid().rows.size(), 0u);
+        for (const QString& sql : k.undo)
+            c.execute(sql);
+    }
+}
+
 // PXF's detailed aging of a business class reads a company at a time, the class's group going on
 // from part to part, so the list must give the companies in the order the statement prints them:
 // by name (a company without one prints as PERSONAL, where that sorts), not by code. Companies
