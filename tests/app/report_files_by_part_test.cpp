@@ -1077,6 +1077,55 @@ TEST_F(ReportFilesByPart, OverallPersonalStatementAtTheEndListsWhatEachPatientsA
 // when the period starts and ends inside a month, as the file prints them read whole; a part's
 // bound taken from the month alone, or a month left out of the list, would print the lines just
 // outside the period or leave out the month's first or last ones.
+// The daily charges' summary reads the admissions whose numbers are alike in their first two
+// characters together, each run found by stepping through the admission index: numbers of one
+// character, with a blank second, apart only by case, or with a character past the step's last
+// must each land in their run's part, once, and a run with no line of the period in none.
+TEST_F(ReportFilesByPart, TheDailyChargesSummaryReadsEachRunOfAdmissionNumbersByTheIndex)
+{
+    struct Line {
+        QString idNum;
+        const char* at;
+        bool inside;
+    };
+    const Line lines[] = {
+        {QStringLiteral("A"), "2026-02-01 08:00:00", true},        {QStringLiteral("A B"), "2026-02-01 08:00:00", true},
+        {QStringLiteral("a1"), "2026-02-02 08:00:00", true},       {QStringLiteral("A10"), "2026-02-02 08:00:00", true},
+        {QStringLiteral("A1X"), "2026-02-03 08:00:00", true},      {QString::fromUtf8("A1\xc3\xbf"), "2026-02-03 08:00:00", true},
+        {QString::fromUtf8("A1\xc4\x80"), "2026-02-04 08:00:00", true}, {QStringLiteral("AZ"), "2026-02-04 08:00:00", true},
+        {QStringLiteral("B"), "2026-02-05 08:00:00", true},        {QStringLiteral("0Q1"), "2020-02-05 08:00:00", false},
+        {QStringLiteral("AY1"), "2020-02-05 08:00:00", false},
+    };
+    int n = 0;
+    for (const Line& l : lines)
+        db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RefNum, RevenueID, Amount, DrCr, "
+                                               "TransDate) Values ('I', %1, 'RUN%2', 'LB', 100, 'D', '%3')")
+                                    .arg(db::quoted(l.idNum)).arg(++n).arg(QLatin1String(l.at)));
+    QFile in(sourceReportFiles() + QStringLiteral("/common/DailyOPDCharges_Summary.rpt"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QTemporaryDir before;
+    QFile whole(before.filePath(QStringLiteral("DailyOPDCharges_Summary.rpt")));
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
+    whole.close();
+    for (const char* type : {"A", "I", "O"}) {
+        SCOPED_TRACE(type);
+        auto open = [&](const QString& path) {
+            auto r = report::Report::open(path);
+            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
+            r->relocateTables();
+            r->setParameters(chargesValues({QString(), QLatin1String(type), QStringLiteral("01/01/2026"), QStringLiteral("03/10/2026")}));
+            r->setConnection(&db.connection());
+            return r;
+        };
+        const QString byPart = laidOut(*open(in.fileName()), true);
+        EXPECT_EQ(byPart, laidOut(*open(whole.fileName()), false));
+        for (const Line& l : lines)
+            EXPECT_EQ(byPart.count(QLatin1Char('[') + l.idNum + QStringLiteral("  ")), l.inside && QLatin1String(type) != QLatin1String("O") ? 1 : 0)
+                << l.idNum.toStdString();
+    }
+}
+
 TEST_F(ReportFilesByPart, TheDailyChargesReadAMonthAtATimePrintEachLineOfThePeriodOnce)
 {
     const QString admission = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster Where IDNum Not Like 'P%'")).text().trimmed();
