@@ -422,30 +422,18 @@ TEST_F(ReportFilesByPart, TheFeesReceivableReadByCompanySortsTheNamesAsTheStatem
         {"one patient's own account", {}, {}, personal},
         {"one doctor", {}, {}, {}, doctor},
     };
-    QFile in(sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QTemporaryDir before;
-    QFile whole(before.filePath(QStringLiteral("PFARReport.rpt")));
-    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-    whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
-    whole.close();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         for (const QString& sql : k.change)
             c.execute(sql);
-        auto open = [&](const QString& path) {
-            auto r = report::Report::open(path);
-            r->relocateTables();
-            r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(QStringLiteral("12/31/2030")), db::Value(k.doctor),
-                              db::Value(k.account), db::Value(QStringLiteral("KORVANE MEDICAL CENTER")),
-                              db::Value(QStringLiteral("12 Rizal Street"))});
-            r->setConnection(&c);
-            return r;
-        };
-        auto single = open(whole.fileName());
-        const QString expected = laidOut(*single, false);
-        EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt")), true), expected);
-        EXPECT_GT(single->detailGrid().rows.size(), 0u);
+        const auto read = layOutByPartAndWhole(c, sourceReportFiles() + QStringLiteral("/common/PFARReport.rpt"),
+                                               {db::Value(QStringLiteral("01/01/2000")), db::Value(QStringLiteral("12/31/2030")), db::Value(k.doctor),
+                                                db::Value(k.account), db::Value(QStringLiteral("KORVANE MEDICAL CENTER")),
+                                                db::Value(QStringLiteral("12 Rizal Street"))},
+                                               before);
+        EXPECT_EQ(read.byPart, read.whole);
+        EXPECT_GT(read.wholeRows, 0u);
         for (const QString& sql : k.undo)
             c.execute(sql);
     }
@@ -1101,27 +1089,15 @@ TEST_F(ReportFilesByPart, TheDailyChargesSummaryReadsEachRunOfAdmissionNumbersBy
         db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, RefNum, RevenueID, Amount, DrCr, "
                                                "TransDate) Values ('I', %1, 'RUN%2', 'LB', 100, 'D', '%3')")
                                     .arg(db::quoted(l.idNum)).arg(++n).arg(QLatin1String(l.at)));
-    QFile in(sourceReportFiles() + QStringLiteral("/common/DailyOPDCharges_Summary.rpt"));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QTemporaryDir before;
-    QFile whole(before.filePath(QStringLiteral("DailyOPDCharges_Summary.rpt")));
-    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
-    whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
-    whole.close();
     for (const char* type : {"A", "I", "O"}) {
         SCOPED_TRACE(type);
-        auto open = [&](const QString& path) {
-            auto r = report::Report::open(path);
-            r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
-            r->relocateTables();
-            r->setParameters(chargesValues({QString(), QLatin1String(type), QStringLiteral("01/01/2026"), QStringLiteral("03/10/2026")}));
-            r->setConnection(&db.connection());
-            return r;
-        };
-        const QString byPart = laidOut(*open(in.fileName()), true);
-        EXPECT_EQ(byPart, laidOut(*open(whole.fileName()), false));
+        const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QStringLiteral("/common/DailyOPDCharges_Summary.rpt"),
+                                               chargesValues({QString(), QLatin1String(type), QStringLiteral("01/01/2026"), QStringLiteral("03/10/2026")}),
+                                               before);
+        EXPECT_EQ(read.byPart, read.whole);
         for (const Line& l : lines)
-            EXPECT_EQ(byPart.count(QLatin1Char('[') + l.idNum + QStringLiteral("  ")), l.inside && QLatin1String(type) != QLatin1String("O") ? 1 : 0)
+            EXPECT_EQ(read.byPart.count(QLatin1Char('[') + l.idNum + QStringLiteral("  ")), l.inside && QLatin1String(type) != QLatin1String("O") ? 1 : 0)
                 << l.idNum.toStdString();
     }
 }
