@@ -681,29 +681,50 @@ TEST_F(ReportFilesByPart, TheLedgersReadTheirPersonalAccountsARunOfNumbersAtATim
 
 // The detail agings print the personal accounts by patient, and read them a run of last names at
 // a time (those beginning with one letter, those before "A"), so that the first page does not
-// wait for every patient of the year. Read so, they print what they print read whole: names in
-// either case, a name that is a run's first letter alone, names before "A". Where runs cannot
+// wait for every patient of the year; so do the summary of patients with diagnosis (its personal
+// accounts, then each company, as the agings) and the out-patients' detailed statements (every
+// visit by patient, printed "LAST, FIRST"). Read so, they print what they print read whole: names
+// in either case, a name that is a run's first letter alone, names before "A". Where runs cannot
 // hold every patient, the file is read whole: a patient without a last name, an admission whose
-// patient is missing, a company whose code is a run's. A name after "Z" is in the last run.
+// patient is missing, a company whose code is a run's (where the parts hold companies too). A
+// name after "Z" is in the last run.
 TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
 {
     auto& c = db.connection();
-    const db::Recordset found = c.open(QStringLiteral(
+    // Six patients with personal admissions discharged that owe; six with out-patient visits that owe.
+    const QString discharged = QStringLiteral(
         "Select top 6 min(V.IDNum), V.HospNum From Billing..tbVelkMaster V "
         "Where V.DcrDate Is Not Null And Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum) "
         "And V.IDNum Not In (Select IDNum From Billing..tbVelkMultipleCompanyMaster) "
         "And (Select sum(L.SignedAmount) From Billing..vwVelkSignedLines L Where L.IDNum = V.IDNum) <> 0 "
-        "Group By V.HospNum Order By V.HospNum"));
-    ASSERT_EQ(found.rows().size(), 6u) << "six patients with discharged personal admissions that owe";
-    struct Patient {
-        QString idnum, hospNum, lastName;
+        "Group By V.HospNum Order By V.HospNum");
+    const QString visited = QStringLiteral(
+        "Select top 6 min(V.IDNum), V.HospNum From Billing..tbVelkMaster V "
+        "Where V.IDNum Like '%[^0-9]%' "
+        "And (Select sum(L.SignedAmount) From Billing..vwVelkReceivableLines L Where L.IDNum = V.IDNum) <> 0 "
+        "Group By V.HospNum Order By V.HospNum");
+    const Request q{QString(), QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")};
+    const auto text = [](const QString& t) { return db::Value(t); };
+    struct File {
+        QString name;
+        const QString& patientsQuery;
+        std::vector<db::Value> values;
+        QString printed;       // how one admission's number prints, "%1" the number
+        bool companies = true; // the parts hold companies too
     };
-    std::vector<Patient> patients;
-    for (const auto& row : found.rows()) {
-        const QString hospNum = row[1].text().trimmed();
-        patients.push_back({row[0].text().trimmed(), hospNum,
-                            db.scalar(QStringLiteral("Select LastName From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text()});
-    }
+    const File files[] = {
+        {QStringLiteral("Aging_Ver2.rpt"), discharged, agingValues(q), QStringLiteral("[%1]")},
+        {QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), discharged, agingValues(q), QStringLiteral("[%1]")},
+        {QStringLiteral("../VEQ/Aging.rpt"), discharged, agingValues(q), QStringLiteral("[%1]")},
+        // The aging dialog's call: every class, every balance.
+        {QStringLiteral("SummaryOfPatientWithDiagnosis.rpt"), discharged,
+         {text(q.begin), text(q.end), text(QStringLiteral("ADDR")), text(QString()), text(QString()),
+          db::Value(db::Currency::fromWhole(-1000000000))},
+         QStringLiteral("[%1]")},
+        {QStringLiteral("OPDSOA_BatchDetailed.rpt"), visited,
+         {text(QStringLiteral("ADDR")), text(QStringLiteral("TIN")), text(QStringLiteral("TEL")), text(q.begin), text(q.end)},
+         QStringLiteral("Visit # %1 of"), false},
+    };
     struct Case {
         const char* what;
         std::array<const char*, 6> names; // statement text
@@ -720,15 +741,26 @@ TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
         {"a company whose code is a run's", {"'bbb'", "'B'", "'1ST'", "'zed'", "' LEAD'", "'Aaa'"}, true, "b"},
     };
     QTemporaryDir before;
-    for (const QString& file : {QStringLiteral("Aging_Ver2.rpt"), QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), QStringLiteral("../VEQ/Aging.rpt")}) {
-        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file);
+    for (const File& file : files) {
+        const db::Recordset found = c.open(file.patientsQuery);
+        ASSERT_EQ(found.rows().size(), 6u) << "six patients with admissions that owe";
+        struct Patient {
+            QString idnum, hospNum, lastName;
+        };
+        std::vector<Patient> patients;
+        for (const auto& row : found.rows()) {
+            const QString hospNum = row[1].text().trimmed();
+            patients.push_back({row[0].text().trimmed(), hospNum,
+                                db.scalar(QStringLiteral("Select LastName From Patient_Data..tbMaster Where HospNum = '%1'").arg(hospNum)).text()});
+        }
+        QFile in(sourceReportFiles() + QStringLiteral("/common/") + file.name);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QFile whole(before.filePath(QFileInfo(file).fileName()));
+        QFile whole(before.filePath(QFileInfo(file.name).fileName()));
         ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
         whole.write(withoutParts(QString::fromUtf8(in.readAll())).toUtf8());
         whole.close();
         for (const Case& k : cases) {
-            SCOPED_TRACE((file + QLatin1Char(' ') + QLatin1String(k.what)).toStdString());
+            SCOPED_TRACE((file.name + QLatin1Char(' ') + QLatin1String(k.what)).toStdString());
             for (size_t i = 0; i < patients.size(); ++i)
                 c.execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = %1 Where HospNum = '%2'")
                               .arg(QString::fromUtf8(k.names[i]), patients[i].hospNum));
@@ -737,12 +769,13 @@ TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
                               .arg(QLatin1String(k.company)));
             if (k.lostPatient)
                 c.execute(QStringLiteral("Update Billing..tbVelkMaster Set HospNum = 'NOSUCH' Where IDNum = '%1'").arg(patients[0].idnum));
-            const Request q{QString(), QStringLiteral("A"), QStringLiteral("01/01/2000"), QStringLiteral("12/31/2030")};
             auto open = [&](const QString& path) {
                 auto r = report::Report::open(path);
                 r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
                 r->relocateTables();
-                r->setParameters(agingValues(q));
+                std::vector<db::Value> values = file.values;
+                values.resize(r->definition().params.size());
+                r->setParameters(values);
                 r->setConnection(&c);
                 return r;
             };
@@ -750,12 +783,12 @@ TEST_F(ReportFilesByPart, TheAgingsReadTheirPersonalAccountsARunOfNamesAtATime)
             const QString expected = laidOut(*single, false);
             // Each renamed patient's admission is printed once.
             for (size_t i = 0; i < patients.size(); ++i)
-                EXPECT_EQ(expected.count(QLatin1Char('[') + patients[i].idnum + QLatin1Char(']')), 1) << patients[i].idnum.toStdString();
+                EXPECT_EQ(expected.count(file.printed.arg(patients[i].idnum)), 1) << patients[i].idnum.toStdString();
             db.trace().clear();
-            EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/") + file), true), expected);
+            EXPECT_EQ(laidOut(*open(sourceReportFiles() + QStringLiteral("/common/") + file.name), true), expected);
             const std::vector<QString> texts = db.trace().texts();
             EXPECT_EQ(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1String("1 = 1")); }),
-                      k.readWhole);
+                      k.readWhole && (file.companies || !k.company));
             if (k.lostPatient)
                 c.execute(QStringLiteral("Update Billing..tbVelkMaster Set HospNum = '%1' Where IDNum = '%2'").arg(patients[0].hospNum, patients[0].idnum));
             if (k.company)
