@@ -44,7 +44,8 @@ QString laidOut(report::Report& r, bool byPart)
 }
 
 // A file laid out read by part, and the same file with its parts taken out (written into dir)
-// laid out read whole, on the values given (cut to the file's parameters).
+// laid out read whole, on the values given (cut to the file's parameters; fewer leave the rest
+// unset, as a dialog that gives fewer does).
 struct ByPartAndWhole {
     QString byPart, whole;
     size_t wholeRows = 0;
@@ -67,7 +68,8 @@ ByPartAndWhole layOutByPartAndWhole(db::Connection& c, const QString& path, std:
         auto r = report::Report::open(file);
         r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("12 Rizal Street"));
         r->relocateTables();
-        values.resize(r->definition().params.size());
+        if (values.size() > r->definition().params.size())
+            values.resize(r->definition().params.size());
         r->setParameters(values);
         r->setConnection(&c);
         return r;
@@ -266,6 +268,23 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
         // The detail agings: an account's admissions, the personal accounts' a run of names at a
         // time; with the doctors' fees, and the lines up to the ending date for the in-patients' request.
         {QStringLiteral("Aging_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
+        // The summary of patients with diagnosis: the monthly call for one account (a company's
+        // part, the share holder's where the request names none; a personal account's number
+        // read whole), and the aging dialog's for the class of
+        // the company holding a share or for every class (the personal accounts' runs first).
+        {QStringLiteral("SummaryOfPatientWithDiagnosis.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account.isEmpty() ? shareHolder : q.account), text(QStringLiteral("ADDR"))};
+         }},
+        {QStringLiteral("SummaryOfPatientWithDiagnosis.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(q.begin), text(q.end), text(QStringLiteral("ADDR")), text(q.account.isEmpty() ? QString() : shareClass),
+                                           text(QStringLiteral("A CLASS")), db::Value(db::Currency::fromWhole(1))};
+         }},
+        {QStringLiteral("OPDSOA_BatchDetailed.rpt"),
+         [&](const Request& q) {
+             return std::vector<db::Value>{text(QStringLiteral("ADDR")), text(QStringLiteral("TIN")), text(QStringLiteral("TEL")), text(q.begin), text(q.end)};
+         }},
         {QStringLiteral("Aging_PF_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
         {QStringLiteral("AgingWAdd_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
         {QStringLiteral("Aging_WAdd_Ver2_PFNew.rpt"), [&](const Request& q) { return agingValues(q); }},
