@@ -270,8 +270,8 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
         {QStringLiteral("Aging_Ver2.rpt"), [&](const Request& q) { return agingValues(q); }},
         // The summary of patients with diagnosis: the monthly call for one account (a company's
         // part, the share holder's where the request names none; a personal account's number
-        // read whole), and the aging dialog's for the class of
-        // the company holding a share or for every class (the personal accounts' runs first).
+        // read whole), and the aging dialog's for the class of the company holding a share or
+        // for every class (the personal accounts' runs first); the out-patients' statements.
         {QStringLiteral("SummaryOfPatientWithDiagnosis.rpt"),
          [&](const Request& q) {
              return std::vector<db::Value>{text(q.begin), text(q.end), text(q.account.isEmpty() ? shareHolder : q.account), text(QStringLiteral("ADDR"))};
