@@ -42,12 +42,19 @@ void repUnpaidBills(ProcCall& call)
     }
     // The admissions some picked account holds part of, in both halves (the lines under the
     // admission's own account, the shares under theirs); the accounts themselves after the sums.
+    // Each admission's lines are summed once by the admission (in the order of the lines' index)
+    // before its shares join them, and an account is found from the admission's own row or its
+    // share's, not from the union of both: a join with the union would sum every line again for
+    // each of its halves.
     const QString admissions =
         where.isEmpty() ? QString()
                         : QStringLiteral(" Where F.IDNum In (Select A.IDNum From Billing..vwVelkReceivableShareAccounts A Where %1)").arg(where);
     std::vector<db::Value> binds{connection};
     for (int half = 0; half < 3; ++half)
         binds.insert(binds.end(), picks.begin(), picks.end());
+    const auto either = [](const char* column) {
+        return QStringLiteral("CASE WHEN H.IDNum Is Null THEN O.%1 ELSE H.%1 END AS %1").arg(QLatin1String(column));
+    };
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkRepUnpaidBills Where ConnectionID = ?"), {connection});
     call.ctx.exec(
         QStringLiteral(
@@ -55,18 +62,28 @@ void repUnpaidBills(ProcCall& call)
             "DcrDate, AccountNum, AccountName, ClassCode, BusinessClass, HospitalBill, Credits, DoctorsFees, Balance) "
             "Select ?, A.IDNum, CASE WHEN A.IDNum In (Select IDNum From Patient_Data..tbOutPatient) THEN 'O' ELSE 'I' END, "
             "A.HospNum, A.PatientName, A.AdmDate, A.DcrDate, isnull(A.AccountNum, ''), A.AccountName, A.ClassCode, A.BusinessClass, "
+            "A.HospitalBill, A.Credits, A.DoctorsFees, A.Balance "
+            "From (Select S.IDNum, O.HospNum, O.PatientName, O.AdmDate, O.DcrDate, %3, %4, %5, %6, %7, "
             "S.HospitalBill, S.Credits, S.DoctorsFees, S.Balance "
-            "From (Select F.IDNum, F.AccountNum, sum(CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END) AS HospitalBill, "
+            "From (Select F.IDNum, F.AccountNum, sum(F.HospitalBill) AS HospitalBill, sum(F.Credits) AS Credits, "
+            "sum(F.DoctorsFees) AS DoctorsFees, sum(F.Balance) AS Balance "
+            "From (Select L.IDNum, V.AccountNum, L.HospitalBill, L.Credits, L.DoctorsFees, L.Balance "
+            "From (Select F.IDNum, sum(CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END) AS HospitalBill, "
             "sum(CASE WHEN F.Side = 'H' THEN F.Credit + F.PHIC ELSE 0 END) AS Credits, sum(F.FeeAmount) AS DoctorsFees, "
             "sum(F.SignedAmount) AS Balance "
-            "From (Select F.IDNum, V.AccountNum, F.Side, F.HospitalCharge, F.Credit, F.PHIC, F.FeeAmount, F.SignedAmount "
-            "From Billing..vwVelkReceivableLineFigures F Join Billing..tbVelkMaster V On V.IDNum = F.IDNum%1 "
+            "From Billing..vwVelkReceivableLineFigures F%1 Group By F.IDNum) L "
+            "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
             "Union All "
-            "Select F.IDNum, F.AccountNum, F.Side, F.HospitalCharge, F.Credit, F.PHIC, F.FeeAmount, F.SignedAmount "
+            "Select F.IDNum, F.AccountNum, CASE WHEN F.Side = 'H' THEN F.HospitalCharge ELSE 0 END, "
+            "CASE WHEN F.Side = 'H' THEN F.Credit + F.PHIC ELSE 0 END, F.FeeAmount, F.SignedAmount "
             "From Billing..vwVelkReceivableShareFigures F%1) F "
-            "Group By F.IDNum, F.AccountNum Having sum(F.SignedAmount) <> 0) S "
-            "Join Billing..vwVelkReceivableShareAccounts A On A.IDNum = S.IDNum And isnull(A.AccountNum, '') = isnull(S.AccountNum, '')%2")
-            .arg(admissions, where.isEmpty() ? QString() : QStringLiteral(" Where ") + where),
+            "Group By F.IDNum, F.AccountNum Having sum(F.Balance) <> 0) S "
+            "Join Billing..vwVelkReceivableAccounts O On O.IDNum = S.IDNum "
+            "Left Join Billing..vwVelkReceivableShareFigures H On H.IDNum = S.IDNum And H.AccountNum = isnull(S.AccountNum, '') "
+            "And H.AccountNum <> O.AccountNum "
+            "Where H.IDNum Is Not Null Or isnull(O.AccountNum, '') = isnull(S.AccountNum, '')) A%2")
+            .arg(admissions, where.isEmpty() ? QString() : QStringLiteral(" Where ") + where, either("AccountNum"),
+                 either("AccountName"), either("Personal"), either("ClassCode"), either("BusinessClass")),
         binds);
 }
 
