@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -336,6 +337,37 @@ TEST(Registry, ANameRegisteredTwiceIsRefused)
     // The program's own procedures register each name once: the server starts.
     server::Registry all;
     EXPECT_NO_THROW(server::registerAllProcedures(all));
+}
+
+// A clerk's late posting keeps its day whatever zone the machine is in: the server names the
+// local zone for speed only where nobody named one, and a date written at 23:30 local time reads
+// back as that day and hour, east and west of Greenwich alike.
+TEST(LocalZone, ADateWrittenAtHalfPastElevenLocalTimeKeepsItsDay)
+{
+    const QByteArray before = qgetenv("TZ");
+    for (const char* zone : {"Asia/Manila", "America/New_York", "UTC"}) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        tzset();
+        auto srv = server::Server::open(QStringLiteral(":memory:"), schemaFiles());
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(zone)) << "the zone the user named stays";
+        srv->setClock([] { return at(2026, 12, 14, 23, 30, 0); });
+        srv->execute(QStringLiteral("INSERT INTO Billing..tbLog (Remarks) VALUES ('late')"));
+        const auto r = srv->execute(QStringLiteral("Select convert(varchar(10), LogDate, 101), datepart(hour, LogDate), "
+                                                   "datepart(weekday, LogDate), datediff(day, LogDate, '12/15/2026'), "
+                                                   "convert(varchar(10), getdate(), 101) From Billing..tbLog"))[0].rows();
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString(), QStringLiteral("12/14/2026"));
+        EXPECT_EQ(r[0][1].toLong(), 23);
+        EXPECT_EQ(r[0][2].toLong(), 2) << "a Monday";
+        EXPECT_EQ(r[0][3].toLong(), 1);
+        EXPECT_EQ(r[0][4].toString(), QStringLiteral("12/14/2026"));
+    }
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
 }
 
 } // namespace
