@@ -42,11 +42,6 @@ QDate birthDateOf(const QLineEdit* box)
     return QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
 }
 
-bool birthDateEmpty(const QLineEdit* box)
-{
-    return !box->displayText().contains(QRegularExpression(QStringLiteral("[0-9]")));
-}
-
 db::Connection& connection()
 {
     return *ModVELK::CurrentUser->SQLCONNECTION();

@@ -23,7 +23,6 @@ namespace {
 // A text read as the remittance checks read it: its "####0.00" form as an exact amount, empty
 // as 0.
 db::Value money(const QString& text) { return db::Value(ModAR::ToCurrency(ModVELK::FormatAmount(text, 1))); }
-db::Value money(const db::Value& v) { return v.isNull() ? db::Value::currency(0) : db::Value(v.toCurrency()); }
 
 bool zeroText(const QString& text)
 {

@@ -95,20 +95,6 @@ bool integerNumber(const QString& written, qint64* value)
     return ok;
 }
 
-namespace {
-
-// An integer too large for 64 bits SQLite reads as a real, and negated as the smallest
-// integer: it stays written.
-bool bindableNumber(const QString& written)
-{
-    for (QChar c : written)
-        if (!c.isDigit())
-            return true;
-    return integerNumber(written, nullptr);
-}
-
-} // namespace
-
 QHash<QString, QString> viewColumnTypes(const QString& viewSql)
 {
     QHash<QString, QString> types;
@@ -352,7 +338,9 @@ db::Value bindValue(const Bind& bind, const std::vector<QString>& literals)
         if (lit >= 0 && static_cast<size_t>(lit) < literals.size())
             text += literals[static_cast<size_t>(lit)];
     switch (bind.as) {
-    case Bind::As::Text: break;
+    // A number kept as the statement wrote it is bound as that text.
+    case Bind::As::Text:
+    case Bind::As::Written: break;
     case Bind::As::Date: return db::Value(dateLiteral(text));
     case Bind::As::Number: return numberLiteral(text);
     case Bind::As::Bit: return bitLiteral(text);

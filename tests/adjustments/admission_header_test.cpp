@@ -51,9 +51,10 @@ TEST_F(AdmissionHeaderTest, InPatientAndOutPatientFromTheirRecords)
         } else {
             EXPECT_TRUE(h.lastName.isEmpty()) << what.toStdString();
         }
-        if (inPatient)
+        if (inPatient) {
             EXPECT_EQ(h.houseStreet, value("Select rtrim(ltrim(Housestreet)) from Patient_Data..tbMaster where HospNum = '" + hosp + "'"))
                 << "the address comes with the admission's patient, hospital number or not";
+        }
     }
 }
 

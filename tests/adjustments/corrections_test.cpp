@@ -163,8 +163,9 @@ TEST_F(CorrectionsTest, TheReceiptDateByCalendarDayAgainstTheLogInDate)
         desktop.boxes.shown.clear();
         EXPECT_EQ(f.txtORDate_Validate(), c.passes) << c.curDate << " " << c.picked.toString().toStdString();
         EXPECT_EQ(desktop.boxes.shown.size(), c.passes ? 0u : 1u);
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_EQ(desktop.boxes.last().title, "Warning");
+        }
         f.unload();
     }
 }

@@ -94,8 +94,9 @@ TEST_F(MasterFileTest, LoadShowsSexAndBlocklistByTheirRulesAndMissingValuesEmpty
     conn->canned[QStringLiteral("Billing..sp_Velk_Load_Master_File_Info")] = db::Recordset(kLoadColumns, {});
     auto& f = loaded(QStringLiteral("00100001"));
     for (const char* name : kSentBoxes)
-        if (name)
+        if (name) {
             EXPECT_EQ(box(f, name)->text(), "") << name;
+        }
 }
 
 TEST_F(MasterFileTest, SaveSendsTheTwentySevenValuesInOrderAsTyped)
@@ -196,8 +197,9 @@ TEST_F(MasterFileTest, BlocklistIsAskedWhenTickedAndTakenAwayWhenNot)
             EXPECT_TRUE(blocklisted(f)->isChecked());
         }
         EXPECT_EQ(desktop.boxes.shown.front().buttons, c.ticked ? ui::Buttons::YesNo : ui::Buttons::OKOnly);
-        if (c.ticked)
+        if (c.ticked) {
             EXPECT_EQ(desktop.boxes.shown.front().defaultButton, 1);
+        }
         ui::discardForms();
         db.server().execute(QStringLiteral("Update Patient_Data..tbMaster set PatientStatus = 'B' where HospNum = '%1'").arg(hosp));
     }

@@ -153,8 +153,9 @@ TEST_F(PartitionTest, AccountEntry)
             EXPECT_EQ(box(f, "txtCompany", 0), c.company.isEmpty() && c.typed.isEmpty() && !c.browse ? "" : c.company) << what;
             EXPECT_EQ(box(f, "txtTotal", 0), c.typed.isEmpty() && !c.browse ? "" : "77") << what << ": only an empty box clears the total";
             EXPECT_EQ(desktop.boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << what;
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(desktop.boxes.last().title, c.title) << what;
+            }
         });
     }
 }
@@ -460,8 +461,9 @@ TEST_F(PartitionTest, ATotalBoxThatIsNoNumberOrAboveTheBillKeepsTheFocus)
             type(f, "txtTotal", 1, QString::fromLatin1(c.text));
             EXPECT_EQ(f.txtTotal_Validate(1), c.accepted) << c.text;
             EXPECT_EQ(desktop.boxes.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.text;
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(desktop.boxes.last().icon, c.icon) << c.text;
+            }
         }
     });
 }

@@ -311,8 +311,9 @@ protected:
             out.insert(c.position ? QStringLiteral("#%1").arg(c.position) : c.name, a->statusTip());
             // The tool tip carries the same reason, below the button's caption where it has one.
             EXPECT_EQ(a->toolTip().endsWith(a->statusTip()), true) << a->toolTip().toStdString();
-            if (c.position)
+            if (c.position) {
                 EXPECT_TRUE(a->toolTip().startsWith(a->text())) << a->toolTip().toStdString();
+            }
         }
         return out;
     }

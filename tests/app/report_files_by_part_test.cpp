@@ -314,8 +314,9 @@ TEST_F(ReportFilesByPart, EachFileReadByCompanyPrintsWhatItPrintsReadWhole)
             SCOPED_TRACE((file + QStringLiteral(" account '%1' type %2 %3-%4").arg(q.account, q.patientType, q.begin, q.end)).toStdString());
             const auto read = layOutByPartAndWhole(db.connection(), sourceReportFiles() + QStringLiteral("/common/") + file, valuesOf(q), before);
             EXPECT_EQ(read.byPart, read.whole);
-            if (q.account != personalAccount)
+            if (q.account != personalAccount) {
                 EXPECT_GT(read.wholeRows, 0u);
+            }
         }
     }
 }

@@ -1140,8 +1140,9 @@ TEST_F(ReportFilesTest, AStatementWrapsLongDepartmentsAndDescriptionsInTheirCell
         for (int page = 0; page < doc->pageCount(); ++page)
             text += doc->pageText(page) + QLatin1Char('\n');
         EXPECT_TRUE(text.contains(item)) << text.toStdString();
-        if (QLatin1String(name) != QLatin1String("SOA_CompleteDepartmental.rpt"))
+        if (QLatin1String(name) != QLatin1String("SOA_CompleteDepartmental.rpt")) {
             EXPECT_TRUE(text.contains(department)) << text.toStdString();
+        }
         EXPECT_TRUE(doc->layoutFaults().isEmpty()) << doc->layoutFaults().join(QLatin1Char('\n')).toStdString();
     }
 }
@@ -1277,8 +1278,9 @@ TEST_F(ReportFilesTest, ThePrintedReportsSayWhatTheyMean)
             EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
         for (const QString& s : c.never)
             EXPECT_FALSE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-        if (QLatin1String(c.file) == QLatin1String("Aging.rpt"))
+        if (QLatin1String(c.file) == QLatin1String("Aging.rpt")) {
             EXPECT_EQ(doc->pageText(0).count(QStringLiteral("Page 1 of ")), 1) << doc->pageText(0).toStdString();
+        }
         if (QLatin1String(c.file) == QLatin1String("AccountViewing.rpt")) {
             // The totals line ends at the account's balance, as the last line does.
             const QStringList lines = text.split('\n');

@@ -412,8 +412,9 @@ TEST_F(InterestTest, TheSelectionChecksTheRateAndTheAccountBeforeFillingTheList)
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(messages().value(0), c.message);
         EXPECT_EQ(sent(QStringLiteral("Billing..VELK_InsertUnpaidBills")).size(), c.opens ? 1 : 0);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_DOUBLE_EQ(rate, 2.5);
+        }
         ui::discardForms();
     }
 }

@@ -161,8 +161,9 @@ TEST_F(PromissoryWindowTest, AReopenedNoteSaysWhenItsAmountDueWasRecomputed)
         EXPECT_EQ(shown(f, "txtAmount"), QStringLiteral("7350"));
         auto* told = f.control<QLabel>(QStringLiteral("lblStoredAmount"));
         EXPECT_EQ(told->isVisibleTo(&f), c.told);
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(told->text(), QStringLiteral("Amount Due recomputed from today's balance; the note holds 70,000.00."));
+        }
         f.unload();
         ui::discardForms();
     }

@@ -240,8 +240,9 @@ TEST_F(EmpTest, TheDoctorsWindowReplacesHandsBackAndCancelChangesNothing)
         desktop.boxes.shown.clear();
         md.control<QPushButton>(s.save ? QStringLiteral("cmdSave") : QStringLiteral("cmdCancel"))->click();
         EXPECT_EQ(md.Saved, s.save);
-        if (!s.save) // a typed deduction: Cancel asks first, and Yes leaves it unstored
+        if (!s.save) { // a typed deduction: Cancel asks first, and Yes leaves it unstored
             EXPECT_EQ(desktop.boxes.texts(), QStringList{"Are you sure you want to exit w/o saving?"});
+        }
         EXPECT_EQ(db.scalar(QStringLiteral("Select Deduction From Billing..tbVelkProfDeduction Where UserID = 'DEMO' and IDNum = '%1' "
                                            "and DoctorID = '%2'").arg(idnum, doctor)).toCurrency(),
                   money(QString::fromLatin1(s.stored)))

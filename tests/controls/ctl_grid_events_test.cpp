@@ -283,8 +283,9 @@ TEST_F(GridTest, DoubleClickOnACellRaisesDblClickWithThatCellCurrent)
         QTest::mouseDClick(view()->viewport(), c.button, {}, c.at);
         QTest::mouseRelease(view()->viewport(), c.button, {}, c.at);
         EXPECT_EQ(log().filter(QStringLiteral("DblClick")), c.doubleClicks) << c.what;
-        if (!c.doubleClicks.isEmpty())
+        if (!c.doubleClicks.isEmpty()) {
             EXPECT_EQ(log().filter(QStringLiteral(",")).last(), c.doubleClicks.last()) << c.what << ": the last event heard";
+        }
     }
     // The first click's activation comes before it, and the second click activates nothing.
     host->clearLog();

@@ -176,9 +176,10 @@ TEST_F(DisbursementTest, GenerateListsThePeriodsCardFeesAndEmptiesTheOtherList)
         const QString heading = designed[c].section(QLatin1Char(':'), 0, 0);
         EXPECT_EQ(card.GetText(0, c), heading);
         EXPECT_GE(card.GetColWidth(c), designed[c].section(QLatin1Char(':'), 1).toInt()) << heading.toStdString();
-        if (c > 0)
+        if (c > 0) {
             EXPECT_GE(view->horizontalHeader()->sectionSize(c - 1), view->horizontalHeader()->sectionSizeHint(c - 1))
                 << heading.toStdString();
+        }
     }
     EXPECT_EQ(at<ctlGrid>(f, "ctlCheck")->GetText(0, 10), QStringLiteral("Check %"));
 

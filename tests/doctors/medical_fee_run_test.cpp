@@ -308,13 +308,15 @@ TEST_F(MedicalFeeRunTest, TheBalancesAreEachAdmissionsDoctorBalanceAsItStandsNow
         const S rows = QStringLiteral("(%1) X Left Join Billing..vwVelkDoctorFees F On F.IDNum = X.IDNum And F.DoctorID = X.DoctorID")
                            .arg(statementOf(c.file, c.values));
         EXPECT_GT(count(QStringLiteral("Select count(*) From %1").arg(rows)), 0);
-        if (c.balance)
+        if (c.balance) {
             EXPECT_EQ(count(QStringLiteral("Select count(*) From %1 Where isnull(X.Balance, -1) <> isnull(F.Balance, -1)").arg(rows)), 0);
+        }
         // The paid admission prints among the charges, not among the outstanding ones.
         EXPECT_EQ(count(QStringLiteral("Select count(*) From %1 Where X.IDNum = '%2' And X.DoctorID = '%3'").arg(rows, idNum, doctor)) > 0,
                   !c.outstanding);
-        if (c.outstanding)
+        if (c.outstanding) {
             EXPECT_EQ(count(QStringLiteral("Select count(DISTINCT X.IDNum + '|' + X.DoctorID) From %1").arg(rows)), outstanding);
+        }
     }
     // The summary counts, per doctor, the admissions the detail keeps.
     EXPECT_EQ(count(QStringLiteral("Select sum(X.Admissions) From (%1) X")

@@ -122,8 +122,9 @@ TEST_F(LedgerTest, RightsDischargeAndSiteSwitchTheControls)
                     << what << " button " << i;
                 EXPECT_EQ(tip.contains(QLatin1String("No user rights are set for you in this program.")), guarded && !c.rightsRow)
                     << what << " button " << i;
-                if (enabled)
+                if (enabled) {
                     EXPECT_EQ(tip, button(f, i)->text().remove(QLatin1Char('&'))) << what << " button " << i;
+                }
             }
             for (int i : {16, 17, 18})
                 EXPECT_EQ(button(f, i)->isVisibleTo(&f), QLatin1String(c.site) == QLatin1String("RWZ")) << what << " button " << i;

@@ -492,8 +492,9 @@ TEST_F(EntryTest, SiteTable)
             EXPECT_EQ(visible("cmdOptions", 5), c.points) << c.site;
             EXPECT_TRUE(visible("cmdOptions", 4)) << c.site;
             EXPECT_EQ(visible("chkARDisburse"), c.arBox) << c.site;
-            if (c.arBox)
+            if (c.arBox) {
                 EXPECT_EQ(f.control<QCheckBox>(QStringLiteral("chkARDisburse"))->text(), "Manual Transaction");
+            }
             EXPECT_EQ(f.isAllowManual, c.arBox) << c.site;
             // Each tick shows its date frame for as long as it is ticked.
             for (const auto& [box, frame] : {std::pair{"chkManualOR", "Frame3"}, std::pair{"chkARDisburse", "fraManualOR"}}) {

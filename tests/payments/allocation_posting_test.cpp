@@ -300,10 +300,11 @@ TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
     EXPECT_EQ(refusal(QString::number(left + 1, 'f', 2)),
               QStringLiteral("Receipt %1 now has %2 left to allocate; this allocation takes %3. Nothing was saved.")
                   .arg(t.receipt, amount(left), amount(left + 1)));
-    if (bill + 1 <= left)
+    if (bill + 1 <= left) {
         EXPECT_EQ(refusal(QString::number(bill + 1, 'f', 2)),
                   QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
                       .arg(t.idnum, amount(bill), amount(bill + 1)));
+    }
     db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster set Status = 'C' Where RefNum = '%1'").arg(t.receipt));
     EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(t.receipt));
     e.DocNum = QStringLiteral("NO-SUCH");

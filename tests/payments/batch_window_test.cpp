@@ -517,8 +517,9 @@ TEST_F(BatchTest, TheWorkRowsOnTheServer)
     c.execute(payments::batchUpdateProfStatement(QStringLiteral("DEMO"), first, s));
     db::Recordset list = c.open(payments::batchPatientListStatement(QStringLiteral("DEMO"), QStringLiteral("A")));
     for (; !list.eof(); list.moveNext())
-        if (list[QStringLiteral("IDNum")].text() == first)
+        if (list[QStringLiteral("IDNum")].text() == first) {
             EXPECT_EQ(list[QStringLiteral("FP")].toCurrency().tenThousandths(), fee.tenThousandths());
+        }
 
     // The posting refuses an unknown or cancelled receipt, and posts nothing of another type.
     EXPECT_TRUE(refused(payments::batchSaveProfStatement(QStringLiteral("DEMO"), QStringLiteral("NONE"), QStringLiteral("A")))

@@ -158,10 +158,11 @@ TEST_F(RefundVoucherTest, EachTypePostsItsLinesUnderTheDrawnNumber)
         EXPECT_EQ(left.size(), c.lines.size());
         const int specs = db.count(QStringLiteral("Billing..tbVelkSpecialProcedureSpec"), QStringLiteral("RefNum = 'R00000042'"));
         EXPECT_EQ(specs, c.specification.isEmpty() ? 0 : 1);
-        if (!c.specification.isEmpty())
+        if (!c.specification.isEmpty()) {
             EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("Select Amount From Billing..tbVelkSpecialProcedureSpec Where RefNum = 'R00000042'"))
                                  .toDouble(),
                              -c.refund);
+        }
         // Undo, for the next type: the lines are the demo's to keep apart.
         db.connection().execute(QStringLiteral("Delete From Billing..tbVelkSpecialProcedureSpec Where RefNum = 'R00000042'"));
         db.connection().execute(QStringLiteral("Delete From Billing..tbVelkTransactions Where RefNum = 'R00000042'"));

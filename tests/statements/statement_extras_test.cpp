@@ -447,8 +447,9 @@ TEST_F(StatementExtrasTest, TheRUVPanelListsTheComputationsAndACLickCopiesOne)
             EXPECT_EQ(grid->item(r, 0)->text(), QString::number(r + 1));
             EXPECT_EQ(grid->item(r, 2)->text(), QStringLiteral("PROCEDURE %1").arg(r + 1));
         }
-        if (count < grid->rowCount())
+        if (count < grid->rowCount()) {
             EXPECT_EQ(grid->item(count, 0), nullptr);
+        }
         const int clicked = count ? count - 1 : 0;
         emit grid->cellClicked(clicked, 2);
         EXPECT_EQ(box->text(), count ? QStringLiteral("%1 x 500.00 = %2.00").arg(count).arg(count * 500) : QString());
@@ -550,8 +551,9 @@ TEST_F(CertificationTest, OKPrintsTheNineValuesAndBothSubreportsAfterTheWindowCl
             EXPECT_EQ(shown.text.count("word"), 40);
             EXPECT_TRUE(shown.text.contains("END."));
         }
-        if (QLatin1String(c.name) == QLatin1String("kept"))
+        if (QLatin1String(c.name) == QLatin1String("kept")) {
             EXPECT_TRUE(shown.text.contains("This certification is issued for whatever purpose it may serve her/him best."));
+        }
     }
 }
 

@@ -84,8 +84,9 @@ TEST(CurrencyTest, ParsingTakesTypedFormsAndRefusesTheRest)
         SCOPED_TRACE(c.text);
         const auto parsed = Currency::parse(QString::fromLatin1(c.text));
         ASSERT_EQ(parsed.has_value(), c.tenThousandths.has_value());
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(parsed->tenThousandths(), *c.tenThousandths);
+        }
     }
 }
 

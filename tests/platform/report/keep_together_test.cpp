@@ -94,14 +94,16 @@ TEST_F(KeepTogether, AHeadingNeverStandsLastOnAPage)
                         if (row.run > 0 && row.band == report::BandKind::Detail)
                             agesHere = true;
                     }
-                    if (agesHere)
+                    if (agesHere) {
                         EXPECT_TRUE(ownHeadings) << "page " << p + 1 << ":\n" << text.toStdString();
+                    }
                     // A page of the subreport alone carries none of the main report's headings.
                     bool mainLines = false;
                     for (const auto& row : rows)
                         mainLines = mainLines || (row.run == 0 && row.detail);
-                    if (agesHere && !mainLines)
+                    if (agesHere && !mainLines) {
                         EXPECT_FALSE(text.contains(QStringLiteral("Account\tBalance"))) << "page " << p + 1 << ":\n" << text.toStdString();
+                    }
                     if (agesHere && p > 0 && !text.contains(QStringLiteral("BALANCE BY AGE")))
                         repeatedHeadings = true;
                     if (p > 0 && text.contains(QStringLiteral("BALANCE BY AGE")))

@@ -247,9 +247,10 @@ TEST_F(PartitionProcTest, TheAccountOfTheAdmissionHeader)
     EXPECT_EQ(row("Billing..sp_VELK_LoadAccountNumFromtbPatient '399101'"), QStringList({hospNum, "PERSONAL"}));
     EXPECT_TRUE(row("Billing..sp_VELK_LoadAccountNumFromtbPatient '399999'").isEmpty());
     const QString visit = db.scalar("Select min(IDNum) from Patient_Data..tbOutPatient where AccountNum = 'H002'").text();
-    if (!visit.isEmpty())
+    if (!visit.isEmpty()) {
         EXPECT_EQ(row("Billing..sp_VELK_LoadOutPatientGuarantor '" + visit + "'"),
                   QStringList({"H002", db.scalar("Select Company from Build_File..tbCoCompany where AccountNum = 'H002'").text()}));
+    }
 }
 
 } // namespace

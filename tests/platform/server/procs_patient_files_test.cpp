@@ -47,9 +47,10 @@ TEST_F(PatientFilesProcTest, MasterFileIsWrittenAsSentAndReadBackWithoutTouching
                                   "Mother", "MotherAddress", "MotherTelNo", "Employer", "EmployerAddress", "EmployerTelNo",
                                   "Contact", "ContactAddress", "ContactTelNo", "ContactRelation", "EmployeeNo"};
     for (int i = 0; i < 26; ++i)
-        if (fields[i])
+        if (fields[i]) {
             EXPECT_EQ(rs[QLatin1String(fields[i])].text(), QString(values[i + 1]).replace(QStringLiteral("''"), QStringLiteral("'")))
                 << fields[i];
+        }
     EXPECT_EQ(rs["Birthdate"].toDate().date(), QDate(1980, 1, 5));
     EXPECT_EQ(rs["PatientStatus"].text(), "B");
     EXPECT_EQ(rs["Town"].text(), town);
@@ -112,8 +113,9 @@ TEST_F(PatientFilesProcTest, CoMakerSearchByCodeLastNamePrefixOrAll)
     for (const Case& c : cases) {
         db::Recordset rs = open(QStringLiteral("Billing..sp_Velk_Load_CoMakers '%1'").arg(c.search));
         EXPECT_EQ(rs.recordCount(), c.rows) << c.search.toStdString();
-        if (!c.first.isEmpty() && !rs.eof())
+        if (!c.first.isEmpty() && !rs.eof()) {
             EXPECT_EQ(rs["code"].text(), c.first);
+        }
     }
     // The columns in the order of the co-maker grid, named as the promissory note reads them.
     EXPECT_EQ(open(QStringLiteral("Billing..sp_Velk_Load_CoMakers ''")).fieldNames(),
