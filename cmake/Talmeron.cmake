@@ -122,17 +122,13 @@ function(talmeron_cache_with_precompiled target)
   endif()
 endfunction()
 
-# A target whose sources declare no Qt meta-object runs no moc step and compiles no empty file of
-# moc output (most test programs and every benchmark).
+# Every target runs moc over its sources, so that a Q_OBJECT added to any file is compiled at the
+# next build without configuring again. Where no source declares a meta-object, what moc leaves is
+# a file of comments; it is compiled without the precompiled header, so that an empty step costs a
+# compiler start rather than the loading of a header of a hundred megabytes (most test programs and
+# every benchmark).
 function(talmeron_moc_only_if_needed target)
-  get_target_property(srcs ${target} SOURCES)
-  foreach(s ${srcs})
-    if(s MATCHES "\\.(h|cpp)$" AND EXISTS ${s})
-      file(STRINGS ${s} meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
-      if(meta)
-        return()
-      endif()
-    endif()
-  endforeach()
-  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
