@@ -59,11 +59,26 @@ ReceiptNow receiptNow(db::Connection& connection, const QString& receipt)
     ReceiptNow now;
     if (rs.eof())
         now.refusal = QStringLiteral("Receipt %1 is not on file. Nothing was saved.").arg(number);
-    else if (rs[QStringLiteral("Status")].text().trimmed() == QLatin1String("C"))
+    else if (rs[QStringLiteral("Status")].text().trimmed() == QLatin1String("C")) {
         now.refusal = QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(number);
+        now.cancelled = true;
+    }
     now.left = amountField(rs, "UnAllocatedamount");
     now.amount = amountField(rs, "ReceiptAmount");
     return now;
+}
+
+QString paidToPayeeStatement(const QString& receipt, const QString& idnum, const QString& code, const QString& payee)
+{
+    return QStringLiteral("Select isnull(sum(Amount), 0) as Paid From Billing..tbVelkTransactions Where RefNum = %1 "
+                          "And IDNum = %2 And RevenueID = %3 And isnull(ItemID, '') = %4")
+        .arg(db::quoted(receipt.trimmed()), db::quoted(idnum.trimmed()), db::quoted(code), db::quoted(payee.trimmed()));
+}
+
+db::Value paidToPayeeNow(db::Connection& connection, const QString& receipt, const QString& idnum, const QString& code,
+                         const QString& payee)
+{
+    return amountField(connection.execute(paidToPayeeStatement(receipt, idnum, code, payee)), "Paid");
 }
 
 QString refusalAmount(const db::Value& amount)

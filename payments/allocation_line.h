@@ -52,9 +52,17 @@ SideBalances balancesNow(db::Connection& connection, const QString& idnum);
 // refusal when it is not on file or was cancelled, else what is left of it and what it holds.
 struct ReceiptNow {
     std::optional<QString> refusal;
+    bool cancelled = false; // the refusal is the receipt's cancellation
     db::Value left, amount; // currency
 };
 ReceiptNow receiptNow(db::Connection& connection, const QString& receipt);
+
+// What a receipt paid one payee (the company of a 'CP', the doctor of an 'FP') on one admission or
+// visit under one line code, its corrections taken off, read inside the caller's transaction: what
+// a correction may give back to that payee.
+QString paidToPayeeStatement(const QString& receipt, const QString& idnum, const QString& code, const QString& payee);
+db::Value paidToPayeeNow(db::Connection& connection, const QString& receipt, const QString& idnum, const QString& code,
+                         const QString& payee);
 
 // An amount as a refusal names it: "9,300.00".
 QString refusalAmount(const db::Value& amount);

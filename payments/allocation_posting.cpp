@@ -7,6 +7,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
+#include <algorithm>
 
 namespace payments {
 
@@ -99,7 +100,7 @@ std::optional<QString> AllocationPosting::recheck(db::Connection& connection) co
     const db::Value hospitalSide = hasNet ? net + money(m_e.Discount) + money(m_e.WithholdingTax) : db::Value::currency(0);
 
     const ReceiptNow now = receiptNow(connection, receipt);
-    if (now.refusal)
+    if (now.refusal && (allocation() || !now.cancelled))
         return now.refusal;
     if (!allocation()) {
         const db::Value allocated = now.amount - now.left;
@@ -107,7 +108,7 @@ std::optional<QString> AllocationPosting::recheck(db::Connection& connection) co
             return QStringLiteral("Receipt %1 has %2 allocated; a correction of %3 would give back more than that. "
                                   "Nothing was saved.")
                 .arg(receipt, refusalAmount(allocated), refusalAmount(doctors + net));
-        return std::nullopt;
+        return correctionBeyondPaid(connection);
     }
     if (exceeds(doctors + net, now.left))
         return QStringLiteral("Receipt %1 now has %2 left to allocate; this allocation takes %3. Nothing was saved.")
@@ -119,6 +120,40 @@ std::optional<QString> AllocationPosting::recheck(db::Connection& connection) co
     if (exceeds(doctorsSide, owed.fees))
         return QStringLiteral("The doctors' balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
             .arg(m_e.AdmissionNumber.trimmed(), refusalAmount(owed.fees), refusalAmount(doctorsSide));
+    return std::nullopt;
+}
+
+// A correction gives back to each payee no more than the receipt paid that payee on this
+// admission: each doctor's rows together against that doctor's payments, the net amount against
+// the company's. The receipt's whole allocation may hold more, paid to others or elsewhere.
+std::optional<QString> AllocationPosting::correctionBeyondPaid(db::Connection& connection) const
+{
+    struct Payee {
+        QString code, payee, name;
+        db::Value given;
+    };
+    std::vector<Payee> payees;
+    for (const auto& r : m_e.rows) {
+        const QString doctor = r.code.trimmed();
+        if (doctor.isEmpty() || db::val(r.amount.trimmed()) == 0)
+            continue;
+        auto same = std::find_if(payees.begin(), payees.end(), [&](const Payee& p) { return p.payee == doctor; });
+        if (same == payees.end())
+            payees.push_back({QStringLiteral("FP"), doctor, QStringLiteral("doctor ") + doctor, money(r.amount)});
+        else
+            same->given = same->given + money(r.amount);
+    }
+    if (!m_e.NetAmount.trimmed().isEmpty() && db::val(m_e.NetAmount.trimmed()) != 0)
+        payees.push_back({QStringLiteral("CP"), m_e.CompanyID.trimmed(), QStringLiteral("company ") + m_e.CompanyID.trimmed(),
+                          money(m_e.NetAmount)});
+    const QString receipt = m_e.DocNum.trimmed();
+    for (const Payee& p : payees) {
+        const db::Value paid = paidToPayeeNow(connection, receipt, m_e.AdmissionNumber, p.code, p.payee);
+        if (exceeds(p.given, paid))
+            return QStringLiteral("Receipt %1 paid %2 %3 on %4; a correction of %5 would give back more than that. "
+                                  "Nothing was saved.")
+                .arg(receipt, p.name, refusalAmount(paid), m_e.AdmissionNumber.trimmed(), refusalAmount(p.given));
+    }
     return std::nullopt;
 }
 

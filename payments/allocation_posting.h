@@ -57,7 +57,9 @@ public:
 
     // Inside the save's transaction: the receipt as it now stands (on file, not cancelled, its
     // remainder or what it allocated) and, for an allocation, the admission's balance on each
-    // side. The refusal names the figure as it now stands.
+    // side; for a correction, what the receipt paid each payee on the admission. A correction
+    // only gives back, so it may take back what a receipt cancelled since had paid. The refusal
+    // names the figure as it now stands.
     std::optional<QString> recheck(db::Connection& connection) const;
 
     // Every statement of the save, in the order they are sent.
@@ -78,6 +80,7 @@ public:
 private:
     bool allocation() const { return m_e.FormType == QLatin1String("P"); }
     QString signedText(const QString& text) const;
+    std::optional<QString> correctionBeyondPaid(db::Connection& connection) const;
     AllocationEntry m_e;
 };
 

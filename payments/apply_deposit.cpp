@@ -31,6 +31,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 namespace payments {
 
@@ -59,11 +61,42 @@ QStringList DepositApplication::statements() const
     return out;
 }
 
-bool DepositApplication::post(db::Connection& connection, QString* error) const
+std::optional<QString> DepositApplication::recheck(db::Connection& connection) const
 {
-    const QStringList texts = statements();
+    // What this application pays each doctor, rows of one doctor together, in the order shown.
+    std::vector<std::pair<QString, db::Currency>> paying;
+    for (const Payment& p : rows) {
+        const db::Currency amount = ModAR::ToCurrency(p.amount);
+        if (p.doctor.isEmpty() || !amount.isPositive())
+            continue;
+        auto same = std::find_if(paying.begin(), paying.end(), [&](const auto& d) { return d.first == p.doctor; });
+        if (same == paying.end())
+            paying.emplace_back(p.doctor, amount);
+        else
+            same->second += amount;
+    }
+    if (paying.empty())
+        return std::nullopt;
+    std::map<QString, db::Currency> owed; // a doctor the list leaves out is owed nothing
+    for (db::Recordset rs = connection.execute(loadApplyToPFAdmissionStatement(IDNum)); !rs.eof(); rs.moveNext()) {
+        const db::Value amount = rs.field(QStringLiteral("Amount"));
+        owed[rs.field(QStringLiteral("ItemID")).text().trimmed()] += amount.isNull() ? db::Currency() : amount.toCurrency();
+    }
+    for (const auto& [doctor, amount] : paying) {
+        const db::Currency left = owed.count(doctor) ? owed[doctor] : db::Currency();
+        if (amount > left)
+            return QStringLiteral("The fee of doctor %1 on %2 now has %3 left to pay; this deposit would pay %4 on it. "
+                                  "Nothing was saved.")
+                .arg(doctor, IDNum.trimmed(), left.grouped(), amount.grouped());
+    }
+    return std::nullopt;
+}
+
+bool DepositApplication::post(db::Connection& connection, QString* error, bool* refused) const
+{
     // The same all-or-nothing posting as an allocation line's.
-    return postInOneTransaction(connection, texts, error);
+    return postInOneTransaction(
+        connection, statements(), error, [this](db::Connection& c) { return recheck(c); }, refused);
 }
 
 namespace {
@@ -223,16 +256,25 @@ void frmApplyPF::Save()
     const ctlGrid& g = *grdDoctor;
     for (int r = 1; r < g.Rows(); ++r)
         a.rows.push_back({g.GetText(r, Code).trimmed(), g.GetText(r, Payment)});
+    if (a.statements().isEmpty()) {
+        // A save that would post nothing says so rather than report a success.
+        ui::msgBox(QStringLiteral("There is nothing to save: no payment has been entered for a doctor."), ui::Information,
+                   QStringLiteral("Information"));
+        return;
+    }
     QString error;
-    bool saved = false;
+    bool saved = false, refused = false;
     {
         ui::BusyPointer busy(this);
-        saved = a.post(sharedConnection(), &error);
+        saved = a.post(sharedConnection(), &error, &refused);
     }
     if (!saved) {
         // Nothing of the save is left; the payments stay for another try.
-        ui::msgBox(error + QStringLiteral(". Data is not successfully saved. Please try again."), ui::Critical,
-                   QStringLiteral("Warning"));
+        if (refused)
+            ui::msgBox(error, ui::Exclamation, QStringLiteral("Warning"));
+        else
+            ui::msgBox(error + QStringLiteral(". Data is not successfully saved. Please try again."), ui::Critical,
+                       QStringLiteral("Warning"));
         return;
     }
     ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));

@@ -4,6 +4,7 @@
 #include "platform/ui/unsaved_entries.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -35,8 +36,13 @@ struct DepositApplication {
 
     // Rows without a doctor or with a payment of 0 are skipped.
     QStringList statements() const;
-    // All lines in one transaction; false with the server's text in `error`, nothing kept.
-    bool post(db::Connection& connection, QString* error) const;
+    // Inside the save's transaction: each paid doctor's fee as it now stands (the doctors' list
+    // the window loads). Another clerk may have applied a deposit to the same fee since the
+    // window was opened; the refusal names the fee as it now stands.
+    std::optional<QString> recheck(db::Connection& connection) const;
+    // All lines in one transaction, after the re-read; false with the server's text, or the
+    // re-read's refusal (`refused`), in `error`; nothing kept.
+    bool post(db::Connection& connection, QString* error, bool* refused = nullptr) const;
 };
 
 // Applies a discharged patient's deposit to the doctors' fees of one admission: a row per

@@ -1,4 +1,5 @@
 #include "platform/server/balances.h"
+#include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
 
@@ -25,6 +26,27 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDat
                        "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
                        "Where T.IDNum = ? And T.TransDate < ?"),
         {idnum, db::Value(postedBefore)}));
+}
+
+std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor)
+{
+    return sumLines(ctx.query(QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                                             "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                                             "Where T.IDNum = ? And T.DrCr = 'P' And T.ItemID = ?"),
+                              {idnum, doctor}))
+        .feesBalance;
+}
+
+void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor,
+                                   db::Currency payment)
+{
+    if (!payment.isPositive())
+        return;
+    const db::Currency owed = db::Currency::fromTenThousandths(doctorFeeBalance(ctx, idnum, doctor));
+    if (payment > owed)
+        throw db::Error(QStringLiteral("%1: doctor '%2' is owed %3 on '%4'; a payment of %5 would pay more than the fee.")
+                            .arg(QLatin1String(proc), doctor, (owed.isNegative() ? db::Currency() : owed).grouped(), idnum,
+                                 payment.grouped()));
 }
 
 namespace {

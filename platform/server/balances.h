@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -26,6 +27,17 @@ struct AccountBalance {
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum);
 // The same from the lines posted before `postedBefore` only: the balance as it stood then.
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDateTime& postedBefore);
+
+// What one doctor's fee on an admission or visit still owes: that doctor's lines of the doctors'
+// side, each with its sign, summed by the same rule.
+std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor);
+
+// A doctor's payment pays no more than that doctor's fee on the admission or visit still owes,
+// whichever writer posts it (a deposit applied, an allocation, a charge line): two clerks who
+// both saw the fee open must not pay it twice. A refusal names the procedure and both figures;
+// a payment of nothing or less (a correction) is not bounded here.
+void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor,
+                                   db::Currency payment);
 
 // An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
 // the whole program tells them by.

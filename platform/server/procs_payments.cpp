@@ -151,33 +151,54 @@ QString amountText(const db::Value& v)
 
 bool negative(const db::Value& v) { return !v.isNull() && v.toDouble() < 0; }
 
+// A correction (a negative payment) gives back no more than that receipt paid that payee (the
+// company of a 'CP', the doctor of an 'FP') under the same code on that admission, its earlier
+// corrections taken off: what one doctor was paid is never given back under another's name, and
+// a receipt's total or another admission's share leaves no room for more.
+void refuseCorrectionBeyondPaid(ProcContext& ctx, const char* proc, const QString& receipt, const QString& idnum,
+                                const QString& code, const QString& payee, const db::Value& amount)
+{
+    const db::Value paid = ctx.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions "
+                                                     "Where RefNum = ? And IDNum = ? And RevenueID = ? And isnull(ItemID, '') = ?"),
+                                      {receipt, idnum, code, payee});
+    if (negative(paid + amount))
+        throw db::Error(QStringLiteral("%1: receipt '%2' paid %3 to '%4' as '%5' on '%6'; a correction of %7 would give back more.")
+                            .arg(QLatin1String(proc), receipt, amountText(paid), payee, code, idnum, amountText(amount)));
+}
+
 // A company's ('CP') or doctor's ('FP') payment takes from a receipt: the receipt must exist and
-// stand, a payment may take no more than is left of it, and a correction (a negative payment)
-// may give back no more than that receipt paid of the same code on that admission. Read inside
-// the caller's transaction, so a second clerk's save that committed first is seen.
+// stand, and a payment may take no more than is left of it. A correction only gives back
+// (refuseCorrectionBeyondPaid bounds it), so it is taken from a cancelled receipt too: what the
+// receipt paid before it was cancelled must be reversible. Read inside the caller's
+// transaction, so a second clerk's save that committed first is seen.
 void checkReceiptLine(ProcContext& ctx, const char* proc, const QString& receipt, const QString& idnum, const QString& code,
-                      const db::Value& amount)
+                      const QString& payee, const db::Value& amount)
 {
     const db::Value status =
         ctx.scalar(QStringLiteral("Select isnull(Status, '') From Billing..tbCashORMaster Where RefNum = ?"), {receipt});
     if (status.isNull())
         throw db::Error(QStringLiteral("%1: '%2' is no receipt.").arg(QLatin1String(proc), receipt));
-    if (status.text() == QLatin1String("C"))
-        throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(proc), receipt));
     if (negative(amount)) {
-        const db::Value paid = ctx.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions "
-                                                         "Where RefNum = ? And IDNum = ? And RevenueID = ?"),
-                                          {receipt, idnum, code});
-        if (negative(paid + amount))
-            throw db::Error(QStringLiteral("%1: receipt '%2' allocated %3 as '%4' to '%5'; a correction of %6 would give back more.")
-                                .arg(QLatin1String(proc), receipt, amountText(paid), code, idnum, amountText(amount)));
+        refuseCorrectionBeyondPaid(ctx, proc, receipt, idnum, code, payee, amount);
         return;
     }
+    if (status.text() == QLatin1String("C"))
+        throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(proc), receipt));
     const db::Value left =
         ctx.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {receipt});
     if (negative(left - amount))
         throw db::Error(QStringLiteral("%1: receipt '%2' has %3 left; %4 cannot be allocated from it.")
                             .arg(QLatin1String(proc), receipt, amountText(left), amountText(amount)));
+}
+
+// A doctor's payment ('FP') allocated to an admission pays that doctor no more than the fee still
+// owes there, as a deposit applied to it may not.
+void refuseFeeAllocationBeyondFee(ProcContext& ctx, const char* proc, const QString& idnum, const QString& code,
+                                  const QString& doctor, const db::Value& amount)
+{
+    if (idnum.isEmpty() || doctor.isEmpty() || amount.isNull() || code.compare(QLatin1String("FP"), Qt::CaseInsensitive) != 0)
+        return;
+    refuseFeePaymentBeyondBalance(ctx, proc, idnum, doctor, amount.toCurrency());
 }
 
 // A counter-entry ('AI') mirrors the allocation line just before it of the same receipt, payee
@@ -208,7 +229,8 @@ void checkCounterLine(ProcContext& ctx, const char* proc, const QString& receipt
 // (the receipt as RefNum, the payee as ItemID, value 15 as AccountNum), so the ledger, the
 // balances and the verification of the receipt see it. '' reads 0 in the number values; a
 // value that is no number, an unknown line code or an unknown admission refuses the line, and
-// so does a payment line that would break its receipt (checkReceiptLine) and a counter-entry
+// so does a payment line that would break its receipt (checkReceiptLine) or pay a doctor more than
+// the fee still owes, and a counter-entry
 // that does not mirror the line it counters (checkCounterLine).
 void saveAllocatedCharges(ProcCall& call)
 {
@@ -232,7 +254,8 @@ void saveAllocatedCharges(ProcCall& call)
     const QString drCr = call.trimmed(6).toUpper();
     if (!idnum.isEmpty() && (code.compare(QLatin1String("CP"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0))
-        checkReceiptLine(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), amount);
+        checkReceiptLine(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), call.trimmed(11), amount);
+    refuseFeeAllocationBeyondFee(ctx, kProc, idnum, code, call.trimmed(11), amount);
     if (code.compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
         checkCounterLine(ctx, kProc, call.trimmed(12), call.trimmed(11), call.trimmed(8), amount);
 

@@ -2,6 +2,7 @@
 // save, and the one writer of charge lines that every posting window shares.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/balances.h"
 #include "platform/server/registry.h"
 #include <vector>
 
@@ -101,6 +102,16 @@ db::Value refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const Q
     return db::Value::null();
 }
 
+// A doctor's payment ('FP' naming the doctor as its item) posted as a charge line, as a deposit
+// applied to the fees is, pays no more than that doctor's fee on the admission still owes.
+void refuseFeePaymentBeyondFee(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
+{
+    const QString doctor = call.trimmed(5);
+    if (revenue.compare(QLatin1String("FP"), Qt::CaseInsensitive) != 0 || doctor.isEmpty() || amount.isNull())
+        return;
+    refuseFeePaymentBeyondBalance(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, amount.toCurrency());
+}
+
 // BILLING..sp_VELK_SaveCharges: the nineteen values of a charge line (see the columns of
 // Billing..tbVelkTransactions); writers send a prefix and the rest arrive as ''. Codes and
 // keys are stored trimmed so that the look-ups by key find them.
@@ -120,6 +131,7 @@ void saveCharges(ProcCall& call)
     const db::Value orDate = dateArgument(call, 18, kName);
 
     const db::Value reverses = refuseReversalBeyondLine(call, idnum, revenue, amount);
+    refuseFeePaymentBeyondFee(call, idnum, revenue, amount);
 
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions "
                                  "(PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "

@@ -312,3 +312,73 @@ TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
 }
 
 } // namespace
+
+namespace {
+
+// A correction gives back to each payee no more than the receipt paid that payee on this
+// admission, read in the save's transaction: the receipt's whole allocation may hold more, paid
+// to another doctor, company or admission. A receipt cancelled since may still be corrected.
+TEST_F(PaymentsTest, ACorrectionIsBoundedByWhatTheReceiptPaidEachPayee)
+{
+    const PaidReceipt r = paidReceipt(db);
+    ASSERT_FALSE(r.idnum.isEmpty());
+    struct Case {
+        const char* what;
+        QString idnum, company, net;
+        std::vector<std::pair<QString, QString>> doctors; // code, amount
+        bool cancelled;
+        QString refusal; // empty: the save may go on
+    };
+    const QString tail = QStringLiteral(" would give back more than that. Nothing was saved.");
+    const auto paid = [&](const QString& whom, const char* amount, const QString& idnum, const char* given) {
+        return QStringLiteral("Receipt %1 paid %2 %3 on %4; a correction of %5").arg(r.receipt, whom, QLatin1String(amount), idnum,
+                                                                                     QLatin1String(given)) +
+               tail;
+    };
+    const QString d1 = QStringLiteral("doctor ") + r.doctor, d2 = QStringLiteral("doctor ") + r.secondDoctor;
+    const Case cases[] = {
+        {"one doctor, more than he was paid", r.idnum, r.company, QString(), {{r.doctor, "500.00"}}, false,
+         paid(d1, "300.00", r.idnum, "500.00")},
+        {"one doctor in two rows", r.idnum, r.company, QString(), {{r.doctor, "200.00"}, {r.doctor, "150.00"}}, false,
+         paid(d1, "300.00", r.idnum, "350.00")},
+        {"each doctor what he was paid", r.idnum, r.company, QString(), {{r.doctor, "300.00"}, {r.secondDoctor, "200.00"}}, false,
+         QString()},
+        {"the second doctor beyond his own", r.idnum, r.company, QString(), {{r.doctor, "100.00"}, {r.secondDoctor, "250.00"}},
+         false, paid(d2, "200.00", r.idnum, "250.00")},
+        {"the company, more than on this admission", r.idnum, r.company, QStringLiteral("450.00"), {}, false,
+         paid(QStringLiteral("company P0001"), "400.00", r.idnum, "450.00")},
+        {"a company code the receipt did not pay", r.idnum, QStringLiteral("P0002"), QStringLiteral("100.00"), {}, false,
+         paid(QStringLiteral("company P0002"), "0.00", r.idnum, "100.00")},
+        {"the other admission's own share", r.other, r.company, QStringLiteral("150.00"), {}, false,
+         paid(QStringLiteral("company P0001"), "100.00", r.other, "150.00")},
+        {"a cancelled receipt's allocation taken back", r.idnum, r.company, QStringLiteral("400.00"), {{r.doctor, "300.00"}}, true,
+         QString()},
+        {"nor more than it paid", r.idnum, r.company, QStringLiteral("400.01"), {}, true,
+         paid(QStringLiteral("company P0001"), "400.00", r.idnum, "400.01")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Status = '%1' Where RefNum = '%2'")
+                                    .arg(c.cancelled ? QStringLiteral("C") : QString(), r.receipt));
+        AllocationEntry e = entry(QStringLiteral("A"));
+        e.AdmissionNumber = c.idnum;
+        e.CompanyID = c.company;
+        e.DocNum = r.receipt;
+        e.NetAmount = c.net;
+        e.Discount = e.WithholdingTax = QString();
+        e.rows.clear();
+        int row = 1;
+        for (const auto& [code, amount] : c.doctors)
+            e.rows.push_back({row++, code, "DR.", "", "", amount, amount, ""});
+        const std::optional<QString> refusal = AllocationPosting(e).recheck(db.connection());
+        EXPECT_EQ(refusal.value_or(QString()), c.refusal);
+    }
+    // An allocation from the cancelled receipt is still refused.
+    AllocationEntry e = entry(QStringLiteral("P"));
+    e.AdmissionNumber = r.idnum;
+    e.DocNum = r.receipt;
+    EXPECT_EQ(AllocationPosting(e).recheck(db.connection()).value_or(QString()),
+              QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(r.receipt));
+}
+
+} // namespace

@@ -60,14 +60,19 @@ TEST_F(DepositTest, TheListOffersDischargedDepositsWithOpenFees)
     EXPECT_EQ(doctors.fieldNames(), (QStringList{"ItemID", "DoctorName", "Amount"}));
     EXPECT_FALSE(doctors.eof());
 
-    // Applying the whole deposit to the fees removes the account from the list once the
-    // deposit is used up (the deposit balance is computed from the lines).
-    const double deposit = db.scalar(QStringLiteral("Select -sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1' "
-                                                    "And RevenueID In ('DP', 'AF', 'RV', '99')").arg(first)).toDouble();
+    // Applying the deposit to the fees, each fee no further than it is owed, removes the account
+    // from the list once the deposit is used up or the fees are paid (the deposit balance is
+    // computed from the lines).
+    db::Currency deposit = db.scalar(QStringLiteral("Select -sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '%1' "
+                                                    "And RevenueID In ('DP', 'AF', 'RV', '99')").arg(first)).toCurrency();
     DepositApplication a;
     a.IDNum = first;
     a.user = QStringLiteral("DEMO");
-    a.rows = {{doctors["ItemID"].text(), db::numberText(deposit)}};
+    for (; !doctors.eof() && deposit.isPositive(); doctors.moveNext()) {
+        const db::Currency pays = std::min(deposit, doctors["Amount"].toCurrency());
+        a.rows.push_back({doctors["ItemID"].text(), pays.plain()});
+        deposit -= pays;
+    }
     QString error;
     ASSERT_TRUE(a.post(db.connection(), &error)) << error.toStdString();
     bool still = false;
@@ -214,6 +219,64 @@ TEST_F(DepositTest, ThePickerHandsTheChosenDepositOver)
     EXPECT_FALSE(list->isEnabled());
     picker.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
     EXPECT_EQ(desktop.boxes.texts().last(), "Please select Allocated Payment above!\r\nNote: Be sure you have searched records");
+}
+
+} // namespace
+
+namespace {
+
+// The window re-reads each doctor's fee when Save is pressed: a fee another workstation paid
+// since the window opened is refused with the figure as it now stands, and nothing is kept. A
+// save with no payment to post says so.
+TEST_F(DepositTest, TheSaveRefusesAFeePaidSinceTheWindowOpenedAndOneWithNothingToPay)
+{
+    db::Recordset rs = listed();
+    ASSERT_FALSE(rs.eof());
+    const QString idnum = rs["IDNum"].text();
+    auto& f = openWindow(rs);
+    ctlGrid& g = *f.control<ctlGrid>(QStringLiteral("grdDoctor"));
+    const QString doctor = g.GetText(1, payments::frmApplyPF::Code);
+    const QString balance = g.GetText(1, payments::frmApplyPF::Balance);
+    ASSERT_FALSE(doctor.isEmpty());
+
+    // Another clerk applies the deposit to the same fee first.
+    DepositApplication other;
+    other.IDNum = idnum;
+    other.DocNum = QStringLiteral("DOC-B");
+    other.user = QStringLiteral("CLERK");
+    other.rows = {{doctor, balance}};
+    QString error;
+    ASSERT_TRUE(other.post(db.connection(), &error)) << error.toStdString();
+
+    const int before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum));
+    struct Case {
+        const char* what;
+        QString payment;
+        QString message;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {"the fee paid since", balance,
+         QStringLiteral("The fee of doctor %1 on %2 now has 0.00 left to pay; this deposit would pay %3 on it. Nothing was saved.")
+             .arg(doctor, idnum, balance),
+         ui::Icon::Exclamation},
+        {"nothing to pay", QStringLiteral("0.00"),
+         QStringLiteral("There is nothing to save: no payment has been entered for a doctor."), ui::Icon::Information},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.GetText(r, payments::frmApplyPF::Code).isEmpty())
+                g.SetText(r, payments::frmApplyPF::Payment, r == 1 ? c.payment : QStringLiteral("0.00"));
+        desktop.boxes.shown.clear();
+        f.control<QPushButton>(QStringLiteral("cmdIssue"))->click();
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().text, c.message);
+        EXPECT_EQ(desktop.boxes.last().icon, c.icon);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(conn->inTransaction());
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '%1'").arg(idnum)), before);
+    }
 }
 
 } // namespace

@@ -19,6 +19,56 @@
 
 namespace paymentstest {
 
+// A receipt of its own that paid two doctors on one admission (300.00 and 200.00) and one
+// company on that admission and on another (400.00 and 100.00): what each payee was paid on each
+// admission is told apart from what the receipt allocated in all (1,000.00 of 5,000.00).
+struct PaidReceipt {
+    QString receipt = QStringLiteral("799501");
+    QString company = QStringLiteral("P0001");
+    QString idnum, other, hospNum, doctor, secondDoctor;
+};
+
+inline QString allocationLineText(const QString& idnum, const QString& code, const QString& payee, const QString& amount,
+                                  const QString& receipt)
+{
+    const bool fee = code == QLatin1String("FP");
+    return QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', '%2', '%3', 'DEMO', '%4', '%5', '%6', '', 'AR', "
+                          "'%7', '%8', ' 0', 'H001', '', 0, 0, 0, ''")
+        .arg(idnum, code, amount, fee ? QStringLiteral("P") : QStringLiteral("C"),
+             fee ? QStringLiteral("MM506") : QStringLiteral("HM801"), fee ? QStringLiteral("P") : QStringLiteral("H"), payee,
+             receipt);
+}
+
+inline PaidReceipt paidReceipt(testsupport::DemoDatabase& db)
+{
+    PaidReceipt r;
+    db::Recordset rs = db.connection().open(QStringLiteral(
+        "Select top 1 F.IDNum From Billing..vwVelkDoctorFees F Where F.Balance >= 300 And (Select count(*) From "
+        "Billing..vwVelkDoctorFees G Where G.IDNum = F.IDNum And G.Balance >= 300) >= 2 Order By F.IDNum"));
+    EXPECT_FALSE(rs.eof()) << "the demo has an admission owing two doctors";
+    if (rs.eof())
+        return r;
+    r.idnum = rs.field(0).text();
+    db::Recordset doctors = db.connection().open(
+        QStringLiteral("Select top 2 DoctorID From Billing..vwVelkDoctorFees Where IDNum = '%1' And Balance >= 300 "
+                       "Order By DoctorID")
+            .arg(r.idnum));
+    r.doctor = doctors.field(0).text();
+    doctors.moveNext();
+    r.secondDoctor = doctors.field(0).text();
+    r.hospNum = db.scalar(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(r.idnum)).text();
+    r.other = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster Where IDNum <> '%1'").arg(r.idnum)).text();
+    db.connection().execute(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID, "
+                                           "Status) values ('%1', '03/10/2026', 5000, 'H001', '%2', '')")
+                                .arg(r.receipt, r.company));
+    for (const QString& t : {allocationLineText(r.idnum, QStringLiteral("FP"), r.doctor, QStringLiteral("300"), r.receipt),
+                             allocationLineText(r.idnum, QStringLiteral("FP"), r.secondDoctor, QStringLiteral("200"), r.receipt),
+                             allocationLineText(r.idnum, QStringLiteral("CP"), r.company, QStringLiteral("400"), r.receipt),
+                             allocationLineText(r.other, QStringLiteral("CP"), r.company, QStringLiteral("100"), r.receipt)})
+        db.connection().execute(t);
+    return r;
+}
+
 class PaymentsTest : public testsupport::DbTest {
 protected:
     PaymentsTest()

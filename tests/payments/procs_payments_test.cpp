@@ -1,6 +1,7 @@
 // The server's side of payment allocation: the receipts and admissions the picker lists, the
 // doctors' open fees, the allocation line and the posting date.
 #include "payments_fixture.h"
+#include <functional>
 
 using namespace paymentstest;
 
@@ -153,6 +154,8 @@ TEST_F(PaymentProcsTest, ACounterEntryMirrorsTheLineItCounters)
                               "'', '%4', ' 0', 'H001', '', 0, 0, 0, ''")
             .arg(QLatin1String(code) == QLatin1String("AI") ? QString() : idnum, QLatin1String(code), QLatin1String(amount), receipt);
     };
+    // Doctor 1001 is owed the fee the payment below pays.
+    exec(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '', 'FEE-T', 'MD', '1001', 1, 790, 'DEMO', '', 'P'").arg(idnum));
     struct Step {
         QString sql;
         const char* refusal; // null when the line is taken
@@ -223,7 +226,14 @@ TEST_F(PaymentProcsTest, AReceiptsOwnRulesHoldWhateverTheCallerSends)
 {
     const QString receipt = receiptWithRemainder();
     const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
-    const QString other = db.scalar(QStringLiteral("Select max(IDNum) From Billing..tbVelkMaster")).text();
+    // A doctor's payment takes from the receipt too; the doctor is owed at least what it pays.
+    const QString other = db.scalar(QStringLiteral("Select max(IDNum) From Billing..vwVelkDoctorFees Where Balance >= 100 "
+                                                   "And IDNum <> '%1'").arg(idnum)).text();
+    const QString doctor = db.scalar(QStringLiteral("Select min(DoctorID) From Billing..vwVelkDoctorFees Where Balance >= 100 "
+                                                    "And IDNum = '%1'").arg(other)).text();
+    const auto fee = [&](const char* amount) {
+        return allocationLineText(other, QStringLiteral("FP"), doctor, QLatin1String(amount), receipt);
+    };
     const QString cancelled =
         db.scalar(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where Status = 'C'")).text();
     const double amount =
@@ -251,18 +261,142 @@ TEST_F(PaymentProcsTest, AReceiptsOwnRulesHoldWhateverTheCallerSends)
 
     // Exactly what it holds, in two lines; then not a centavo more, by either code.
     exec(line(idnum, QStringLiteral("CP"), db::numberText(amount - 100), receipt));
-    exec(line(other, QStringLiteral("FP"), QStringLiteral("100"), receipt));
+    exec(fee("100"));
     EXPECT_DOUBLE_EQ(remainder(), 0);
     refused(line(idnum, QStringLiteral("CP"), QStringLiteral("0.01"), receipt),
             QStringLiteral("has 0.00 left; 0.01 cannot").toUtf8().constData());
     refused(line(idnum, QStringLiteral("FP"), QStringLiteral("0.01"), receipt), "cannot be allocated from it");
 
-    // A correction gives back what that receipt paid that admission under that code, no more.
+    // A correction gives back what that receipt paid that payee on that admission under that
+    // code, no more.
     refused(line(other, QStringLiteral("CP"), QStringLiteral("-1"), receipt), "would give back more");
-    refused(line(other, QStringLiteral("FP"), QStringLiteral("-100.01"), receipt), "would give back more");
-    exec(line(other, QStringLiteral("FP"), QStringLiteral("-100"), receipt));
+    refused(fee("-100.01"), "would give back more");
+    exec(fee("-100"));
     exec(line(idnum, QStringLiteral("CP"), db::numberText(-(amount - 100)), receipt));
     EXPECT_DOUBLE_EQ(remainder(), amount);
+}
+
+} // namespace
+
+namespace {
+
+// A correction gives back to a payee no more than that receipt paid that payee on that
+// admission: not what the receipt paid another doctor, another company or another admission.
+// A receipt cancelled afterwards still lets its allocation be taken back, within the same bound,
+// and takes nothing more.
+TEST_F(PaymentProcsTest, ACorrectionGivesBackNoMoreThanTheReceiptPaidThatPayee)
+{
+    const PaidReceipt r = paidReceipt(db);
+    ASSERT_FALSE(r.idnum.isEmpty());
+    struct Step {
+        const char* what;
+        QString sql;
+        const char* refusal; // null when taken
+    };
+    const auto fp = [&](const QString& doctor, const char* amount) {
+        return allocationLineText(r.idnum, QStringLiteral("FP"), doctor, QLatin1String(amount), r.receipt);
+    };
+    const auto cp = [&](const QString& idnum, const QString& company, const char* amount) {
+        return allocationLineText(idnum, QStringLiteral("CP"), company, QLatin1String(amount), r.receipt);
+    };
+    const Step steps[] = {
+        {"more than this doctor was paid, less than both doctors", fp(r.doctor, "-300.01"),
+         "paid 300.00 to '%D' as 'FP' on '%A'; a correction of -300.01 would give back more"},
+        {"the other doctor's payment is not his", fp(r.secondDoctor, "-250"), "paid 200.00 to '%S'"},
+        {"a company code the receipt did not pay", cp(r.idnum, QStringLiteral("P0002"), "-1"), "paid 0.00 to 'P0002'"},
+        {"more than this admission, less than the receipt", cp(r.other, r.company, "-100.01"), "paid 100.00 to 'P0001'"},
+        {"all that doctor was paid", fp(r.doctor, "-300"), nullptr},
+        {"given back twice", fp(r.doctor, "-0.01"), "paid 0.00 to '%D'"},
+        {"the receipt is cancelled", QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(r.receipt),
+         nullptr},
+        {"a cancelled receipt pays nothing more", fp(r.secondDoctor, "10"), "was cancelled"},
+        {"nor gives back more than it paid", fp(r.secondDoctor, "-200.01"), "paid 200.00 to '%S'"},
+        {"its doctor's payment is reversed", fp(r.secondDoctor, "-200"), nullptr},
+        {"its company's payment is reversed", cp(r.idnum, r.company, "-400"), nullptr},
+        {"on the other admission too", cp(r.other, r.company, "-100"), nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        try {
+            exec(s.sql);
+            EXPECT_EQ(s.refusal, nullptr);
+        } catch (const db::Error& e) {
+            ASSERT_NE(s.refusal, nullptr) << e.description().toStdString();
+            const QString why = QString::fromLatin1(s.refusal).replace(QLatin1String("%D"), r.doctor).replace(QLatin1String("%S"), r.secondDoctor)
+                                    .replace(QLatin1String("%A"), r.idnum);
+            EXPECT_TRUE(e.description().contains(why)) << e.description().toStdString();
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+        }
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = '%1'").arg(r.receipt))
+                  .toDouble(),
+              0);
+}
+
+// A doctor's payment pays no more than that doctor's fee on the admission still owes, by every
+// writer that posts one: a deposit applied (a charge line) and an allocation.
+TEST_F(PaymentProcsTest, AFeePaymentPaysNoMoreThanTheDoctorsFeeStillOwes)
+{
+    const QString receipt = receiptWithRemainder();
+    struct Writer {
+        const char* name;
+        std::function<QString(const QString&, const QString&, const QString&)> line; // idnum, doctor, amount
+    };
+    const Writer writers[] = {
+        {"a deposit applied",
+         [](const QString& idnum, const QString& doctor, const QString& amount) {
+             return QStringLiteral("BILLING..sp_VELK_SaveCharges  'I', '%1' ,  '', 'DOC-A', 'FP' ,  '%2', '1', %3,  'DEMO', '',  "
+                                   "'P', '', '', ''")
+                 .arg(idnum, doctor, amount);
+         }},
+        {"an allocation",
+         [&](const QString& idnum, const QString& doctor, const QString& amount) {
+             return allocationLineText(idnum, QStringLiteral("FP"), doctor, amount, receipt);
+         }},
+    };
+    int n = 0;
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        // A doctor owed a small fee, one admission a writer.
+        db::Recordset rs = open(QStringLiteral("Select IDNum, DoctorID, Balance From Billing..vwVelkDoctorFees Where Balance > 0 "
+                                               "And Balance < 1000 Order By IDNum, DoctorID"));
+        for (int skip = 0; skip < n && !rs.eof(); ++skip)
+            rs.moveNext();
+        ASSERT_FALSE(rs.eof());
+        ++n;
+        const QString idnum = rs.field(0).text(), doctor = rs.field(1).text();
+        const double owed = rs.field(2).toDouble();
+        struct Step {
+            const char* what;
+            QString doctor, amount;
+            const char* refusal;
+        };
+        const Step steps[] = {
+            {"one centavo more than the fee owes", doctor, db::numberText(owed + 0.01),
+             "would pay more than the fee"},
+            {"a doctor with no fee here", QStringLiteral("ZZ99"), QStringLiteral("1"), "doctor 'ZZ99' is owed 0.00"},
+            {"all of it", doctor, db::numberText(owed), nullptr},
+            {"paid again", doctor, QStringLiteral("0.01"), "is owed 0.00"},
+            {"a correction is not a payment", doctor, QStringLiteral("-0.01"), nullptr},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+            try {
+                exec(w.line(idnum, s.doctor, s.amount));
+                EXPECT_EQ(s.refusal, nullptr);
+            } catch (const db::Error& e) {
+                ASSERT_NE(s.refusal, nullptr) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(QLatin1String(s.refusal))) << e.description().toStdString();
+                EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+            }
+        }
+        EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("Select Balance From Billing..vwVelkDoctorFees Where IDNum = '%1' And DoctorID = '%2'")
+                                       .arg(idnum, doctor))
+                             .toDouble(),
+                         0.01);
+    }
 }
 
 } // namespace

@@ -48,6 +48,12 @@ protected:
         hospNum = db.scalar(QStringLiteral("Select HospNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum)).text();
         account = db.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = '%1'").arg(idnum)).text();
         db.connection().execute(QStringLiteral("Update Billing..tbBillRefundVoucherNumber set LastRVNum = 41"));
+        // Doctor 1001, whom the professional-fee refunds pay, is owed a fee on the account (a
+        // payment pays no more than is owed); a deposit of the same keeps the excess as it was.
+        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '%2', 'FEE-T', 'MD', '1001', 1, 5000, "
+                                               "'DEMO', '', 'P'").arg(idnum, hospNum));
+        db.connection().execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '%2', 'DEP-F', 'DP', '', 1, 5000, "
+                                               "'DEMO', '', 'C'").arg(idnum, hospNum));
         recorder->clear();
     }
 

@@ -3,6 +3,7 @@
 // stands, and no receipt or excess is ever spent twice.
 #include "payments/allocation_line.h"
 #include "payments/allocation_posting.h"
+#include "payments/apply_deposit.h"
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -151,6 +153,87 @@ TEST_F(TwoClerks, OneExcessRefundedByBothAtOnceIsPaidOutOnce)
                          .arg(v.IDNum))
                   .toLong(),
               1);
+}
+
+// Two clerks apply the one deposit to the same doctor's fee, both from the fee as their window
+// loaded it: one is paid, the other is refused inside its transaction and leaves nothing. The
+// program re-reads the fee itself; statements sent without that re-read (another program on the
+// same server) are refused by the server.
+TEST_F(TwoClerks, OneDoctorsFeePaidFromADepositByBothAtOnceIsPaidOnce)
+{
+    const auto rs = open()->execute(QStringLiteral(
+        "Select top 1 F.IDNum, F.DoctorID, F.Balance From Billing..vwVelkDoctorFees F Where F.Balance > 0 "
+        "And F.IDNum In (Select IDNum From Billing..tbVelkTransactions Where RevenueID = 'DP') Order By F.IDNum, F.DoctorID"));
+    ASSERT_FALSE(rs.front().rows().empty()) << "the demo has a deposit and an open doctor's fee on one admission";
+    const QString idnum = rs.front().rows().front()[0].text();
+    const QString doctor = rs.front().rows().front()[1].text();
+    const db::Currency fee = rs.front().rows().front()[2].toCurrency();
+    const auto lines = [&] {
+        return scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '%1' And RevenueID In ('AF', 'FP') "
+                                     "And RefNum Like 'DOC-%'").arg(idnum))
+            .toLong();
+    };
+    const auto application = [&](int clerk) {
+        payments::DepositApplication a;
+        a.IDNum = idnum;
+        a.DocNum = clerk == 0 ? QStringLiteral("DOC-A") : QStringLiteral("DOC-B");
+        a.user = clerk == 0 ? QStringLiteral("DEMO") : QStringLiteral("CLERK");
+        a.rows = {{doctor, fee.plain()}};
+        return a;
+    };
+    struct Case {
+        const char* name;
+        bool program; // through the program's save; else its statement texts alone
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the program", true,
+         QStringLiteral("The fee of doctor %1 on %2 now has 0.00 left to pay; this deposit would pay %3 on it. Nothing was saved.")
+             .arg(doctor, idnum, fee.grouped())},
+        {"its statements alone", false,
+         QStringLiteral("sp_VELK_SaveCharges: doctor '%1' is owed 0.00 on '%2'; a payment of %3 would pay more than the fee.")
+             .arg(doctor, idnum, fee.grouped())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = lines();
+        int clerk = 0;
+        std::mutex m;
+        const auto out = atOnce([&](db::Connection& conn, QString* error, bool* refused) {
+            int me;
+            {
+                std::lock_guard lock(m);
+                me = clerk++;
+            }
+            const payments::DepositApplication a = application(me);
+            if (c.program)
+                return a.post(conn, error, refused);
+            conn.execute(QStringLiteral("BEGIN TRANSACTION"));
+            try {
+                for (const QString& t : a.statements())
+                    conn.execute(t);
+                conn.execute(QStringLiteral("COMMIT TRANSACTION"));
+                return true;
+            } catch (const db::Error& e) {
+                conn.execute(QStringLiteral("ROLLBACK TRANSACTION"));
+                *error = e.description();
+                return false;
+            }
+        });
+        ASSERT_EQ(out[0].saved + out[1].saved, 1) << out[0].message.toStdString() << " / " << out[1].message.toStdString();
+        const Outcome& lost = out[0].saved ? out[1] : out[0];
+        EXPECT_EQ(lost.refused, c.program);
+        EXPECT_EQ(lost.message, c.refusal);
+        EXPECT_EQ(lines(), before + 2) << "one AF and one FP";
+        EXPECT_EQ(scalar(QStringLiteral("Select Balance From Billing..vwVelkDoctorFees Where IDNum = '%1' And DoctorID = '%2'")
+                             .arg(idnum, doctor))
+                      .toDouble(),
+                  0);
+        // The second case pays the same fee again: its fee is put back as a new charge.
+        open()->execute(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '%1', '', 'FEE-AGAIN', 'MD', '%2', '1', %3, 'DEMO', '', 'P', "
+                                       "'', '', ''")
+                            .arg(idnum, doctor, fee.plain()));
+    }
 }
 
 } // namespace
