@@ -47,6 +47,28 @@ void installAmountBox(QLineEdit* box, AmountSign sign)
     box->setAlignment(Qt::AlignRight);
 }
 
+namespace {
+
+class CentavoValidator : public AmountValidator {
+public:
+    using AmountValidator::AmountValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        if (AmountValidator::validate(input, pos) == Invalid)
+            return Invalid;
+        const qsizetype point = input.indexOf(QLatin1Char('.'));
+        return point < 0 || input.mid(point + 1).trimmed().size() <= 2 ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
+
+void installCentavoBox(QLineEdit* box, AmountSign sign)
+{
+    box->setValidator(new CentavoValidator(sign, box));
+    box->setAlignment(Qt::AlignRight);
+}
+
 QString gridAmount(db::Currency amount, const QLocale& locale)
 {
     // Two decimals first (the one rounding to centavos), then the locale's marks on the digits.

@@ -37,6 +37,10 @@ private:
 // Makes `box` an amount box: the amount rule above and the text kept on the right.
 void installAmountBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
 
+// The same box kept to centavos: a third decimal is refused as it is typed, for a figure that is
+// charged as it stands (a doctor's rental terms).
+void installCentavoBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
+
 // An amount as a list shows it in the workstation's number format (its grouping and decimal
 // point, two decimals), and read back with the same locale, so that the statements always carry
 // the server's amount whatever the locale. nullopt for a text that is no amount.

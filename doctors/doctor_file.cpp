@@ -262,9 +262,11 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
         if (b.tab == 0)
             edit->setMinimumWidth(b.caption ? 110 : 160);
     }
-    for (const char* name : {"txtWithTax", "txtGrossRental", "txtLightBill", "txtTelBill", "txtWaterBill", "txtCable",
-                             "txtTaxPercent", "txtRate", "txtRentalVat"})
+    for (const char* name : {"txtWithTax", "txtTaxPercent", "txtRentalVat"})
         controls::installAmountBox(box(name));
+    // The rentals charge these as they stand, so they keep to centavos.
+    for (const char* name : {"txtGrossRental", "txtLightBill", "txtTelBill", "txtWaterBill", "txtCable", "txtRate"})
+        controls::installCentavoBox(box(name));
     box("txtBday")->setText(kEmptyBirthday);
     box("txtCode")->setReadOnly(true);
     box("txtName")->setReadOnly(true);

@@ -44,8 +44,8 @@ DoctorRefusal notANumber(const NumberBox& b)
     return {QLatin1String(b.box), QStringLiteral("%1 must be a number.").arg(QLatin1String(b.caption))};
 }
 
-// The rental terms' bounds, as the server keeps them: no amount below zero, and the withholding
-// and VAT percentages from 0 to 100.
+// The rental terms' bounds, as the server keeps them: no amount below zero or beyond the
+// centavo, and the withholding and VAT percentages from 0 to 100.
 std::optional<DoctorRefusal> outOfBounds(const NumberBox& b, const QString& number)
 {
     if (b.position < 40)
@@ -53,8 +53,13 @@ std::optional<DoctorRefusal> outOfBounds(const NumberBox& b, const QString& numb
     const double v = number.toDouble();
     if (v < 0)
         return DoctorRefusal{QLatin1String(b.box), QStringLiteral("%1 cannot be negative.").arg(QLatin1String(b.caption))};
-    if ((b.position == 46 || b.position == 48) && v > 100)
+    const bool percent = b.position == 46 || b.position == 48;
+    if (percent && v > 100)
         return DoctorRefusal{QLatin1String(b.box), QStringLiteral("%1 must be from 0 to 100.").arg(QLatin1String(b.caption))};
+    const qsizetype point = number.indexOf(QLatin1Char('.'));
+    if (!percent && point >= 0 && number.size() - point - 1 > 2)
+        return DoctorRefusal{QLatin1String(b.box),
+                             QStringLiteral("%1 is an amount in centavos: at most two decimals.").arg(QLatin1String(b.caption))};
     return std::nullopt;
 }
 

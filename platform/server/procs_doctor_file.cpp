@@ -1,6 +1,7 @@
 // Procedures of the doctor master file: the doctor's record by code, by name and as the list,
 // its registration and rewrite, its clinic-rental terms, the look-ups of specializations,
 // categories and zip codes, and the accounting system's vendors a doctor is linked to.
+#include "platform/db/currency.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
@@ -55,8 +56,8 @@ db::Value doctorValue(const ProcCall& call, size_t slot, Kind kind, const char* 
     return db::Value(call.text(slot));
 }
 
-// The clinic-rental terms a doctor can hold: no amount below zero, and the withholding and the
-// VAT kept in per cent, from 0 to 100; the rentals charge from them every month.
+// The clinic-rental terms a doctor can hold: no amount below zero or beyond the centavo, and the
+// withholding and the VAT kept in per cent, from 0 to 100; the rentals charge from them every month.
 struct RentalTermBound {
     const char* column;
     const char* caption;
@@ -79,6 +80,11 @@ void refuseRentalTermOutOfBounds(const char* proc, const char* column, const db:
         if (b.percent && v > 100)
             throw db::Error(QStringLiteral("%1: the %2 is a percentage from 0 to 100, not %3.")
                                 .arg(QLatin1String(proc), QLatin1String(b.caption), value.text()));
+        // The rentals charge these amounts as they stand: a third decimal would be charged as
+        // a figure no receipt pays to the centavo.
+        if (!b.percent && value.toCurrency() != value.toCurrency().roundedToCents())
+            throw db::Error(QStringLiteral("%1: the %2 is kept in centavos, not %3.")
+                                .arg(QLatin1String(proc), QLatin1String(b.caption), value.toCurrency().plain()));
     }
 }
 

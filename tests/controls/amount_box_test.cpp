@@ -68,3 +68,18 @@ TEST(AmountBox, TypedLettersNeverReachTheBoxAndEnterStillFires)
     QTest::keyClicks(&credit, QStringLiteral("-12-a.5"));
     EXPECT_EQ(credit.text(), QStringLiteral("-12.5"));
 }
+
+// A box kept to centavos takes what an amount box takes, up to the second decimal.
+TEST(AmountBox, ACentavoBoxRefusesTheThirdDecimalAsItIsTyped)
+{
+    QLineEdit box;
+    controls::installCentavoBox(&box);
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("15,000.555a"));
+    EXPECT_EQ(box.text(), QStringLiteral("15,000.55"));
+    EXPECT_EQ(box.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("-.5"));
+    EXPECT_EQ(box.text(), QStringLiteral(".5"));
+}

@@ -294,6 +294,9 @@ TEST_F(DoctorSaveTest, RentalTermsAndTheDoctorListOnTheServer)
         {&DoctorEntry::grossRental, "-500", "txtGrossRental"}, {&DoctorEntry::taxPercent, "150", "txtTaxPercent"},
         {&DoctorEntry::rentalVat, "-12", "txtRentalVat"},      {&DoctorEntry::rate, "-9.5", "txtRate"},
         {&DoctorEntry::waterBill, "-1", "txtWaterBill"},
+        // The rentals charge the amounts as they stand: centavos only.
+        {&DoctorEntry::grossRental, "15000.555", "txtGrossRental"}, {&DoctorEntry::rate, "9.505", "txtRate"},
+        {&DoctorEntry::cable, "0.001", "txtCable"},
     };
     for (const auto& b : bounds) {
         DoctorEntry t;
@@ -306,16 +309,24 @@ TEST_F(DoctorSaveTest, RentalTermsAndTheDoctorListOnTheServer)
     for (const char* sent : {"Billing..VELK_Update_Doctor '1002','-500','0','0','0','0','R-7','5','9.5','12'",
                              "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','150','9.5','12'",
                              "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.5','-12'",
-                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.5','100.01'"})
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.5','100.01'",
+                             "Billing..VELK_Update_Doctor '1002','15000.555','0','0','0','0','R-7','5','9.5','12'",
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0.125','R-7','5','9.5','12'",
+                             "Billing..VELK_Update_Doctor '1002','1500','0','0','0','0','R-7','5','9.505','12'"})
         EXPECT_THROW(db.server().execute(txt(sent)), db::Error) << sent;
     EXPECT_EQ(row("1002", "GrossRental, RentalWTax, RentalVAT"), txt("1500.5|5|0"));
     db.server().execute(txt("Billing..VELK_Update_Doctor '1002','0','0','0','0','0','R-7','100','0','0'"));
     EXPECT_EQ(row("1002", "GrossRental, RentalWTax"), txt("0|100"));
+    // A percentage may keep more decimals than an amount.
+    db.server().execute(txt("Billing..VELK_Update_Doctor '1002','15000.55','0','0','0','0','R-7','0.125','9.5','12'"));
+    EXPECT_EQ(row("1002", "GrossRental, RentalWTax"), txt("15000.55|0.125"));
     // The registration of a whole record keeps the same bounds.
     DoctorEntry n = sampleDoctor();
     n.grossRental = txt("1500");
     auto values = std::get<doctors::DoctorValues>(doctors::doctorValues(n, DoctorSaveMode::Add));
     values.values[39] = txt("-1500");
+    EXPECT_THROW(db.server().execute(doctors::doctorWriteStatement(DoctorSaveMode::Add, values)), db::Error);
+    values.values[39] = txt("15000.555");
     EXPECT_THROW(db.server().execute(doctors::doctorWriteStatement(DoctorSaveMode::Add, values)), db::Error);
     EXPECT_EQ(row("D77", "DoctorID"), txt("<none>"));
 
