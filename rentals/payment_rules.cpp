@@ -10,14 +10,22 @@ namespace rentals {
 
 namespace {
 
-bool isRental(const QString& revenueID) { return revenueID.trimmed() == QLatin1String(kRental); }
+// The rental and its withholding are one debt: either code names both lines.
+bool isRental(const QString& revenueID)
+{
+    const QString code = revenueID.trimmed();
+    return code == QLatin1String(kRental) || code.compare(QLatin1String(kWithholding), Qt::CaseInsensitive) == 0;
+}
 
-// The lines a statement selects: the rental with its withholding, or the one code.
+// The lines a statement selects: the rental with its withholding, or the one code, as long as
+// they carry no receipt or only one cancelled since.
 QString lineCondition(const QString& refNum, const QString& revenueID)
 {
     return QStringLiteral("Refnum = %1 and ").arg(db::quoted(refNum.trimmed()))
          + (isRental(revenueID) ? QStringLiteral("RevenueID in ('28','WT')")
-                                : QStringLiteral("RevenueID = %1").arg(db::quoted(revenueID.trimmed())));
+                                : QStringLiteral("RevenueID = %1").arg(db::quoted(revenueID.trimmed())))
+         + QStringLiteral(" and (isnull(ORNumber,'') = '' or ORNumber in (Select RefNum from Billing..tbCashORMaster "
+                          "where Status = 'C'))");
 }
 
 PaymentCheck stop(const QString& message, int icon, const char* title)
@@ -27,7 +35,10 @@ PaymentCheck stop(const QString& message, int icon, const char* title)
 
 } // namespace
 
-bool AssessmentLine::processed() const { return status == QLatin1String("1") && !orNumber.trimmed().isEmpty(); }
+bool AssessmentLine::processed() const
+{
+    return status == QLatin1String("1") && !orNumber.trimmed().isEmpty() && !receiptCancelled;
+}
 
 bool AssessmentLine::revoked() const { return orNumber == QLatin1String("REVOKED"); }
 
@@ -80,22 +91,20 @@ QString PaymentStatements::receiptAmount(const QString& orNumber)
 
 QString PaymentStatements::payment(const QString& refNum, const QString& revenueID, const QString& orNumber)
 {
-    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = %1, RecordStatus = '1', isPartial = 1 where %2 "
-                          "and isnull(ORNumber,'') = ''")
+    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = %1, RecordStatus = '1', isPartial = 1 where %2")
         .arg(db::quoted(orNumber.trimmed()), lineCondition(refNum, revenueID));
 }
 
 QString PaymentStatements::revocation(const QString& refNum, const QString& revenueID)
 {
-    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where %1 "
-                          "and isnull(ORNumber,'') = ''")
+    return QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where %1")
         .arg(lineCondition(refNum, revenueID));
 }
 
 QString PaymentStatements::openLines(const QString& refNum, const QString& revenueID)
 {
     return QStringLiteral("Select count(*) as Lines, isnull(sum(case when RevenueID = 'WT' then -Amount else Amount end),0) "
-                          "as Amount, max(HospNum) as HospNum from Billing..tbCashassessment where %1 and isnull(ORNumber,'') = ''")
+                          "as Amount, max(HospNum) as HospNum from Billing..tbCashassessment where %1")
         .arg(lineCondition(refNum, revenueID));
 }
 

@@ -15,7 +15,9 @@ enum class PaymentMode { Allocate, Revoke };
 // A line of the loaded assessment as the grid shows it.
 struct AssessmentLine {
     QString revenueID, orNumber, status;
-    // Paid: a receipt stamped with status '1'. Revoked: "REVOKED" in place of a receipt.
+    bool receiptCancelled = false; // the receipt stamped on it has been cancelled since
+    // Paid: a receipt stamped with status '1', unless that receipt was cancelled since (it paid
+    // nothing, so the line may be paid again or revoked). Revoked: "REVOKED" in place of a receipt.
     bool processed() const;
     bool revoked() const;
 };
@@ -46,8 +48,9 @@ struct PaymentCheck {
 // is the loaded one: a number changed in the box since is refused until it is loaded.
 PaymentCheck checkPayment(const PaymentRequest& request);
 
-// The statements: the payment (the rental's '28' pays its 'WT' too) and the revocation change
-// only lines without a receipt number; `openLines` counts what they would change.
+// The statements: the payment and the revocation of the rental '28' or its withholding 'WT' act
+// on both, which are one debt; they change only lines without a receipt number or whose receipt
+// was cancelled since; `openLines` counts what they would change.
 struct PaymentStatements {
     static QString details(const QString& refNum);
     static QString receiptAmount(const QString& orNumber);

@@ -178,6 +178,8 @@ void frmPayment::LoadGridData()
         const db::Value& quantity = rs.field(QStringLiteral("Quantity"));
         AssessmentLine l{shownText(rs.field(QStringLiteral("RevenueID"))), shownText(rs.field(QStringLiteral("ORNumber"))),
                          shownText(rs.field(QStringLiteral("RecordStatus")))};
+        if (rs.hasField(QStringLiteral("ReceiptCancelled")))
+            l.receiptCancelled = rs.field(QStringLiteral("ReceiptCancelled")).toLong() != 0;
         grdCharges->SetText(n, 1, l.revenueID);
         grdCharges->SetText(n, 2, shownText(rs.field(QStringLiteral("ItemName"))));
         grdCharges->SetText(n, 3, quantity.isNull() ? QString() : locale.toString(quantity.toDouble(), 'f', 2));

@@ -2800,7 +2800,7 @@ struct Grammar {
             }
             return false;
         }
-        if (l[0].word("DROP") && l.size() > 2 && (l[1].word("TABLE") || l[1].word("VIEW") || l[1].word("INDEX"))) {
+        if (l[0].word("DROP") && l.size() > 2 && (l[1].word("TABLE") || l[1].word("VIEW") || l[1].word("INDEX") || l[1].word("TRIGGER"))) {
             size_t n = 2;
             if (l.size() > 4 && l[2].word("IF") && l[3].word("EXISTS"))
                 n = 4;

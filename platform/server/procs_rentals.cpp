@@ -8,6 +8,7 @@
 #include "platform/server/server.h"
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace server {
@@ -131,6 +132,70 @@ void rentalReplaceOrInsert(ProcContext& ctx, const RentalLineInput& in)
              {in.hospNum, in.idNum, in.name, in.date, in.user, in.amount, in.quantity, ctx.now(), open});
 }
 
+// A window that saves a month's line of a code (the charge windows, KTV's, the single entry)
+// sends what the month owes of that code in all, as its list shows it: the paid lines and the
+// open one together. The paid lines stand and count toward it; the one open line holds the
+// rest, so a list saved as loaded changes nothing and a paid line is never charged again. A
+// total below what stands paid is refused (a paid line is not taken back by a charge), and one
+// that leaves nothing open revokes the open line.
+void rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const char* proc)
+{
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select LineID, Amount, Quantity, isnull(ORNumber,'') as ORNumber, isnull(RecordStatus,'') as Status "
+                       "From Billing..tbCashassessment Where RefNum = ? and RevenueID = ? Order By LineID"),
+        {in.refNum, in.code});
+    long long open = 0; // the open line replaced, 0 for none
+    db::Currency openAmount, standing, paid;
+    double standingQuantity = 0, openQuantity = 0;
+    for (const auto& r : lines.rows()) {
+        const bool isOpen = r[3].text().isEmpty();
+        if (!isOpen && r[4].text() != QLatin1String("1"))
+            continue; // revoked or carried on: no longer owed under this code
+        if (isOpen && open != 0) {
+            // An earlier open line stands beside the one replaced.
+            standing += openAmount;
+            standingQuantity += openQuantity;
+        }
+        const db::Currency amount = rentalMoney(r[1]);
+        const double quantity = r[2].isNull() ? 0.0 : r[2].toDouble();
+        if (isOpen) {
+            open = r[0].toLong();
+            openAmount = amount;
+            openQuantity = quantity;
+        } else {
+            standing += amount;
+            paid += amount;
+            standingQuantity += quantity;
+        }
+    }
+    const db::Currency rest = in.amount - standing;
+    if (rest.isNegative())
+        throw db::Error(QStringLiteral("%1: the %2 of %3 sent (%4) is less than what stands charged of it already (%5, of "
+                                       "which %6 paid); a paid line is not taken back by a charge.")
+                            .arg(QLatin1String(proc), in.code, in.refNum, in.amount.twoDecimals(), standing.twoDecimals(),
+                                 paid.twoDecimals()));
+    if (rest.isZero()) {
+        if (open != 0)
+            ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set ORNumber = 'REVOKED', RecordStatus = 'R' Where LineID = ?"),
+                     {db::Value(std::int64_t(open))});
+        return;
+    }
+    RentalLineInput line = in;
+    line.amount = rest;
+    const bool hasQuantity = !in.quantity.isNull() && !in.quantity.isEmpty();
+    if (hasQuantity)
+        line.quantity = db::Value(std::max(0.0, in.quantity.toDouble() - standingQuantity));
+    if (open == 0) {
+        rentalInsertLine(ctx, line, line.code, line.amount, line.quantity);
+        return;
+    }
+    if (openAmount == line.amount && (!hasQuantity || line.quantity.toDouble() == openQuantity))
+        return;
+    ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set HospNum = ?, IDNum = ?, Name = ?, TransDate = ?, "
+                            "UserID = ?, Amount = ?, Quantity = ?, PostedDate = ? Where LineID = ?"),
+             {line.hospNum, line.idNum, line.name, line.date, line.user, line.amount, line.quantity, ctx.now(), db::Value(std::int64_t(open))});
+}
+
 void rentalCarry(ProcContext& ctx, const std::vector<db::Value>& lineIds, int carrier)
 {
     for (const db::Value& id : lineIds)
@@ -174,10 +239,12 @@ void rentalRefuseAmount(const char* proc, const QString& what, db::Currency sent
                         .arg(QLatin1String(proc), what, sent.twoDecimals(), open.twoDecimals()));
 }
 
+// A rate in per cent of an amount (the withholding, the VAT), rounded once to the centavo with
+// its halves to the even centavo, as every withholding of the office is.
 db::Currency rentalPercentOf(db::Currency amount, double percent)
 {
     const db::Currency rate = db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency());
-    return amount.times(rate.tenThousandths(), 100LL * 10000).roundedToCents();
+    return amount.timesToCents(rate.tenThousandths(), 100LL * 10000, db::Currency::Halves::ToEven);
 }
 
 // The reference of a doctor's month: the code, the month without a leading zero, the year's
@@ -272,7 +339,7 @@ void rentalSaveLine(ProcCall& call, const char* proc)
         return;
     }
     if (in.code != kCarriedBalance) {
-        rentalReplaceOrInsert(ctx, in);
+        rentalSaveMonthTotal(ctx, in, proc);
         return;
     }
     db::Currency open;
@@ -316,6 +383,21 @@ void rentalSaveReAssessed(ProcCall& call)
 
 // ---- the batch assessment ------------------------------------------------------------------
 
+
+// A doctor's terms the batch charges are money: a rate kept with a third decimal (written
+// before the doctor file kept to centavos) would be charged as a line nobody can print or pay
+// to the centavo, so the run stops and names the doctor whose terms need mending.
+void rentalRefuseTermBeyondCentavos(const char* proc, const QString& doctor, const std::vector<db::Value>& terms)
+{
+    const std::pair<int, const char*> money[] = {{2, "gross rental"}, {4, "telephone bill"}, {5, "water bill"}, {6, "cable bill"}};
+    for (const auto& [slot, caption] : money) {
+        const db::Currency amount = rentalMoney(terms[size_t(slot)]);
+        if (amount != amount.roundedToCents())
+            throw db::Error(QStringLiteral("%1: the %2 of doctor %3 (%4) has more than two decimals; mend it in the doctor "
+                                           "file before assessing.")
+                                .arg(QLatin1String(proc), QLatin1String(caption), doctor, amount.plain()));
+    }
+}
 
 // Billing..sp_Cash_RentalCharging @Date, @UserID: every renting doctor's rental ('28'), its
 // withholding ('WT') and the fixed phone, water and cable ('MC') for the month of the date,
@@ -381,6 +463,7 @@ void rentalCharging(ProcCall& call)
         in.user = user;
         in.date = date;
         const db::Currency gross = rentalMoney(d[2]);
+        rentalRefuseTermBeyondCentavos(kProc, code, d);
         // The withholding is kept on the doctor in per cent.
         const db::Currency tax = rentalPercentOf(gross, d[3].isNull() ? 0.0 : d[3].toDouble());
         const db::Currency fixed = rentalMoney(d[4]) + rentalMoney(d[5]) + rentalMoney(d[6]);
@@ -622,12 +705,16 @@ void rentalLoadReAssessBalance(ProcCall& call)
 
 // Billing..sp_Velk_LoadAssessmentDetails @RefNum: the assessment's lines with their item names.
 // On a rental 'MC' is the other charges, whatever the code file calls it for patients' bills.
+// `ReceiptCancelled` is 1 on a line whose receipt was cancelled since it was stamped: such a
+// line paid nothing, and may be paid again or revoked.
 void rentalLoadAssessmentDetails(ProcCall& call)
 {
     call.results.push_back(call.ctx.query(
         QStringLiteral("Select A.Name, A.RevenueID, case when A.RevenueID = 'MC' then 'OTHER CHARGES' "
                        "else isnull(R.ItemName,'') end as ItemName, A.Quantity, A.Amount, A.ORNumber, "
-                       "A.RecordStatus From Billing..tbCashassessment A Left Join Build_File..tbCoRevenueCode R "
+                       "A.RecordStatus, case when A.RecordStatus = '1' and exists (Select 1 From Billing..tbCashORMaster C "
+                       "Where C.RefNum = A.ORNumber and isnull(C.Status,'') = 'C') then 1 else 0 end as ReceiptCancelled "
+                       "From Billing..tbCashassessment A Left Join Build_File..tbCoRevenueCode R "
                        "On R.RevenueID = A.RevenueID Where A.RefNum = ? Order By A.LineID"),
         {call.trimmed(0)}));
 }

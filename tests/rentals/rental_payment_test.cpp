@@ -21,8 +21,8 @@ using rentals::PaymentRequest;
 
 TEST(PaymentChecks, TheLineActedOnIsTheOneTheCodeNamesInTheLoadedAssessment)
 {
-    const std::vector<AssessmentLine> lines{
-        {"28", "", ""}, {"WT", "", ""}, {"MC", "OR-1", "1"}, {"13", "REVOKED", "R"}, {"BB", "OR-2", ""}};
+    const std::vector<AssessmentLine> lines{{"28", "", ""},          {"WT", "", ""},       {"MC", "OR-1", "1"},
+                                            {"13", "REVOKED", "R"}, {"BB", "OR-2", ""},   {"MH", "OR-3", "1", true}};
     struct Case {
         const char* what;
         PaymentMode mode;
@@ -48,6 +48,9 @@ TEST(PaymentChecks, TheLineActedOnIsTheOneTheCodeNamesInTheLoadedAssessment)
         {"code of no line", PaymentMode::Allocate, "9901531R", 0, "ZZ", "OR-9", "Assessment # 9901531R has no entry with the revenue code ZZ.", -1},
         // A receipt without status '1' passes: the statement itself then changes nothing.
         {"receipt without status", PaymentMode::Allocate, "9901531R", 4, "BB", "OR-9", "", 4},
+        // A receipt cancelled since paid nothing: the line is paid again or revoked.
+        {"receipt cancelled, paid again", PaymentMode::Allocate, "9901531R", 5, "MH", "OR-9", "", 5},
+        {"receipt cancelled, revoked", PaymentMode::Revoke, "9901531R", 5, "MH", "", "", 5},
         {"number changed", PaymentMode::Allocate, "9902531R", 0, "28", "OR-9",
          "The lines shown are not those of assessment # 9902531R. Press Enter in the box to load them.", -1},
     };
@@ -59,14 +62,21 @@ TEST(PaymentChecks, TheLineActedOnIsTheOneTheCodeNamesInTheLoadedAssessment)
     }
 }
 
-TEST(PaymentChecks, TheStatementsChangeOnlyLinesWithoutAReceipt)
+TEST(PaymentChecks, TheStatementsChangeOnlyUnpaidLinesAndTheRentalWithItsWithholding)
 {
-    EXPECT_EQ(rentals::PaymentStatements::payment(txt(" 9901531R "), txt("28"), txt("OR'9")),
-              "Update Billing..tbCashassessment set ORNumber = 'OR''9', RecordStatus = '1', isPartial = 1 where "
-              "Refnum = '9901531R' and RevenueID in ('28','WT') and isnull(ORNumber,'') = ''");
+    const QString unpaid = txt(" and (isnull(ORNumber,'') = '' or ORNumber in (Select RefNum from Billing..tbCashORMaster "
+                               "where Status = 'C'))");
+    for (const char* code : {"28", " WT "})
+        EXPECT_EQ(rentals::PaymentStatements::payment(txt(" 9901531R "), txt(code), txt("OR'9")),
+                  "Update Billing..tbCashassessment set ORNumber = 'OR''9', RecordStatus = '1', isPartial = 1 where "
+                  "Refnum = '9901531R' and RevenueID in ('28','WT')" + unpaid)
+            << code;
+    EXPECT_EQ(rentals::PaymentStatements::revocation(txt("9901531R"), txt("WT")),
+              "Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '9901531R' "
+              "and RevenueID in ('28','WT')" + unpaid);
     EXPECT_EQ(rentals::PaymentStatements::revocation(txt("9901531R"), txt("13")),
               "Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '9901531R' "
-              "and RevenueID = '13' and isnull(ORNumber,'') = ''");
+              "and RevenueID = '13'" + unpaid);
 }
 
 class PaymentWindowTest : public RentalFixture {
@@ -212,6 +222,80 @@ TEST_F(PaymentWindowTest, AReceiptPaysOnlyWhenOnFileStandingTheOccupantsAndNotSp
     });
     EXPECT_EQ(lines(txt("9901531R")),
               (QStringList{"28 10000 OR-2032", "WT 1000 OR-2032", "MC 1000 OR-2031", "13 1168.5 x123 OR-DR"}));
+}
+
+// The clerk who picks the withholding line acts on the rental too: paying it with a receipt of
+// 1,000 would pay the 9,000 net rental, so it is refused; a receipt of the net pays both, and a
+// revocation takes both.
+TEST_F(PaymentWindowTest, TheWithholdingPickedActsOnItsRentalToo)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) Values ('OR-SMALL', '2031-06-01', 1000, '09901R')");
+    const struct {
+        const char* what;
+        void (*opener)();
+        const char *receipt, *message, *rental, *withholding;
+    } cases[] = {
+        {"a receipt of the withholding alone", rentals::OpenPostPartialPayment, "OR-SMALL",
+         "Receipt # OR-SMALL has 1,000.00 left to pay with; the selected entry comes to 9,000.00.", "28 10000", "WT 1000"},
+        {"a receipt of the net", rentals::OpenPostPartialPayment, "OR-2032", "Payment has been successfully allocated.",
+         "28 10000 OR-2032", "WT 1000 OR-2032"},
+        {"revoked", rentals::OpenRevokeAssessment, "", "Entry has been successfully revoked.", "28 10000 REVOKED",
+         "WT 1000 REVOKED"},
+    };
+    for (const auto& c : cases) {
+        run("Delete From Billing..tbCashassessment");
+        assessMonth("05/02/2031");
+        withWindow(c.opener, [&](rentals::frmPayment& f) {
+            enter(box(f, "txtAssessmentNum"), "9901531R");
+            pick(f, 2);
+            EXPECT_EQ(box(f, "txtRevenueID")->text(), "WT") << c.what;
+            box(f, "txtORNumber")->setText(txt(c.receipt));
+            desktop.boxes.answer(ui::Answer::Yes);
+            c.opener == rentals::OpenRevokeAssessment ? f.cmdRevoke_Click() : f.cmdSave_Click();
+            EXPECT_EQ(desktop.boxes.texts().last(), txt(c.message)) << c.what;
+            f.unload();
+        });
+        EXPECT_EQ(lines(txt("9901531R")), (QStringList{txt(c.rental), txt(c.withholding), "MC 1000"})) << c.what;
+        EXPECT_EQ(db.scalar("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = 'OR-SMALL'").toCurrency().plain(),
+                  "1000")
+            << c.what;
+    }
+}
+
+// A receipt cancelled after it paid a line paid nothing: the line is revoked, or paid again.
+TEST_F(PaymentWindowTest, ALinePaidByAReceiptCancelledSinceIsRevokedOrPaidAgain)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) Values ('OR-BOUNCED', '2031-06-01', 20000, '09901R')");
+    db.server().execute(txt("Update Billing..tbCashassessment set ORNumber = 'OR-BOUNCED', RecordStatus = '1', isPartial = 1 "
+                            "where Refnum = '9901531R' and RevenueID in ('13', '28', 'WT')"));
+    // Standing, its lines are processed.
+    withWindow(rentals::OpenRevokeAssessment, [&](rentals::frmPayment& f) {
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 4);
+        f.cmdRevoke_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Can't revoke selected entry. It's already been processed.");
+        f.unload();
+    });
+    run("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = 'OR-BOUNCED'");
+    withWindow(rentals::OpenRevokeAssessment, [&](rentals::frmPayment& f) {
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 4);
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdRevoke_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Entry has been successfully revoked.");
+        f.unload();
+    });
+    withWindow(rentals::OpenPostPartialPayment, [&](rentals::frmPayment& f) {
+        enter(box(f, "txtAssessmentNum"), "9901531R");
+        pick(f, 1);
+        box(f, "txtORNumber")->setText(txt("OR-2032"));
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdSave_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Payment has been successfully allocated.");
+        f.unload();
+    });
+    EXPECT_EQ(lines(txt("9901531R")),
+              (QStringList{"28 10000 OR-2032", "WT 1000 OR-2032", "MC 1000", "13 1168.5 x123 REVOKED"}));
 }
 
 TEST_F(PaymentWindowTest, AShorterAssessmentLeavesNoLineOfTheLongerOne)

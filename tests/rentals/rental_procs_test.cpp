@@ -357,6 +357,187 @@ TEST_F(RentalProcsTest, TheDetailsOfAnAssessmentNameTheirItems)
                  db::Error);
 }
 
+// What the charge windows send back from a month's list is the month's whole figure of each
+// code, paid lines and open ones together. Assess, KTV's Assess and the single entry, run on
+// the list as loaded again and again, charge no paid line twice; a figure above what is paid
+// leaves the rest open, one below it is refused.
+TEST_F(RentalProcsTest, AListSavedAsLoadedChargesNoPaidLineAgain)
+{
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    send("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41025R', '13' , '10/31/2025', 'CLERK', 2937, 267");
+    send("BILLING..sp_Velk_SaveLightBill '04R', '04B' , 'SANTOS, ANA B', '41025R', 'MH' , '10/31/2025', 'CLERK', 250");
+    for (const char* code : {"13", "MC", "MH"})
+        send(QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'OR-1', RecordStatus = '1', isPartial = 1 "
+                            "where Refnum = '41025R' and RevenueID = '%1'")
+                 .arg(QLatin1String(code)));
+    const QStringList paid{"28 10000", "WT 1000", "MC 1000 OR-1", "13 2937 OR-1", "MH 250 OR-1"};
+    ASSERT_EQ(lines("41025R"), paid);
+
+    // Each window's line, with the figure the list shows now.
+    const QString head = QStringLiteral("BILLING..%1 '04R', '04B' , 'SANTOS, ANA B', '41025R', '%2' , '10/31/2025', 'CLERK', ");
+    const struct {
+        const char *what, *proc, *code, *field, *quantity;
+    } windows[] = {
+        {"Assess's electric bill", "sp_Velk_SaveBill", "13", "LightBill", "Watts"},
+        {"Assess's other charges", "sp_Velk_SaveBill", "MC", "Miscellaneous", nullptr},
+        {"KTV's electric bill", "sp_Velk_SaveLightBill", "13", "LightBill", "Watts"},
+        {"KTV's goodwill", "sp_Velk_SaveLightBill", "MH", "GoodWill", nullptr},
+    };
+    for (const auto& w : windows) {
+        for (int pass = 0; pass < 3; ++pass) {
+            db::Recordset rs = list("BILLING..sp_VELK_LoadAssessRental '10/01/2025', '10/31/2025'");
+            rs.moveNext(); // O'HARA, then SANTOS
+            ASSERT_EQ(rs["RefNum"].text(), "41025R");
+            QString text = head.arg(QLatin1String(w.proc), QLatin1String(w.code)) +
+                           rs[QLatin1String(w.field)].toCurrency().plain();
+            if (w.quantity)
+                text += QStringLiteral(", ") + QString::number(rs[QLatin1String(w.quantity)].toDouble());
+            send(text);
+        }
+        EXPECT_EQ(lines("41025R"), paid) << w.what;
+    }
+
+    // A figure above what is paid leaves the rest open, once however often it is sent; back at
+    // what is paid, nothing is left open; below it, the save is refused.
+    const QString light = head.arg("sp_Velk_SaveBill", "13");
+    send(light + "3000, 280");
+    send(light + "3000, 280");
+    EXPECT_EQ(lines("41025R"), paid + QStringList{"13 63"});
+    EXPECT_EQ(db.scalar("Select Quantity From Billing..tbCashassessment Where RefNum = '41025R' And RevenueID = '13' "
+                        "And isnull(ORNumber,'') = ''").toDouble(),
+              13);
+    send(light + "2937, 267");
+    EXPECT_EQ(lines("41025R"), paid + QStringList{"13 63 REVOKED"});
+    EXPECT_THROW(send(light + "2000, 200"), db::Error);
+    EXPECT_THROW(send(head.arg("sp_Velk_SaveBill", "MC") + "999.99"), db::Error);
+    EXPECT_EQ(lines("41025R"), paid + QStringList{"13 63 REVOKED"});
+}
+
+// The withholding is the rental times the doctor's per cent, rounded once to the centavo with
+// its halves to the even centavo, whether the batch or a hand line charges the rental.
+TEST_F(RentalProcsTest, TheWithholdingIsRoundedOnceToTheCentavo)
+{
+    const struct {
+        const char *gross, *percent, *withheld;
+    } cases[] = {
+        {"10000.99", "0.5", "50"},     // 50.00495: rounded to four places first it became 50.01
+        {"12500.10", "5", "625"},      // 625.005: the half goes to the even centavo
+        {"12500.30", "5", "625.02"},   // 625.015
+        {"1234.50", "12.5", "154.31"}, // 154.3125
+        {"10000", "10", "1000"},
+    };
+    for (const auto& c : cases) {
+        run("Delete From Billing..tbCashassessment");
+        db.server().execute(QStringLiteral("Update Build_File..tbCoDoctor Set GrossRental = %1, RentalWTax = %2 Where DoctorID = '4'")
+                                .arg(QLatin1String(c.gross), QLatin1String(c.percent)));
+        send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+        EXPECT_EQ(db.scalar("Select Amount From Billing..tbCashassessment Where RefNum = '41025R' And RevenueID = 'WT'")
+                      .toCurrency()
+                      .plain(),
+                  QLatin1String(c.withheld))
+            << "batch " << c.gross << " at " << c.percent;
+        run("Delete From Billing..tbCashassessment");
+        send(QStringLiteral("BILLING..sp_Velk_SaveBill '04R', '04B' , 'SANTOS, ANA B', '41025R', '28' , '10/31/2025', 'CLERK', %1")
+                 .arg(QLatin1String(c.gross)));
+        EXPECT_EQ(db.scalar("Select Amount From Billing..tbCashassessment Where RefNum = '41025R' And RevenueID = 'WT'")
+                      .toCurrency()
+                      .plain(),
+                  QLatin1String(c.withheld))
+            << "hand " << c.gross << " at " << c.percent;
+    }
+}
+
+// A rental kept with a third decimal (typed before the doctor file kept to centavos) stops the
+// batch before it charges anyone, naming the doctor.
+TEST_F(RentalProcsTest, TheBatchRefusesATermBeyondTheCentavo)
+{
+    for (const char* term : {"GrossRental = 15000.555", "TelBill = 500.001", "Cable = 0.125"}) {
+        run("Update Build_File..tbCoDoctor Set GrossRental = 10000, TelBill = 500, Cable = 200 Where DoctorID = '4'");
+        db.server().execute(QStringLiteral("Update Build_File..tbCoDoctor Set %1 Where DoctorID = '4'").arg(QLatin1String(term)));
+        try {
+            send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+            ADD_FAILURE() << term << " was charged";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String("doctor 4"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(db.count("Billing..tbCashassessment"), 0) << term;
+        EXPECT_EQ(db.count("Billing..tbBillRentalAssessLog"), 0) << term;
+    }
+}
+
+// The rental and its withholding are one debt: whichever of the two a statement names, the
+// receipt or the revocation lands on both, and a receipt stamped on the withholding is checked
+// for the net rental, so it never gains what it withholds.
+TEST_F(RentalProcsTest, TheRentalAndItsWithholdingArePaidAndRevokedTogether)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-S', 1000, '04R')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-N', 9000, '04R')");
+    const QString pay = QStringLiteral("Update Billing..tbCashassessment set ORNumber = '%1', RecordStatus = '1', isPartial = 1 "
+                                       "where Refnum = '41025R' and RevenueID %2");
+    const QString revoke = QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' "
+                                          "where Refnum = '41025R' and RevenueID %1 and isnull(ORNumber,'') = ''");
+    const struct {
+        const char *what;
+        QString statement;
+        const char *rental, *withholding; // the two lines after it
+    } cases[] = {
+        {"the withholding paid alone", pay.arg("OR-N", "= 'WT'"), "28 10000 OR-N", "WT 1000 OR-N"},
+        {"the rental paid alone", pay.arg("OR-N", "= '28'"), "28 10000 OR-N", "WT 1000 OR-N"},
+        {"both paid", pay.arg("OR-N", "in ('28','WT')"), "28 10000 OR-N", "WT 1000 OR-N"},
+        {"the withholding revoked alone", revoke.arg("= 'WT'"), "28 10000 REVOKED", "WT 1000 REVOKED"},
+        {"the rental revoked alone", revoke.arg("= '28'"), "28 10000 REVOKED", "WT 1000 REVOKED"},
+    };
+    for (const auto& c : cases) {
+        run("Delete From Billing..tbCashassessment");
+        send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+        send(c.statement);
+        EXPECT_EQ(lines("41025R"), (QStringList{c.rental, c.withholding, "MC 1000"})) << c.what;
+    }
+
+    // A receipt of 1,000 stamped on the withholding alone would pay the rental's 9,000 net: refused,
+    // and the receipt keeps its 1,000.
+    run("Delete From Billing..tbCashassessment");
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    EXPECT_THROW(send(pay.arg("OR-S", "= 'WT'")), db::Error);
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000", "WT 1000", "MC 1000"}));
+    EXPECT_EQ(db.scalar("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = 'OR-S'").toCurrency().plain(), "1000");
+    // Paid together, neither is revoked alone.
+    send(pay.arg("OR-N", "= 'WT'"));
+    EXPECT_EQ(db.scalar("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = 'OR-N'").toCurrency().plain(), "0");
+    send(revoke.arg("= 'WT'"));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-N", "WT 1000 OR-N", "MC 1000"}));
+}
+
+// A line paid by a receipt cancelled later paid nothing: it may be paid again by a good receipt
+// or revoked, the rental taking its withholding along. A line paid by a standing receipt keeps
+// it, whatever statement is sent.
+TEST_F(RentalProcsTest, ALinePaidByAReceiptCancelledLaterCanBeTakenBack)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-X', 9000, '04R')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-N', 9000, '04R')");
+    const char* unpaid = "(isnull(ORNumber,'') = '' or ORNumber in (Select RefNum from Billing..tbCashORMaster where Status = 'C'))";
+    const QString pay = QStringLiteral("Update Billing..tbCashassessment set ORNumber = '%1', RecordStatus = '1', isPartial = 1 "
+                                       "where Refnum = '41025R' and RevenueID %2 and %3");
+    const QString revoke = QStringLiteral("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' "
+                                          "where Refnum = '41025R' and RevenueID %1");
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    send(pay.arg("OR-X", "in ('28','WT')", unpaid));
+    send(pay.arg("OR-1", "= 'MC'", unpaid));
+    // Standing receipts: nothing takes their lines back.
+    for (const QString& s : {revoke.arg("in ('28','WT')"), revoke.arg("= 'MC'"), pay.arg("OR-N", "= '28'", "1 = 1")})
+        EXPECT_THROW(send(s), db::Error) << s.toStdString();
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-X", "WT 1000 OR-X", "MC 1000 OR-1"}));
+
+    run("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = 'OR-X'");
+    EXPECT_EQ(list("BILLING..sp_Velk_LoadAssessmentDetails '41025R'")["ReceiptCancelled"].toLong(), 1);
+    // Paid again by a receipt of exactly the net, naming the rental alone.
+    send(pay.arg("OR-N", "= '28'", unpaid));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-N", "WT 1000 OR-N", "MC 1000 OR-1"}));
+    run("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = 'OR-N'");
+    send(revoke.arg("= 'WT'") + " and " + unpaid);
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 REVOKED", "WT 1000 REVOKED", "MC 1000 OR-1"}));
+}
+
 } // namespace
 
 namespace {
