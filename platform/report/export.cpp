@@ -411,6 +411,18 @@ int textColumn(double points, double left)
     return std::max(0, qRound((points - left) / kTextCharWidth));
 }
 
+// Puts a cell's text on the line at its column. A text never prints over the one before it, nor
+// right against it (two figures would read as one): where it would, it moves right to stand one
+// blank after it.
+void placeApart(QString& line, int column, const QString& text)
+{
+    if (!text.isEmpty() && !line.isEmpty() && column <= line.size())
+        column = int(line.size()) + (line.endsWith(QLatin1Char(' ')) ? 0 : 1);
+    if (column > line.size())
+        line += QString(column - line.size(), QLatin1Char(' '));
+    line += text;
+}
+
 } // namespace
 
 QString plainText(const Document& doc)
@@ -436,14 +448,8 @@ QString plainText(const Document& doc)
             }
             std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.column < b.column; });
             QString line;
-            for (const Placed& c : placed) {
-                // A text never prints over the one before it: it moves right, one blank apart.
-                if (!line.isEmpty() && c.column < line.size() + 1 && c.column < line.size())
-                    line += QLatin1Char(' ');
-                else if (c.column > line.size())
-                    line += QString(c.column - line.size(), QLatin1Char(' '));
-                line += c.text;
-            }
+            for (const Placed& c : placed)
+                placeApart(line, c.column, c.text);
             out += line;
             out += QStringLiteral("\r\n");
         }

@@ -150,6 +150,37 @@ QStringList workbookFaults(report::Report& r, const report::Document& doc, const
     return faults;
 }
 
+// The text export stands every printed text apart from its neighbours, one blank at least between
+// them, so that a label and its figure, or two figures, never read as one ("Total:379,325.08189,594.75").
+// The export prints one line per printed line, in the pages' order.
+QStringList textFaults(report::Report& r, const report::Document& doc, const QString& path)
+{
+    r.exportText(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("the text export could not be read")};
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    QStringList faults;
+    qsizetype n = 0;
+    for (int pg = 0; pg < doc.pageCount(); ++pg)
+        for (const auto& row : doc.pages[size_t(pg)].rows) {
+            const QString line = n < lines.size() ? lines[n] : QString();
+            ++n;
+            for (const auto& c : row.cells) {
+                const QString text = doc.cellText(c, pg).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+                if (text.isEmpty())
+                    continue;
+                bool apart = false;
+                for (qsizetype at = line.indexOf(text); at >= 0 && !apart; at = line.indexOf(text, at + 1))
+                    apart = (at == 0 || line[at - 1] == QLatin1Char(' ')) &&
+                            (at + text.size() == line.size() || line[at + text.size()] == QLatin1Char(' '));
+                if (!apart && faults.size() < 5)
+                    faults << QStringLiteral("the text export runs \"%1\" into its neighbour: %2").arg(text, line.trimmed());
+            }
+        }
+    return faults;
+}
+
 // The disbursement reports' fees beside the demo's cash fees: the cash patients' receipts paid by
 // card and the AR patients' admissions' by check, the in-patients' cash fees posted on 03/10/2026
 // under one document that the bank remitted on 03/12/2026.
@@ -942,6 +973,7 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
                             faults << QStringLiteral("page %1: a value is cut at its column's edge: \"%2\"").arg(pg + 1).arg(c.text);
             faults << totalFaults(*doc);
             faults << workbookFaults(*ModVELK::CurrentReport(), *doc, workbooks.filePath(QFileInfo(file).completeBaseName() + ".xlsx"));
+            faults << textFaults(*ModVELK::CurrentReport(), *doc, workbooks.filePath(QFileInfo(file).completeBaseName() + ".txt"));
             EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
             // It paints, and its first page says whose and what it is.
             EXPECT_FALSE(doc->renderPage(0, 0.25).isNull());

@@ -147,6 +147,46 @@ Amount, right: END
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
 }
 
+// Texts that meet on the line stand one blank apart, never run together, whether they meet end to
+// start (two figures filling their columns) or overlap (a text moved right reaches the next); texts
+// apart stay where they stand, and one that already ends in a blank needs no other.
+TEST_F(ReportExport, TextStandsTextsThatMeetOneBlankApart)
+{
+    conn.answer(QStringLiteral("FROM Billing\\.\\.tbTotals"),
+                db::Recordset({"Hospital", "Fees", "Name"}, {{db::Value("1,379,325.08"), db::Value("1,189,594.75"), db::Value("TOTAL")},
+                                                            {db::Value("379,325.08"), db::Value("94.75"), db::Value("")},
+                                                            {db::Value("ABAD        "), db::Value("1,189,594.75"), db::Value("")}}));
+    auto r = report::Report::open(write(QStringLiteral("Totals.rpt"), QStringLiteral(R"([report]
+title = Totals
+paper = letter
+margins = 0in 0.5in
+font = Courier New 9
+
+[table Totals]
+location = Billing..tbTotals
+query = SELECT Hospital, Fees, Name FROM {table}
+
+[columns]
+Hospital = 1in right
+Fees     = 1in right
+Name     = * left
+
+[detail]
+Hospital: {Hospital} | Fees: {Fees} | Name: {Name}
+)")));
+    r->relocateTables();
+    r->setConnection(&conn);
+    const QString path = dir.filePath(QStringLiteral("Totals.txt"));
+    r->exportText(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("1,379,325.08 1,189,594.75 TOTAL"));
+    EXPECT_EQ(lines[1], QStringLiteral("  379,325.08       94.75"));
+    EXPECT_EQ(lines[2], QStringLiteral("ABAD        1,189,594.75"));
+}
+
 TEST_F(ReportExport, PdfHasEveryPageAndItsText)
 {
     auto r = chargesReport(200);
