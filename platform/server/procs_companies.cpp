@@ -673,8 +673,9 @@ db::Value agingBucketFunction(ProcContext&, const std::vector<db::Value>& args)
 // the account's aging rows with what each admission or visit owes the account at the ending
 // date (its lines posted up to that day, and for a split account the company's share, as
 // Billing..vwVelkCompanyStatementLines gives them), in the bucket of the age of its discharge
-// (a visit: its date) at that day. Accounts discharged after the ending date and those that owe
-// nothing get no row. The call runs in one transaction: a failure leaves the previous rows.
+// (a visit: its date) at that day. Accounts discharged after the ending date, those still in the
+// house (no discharge: nothing to age) and those that owe nothing get no row. The call runs in one
+// transaction: a failure leaves the previous rows.
 void agingRecompute(ProcCall& call)
 {
     static constexpr const char* kName = "sp_BILLING_RepAgingRecompute_ByAccount";
@@ -688,7 +689,7 @@ void agingRecompute(ProcCall& call)
     const db::Value nextDay(QDateTime(asOf.addDays(1), QTime(0, 0)));
     const db::Recordset rs = ctx.query(
         QStringLiteral("Select L.IDNum, max(L.PatientType), max(L.HospNum), max(L.PatientName), max(L.Company), "
-                       "max(L.AgingDate), sum(L.SignedAmount) "
+                       "max(L.DcrDate), sum(L.SignedAmount) "
                        "From Billing..vwVelkCompanyStatementLines L "
                        "Where L.AccountNum = ? And L.TransDate < ? "
                        "Group By L.IDNum Having sum(L.SignedAmount) <> 0"),

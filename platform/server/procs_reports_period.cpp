@@ -169,7 +169,8 @@ struct AdmissionFigure {
 QString companyAdmissionSums(const std::vector<AdmissionFigure>& figures, const QString& where,
                              const std::vector<db::Value>& whereBinds, const db::Value& asOf, std::vector<db::Value>& binds)
 {
-    static const QRegularExpression hospital(QStringLiteral("\\bHospitalAmount\\b")), fee(QStringLiteral("\\bFeeAmount\\b"));
+    static const QRegularExpression hospital(QStringLiteral("\\bHospitalAmount\\b")), fee(QStringLiteral("\\bFeeAmount\\b")),
+        revenue(QStringLiteral("\\bRevenueID\\b"));
     QStringList outer, lines, shares, carried;
     for (const AdmissionFigure& f : figures) {
         const QString name = QLatin1String(f.name), line = QLatin1String(f.line);
@@ -180,7 +181,8 @@ QString companyAdmissionSums(const std::vector<AdmissionFigure>& figures, const 
                               .replace(hospital, QStringLiteral("CASE WHEN DrCr = 'P' THEN 0 ELSE SignedAmount END"))
                               .replace(fee, QStringLiteral("CASE WHEN DrCr = 'P' THEN SignedAmount ELSE 0 END")),
                           name);
-        shares << QStringLiteral("%1 AS %2").arg(line, name);
+        // A share is no line of any code: it is a charge to its company (see the Billing views).
+        shares << QStringLiteral("%1 AS %2").arg(QString(line).replace(revenue, QStringLiteral("'SHARE'")), name);
     }
     binds.push_back(asOf);
     for (int pass = 0; pass < 2; ++pass) {
@@ -209,9 +211,16 @@ QString bucketSums(const char* balance)
     return sums.join(QStringLiteral(", "));
 }
 
+// The codes of the lines that pay an account (a receipt's payment, a company's, a deposit, a
+// doctor's fee paid, a salary deduction): what a period's "payments" count. A discount, a
+// correction or a charge moved to another admission is no payment: it moves the account's
+// charges.
+const char* const kPaymentCodes = "'PY', 'CP', 'FP', 'DP', 'SD', 'SF'";
+
 // @FromDate, @ToDate, @AccountNum, @UserID: each account's balance before the from date, what
-// was charged and paid from it through the to date, and what it owes at the end of that day by
-// age, summed from the lines (the personal accounts as one row). The user's earlier rows go first.
+// was charged (net of the discounts, corrections and moves) and paid on it through the to date,
+// and what it owes at the end of that day by age, summed from the lines (the personal accounts as
+// one row). The user's earlier rows go first.
 // Nearly every admission is neither split nor touched in the period: its lines are summed once
 // for the balance alone, the period's charges and payments are read from the period's own lines
 // through the date's index, and what it owed before is the balance less the period's movement
@@ -237,17 +246,23 @@ void summaryOfAccountsDump(ProcCall& call)
         "isnull(P.Payments, 0) AS Payments, L.Balance "
         "From (Select IDNum, sum(SignedAmount) AS Balance From Billing..vwVelkSignedLines Where TransDate < ? Group By IDNum) L "
         "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
-        "Left Join (Select IDNum, sum(CASE WHEN SignedAmount > 0 THEN SignedAmount ELSE 0 END) AS Charges, "
-        "sum(CASE WHEN SignedAmount < 0 THEN -SignedAmount ELSE 0 END) AS Payments "
+        "Left Join (Select IDNum, sum(CASE WHEN RevenueID In (%1) THEN 0 ELSE SignedAmount END) AS Charges, "
+        "sum(CASE WHEN RevenueID In (%1) THEN -SignedAmount ELSE 0 END) AS Payments "
         "From Billing..vwVelkSignedLines Where TransDate >= ? And TransDate < ? Group By IDNum) P On P.IDNum = L.IDNum "
         // An admission that owes nothing and did not move in the period adds nothing to any
         // figure or count: a quarter of them, left out before they are sorted by account.
         "Where (L.Balance <> 0 Or P.Charges <> 0 Or P.Payments <> 0) "
-        "And Not Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = L.IDNum)");
+        "And Not Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = L.IDNum)")
+                                .arg(QLatin1String(kPaymentCodes));
+    const QString charges = QStringLiteral("CASE WHEN TransDate >= ? And isnull(RevenueID, '') Not In (%1) THEN SignedAmount ELSE 0 END")
+                                .arg(QLatin1String(kPaymentCodes));
+    const QString payments = QStringLiteral("CASE WHEN TransDate >= ? And RevenueID In (%1) THEN -SignedAmount ELSE 0 END")
+                                 .arg(QLatin1String(kPaymentCodes));
+    const QByteArray chargesText = charges.toLatin1(), paymentsText = payments.toLatin1();
     const QString split = companyAdmissionSums(
         {{"BeginBalance", "CASE WHEN TransDate < ? THEN SignedAmount ELSE 0 END", {f}},
-         {"Charges", "CASE WHEN TransDate >= ? And SignedAmount > 0 THEN SignedAmount ELSE 0 END", {f}},
-         {"Payments", "CASE WHEN TransDate >= ? And SignedAmount < 0 THEN -SignedAmount ELSE 0 END", {f}},
+         {"Charges", chargesText.constData(), {f}},
+         {"Payments", paymentsText.constData(), {f}},
          {"Balance", "SignedAmount", {}}},
         QStringLiteral("TransDate < ? And IDNum In (Select IDNum From Billing..tbVelkMultipleCompanyMaster)"), {n}, a, binds);
     binds.insert(binds.end(), {n, db::Value(account), db::Value(account)});

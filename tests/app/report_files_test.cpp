@@ -830,13 +830,14 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
         {QStringLiteral("dailyrevenuechargessummary.rpt"), {revenueDays(), "LABORATORY"}},
         {QStringLiteral("dailyrevenuechargessummarygross.rpt"), {revenueDays(), "LABORATORY"}},
     };
-    // PXF's agings: a company with accounts both owing and in credit, with and without the
-    // doctors' fees, its business class, and the personal accounts, so that every side of every
-    // scope prints lines.
+    // PXF's agings: a company with discharged accounts both owing and in credit (a patient still in
+    // the house is not aged), with and without the doctors' fees, its business class, and the
+    // personal accounts, so that every side of every scope prints lines.
     {
         const QString aged = first("Select top 1 X.AccountNum From (Select L.AccountNum, L.IDNum, sum(L.HospitalAmount) AS B, "
                                    "sum(L.HospitalAmount + L.FeeAmount) AS T "
-                                   "From Billing..vwVelkCompanyStatementLines L Where L.IsCompany = 1 Group By L.AccountNum, L.IDNum) X "
+                                   "From Billing..vwVelkCompanyStatementLines L Where L.IsCompany = 1 And L.DcrDate Is Not Null "
+                                   "Group By L.AccountNum, L.IDNum) X "
                                    "Group By X.AccountNum Having min(X.B) < 0 And max(X.B) > 0 And min(X.T) < 0 And max(X.T) > 0 "
                                    "Order By count(*) desc, X.AccountNum");
         const QString agedClass = first(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'").arg(aged));

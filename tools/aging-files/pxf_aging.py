@@ -129,8 +129,8 @@ def admission_query(scope, summary, side, pf):
     # The admissions discharged in the period whose lines can fall to a personal account: their
     # own account is none of the companies, or they are split (a share may be a personal one).
     period = ("IDNum IN (SELECT V.IDNum FROM Billing..tbVelkMaster V\n"
-              "                                            WHERE isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
-              "                                              AND isnull(V.DcrDate, V.AdmDate) < " + end + "\n"
+              "                                            WHERE V.DcrDate >= convert(datetime, {?StartDate}, 101)\n"
+              "                                              AND V.DcrDate < " + end + "\n"
               "                                              AND (NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany C\n"
               "                                                               WHERE C.AccountNum = V.AccountNum)\n"
               "                                                   OR EXISTS (SELECT 1 FROM Billing..tbVelkMultipleCompanyMaster S\n"
@@ -141,8 +141,8 @@ def admission_query(scope, summary, side, pf):
     split_period = ("IDNum IN (SELECT M.IDNum FROM Billing..tbVelkMultipleCompanyMaster M\n"
                     "                                        CROSS JOIN Billing..tbVelkMaster V\n"
                     "                                        WHERE V.IDNum = M.IDNum\n"
-                    "                                          AND isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
-                    "                                          AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
+                    "                                          AND V.DcrDate >= convert(datetime, {?StartDate}, 101)\n"
+                    "                                          AND V.DcrDate < " + end + ")")
     if parts_by_name(scope, summary):
         # A part's patients' admissions, looked up by the patient's number instead of every
         # admission of the period being read. The shares are kept to the part's patients by the
@@ -158,8 +158,8 @@ def admission_query(scope, summary, side, pf):
                          " AND {part}" if parts_by_company(scope, summary) else "") + ")")
         period = ("IDNum IN (SELECT V.IDNum FROM Billing..tbVelkMaster V\n"
                   "                                           WHERE V." + companies + "\n"
-                  "                                             AND isnull(V.DcrDate, V.AdmDate) >= convert(datetime, {?StartDate}, 101)\n"
-                  "                                             AND isnull(V.DcrDate, V.AdmDate) < " + end + ")")
+                  "                                             AND V.DcrDate >= convert(datetime, {?StartDate}, 101)\n"
+                  "                                             AND V.DcrDate < " + end + ")")
         split_period = companies
     sign = "T.Amount * CASE WHEN R.Sign < 0 THEN -1 WHEN R.Sign > 0 THEN 1 WHEN T.DrCr = 'C' THEN -1 ELSE 1 END"
     if patient_group:
@@ -210,7 +210,7 @@ def admission_query(scope, summary, side, pf):
         "                 Billing.dbo.fnVelkAgingBucket(B.AgingDate, convert(datetime, {?EndDate}, 101)) AS Bucket\n"
         "          FROM (SELECT X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, sum(X.Hospital) AS Hospital,\n"
         "                       sum(X.Fee) AS Fee, " + balance + " AS Balance" + summed + "\n"
-        "                FROM (SELECT L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, L.Hospital, L.Fee" + carried + "\n" +
+        "                FROM (SELECT L.IDNum, V.AccountNum, V.DcrDate AS AgingDate, L.Hospital, L.Fee" + carried + "\n" +
         lines +
         "                      JOIN Billing..tbVelkMaster V ON V.IDNum = L.IDNum\n"
         "                      UNION ALL\n"
@@ -222,6 +222,7 @@ def admission_query(scope, summary, side, pf):
         "          LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = B.AccountNum\n" + class_join +
         "          WHERE B.AgingDate >= convert(datetime, {?StartDate}, 101)\n"
         "            AND B.AgingDate < " + end + "\n"
+        "            AND V.DcrDate IS NOT NULL\n"
         "            AND " + SCOPE_BY_ADMISSION[scope] + ") A")
 
 
@@ -241,12 +242,12 @@ def line_query(scope, side, pf):
         "    FROM (SELECT L.IDNum, max(L.HospNum) AS HospNum, max(L.PatientName) AS PatientName, L.AccountNum,\n"
         "                 max(L.Company) AS Company, " + class_name + " AS BusinessClass,\n"
         "                 max(CASE WHEN L.PatientType = 'O' THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END) AS PatientGroup,\n"
-        "                 max(L.AgingDate) AS AgingDate, sum(L.HospitalAmount) AS Hospital, sum(L.FeeAmount) AS Fee,\n"
+        "                 max(L.DcrDate) AS AgingDate, sum(L.HospitalAmount) AS Hospital, sum(L.FeeAmount) AS Fee,\n"
         "                 " + balance + " AS Balance\n"
         "          FROM {table} L\n" + class_join +
         "          WHERE L.TransDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
-        "            AND L.AgingDate >= convert(datetime, {?StartDate}, 101)\n"
-        "            AND L.AgingDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
+        "            AND L.DcrDate >= convert(datetime, {?StartDate}, 101)\n"
+        "            AND L.DcrDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
         "            AND " + SCOPES[scope][1] + "\n"
         "          GROUP BY L.IDNum, L.AccountNum\n"
         "          HAVING " + balance + " " + SIDES[side][1] + ") A")
@@ -342,7 +343,8 @@ def build(scope, summary, side, pf):
     else:
         w("# (Billing..vwVelkCompanyStatementLines, the company agings' own reading), aged from its discharge")
     w("# (a visit from its date) to the end date in the buckets of Billing.dbo.fnVelkAgingBucket. The")
-    w("# accounts are those discharged from the start to the end date; the side keeps the accounts whose")
+    w("# accounts are those discharged from the start to the end date (a patient still in the house has")
+    w("# no discharge and is not aged); the side keeps the accounts whose")
     w("# balance owes (debit), is in credit, or either.")
     w("# Values: 0 account or business-class code (empty for the personal accounts), 1 start, 2 end")
     w("# (mm/dd/yyyy), 3 the dialog's kind code (not printed).")

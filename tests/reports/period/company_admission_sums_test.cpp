@@ -163,8 +163,10 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryAndBreakdownRowsOweWhatTheCompanyLine
             "sum(A.BeginBalance) AS BeginBalance, sum(A.Charges) AS Charges, sum(A.Payments) AS Payments, sum(A.Balance) AS Balance, %1 "
             "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, max(AgingDate) AS AgingDate, "
             "sum(CASE WHEN TransDate < %2 THEN SignedAmount ELSE 0 END) AS BeginBalance, "
-            "sum(CASE WHEN TransDate >= %2 THEN Charges ELSE 0 END) AS Charges, "
-            "sum(CASE WHEN TransDate >= %2 THEN Credits ELSE 0 END) AS Payments, sum(SignedAmount) AS Balance "
+            // The day's payments are the paying codes' lines; every other line moves the charges.
+            "sum(CASE WHEN TransDate >= %2 AND RevenueID NOT IN ('PY', 'CP', 'FP', 'DP', 'SD', 'SF') THEN SignedAmount ELSE 0 END) AS Charges, "
+            "sum(CASE WHEN TransDate >= %2 AND RevenueID IN ('PY', 'CP', 'FP', 'DP', 'SD', 'SF') THEN -SignedAmount ELSE 0 END) AS Payments, "
+            "sum(SignedAmount) AS Balance "
             "From Billing..vwVelkCompanyStatementLines Where TransDate < %3 And ('%4' = '' Or AccountNum = '%4') "
             "Group By Company, AccountNum, IDNum) A "
             "Where A.AgingDate < %3 Group By A.Company, A.AccountKey "
@@ -203,8 +205,9 @@ TEST_F(CompanyAdmissionSumsTest, APaymentDaysSummaryPutsEachLineOnItsSideOfTheDa
 {
     const QString charge = text(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign = 1 And DrCr = 'D' "
                                                "Order By RevenueID"));
+    // A payment's code: a day's payments are what paid the account.
     const QString credit = text(QStringLiteral("Select top 1 RevenueID From Build_File..tbCoRevenueCode Where Sign = -1 And DrCr = 'C' "
-                                               "Order By RevenueID"));
+                                               "And RevenueID In ('PY', 'CP') Order By RevenueID"));
     const QString hospNum = text(QStringLiteral("Select top 1 HospNum From Billing..tbVelkMaster Order By IDNum"));
     ASSERT_FALSE(charge.isEmpty());
     ASSERT_FALSE(credit.isEmpty());
@@ -360,14 +363,15 @@ TEST_F(CompanyAdmissionSumsTest, TheAgingsOfEveryAccountAtADayOweWhatTheCompanyL
 {
     const QString day = QStringLiteral("03/16/2026");
     const QString asOf = QStringLiteral("convert(datetime, '03/16/2026', 101)"), next = QStringLiteral("'2026-03-17'");
-    // Per account and admission, as the company lines give them up to the end of the day.
+    // Per discharged account and admission (a patient still in the house is not aged), as the
+    // company lines give them up to the end of the day.
     auto perAdmission = [&](const QString& where) {
         return QStringLiteral(
                    "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, AccountNum, "
-                   "isnull(max(Class), '') AS Class, IDNum, max(PatientName) AS PatientName, max(AgingDate) AS AgingDate, "
-                   "sum(SignedAmount) AS Balance, Billing.dbo.fnVelkAgingBucket(max(AgingDate), %1) AS Bucket "
-                   "From Billing..vwVelkCompanyStatementLines Where TransDate < %2 And %3 "
-                   "Group By Company, AccountNum, IDNum Having sum(SignedAmount) <> 0 And max(AgingDate) < %2")
+                   "isnull(max(Class), '') AS Class, IDNum, max(PatientName) AS PatientName, max(DcrDate) AS AgingDate, "
+                   "sum(SignedAmount) AS Balance, Billing.dbo.fnVelkAgingBucket(max(DcrDate), %1) AS Bucket "
+                   "From Billing..vwVelkCompanyStatementLines Where TransDate < %2 And DcrDate Is Not Null And %3 "
+                   "Group By Company, AccountNum, IDNum Having sum(SignedAmount) <> 0 And max(DcrDate) < %2")
             .arg(asOf, next, where);
     };
     QStringList bucketSums;

@@ -47,7 +47,8 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
         QStringLiteral("sum(CASE WHEN Side = 'H' THEN HospitalCharge ELSE 0 END), sum(CASE WHEN Side = 'H' THEN Credit ELSE 0 END), "
                        "sum(CASE WHEN Side = 'H' THEN PHIC ELSE 0 END), sum(HospitalAmount)"),
         QStringLiteral("sum(HospitalAmount), sum(FeeAmount), sum(SignedAmount)")};
-    const QString owing[] = {QStringLiteral("sum(HospitalAmount)"), QStringLiteral("sum(SignedAmount)")};
+    // Whether an account owes is read from its whole balance, doctors' fees included, in either layout.
+    const QString owing[] = {QStringLiteral("sum(SignedAmount)"), QStringLiteral("sum(SignedAmount)")};
     const QString files[] = {QStringLiteral("AccountsReceivable.rpt"), QStringLiteral("AccountsReceivable_WithPF.rpt")};
     for (const Case& c : cases)
         for (int f = 0; f < 2; ++f) {
@@ -86,19 +87,22 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
         }
 }
 
-// What each admission owes at the end of a day ("%1", mm/dd/yyyy) as its receivable lines add it
-// up, with its account's name and the bucket of its age: the aging at a date, read another way.
-QString owingPerAdmissionAt()
+// What each discharged admission owes at the end of a day ("%1", mm/dd/yyyy) as its receivable
+// lines add it up, with its account's name and the bucket of its age: the aging at a date, read
+// another way (a patient still in the house is not aged). By share: a split admission under each
+// company for its share.
+QString owingPerAdmissionAt(bool byShare = false)
 {
     return QStringLiteral(
         "SELECT A.AccountName, A.AccountNum, A.IDNum, A.PatientName, A.AgingDate, A.Balance, "
         "Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
         "FROM (SELECT AccountName, AccountNum, IDNum, max(PatientName) AS PatientName, "
-        "             isnull(max(DcrDate), max(AdmDate)) AS AgingDate, sum(SignedAmount) AS Balance "
-        "      FROM Billing..vwVelkReceivableLines "
+        "             max(DcrDate) AS AgingDate, sum(SignedAmount) AS Balance "
+        "      FROM Billing..%2 "
         "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
-        "        AND isnull(DcrDate, AdmDate) < dateadd(day, 1, convert(datetime, '%1', 101)) "
-        "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A");
+        "        AND DcrDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
+        "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A")
+        .arg(QStringLiteral("%1"), byShare ? QStringLiteral("vwVelkReceivableShareLines") : QStringLiteral("vwVelkReceivableLines"));
 }
 
 // The five buckets' sums of what the admissions owe.
@@ -131,7 +135,7 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), recordsetRows(detail));
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
-                .arg(perAdmission.arg(day), owingBucketSums()));
+                .arg(owingPerAdmissionAt(true).arg(day), owingBucketSums()));
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), recordsetRows(summary));
         if (day == QLatin1String("03/16/2026")) {
             ASSERT_GT(detail.rows().size(), 3u);
@@ -175,7 +179,7 @@ TEST_F(ReceivableSummarySums, TheAgingSummaryPrintsOneLinePerCompanyNameWhatever
         db.connection().execute(c.change);
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
-                .arg(owingPerAdmissionAt().arg(day), owingBucketSums()));
+                .arg(owingPerAdmissionAt(true).arg(day), owingBucketSums()));
         ASSERT_GT(summary.rows().size(), 2u);
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)),
                   recordsetRows(summary));
@@ -224,7 +228,7 @@ TEST_F(ReceivableSummarySums, OneCompanysBalanceByAgeIsWhatItsLinesOweInEachBuck
             const db::Recordset expected = db.connection().open(
                 QStringLiteral("SELECT 'Balance by age', %3, sum(B.Balance) "
                                "FROM (SELECT A.Balance, Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
-                               "      FROM (SELECT IDNum, max(AgingDate) AS AgingDate, sum(SignedAmount) AS Balance "
+                               "      FROM (SELECT IDNum, max(DcrDate) AS AgingDate, sum(SignedAmount) AS Balance "
                                "            FROM Billing..vwVelkCompanyStatementLines "
                                "            WHERE ('%2' = '' OR AccountNum = '%2') "
                                "              AND TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "

@@ -362,6 +362,242 @@ TEST_F(ReportAgreementTest, CompanyReportsReadASplitAdmissionByShare)
     }
 }
 
+// An account owes, is owed or is settled by its whole balance, doctors' fees included: 904's
+// hospital bill is in credit by just the doctors' fee still unpaid, so the receivables that print
+// the hospital bill list it no more than the aging with the fees does (and their totals stay its).
+TEST_F(ReportAgreementTest, ASettledAccountIsNoDebtorNorCreditor)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, LGRP) Values ('MD', 'PROFESSIONAL FEE', 'P', 1, 'F')");
+    admission("904", "H1", "C1", "2026-03-03 08:00:00", "'2026-03-06 10:00:00'");
+    line("904", "H1", "LB", "D", "1000", "C1", "2026-03-04 09:00:00");
+    line("904", "H1", "CP", "C", "1500", "C1", "2026-03-06 11:00:00", "700002");
+    line("904", "H1", "MD", "P", "500", "C1", "2026-03-05 09:00:00");
+    std::vector<db::Value> summary = texts({"03/01/2026", "03/31/2026", "ADDR", "", ""});
+    summary.emplace_back(std::int16_t(1));
+    std::vector<db::Value> detail = texts({"03/01/2026", "03/31/2026", "", "ADDR"});
+    detail.emplace_back(std::int16_t(3));
+    const Figures want{"901|400.00", "901|400.00", "903|850.00"};
+    // The aging with the doctors' fees reads the whole balance too.
+    const auto aging = render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", "1", "0", "0"}));
+    EXPECT_EQ(lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")), want);
+    struct Row {
+        const char* file;
+        std::vector<db::Value> values;
+        const char* balance;
+    };
+    const Row rows[] = {{"AccountsReceivable.rpt", summary, "Balance"},
+                        {"AccountsReceivable_WithPF.rpt", summary, "Total Balance"},
+                        {"AccountsReceivableDetail.rpt", detail, "Balance"},
+                        {"AccountsReceivableDetail_WithPF.rpt", detail, "Total Balance"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto d = render(QLatin1String(row.file), row.values);
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QLatin1String(row.balance)), want);
+        EXPECT_EQ(footerFigure(*d, QLatin1String(row.balance)).toStdString(), "1,650.00");
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+}
+
+// A patient still in the house (902, no discharge) has nothing to age: no aging lists or ages it,
+// however it reads the accounts (a company's, a class's, the summary of accounts, the recomputed
+// rows); a company statement that lists it says it is in the house, with no discharge date.
+TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
+{
+    const QRegularExpression inHouse(QStringLiteral("\\b902\\b"));
+    exec("Update Build_File..tbCoCompany Set Class = 'HMO'");
+    db.connection().execute(QStringLiteral("Billing..sp_BILLING_RepAgingRecompute_ByAccount '03/01/2026', '03/31/2026', 'C1'"));
+    const std::vector<db::Value> summary = texts({"03/31/2026", "03/31/2026 23:59:59.99", "C1", "HOSPITAL", "ADDR", "31", "USER"});
+    // The files of a line per company print no admission: their balance is the discharged ones'.
+    struct Row {
+        const char* file;
+        std::vector<db::Value> values;
+        const char* balance;
+    };
+    const Row agings[] = {
+        {"AgingDetailedVer2.rpt", texts({"03/01/2026", "03/31/2026", "", "ADDR"}), nullptr},
+        {"AgingSummaryVer2.rpt", texts({"03/01/2026", "03/31/2026", "", "ADDR"}), "800.00"},
+        {"SummaryOfAccountsCompany.rpt", summary, nullptr},
+        {"SummaryOfAccountsCompanyPFPayment.rpt", summary, nullptr},
+        {"SummaryOfAccountsAgingDetails.rpt", texts({"03/31/2026", "03/31/2026 23:59:59.99", "", "HOSPITAL", "ADDR"}), nullptr},
+        {"QA_SummaryOfAccountAging.rpt", texts({"03/31/2026", "HOSPITAL", "ADDR"}), "1,650.00"},
+        {"Aging.rpt", texts({"03/01/2026", "03/31/2026", "ADDR", "", "", "USER", "HEAD", "SIGNATORY"}), nullptr},
+        {"../PXF/agingcompany_PXF.rpt", texts({"C1", "03/01/2026", "03/31/2026", "1"}), nullptr},
+        {"../PXF/agingcompanysummaryWithPF_PXF.rpt", texts({"C1", "03/01/2026", "03/31/2026", "1"}), nullptr},
+        {"../PXF/agingspecification_PXF.rpt", texts({"HMO", "03/01/2026", "03/31/2026", "1"}), nullptr},
+    };
+    for (const Row& row : agings) {
+        SCOPED_TRACE(row.file);
+        const auto d = render(QLatin1String(row.file), row.values);
+        const QString text = reporttest::allText(*d);
+        EXPECT_TRUE(text.contains(QStringLiteral("901")) || text.contains(QStringLiteral("ALPHA CORP"))) << text.toStdString();
+        // 902 is BACA's, the fixture's only admission of that patient.
+        EXPECT_FALSE(text.contains(inHouse) || text.contains(QStringLiteral("BACA"))) << text.toStdString();
+        if (row.balance)
+            EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), row.balance);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+    const std::vector<db::Value> statement =
+        texts({"C1", "ADDR", "03/01/2026", "03/31/2026", "SIGNATORY", "TITLE", "ALPHA CORP", "ADDRESS", "A", "HOSPITAL"});
+    for (const char* file : {"OverAllStatementOfAccount.rpt", "TalvereFoundation.rpt", "TalvereFoundation_withCutOff_Details.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto d = render(QLatin1String(file), statement);
+        bool labelled = false;
+        for (const QString& line : reporttest::allText(*d).split(QLatin1Char('\n')))
+            if (line.contains(inHouse)) {
+                EXPECT_FALSE(line.contains(QStringLiteral("discharged"))) << line.toStdString();
+                labelled = labelled || line.contains(QStringLiteral("in the house"), Qt::CaseInsensitive);
+            }
+        EXPECT_TRUE(labelled) << reporttest::allText(*d).toStdString();
+    }
+}
+
+// The two company agings of one day read a split admission alike, by share: KTV's summary and the
+// quality objective's company aging print each company's balance the same.
+TEST_F(ReportAgreementTest, TheCompanyAgingsOfADayAgreePerCompany)
+{
+    const auto ktv = render(QStringLiteral("SummaryOfAccountsAgingSummary.rpt"),
+                            texts({"03/31/2026", "03/31/2026 23:59:59.99", "", "HOSPITAL", "ADDR"}));
+    const auto qa = render(QStringLiteral("QA_SummaryOfAccountAging.rpt"), texts({"03/31/2026", "HOSPITAL", "ADDR"}));
+    EXPECT_EQ(lines(*ktv, QStringLiteral("Company"), QStringLiteral("Balance")),
+              (Figures{"ALPHA CORP|400.00", "BETA INC|400.00", "PERSONAL|850.00"}));
+    EXPECT_EQ(lines(*qa, QStringLiteral("Account"), QStringLiteral("Balance")),
+              (Figures{"ALPHA CORP C1|400.00", "BETA INC C2|400.00", "PERSONAL|850.00"}));
+    for (const auto& d : {ktv, qa}) {
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), "1,650.00");
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+}
+
+// A day's "payments" are what paid the accounts that day, the payments the collection reports
+// read: 901's company payment of 200.00 on 03/12. 903's discount of 50.00 and the 100.00 of
+// charges moved from 903 to 901 that day are no payment: they move the charges, and each
+// account's beginning balance, charges and payments still end on its balance.
+TEST_F(ReportAgreementTest, ADaysPaymentsAreItsPaymentsAlone)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('DS', 'DISCOUNT', 'C', -1)");
+    line("903", "H3", "DS", "C", "50", "H3", "2026-03-12 12:00:00");
+    line("903", "H3", "LB", "D", "-100", "H3", "2026-03-12 13:00:00", "MOVED");
+    line("901", "H1", "LB", "D", "100", "C1", "2026-03-12 13:00:00", "MOVED");
+    db.connection().execute(QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '03/12/2026', '03/12/2026', '', 'DEMO'"));
+    const auto d = render(QStringLiteral("SummaryOfAccountsCompanyBeginBal_withDumpTable.rpt"),
+                          texts({"HOSPITAL", "ADDR", "03/12/2026", "USER", "DEMO", "03/12/2026 23:59:59.99"}));
+    const QString paid =
+        db.connection()
+            .open(QStringLiteral("Select sum(Amount) From Billing..vwVelkPaymentLines Where TransDate >= '2026-03-12' And TransDate < '2026-03-13'"))
+            .rows()
+            .front()[0]
+            .toCurrency()
+            .twoDecimals();
+    EXPECT_EQ(paid.toStdString(), "200.00");
+    EXPECT_EQ(footerFigure(*d, QStringLiteral("Payments")).toStdString(), "200.00");
+    EXPECT_EQ(footerFigure(*d, QStringLiteral("Ending Balance")).toStdString(), "1,850.00");
+    EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    // Each account's figures tie: what it owed, plus its charges, less its payments, is what it owes.
+    const db::Recordset rows = db.connection().open(
+        QStringLiteral("Select AccountNum, BeginBalance + Charges - Payments - Balance From Billing..tbVelkSummaryOfAccountsBalance "
+                       "Where UserID = 'DEMO'"));
+    ASSERT_FALSE(rows.rows().empty());
+    for (const auto& r : rows.rows())
+        EXPECT_EQ(r[1].toCurrency(), db::Currency{}) << r[0].text().toStdString();
+}
+
+// The daily charges are the charges posted in the period: 903's beginning balance (700.00, what
+// the account owed when it was taken over) is none, in the lines or the summaries.
+TEST_F(ReportAgreementTest, TheDailyChargesLeaveOutBeginningBalances)
+{
+    const std::vector<db::Value> values = texts({"", "ADDR", "", "", "", "", "03/01/2026", "03/31/2026", "A", ""});
+    for (const char* file : {"DailyOPDCharges.rpt", "DailyOPDChargesBC.rpt", "DailyOPDCharges_Summary.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto d = render(QLatin1String(file), values);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Amount")).toStdString(), "1,400.00");
+        EXPECT_FALSE(reporttest::allText(*d).contains(QStringLiteral("BEGINNING BALANCE")));
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+    const auto bc = render(QStringLiteral("DailyOPDChargesBC_Summary.rpt"), values);
+    EXPECT_EQ(footerFigure(*bc, QStringLiteral("Total")).toStdString(), "1,400.00");
+}
+
+// A company with in-patients and out-patients is one company, counted once under the grand total.
+TEST_F(ReportAgreementTest, TheCompanySummaryCountsEachCompanyOnce)
+{
+    exec("Insert Into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AdmDate, DcrDate) "
+         "Values ('P906', 'H3', 'C1', '2026-03-14 08:00:00', '2026-03-14 10:00:00')");
+    exec("Insert Into Patient_Data..tbOutPatient (IDNum, HospNum, AccountNum, AdmDate, DcrDate) "
+         "Values ('P906', 'H3', 'C1', '2026-03-14 08:00:00', '2026-03-14 10:00:00')");
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Amount, AccountNum, TransDate) "
+         "Values ('O', 'P906', 'H3', 'LB', 'D', 80, 'C1', '2026-03-14 09:00:00')");
+    const auto d = render(QStringLiteral("UnpaidBills_CompanySummary.rpt"), texts({"03/01/2026", "03/31/2026", "ADDR"}));
+    EXPECT_EQ(lines(*d, QStringLiteral("Company"), QStringLiteral("Balance")),
+              (Figures{"ALPHA CORP|400.00", "ALPHA CORP|80.00", "BETA INC|400.00"}));
+    const QString text = reporttest::allText(*d);
+    EXPECT_TRUE(text.contains(QStringLiteral("2 companies"))) << text.toStdString();
+}
+
+// A salary deduction (and any payment or credit) is taken from the bill, never printed as one of
+// its departments: 907's bill is its 1,000.00 of charges, all of it deducted from the salary.
+TEST_F(ReportAgreementTest, TheStatementsBillHoldsNoDeductions)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, LGRP) Values ('SD', 'SALARY DEDUCTION', 'C', -1, 'S')");
+    admission("907", "H2", "C1", "2026-03-20 08:00:00", "'2026-03-22 10:00:00'");
+    line("907", "H2", "LB", "D", "1000", "C1", "2026-03-21 09:00:00");
+    line("907", "H2", "SD", "C", "1000", "C1", "2026-03-22 09:00:00");
+    auto statement = [](int count) {
+        std::vector<db::Value> v(static_cast<size_t>(count), db::Value(QString{}));
+        v[0] = QStringLiteral("907");
+        v[5] = QStringLiteral("ALPHA CORP");
+        v[26] = 0.0;
+        return v;
+    };
+    auto open = [&](const char* file, std::vector<db::Value> values) {
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+        r->relocateTables();
+        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("Address"));
+        r->setParameters(values);
+        r->setConnection(&db.connection());
+        return r;
+    };
+    std::vector<db::Value> departmental = statement(43);
+    for (size_t i = 36; i < 42; ++i)
+        departmental[i] = 0.0;
+    std::vector<db::Value> shares = texts({"907", "ALPHA CORP", "ALPHA CORP", "", "", "", "", ""});
+    for (int i = 0; i < 6; ++i)
+        shares.emplace_back(0.0);
+    std::vector<db::Value> package(21, db::Value(QString{}));
+    package[0] = QStringLiteral("907");
+    package[16] = 0.0;
+    auto summarized = open("SOACompleteSummarized_Multiple.rpt", statement(31));
+    summarized->openSubreport(QStringLiteral("HospitalBill")).relocateTables();
+    summarized->openSubreport(QStringLiteral("HospitalBill")).setParameters(texts({"907", ""}));
+    summarized->openSubreport(QStringLiteral("MedicalFee")).relocateTables();
+    summarized->openSubreport(QStringLiteral("MedicalFee")).setParameters(shares);
+    struct Case {
+        std::unique_ptr<report::Report> r;
+        std::vector<const char*> want;
+    };
+    std::vector<Case> cases;
+    cases.push_back({std::move(summarized),
+                     {"Total HOSPITAL BILL: 1,000.00", "Total Bill: 1,000.00", "(1,000.00)", "Amount due from ALPHA CORP: 0.00"}});
+    cases.push_back({open("SOA_CompleteDepartmental_MultipleNew.rpt", departmental),
+                     {"Total HOSPITAL BILL: 1,000.00", "Total Bill: 1,000.00", "(1,000.00)", "Amount due from ALPHA CORP: 0.00"}});
+    cases.push_back({open("StatementOfAccountPatientsLedgerByDepartmentPackage.rpt", package),
+                     {"Total NOT COVERED BY THE PACKAGE: 1,000.00", "Total PAYMENTS, DEDUCTIONS AND OTHER CREDITS: (1,000.00)",
+                      "Balance: 0.00"}});
+    for (const auto& [r, want] : cases) {
+        const auto d = r->document();
+        SCOPED_TRACE(d->title.toStdString());
+        QString text = reporttest::allText(*d);
+        text.replace(QRegularExpression(QStringLiteral("[ \t]+")), QStringLiteral(" "));
+        for (const char* w : want)
+            EXPECT_TRUE(text.contains(QLatin1String(w))) << w << "\n" << text.toStdString();
+        // The deduction is no department of the bill: where the file names it at all, it stands
+        // under the credits.
+        const qsizetype deduction = text.indexOf(QStringLiteral("SALARY DEDUCTION"));
+        const qsizetype credits = text.indexOf(QStringLiteral("PAYMENTS, DEDUCTIONS AND OTHER CREDITS"));
+        EXPECT_TRUE(deduction < 0 || (credits >= 0 && deduction > credits)) << text.toStdString();
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+}
+
 // A visit split between two companies stands under each in the out-patients' account status,
 // for each one's share.
 TEST_F(ReportAgreementTest, TheOutPatientsStatusReadsASplitVisitByShare)

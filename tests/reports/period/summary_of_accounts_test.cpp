@@ -136,8 +136,11 @@ TEST_F(SummaryOfAccountsDbTest, TheServerKeepsOneRemarkPerDayAndSumsTheWorkRowsF
     const QString lines = QStringLiteral("From Billing..vwVelkCompanyStatementLines Where AgingDate < %1 And TransDate < %1").arg(next);
     const QString rows = QStringLiteral("From Billing..tbVelkSummaryOfAccountsBalance Where UserID = 'DEMO'");
     EXPECT_EQ(money("Select sum(Balance) " + rows), money("Select sum(SignedAmount) " + lines));
+    // The day's payments are the lines of the paying codes (a discount or a moved charge is none).
     EXPECT_EQ(money("Select sum(Payments) " + rows),
-              money("Select sum(Credits) " + lines + QStringLiteral(" And TransDate >= convert(datetime, '%1', 101)").arg(day)));
+              money("Select sum(-SignedAmount) " + lines +
+                    QStringLiteral(" And TransDate >= convert(datetime, '%1', 101) And RevenueID In ('PY', 'CP', 'FP', 'DP', 'SD', 'SF')")
+                        .arg(day)));
     EXPECT_FALSE(money("Select sum(Payments) " + rows).isZero());
     EXPECT_EQ(money("Select sum(BeginBalance + Charges - Payments - Balance) " + rows), db::Currency());
     EXPECT_EQ(money("Select sum(Bucket1 + Bucket2 + Bucket3 + Bucket4 + Bucket5 - Balance) " + rows), db::Currency());
