@@ -598,6 +598,42 @@ TEST_F(ReportAgreementTest, TheStatementsBillHoldsNoDeductions)
     }
 }
 
+// Smaller faults of what the pages print, each on the fixture: the RWZ statement's columns add
+// across (charges less the salary deductions and the other credits is the balance), the company
+// payments' breakdown prints the hospital's address once, and the summarized statement heads the
+// account's partition only for a split admission.
+TEST_F(ReportAgreementTest, ThePagesPrintWhatAddsUpAndNothingTwice)
+{
+    std::vector<db::Value> rwzValues = texts({"C1", "ADDR", "03/01/2026", "03/31/2026", "SIGNATORY", "TITLE", "ALPHA CORP", "ADDRESS", "A"});
+    rwzValues.emplace_back(0.0);
+    const auto rwz = render(QStringLiteral("StatementOfAccountII.rpt"), rwzValues);
+    EXPECT_EQ(lines(*rwz, QStringLiteral("Adm. #"), QStringLiteral("Other Credits")), (Figures{"901|600.00", "902|0.00"}));
+    EXPECT_EQ(lines(*rwz, QStringLiteral("Adm. #"), QStringLiteral("Balance")), (Figures{"901|400.00", "902|250.00"}));
+    EXPECT_EQ(lines(*rwz, QStringLiteral("Adm. #"), QStringLiteral("Charges")), (Figures{"901|1,000.00", "902|250.00"}));
+    EXPECT_EQ(totalsThatDoNotAddUp(*rwz).join(u'\n').toStdString(), "");
+    for (const char* file : {"CompanyPaymentBreakdwon_Summary.rpt", "CompanyPaymentBreakdwon_Detailed.rpt"}) {
+        SCOPED_TRACE(file);
+        // render() heads the pages with "Address", the hospital's address the program sets.
+        const QString text = reporttest::allText(*render(QLatin1String(file), texts({"03/01/2026", "03/31/2026", "", "Address"})));
+        EXPECT_TRUE(text.contains(QStringLiteral("700002"))) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Address")), 1) << text.toStdString();
+    }
+    for (const auto& [id, headed] : {std::pair{"901", true}, std::pair{"903", false}}) {
+        SCOPED_TRACE(id);
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SOA_Summarized_Columns.rpt"));
+        r->relocateTables();
+        std::vector<db::Value> values;
+        for (const auto& p : r->definition().params)
+            values.push_back(p.type == report::ParamType::Text ? db::Value(QString{}) : db::Value(0.0));
+        values[0] = QString::fromLatin1(id);
+        r->setParameters(values);
+        r->openSubreport(QStringLiteral("PartitionCharges")).relocateTables();
+        r->openSubreport(QStringLiteral("PartitionCharges")).setParameters(texts({id}));
+        r->setConnection(&db.connection());
+        EXPECT_EQ(reporttest::allText(*r->document()).contains(QStringLiteral("THE ACCOUNT'S PARTITION")), headed);
+    }
+}
+
 // A visit split between two companies stands under each in the out-patients' account status,
 // for each one's share.
 TEST_F(ReportAgreementTest, TheOutPatientsStatusReadsASplitVisitByShare)
