@@ -13,8 +13,9 @@ namespace {
 // as of the moment given (the lines posted up to then) and its five age buckets, each account
 // aged from its discharge (a visit from its date) as the company agings do, with the company's
 // share of a split account from vwVelkCompanyStatementLines, so that the posting and the
-// agings agree. An account discharged after the moment is not aged yet and counts in none;
-// `balance` is the sum of the buckets. A code that is not a company gives no row.
+// agings agree. An account discharged after the moment is not aged yet and counts in none, nor
+// does one still in the house (no discharge); `balance` is the sum of the buckets. A code that is
+// not a company gives no row.
 void companyBalanceByAge(ProcCall& call)
 {
     static constexpr const char* kName = "VELK_GetCompanyBalanceSOA";
@@ -30,7 +31,7 @@ void companyBalanceByAge(ProcCall& call)
         return;
     }
     const QDate day = asOf.toDate().date();
-    const db::Recordset rs = ctx.query(QStringLiteral("Select max(L.AgingDate), sum(L.SignedAmount) "
+    const db::Recordset rs = ctx.query(QStringLiteral("Select max(L.DcrDate), sum(L.SignedAmount) "
                                                       "From Billing..vwVelkCompanyStatementLines L "
                                                       "Where L.AccountNum = ? And L.TransDate <= ? "
                                                       "Group By L.IDNum Having sum(L.SignedAmount) <> 0"),

@@ -36,11 +36,11 @@ protected:
     ~AgingPostingTest() override { ui::form<accounts::frmQO>().unload(); }
 
     // The company's balance as the lines posted by the moment add up, its accounts discharged by
-    // then, straight from the company's share of each line.
+    // then (one still in the house is not aged), straight from the company's share of each line.
     db::Currency linesOf(const QString& company, const QDateTime& asOf)
     {
         return db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkCompanyStatementLines "
-                                        "Where AccountNum = '%1' And TransDate <= '%2' And AgingDate < '%3'")
+                                        "Where AccountNum = '%1' And TransDate <= '%2' And DcrDate < '%3'")
                              .arg(company, asOf.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                                   asOf.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))))
             .toCurrency();

@@ -29,8 +29,8 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
     db.connection().execute(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, Account1, HospBill1, ProfFee1) "
                                            "Select IDNum, HospNum, 123.45, 10 From Billing..tbVelkMaster Where IDNum = '%1'").arg(split));
     ASSERT_GT(db.count("Billing..vwVelkCompanyStatementLines", QStringLiteral("IsCompany = 0 AND IDNum = '%1'").arg(split)), 0);
-    // Two more such splits, found by their aging day: one discharged in the afternoon of the
-    // short period's last day, one not discharged (aged from the day it began).
+    // Two more such splits: one discharged in the afternoon of the short period's last day, one
+    // still in the house (no discharge: no aging ages it).
     const QStringList agedSplits = [&] {
         QStringList ids;
         const db::Recordset rs = db.connection().open(QStringLiteral(
@@ -70,10 +70,10 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
                         "FROM (SELECT IDNum, max(HospNum) AS HospNum, max(PatientName) AS PatientName, AccountNum, "
                         "             max(Company) AS Company, max(isnull(Class, '')) AS BusinessClass, "
                         "             max(CASE WHEN PatientType = 'O' THEN 'OUT-PATIENTS' ELSE 'IN-PATIENTS' END) AS PatientGroup, "
-                        "             max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fee, %3 AS Balance "
+                        "             max(DcrDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fee, %3 AS Balance "
                         "      FROM Billing..vwVelkCompanyStatementLines "
                         "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
-                        "        AND AgingDate >= convert(datetime, '%1', 101) AND AgingDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
+                        "        AND DcrDate >= convert(datetime, '%1', 101) AND DcrDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
                         "        AND IsCompany = 0 "
                         "      GROUP BY IDNum, AccountNum HAVING %3 %4) A "
                         "ORDER BY A.PatientGroup, A.PatientName, A.IDNum")
@@ -100,7 +100,8 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
                 EXPECT_EQ(got, want);
                 if (side.file != std::string_view("creditonly") && !start.startsWith(QLatin1String("01/01/1990"))) {
                     for (const QString& id : agedSplits)
-                        EXPECT_EQ(got.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(id))).size(), 1) << id.toStdString();
+                        EXPECT_EQ(got.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(id))).size(), id == agedSplits[0] ? 1 : 0)
+                            << id.toStdString();
                 }
             }
 }
