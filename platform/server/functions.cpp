@@ -50,8 +50,10 @@ std::optional<DateTimeParts> dateOf(sqlite3_value* v)
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: {
-        // A number used as a date counts days from the zero date.
+        // A number used as a date counts days from the zero date, within the days a datetime holds.
         const double days = sqlite3_value_double(v);
+        if (!(days >= -53690.0 && days < 2958464.0))
+            return std::nullopt;
         const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
         return fromQDateTime(base.addMSecs(static_cast<qint64>(std::llround(days * 86400.0)) * 1000));
     }
@@ -64,6 +66,21 @@ std::optional<DateTimeParts> dateOf(sqlite3_value* v)
         return parseDate(textOf(v));
     }
     }
+}
+
+// The error for a value dateOf could not read: a number of days out of range overflows, a
+// text is no date.
+void resultNoDate(sqlite3_context* ctx, sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    resultError(ctx, QString::fromLatin1(type == SQLITE_INTEGER || type == SQLITE_FLOAT ? kDateNumberOverflow : kBadDate));
+}
+
+bool inDateRange(const QDateTime& t)
+{
+    static const QDateTime first(QDate(1753, 1, 1), QTime(0, 0), Qt::UTC);
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 997), Qt::UTC);
+    return t.isValid() && t >= first && t <= last;
 }
 
 // A number from a text the way an implicit conversion reads it: blanks around it are fine,

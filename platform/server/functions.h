@@ -15,6 +15,14 @@ struct sqlite3;
 // indexes, BETWEEN and MAX/MIN work.
 namespace server::tsql {
 
+// The server's datetime holds 1753-01-01 to 9999-12-31: a number of days beyond fails to
+// convert, and arithmetic that leaves the range fails rather than wrapping.
+inline constexpr const char* kDateNumberOverflow = "Arithmetic overflow error converting expression to data type datetime.";
+inline constexpr const char* kDateAddOverflow = "Adding a value to a 'datetime' column caused an overflow.";
+inline constexpr const char* kDateDiffOverflow =
+    "The datediff function resulted in an overflow. The number of dateparts separating two date/time instances is too large. "
+    "Try to use datediff with a less precise datepart.";
+
 struct DateTimeParts {
     int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     int ms = 0; // milliseconds as the server keeps them: .000, .003 or .007 and their tens

@@ -101,7 +101,10 @@ std::optional<QString> addOperands(Operand& a, const Operand& b)
     const Operand& text = a.number() ? b : a;
     const Operand& num = a.number() ? a : b;
     if (auto d = parseIso(text.text.constData(), static_cast<int>(text.text.size()), false)) {
-        const QDateTime moved = utcOf(*d).addMSecs(std::llround(num.real() * 86400000.0));
+        const double days = num.real();
+        const QDateTime moved = std::fabs(days) < 4e6 ? utcOf(*d).addMSecs(std::llround(days * 86400000.0)) : QDateTime();
+        if (!inDateRange(moved))
+            return QString::fromLatin1(kDateAddOverflow);
         a.setText(isoText(fromQDateTime(moved)));
         return std::nullopt;
     }
@@ -151,7 +154,11 @@ std::optional<QString> subOperands(Operand& a, const Operand& b)
         return !x ? conversionFailed(a, b) : conversionFailed(b, a);
     if (da || db) {
         const QDateTime base(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
-        a.setText(isoText(fromQDateTime(base.addMSecs(std::llround((*x - *y) * 86400000.0)))));
+        const double days = *x - *y;
+        const QDateTime moved = std::fabs(days) < 4e6 ? base.addMSecs(std::llround(days * 86400000.0)) : QDateTime();
+        if (!inDateRange(moved))
+            return QString::fromLatin1(kDateAddOverflow);
+        a.setText(isoText(fromQDateTime(moved)));
         return std::nullopt;
     }
     a.setNumber(*x - *y, integralA && integralB);
@@ -724,6 +731,10 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         }
         if (b == u"money" || b == u"smallmoney") {
             d = roundAway(d, 4);
+            // money is a count of ten-thousandths in 64 bits; a double tells no ten-thousandths
+            // apart at its ends, so the last of them count as past it
+            if (!(std::fabs(d) < 922337203685477.5807))
+                return resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type money."));
         } else if ((b == u"decimal" || b == u"numeric")) {
             // decimal(p,s): rounded to s places, and no more than p - s figures before the point
             const int precision = t.length > 0 ? std::min(t.length, kMaxScale) : 18;
@@ -749,7 +760,7 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
             d = dateOf(v);
         }
         if (!d) {
-            resultError(ctx, QString::fromLatin1(kBadDate));
+            resultNoDate(ctx, v);
             return;
         }
         if (b == u"date")
@@ -905,11 +916,18 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     } else {
         x = sqlite3_value_double(argv[0]);
     }
-    const int len = argc > 1 ? sqlite3_value_int(argv[1]) : 10;
-    const int dec = std::clamp(argc > 2 ? sqlite3_value_int(argv[2]) : 0, 0, 16);
+    // The server answers varchar(8000) at most: a length outside 1 to 8,000 gives NULL, never a
+    // text built to that length.
+    const sqlite3_int64 len64 = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+    if (len64 < 1 || len64 > 8000) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const int len = static_cast<int>(len64);
+    const int dec = static_cast<int>(std::clamp<sqlite3_int64>(argc > 2 ? sqlite3_value_int64(argv[2]) : 0, 0, 16));
     QString s = QString::number(roundAway(x, dec), 'f', dec);
     if (s.size() > len)
-        s = QString(std::max(len, 0), u'*');
+        s = QString(len, u'*');
     resultText(ctx, s.rightJustified(len, u' '));
 }
 

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace server::tsql {
 
 namespace {
 
-enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Unknown };
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, Unknown };
 
 Part partOf(const QString& p)
 {
@@ -27,6 +28,7 @@ Part partOf(const QString& p)
     if (s == u"hour" || s == u"hh") return Part::Hour;
     if (s == u"minute" || s == u"mi" || s == u"n") return Part::Minute;
     if (s == u"second" || s == u"ss" || s == u"s") return Part::Second;
+    if (s == u"millisecond" || s == u"ms") return Part::Millisecond;
     return Part::Unknown;
 }
 
@@ -83,7 +85,10 @@ void fnToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* v = argv[0];
     if (const int type = sqlite3_value_type(v); type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        resultText(ctx, isoText(*dateOf(v)));
+        if (const auto d = dateOf(v))
+            resultText(ctx, isoText(*d));
+        else
+            resultNoDate(ctx, v);
         return;
     }
     if (sqlite3_value_type(v) != SQLITE_TEXT) {
@@ -118,7 +123,7 @@ void datePartOf(sqlite3_context* ctx, sqlite3_value* v, int which)
     }
     const auto d = dateOf(v);
     if (!d) {
-        resultError(ctx, QString::fromLatin1(kBadDate));
+        resultNoDate(ctx, v);
         return;
     }
     sqlite3_result_int(ctx, which == 0 ? d->year : which == 1 ? d->month : d->day);
@@ -137,7 +142,7 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     const auto a = dateOf(argv[1]);
     const auto b = dateOf(argv[2]);
     if (!a || !b) {
-        resultError(ctx, QString::fromLatin1(kBadDate));
+        resultNoDate(ctx, !a ? argv[1] : argv[2]);
         return;
     }
     const qint64 ja = QDate(a->year, a->month, a->day).toJulianDay();
@@ -157,8 +162,17 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Second:
         r = (((jb * 24 + b->hour) * 60 + b->minute) * 60 + b->second) - (((ja * 24 + a->hour) * 60 + a->minute) * 60 + a->second);
         break;
+    case Part::Millisecond:
+        r = ((((jb * 24 + b->hour) * 60 + b->minute) * 60 + b->second) - (((ja * 24 + a->hour) * 60 + a->minute) * 60 + a->second)) * 1000
+            + (b->ms - a->ms);
+        break;
     case Part::Unknown:
         resultError(ctx, QStringLiteral("'%1' is not a recognized datediff option.").arg(textOf(argv[0])));
+        return;
+    }
+    // DATEDIFF answers an int: a count beyond it fails rather than coming back wider.
+    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max()) {
+        resultError(ctx, QString::fromLatin1(kDateDiffOverflow));
         return;
     }
     sqlite3_result_int64(ctx, r);
@@ -171,10 +185,24 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const Part p = partOf(textOf(argv[0]));
-    const qint64 n = static_cast<qint64>(std::trunc(sqlite3_value_double(argv[1])));
+    // The count is an int: a wider one fails as its conversion to int does, never cut.
+    const double count = std::trunc(sqlite3_value_double(argv[1]));
+    if (!(count >= std::numeric_limits<qint32>::min() && count <= std::numeric_limits<qint32>::max())) {
+        resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type int."));
+        return;
+    }
+    const qint64 n = static_cast<qint64>(count);
     const auto d = dateOf(argv[2]);
     if (!d) {
-        resultError(ctx, QString::fromLatin1(kBadDate));
+        resultNoDate(ctx, argv[2]);
+        return;
+    }
+    // No date moved by more than 10,000 years stays within the range; Qt's year and month
+    // arithmetic is kept from counts that would overflow it.
+    constexpr qint64 kMonthsInRange = 10000 * 12;
+    const qint64 months = p == Part::Year ? n * 12 : p == Part::Quarter ? n * 3 : p == Part::Month ? n : 0;
+    if (months > kMonthsInRange || months < -kMonthsInRange) {
+        resultError(ctx, QString::fromLatin1(kDateAddOverflow));
         return;
     }
     QDateTime t = utcOf(*d);
@@ -189,11 +217,22 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Hour: t = t.addSecs(n * 3600); break;
     case Part::Minute: t = t.addSecs(n * 60); break;
     case Part::Second: t = t.addSecs(n); break;
+    case Part::Millisecond: t = t.addMSecs(n); break;
     case Part::Unknown:
         resultError(ctx, QStringLiteral("'%1' is not a recognized dateadd option.").arg(textOf(argv[0])));
         return;
     }
-    resultText(ctx, isoText(fromQDateTime(t)));
+    if (!inDateRange(t)) {
+        resultError(ctx, QString::fromLatin1(kDateAddOverflow));
+        return;
+    }
+    DateTimeParts moved = fromQDateTime(t);
+    setTimeOfDay(moved, ((moved.hour * 60LL + moved.minute) * 60 + moved.second) * 1000 + moved.ms);
+    if (!inDateRange(utcOf(moved))) { // .999 of the last day rounds past it
+        resultError(ctx, QString::fromLatin1(kDateAddOverflow));
+        return;
+    }
+    resultText(ctx, isoText(moved));
 }
 
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -205,7 +244,7 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     const Part p = partOf(textOf(argv[0]));
     const auto d = dateOf(argv[1]);
     if (!d) {
-        resultError(ctx, QString::fromLatin1(kBadDate));
+        resultNoDate(ctx, argv[1]);
         return;
     }
     const QDate date(d->year, d->month, d->day);
@@ -226,6 +265,7 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Hour: r = d->hour; break;
     case Part::Minute: r = d->minute; break;
     case Part::Second: r = d->second; break;
+    case Part::Millisecond: r = d->ms; break;
     case Part::Unknown:
         resultError(ctx, QStringLiteral("'%1' is not a recognized datepart option.").arg(textOf(argv[0])));
         return;
@@ -247,7 +287,7 @@ void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const auto d = dateOf(argv[1]);
     if (!d) {
-        resultError(ctx, QString::fromLatin1(kBadDate));
+        resultNoDate(ctx, argv[1]);
         return;
     }
     static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
@@ -266,6 +306,7 @@ void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Hour: name = QString::number(d->hour); break;
     case Part::Minute: name = QString::number(d->minute); break;
     case Part::Second: name = QString::number(d->second); break;
+    case Part::Millisecond: name = QString::number(d->ms); break;
     case Part::Unknown: break;
     }
     resultText(ctx, name);

@@ -20,6 +20,8 @@ void resultError(sqlite3_context* ctx, const QString& s);
 QString numberText(double d);
 QString asText(sqlite3_value* v);
 std::optional<DateTimeParts> dateOf(sqlite3_value* v);
+void resultNoDate(sqlite3_context* ctx, sqlite3_value* v);
+bool inDateRange(const QDateTime& t);
 std::optional<double> numberOf(const QString& text, bool* integral);
 void resultNumber(sqlite3_context* ctx, double d, bool integral);
 bool anyNull(int argc, sqlite3_value** argv);

@@ -261,7 +261,9 @@ void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : asText(argv[3]);
-    resultText(ctx, s.left(start - 1) + insert + s.mid(std::min<qint64>(start - 1 + length, s.size())));
+    // a length past the end deletes to the end (and adding it to the start could overflow)
+    const qint64 rest = s.size() - (start - 1);
+    resultText(ctx, s.left(start - 1) + insert + s.mid(start - 1 + std::min(length, rest)));
 }
 
 void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)

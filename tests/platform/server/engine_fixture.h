@@ -13,6 +13,20 @@ namespace enginetest {
 
 using Rows = std::vector<std::vector<db::Value>>;
 
+// How much more processor time a bound on it allows in a build with address and
+// undefined-behaviour checks (scripts/sanitize), which runs the server several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kCpuAllowance = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr double kCpuAllowance = 10;
+#else
+inline constexpr double kCpuAllowance = 1;
+#endif
+#else
+inline constexpr double kCpuAllowance = 1;
+#endif
+
 inline QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
 
 inline const char* typeName(db::VarType t)

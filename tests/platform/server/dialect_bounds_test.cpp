@@ -1,0 +1,135 @@
+// The dialect at the edges of its types: dates at the ends of the datetime range, counts past an
+// int, money past its range, lengths no text should reach. Where the hospital's server raises
+// an error the dialect raises it (never a wrapped or cut answer), and where it answers, the
+// answer comes at once.
+#include "engine_fixture.h"
+#include "platform/db/error.h"
+#include <chrono>
+#include <ctime>
+
+namespace enginetest {
+namespace bounds {
+
+using db::Value;
+
+Value str(const char* s) { return Value(QString::fromUtf8(s)); }
+
+const char* const kToDate = "Arithmetic overflow error converting expression to data type datetime.";
+const char* const kAddDate = "Adding a value to a 'datetime' column caused an overflow.";
+const char* const kToInt = "Arithmetic overflow error converting expression to data type int.";
+const char* const kDiff = "The datediff function resulted in an overflow. The number of dateparts separating two date/time "
+                          "instances is too large. Try to use datediff with a less precise datepart.";
+const char* const kToMoney = "Arithmetic overflow error converting expression to data type money.";
+
+TEST_F(EngineTest, ArithmeticPastATypesRangeFailsAsTheServerFails)
+{
+    const struct {
+        const char* text;
+        int number;
+        const char* message;
+    } cases[] = {
+        // a number as a date: days from 1900-01-01, within 1753-01-01 .. 9999-12-31
+        {"select year(9223372036854775807)", 8115, kToDate},
+        {"select month(-9223372036854775807)", 8115, kToDate},
+        {"select cast(2958466 as datetime)", 8115, kToDate},
+        {"select cast(2958464 as datetime)", 8115, kToDate},
+        {"select cast(-53691 as datetime)", 8115, kToDate},
+        {"select datepart(day, 1e300)", 8115, kToDate},
+        {"select datediff(day, 0, 2958464)", 8115, kToDate},
+        // DATEADD: the count is an int, the result a datetime
+        {"select dateadd(week, 9223372036854775807, '2026-01-01')", 8115, kToInt},
+        {"select dateadd(year, 4294967297, '2026-01-01')", 8115, kToInt},
+        {"select dateadd(day, 2147483648, '2026-01-01')", 8115, kToInt},
+        {"select dateadd(day, 3000000, '20260101')", 517, kAddDate},
+        {"select dateadd(year, 2147483647, '20260101')", 517, kAddDate},
+        {"select dateadd(month, -2147483647, '20260101')", 517, kAddDate},
+        {"select dateadd(year, 7974, '20260101')", 517, kAddDate},
+        {"select dateadd(day, -1, '17530101')", 517, kAddDate},
+        {"select dateadd(ms, 3, '9999-12-31 23:59:59.997')", 517, kAddDate},
+        {"select cast('99991231' as datetime) + 1", 517, kAddDate},
+        {"select cast('17530101' as datetime) - 1", 517, kAddDate},
+        {"select cast('20260101' as datetime) + 1e18", 517, kAddDate},
+        // DATEDIFF answers an int
+        {"select datediff(millisecond, '20000101', '20260101')", 535, kDiff},
+        {"select datediff(ms, '20260101', '20000101')", 535, kDiff},
+        {"select datediff(ms, '20000101', '20000125 20:31:23.65')", 535, kDiff},
+        {"select datediff(second, '17530101', '99991231')", 535, kDiff},
+        // money holds -922,337,203,685,477.5808 to 922,337,203,685,477.5807
+        {"select cast(9223372036854775808 as money)", 8115, kToMoney},
+        {"select cast(922337203685477.5808 as money)", 8115, kToMoney},
+        {"select cast(-922337203685478 as money)", 8115, kToMoney},
+        {"select cast('1e20' as money)", 8115, kToMoney},
+        {"select convert(varchar, cast(1e19 as money))", 8115, kToMoney},
+    };
+    for (const auto& c : cases) {
+        const db::Error e = errorOf(QString::fromUtf8(c.text));
+        EXPECT_EQ(e.description().toStdString(), c.message) << c.text;
+        EXPECT_EQ(e.number(), c.number) << c.text;
+    }
+}
+
+// Within the ranges the same functions answer, to the last day and millisecond.
+TEST_F(EngineTest, DatesAndCountsAtTheEndsOfTheirRanges)
+{
+    const struct {
+        const char* text;
+        Rows rows;
+    } cases[] = {
+        {"select convert(varchar, cast(2958463.5 as datetime), 121) as a, convert(varchar, cast(-53690 as datetime), 121) as b",
+         {{str("9999-12-31 12:00:00.000"), str("1753-01-01 00:00:00.000")}}},
+        {"select year(2958463) as a, year(-53690) as b, year(9999.5) as c", {{Value(9999), Value(1753), Value(1927)}}},
+        {"select convert(varchar, dateadd(day, 2958462, '19000101'), 121) as a, convert(varchar, dateadd(year, -253, '20260101'), 121) as b, "
+         "convert(varchar, dateadd(month, 95987, '17530101'), 121) as c",
+         {{str("9999-12-30 00:00:00.000"), str("1773-01-01 00:00:00.000"), str("9751-12-01 00:00:00.000")}}},
+        // millisecond is a datepart of DATEADD, DATEDIFF, DATEPART and DATENAME, kept in
+        // three-hundredths of a second
+        {"select convert(varchar, dateadd(millisecond, 1500, '20260101'), 121) as a, convert(varchar, dateadd(ms, 2, '20260101'), 121) as b, "
+         "convert(varchar, dateadd(ms, -1, '20260101'), 121) as c",
+         {{str("2026-01-01 00:00:01.500"), str("2026-01-01 00:00:00.003"), str("2026-01-01 00:00:00.000")}}},
+        {"select datediff(millisecond, '20260101', '2026-01-01 00:00:01.5') as a, datediff(ms, '2026-01-02', '2026-01-01 23:59:59.997') as b, "
+         "datediff(ms, '20000101', '20000125 20:31:23.647') as c",
+         {{Value(1500), Value(-3), Value(2147483647)}}},
+        {"select datepart(millisecond, '2026-07-04 14:05:09.123') as a, datepart(ms, '2026-07-04') as b, "
+         "datename(ms, '2026-07-04 14:05:09.123') as c",
+         {{Value(123), Value(0), str("123")}}},
+        {"select datediff(second, '20000101', '20260101') as a, datediff(day, '17530101', '99991231') as b",
+         {{Value(820540800), Value(3012153)}}},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(show(rows(QString::fromUtf8(c.text))), show(c.rows)) << c.text;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << c.text << ": " << e.description().toStdString();
+        }
+    }
+}
+
+// Texts are built within the server's lengths: STR stays within varchar(8000) (a length
+// beyond gives NULL, at once), STUFF deletes to the end however far its length reaches.
+TEST_F(EngineTest, TextFunctionsKeepWithinTheirLengths)
+{
+    const struct {
+        const char* text;
+        Rows rows;
+    } cases[] = {
+        {"select stuff('abc', 2, 9223372036854775807, 'X') as a, stuff('abc', 2, 2, 'X') as b, stuff('abc', 3, 2147483647, '') as c, "
+         "stuff('abc', 4, 1, 'X') as d",
+         {{str("aX"), str("aX"), str("ab"), Value::null()}}},
+        {"select str(1, 2147483647) as a, str(1, 1000000000) as b, str(1, 8001) as c, str(1, 0) as d, str(1, -5) as e",
+         {{Value::null(), Value::null(), Value::null(), Value::null(), Value::null()}}},
+        {"select len(str(1, 8000)) as a, str(12.5, 6, 2) as b, str(123456, 3) as c",
+         {{Value(8000), str(" 12.50"), str("***")}}},
+    };
+    const std::clock_t start = std::clock();
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(show(rows(QString::fromUtf8(c.text))), show(c.rows)) << c.text;
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << c.text << ": " << e.description().toStdString();
+        }
+    }
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 1000 * kCpuAllowance); // milliseconds; it took minutes
+}
+
+} // namespace bounds
+} // namespace enginetest
