@@ -5,6 +5,7 @@
 // the grammar's own depth is counted so that a deep statement never runs out of stack here.
 #include "platform/server/dialect_tree.h"
 #include "platform/server/functions.h"
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -497,6 +498,25 @@ struct Grammar {
         return out;
     }
 
+    // The server's built-in functions that the dialect answers as the server does (docs/database.md
+    // lists them). Every other name is refused as the server refuses an unknown function, so
+    // that no function of the engine underneath (its internals among them) is reachable.
+    static bool dialectFunction(const QString& upper)
+    {
+        static const QSet<QString> names = [] {
+            QSet<QString> out;
+            for (const char* n : {"ABS", "ASCII", "AVG", "CAST", "CEILING", "CHAR", "CHARINDEX", "COALESCE", "CONVERT", "COUNT",
+                                  "DATALENGTH", "DATEADD", "DATEDIFF", "DATENAME", "DATEPART", "DAY", "DENSE_RANK", "FLOOR",
+                                  "GETDATE", "ISNULL", "ISNUMERIC", "LEFT", "LEN", "LOWER", "LTRIM", "MAX", "MIN", "MONTH",
+                                  "NULLIF", "PATINDEX", "POWER", "RANK", "REPLACE", "REPLICATE", "REVERSE", "RIGHT", "ROUND",
+                                  "ROW_NUMBER", "RTRIM", "SIGN", "SPACE", "SQRT", "STR", "STUFF", "SUBSTRING", "SUM", "UPPER",
+                                  "YEAR"})
+                out.insert(QString::fromLatin1(n));
+            return out;
+        }();
+        return names.contains(upper);
+    }
+
     Expr registryCall(const Node& fn, const Node& args)
     {
         const QString name = schema.functionName(fn.t.db, fn.t.text);
@@ -524,7 +544,7 @@ struct Grammar {
     Expr call(const Node& fn, const Node& args)
     {
         const QString upper = fn.t.text.toUpper();
-        if (upper == u"LOAD_EXTENSION")
+        if (!dialectFunction(upper))
             throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(fn.t.text), 195);
         Expr e;
         e.k = Expr::K::Call;

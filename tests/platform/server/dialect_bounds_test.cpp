@@ -131,5 +131,34 @@ TEST_F(EngineTest, TextFunctionsKeepWithinTheirLengths)
     EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 1000 * kCpuAllowance); // milliseconds; it took minutes
 }
 
+// A statement reaches only the server's functions: the engine's own (its internals among them)
+// are unknown names, as on the hospital's server, however they are written.
+TEST_F(EngineTest, OnlyTheServersFunctionsAreReachable)
+{
+    const char* const refused[][2] = {
+        {"Select hex(fts3_tokenizer('simple'))", "hex"},
+        {"Select fts3_tokenizer('simple', x'0000000000000000')", "fts3_tokenizer"},
+        {"Select [fts3_tokenizer]('simple')", "fts3_tokenizer"},
+        {"Select len(randomblob(1000000000)) as n", "randomblob"},
+        {"Select ifnull(NULL, 1) as x", "ifnull"},
+        {"Select substr('abc', 1, 1) as x", "substr"},
+        {"Select tsql_cast(1, 'int') as x", "tsql_cast"},
+        {"Select sqlite_version() as v", "sqlite_version"},
+        {"Select load_extension('x') as v", "load_extension"},
+        {"Select IDNum from Billing..tbVelkMaster where printf('%s', IDNum) = 'A001'", "printf"},
+    };
+    for (const auto& c : refused) {
+        const db::Error e = errorOf(QString::fromUtf8(c[0]));
+        EXPECT_EQ(e.description().toStdString(), QStringLiteral("'%1' is not a recognized built-in function name.").arg(QString::fromUtf8(c[1])).toStdString())
+            << c[0];
+        EXPECT_EQ(e.number(), 195) << c[0];
+    }
+    // the server's own answer, in any case of their names
+    EXPECT_EQ(show(rows(QStringLiteral("Select ISNULL(NULL, 1) as a, Upper(substring('abc', 2, 1)) as b, abs(-2) as c, "
+                                       "coalesce(NULL, 'x') as d, row_number() over (order by IDNum) as e "
+                                       "from Billing..tbVelkMaster where IDNum = 'A001'"))),
+              show(Rows{{Value(1), str("B"), Value(2), str("x"), Value(qint64(1))}}));
+}
+
 } // namespace bounds
 } // namespace enginetest
