@@ -194,8 +194,9 @@ void repStatementOfAccountViewing(ProcCall& call)
 
 // Splits a text into printed lines of at most `width` characters: at its own line breaks
 // first, then between words; a word longer than a line is cut. Blanks that open a paragraph
-// are kept (the indent); an empty text gives no line.
-std::vector<QString> wrappedLines(const QString& text, int width)
+// are kept (the indent); an empty text gives no line. Each character is looked at a bounded
+// number of times, so a text of megabytes wraps in a moment; `tick` is called now and then.
+std::vector<QString> wrappedLines(const QString& text, int width, const std::function<void()>& tick)
 {
     std::vector<QString> lines;
     if (width < 1)
@@ -205,35 +206,43 @@ std::vector<QString> wrappedLines(const QString& text, int width)
     QStringList paragraphs = t.split(QLatin1Char('\n'));
     while (!paragraphs.isEmpty() && paragraphs.back().trimmed().isEmpty())
         paragraphs.removeLast();
+    auto add = [&](const QString& line) {
+        lines.push_back(line);
+        if (lines.size() % 4096 == 0)
+            tick();
+    };
     for (const QString& paragraph : paragraphs) {
         int indent = 0;
         while (indent < paragraph.size() && paragraph[indent] == QLatin1Char(' '))
             ++indent;
         QString line(qMin(indent, width - 1 > 0 ? width - 1 : 0), QLatin1Char(' '));
         bool wordOnLine = false;
-        for (QString word : paragraph.mid(indent).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            while (!word.isEmpty()) {
+        for (QStringView word : QStringView(paragraph).mid(indent).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            // what is left of the word is word.mid(at): a cut moves `at`, never copies the rest
+            qsizetype at = 0;
+            while (at < word.size()) {
+                const qsizetype left = word.size() - at;
                 const int room = width - int(line.size()) - (wordOnLine ? 1 : 0);
-                if (int(word.size()) <= room) {
+                if (left <= room) {
                     if (wordOnLine)
                         line += QLatin1Char(' ');
-                    line += word;
+                    line += word.mid(at);
                     wordOnLine = true;
-                    word.clear();
+                    at = word.size();
                 } else if (wordOnLine || !line.trimmed().isEmpty()) {
-                    lines.push_back(line);
+                    add(line);
                     line.clear();
                     wordOnLine = false;
                 } else {
                     const int cut = qMax(1, room);
-                    lines.push_back(line + word.left(cut));
-                    word = word.mid(cut);
+                    add(line + word.mid(at, cut).toString());
+                    at += cut;
                     line.clear();
                 }
             }
         }
         if (!line.trimmed().isEmpty() || (!wordOnLine && paragraph.trimmed().isEmpty()))
-            lines.push_back(line);
+            add(line);
     }
     return lines;
 }
@@ -263,7 +272,7 @@ void certificationText(ProcCall& call)
     std::vector<std::vector<db::Value>> out;
     for (int part : {1, 2}) {
         int n = 0;
-        for (const QString& line : wrappedLines(part == 1 ? text : call.text(5), width))
+        for (const QString& line : wrappedLines(part == 1 ? text : call.text(5), width, [&] { call.ctx.checkTime(); }))
             out.push_back({part, ++n, line});
     }
     call.results.push_back(db::Recordset({"Part", "LineNo", "LineText"}, std::move(out)));

@@ -171,4 +171,6 @@ int ProcContext::exec(const QString& sql, const std::vector<db::Value>& binds)
 
 QDateTime ProcContext::now() const { return m_server.now(); }
 
+void ProcContext::checkTime() { m_server.checkTime(); }
+
 } // namespace server

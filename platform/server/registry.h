@@ -26,6 +26,9 @@ public:
     // Returns the number of rows changed.
     int exec(const QString& sql, const std::vector<db::Value>& binds = {});
     QDateTime now() const;
+    // Throws the time-out error when the request's time is up: a body that loops long between
+    // its statements calls it, as its statements are interrupted.
+    void checkTime();
     Server& server() { return m_server; }
     // The workstation connection whose statement runs this body: different for every
     // connection, also across the processes sharing one database file, and empty for the

@@ -985,6 +985,8 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
 
 QString Server::path() const { return d->path; }
 
+void Server::checkTime() { d->checkDeadline(); }
+
 std::vector<db::Recordset> Server::execute(const QString& text, int timeoutSeconds, const QString& connectionId)
 {
     Impl::Deadline limit(*d, timeoutSeconds);

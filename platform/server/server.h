@@ -54,6 +54,9 @@ public:
     // time limit are current: the road of the procedures' own statements (ProcContext).
     // `changes` receives the number of rows the statements changed.
     std::vector<db::Recordset> run(const QString& text, const std::vector<db::Value>& binds, int* changes = nullptr);
+    // Throws the time-out error when the current request's time is up, as a statement running
+    // past it is interrupted: the road of a procedure's own long loops (ProcContext::checkTime).
+    void checkTime();
 
     void begin();
     void commit();

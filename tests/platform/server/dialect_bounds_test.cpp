@@ -160,5 +160,51 @@ TEST_F(EngineTest, OnlyTheServersFunctionsAreReachable)
               show(Rows{{Value(1), str("B"), Value(2), str("x"), Value(qint64(1))}}));
 }
 
+// A procedure keeps the request's time-out as its statements do: its own long loops ask, and
+// the certificate's wrap is linear in the text (an 8 MB name ran half a minute past a 1-second
+// time-out).
+TEST_F(EngineTest, ProcedureBodiesKeepTheTimeOut)
+{
+    srv->registry().addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Spin"), {}, [](server::ProcCall& c) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+        while (std::chrono::steady_clock::now() < until)
+            c.ctx.checkTime();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        srv->execute(QStringLiteral("Billing..sp_Test_Spin"), 1);
+        ADD_FAILURE() << "no time-out";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+
+    // An 8 MB name within a 1-second time-out: done or stopped, either at once (processor time,
+    // since a busy machine may pass the second on the wall first).
+    const QString call = QStringLiteral("Billing..sp_VELK_CertificationText '%1', 'Manila', '01/02/2026', '', 'F', 'Issued on request.', 90");
+    const std::clock_t start = std::clock();
+    try {
+        srv->execute(call.arg(QString(8 << 20, u'N')), 1);
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
+    }
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 3000 * kCpuAllowance);
+
+    // and a long name is wrapped whole into lines of the width
+    const QString name = QString(300000, u'N');
+    const auto sets = srv->execute(call.arg(name));
+    ASSERT_EQ(sets.size(), 1u);
+    const Rows& lines = sets[0].rows();
+    ASSERT_GT(lines.size(), 2u);
+    qsizetype letters = 0;
+    for (const auto& line : lines) {
+        const QString text = line[2].toString();
+        EXPECT_LE(text.size(), 90);
+        letters += text.count(u'N');
+    }
+    EXPECT_EQ(letters, name.size());
+    EXPECT_EQ(lines.back()[2].toString(), "Issued on request.");
+}
+
 } // namespace bounds
 } // namespace enginetest
