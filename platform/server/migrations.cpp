@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace server::migrations {
@@ -68,6 +69,44 @@ void recordHash(Server& server, const QString& name, const QString& hash)
                {db::Value(hash), db::Value(name)});
 }
 
+// Schema files that earlier versions of the program applied and later ones renamed or took out:
+// a file that holds them is older, not newer.
+const char* const kRetiredFiles[] = {
+    "0221_Billing_hmo_item_shares.sql",
+    "0590_Billing_revenue_charges_without_beginning_balances.sql",
+};
+
+// A file that a newer program has upgraded holds tables and rules this one does not know of, and
+// whatever this one wrote there would break them: it is refused before anything is written,
+// the version table included.
+void refuseNewerFile(Server& server, const std::vector<SchemaFile>& files)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(server.handle(), "SELECT file FROM talmeron_schema_version ORDER BY file", -1, &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return; // no version table: a new file, or one older than the table
+    }
+    QSet<QString> known;
+    for (const auto& f : files)
+        known.insert(f.first.toLower());
+    for (const char* name : kRetiredFiles)
+        known.insert(QString::fromLatin1(name).toLower());
+    QString unknown;
+    while (unknown.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const QString name = p ? QString::fromUtf8(p) : QString();
+        if (!known.contains(name.toLower()))
+            unknown = name;
+    }
+    sqlite3_finalize(st);
+    if (!unknown.isEmpty())
+        throw db::Error(QStringLiteral("This database was upgraded by a newer version of the program: it holds the schema "
+                                       "file %1, which this version does not know. Open it with the newer version; "
+                                       "nothing was written to it.")
+                            .arg(unknown));
+}
+
 } // namespace
 
 QString contentHash(const QString& text)
@@ -101,6 +140,7 @@ QStringList applied(Server& server)
 
 void apply(Server& server, std::vector<SchemaFile> files)
 {
+    refuseNewerFile(server, files);
     std::sort(files.begin(), files.end(), [](const SchemaFile& a, const SchemaFile& b) { return a.first < b.first; });
     QHash<QString, QString> done; // lower-case name -> hash
     for (const AppliedFile& f : appliedFiles(server))

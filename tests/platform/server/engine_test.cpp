@@ -303,6 +303,41 @@ TEST_F(FileTest, EditedSchemaFileIsRefused)
     EXPECT_NO_THROW(server::Server::open(path(), files));
 }
 
+// A file upgraded by a newer program holds what this one does not know: it is refused, named, and
+// left as it was. Files an earlier program applied and a later one retired are no sign of that.
+TEST_F(FileTest, FileFromANewerProgramIsRefusedAndLeftAsItWas)
+{
+    auto files = schemaFiles();
+    auto newer = files;
+    newer.push_back({QStringLiteral("9999_test_future.sql"), QStringLiteral("CREATE TABLE Billing..tbFuture (a int)")});
+    server::Server::open(path(), newer);
+    auto bytes = [&] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    for (int attempt = 0; attempt < 2; ++attempt) { // the refusal leaves nothing that lets a second opening through
+        try {
+            server::Server::open(path(), files);
+            FAIL() << "the newer file was opened";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), "This database was upgraded by a newer version of the program: it holds the schema file "
+                                       "9999_test_future.sql, which this version does not know. Open it with the newer version; "
+                                       "nothing was written to it.");
+        }
+    }
+    EXPECT_EQ(bytes(), before);
+    EXPECT_NO_THROW(server::Server::open(path(), newer));
+
+    const QString older = dir.filePath(QStringLiteral("older.db"));
+    {
+        auto s = server::Server::open(older, files);
+        s->execute(QStringLiteral("Insert into talmeron_schema_version (file, applied_at) "
+                                  "values ('0221_Billing_hmo_item_shares.sql', getdate())"));
+    }
+    EXPECT_NO_THROW(server::Server::open(older, files));
+}
+
 // A file made before hashes were recorded takes the hashes of the files as they are now.
 TEST_F(FileTest, FileWithoutHashesGetsThem)
 {
