@@ -87,7 +87,11 @@ namespace {
     throw Error(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), what));
 }
 
-// "1.2in", "30mm", "2.5cm", "72pt", "72" (points).
+// No page is larger than 200 inches a side (the largest a PDF holds): a length beyond it is a
+// fault of the file, and laying it out would fill the disk with blanks.
+constexpr double kLargestLength = 200 * 72.0;
+
+// "1.2in", "30mm", "2.5cm", "72pt", "72" (points), from 0 to kLargestLength.
 std::optional<double> parseLength(QString s)
 {
     s = s.trimmed().toLower();
@@ -101,7 +105,7 @@ std::optional<double> parseLength(QString s)
     }
     bool ok = false;
     const double v = s.trimmed().toDouble(&ok);
-    if (!ok || v < 0)
+    if (!ok || !(v >= 0 && v * factor <= kLargestLength))
         return std::nullopt;
     return v * factor;
 }
@@ -364,7 +368,7 @@ private:
             for (const auto& p : parts) {
                 auto l = parseLength(p);
                 if (!l)
-                    error(QStringLiteral("bad length \"%1\"").arg(p));
+                    error(QStringLiteral("bad length \"%1\" (a length from 0 to 200in)").arg(p));
                 m.push_back(*l);
             }
             if (m.size() == 1)
@@ -382,7 +386,7 @@ private:
             if (sp > 0) {
                 bool ok = false;
                 const double size = value.mid(sp + 1).remove(QLatin1String("pt")).toDouble(&ok);
-                if (ok && size > 0) {
+                if (ok && size > 0 && size <= kLargestLength) {
                     d.fontSize = size;
                     family = value.left(sp).trimmed();
                 }
@@ -421,7 +425,7 @@ private:
         } else {
             c.width = parseLength(words[0]);
             if (!c.width)
-                error(QStringLiteral("bad width \"%1\"").arg(words[0]));
+                error(QStringLiteral("bad width \"%1\" (a length from 0 to 200in)").arg(words[0]));
         }
         for (int i = 1; i < words.size(); ++i) {
             const auto a = alignment(words[i]);
@@ -429,6 +433,11 @@ private:
                 error(QStringLiteral("unknown column option \"%1\"").arg(words[i]));
             c.align = *a;
         }
+        double across = c.width.value_or(0);
+        for (const auto& before : m_def->columns)
+            across += std::max(0.0, before.width);
+        if (across > kLargestLength)
+            error(QStringLiteral("the columns are wider than any page: %1in in all, at most 200in").arg(across / 72.0));
         // Column positions need the page width, known only at the end of the definition.
         m_def->columns.push_back({c.name, c.heading, 0, c.width.value_or(-1), c.align});
     }

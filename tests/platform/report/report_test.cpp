@@ -256,6 +256,32 @@ TEST_F(ReportFiles, FaultsInTheTextNameTheLine)
     }
 }
 
+// A size no page could hold is a fault of the file (laid out, a column 2^31 points wide made a
+// one-page text export of 700 MB): refused with its line, while the largest page still reads.
+TEST_F(ReportFiles, SizesNoPageHoldsAreRefusedWithTheirLine)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[columns]\nA = 2147483648pt\n", "line 2: bad width \"2147483648pt\""},
+        {"[columns]\nA = 1in\nB = 201in\n", "line 3: bad width \"201in\""},
+        {"[columns]\nA = 1e308\n", "line 2: bad width"},
+        {"[columns]\nA = 150in\nB = 60in\n", "line 3: the columns are wider than any page"},
+        {"[report]\npaper = 8.5x99999in\n", "line 2: unknown paper"},
+        {"[report]\nmargins = 0.5in 6000mm\n", "line 2: bad length \"6000mm\""},
+        {"[columns]\nA = 1in\n[detail]\nA 100000pt: x\n", "line 4: unknown cell option \"100000pt\""},
+    };
+    for (const auto& c : cases) {
+        const std::string msg = errorOf([&] { Report::open(write("Bad.rpt", c.text)); });
+        EXPECT_NE(msg.find(c.expected), std::string::npos) << c.text << "\n=> " << msg;
+    }
+    auto r = Report::open(write("Large.rpt", "[report]\npaper = 200x200in\n[columns]\nA = 100in\nB = 100in\n"));
+    EXPECT_EQ(r->definition().columns.size(), 2u);
+    EXPECT_DOUBLE_EQ(r->definition().columns[1].x, 7200.0);
+}
+
 using ReportSubreports = ReportFixture;
 
 TEST_F(ReportSubreports, OpenedByNameWithoutRegardToCase)
