@@ -3,6 +3,7 @@
 #include "platform/odbc/mapping.h"
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -385,6 +386,12 @@ struct OdbcConnection::Impl {
 OdbcConnection::OdbcConnection(const QString& connectionString) : d(std::make_unique<Impl>())
 {
     d->connectionString = connectionString;
+    // ODBC takes the string's length as a 16-bit count: a longer one would reach the driver cut
+    // (and a cut string may still connect, somewhere else).
+    if (connectionString.size() > std::numeric_limits<SQLSMALLINT>::max())
+        throw db::Error(QStringLiteral("The connection string is too long: %1 characters, where ODBC takes at most %2.")
+                            .arg(connectionString.size())
+                            .arg(std::numeric_limits<SQLSMALLINT>::max()));
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &d->env))) {
         d->env = SQL_NULL_HENV;
         throw db::Error(QStringLiteral("The ODBC driver manager could not be started."));

@@ -169,6 +169,20 @@ TEST_F(SqliteOdbc, ConnectionsThatCannotBeOpenedSayWhy)
     }
 }
 
+// ODBC counts a connection string's length in 16 bits: a longer string is refused whole, never
+// passed cut (65,536 characters more than a working string used to connect with that string).
+TEST_F(SqliteOdbc, ConnectionStringTooLongForOdbcIsRefusedWhole)
+{
+    const QString working = connectionString();
+    for (const qsizetype total : {qsizetype(32768), 65536 + working.size()}) {
+        const QString s = working + QStringLiteral(";Pad=") + QString(total - working.size() - 5, u'x');
+        ASSERT_EQ(s.size(), total);
+        const auto e = errorOf([&] { odbc::OdbcConnection connection(s); });
+        EXPECT_EQ(e.description().toStdString(), QStringLiteral("The connection string is too long: %1 characters, where ODBC "
+                                                                "takes at most 32767.").arg(total).toStdString());
+    }
+}
+
 TEST_F(SqliteOdbc, ConnectionStringIsKeptWithItsPassword)
 {
     // The billing and patient-search components connect themselves with it.
