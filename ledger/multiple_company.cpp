@@ -112,7 +112,7 @@ void frmSearchCompany::formActivate()
 void frmSearchCompany::LoadList()
 {
     QString sql = Query;
-    sql.replace(QStringLiteral("##"), Criteria);
+    sql.replace(QStringLiteral("##"), db::escape(Criteria));
     db::Recordset rs = sharedConnection().open(sql, db::CursorType::Static, db::LockType::ReadOnly);
     lvwDispWindow->clear();
     for (; !rs.eof(); rs.moveNext())

@@ -350,6 +350,19 @@ TEST_F(EntryTest, CompanyPickerWithAnEmptyListOnlyCancels)
     EXPECT_EQ(choice.Company, "PERSONAL");
 }
 
+// A template's "##" takes the typed text escaped, as every search does: an apostrophe is a
+// letter of the name, never the end of the statement's text.
+TEST_F(EntryTest, CompanyPickerTemplateTakesTheTypedTextEscaped)
+{
+    auto& p = ui::form<ledger::frmSearchCompany>();
+    p.Query = QStringLiteral("Select Company, AccountNum as code from Build_File..tbCoCompany where Company like '##%'");
+    p.Criteria = QStringLiteral("O'B");
+    EXPECT_NO_THROW(p.LoadList());
+    EXPECT_EQ(sent(QStringLiteral("Select Company, AccountNum")).value(0),
+              QStringLiteral("Select Company, AccountNum as code from Build_File..tbCoCompany where Company like 'O''B%'"));
+    ui::discardForms();
+}
+
 TEST_F(EntryTest, CorrectionStartsFromThePostedChargeAndKeepsItsReference)
 {
     // An admission with exactly one posted line of a plain code and quantity 1.
