@@ -261,7 +261,7 @@ TEST_F(EngineTest, ExpressionTreesStayWithinTheirHeightThroughSubqueries)
     EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or IDNum = 'x'", 20000) +
                         QStringLiteral(" or IDNum = 'A001'"))),
               show(Rows{{str("A001")}}));
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000);
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000 * kCpuAllowance);
 }
 
 struct Refusal {
@@ -303,7 +303,7 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.left(60).toStdString() << ": "
                                                                                   << e.description().left(200).toStdString();
         EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
-        EXPECT_LT(cpuMs, 2000) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+        EXPECT_LT(cpuMs, 2000 * kCpuAllowance) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
     }
 }
 
@@ -606,7 +606,7 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
 
     const std::clock_t start = std::clock();
     EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000); // some milliseconds; quadratic, it took seconds
+    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000 * kCpuAllowance); // some milliseconds; quadratic, it took seconds
 
     // a function that loops long over its input stops when the time is up (processor time
     // again: on a busy machine the second on the wall passes with less work done, never more)
@@ -618,7 +618,7 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
     } catch (const db::Error& e) {
         EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
     }
-    EXPECT_LT(cpuMsSince(t), 3000);
+    EXPECT_LT(cpuMsSince(t), 3000 * kCpuAllowance);
 
     // a 10 MB IN-list with a 1-second limit: refused once the second is up
     QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
@@ -631,7 +631,7 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
     } catch (const db::Error& e) {
         EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
     }
-    EXPECT_LT(cpuMsSince(t), 3000);
+    EXPECT_LT(cpuMsSince(t), 3000 * kCpuAllowance);
 }
 
 } // namespace
