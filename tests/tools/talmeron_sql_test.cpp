@@ -221,6 +221,46 @@ TEST_F(TalmeronSqlOdbc, RunsStatementsOnTheServerAndPrintsEverySet)
     EXPECT_EQ(r.out, "lastname\nCRUZ\nnothing\nNULL\n");
 }
 
+// What a hospital's server lacks of what the report files read, per file. (The server's
+// OBJECT_ID is played here by a function over a list of the objects it has.)
+TEST_F(TalmeronSqlOdbc, CheckReportsListsPerFileTheObjectsTheServerLacks)
+{
+    Result r = run({"--odbc", odbc(), "create table tbPresent (name varchar(100))",
+                    "insert into tbPresent values ('Billing.dbo.tbVelkMaster'), ('Patient_Data.dbo.tbMaster')",
+                    "create function object_id(n text) returns int language sql as "
+                    "'select 1 from tbPresent where lower(name) = lower(n)'"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QTemporaryDir reports;
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(reports.filePath(name)).path());
+        QFile f(reports.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write("common/Aging.rpt", "[table Lines]\nlocation = Billing..vwVelkCompanyStatementLines\n"
+                              "query = select m.IDNum, Billing.dbo.fnVelkAgingBucket(l.Days) as Bucket from BILLING..tbVelkMaster m "
+                              "join Billing..vwVelkCompanyStatementLines l on l.IDNum = m.IDNum\n"
+                              "[columns]\nA = 1in\nB = 1in\n[detail]\nA..B: {IDNum}\n");
+    write("common/Plain.rpt", "[table M]\nlocation = Patient_Data..tbMaster\nquery = select * from [Patient_Data].[dbo].[tbMaster]\n");
+    write("KTV/Runs.rpt", "[table R]\nquery = select * from Patient_Data..tbNameRuns\n");
+    r = run({"--odbc", odbc(), "--check-reports=" + reports.path()});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "KTV/Runs.rpt: Patient_Data.dbo.tbNameRuns\n"
+                                   "common/Aging.rpt: Billing.dbo.vwVelkCompanyStatementLines, Billing.dbo.fnVelkAgingBucket\n"
+                                   "2 report files of 3 read objects the server lacks (3 objects).\n");
+
+    QFile::remove(reports.filePath("KTV/Runs.rpt"));
+    QFile::remove(reports.filePath("common/Aging.rpt"));
+    r = run({"--odbc", odbc(), "--check-reports=" + reports.path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), "0 report files of 1 read objects the server lacks (0 objects).\n");
+
+    for (const QStringList& args : {QStringList{"--check-reports"}, QStringList{"--odbc", odbc(), "--check-reports", "select 1"}}) {
+        r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    }
+}
+
 TEST_F(TalmeronSqlOdbc, ServerErrorsAndRefusedConnectionsStopTheRun)
 {
     Result r = run({"--tsv", "--odbc", odbc(), "select 1 as before", "select * from tbNoSuchTable", "select 2 as after"});

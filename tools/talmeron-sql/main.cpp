@@ -5,7 +5,11 @@
 //   talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]
 //   talmeron-sql [--tsv] FILE [STATEMENT...]
 //   talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]
+//   talmeron-sql --odbc CONNECTION-STRING --check-reports[=FOLDER]
 //
+// --check-reports lists, per report file, the tables, views, procedures and functions of the
+// seven databases it reads that the server lacks (the program's own ones, which a hospital's
+// server has only once their schema files are installed there).
 // With --odbc the statements go unchanged over the program's own ODBC connection, with the
 // program's command time-out, so that a hospital's IT sees what the program would see.
 //
@@ -14,12 +18,19 @@
 // sets are printed as aligned columns, or tab-separated with --tsv. The first failing
 // statement stops the run: its message goes to standard error and the exit status is 1.
 #include "platform/db/error.h"
+#include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/server/demo.h"
 #include "platform/server/server.h"
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +42,7 @@ const char* const kUsage =
     "usage: talmeron-sql --create FILE [--demo[=N]] [--site CODE] [--seed S] [STATEMENT...]\n"
     "       talmeron-sql [--tsv] FILE [STATEMENT...]\n"
     "       talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]\n"
+    "       talmeron-sql --odbc CONNECTION-STRING --check-reports[=FOLDER]\n"
     "\n"
     "  --create FILE  create a new database file with the current schema\n"
     "  --demo[=N]     fill it with the demo hospital, N patients (default 200)\n"
@@ -40,6 +52,8 @@ const char* const kUsage =
     "  --odbc STRING  run the statements on a database server through ODBC, e.g.\n"
     "                 \"DSN=Hospital;UID=billing;PWD=...\" or \"Driver={ODBC Driver 18 for SQL Server};\n"
     "                 Server=host;Database=Billing;UID=...;PWD=...\"\n"
+    "  --check-reports[=FOLDER]  list per report file (*.rpt under FOLDER, by default the\n"
+    "                 REPORTS_* folders beside the program) the objects it reads that the server lacks\n"
     "\n"
     "Statements are read from standard input, one per line, when none is given.\n";
 
@@ -50,6 +64,8 @@ struct Options {
     bool create = false;
     bool demo = false;
     bool tsv = false;
+    bool checkReports = false;
+    QString reportFolder;
     server::DemoOptions demoOptions;
     QStringList statements;
 };
@@ -114,6 +130,9 @@ Options parse(const QStringList& args)
             o.odbc = value(a);
         } else if (a == QLatin1String("--tsv")) {
             o.tsv = true;
+        } else if (a == QLatin1String("--check-reports") || a.startsWith(QLatin1String("--check-reports="))) {
+            o.checkReports = true;
+            o.reportFolder = a.section(u'=', 1);
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             say(stdout, QString::fromLatin1(kUsage));
             std::exit(0);
@@ -128,8 +147,12 @@ Options parse(const QStringList& args)
             usageError(QStringLiteral("--odbc goes without a database file"));
         if (o.odbc.trimmed().isEmpty())
             usageError(QStringLiteral("--odbc needs a connection string"));
+        if (o.checkReports && !o.statements.isEmpty())
+            usageError(QStringLiteral("--check-reports takes no statements"));
         return o;
     }
+    if (o.checkReports)
+        usageError(QStringLiteral("--check-reports goes with --odbc"));
     if (o.file.isEmpty())
         usageError(QStringLiteral("no database file given"));
     if (o.demo && !o.create)
@@ -277,6 +300,107 @@ int runStatements(const Options& o, const Runner& execute)
     return 0;
 }
 
+// The objects of the seven databases a report file names: "Billing..vwX", "Billing.dbo.fnX",
+// "[Patient_Data].[dbo].[tbX]", in the case first written, each once.
+QStringList objectsOf(const QString& text)
+{
+    static const QRegularExpression name(
+        QStringLiteral("(?<![\\w.\\]])\\[?(Billing|Patient_Data|Build_File|Prepaid|Accounting|Password|Station)\\]?\\s*\\.\\s*"
+                       "(?:\\[?dbo\\]?)?\\s*\\.\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    QSet<QString> seen;
+    for (auto it = name.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const QString object = m.captured(1) + QStringLiteral(".dbo.") + m.captured(2);
+        if (!seen.contains(object.toLower())) {
+            seen.insert(object.toLower());
+            out << object;
+        }
+    }
+    return out;
+}
+
+// The report files to check: those under the folder given, or under the REPORTS_* folders laid
+// beside the program (or beside its folder's parent, as in a build folder).
+QStringList reportFiles(const QString& folder, QString& base)
+{
+    QStringList roots;
+    if (!folder.isEmpty()) {
+        roots << folder;
+        base = folder;
+    } else {
+        for (const QString& where : {QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/..")}) {
+            const QDir dir(where);
+            for (const QString& sub : dir.entryList({QStringLiteral("REPORTS_*")}, QDir::Dirs, QDir::Name))
+                roots << dir.filePath(sub);
+            if (!roots.isEmpty()) {
+                base = dir.absolutePath();
+                break;
+            }
+        }
+    }
+    QStringList files;
+    for (const QString& root : roots) {
+        QDirIterator it(root, {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QFileInfo(it.next()).absoluteFilePath();
+    }
+    files.sort();
+    return files;
+}
+
+// Asks the server for each object the report files read (OBJECT_ID, which knows tables, views,
+// procedures and functions alike) and lists the files that read one it lacks. Exit status 0
+// when the server has them all, 1 when one lacks or the check cannot run.
+int checkReports(const Options& o, odbc::OdbcConnection& connection)
+{
+    QString base;
+    const QStringList files = reportFiles(o.reportFolder, base);
+    if (files.isEmpty()) {
+        say(stderr, QStringLiteral("talmeron-sql: no report files (*.rpt) under %1\n")
+                        .arg(o.reportFolder.isEmpty() ? QStringLiteral("the REPORTS_* folders beside the program") : o.reportFolder));
+        return 1;
+    }
+    QHash<QString, bool> present; // lower-case name -> the server has it
+    QSet<QString> lacking;
+    int filesLacking = 0;
+    const QDir root(base);
+    for (const QString& path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            say(stderr, QStringLiteral("talmeron-sql: %1 cannot be read\n").arg(path));
+            return 1;
+        }
+        QStringList missing;
+        for (const QString& object : objectsOf(QString::fromUtf8(f.readAll()))) {
+            const QString key = object.toLower();
+            if (!present.contains(key)) {
+                try {
+                    const auto sets = connection.executeAll(QStringLiteral("Select OBJECT_ID(%1) as id").arg(db::quoted(object)));
+                    present.insert(key, !sets.empty() && !sets.front().eof() && !sets.front().field(0).isNull());
+                } catch (const db::Error& e) {
+                    say(stderr, QStringLiteral("talmeron-sql: %1 cannot be looked up: %2\n").arg(object, e.description()));
+                    return 1;
+                }
+            }
+            if (!present.value(key)) {
+                missing << object;
+                lacking.insert(key);
+            }
+        }
+        if (!missing.isEmpty()) {
+            ++filesLacking;
+            say(stdout, QStringLiteral("%1: %2\n").arg(QDir::fromNativeSeparators(root.relativeFilePath(path)), missing.join(QStringLiteral(", "))));
+        }
+    }
+    say(stdout, QStringLiteral("%1 of %2 read objects the server lacks (%3).\n")
+                    .arg(db::countText(filesLacking, QStringLiteral("report file"), QStringLiteral("report files")))
+                    .arg(files.size())
+                    .arg(db::countText(lacking.size(), QStringLiteral("object"), QStringLiteral("objects"))));
+    return filesLacking == 0 ? 0 : 1;
+}
+
 int runOverOdbc(const Options& o)
 {
     std::unique_ptr<odbc::OdbcConnection> connection;
@@ -288,6 +412,8 @@ int runOverOdbc(const Options& o)
     }
     // The program's own time-out, set once at start-up.
     connection->setCommandTimeout(120);
+    if (o.checkReports)
+        return checkReports(o, *connection);
     return runStatements(o, [&](const QString& text) { return connection->executeAll(text); });
 }
 
