@@ -209,7 +209,7 @@ TEST_F(PatientsProcTest, UpdateMasterFileAddsOrChangesTheTwelveValuesOnly)
 TEST_F(PatientsProcTest, ReceivableStatusIsKeptWhenNullIsSent)
 {
     const auto [idnum, hospNum] = receivableAdmission();
-    auto status = [&] {
+    auto status = [&, idnum = idnum] {
         return db.scalar(QStringLiteral("Select AccountStatus from Billing..tbVelkMaster where IDNum = '%1'").arg(idnum)).toLong();
     };
     exec(QStringLiteral("Billing..spVelk_UpdateReceivableInfo '%1','1','DEMO'").arg(idnum));
