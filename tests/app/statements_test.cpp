@@ -195,6 +195,7 @@ bool builder(const Statement& s)
         {"platform/suite/patient_search.cpp", "Update Patient_Data..tbMaster Set %1"}, // the columns the entry changed
         {"platform/suite/patient_search.cpp", "Insert Into Patient_Data..tbMaster (HospNum, %1)"},
         {"tools/talmeron-sql/main.cpp", "Select count(*) as n From %1"},             // each table the console reports on
+        {"tools/talmeron-sql/main.cpp", "Select OBJECT_ID("},                         // asked of a hospital's server only (--check-reports)
         {"platform/server/procs_patients.cpp", "Update %1 set %2 = isnull(%2, 0) + 1"}, // any counter table and column
         {"platform/server/procs_patients.cpp", "Insert into %1 (%2) values (1)"},
         {"platform/server/procs_patients.cpp", "Select top 1 %2 from %1"},
