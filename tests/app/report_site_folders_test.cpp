@@ -88,8 +88,9 @@ TEST(ReportSiteFolders, EverySiteFolderBesideTheProgramHoldsItsOwnFilesElseTheCo
     ASSERT_TRUE(sites.contains(QStringLiteral("DEMO"))) << sites.join(QLatin1Char(' ')).toStdString();
     // Every site with files of its own gets a folder.
     for (const QString& own : QDir(reportSources()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (own != QLatin1String("common") && own != QLatin1String("program"))
+        if (own != QLatin1String("common") && own != QLatin1String("program")) {
             EXPECT_TRUE(sites.contains(own)) << own.toStdString();
+        }
     QStringList faults;
     for (const QString& site : sites)
         faults << folderFaults(reportSources(), binary + QStringLiteral("/REPORTS_") + site, site);

@@ -432,8 +432,9 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
         EXPECT_TRUE(text.contains(QStringLiteral("901")) || text.contains(QStringLiteral("ALPHA CORP"))) << text.toStdString();
         // 902 is BACA's, the fixture's only admission of that patient.
         EXPECT_FALSE(text.contains(inHouse) || text.contains(QStringLiteral("BACA"))) << text.toStdString();
-        if (row.balance)
+        if (row.balance) {
             EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), row.balance);
+        }
         EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
     const std::vector<db::Value> statement =
