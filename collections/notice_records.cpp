@@ -178,19 +178,6 @@ std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v)
     return std::nullopt;
 }
 
-std::vector<db::Currency> feesWithin(db::Currency amount, const std::vector<db::Currency>& openFees)
-{
-    std::vector<db::Currency> out;
-    db::Currency left = amount.isPositive() ? amount : db::Currency();
-    for (const db::Currency& fee : openFees) {
-        const db::Currency open = fee.isPositive() ? fee : db::Currency();
-        const db::Currency named = open < left ? open : left;
-        left = left - named;
-        out.push_back(named);
-    }
-    return out;
-}
-
 std::vector<db::Value> noticeReportValues(int option, const NoticeValues& v)
 {
     const auto d = [](const QDate& x) { return db::Value(noticeDate(x)); };

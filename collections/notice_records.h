@@ -79,13 +79,6 @@ QString reminderDate(const QString& admissionNumber, const QString& mark); // ".
 // interest, the total and the doctors' fees numbers, the notice date not after the due date.
 std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v);
 
-// The doctors' fees a third or final notice names, within the amount it demands: the notice's
-// amount is what the whole account owes (hospital bill and doctors' fees together), so a
-// deposit beyond the hospital bill covers the fees, and each doctor, in the order given, is
-// named for his open fee only up to what is left of that amount. The notice's total counts
-// the amount once; the fees are shown as part of it, never added to it.
-std::vector<db::Currency> feesWithin(db::Currency amount, const std::vector<db::Currency>& openFees);
-
 // The report values of an option, by position (9, 11, 16, 25 or 26 of them).
 std::vector<db::Value> noticeReportValues(int option, const NoticeValues& v);
 

@@ -376,26 +376,22 @@ void frmReminderLetter::LoadProfessionalFees()
 {
     const db::Recordset rs = connection().open(NoticeStatements::professionalFees(AdmissionNumber), db::CursorType::Dynamic,
                                                db::LockType::ReadOnly);
-    // The fees are part of the amount the notice demands: each doctor is named for what is
-    // left of it, and one it leaves nothing for is not named at all.
+    // The server names each doctor for the part of his fee the whole account still owes (the
+    // one cap of the doctors' fees, shared with the notes' list); a doctor owed nothing has no row.
+    const int doctorColumn = rs.fieldIndex(QStringLiteral("ItemID"));
+    const int nameColumn = rs.fieldIndex(QStringLiteral("Reference"));
     const int amountColumn = rs.fieldIndex(QStringLiteral("Amount"));
-    std::vector<db::Currency> open;
-    for (const auto& row : rs.rows()) {
-        const db::Value v = row[size_t(amountColumn)];
-        open.push_back(v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency());
-    }
-    const std::vector<db::Currency> named =
-        feesWithin(db::Currency::parse(QString(txtAmount->text()).remove(QLatin1Char(',')).trimmed()).value_or(db::Currency()), open);
     int k = 0;
-    for (size_t i = 0; i < rs.rows().size(); ++i) {
+    for (const auto& row : rs.rows()) {
         if (k > 4)
             break;
-        if (!named[i].isPositive())
+        const db::Value v = row[size_t(amountColumn)];
+        const db::Currency owed = v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency();
+        if (!owed.isPositive())
             continue;
-        const auto& row = rs.rows()[i];
-        m_doctorCodes[size_t(k)] = row[size_t(rs.fieldIndex(QStringLiteral("ItemID")))].text();
-        txtFileValue[size_t(k)]->setText(row[size_t(rs.fieldIndex(QStringLiteral("Reference")))].text());
-        txtFileValue[size_t(k + 5)]->setText(named[i].grouped());
+        m_doctorCodes[size_t(k)] = row[size_t(doctorColumn)].text();
+        txtFileValue[size_t(k)]->setText(row[size_t(nameColumn)].text());
+        txtFileValue[size_t(k + 5)]->setText(owed.grouped());
         ++k;
     }
 }

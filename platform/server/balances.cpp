@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
+#include <algorithm>
 
 namespace server {
 
@@ -79,6 +80,29 @@ AccountBalance sumLines(const db::Recordset& lines)
 }
 
 } // namespace
+
+std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum)
+{
+    const db::Recordset fees = ctx.query(QStringLiteral("Select DoctorID, Balance From Billing..vwVelkDoctorFees "
+                                                        "Where IDNum = ? And DoctorID Is Not Null Order By DoctorID"),
+                                         {db::Value(idnum)});
+    std::vector<FeeOwed> out;
+    std::int64_t open = 0;
+    for (const auto& row : fees.rows()) {
+        const std::int64_t balance = row[1].isNull() || row[1].isEmpty() ? 0 : row[1].toCurrency().tenThousandths();
+        out.push_back({row[0].text(), balance, 0});
+        if (balance > 0)
+            open += balance;
+    }
+    std::int64_t left = std::min(accountBalance(ctx, idnum).total(), open);
+    for (FeeOwed& f : out) {
+        if (f.open <= 0 || left <= 0)
+            continue;
+        f.owed = std::min(f.open, left);
+        left -= f.owed;
+    }
+    return out;
+}
 
 bool isAdmissionNumber(const QString& idnum)
 {

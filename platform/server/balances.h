@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace server {
 
@@ -38,6 +39,18 @@ std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QStr
 // a payment of nothing or less (a correction) is not bounded here.
 void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor,
                                    db::Currency payment);
+
+// A doctor's fee a note, a letter or a notice may demand of an admission or visit: the fee still
+// open (the doctor's side of the account, every line with its sign) and the part of it owed.
+// An account owes its hospital side and its doctors' side together: a deposit that leaves the
+// hospital side in credit covers the fees, so the fees are owed, doctor by doctor in the order of
+// their codes, only up to what the whole account still owes, and an account in credit owes no
+// doctor anything. The one cap of the doctors' fees: every procedure that names them reads it.
+struct FeeOwed {
+    QString doctor;
+    std::int64_t open = 0, owed = 0; // ten-thousandths
+};
+std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum);
 
 // An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
 // the whole program tells them by.

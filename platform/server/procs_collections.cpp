@@ -8,6 +8,7 @@
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace server {
@@ -108,10 +109,7 @@ void updatePromisory(ProcCall& call)
 // Billing..sp_Billing_LoadPF @IDNum: the doctors' fees a note or letter may demand, one row
 // per doctor still owed something: the doctor, the fees, what was paid or deducted, Deposit,
 // the part of a deposit beyond the hospital bill that covers the fee, and Balance, what is
-// still owed. An account owes its hospital side and its doctors' side together; when a
-// deposit leaves the hospital side in credit, that credit covers the doctors' fees, so the
-// fees are owed, doctor by doctor in the order of their codes, only up to what the whole
-// account still owes. An account in credit owes no doctor anything.
+// still owed, as feesOwed caps it.
 void loadPF(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -120,24 +118,19 @@ void loadPF(ProcCall& call)
         QStringLiteral("Select IDNum, DoctorID, DoctorName, Fees, Deductions, Balance From Billing..vwVelkPromissoryFees "
                        "Where IDNum = ? And Fees <> 0 Order By DoctorID"),
         {idnum});
-    const auto money = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); };
-    db::Currency open;
-    for (const auto& row : fees.rows())
-        if (money(row[5]).isPositive())
-            open = open + money(row[5]);
-    const db::Currency total = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).total());
-    db::Currency left = total < open ? total : open;
+    std::map<QString, db::Currency> owedTo;
+    for (const FeeOwed& f : feesOwed(ctx, idnum))
+        owedTo[f.doctor] = db::Currency::fromTenThousandths(f.owed);
     struct Row {
         QString name, doctor;
         std::vector<db::Value> values;
     };
     std::vector<Row> rows;
     for (const auto& row : fees.rows()) {
-        const db::Currency balance = money(row[5]);
-        if (!balance.isPositive() || !left.isPositive())
+        const db::Currency balance = row[5].isNull() || row[5].isEmpty() ? db::Currency() : row[5].toCurrency();
+        const db::Currency owed = owedTo[row[1].text()];
+        if (!owed.isPositive())
             continue;
-        const db::Currency owed = balance < left ? balance : left;
-        left = left - owed;
         rows.push_back({row[2].text(), row[1].text(),
                         {row[0], row[1], row[2], row[3], row[4], db::Value(balance - owed), db::Value(owed)}});
     }

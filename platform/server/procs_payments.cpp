@@ -123,16 +123,25 @@ void listOfPatientsForAllocatedAccount(ProcCall& call)
                                          std::move(rows)));
 }
 
-// Billing..sp_VELK_LoadProfFees @IDNum: each doctor's fee still open on the admission or visit:
-// ItemID the doctor, Reference the name, Amount the open fee.
+// Billing..sp_VELK_LoadProfFees @IDNum: each doctor's fee owed on the admission or visit, as
+// feesOwed caps it by what the whole account owes: ItemID the doctor, Reference the name, Amount
+// the fee owed; a doctor owed nothing has no row.
 void loadProfFees(ProcCall& call)
 {
-    call.results.push_back(call.ctx.query(
-        QStringLiteral("Select F.DoctorID as ItemID, 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, '') as Reference, "
-                       "F.Balance as Amount From Billing..vwVelkDoctorFees F "
-                       "Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
-                       "Where F.IDNum = ? And F.Balance > 0 Order By F.DoctorID"),
-        {call.trimmed(0)}));
+    const QString idnum = call.trimmed(0);
+    std::vector<std::vector<db::Value>> rows;
+    for (const FeeOwed& f : feesOwed(call.ctx, idnum)) {
+        if (f.owed <= 0)
+            continue;
+        const db::Value name = call.ctx.scalar(
+            QStringLiteral("Select 'DR. ' + isnull(LastName, '') + ', ' + isnull(FirstName, '') From Build_File..tbCoDoctor "
+                           "Where DoctorID = ?"),
+            {db::Value(f.doctor)});
+        rows.push_back({db::Value(f.doctor), name.isNull() ? db::Value(QStringLiteral("DR. , ")) : name,
+                        db::Value(db::Currency::fromTenThousandths(f.owed))});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("ItemID"), QStringLiteral("Reference"), QStringLiteral("Amount")},
+                                         std::move(rows)));
 }
 
 bool encounterKnown(ProcContext& ctx, const QString& idnum)

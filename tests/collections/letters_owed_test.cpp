@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/modvelk.h"
 #include <QRegularExpression>
+#include <map>
 
 namespace pntest {
 
@@ -137,6 +138,56 @@ TEST_F(LettersOwedTest, TheThirdNoticeAndTheDoctorsNoteDemandWhatTheAccountOwes)
         }
         EXPECT_EQ(lastFigure(doctors, QStringLiteral("Total still owed:")), QLatin1String(c.doctorsOwed)) << doctors.toStdString();
         EXPECT_TRUE(doctors.contains(c.noticeTotal ? QStringLiteral("\n1 doctor\n") : QStringLiteral("\n0 doctors\n")));
+    }
+}
+
+// The notices' list of fees owed and the notes' list name each doctor for the same part of his
+// fee: both procedures read the one cap (what the whole account owes, doctor by doctor in the
+// order of their codes). The notices' list used to give each doctor's whole open fee and leave
+// the cap to the window, against the amount typed, so two papers of one account named different
+// fees.
+TEST_F(LettersOwedTest, TheNoticesAndTheNotesNameTheSameFeesOwed)
+{
+    const QString second = db.scalar(QStringLiteral("Select min(DoctorID) From Build_File..tbCoDoctor Where DoctorID > '%1'")
+                                         .arg(doctor)).text();
+    ASSERT_FALSE(second.isEmpty());
+    struct Case {
+        const char* what;
+        const char* id;
+        const char* deposit;    // against the bill of 5,000
+        const char* secondFee;  // the second doctor's fee, beside the first's 1,500
+        const char* secondPaid; // what the second doctor was paid ("" nothing)
+        QStringList owed;       // "doctor:amount" as both lists name them, the first doctor first
+    } const cases[] = {
+        {"fees on top of a bill", "399421", "0", "800", "", {doctor + ":1500", second + ":800"}},
+        {"a deposit beyond the bill covering part of the second fee", "399422", "5300", "800", "",
+         {doctor + ":1500", second + ":500"}},
+        {"a deposit covering the second fee and part of the first", "399423", "6000", "800", "", {doctor + ":1300"}},
+        {"an overpaid doctor is owed nothing, and takes nothing from the first", "399424", "4000", "800", "1000",
+         {doctor + ":1500", second + ":0"}},
+        {"in credit", "399425", "8000", "800", "", {}},
+    };
+    auto figures = [&](const QString& statement, const char* doctorColumn, const char* amountColumn) {
+        const db::Recordset rs = db.connection().execute(statement);
+        std::map<QString, QString> out;
+        for (const auto& r : rs.rows())
+            out[r[size_t(rs.fieldIndex(QLatin1String(doctorColumn)))].text()] =
+                r[size_t(rs.fieldIndex(QLatin1String(amountColumn)))].toCurrency().plain();
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        account(c.id, c.deposit);
+        line(c.id, "MD", second, "P", c.secondFee);
+        if (*c.secondPaid)
+            line(c.id, "FP", second, "P", c.secondPaid);
+        std::map<QString, QString> expected;
+        for (const QString& o : c.owed)
+            if (o.section(QLatin1Char(':'), 1) != QLatin1String("0"))
+                expected[o.section(QLatin1Char(':'), 0, 0)] = o.section(QLatin1Char(':'), 1);
+        const QString id = QLatin1String(c.id);
+        EXPECT_EQ(figures(QStringLiteral("Billing..sp_VELK_LoadProfFees '%1'").arg(id), "ItemID", "Amount"), expected);
+        EXPECT_EQ(figures(QStringLiteral("Billing..sp_Billing_LoadPF '%1'").arg(id), "DoctorID", "Balance"), expected);
     }
 }
 

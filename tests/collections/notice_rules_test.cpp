@@ -195,12 +195,12 @@ TEST(NoticeRules, TheReportValuesByPosition)
     EXPECT_EQ(noticeReportValues(3, v), demand);
 }
 
-// What the ledger hands a notice is what the whole account owes; the doctors' fees a third
-// notice names are part of that amount, a deposit beyond the hospital bill covering them. (The
+// What the ledger hands a notice is what the whole account owes, a deposit beyond the hospital
+// bill covering the doctors' fees. (The
 // ledger used to hand over the hospital bill alone once it was settled or in credit: a deposit
 // of 15,100 against a bill that left 12,800 of fees showed a credit of 15,100, and fees owed
 // past a settled bill were never demanded.)
-TEST(NoticeRules, TheAmountTheLedgerHandsOverAndTheFeesANoticeNames)
+TEST(NoticeRules, TheAmountTheLedgerHandsOver)
 {
     const auto c = [](const char* t) { return *db::Currency::parse(QString::fromLatin1(t)); };
     struct Case {
@@ -216,25 +216,6 @@ TEST(NoticeRules, TheAmountTheLedgerHandsOverAndTheFeesANoticeNames)
     };
     for (const Case& k : handed)
         EXPECT_EQ(reminderAmount(c(k.hospital), c(k.fees)), c(k.handed)) << k.hospital << " + " << k.fees;
-
-    struct Named {
-        const char* amount;
-        std::vector<const char*> open, named;
-    } const named[] = {
-        {"59154.75", {"16900"}, {"16900"}},               // the whole fee is owed
-        {"1300", {"1000", "500"}, {"1000", "300"}},       // the deposit covers the last doctor's part
-        {"-2300", {"12800"}, {"0"}},                      // in credit: no doctor is owed anything
-        {"0", {"700"}, {"0"}},
-        {"5000", {"-100", "2000"}, {"0", "2000"}},        // an overpaid doctor is owed nothing
-    };
-    for (const Named& k : named) {
-        std::vector<db::Currency> open, expected;
-        for (const char* f : k.open)
-            open.push_back(c(f));
-        for (const char* f : k.named)
-            expected.push_back(c(f));
-        EXPECT_EQ(feesWithin(c(k.amount), open), expected) << k.amount;
-    }
 }
 
 } // namespace
