@@ -172,6 +172,11 @@ Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator
     return checkedMoney((negative ? -cents : cents) * 100);
 }
 
+Currency withholdingAt(Currency amount, Currency ratePercent)
+{
+    return amount.timesToCents(ratePercent.tenThousandths(), 100LL * 10000);
+}
+
 Currency Currency::roundedToCents() const
 {
     const __int128 cents = static_cast<__int128>(moneyCentsOf(m_tenThousandths));

@@ -96,4 +96,10 @@ private:
     std::int64_t m_tenThousandths = 0; // the amount * 10000
 };
 
+// The tax withheld from an amount (a doctor's fee, a clinic's rent) at a rate in per cent (10
+// for ten per cent): the one rounding of every withholding, once, straight to the centavo,
+// halves to the even centavo. Whatever pays, posts or prints a withholding takes it from here,
+// so that the desk, the posting, the bank file and the reports can never differ by a centavo.
+Currency withholdingAt(Currency amount, Currency ratePercent);
+
 } // namespace db

@@ -136,6 +136,26 @@ TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
     EXPECT_THROW((void)money("1").timesToCents(1, 0), db::Error);
 }
 
+// Every withholding is one share of the amount at a rate in per cent, rounded once, straight to
+// the centavo, its halves to the even centavo: rounded first to four decimals and then to
+// centavos, 0.01 at 49.99 % (0.004999) came out a centavo, and 15 % of 1,234,567.50
+// (185,185.125) came out 185,185.13.
+TEST(CurrencyTest, AWithholdingRoundsOnceToTheEvenCentavo)
+{
+    struct Case {
+        const char* amount;
+        const char* percent;
+        const char* withheld;
+    } const cases[] = {
+        {"663", "10", "66.3"},       {"0.01", "49.99", "0"},        {"1234567.5", "15", "185185.12"},
+        {"1234567.7", "15", "185185.16"}, {"-66.3", "10", "-6.63"},  {"-0.05", "10", "0"},
+        {"-0.15", "10", "-0.02"},    {"1000", "0", "0"},            {"99.99", "12.5", "12.5"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::withholdingAt(money(c.amount), money(c.percent)).plain(), QLatin1String(c.withheld))
+            << c.amount << " at " << c.percent << " %";
+}
+
 TEST(CurrencyTest, TheLeadingNumberOfATextReadsAsValReadsIt)
 {
     struct Case {
