@@ -8,6 +8,7 @@
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <algorithm>
+#include <map>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -33,6 +34,25 @@ QString dayText(const db::Value& date) { return date.toDate().date().toString(QS
 const char* const kFeeColumns = "TransDate, BankAccount, ItemID, DoctorName, IDNum, PxName, Amount, WithholdingRate, "
                                 "BankCharge, TenderDate, ClearingDays, Bank, TenderNumber";
 
+// One fee line's figures from its amount, the doctor's rate as stored (a fraction, 0.10) and
+// the bank's charge in per cent: the tax by the one withholding routine, the charge rounded once
+// to the centavo, and the net they leave. The desk, the posting and every report take them here.
+struct FeeFigures {
+    db::Currency amount, ratePercent, chargePercent, wtax, charge, net;
+};
+
+FeeFigures feeFigures(const db::Value& amount, const db::Value& rate, const db::Value& chargePercent)
+{
+    FeeFigures f;
+    f.amount = amount.isNull() ? db::Currency() : amount.toCurrency();
+    f.ratePercent = rate.isNull() ? db::Currency() : rate.toCurrency() * 100;
+    f.chargePercent = chargePercent.isNull() ? db::Currency() : chargePercent.toCurrency();
+    f.wtax = db::withholdingAt(f.amount, f.ratePercent);
+    f.charge = f.amount.timesToCents(f.chargePercent.tenThousandths(), 100LL * 10000, db::Currency::Halves::AwayFromZero);
+    f.net = f.amount - f.wtax - f.charge;
+    return f;
+}
+
 // Fee lines selected with kFeeColumns (and any columns after them, passed on as they are) as the
 // desk and the reports show them. Every amount is computed here in fixed point and rounded to
 // the centavo, so that the desk shows, the reports print and the posting pays exactly the figures
@@ -54,18 +74,13 @@ db::Recordset feeRows(const db::Recordset& lines, const QString& prefix, bool fo
     std::vector<std::vector<db::Value>> rows;
     rows.reserve(lines.rows().size());
     for (const auto& line : lines.rows()) {
-        const db::Currency amount = line[6].isNull() ? db::Currency() : line[6].toCurrency();
-        // The doctor's rate is stored as a fraction (0.10); the desk shows it in per cent.
-        const db::Currency ratePercent = line[7].isNull() ? db::Currency() : line[7].toCurrency() * 100;
-        const db::Currency chargePercent = line[8].isNull() ? db::Currency() : line[8].toCurrency();
-        const db::Currency wtax = amount.times(ratePercent.tenThousandths(), 100LL * 10000).roundedToCents();
-        const db::Currency charge = amount.times(chargePercent.tenThousandths(), 100LL * 10000).roundedToCents();
+        const FeeFigures f = feeFigures(line[6], line[7], line[8]);
         const QString remarks = (line[11].text().trimmed() + QLatin1Char(' ') + line[12].text().trimmed()).trimmed();
-        std::vector<db::Value> row{line[0], line[1], line[2], line[3], line[4], line[5], db::Value(amount),
-                                   db::Value(ratePercent), db::Value(wtax), db::Value(chargePercent),
-                                   db::Value(amount - wtax - charge), line[9], line[10], db::Value(remarks)};
+        std::vector<db::Value> row{line[0], line[1], line[2], line[3], line[4], line[5], db::Value(f.amount),
+                                   db::Value(f.ratePercent), db::Value(f.wtax), db::Value(f.chargePercent),
+                                   db::Value(f.net), line[9], line[10], db::Value(remarks)};
         if (forReports) {
-            row.push_back(db::Value(charge));
+            row.push_back(db::Value(f.charge));
             row.push_back(line[9].isNull() ? db::Value()
                                            : db::Value(line[9].toDate().addDays(line[10].isNull() ? 0 : line[10].toLong())));
             row.push_back(line[0].isNull() ? db::Value() : db::Value(line[0].toDate().date().startOfDay()));
@@ -330,7 +345,9 @@ QString commissionNumber(const ProcCall& call, size_t slot, const char* procedur
 
 // Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission @StartDate, @EndDate, @CommissionNum,
 // @Type: the period's untagged exams of the centre whose admissions the run found fully paid
-// (the calling connection's rows of the work table) carry the run's number. A number tags once.
+// (the calling connection's rows of the work table) carry the run's number, and so does every
+// cancellation of an exam an earlier run paid, whatever its admission owes: the run takes back
+// what was paid on it. A number tags once.
 void tagCommissionExams(ProcCall& call)
 {
     const char* proc = "sp_Velk_Tag_Transactions_To_Be_Given_Commission";
@@ -345,7 +362,8 @@ void tagCommissionExams(ProcCall& call)
     call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkCommissionTag (LineID, CommissionNum) "
                                  "Select E.LineID, ? From Billing..vwVelkImagingExams E Where E.RevenueID = ? and E.CommissionNum is null "
                                  "and E.TransDate >= ? and E.TransDate < dateadd(day, 1, ?) "
-                                 "and E.IDNum in (Select W.IDNum From Billing..tbVelkReceivableDorvan W Where W.ConnectionID = ?)"),
+                                 "and (E.TakesBack = 1 "
+                                 "or E.IDNum in (Select W.IDNum From Billing..tbVelkReceivableDorvan W Where W.ConnectionID = ?))"),
                   {number, code, from, to, call.ctx.connectionId()});
 }
 
@@ -453,6 +471,18 @@ QString postingLinesWhere(const QString& kind, const QString& type, std::vector<
                                       : QStringLiteral("PatientType = ? And Tender = 'CA'");
 }
 
+// The lines the bank file of one kind and patient type pays: those its posting takes, except that
+// the out-patients' file pays every visit's fee no other file pays. The card and check tabs post a
+// visit's card and check fees, an AR visit's too, under the out-patients' document (ending in
+// 'CC'), and the card and check files read admissions only; an AR visit's cash fee alone is the AR
+// file's. So the six files between them read every posted line once.
+QString bankFileLinesWhere(const QString& kind, const QString& type, std::vector<db::Value>& binds)
+{
+    if (kind == QLatin1String("CC") && type == QLatin1String("O"))
+        return QStringLiteral("Encounter = 'O' And Not (PatientType = 'A' And Tender = 'CA')");
+    return postingLinesWhere(kind, type, binds);
+}
+
 struct PostingCodes {
     QString user, kind, type;
 };
@@ -527,24 +557,27 @@ void refuseLongAccount(const QString& doctor, const QString& name, const QString
                             .arg(kBankAccountWidth));
 }
 
-// Marks the given fee lines (LineID, Copy, BankAccount, ItemID, DoctorName as the view gives them)
-// posted on `date` for the copies given, each line once per copy. The copy the line is paid by
-// and the account it goes to are the posting's facts, kept with the mark: a doctor's bank
-// account opened, changed or closed later never moves a posted fee to the other copy or account.
+// Marks the given fee lines (kMarkColumns as the view gives them) posted on `date` for the copies
+// given, each line once per copy. The copy the line is paid by, the account it goes to, the
+// withholding rate, the bank's charge and the net it pays are the posting's facts, kept with the
+// mark: a doctor's bank account or rate changed later never moves what a posted fee pays.
 void insertMarks(ProcCall& call, const std::vector<std::vector<db::Value>>& lines, const QDateTime& date,
                  std::initializer_list<int> copies)
 {
     for (const auto& line : lines) {
         if (line[1].text() == QLatin1String("B"))
             refuseLongAccount(line[3].text(), line[4].text(), line[2].text());
+        const FeeFigures f = feeFigures(line[5], line[6], line[7]);
+        const db::Value rate = line[6].isNull() ? db::Value(db::Currency()) : db::Value(line[6].toCurrency());
         for (const int copy : copies)
             call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, PaidCopy, "
-                                         "PaidAccount) Values (?, ?, ?, ?, ?)"),
-                          {line[0], db::Value(copy), db::Value(date), line[1], db::Value(line[2].text().trimmed())});
+                                         "PaidAccount, PaidRate, PaidCharge, PaidNet) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {line[0], db::Value(copy), db::Value(date), line[1], db::Value(line[2].text().trimmed()), rate,
+                           db::Value(f.chargePercent), db::Value(f.net)});
     }
 }
 
-const char* const kMarkColumns = "LineID, Copy, BankAccount, ItemID, DoctorName";
+const char* const kMarkColumns = "LineID, Copy, BankAccount, ItemID, DoctorName, Amount, WithholdingRate, BankCharge";
 
 // Marks the unposted lines found by `where` (with its binds) as posted on `date`; the number marked.
 int markPostedLines(ProcCall& call, const QString& where, const std::vector<db::Value>& binds, const QDateTime& date,
@@ -629,6 +662,56 @@ void postPeriodFees(ProcCall& call, const char* proc, const char* type, const ch
     call.results.push_back(db::Recordset({QStringLiteral("Posted")}, {{db::Value(marked)}}));
 }
 
+// A posting's bank-copy nets, per doctor and the account its lines were posted to, in doctor
+// and account order: the lines' own rounded nets, as the bank file sums them.
+std::vector<std::pair<std::pair<QString, QString>, db::Currency>> postedNets(ProcCall& call, const db::Value& posting)
+{
+    const db::Recordset lines = call.ctx.query(
+        QStringLiteral("Select ItemID, BankAccount, Amount, WithholdingRate, BankCharge From Billing..vwVelkDoctorFeeLines "
+                       "Where LineID In (Select D.LineID From Billing..tbVelkFeeDisbursement D Where D.PostingID = ?) "
+                       "And Copy = 'B' Order By ItemID, BankAccount, LineID"),
+        {posting});
+    std::vector<std::pair<std::pair<QString, QString>, db::Currency>> nets;
+    for (const auto& line : lines.rows()) {
+        const std::pair<QString, QString> key{line[0].text().trimmed(), line[1].text().trimmed()};
+        if (nets.empty() || nets.back().first != key)
+            nets.push_back({key, db::Currency()});
+        nets.back().second += feeFigures(line[2], line[3], line[4]).net;
+    }
+    return nets;
+}
+
+// A bank record pays no less than nothing, so a doctor's net that a posting leaves below zero (a
+// correction of a fee paid in an earlier period) is never dropped: the posting first takes the
+// doctor's shortfalls still waiting into the account it pays him most on, and what is still
+// below zero on an account waits, as the posting's shortfall, for his next posting to the bank.
+void carryShortfalls(ProcCall& call, const db::Value& posting)
+{
+    auto nets = postedNets(call, posting);
+    for (size_t i = 0; i < nets.size();) {
+        const QString doctor = nets[i].first.first;
+        size_t end = i, most = i;
+        for (; end < nets.size() && nets[end].first.first == doctor; ++end)
+            if (nets[end].second > nets[most].second)
+                most = end;
+        const db::Recordset waiting = call.ctx.query(
+            QStringLiteral("Select CarryID, Amount From Billing..tbVelkDoctorCarry Where DoctorID = ? And IntoPostingID Is Null "
+                           "And FromPostingID <> ? Order By CarryID"),
+            {db::Value(doctor), posting});
+        for (const auto& carry : waiting.rows()) {
+            call.ctx.exec(QStringLiteral("Update Billing..tbVelkDoctorCarry Set IntoPostingID = ?, IntoAccount = ? Where CarryID = ?"),
+                          {posting, db::Value(nets[most].first.second), carry[0]});
+            nets[most].second += carry[1].toCurrency();
+        }
+        for (size_t k = i; k < end; ++k)
+            if (nets[k].second.isNegative())
+                call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkDoctorCarry (DoctorID, Amount, FromPostingID, FromAccount) "
+                                             "Values (?, ?, ?, ?)"),
+                              {db::Value(doctor), db::Value(nets[k].second), posting, db::Value(nets[k].first.second)});
+        i = end;
+    }
+}
+
 // Billing..sp_Velk_PostDoctorsReport @StartDate, @EndDate, @UserID, @Kind, @PatientType: records
 // the posted period, keeps (or opens) its header under the document number, and files the marks
 // of that kind and type not yet under a document under it, with the user and the period record
@@ -706,6 +789,28 @@ void postDoctorsReport(ProcCall& call)
         call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ?, PostingID = ? "
                                      "Where LineID = ? And DocNumber Is Null"),
                       {db::Value(doc), db::Value(c.user), posting, line[0]});
+    carryShortfalls(call, posting);
+}
+
+// A shortfall a period carried that a later posting, not unposted with it, already took from a
+// doctor's pay: unposting the period would leave that posting paying him less for nothing, so
+// the later posting is unposted first.
+void refuseTakenShortfalls(ProcCall& call, const db::Recordset& records)
+{
+    QStringList ids;
+    for (const auto& r : records.rows())
+        ids << QString::number(r[0].toLong());
+    const db::Recordset taken = call.ctx.query(
+        QStringLiteral("Select C.DoctorID, C.Amount, P.DocNumber, P.StartDate, P.EndDate From Billing..tbVelkDoctorCarry C "
+                       "Join Billing..tbVelkPostedDisbursement P On P.PostingID = C.IntoPostingID "
+                       "Where C.FromPostingID In (%1) And C.IntoPostingID Not In (%1) Order By C.CarryID")
+            .arg(ids.join(QLatin1Char(','))));
+    if (taken.rows().empty())
+        return;
+    const auto& t = taken.rows().front();
+    throw db::Error(QStringLiteral("Doctor %1's net of %2 below zero in this period was already taken from his pay by the "
+                                   "posting of %3 to %4 (document %5): unpost that posting first. Nothing was unposted.")
+                        .arg(t[0].text(), t[1].toCurrency().grouped(), dayText(t[3]), dayText(t[4]), t[2].text()));
 }
 
 // Billing..sp_Velk_UnpostDisbursement(_AR) @StartDate, @EndDate, @UserID, @Kind, @PatientType:
@@ -736,7 +841,12 @@ void unpostDisbursement(ProcCall& call, const char* proc)
                                            "Nothing was unposted.")
                                 .arg(r[1].text(), dayText(remitted)));
     }
+    refuseTakenShortfalls(call, records);
     for (const auto& r : records.rows()) {
+        call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkDoctorCarry Where FromPostingID = ?"), {r[0]});
+        call.ctx.exec(QStringLiteral("Update Billing..tbVelkDoctorCarry Set IntoPostingID = Null, IntoAccount = Null "
+                                     "Where IntoPostingID = ?"),
+                      {r[0]});
         call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkFeeDisbursement Where PostingID = ?"), {r[0]});
         // Marks filed before postings kept their period record belong to the document's only
         // period: taken back only when no other period shares the number, within these dates.
@@ -773,6 +883,29 @@ QString bankRemittanceRecord(const QString& account, const db::Currency& net, co
         name.trimmed().toUpper().left(40).leftJustified(40, QLatin1Char(' '));
 }
 
+// What the shortfalls move in a bank file, per doctor and account: a shortfall a posting of the
+// file took is paid that much less, one a posting of the file left is not paid here (its posting
+// carried it on), so that a doctor below zero gets no record and his next file pays it back.
+std::map<std::pair<QString, QString>, db::Currency> carriedInFile(ProcCall& call, const db::Recordset& lines)
+{
+    std::map<std::pair<QString, QString>, db::Currency> carried;
+    const int column = lines.fieldIndex(QStringLiteral("PostingID"));
+    QStringList ids;
+    for (const auto& line : lines.rows())
+        if (!line[size_t(column)].isNull() && !ids.contains(QString::number(line[size_t(column)].toLong())))
+            ids << QString::number(line[size_t(column)].toLong());
+    if (ids.isEmpty())
+        return carried;
+    const QString in = ids.join(QLatin1Char(','));
+    const db::Recordset rows = call.ctx.query(
+        QStringLiteral("Select DoctorID, IntoAccount, Amount From Billing..tbVelkDoctorCarry Where IntoPostingID In (%1) "
+                       "Union All Select DoctorID, FromAccount, -Amount From Billing..tbVelkDoctorCarry Where FromPostingID In (%1)")
+            .arg(in));
+    for (const auto& r : rows.rows())
+        carried[{r[0].text().trimmed(), r[1].text().trimmed()}] += r[2].toCurrency();
+    return carried;
+}
+
 // Billing..sp_Report_BankRemittance_Disk(_OP, _Cash, _AR, _Card, _Check) @StartDate, @EndDate:
 // refills the calling workstation's bank records with one record per bank-copy doctor: the net
 // of that doctor's posted lines of the kind in the period (the lines' own rounded nets summed),
@@ -783,11 +916,11 @@ void bankRemittance(ProcCall& call, const char* proc, const char* kind, const ch
 {
     const Period period = periodArguments(call, proc);
     std::vector<db::Value> binds;
-    const QString where = postingLinesWhere(QLatin1String(kind), QLatin1String(type), binds);
+    const QString where = bankFileLinesWhere(QLatin1String(kind), QLatin1String(type), binds);
     binds.push_back(db::Value(period.from));
     binds.push_back(db::Value(period.endNext));
     const db::Recordset lines = call.ctx.query(
-        QStringLiteral("Select %1 From Billing..vwVelkDoctorFeeLines Where %2 And TransDate >= ? And TransDate < ? "
+        QStringLiteral("Select %1, PostingID From Billing..vwVelkDoctorFeeLines Where %2 And TransDate >= ? And TransDate < ? "
                        "And (LocalPosted Is Not Null Or BankPosted Is Not Null) And Copy = 'B' "
                        "Order By DoctorName, ItemID, BankAccount, LineID")
             .arg(QLatin1String(kFeeColumns), where),
@@ -795,13 +928,16 @@ void bankRemittance(ProcCall& call, const char* proc, const char* kind, const ch
     // A doctor's lines posted to different accounts are paid to each account apart.
     const db::Recordset doctors =
         summed(feeRows(lines, QStringLiteral("Tender")), {QStringLiteral("ItemID"), QStringLiteral("BankAccount")});
+    const std::map<std::pair<QString, QString>, db::Currency> carried = carriedInFile(call, lines);
     const db::Value connection(call.ctx.connectionId());
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkBankRemittance Where ConnectionID = ?"), {connection});
     const int account = doctors.fieldIndex(QStringLiteral("BankAccount")), id = doctors.fieldIndex(QStringLiteral("ItemID")),
               name = doctors.fieldIndex(QStringLiteral("DoctorName")), net = doctors.fieldIndex(QStringLiteral("NetAmount"));
     int seq = 0;
     for (const auto& d : doctors.rows()) {
-        const db::Currency amount = d[size_t(net)].toCurrency();
+        db::Currency amount = d[size_t(net)].toCurrency();
+        if (const auto c = carried.find({d[size_t(id)].text().trimmed(), d[size_t(account)].text().trimmed()}); c != carried.end())
+            amount += c->second;
         if (!amount.roundedToCents().isPositive())
             continue;
         refuseLongAccount(d[size_t(id)].text(), d[size_t(name)].text(), d[size_t(account)].text());

@@ -94,4 +94,71 @@ TEST_F(CommissionProcsTest, RefusalsThatKeepANumberToOneRun)
     EXPECT_THROW(call(db.connection(), QStringLiteral("Billing..sp_Velk_Update_LastCommissionNum '0000000043'")), db::Error);
 }
 
+// A cancelled exam earns nothing: an exam whose reversals give back all of it before any run is
+// never offered (nor are they), one partly given back earns on what is left, and one a run already
+// paid stays as that run paid it while each later reversal is taken back by the next run (whatever
+// the admission owes), under that run's number, which is what commission.rpt prints.
+TEST_F(CommissionProcsTest, ACancelledExamEarnsNothingAndAPaidOneIsTakenBackByTheNextRun)
+{
+    run(QStringLiteral("Delete From Build_File..tbCoCommissionRate Where RevenueID = 'CT'"));
+    run(QStringLiteral("Insert Into Build_File..tbCoCommissionRate (RevenueID, ItemID, Rate) Values ('CT', '', 0.1)"));
+    const QString hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+    auto exam = [&](const char* id) {
+        return db.scalar(QStringLiteral("Select min(LineID) From Billing..tbVelkTransactions Where IDNum = '%1' And RevenueID = 'CT'")
+                             .arg(QLatin1String(id)))
+            .toLong();
+    };
+    auto reverse = [&](const char* id, const char* amount, const char* day) {
+        run(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, Quantity, Amount, DrCr, "
+                           "TransDate, ReversedLineID) values ('I', '%1', '%2', 'CT', -1, -%3, 'D', '%4', %5)")
+                .arg(QLatin1String(id), hospNum, QLatin1String(amount), QLatin1String(day))
+                .arg(exam(id)));
+    };
+    // A run of the period for the admissions given (the fully paid ones), under the number given.
+    auto commissionRun = [&](const char* from, const char* to, const char* number, QStringList paid) {
+        call(db.connection(), QStringLiteral("Billing..sp_Velk_Delete_tbVelkReceivableDorvan"));
+        for (const QString& id : paid)
+            call(db.connection(), QStringLiteral("Billing..sp_velk_insert_to_tbvelkReceivableDorvan '%1'").arg(id));
+        call(db.connection(), QStringLiteral("Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission '%1', '%2', '%3', 3")
+                                  .arg(QLatin1String(from), QLatin1String(to), QLatin1String(number)));
+    };
+    // What commission.rpt prints for a run: "admission|exam|amount|commission" per exam (the
+    // fixture's exams name no item).
+    auto printed = [&](const char* number) {
+        const db::Recordset rs = db.connection().execute(
+            QStringLiteral("Select IDNum, Exam, Amount, Commission From Billing..vwVelkImagingExams Where CommissionNum = '%1' "
+                           "Order By IDNum, TransDate").arg(QLatin1String(number)));
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1|%2|%3|%4").arg(r[0].text(), r[1].text(), r[2].toCurrency().plain(), r[3].toCurrency().plain());
+        return out;
+    };
+    auto offeredIn = [&](const char* from, const char* to) {
+        const db::Recordset rs = db.connection().execute(
+            QStringLiteral("Billing..sp_Velk_Commission_Covered_By_Date_Range '%1', '%2', 3").arg(QLatin1String(from), QLatin1String(to)));
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1 %2").arg(r[0].text(), r[3].toCurrency().plain());
+        return out;
+    };
+
+    // Cancelled whole before the run: neither the exam nor its cancellation is offered; partly
+    // given back: both are, and the run pays on what is left.
+    reverse("9200001", "1000", "2031-05-20");
+    reverse("9200002", "400", "2031-05-21");
+    EXPECT_EQ(offeredIn("05/01/2031", "05/31/2031"), (QStringList{"9200002 1000", "9200002 -400"}));
+    commissionRun("05/01/2031", "05/31/2031", "0000000042", {"9200001", "9200002"});
+    EXPECT_EQ(printed("0000000042"), (QStringList{"9200002||1000|100", "9200002|CANCELLED: |-400|-40"}));
+    EXPECT_EQ(tagged("9200001"), 0);
+
+    // Cancelled after its run: the run's report stays as it paid; the next run, whose admission
+    // is not among the fully paid, takes the rest back.
+    reverse("9200002", "600", "2031-06-03");
+    EXPECT_EQ(printed("0000000042"), (QStringList{"9200002||1000|100", "9200002|CANCELLED: |-400|-40"}));
+    EXPECT_EQ(offeredIn("06/01/2031", "06/30/2031"), QStringList{"9200002 -600"});
+    commissionRun("06/01/2031", "06/30/2031", "0000000043", {});
+    EXPECT_EQ(printed("0000000043"), QStringList{"9200002|CANCELLED: |-600|-60"});
+    EXPECT_EQ(offeredIn("05/01/2031", "06/30/2031"), QStringList{});
+}
+
 } // namespace

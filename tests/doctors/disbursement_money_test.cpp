@@ -40,13 +40,16 @@ protected:
     void exec(const char* sql) { db.server().execute(QString::fromUtf8(sql)); }
     void exec(const QString& sql) { db.server().execute(sql); }
 
-    // One fee line; returns its LineID. A receipt without a tender row was paid in cash.
-    int fee(const char* idnum, const char* receipt, const char* doctor, const char* amount, QDate day)
+    // One fee line; returns its LineID. A receipt without a tender row was paid in cash; a
+    // disbursement type 'AR' marks an AR patient's fee.
+    int fee(const char* idnum, const char* receipt, const char* doctor, const char* amount, QDate day,
+            const char* disbursementType = "")
     {
         db.server().run(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
-                                       "ItemID, Amount, DrCr, TransDate) Values ('I', ?, 'H1', ?, 'FP', ?, ?, 'P', ?)"),
+                                       "ItemID, Amount, DrCr, TransDate, DisbursementType) Values ('I', ?, 'H1', ?, 'FP', ?, ?, 'P', ?, ?)"),
                         {db::Value(idnum), db::Value(receipt), db::Value(doctor),
-                         db::Value(*db::Currency::parse(QString::fromLatin1(amount))), db::Value(QDateTime(day, QTime(10, 0)))});
+                         db::Value(*db::Currency::parse(QString::fromLatin1(amount))), db::Value(QDateTime(day, QTime(10, 0))),
+                         db::Value(QLatin1String(disbursementType))});
         return db.scalar(QStringLiteral("Select Max(LineID) From Billing..tbVelkTransactions")).toLong();
     }
 
@@ -420,6 +423,228 @@ TEST_F(DisbursementMoney, TheDisbursementTypeIsTheFeeLinesNotItsWithholdingLines
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs[QStringLiteral("DisbursementType")].text(), QStringLiteral("AR"));
     EXPECT_EQ(rs[QStringLiteral("ARTransDate")].toDate().date(), QDate(2026, 11, 20));
+}
+
+// A posted period pays by the figures its posting fixed: the doctor's rate, the card's charge and
+// the account changed afterwards move neither the bank file nor the posted report, and the net
+// kept with the marks is the net the file pays. A fee posted later takes the rate as it stands.
+TEST_F(DisbursementMoney, APostedPeriodPaysByTheRateAndChargeItWasPostedWith)
+{
+    fee("1001", "RCARD", "D1", "663", QDate(2026, 11, 19));
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "11/30/2026"), record("11/01/2026", "11/30/2026", "CD")}), QString());
+    // 663 less 10 % withheld (66.30) less the card's 3.5 % (23.205, 23.21).
+    const QStringList paid{QStringLiteral("111-222 573.49 D1")};
+    auto report = [&] {
+        const db::Recordset rs = db.connection().execute(
+            QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '11/01/2026', '11/30/2026', '', '2', 'I', '', 'CD', 'P'"));
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(r[size_t(rs.fieldIndex(QStringLiteral("BankAccount")))].text(),
+                            r[size_t(rs.fieldIndex(QStringLiteral("WithholdingTax")))].toCurrency().plain(),
+                            r[size_t(rs.fieldIndex(QStringLiteral("WTax")))].toCurrency().twoDecimals(),
+                            r[size_t(rs.fieldIndex(QStringLiteral("Charge")))].toCurrency().twoDecimals(),
+                            r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency().twoDecimals());
+        return out;
+    };
+    const QStringList reported{QStringLiteral("111-222 10 66.30 23.21 573.49")};
+    EXPECT_EQ(bankFile(QStringLiteral("_Card"), "11/01/2026", "11/30/2026"), paid);
+    EXPECT_EQ(report(), reported);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(PaidNet) From Billing..tbVelkFeeDisbursement Where CopyNum = 2")).toCurrency().plain(),
+              QStringLiteral("573.49"));
+
+    const char* changes[] = {
+        "Update Build_File..tbCoDoctor Set WithholdingTax = 0 Where DoctorID = 'D1'",
+        "Update Billing..tbVelkReceiptTender Set BankCharge = 0 Where RefNum = 'RCARD'",
+        "Update Build_File..tbCoDoctor Set BankAccount = '555-666', WithholdingTax = 0.2 Where DoctorID = 'D1'",
+    };
+    for (const char* change : changes) {
+        exec(change);
+        EXPECT_EQ(bankFile(QStringLiteral("_Card"), "11/01/2026", "11/30/2026"), paid) << change;
+        EXPECT_EQ(report(), reported) << change;
+    }
+    // Posted later, a fee is paid by the doctor file and the tender as they then stand.
+    fee("1001", "RCARD", "D1", "100", QDate(2026, 11, 20));
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "11/30/2026"), record("11/01/2026", "11/30/2026", "CD")}), QString());
+    EXPECT_EQ(bankFile(QStringLiteral("_Card"), "11/01/2026", "11/30/2026"),
+              (QStringList{QStringLiteral("111-222 573.49 D1"), QStringLiteral("555-666 80.00 D1")}));
+}
+
+// Every posted bank-copy fee is read by exactly one of the six bank files, whichever posting took
+// it: an admission's by tender and patient type, a visit's by the out-patients' file whatever its
+// tender, an AR patient's cash fee by the AR file. (An AR visit's check fee, posted by the Check
+// tab under the out-patients' document, used to be read by none.)
+TEST_F(DisbursementMoney, EveryPostedFeeIsInExactlyOneBankFile)
+{
+    exec("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AccountNum) Values ('1003', 'H1', 'H1')");
+    exec("Insert Into Patient_Data..tbOutPatient (IDNum, HospNum, AccountNum) Values ('P9001', 'H1', 'C01')");
+    const auto cash = [](const char* suffix) {
+        return QStringLiteral("Billing..sp_VELK_PostDisbursement") + QLatin1String(suffix) + QStringLiteral(" '%1','%2','', '3'");
+    };
+    struct Case {
+        const char* what;
+        const char* idnum;
+        const char* receipt;
+        const char* ar;
+        QStringList posting; // %1 start, %2 end
+        const char* file;    // the bank file's suffix that pays it
+    } const cases[] = {
+        {"an admission's cash fee", "1001", "CASH1", "", {cash(""), record("%1", "%2", "CC")}, ""},
+        {"a personal account's cash fee", "1003", "CASH1", "", {cash("_Cash"), record("%1", "%2", "CA", "C")}, "_Cash"},
+        {"an AR admission's cash fee", "1001", "CASH1", "AR", {cash("_AR"), record("%1", "%2", "AR", "A")}, "_AR"},
+        {"an admission's card fee", "1001", "RCARD", "", {mark("CD", "D1", "1001", "%2"), record("%1", "%2", "CD")}, "_Card"},
+        {"an AR admission's check fee", "1001", "RCHECK", "AR", {mark("CH", "D1", "1001", "%2"), record("%1", "%2", "CH")}, "_Check"},
+        {"a visit's cash fee", "P9001", "CASH1", "", {cash("_OP"), record("%1", "%2", "CC", "O")}, "_OP"},
+        {"a visit's check fee", "P9001", "RCHECK", "", {mark("CH", "D1", "P9001", "%2"), record("%1", "%2", "CH", "O")}, "_OP"},
+        {"an AR visit's cash fee", "P9001", "CASH1", "AR", {cash("_AR"), record("%1", "%2", "AR", "A")}, "_AR"},
+        {"an AR visit's check fee", "P9001", "RCHECK", "AR", {mark("CH", "D1", "P9001", "%2"), record("%1", "%2", "CH", "O")}, "_OP"},
+        {"an AR visit's card fee", "P9001", "RCARD", "AR", {mark("CD", "D1", "P9001", "%2"), record("%1", "%2", "CD", "O")}, "_OP"},
+    };
+    const QStringList files{QString(), QStringLiteral("_OP"), QStringLiteral("_Cash"), QStringLiteral("_AR"),
+                            QStringLiteral("_Card"), QStringLiteral("_Check")};
+    int month = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDate first(2025, month, 1), last = first.addMonths(1).addDays(-1);
+        ++month;
+        const QString from = first.toString(QStringLiteral("MM/dd/yyyy")), to = last.toString(QStringLiteral("MM/dd/yyyy"));
+        fee(c.idnum, c.receipt, "D1", "1000", first.addDays(9), c.ar);
+        QStringList posting;
+        for (const QString& st : c.posting)
+            posting << QString(st).replace(QStringLiteral("%1"), from).replace(QStringLiteral("%2"), to);
+        ASSERT_EQ(run(posting), QString());
+        QStringList readBy;
+        for (const QString& file : files)
+            if (!bankFile(file, from.toLatin1().constData(), to.toLatin1().constData()).isEmpty())
+                readBy << (file.isEmpty() ? QStringLiteral("(in-patients)") : file);
+        EXPECT_EQ(readBy, QStringList{QLatin1String(*c.file ? c.file : "(in-patients)")});
+    }
+}
+
+// A doctor's net below zero (a correction of a fee paid in an earlier period) is carried into
+// his next posting to the bank: that file pays him that much less, a carry larger than the next
+// net waits on, and the period that made it cannot be unposted while a later posting holds it.
+TEST_F(DisbursementMoney, ANetBelowZeroIsCarriedIntoTheDoctorsNextFile)
+{
+    fee("1001", "CASH1", "D1", "1000", QDate(2026, 10, 5));
+    const QString post = QStringLiteral("Billing..sp_VELK_PostDisbursement '%1','%2','', '3'");
+    auto postMonth = [&](const char* from, const char* to) {
+        return run({post.arg(QLatin1String(from), QLatin1String(to)), record(from, to, "CC")});
+    };
+    ASSERT_EQ(postMonth("10/01/2026", "10/31/2026"), QString());
+    EXPECT_EQ(bankFile(QString(), "10/01/2026", "10/31/2026"), QStringList{QStringLiteral("111-222 900.00 D1")});
+
+    // November: the October fee corrected by 700 (net -630), another doctor paid.
+    fee("1001", "CASH1", "D1", "-700", QDate(2026, 11, 3));
+    fee("1001", "CASH1", "D3", "100", QDate(2026, 11, 4));
+    ASSERT_EQ(postMonth("11/01/2026", "11/30/2026"), QString());
+    EXPECT_EQ(bankFile(QString(), "11/01/2026", "11/30/2026"), QStringList{QStringLiteral("333-444 95.00 D3")});
+    auto waiting = [&] {
+        return db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null"))
+            .toCurrency()
+            .plain();
+    };
+    EXPECT_EQ(waiting(), QStringLiteral("-630"));
+
+    // December nets 450, less than what waits: nothing paid, 180 waits on.
+    fee("1001", "CASH1", "D1", "500", QDate(2026, 12, 3));
+    ASSERT_EQ(postMonth("12/01/2026", "12/31/2026"), QString());
+    EXPECT_EQ(bankFile(QString(), "12/01/2026", "12/31/2026"), QStringList{});
+    EXPECT_EQ(waiting(), QStringLiteral("-180"));
+    // January pays 900 less the 180.
+    fee("1001", "CASH1", "D1", "1000", QDate(2027, 1, 3));
+    ASSERT_EQ(postMonth("01/01/2027", "01/31/2027"), QString());
+    const QStringList january{QStringLiteral("111-222 720.00 D1")};
+    EXPECT_EQ(bankFile(QString(), "01/01/2027", "01/31/2027"), january);
+    EXPECT_EQ(waiting(), QStringLiteral("0"));
+    // Every file read again pays the same.
+    EXPECT_EQ(bankFile(QString(), "11/01/2026", "11/30/2026"), QStringList{QStringLiteral("333-444 95.00 D3")});
+    EXPECT_EQ(bankFile(QString(), "12/01/2026", "12/31/2026"), QStringList{});
+
+    // November's shortfall is held by December: unposting November first is refused whole.
+    const QString unpost = QStringLiteral("Billing..sp_Velk_UnpostDisbursement '%1', '%2', 'DEMO', 'CC', 'I'");
+    EXPECT_TRUE(run({unpost.arg(QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"))})
+                    .contains(QStringLiteral("already taken from his pay by the posting of 12/01/2026 to 12/31/2026")));
+    EXPECT_EQ(periods(), 4);
+    // Unposted from the last back and posted again, the files pay as before.
+    for (const char* month : {"01/01/2027|01/31/2027", "12/01/2026|12/31/2026", "11/01/2026|11/30/2026"}) {
+        const QStringList m = QString::fromLatin1(month).split(QLatin1Char('|'));
+        ASSERT_EQ(run({unpost.arg(m[0], m[1])}), QString()) << month;
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDoctorCarry")), 0);
+    ASSERT_EQ(postMonth("11/01/2026", "11/30/2026"), QString());
+    ASSERT_EQ(postMonth("12/01/2026", "12/31/2026"), QString());
+    ASSERT_EQ(postMonth("01/01/2027", "01/31/2027"), QString());
+    EXPECT_EQ(bankFile(QString(), "01/01/2027", "01/31/2027"), january);
+}
+
+// The doctors' ledger in one line. One bank doctor's fees go through a deposit applied, a card
+// and a check fee, a change of his rate and account, a correction and a cancellation that leave
+// a month below zero, an AR visit's check fee, an unposting and a posting again, beside a local
+// doctor: every bank file and the local copy together, plus what is still carried, pay the fees
+// less the tax withheld and the banks' charges as each posting fixed them, and every fee line is
+// posted once, under one period.
+TEST_F(DisbursementMoney, TheDoctorsLedgerInOneLine)
+{
+    exec("Insert Into Patient_Data..tbOutPatient (IDNum, HospNum, AccountNum) Values ('P9001', 'H1', 'C01')");
+    const QString cash = QStringLiteral("Billing..sp_VELK_PostDisbursement '%1','%2','', '3'");
+    auto posting = [&](const char* kind, const char* type, const char* from, const char* to, QStringList marks) {
+        if (marks.isEmpty())
+            marks << cash.arg(QLatin1String(from), QLatin1String(to));
+        return run(marks << record(from, to, kind, type));
+    };
+    // October at 10 %: card 1000 (net 865), check 500 (447.50), a deposit applied 2000 (1800);
+    // the local doctor's 400 at 15 % (340).
+    fee("1001", "RCARD", "D1", "1000", QDate(2026, 10, 5));
+    fee("1001", "RCHECK", "D1", "500", QDate(2026, 10, 6));
+    fee("1001", "DEP1", "D1", "2000", QDate(2026, 10, 7));
+    fee("1002", "DEP1", "D2", "400", QDate(2026, 10, 8));
+    ASSERT_EQ(posting("CD", "I", "10/01/2026", "10/31/2026", {mark("CD", "D1", "1001", "10/31/2026")}), QString());
+    ASSERT_EQ(posting("CH", "I", "10/01/2026", "10/31/2026", {mark("CH", "D1", "1001", "10/31/2026")}), QString());
+    ASSERT_EQ(posting("CC", "I", "10/01/2026", "10/31/2026", {}), QString());
+    // The doctor's rate goes to 5 % and his account changes.
+    exec("Update Build_File..tbCoDoctor Set WithholdingTax = 0.05, BankAccount = '555-666' Where DoctorID = 'D1'");
+    // November: the card fee corrected by 1200 (net -1098), the check fee cancelled (-472.50) and
+    // a new one of 300 (283.50): both postings fall below zero and carry it.
+    fee("1001", "RCARD", "D1", "-1200", QDate(2026, 11, 3));
+    fee("1001", "RCHECK", "D1", "-500", QDate(2026, 11, 4));
+    fee("1001", "RCHECK", "D1", "300", QDate(2026, 11, 10));
+    ASSERT_EQ(posting("CD", "I", "11/01/2026", "11/30/2026", {mark("CD", "D1", "1001", "11/30/2026")}), QString());
+    const QStringList novemberChecks{mark("CH", "D1", "1001", "11/30/2026"), mark("CH", "D1", "1001", "11/30/2026")};
+    ASSERT_EQ(posting("CH", "I", "11/01/2026", "11/30/2026", novemberChecks), QString());
+    // The check posting unposted and posted again.
+    ASSERT_EQ(run({QStringLiteral("Billing..sp_Velk_UnpostDisbursement '11/01/2026', '11/30/2026', 'DEMO', 'CH', 'I'")}), QString());
+    ASSERT_EQ(posting("CH", "I", "11/01/2026", "11/30/2026", novemberChecks), QString());
+    // December: a card fee of 5000 (4575) and an AR visit's check fee of 600 (567).
+    fee("1001", "RCARD", "D1", "5000", QDate(2026, 12, 2));
+    fee("P9001", "RCHECK", "D1", "600", QDate(2026, 12, 5), "AR");
+    ASSERT_EQ(posting("CD", "I", "12/01/2026", "12/31/2026", {mark("CD", "D1", "1001", "12/31/2026")}), QString());
+    ASSERT_EQ(posting("CH", "O", "12/01/2026", "12/31/2026", {mark("CH", "D1", "P9001", "12/31/2026")}), QString());
+
+    db::Currency files;
+    for (const auto& [from, to] : {std::pair{"10/01/2026", "10/31/2026"}, {"11/01/2026", "11/30/2026"}, {"12/01/2026", "12/31/2026"}})
+        for (const QString& suffix : {QString(), QStringLiteral("_OP"), QStringLiteral("_Cash"), QStringLiteral("_AR"),
+                                      QStringLiteral("_Card"), QStringLiteral("_Check")})
+            files += bankTotal(suffix, from, to);
+    db::Currency local;
+    const db::Recordset rs = db.connection().execute(
+        QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '10/01/2026', '12/31/2026', '', '1', 'I', '', '', 'P'"));
+    for (const auto& r : rs.rows())
+        local += r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency();
+    const db::Currency carried =
+        db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null")).toCurrency();
+    // 865 + 447.50 + 1800 + 340 - 1098 - 472.50 + 283.50 + 4575 + 567
+    EXPECT_EQ((files + local + carried).twoDecimals(), QStringLiteral("7307.50"));
+    EXPECT_EQ(local.twoDecimals(), QStringLiteral("340.00"));
+    EXPECT_EQ(carried.twoDecimals(), QStringLiteral("0.00")) << "December paid back November's shortfall";
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(Distinct LineID) From Billing..tbVelkFeeDisbursement")).toLong(),
+              db.count(QStringLiteral("Billing..tbVelkTransactions")))
+        << "every fee line posted";
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From (Select LineID From Billing..tbVelkFeeDisbursement Group By LineID "
+                                       "Having count(Distinct PostingID) <> 1 Or count(*) <> 2) X"))
+                  .toLong(),
+              0)
+        << "each line once per copy, under one period";
 }
 
 } // namespace

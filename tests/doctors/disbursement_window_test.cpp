@@ -190,10 +190,11 @@ TEST_F(DisbursementTest, GenerateListsThePeriodsCardFeesAndEmptiesTheOtherList)
     recorder->clear();
     f.cmdGenerate_Click();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("Billing..sp_Bill_DoctorsReport_Card '01/01/2031', '01/31/2031', 'I'")});
+    // 15 % of 1,234,567.50 is 185,185.125: a withholding's half goes to the even centavo.
     EXPECT_EQ(rows(f, "ctlCard"),
               (QStringList{QStringLiteral("01/05/2031|111-222|TD1|ABAD, ANA |T0001|CRUZ, JUAN |1,000.00|10|100.00|3.50|865.00||3|BPI 4111"),
-                           QStringLiteral("01/06/2031||TD2|BATO, BEN |T0001|CRUZ, JUAN |1,234,567.50|15|185,185.13|3.50|"
-                                          "1,006,172.51||3|BPI 4111"),
+                           QStringLiteral("01/06/2031||TD2|BATO, BEN |T0001|CRUZ, JUAN |1,234,567.50|15|185,185.12|3.50|"
+                                          "1,006,172.52||3|BPI 4111"),
                            QStringLiteral("01/07/2031|111-222|TD1|ABAD, ANA |T0001|CRUZ, JUAN |333.33|10|33.33|3.50|288.33||3|BPI 4111")}));
     EXPECT_EQ(card.Row(), 1);
     EXPECT_EQ(rows(f, "ctlCheck"), QStringList{QString(13, QLatin1Char('|'))}) << "the check list is emptied";
