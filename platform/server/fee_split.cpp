@@ -52,6 +52,30 @@ QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum)
         .trimmed();
 }
 
+std::vector<AccountShare> splitShares(ProcContext& ctx, const QString& idnum)
+{
+    std::vector<AccountShare> out;
+    const db::Recordset split =
+        ctx.query(QStringLiteral("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
+    if (split.eof())
+        return out;
+    QString primary = split.rows().front()[0].text().trimmed();
+    if (primary.isEmpty())
+        primary = splitPrimaryAccount(ctx, idnum);
+    const AccountBalance b = accountBalance(ctx, idnum);
+    out.push_back({primary, b.hospitalBalance(), b.feesBalance});
+    const db::Recordset others = ctx.query(
+        QStringLiteral("Select AccountNum, HospitalAmount, FeeAmount From Billing..vwVelkCompanySharesLeft Where IDNum = ? "
+                       "Order By Slot"),
+        {idnum});
+    for (const auto& row : others.rows()) {
+        out.push_back({row[0].text().trimmed(), unitsOf(row[1]), unitsOf(row[2])});
+        out.front().hospital -= out.back().hospital;
+        out.front().fees -= out.back().fees;
+    }
+    return out;
+}
+
 std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& idnum, const QString& account)
 {
     const QString wanted = account.trimmed();

@@ -18,6 +18,18 @@ struct DoctorFeeLine {
 // The primary account of an admission or visit: the stored split's, else its own account.
 QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum);
 
+// One account of a split admission with what it still holds of it, per side, in ten-thousandths.
+struct AccountShare {
+    QString account;
+    std::int64_t hospital = 0, fees = 0;
+};
+
+// The accounts of a split admission or visit, the primary first, then the other companies in
+// the order of their slots; empty when it is not split. Another company holds its stored share
+// less its own allocation lines (Billing..vwVelkCompanySharesLeft), the primary the balance, per
+// side, less what the others hold: a company's payment lowers that company's share alone.
+std::vector<AccountShare> splitShares(ProcContext& ctx, const QString& idnum);
+
 // The fee lines an account carries, one per doctor in the order of the doctors' first lines:
 // the remainders for the primary account (doctors with nothing left are left out), the
 // assigned amounts for any other.

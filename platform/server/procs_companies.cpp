@@ -8,6 +8,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <QHash>
@@ -40,38 +41,17 @@ QString shownType(const QString& invoiceType)
     return t;
 }
 
-// One account of an admission with its share: the primary's is the balance per side less the
-// other slots' stored shares; another slot's is its stored share.
-struct Share {
-    QString account;
-    std::int64_t hospital = 0, fees = 0;
-};
-
-std::vector<Share> accountShares(ProcContext& ctx, const QString& idnum)
+// The accounts of an admission with their shares (splitShares); an admission that is not split
+// is its own account's whole balance.
+std::vector<AccountShare> accountShares(ProcContext& ctx, const QString& idnum)
 {
-    QString select = QStringLiteral("Select PrimaryAccount");
-    for (int i = 1; i <= 5; ++i)
-        select += QStringLiteral(", Account%1, HospBill%1, ProfFee%1").arg(i);
-    const db::Recordset split = ctx.query(select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
-    const AccountBalance b = accountBalance(ctx, idnum);
-    QString primary;
-    std::vector<Share> shares;
-    std::int64_t otherHospital = 0, otherFees = 0;
-    if (!split.eof()) {
-        const auto& s = split.rows().front();
-        primary = s[0].text().trimmed();
-        for (int i = 0; i < 5; ++i) {
-            const QString account = s[1 + 3 * i].text().trimmed();
-            if (account.isEmpty())
-                continue;
-            shares.push_back({account, amountOf(s[2 + 3 * i]), amountOf(s[3 + 3 * i])});
-            otherHospital += shares.back().hospital;
-            otherFees += shares.back().fees;
-        }
+    std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    if (shares.empty()) {
+        const AccountBalance b = accountBalance(ctx, idnum);
+        const QString own =
+            ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
+        shares.push_back({own, b.hospitalBalance(), b.feesBalance});
     }
-    if (primary.isEmpty())
-        primary = ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
-    shares.insert(shares.begin(), Share{primary, b.hospitalBalance() - otherHospital, b.feesBalance - otherFees});
     return shares;
 }
 
@@ -204,9 +184,9 @@ void updateBSNum(ProcCall& call)
         throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: an admission number and an invoice number are needed."));
     if (ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).isNull())
         throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: '%1' is no receivable account.").arg(idnum));
-    const std::vector<Share> shares = accountShares(ctx, idnum);
-    const Share* chosen = nullptr;
-    for (const Share& s : shares) {
+    const std::vector<AccountShare> shares = accountShares(ctx, idnum);
+    const AccountShare* chosen = nullptr;
+    for (const AccountShare& s : shares) {
         const db::Value name = ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {s.account});
         if (!name.isNull() && name.text().trimmed().compare(company, Qt::CaseInsensitive) == 0) {
             chosen = &s;

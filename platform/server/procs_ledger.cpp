@@ -100,8 +100,9 @@ QString accountName(ProcContext& ctx, const QString& account)
 QString primaryAccount(ProcContext& ctx, const QString& idnum) { return splitPrimaryAccount(ctx, idnum); }
 
 // Billing..sp_VELK_LoadMultipleCompanies_Ver2 @IDNum: one row per account of the stored split,
-// the primary first, then accounts 1 to 5 that hold an account; no rows without a split. The
-// primary's shares are computed when read: the balance, per side, less the other slotRows'.
+// the primary first, then accounts 1 to 5 that hold an account; no rows without a split. Each
+// row is what that account still holds (splitShares): another company's stored share less its
+// own payments, the primary's the balance, per side, less what the others hold.
 void loadMultipleCompaniesVer2(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -109,39 +110,10 @@ void loadMultipleCompaniesVer2(ProcCall& call)
     const QStringList columns{QStringLiteral("IsPrimary"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
                               QStringLiteral("Amount"),    QStringLiteral("Invoice"),    QStringLiteral("HospBill"),
                               QStringLiteral("ProfFee")};
-    QString select = QStringLiteral("Select PrimaryAccount");
-    for (int i = 1; i <= 5; ++i)
-        select += QStringLiteral(", Account%1, Amount%1, HospBill%1, ProfFee%1").arg(i);
-    const db::Recordset split =
-        ctx.query(select + QStringLiteral(" From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum});
     std::vector<std::vector<db::Value>> rows;
-    if (split.eof()) {
-        call.results.push_back(db::Recordset(columns, std::move(rows)));
-        return;
-    }
-    const auto& s = split.rows().front();
-    std::int64_t others = 0, othersHospital = 0, othersFees = 0;
-    std::vector<std::vector<db::Value>> slotRows;
-    for (int i = 0; i < 5; ++i) {
-        const QString account = s[1 + 4 * i].text().trimmed();
-        if (account.isEmpty())
-            continue;
-        others += unitsOf(s[2 + 4 * i]);
-        othersHospital += unitsOf(s[3 + 4 * i]);
-        othersFees += unitsOf(s[4 + 4 * i]);
-        slotRows.push_back({db::Value(false), account, accountName(ctx, account), s[2 + 4 * i].isEmpty() ? db::Value::null() : s[2 + 4 * i],
-                         invoiceStamp(ctx, idnum, account), s[3 + 4 * i].isEmpty() ? db::Value::null() : s[3 + 4 * i],
-                         s[4 + 4 * i].isEmpty() ? db::Value::null() : s[4 + 4 * i]});
-    }
-    const ConfinementBill b = confinementBill(ctx, idnum);
-    QString primary = s[0].text().trimmed();
-    if (primary.isEmpty())
-        primary = primaryAccount(ctx, idnum);
-    rows.push_back({db::Value(true), primary, accountName(ctx, primary), currency(b.balance() - others),
-                    invoiceStamp(ctx, idnum, primary), currency(b.hospitalBalance() - othersHospital),
-                    currency(b.feesBalance() - othersFees)});
-    for (auto& slot : slotRows)
-        rows.push_back(std::move(slot));
+    for (const AccountShare& s : splitShares(ctx, idnum))
+        rows.push_back({db::Value(rows.empty()), s.account, accountName(ctx, s.account), currency(s.hospital + s.fees),
+                        invoiceStamp(ctx, idnum, s.account), currency(s.hospital), currency(s.fees)});
     call.results.push_back(db::Recordset(columns, std::move(rows)));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/fee_split.h"
 #include "platform/server/registry.h"
 #include <QDateTime>
 #include <QLocale>
@@ -233,14 +234,58 @@ void checkCounterLine(ProcContext& ctx, const char* proc, const QString& receipt
                                  amountText(last.rows()[0][1])));
 }
 
+// What one account may pay of an admission: its share when the admission is split among
+// companies (splitShares; nothing for an account that holds no part of it), else the balance.
+AccountShare shareOfAccount(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    if (shares.empty()) {
+        const AccountBalance b = accountBalance(ctx, idnum);
+        return {account, b.hospitalBalance(), b.feesBalance};
+    }
+    for (const AccountShare& s : shares)
+        if (s.account.compare(account.trimmed(), Qt::CaseInsensitive) == 0)
+            return s;
+    return {account, 0, 0};
+}
+
+// A company pays its own share of a split admission: an allocation line of one of the split's
+// accounts that takes from the admission may not leave that account holding less than nothing on
+// the line's side (the hospital bill or the doctors' fees). Run after the line and its allocation
+// row are stored, so the share counts it and every line of one save is bounded together; a line
+// that gives back (a correction, the reversal of a cancelled receipt's allocation) is never
+// refused here.
+void checkShareLine(ProcContext& ctx, const char* proc, const QString& idnum, const QString& account, const db::Value& lineId)
+{
+    const db::Recordset line = ctx.query(
+        QStringLiteral("Select SignedAmount, DrCr, RevenueID From Billing..vwVelkSignedLines Where LineID = ?"), {lineId});
+    if (line.eof() || !negative(line.rows()[0][0]))
+        return;
+    const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    for (const AccountShare& s : shares) {
+        if (s.account.compare(account.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool fees = line.rows()[0][1].text().trimmed().toUpper() == QLatin1String("P");
+        const std::int64_t left = fees ? s.fees : s.hospital;
+        if (left >= 0)
+            return;
+        const db::Currency taken = -line.rows()[0][0].toCurrency();
+        const db::Currency held = db::Currency::fromTenThousandths(left) + taken;
+        throw db::Error(QStringLiteral("%1: '%2' holds %3 of the %4 of '%5'; a '%6' line of %7 goes beyond its share.")
+                            .arg(QLatin1String(proc), s.account, held.grouped(),
+                                 fees ? QStringLiteral("doctors' fees") : QStringLiteral("hospital bill"), idnum,
+                                 line.rows()[0][2].text().trimmed(), taken.grouped()));
+    }
+}
+
 // Billing..sp_VELK_SaveAllocatedCharges with the allocation line's 20 values: kept whole in
 // tbVelkAllocatedCharges; a line that names an admission or visit is also its charge line
 // (the receipt as RefNum, the payee as ItemID, value 15 as AccountNum), so the ledger, the
 // balances and the verification of the receipt see it. '' reads 0 in the number values; a
 // value that is no number, an unknown line code or an unknown admission refuses the line, and
-// so does a payment line that would break its receipt (checkReceiptLine) or pay a doctor more than
-// the fee still owes, and a counter-entry
-// that does not mirror the line it counters (checkCounterLine).
+// so does a payment line that would break its receipt (checkReceiptLine), pay a doctor more than
+// the fee still owes, or take a split admission's account beyond its share (checkShareLine), and
+// a counter-entry that does not mirror the line it counters (checkCounterLine).
 void saveAllocatedCharges(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_SaveAllocatedCharges";
@@ -285,6 +330,8 @@ void saveAllocatedCharges(ProcCall& call)
              {type, idnum, call.trimmed(2), code, amount, call.trimmed(5), drCr, call.trimmed(7), call.trimmed(8),
               call.text(9), call.trimmed(10), call.trimmed(11), call.trimmed(12), share, call.trimmed(14), call.trimmed(15),
               withholding, rate, divisor, posting, lineId, now});
+    if (!idnum.isEmpty())
+        checkShareLine(ctx, kProc, idnum, call.trimmed(14), lineId);
 }
 
 // Billing..sp_Velk_InsertARTransdate @RefNum, @TransDate: records the posting date of a
@@ -582,7 +629,8 @@ void loadCPReceiptInfo(ProcCall& call)
 
 // Billing..VELK_DumpBatchInvoicePayment @InvoiceNum, @AccountNum, @UserID: replaces the user's
 // work rows with the patients the invoice (not cancelled) covers for that account, in the
-// invoice's order, each with the hospital bill and doctors' fees still open (nothing below 0),
+// invoice's order, each with the hospital bill and doctors' fees that account may still pay
+// (shareOfAccount: its share of a split admission; nothing below 0),
 // and each doctor with the fee still open on the patient.
 void dumpBatchInvoicePayment(ProcCall& call)
 {
@@ -610,12 +658,12 @@ void dumpBatchInvoicePayment(ProcCall& call)
                         {user, idnum})
                  .isNull())
             continue;
-        const AccountBalance b = accountBalance(ctx, idnum);
+        const AccountShare held = shareOfAccount(ctx, idnum, account);
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchPatient (UserID, IDNum, PatientType, SortOrder, InvoiceNum, "
                                 "AccountNum, HospNum, PxName, HospFee, MedFee) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {user, idnum, isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"), ++order, invoice, account, r[2].text(), r[3].text(),
-                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, b.hospitalBalance())),
-                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, b.feesBalance))});
+                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, held.hospital)),
+                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, held.fees))});
         // Each doctor's open fee, summed from the signed lines of this admission alone (the
         // doctors' fee view, filtered afterwards, would be summed over the whole hospital).
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchDoctor (UserID, IDNum, DoctorID, DoctorName, MedFee) "

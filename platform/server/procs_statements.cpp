@@ -642,7 +642,7 @@ void updateAccountProfessionalFees(ProcCall& call, bool withRevenueCode)
 // Billing..sp_VELK_LoadMultipleCompanies @IDNum: the stored split as one row of thirty fields
 // (each slot's account, company name, total, hospital share and fee share); no row without a
 // split. The primary slot's three amounts are computed when read: the admission's balance, per
-// side, less the other slots' stored shares.
+// side, less what the other slots still hold (their stored shares less their own payments).
 void loadMultipleCompanies(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -667,21 +667,16 @@ void loadMultipleCompanies(ProcCall& call)
                 ctx.scalar(QStringLiteral("Select Company From Build_File..tbCoCompany Where AccountNum = ?"), {account});
             return name.isNull() ? db::Value(QStringLiteral("PERSONAL")) : name;
         };
-        auto amount = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? std::int64_t(0) : v.toCurrency().tenThousandths(); };
-        std::int64_t total = 0, hospital = 0, fees = 0;
         std::vector<db::Value> others;
         for (int i = 0; i < 5; ++i) {
             const QString account = s[1 + 4 * i].text().trimmed();
-            total += amount(s[2 + 4 * i]);
-            hospital += amount(s[3 + 4 * i]);
-            fees += amount(s[4 + 4 * i]);
             others.insert(others.end(), {account, company(account), s[2 + 4 * i], s[3 + 4 * i], s[4 + 4 * i]});
         }
-        const AccountBalance b = accountBalance(ctx, idnum);
+        // The primary holds what splitShares gives it: the others' payments do not lower it.
+        const AccountShare held = splitShares(ctx, idnum).front();
         const QString primary = s[0].text().trimmed();
-        std::vector<db::Value> row{primary, company(primary), db::Value::fromScaledCurrency(b.total() - total),
-                                   db::Value::fromScaledCurrency(b.hospitalBalance() - hospital),
-                                   db::Value::fromScaledCurrency(b.feesBalance - fees)};
+        std::vector<db::Value> row{primary, company(primary), db::Value::fromScaledCurrency(held.hospital + held.fees),
+                                   db::Value::fromScaledCurrency(held.hospital), db::Value::fromScaledCurrency(held.fees)};
         row.insert(row.end(), others.begin(), others.end());
         rows.push_back(std::move(row));
     }

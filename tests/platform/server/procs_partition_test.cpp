@@ -253,4 +253,63 @@ TEST_F(PartitionProcTest, TheAccountOfTheAdmissionHeader)
     }
 }
 
+// Each company of a split pays its own share: its payment lowers its share alone (the primary
+// keeps what is left after what the others still hold), a line beyond what the paying account
+// holds on that side is refused with nothing stored, and a correction gives back.
+TEST_F(PartitionProcTest, ACompanyPaysItsOwnShareAndNoMore)
+{
+    saveSplit();
+    for (const char* account : {"H001", "H003"})
+        exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) "
+                            "values ('R-%1', '2026-02-06 09:00:00', 100000, '%1')")
+                 .arg(QLatin1String(account)));
+    // "account=hospital/fees" per account of the split, as the ledger reads it.
+    const auto shares = [this] {
+        QStringList out;
+        const db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399101'"));
+        for (const auto& r : rs.rows())
+            out << r[1].text() + '=' + r[5].toCurrency().twoDecimals() + '/' + r[6].toCurrency().twoDecimals();
+        return out;
+    };
+    ASSERT_EQ(shares(), QStringList({"H003=3000.00/3200.00", "H001=5000.00/500.00", "C002=1000.00/0.00"}));
+    struct Step {
+        const char* account;
+        const char* code;
+        const char* amount;
+        bool taken;
+        QStringList after;
+    };
+    const Step steps[] = {
+        {"H001", "CP", "5000.01", false, {"H003=3000.00/3200.00", "H001=5000.00/500.00", "C002=1000.00/0.00"}},
+        {"H001", "CP", "4000", true, {"H003=3000.00/3200.00", "H001=1000.00/500.00", "C002=1000.00/0.00"}},
+        {"H001", "FP", "500.01", false, {"H003=3000.00/3200.00", "H001=1000.00/500.00", "C002=1000.00/0.00"}},
+        {"H001", "FP", "500", true, {"H003=3000.00/3200.00", "H001=1000.00/0.00", "C002=1000.00/0.00"}},
+        {"H003", "CP", "3000.01", false, {"H003=3000.00/3200.00", "H001=1000.00/0.00", "C002=1000.00/0.00"}},
+        {"H003", "CP", "3000", true, {"H003=0.00/3200.00", "H001=1000.00/0.00", "C002=1000.00/0.00"}},
+        {"H001", "CP", "-250", true, {"H003=0.00/3200.00", "H001=1250.00/0.00", "C002=1000.00/0.00"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(step.account), QLatin1String(step.code), QLatin1String(step.amount))
+                         .toStdString());
+        const bool fee = QLatin1String(step.code) == QLatin1String("FP");
+        const QString sql = QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '399101', '%1', '%2', '%3', 'DEMO', '%4', "
+                                           "'', '%5', '', 'AR', '%6', 'R-%7', ' 0', '%7', '', 0, 0, 0, ''")
+                                .arg(hospNum, QLatin1String(step.code), QLatin1String(step.amount), fee ? "P" : "C", fee ? "P" : "H",
+                                     fee ? doctorA : QStringLiteral("X"), QLatin1String(step.account));
+        const long long before = db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399101'"));
+        if (step.taken) {
+            EXPECT_NO_THROW(exec(sql));
+        } else {
+            try {
+                exec(sql);
+                ADD_FAILURE() << "accepted";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("goes beyond its share"))) << e.description().toStdString();
+            }
+        }
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399101'")), before + (step.taken ? 1 : 0));
+        EXPECT_EQ(shares(), step.after);
+    }
+}
+
 } // namespace
