@@ -21,10 +21,15 @@ bool AmountValidator::isAmountText(const QString& text, AmountSign sign)
         ++i;
     }
     bool digits = false;
+    int wholeDigits = 0; // past leading zeros: no more than the ledger's largest amount has
     while (i < n && (digit(text.at(i)) || (digits && text.at(i) == QLatin1Char(',')))) {
         digits = digits || digit(text.at(i));
+        if (digit(text.at(i)) && (wholeDigits > 0 || text.at(i) != QLatin1Char('0')))
+            ++wholeDigits;
         ++i;
     }
+    if (wholeDigits > db::Currency::kLedgerWholeDigits)
+        return false;
     if (i < n && text.at(i) == QLatin1Char('.')) {
         ++i;
         while (i < n && digit(text.at(i)))

@@ -13,8 +13,11 @@ enum class AmountSign { PositiveOnly, CreditAllowed };
 
 // The program's one rule for what an amount box takes: digits, one decimal point, the thousands
 // separators the box itself shows ("1,234.50"), a leading minus only where a credit is allowed,
-// and the blanks the office's number texts carry (" 1500.5"). Anything else is refused as it is
-// typed or pasted, so a letter never reaches a save or turns silently into 0.00.
+// and the blanks the office's number texts carry (" 1500.5"); no more whole digits than the
+// ledger's largest amount has (db::Currency::largestLedgerAmount, 999,999,999.99), the bound the
+// server's writers keep. Anything else is refused as it is typed or pasted, so a letter never
+// reaches a save or turns silently into 0.00. Rates (a discount or withholding percentage) are
+// typed into the same box.
 //
 // Every text made only of those characters counts as acceptable, even an unfinished one ("-",
 // "."): the box's Enter and leave handling then run as before, and the window's own checks

@@ -41,6 +41,19 @@ public:
     // written digits. nullopt for a text that is no amount or does not fit.
     static std::optional<Currency> parse(QStringView text);
 
+    // The bound of what the ledger takes: an amount of one line, receipt, voucher or note is
+    // whole centavos and no more than 999,999,999.99 either way. Far beyond any bill, and far
+    // enough below the limits of money that the sums of a hospital's lines never reach them.
+    // The server's writers refuse anything else, and an amount box takes no more digits.
+    static constexpr std::int64_t kLargestLedgerCents = 99'999'999'999;
+    static constexpr int kLedgerWholeDigits = 9;
+    static constexpr Currency largestLedgerAmount() { return fromTenThousandths(kLargestLedgerCents * 100); }
+    constexpr bool isLedgerAmount() const
+    {
+        return m_tenThousandths % 100 == 0 && m_tenThousandths <= kLargestLedgerCents * 100
+            && m_tenThousandths >= -kLargestLedgerCents * 100;
+    }
+
     friend constexpr bool operator==(Currency a, Currency b) = default;
     friend constexpr auto operator<=>(Currency a, Currency b) = default;
 

@@ -52,6 +52,13 @@ void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QSt
 
 namespace {
 
+// Sums through money's own arithmetic, which stops at its limits ("Overflow") rather than wrap
+// to a figure that looks like a balance.
+void add(std::int64_t& sum, std::int64_t amount)
+{
+    sum = (db::Currency::fromTenThousandths(sum) + db::Currency::fromTenThousandths(amount)).tenThousandths();
+}
+
 AccountBalance sumLines(const db::Recordset& lines)
 {
     AccountBalance b;
@@ -66,14 +73,11 @@ AccountBalance sumLines(const db::Recordset& lines)
         // Which sum a line joins follows its code, not its amount: a correction (a negative
         // charge) lowers the charges rather than counting as a payment.
         if (hospital) {
-            if (sign > 0)
-                b.hospitalCharges += amount;
-            else
-                b.hospitalCredits += amount;
+            add(sign > 0 ? b.hospitalCharges : b.hospitalCredits, amount);
         } else {
             if (sign > 0)
-                b.feesCharged += amount;
-            b.feesBalance += sign * amount;
+                add(b.feesCharged, amount);
+            add(b.feesBalance, sign * amount);
         }
     }
     return b;

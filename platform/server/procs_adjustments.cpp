@@ -749,7 +749,7 @@ void saveChargesDiscount(ProcCall& call)
     if (side == QLatin1String("C")) {
         ProcContext& ctx = call.ctx;
         const QString idnum = call.trimmed(1), ref = call.trimmed(3), code = call.trimmed(4).toUpper();
-        const db::Value amount = numberArgument(call, 7, kProc, true);
+        const db::Value amount = moneyArgument(call, 7, kProc);
         const DiscAmount standing = discAmount(ctx.scalar(
             QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
             {idnum, code}));
@@ -1128,7 +1128,7 @@ void consolidate(ProcCall& call)
     const QString visit = call.trimmed(1);
     const QString hospNum = call.trimmed(2);
     const QString user = call.trimmed(4);
-    const db::Value amount = numberArgument(call, 3, kName, true);
+    const db::Value amount = moneyArgument(call, 3, kName);
     const db::Recordset admission =
         ctx.query(QStringLiteral("Select HospNum, OPDIdnum From Patient_Data..tbPatient Where IDNum = ?"), {idnum});
     if (idnum.isEmpty() || admission.eof())

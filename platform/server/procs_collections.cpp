@@ -66,7 +66,7 @@ void updatePromisory(ProcCall& call)
     auto money = [&](size_t slot) { return numberArgument(call, slot, proc, true); };
     auto text = [&](size_t slot) { return db::Value(call.text(slot)); };
     // A note promises an amount owed, at a rate that adds to it.
-    const db::Currency amount = money(5).toCurrency();
+    const db::Currency amount = moneyArgument(call, 5, proc).toCurrency();
     if (!amount.isPositive())
         throw db::Error(QStringLiteral("%1: a promissory note is for an amount owed; the amount due must be more than zero, not %2.")
                             .arg(QLatin1String(proc), amount.plain()));

@@ -365,7 +365,7 @@ void saveSpecialProcedureSpecification(ProcCall& call)
     const QString refNum = call.trimmed(1);
     const QString code = call.trimmed(3);
     const QString given = call.trimmed(5);
-    const db::Value amount = numberArgument(call, 4, kProc, true);
+    const db::Value amount = moneyArgument(call, 4, kProc);
     db::Value line;
     if (!given.isEmpty()) {
         if (!db::isNumeric(given))

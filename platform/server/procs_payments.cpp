@@ -297,9 +297,9 @@ void saveAllocatedCharges(ProcCall& call)
     const QString idnum = call.trimmed(1);
     if (!idnum.isEmpty() && !encounterKnown(ctx, idnum))
         throw db::Error(QStringLiteral("%1: '%2' is no admission or visit.").arg(QLatin1String(kProc), idnum));
-    const db::Value amount = numberArgument(call, 4, kProc, true);
+    const db::Value amount = moneyArgument(call, 4, kProc);
     const db::Value share = numberArgument(call, 13, kProc, true);
-    const db::Value withholding = numberArgument(call, 16, kProc, true);
+    const db::Value withholding = moneyArgument(call, 16, kProc);
     const db::Value rate = numberArgument(call, 17, kProc, false);
     const db::Value divisor = numberArgument(call, 18, kProc, false);
     const db::Value posting = dateArgument(call, 19, kProc);
@@ -399,8 +399,8 @@ void saveRefundVoucher(ProcCall& call)
     const QString idnum = call.trimmed(1);
     if (idnum.isEmpty())
         throw db::Error(QStringLiteral("%1: the admission number is empty.").arg(QLatin1String(kProc)));
-    const db::Value amount = numberArgument(call, 3, kProc, true);
-    const db::Value tax = numberArgument(call, 7, kProc, true);
+    const db::Value amount = moneyArgument(call, 3, kProc);
+    const db::Value tax = moneyArgument(call, 7, kProc);
     if (amount.isNull() || amount.toDouble() <= 0)
         throw db::Error(QStringLiteral("%1: a refund of %2 pays nothing out.").arg(QLatin1String(kProc), amountText(amount)));
     if (negative(tax))
@@ -540,7 +540,7 @@ void updateLumpSum(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_UpdateLumpsum";
     const QString refNum = existingReceipt(call, kProc);
-    const db::Value amount = numberArgument(call, 1, kProc, true);
+    const db::Value amount = moneyArgument(call, 1, kProc);
     const db::Value allocated =
         call.ctx.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {refNum});
     if (amount.toCurrency().tenThousandths() < allocated.toCurrency().tenThousandths())
@@ -711,8 +711,8 @@ void batchUpdateProfDeduction(ProcCall& call)
 {
     static const char* const kProc = "VELK_BatchUpdateProfDeduction";
     const QString user = batchUser(call, 0, kProc);
-    const std::vector<db::Value> binds{numberArgument(call, 3, kProc, true),  numberArgument(call, 4, kProc, true),
-                                       numberArgument(call, 5, kProc, true),  numberArgument(call, 6, kProc, false),
+    const std::vector<db::Value> binds{moneyArgument(call, 3, kProc),  moneyArgument(call, 4, kProc),
+                                       moneyArgument(call, 5, kProc),  numberArgument(call, 6, kProc, false),
                                        numberArgument(call, 7, kProc, false), bitArgument(call, 8, kProc),
                                        user,                                   call.trimmed(1),
                                        call.trimmed(2)};

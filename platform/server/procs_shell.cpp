@@ -126,7 +126,7 @@ void saveCharges(ProcCall& call)
         throw db::Error(QStringLiteral("sp_VELK_SaveCharges: the line code is missing."));
 
     const db::Value quantity = numberArgument(call, 6, kName, false);
-    const db::Value amount = numberArgument(call, 7, kName, true);
+    const db::Value amount = moneyArgument(call, 7, kName);
     const db::Value arDate = dateArgument(call, 17, kName);
     const db::Value orDate = dateArgument(call, 18, kName);
 

@@ -3,6 +3,7 @@
 #include "platform/server/functions.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
+#include <optional>
 
 namespace server {
 
@@ -108,6 +109,38 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
                             .arg(slot + 1));
     const db::Value v(text);
     return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
+}
+
+db::Value moneyArgument(const ProcCall& call, size_t slot, const char* procedure)
+{
+    const QString text = call.trimmed(slot);
+    if (text.isEmpty())
+        return db::Value(db::Currency{});
+    if (!db::isNumeric(text))
+        throw db::Error(QStringLiteral("%1: '%2' is not a number (value %3).").arg(QLatin1String(procedure), text).arg(slot + 1));
+    // The digits as written decide: a fourth decimal that rounds away is still more than centavos.
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    qsizetype decimals = 0;
+    if (point >= 0) {
+        qsizetype end = point + 1;
+        while (end < text.size() && text.at(end).isDigit())
+            ++end;
+        decimals = end - point - 1;
+        while (decimals > 0 && text.at(point + decimals) == QLatin1Char('0'))
+            --decimals;
+    }
+    std::optional<db::Currency> amount;
+    try {
+        amount = db::Value(text).toCurrency();
+    } catch (const db::Error&) {
+    }
+    if (decimals > 2 || !amount || !amount->isLedgerAmount())
+        throw db::Error(QStringLiteral("%1: %2 is not an amount the ledger takes (value %3): an amount is whole centavos, "
+                                       "no more than %4 either way.")
+                            .arg(QLatin1String(procedure), text)
+                            .arg(slot + 1)
+                            .arg(db::Currency::largestLedgerAmount().grouped()));
+    return db::Value(*amount);
 }
 
 db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure)

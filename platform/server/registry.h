@@ -103,6 +103,11 @@ db::Value dateArgument(const ProcCall& call, size_t slot, const char* procedure)
 // A number argument: empty reads as 0, as the hospital server converts '' to a number;
 // anything else must be numeric. `money` gives a Currency, otherwise a Double.
 db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedure, bool money);
+// An amount the ledger stores (a line, a payment, a voucher, a note): empty reads as 0, and
+// anything that is not whole centavos within db::Currency's ledger bound (999,999,999.99 either
+// way) is refused, naming the procedure and the value's position. Every money writer reads its
+// amounts through here, so that no line or sum of lines goes beyond what money holds.
+db::Value moneyArgument(const ProcCall& call, size_t slot, const char* procedure);
 // A flag argument, as a check box is sent: 0 or 1 and nothing else (not even empty), since a
 // right or switch stored from a wrong value would pass unnoticed.
 db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure);

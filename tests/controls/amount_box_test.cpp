@@ -37,6 +37,11 @@ TEST(AmountBox, TakesOnlyWhatAnAmountCanBe)
         {"1 000", false, false},
         {"\xd9\xa3", false, false},     // a digit of another script
         {"5e3", false, false},
+        {"999,999,999.99", true, true}, // the ledger's largest amount
+        {"-999999999", false, true},
+        {"0001000000000", false, false}, // ten whole digits: beyond it, leading zeros aside
+        {"00999999999.5", true, true},
+        {"1,000,000,000", false, false},
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
