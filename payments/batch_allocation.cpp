@@ -1,6 +1,7 @@
 #include "payments/batch_allocation.h"
 #include "app/database_error.h"
 #include "app/modvelk.h"
+#include "controls/amount_box.h"
 #include "controls/ctl_grid.h"
 #include "payments/allocation_payment.h"
 #include "payments/batch_invoice_prof.h"
@@ -111,6 +112,10 @@ frmBatchAllocation::frmBatchAllocation() : ui::Form(QStringLiteral("frmBatchAllo
     txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
     txtWtax = new QLineEdit(QStringLiteral("0"), Frame5);
     txtWtax->setObjectName(QStringLiteral("txtWtax"));
+    // The two percentages are typed as amounts are: a letter is refused as it is typed, so the
+    // rows never show one rate while the figures are worked out from another.
+    controls::installAmountBox(txtDiscount);
+    controls::installAmountBox(txtWtax);
     chkNetAmount = new QCheckBox(QStringLiteral("Net Of Discount"), Frame5);
     chkNetAmount->setObjectName(QStringLiteral("chkNetAmount"));
     cmdApply = new QPushButton(QStringLiteral("Apply"), Frame5);

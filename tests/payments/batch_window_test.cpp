@@ -249,6 +249,31 @@ TEST_F(BatchTest, ApplyAndAHandChangedRate)
     });
 }
 
+// The two percentages are amount boxes: letters typed among the digits never reach them, so
+// the rate the rows show is the rate their figures are worked out from.
+TEST_F(BatchTest, ARateTypedWithLettersKeepsItsDigitsOnly)
+{
+    open([&](frmBatchAllocation& f) {
+        loadAndAccept(f);
+        ctlGrid& g = patients(f);
+        g.SetText(1, frmBatchAllocation::HospitalBill, QStringLiteral("1,000.00"));
+        for (const char* name : {"txtDiscount", "txtWtax"}) {
+            QLineEdit* b = box(f, name);
+            b->clear();
+            b->setFocus();
+            QTest::keyClicks(b, QStringLiteral("1a0.555"));
+            EXPECT_EQ(b->text(), QStringLiteral("10.555")) << name;
+        }
+        f.control<QCheckBox>(QStringLiteral("chkNetAmount"))->setChecked(false);
+        button(f, "cmdApply")->click();
+        EXPECT_EQ(g.GetText(1, frmBatchAllocation::DiscountRate), "10.555");
+        EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBDiscount), "105.55");
+        EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBTax), "105.55");
+        EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBPayment), "788.90");
+        EXPECT_EQ(g.GetText(1, frmBatchAllocation::HBBalance), "0.00");
+    });
+}
+
 TEST_F(BatchTest, ATypedDoctorsPaymentIsRefused)
 {
     open([&](frmBatchAllocation& f) {
