@@ -378,9 +378,9 @@ void frmPromisory::LoadPromisory()
     const QString bill = balanceFigure(ModVELK::Billing->clsAR.HospitalBill(AdmissionNumber));
     txtARBalance->setText(bill);
     txtTotal->setText(balanceFigure(ModVELK::Billing->clsAR.HospitalBill(AdmissionNumber)));
-    const db::Recordset fees = c.open(PromissoryStatements::confinementBill(AdmissionNumber));
-    txtPF->setText(fees.eof() ? QStringLiteral("0.00")
-                              : feeFigure(fees.field(QStringLiteral("ProfFee")).toCurrency()));
+    // The doctors' side as the ledger's balance counts it: the fees less what was paid on them
+    // and the PHIC benefit on them, so that Amount Due is what the account owes, as a letter's is.
+    txtPF->setText(feeFigure(ModVELK::Billing->clsAR.MedicalFee(AdmissionNumber)));
     txtAmount->setText((db::Value(ModAR::ToCurrency(txtTotal->text())) + db::Value(ModAR::ToCurrency(txtPF->text()))).toString());
     // Amount Due is worked out again from today's balance and fees; where the note holds
     // another amount the clerk is told, rather than shown a figure nobody agreed to as if it

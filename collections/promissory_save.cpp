@@ -22,11 +22,6 @@ QString nextNumber()
     return QStringLiteral("Select Max(Convert(Int, PnNumber )) + 1 as PnNumber From Billing..tbVelkPromisory");
 }
 
-QString confinementBill(const QString& admissionNumber)
-{
-    return QStringLiteral("Billing..sp_VELK_LoadConfinementBill '%1'").arg(db::escape(admissionNumber));
-}
-
 QString coMaker(const QString& code) { return QStringLiteral("Billing..sp_Velk_Load_CoMakers '%1'").arg(db::escape(code)); }
 
 QString noteExists(const QString& admissionNumber)

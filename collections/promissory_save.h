@@ -14,7 +14,6 @@ namespace collections {
 namespace PromissoryStatements {
 QString load(const QString& admissionNumber);     // "Billing..sp_VELK_LoadPromisory '<n>'"
 QString nextNumber();                             // the largest note number plus 1, as PnNumber
-QString confinementBill(const QString& admissionNumber);
 QString coMaker(const QString& code);             // "Billing..sp_Velk_Load_CoMakers '<code>'"
 QString noteExists(const QString& admissionNumber);
 QString doctorsFees(const QString& admissionNumber); // "Billing..sp_Billing_LoadPF '<n>'"

@@ -118,4 +118,12 @@ bool isAdmissionNumber(const QString& idnum)
     return true;
 }
 
+void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount)
+{
+    const db::Currency owed = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).total());
+    if (amount > owed)
+        throw db::Error(QStringLiteral("%1: %2 owes %3; a promissory note of %4 demands more than is owed.")
+                            .arg(QLatin1String(procedure), idnum, owed.grouped(), amount.grouped()));
+}
+
 } // namespace server

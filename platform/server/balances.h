@@ -52,6 +52,11 @@ struct FeeOwed {
 };
 std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum);
 
+// A promissory note promises no more than the account owes: its balance of both sides, every
+// credit and the PHIC benefit counted (total()), as a letter's demand is bounded. Refuses, naming
+// `procedure`, a note of more.
+void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount);
+
 // An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
 // the whole program tells them by.
 bool isAdmissionNumber(const QString& idnum);

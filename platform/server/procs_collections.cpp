@@ -70,6 +70,7 @@ void updatePromisory(ProcCall& call)
     if (!amount.isPositive())
         throw db::Error(QStringLiteral("%1: a promissory note is for an amount owed; the amount due must be more than zero, not %2.")
                             .arg(QLatin1String(proc), amount.plain()));
+    checkNoteWithinBalance(ctx, proc, idnum, amount);
     const db::Value rate = numberArgument(call, 11, proc, false);
     if (rate.toDouble() < 0)
         throw db::Error(QStringLiteral("%1: the interest rate of a note cannot be less than zero, not %2.")

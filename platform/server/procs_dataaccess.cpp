@@ -1171,6 +1171,7 @@ void registerNotesAndEndorsements(Registry& r)
                      throw db::Error(QStringLiteral("%1: a promissory note is for an amount owed; the amount must be more than zero, "
                                                     "not %2.")
                                          .arg(QLatin1String(p), amount.isNull() ? QStringLiteral("nothing") : amount.toCurrency().plain()));
+                 checkNoteWithinBalance(c.ctx, p, id, amount.toCurrency());
                  if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkPromisory Where IDNum = ?"), {id}).toLong() == 0) {
                      const qint64 last = c.ctx.scalar(QStringLiteral("Select isnull(max(convert(int, PnNumber)), 0) From Billing..tbVelkPromisory"))
                                              .toLong();

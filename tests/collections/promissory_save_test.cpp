@@ -108,11 +108,11 @@ TEST_F(PromissoryTest, TheServerStoresEveryValueAndASecondSaveReplacesThemKeepin
     EXPECT_EQ(stored(QStringLiteral("CoMakerName")), QStringLiteral("O'BRIEN, ANA"));
     EXPECT_EQ(stored(QStringLiteral("Convert(varchar(10), DueDate, 101)")), QStringLiteral("06/30/2024"));
     v.remarks = QStringLiteral("SECOND");
-    v.amount = QStringLiteral("7000");
+    v.amount = QStringLiteral("7500"); // the whole balance, no more
     v.pnNumber = QStringLiteral("00000043");
     EXPECT_EQ(PromissorySave(v, QStringLiteral("RWZ")).save(db.connection()), QStringLiteral("00000042"));
     EXPECT_EQ(stored(QStringLiteral("Remarks")), QStringLiteral("SECOND"));
-    EXPECT_EQ(stored(QStringLiteral("Amount")), QStringLiteral("7000"));
+    EXPECT_EQ(stored(QStringLiteral("Amount")), QStringLiteral("7500"));
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkPromisory"), QStringLiteral("IDNum = '399401'")), 1);
 }
 
@@ -120,7 +120,9 @@ TEST_F(PromissoryTest, TwoNewNotesSentWithOneNumberEndWithTwoNumbers)
 {
     const QString next = QStringLiteral("%1").arg(largestNumber().toInt() + 1, 8, 10, QLatin1Char('0'));
     EXPECT_EQ(PromissorySave(note("399401", next.toLatin1().constData()), QStringLiteral("DEMO")).save(db.connection()), next);
-    const QString second = PromissorySave(note("399402", next.toLatin1().constData()), QStringLiteral("DEMO")).save(db.connection());
+    collections::PromissoryNoteValues other = note("399402", next.toLatin1().constData());
+    other.amount = QStringLiteral("2500"); // all 399402 owes
+    const QString second = PromissorySave(other, QStringLiteral("DEMO")).save(db.connection());
     EXPECT_EQ(second, QStringLiteral("%1").arg(next.toInt() + 1, 8, 10, QLatin1Char('0')));
     EXPECT_EQ(stored(QStringLiteral("PnNumber"), "399402"), second);
 }
@@ -145,6 +147,10 @@ TEST_F(PromissoryTest, TheServerRefusesWhatIsNoNoteAndKeepsNothing)
         {"an amount due that is a credit", same, "ANA',   7350,", "ANA',   -500,"},
         {"no amount due", same, "ANA',   7350,", "ANA',   0,"},
         {"a negative rate", same, "'555-02',   0,", "'555-02',   -3,"},
+        // 399401 owes 7,500.00: a note never demands more, nor less than a centavo.
+        {"a centavo more than is owed", same, "ANA',   7350,", "ANA',   7500.01,"},
+        {"a million on an account owing 7,500.00", same, "ANA',   7350,", "ANA',   1000000,"},
+        {"a third decimal", same, "ANA',   7350,", "ANA',   7350.001,"},
     };
     for (const Refused& c : cases) {
         collections::PromissoryNoteValues v = note("399401", "00000042");

@@ -78,6 +78,8 @@ protected:
     {
         collections::PromissoryNoteValues v = note(id, number);
         v.total = QStringLiteral("5000");
+        if (QLatin1String(id) == QLatin1String("399402"))
+            v.amount = QStringLiteral("2500"); // all it owes: a note never demands more
         if (change)
             change(v);
         collections::PromissorySave(v, QLatin1String(site)).save(db.connection());
@@ -102,12 +104,26 @@ TEST_F(PromissoryWindowTest, ANewNoteShowsTheNextNumberTheBillAndTheFees)
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent[0], QStringLiteral("Billing..sp_VELK_LoadPromisory '399401'"));
     EXPECT_EQ(sent[1], QStringLiteral("Select Max(Convert(Int, PnNumber )) + 1 as PnNumber From Billing..tbVelkPromisory"));
-    EXPECT_NE(std::find(sent.begin(), sent.end(), QStringLiteral("Billing..sp_VELK_LoadConfinementBill '399401'")), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), QStringLiteral("Billing..sp_Suite_AccountTotals '399401'")), sent.end());
     f.unload();
     // No doctors' fees: the confinement bill's fees of 0 show as "00.00".
     frmPromisory& g = open("399402");
     EXPECT_EQ(figures(g), QStringList({" 2500", "", "2500", "00.00", "2500"}));
     g.unload();
+}
+
+// The PHIC benefit on the doctors' fees and a payment on them are taken off the fees: Amount Due
+// is what the ledger says the account owes, never the fees as charged on top of the bill.
+TEST_F(PromissoryWindowTest, AmountDueIsTheBalanceWithThePHICBenefitOnTheFeesTakenOff)
+{
+    line("399401", "MP", doctor, "P", "400");
+    line("399401", "FP", doctor, "P", "100");
+    const db::Currency owed =
+        db.scalar(QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '399401'")).toCurrency();
+    ASSERT_EQ(owed.twoDecimals(), "7000.00");
+    frmPromisory& f = open("399401");
+    EXPECT_EQ(figures(f), QStringList({" 6000", "", "6000", "1,000.00", "7000"}));
+    f.unload();
 }
 
 TEST_F(PromissoryWindowTest, AStoredNoteComesBackWithTodaysFiguresAndItsMakers)
@@ -154,7 +170,7 @@ TEST_F(PromissoryWindowTest, AReopenedNoteSaysWhenItsAmountDueWasRecomputed)
         const char* stored;
         bool told;
     };
-    for (const Case& c : {Case{"70000", true}, Case{"7350", false}}) {
+    for (const Case& c : {Case{"7000", true}, Case{"7350", false}}) {
         SCOPED_TRACE(c.stored);
         storeNote("399401", "00000042", [&c](collections::PromissoryNoteValues& v) { v.amount = QLatin1String(c.stored); });
         frmPromisory& f = open("399401");
@@ -162,7 +178,7 @@ TEST_F(PromissoryWindowTest, AReopenedNoteSaysWhenItsAmountDueWasRecomputed)
         auto* told = f.control<QLabel>(QStringLiteral("lblStoredAmount"));
         EXPECT_EQ(told->isVisibleTo(&f), c.told);
         if (c.told) {
-            EXPECT_EQ(told->text(), QStringLiteral("Amount Due recomputed from today's balance; the note holds 70,000.00."));
+            EXPECT_EQ(told->text(), QStringLiteral("Amount Due recomputed from today's balance; the note holds 7,000.00."));
         }
         f.unload();
         ui::discardForms();
@@ -389,7 +405,8 @@ TEST_F(PromissoryWindowTest, SavePrintAndReprintByCase)
             EXPECT_EQ(printed[0].contains(QStringLiteral("REPRINT")), c.button == 2);
             if (c.button == 2) {
                 EXPECT_TRUE(printed[0].contains(QStringLiteral("P 1,234.50 on or before")));
-                EXPECT_EQ(stored(QStringLiteral("Amount"), c.id), QStringLiteral("7350")) << "Reprint saves nothing";
+                EXPECT_EQ(stored(QStringLiteral("Amount"), c.id), QLatin1String(c.id) == QLatin1String("399402") ? "2500" : "7350")
+                    << "Reprint saves nothing";
             }
         }
         if (c.captions.isEmpty()) {
