@@ -80,6 +80,7 @@ struct Core {
     bool distinct = false;
     std::vector<Node> top; // the count, when the select has a TOP
     bool topExpr = false;  // TOP (expression): the count is topE
+    bool percent = false, withTies = false; // TOP n PERCENT, TOP n WITH TIES
     Expr topE;
     std::vector<Item> items;
     std::vector<TableRef> from;
@@ -804,10 +805,16 @@ struct Grammar {
                 throw syntaxError(top.t.text, text);
             }
             ++c.i;
-            if (c.word("PERCENT"))
-                throw db::Error(QStringLiteral("TOP n PERCENT is not supported.\n%1").arg(text), 102);
-            if (c.word("WITH"))
-                notCovered();
+            if (c.word("PERCENT")) {
+                ++c.i;
+                s.percent = true;
+            }
+            if (c.word("WITH")) {
+                if (!c.word("TIES", 1))
+                    notCovered();
+                c.i += 2;
+                s.withTies = true;
+            }
         }
         do {
             Item item;
@@ -1092,7 +1099,9 @@ struct Grammar {
                 return !e.a.empty() && e.a[0].leaf(TokKind::String) && isDateType(e.a[0].node.t.text);
             if (f == u"tsql_cast")
                 return e.a.size() > 1 && e.a[1].leaf(TokKind::String) && isDateType(e.a[1].node.t.text);
-            if (f == u"ifnull" || f == u"coalesce" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain")
+            if (f == u"coalesce")
+                return typeOf(e).cls == TypeClass::Date;
+            if (f == u"ifnull" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain")
                 return !e.a.empty() && dateTyped(e.a[0]);
             return false;
         }
@@ -1540,10 +1549,11 @@ struct Grammar {
         if (same.contains(f))
             return e.a.empty() ? SqlType{} : typeOf(e.a[0]);
         if (f == u"coalesce") {
+            // the type of highest precedence among the arguments, as a CASE's
+            SqlType t;
             for (const Expr& a : e.a)
-                if (const SqlType t = typeOf(a); t.cls != TypeClass::None)
-                    return t;
-            return {};
+                t = unified(t, typeOf(a));
+            return t;
         }
         if (f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain") {
             if (dateTyped(e))
@@ -1688,9 +1698,11 @@ struct Grammar {
             // money to an integer rounds, as every other number to an integer truncates
             if (target == TypeClass::Int && typeOf(value).cls == TypeClass::Money)
                 wrap(value, "round");
-            if (target != TypeClass::Text)
+            // a date to a number is its days from 1900-01-01, which its stored text does not show
+            const bool dateToNumber = (target == TypeClass::Int || target == TypeClass::Float) && dateTyped(value);
+            if (target != TypeClass::Text && !dateToNumber)
                 return;
-            const QString from = conversionSource(value);
+            const QString from = dateToNumber ? QStringLiteral("datetime") : conversionSource(value);
             if (from.isEmpty())
                 return;
             if (!cast && e.a.size() == 2)
@@ -1720,6 +1732,12 @@ struct Grammar {
                 wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("int"))});
             else if (ta.cls == TypeClass::Money && (tb.cls == TypeClass::Float || tb.cls == TypeClass::Text))
                 wrap(b, "tsql_cast", {stringLeaf(QStringLiteral("money"))});
+            return;
+        }
+        if (f == u"coalesce") {
+            const SqlType t = callType(e);
+            for (Expr& a : e.a)
+                convertTo(a, t);
             return;
         }
         if ((f == u"min" || f == u"max" || f == u"nullif") && !e.a.empty()) {
@@ -2357,6 +2375,63 @@ struct Grammar {
         out.push_back(Node::paren(std::move(count)));
     }
 
+    // The count of TOP n PERCENT (rounded up, of the rows the select has without its TOP) or
+    // of TOP n WITH TIES (the rows ranked no further than n by the ORDER BY, so that the rows
+    // equal to the n-th come too), as a subquery over the same tables.
+    void writeTopCount(const Select& s, Level& out)
+    {
+        const Core& core = s.branches[0];
+        Core rows = core;
+        rows.top.clear();
+        rows.topExpr = false;
+        rows.percent = rows.withTies = false;
+        Level n;
+        writeTop(core, n);
+        Level inner;
+        Level count{Node::ident(QStringLiteral("count")), Node::paren({Node::leaf(TokKind::Op, QStringLiteral("*"))})};
+        Level sub{word("SELECT")};
+        if (core.percent) {
+            writeCore(rows, inner);
+            Level share = count;
+            share.push_back(Node::leaf(TokKind::Op, QStringLiteral("*")));
+            share.push_back(Node::paren(std::move(n)));
+            share.push_back(Node::leaf(TokKind::Op, QStringLiteral("/")));
+            share.push_back(Node::leaf(TokKind::Number, QStringLiteral("100.0")));
+            sub.insert(sub.end(), {word("CAST"), Node::paren({Node::ident(QStringLiteral("ceiling")), Node::paren(std::move(share)),
+                                                              word("AS"), word("INTEGER")}),
+                                   word("FROM"), Node::paren(std::move(inner))});
+        } else {
+            if (s.order.empty())
+                throw db::Error(QStringLiteral("The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY clause.\n%1").arg(text), 1062);
+            if (core.distinct)
+                notCovered();
+            // The ranking sees the tables, not the select's names: an ORDER BY by an item's
+            // alias or place ranks by the item's expression.
+            Expr rank = callOf("rank", {});
+            rank.over = std::make_shared<Window>();
+            for (const auto& [e, dir] : s.order) {
+                const Expr* by = &e;
+                if (e.k == Expr::K::Name && e.name.size() == 1) {
+                    for (const Item& it : core.items)
+                        if (!it.alias.t.text.isEmpty() && it.alias.t.text.compare(e.name[0].t.text, Qt::CaseInsensitive) == 0)
+                            by = &it.e;
+                } else if (e.leaf(TokKind::Number)) {
+                    const int place = e.node.t.text.toInt();
+                    if (place >= 1 && place <= static_cast<int>(core.items.size()))
+                        by = &core.items[static_cast<size_t>(place - 1)].e;
+                }
+                rank.over->order.emplace_back(*by, dir);
+            }
+            rows.items.clear();
+            rows.items.push_back(Item{std::move(rank), Node::ident(QStringLiteral("tsql_rank"))});
+            writeCore(rows, inner);
+            sub.insert(sub.end(), count.begin(), count.end());
+            sub.insert(sub.end(), {word("FROM"), Node::paren(std::move(inner)), word("WHERE"), Node::ident(QStringLiteral("tsql_rank")),
+                                   Node::leaf(TokKind::Op, QStringLiteral("<=")), Node::paren(std::move(n))});
+        }
+        out.push_back(Node::paren(std::move(sub)));
+    }
+
     // SELECT TOP n is LIMIT n at its end. SQLite takes LIMIT only at the end of a whole
     // compound, so a branch of a UNION with a TOP becomes SELECT * FROM (branch LIMIT n); an
     // ORDER BY after the last branch orders the whole compound, as on the server.
@@ -2367,10 +2442,16 @@ struct Grammar {
             writeOrder(s.order, out);
             if (!s.branches[0].top.empty()) {
                 out.push_back(word("LIMIT"));
-                writeTop(s.branches[0], out);
+                if (s.branches[0].percent || s.branches[0].withTies)
+                    writeTopCount(s, out);
+                else
+                    writeTop(s.branches[0], out);
             }
             return;
         }
+        for (const Core& b : s.branches)
+            if (b.percent || b.withTies)
+                notCovered();
         for (size_t b = 0; b < s.branches.size(); ++b) {
             if (b) {
                 const Node& op = s.setOps[b - 1];
@@ -2828,6 +2909,15 @@ struct Grammar {
                 written.insert(nameOf(l[n]).toLower(), writtenOf(l[n].t));
                 l[n] = Node::ident(nameOf(l[n]));
             }
+            return true;
+        }
+        // ALTER INDEX ALL ON t REBUILD re-makes the table's indexes, SQLite's REINDEX of it: an
+        // index built before the collation changed is put in the order the collation gives now.
+        if (l[0].word("ALTER") && l.size() == 6 && l[1].word("INDEX") && l[2].word("ALL") && l[3].word("ON")
+            && l[5].word("REBUILD")) {
+            const QString table = nameOf(l[4]);
+            written.insert(table.toLower(), writtenOf(l[4].t));
+            l = Level{Node::ident(QStringLiteral("REINDEX")), Node::ident(table)};
             return true;
         }
         if (l[0].word("ALTER") && l.size() > 3 && l[1].word("TABLE")) {

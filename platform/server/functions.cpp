@@ -1,4 +1,5 @@
 #include "platform/server/functions_impl.h"
+#include "platform/server/collation.h"
 #include "platform/db/value.h"
 #include <QDate>
 #include <algorithm>
@@ -210,44 +211,9 @@ static void fnSumFinal(sqlite3_context* ctx)
         sqlite3_result_double(ctx, s->fsum + s->comp);
 }
 
-// Texts compare as on the hospital server: without regard to ASCII case (as SQLite's own
-// NOCASE) and without the trailing blanks, so that 'ABC' = 'abc  '. Every text column is
-// declared COLLATE NOCASE, so replacing NOCASE gives its comparisons, indexes and keys this
-// rule; the order it gives is SQLite's NOCASE order but for texts that end in blanks, which
-// keeps indexes built before in order.
-static int compareTexts(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
-    while (n1 > 0 && a[n1 - 1] == ' ')
-        --n1;
-    while (n2 > 0 && b[n2 - 1] == ' ')
-        --n2;
-    const int n = std::min(n1, n2);
-    int i = 0;
-    // Bytes that are the same are the same in either case: an index seek or a grouping compares
-    // keys that mostly agree, so the equal part is skipped eight bytes at a time.
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            break;
-    }
-    for (; i < n; ++i) {
-        if (a[i] == b[i])
-            continue;
-        const int x = a[i] >= 'A' && a[i] <= 'Z' ? a[i] + 32 : a[i];
-        const int y = b[i] >= 'A' && b[i] <= 'Z' ? b[i] + 32 : b[i];
-        if (x != y)
-            return x - y;
-    }
-    return n1 - n2;
-}
-
 void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* limit)
 {
-    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, compareTexts, nullptr);
+    registerCollation(db, limit);
     struct Fn {
         const char* name;
         int args;

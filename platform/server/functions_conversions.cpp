@@ -642,6 +642,31 @@ QString floatText(double d, int style)
     return s;
 }
 
+bool isDateTypeName(const QString& base)
+{
+    return base == u"datetime" || base == u"smalldatetime" || base == u"date" || base == u"datetime2";
+}
+
+bool intKindName(const QString& base)
+{
+    return base == u"int" || base == u"integer" || base == u"smallint" || base == u"tinyint" || base == u"bigint";
+}
+
+// A number whose text is longer than the character type it converts to: an integer gives "*"
+// in char and varchar, every other number (and an integer in a national type) raises the
+// overflow error (an empty text here). Nullopt: a number the statement shows no type for,
+// whose text is cut as before.
+std::optional<QString> numberTooLong(const QString& source, int valueType, const QString& target)
+{
+    const bool national = target == u"nchar" || target == u"nvarchar" || target == u"ntext";
+    if (intKindName(source) || (source.isEmpty() && valueType == SQLITE_INTEGER))
+        return national ? QString() : QStringLiteral("*");
+    if (source == u"money" || source == u"smallmoney" || source == u"decimal" || source == u"numeric" || source == u"float"
+        || source == u"real")
+        return QString();
+    return std::nullopt;
+}
+
 } // namespace
 
 // CAST / CONVERT to one of the server's types. `from` is the type the statement gives the
@@ -681,6 +706,19 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
             s = asText(v);
         }
         const int len = t.length > 0 ? t.length : (typeText.contains(u'(') ? -1 : 30);
+        if (len > 0 && s.size() > len && number) {
+            const std::optional<QString> tooShort = numberTooLong(source.base, vt, b);
+            if (tooShort && tooShort->isEmpty())
+                return resultError(ctx, QStringLiteral("Arithmetic overflow error converting %1 to data type %2.")
+                                            .arg(source.base == u"money" || source.base == u"smallmoney" || source.base.isEmpty()
+                                                         || intKindName(source.base)
+                                                     ? QStringLiteral("expression")
+                                                     : source.base == u"float" || source.base == u"real" ? QStringLiteral("float")
+                                                                                                          : QStringLiteral("numeric"),
+                                                 b));
+            if (tooShort)
+                s = *tooShort;
+        }
         if (len > 0 && s.size() > len)
             s.truncate(len);
         if ((b == u"char" || b == u"nchar") && len > 0 && s.size() < len) // a fixed length is filled with blanks
@@ -690,6 +728,21 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         // varchar does not come back as a date.
         sqlite3_result_subtype(ctx, kTextSubtype);
         return;
+    }
+    if (vt == SQLITE_TEXT && (b == u"float" || b == u"real" || intKindName(b)) && isDateTypeName(parseTypeName(from).base)) {
+        // A date as a number: its days (and the fraction of its day) from 1900-01-01; an
+        // integer rounds to the nearest day.
+        const std::optional<DateTimeParts> d = dateOf(v);
+        if (!d)
+            return resultError(ctx, QString::fromLatin1(kBadDate));
+        const double days = daysOf(*d);
+        if (b == u"float" || b == u"real")
+            return sqlite3_result_double(ctx, days);
+        const qint64 i = std::llround(days);
+        const int code = b == u"tinyint" ? kTinyIntResult : b == u"smallint" ? kSmallIntResult : b == u"bigint" ? kBigIntResult : kIntResult;
+        if (!inIntRange(i, code))
+            return resultError(ctx, overflowMessage(code));
+        return sqlite3_result_int64(ctx, i);
     }
     if (b == u"int" || b == u"integer" || b == u"smallint" || b == u"tinyint" || b == u"bigint") {
         const int code = b == u"tinyint" ? kTinyIntResult : b == u"smallint" ? kSmallIntResult : b == u"bigint" ? kBigIntResult : kIntResult;
@@ -720,6 +773,9 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         double d = 0;
         if (vt == SQLITE_INTEGER || vt == SQLITE_FLOAT) {
             d = sqlite3_value_double(v);
+        } else if ((b == u"decimal" || b == u"numeric") && textOf(v).trimmed().isEmpty()) {
+            // An empty text is 0 to int, money and float, but no decimal.
+            return resultError(ctx, QStringLiteral("Error converting data type varchar to numeric."));
         } else {
             bool integral = false;
             const auto n = numberOf(textOf(v), &integral);
@@ -931,6 +987,52 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, s.rightJustified(len, u' '));
 }
 
+// What ISNUMERIC counts as a number: a text that converts to some numeric type. Money takes a
+// currency sign and a plus or minus before or after it, commas among the digits and a point,
+// so that '+', '$' and '.' alone are numbers there; a float takes an exponent (e or d) after
+// at least one digit.
+static bool convertsToANumber(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    auto currency = [](QChar c) { return c == u'$' || c == u'\u00A2' || c == u'\u00A3' || c == u'\u00A4' || c == u'\u00A5' || c == u'\u20AC'; };
+    qsizetype i = 0;
+    bool sign = false, symbol = false;
+    for (int k = 0; k < 2 && i < s.size(); ++k) {
+        if (!sign && (s[i] == u'+' || s[i] == u'-')) {
+            sign = true;
+            ++i;
+        } else if (!symbol && currency(s[i])) {
+            symbol = true;
+            ++i;
+        }
+    }
+    qsizetype digits = 0;
+    bool point = false, commas = false;
+    for (; i < s.size(); ++i) {
+        if (s[i].isDigit() && s[i].unicode() < 0x80)
+            ++digits;
+        else if (s[i] == u',' && !point)
+            commas = true;
+        else if (s[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (i == s.size())
+        return true;
+    // an exponent: the float's form only
+    if (symbol || commas || digits == 0 || !(s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D'))
+        return false;
+    ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    qsizetype exponent = 0;
+    for (; i < s.size() && s[i].isDigit() && s[i].unicode() < 0x80; ++i)
+        ++exponent;
+    return exponent > 0 && i == s.size();
+}
+
 void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int t = sqlite3_value_type(argv[0]);
@@ -942,14 +1044,7 @@ void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int(ctx, 0);
         return;
     }
-    QString s = textOf(argv[0]).trimmed();
-    s.remove(u',');
-    if (s.startsWith(u'$'))
-        s.remove(0, 1);
-    bool ok = false;
-    if (!s.isEmpty())
-        s.toDouble(&ok);
-    sqlite3_result_int(ctx, ok ? 1 : 0);
+    sqlite3_result_int(ctx, convertsToANumber(textOf(argv[0]).trimmed()) ? 1 : 0);
 }
 
 void roundingFn(sqlite3_context* ctx, sqlite3_value* v, double (*f)(double))

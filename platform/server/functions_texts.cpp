@@ -1,5 +1,6 @@
 // The server's text functions, LIKE with sets and PATINDEX.
 #include "platform/server/functions_impl.h"
+#include "platform/server/collation.h"
 #include "platform/db/value.h"
 #include <QDate>
 #include <algorithm>
@@ -82,7 +83,10 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    resultText(ctx, asText(argv[0]).repeated(static_cast<qsizetype>(std::min<qint64>(n, 8000))));
+    // a varchar holds 8,000 characters of the code page, the copies stop there
+    const QString text = asText(argv[0]);
+    const qint64 copies = std::min<qint64>(n, 8000 / std::max<qsizetype>(text.size(), 1) + 1);
+    resultText(ctx, text.repeated(static_cast<qsizetype>(copies)).left(8000));
 }
 
 // ---- LIKE patterns of the server --------------------------------------------------------
@@ -91,7 +95,7 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
 // one-past-the-end and whether `c` is matched; false when `p` is `%`.
 bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
 {
-    const QChar folded = c.toCaseFolded();
+    const QChar folded(char16_t(lowerOf(c.unicode())));
     if (pat[p] == u'_') {
         next = p + 1;
         return true;
@@ -106,11 +110,12 @@ bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
             bool in = false;
             for (; k < close; ++k) {
                 if (k + 2 < close && pat[k + 1] == u'-') {
-                    const QChar lo = pat[k].toCaseFolded(), hi = pat[k + 2].toCaseFolded();
-                    in = in || (folded >= lo && folded <= hi);
+                    // A range spans the collation's order: [a-z] holds ñ and é.
+                    const unsigned w = sortWeight(c.unicode());
+                    in = in || (w >= sortWeight(pat[k].unicode()) && w <= sortWeight(pat[k + 2].unicode()));
                     k += 2;
                 } else {
-                    in = in || pat[k].toCaseFolded() == folded;
+                    in = in || QChar(char16_t(lowerOf(pat[k].unicode()))) == folded;
                 }
             }
             next = close + 1;
@@ -119,7 +124,7 @@ bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
         // a bracket that never closes stands for itself
     }
     next = p + 1;
-    return pat[p].toCaseFolded() == folded;
+    return QChar(char16_t(lowerOf(pat[p].unicode()))) == folded;
 }
 
 // Does `s` match the pattern whole? Every element but `%` takes one character, so on a
@@ -301,7 +306,7 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const QString with = asText(argv[2]);
-    auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    auto fold = [](QChar c) { return QChar(char16_t(lowerOf(c.unicode()))); };
     QString out;
     qsizetype i = 0;
     while (i < s.size()) {

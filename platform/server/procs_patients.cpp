@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/collation.h"
 #include "platform/server/counters.h"
 #include "platform/server/registry.h"
 #include "platform/server/functions.h"
@@ -393,8 +394,8 @@ namespace patientlist {
 namespace {
 
 
-// Past every text that begins with a given prefix under the server's text order (bytes, ASCII
-// case folded): names are searched by prefix as a range, so the index on the name serves, and
+// Past every text that begins with a given prefix under the server's collation (the last
+// character there is): names are searched by prefix as a range, so the index on the name serves, and
 // a percent sign or an underscore in the text is a character like any other.
 const QString kAfterPrefix = QString::fromUtf8("\xF4\x8F\xBF\xBF");
 
@@ -536,10 +537,11 @@ db::Recordset admissions(ProcContext& ctx, const Filter& f, Encounters which)
                 rows.push_back(r);
         }
     }
-    auto key = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.text().toUpper(); };
+    // The two lists are merged in the server's text order, as an Order By of the names would give.
+    auto key = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.text(); };
     std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<db::Value>& a, const std::vector<db::Value>& b) {
         for (int c : {3, 4, 5, 1}) {
-            const int cmp = QString::compare(key(a[c]), key(b[c]));
+            const int cmp = tsql::compareTexts(key(a[c]), key(b[c]));
             if (cmp != 0)
                 return cmp < 0;
         }

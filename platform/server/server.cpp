@@ -510,6 +510,8 @@ struct Server::Impl : dialect::Schema {
             return db::Error(msg, 517);
         if (msg == QLatin1String(tsql::kDateDiffOverflow))
             return db::Error(msg, 535);
+        if (msg.startsWith(QLatin1String("Error converting data type")))
+            return db::Error(msg, 8114);
         if (msg.startsWith(QLatin1String("table ")) && msg.endsWith(QLatin1String("already exists")))
             return db::Error(QStringLiteral("There is already an object named '%1' in the database.")
                                  .arg(writtenName(msg.section(u' ', 1, 1))),

@@ -76,6 +76,49 @@ const Case kCollation[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Collation, SemanticsTest, ::testing::ValuesIn(kCollation));
 
+// Names as the hospital writes them: the letters of code page 1252 with their marks.
+#define MARKED "(select 'PEÑA' as x union all select 'PEO' union all select 'PEA' union all select 'PENZ' union all " \
+               "select 'ÑANDU' union all select 'OCAMPO' union all select 'NUÑEZ' union all select 'ÉLAN' union all select 'EZRA' " \
+               "union all select 'FE') t"
+
+const Case kMarkedLetters[] = {
+    {"select upper('muñoz, josé; über æ œ ÿ ð þ') as u, lower('MUÑOZ, JOSÉ; ÜBER Æ Œ Ÿ Ð Þ') as l, upper('ß×÷') as s",
+     {{str("MUÑOZ, JOSÉ; ÜBER Æ Œ Ÿ Ð Þ"), str("muñoz, josé; über æ œ ÿ ð þ"), str("ß×÷")}},
+     "UPPER and LOWER map every letter of the code page that has another case"},
+    {"select case when 'muñoz' = 'MUÑOZ ' then 1 else 0 end as a, case when 'MUNOZ' = 'MUÑOZ' then 1 else 0 end as b, "
+     "case when 'josé' = 'JOSE' then 1 else 0 end as c, case when 'MÜLLER' = 'müller' then 1 else 0 end as d, "
+     "case when 'à' = 'á' then 1 else 0 end as e",
+     {{num(1), num(0), num(0), num(1), num(0)}},
+     "CI_AS: case-insensitive ('ñ' = 'Ñ'), accent-sensitive ('ñ' <> 'n', 'à' <> 'á')"},
+    {"select case when 'PEÑA' > 'PENZ' then 1 else 0 end as a, case when 'peña' < 'PEO' then 1 else 0 end as b, "
+     "case when 'ÉLAN' > 'EZRA' then 1 else 0 end as c, case when 'élan' < 'FE' then 1 else 0 end as d, "
+     "case when 'peña' < 'PEÑAS' then 1 else 0 end as e, case when 'ñ' between 'N' and 'O' then 1 else 0 end as f",
+     {{num(1), num(1), num(1), num(1), num(1), num(1)}},
+     "dictionary order: an accented letter sorts after its plain letter and before the next letter"},
+    {"select x from " MARKED " order by x",
+     {{str("EZRA")}, {str("ÉLAN")}, {str("FE")}, {str("NUÑEZ")}, {str("ÑANDU")}, {str("OCAMPO")}, {str("PEA")}, {str("PENZ")},
+      {str("PEÑA")}, {str("PEO")}},
+     "ORDER BY: Ñ beside N (before O), É beside E"},
+    {"select min(x) as a, max(x) as b from (select 'ÓSCAR' as x union all select 'OZ' union all select 'ÑANDU') t where x > 'NZ'",
+     {{str("ÑANDU"), str("ÓSCAR")}}, "MIN and MAX order by the collation"},
+    {"select upper(x) as u, count(*) as n from (select 'peña' as x union all select 'PEÑA' union all select 'Peña' union all "
+     "select 'PENA') t group by upper(x) order by u",
+     {{str("PENA"), num(1)}, {str("PEÑA"), num(3)}}, "GROUP BY: 'peña' and 'PEÑA' are one group, 'PENA' another"},
+    {"select count(*) as n from (select distinct x from (select 'José' as x union all select 'JOSÉ' union all select 'JOSE') t) d",
+     {{num(2)}}, "DISTINCT: texts equal under the collation are one row"},
+    {"select count(*) as n from (select 'MUÑOZ' as x union all select 'Muñoz' union all select 'MUNOZ') t where x in ('muñoz', 'x')",
+     {{num(2)}}, "IN compares as = does"},
+    {"select case when 'MUÑOZ' like 'muñ%' then 1 else 0 end as a, case when 'MUNOZ' like 'muñ%' then 1 else 0 end as b, "
+     "case when 'MUÑOZ' like 'mun%' then 1 else 0 end as c, case when 'JOSÉ' like '%_é' then 1 else 0 end as d, "
+     "case when 'ñ' like '[a-z]' then 1 else 0 end as e, case when 'Ñ' like '[^n]' then 1 else 0 end as f, "
+     "case when 'MUÑ%OZ' like 'muñ!%%' escape '!' then 1 else 0 end as g",
+     {{num(1), num(0), num(0), num(1), num(1), num(1), num(1)}},
+     "LIKE: case-insensitive, accent-sensitive; a set's range spans the collation's order"},
+    {"select replace('MUÑOZ', 'ñ', 'N') as a, charindex('é', 'JOSÉ') as b", {{str("MUNOZ"), num(4)}},
+     "REPLACE and CHARINDEX find their text by the collation"},
+};
+INSTANTIATE_TEST_SUITE_P(MarkedLetters, SemanticsTest, ::testing::ValuesIn(kMarkedLetters));
+
 const Case kMoney[] = {
     {"select cast(17900 as money) / 3 as a, Amount / 3 as b, Amount / Points as c from Billing..tbVelkMaster where IDNum = 'A002'",
      {{dbl(5966.6667), dbl(33.3333), Value::null()}}, "money / int is money (data type precedence), accurate to a ten-thousandth"},
@@ -124,8 +167,48 @@ const Case kConversions[] = {
      {{num(1), dbl(1.4), num(8), dbl(1.4142135623730951), num(0)}}, "POWER returns the type of float_expression"},
     {"select substring('abcdef', 0, 3) as a, substring('abcdef', -1, 3) as b, substring('abc', 2, 10) as c, substring('abc', -5, 2) as d",
      {{str("ab"), str("a"), str("bc"), str("")}}, "SUBSTRING: a start below 1 counts the characters before the first in the length"},
+    {"select convert(varchar(3), 4567) as a, cast(-45 as char(2)) as b, convert(varchar(4), 4567) as c, convert(varchar(1), Points) as d, "
+     "convert(varchar(5), Points) as e from Billing..tbVelkMaster where IDNum = 'A001'",
+     {{str("*"), str("* "), str("4567"), str("*"), str("10")}},
+     "an int converted to char or varchar too short for it is '*' (truncating and rounding results)"},
+    {"select convert(int, ' ') as a, cast('' as float) as b, convert(int, '') + 1 as c", {{num(0), dbl(0), num(1)}},
+     "an empty or blank string converts to 0 for int and float"},
+    {"select cast(cast('20000101 18:00' as datetime) as float) as a, cast(cast('20000101 18:00' as datetime) as int) as b, "
+     "convert(int, cast('19000101 11:59' as datetime)) as c, cast(TransDate as float) as d, convert(float, cast('18991231' as datetime)) as e "
+     "from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{dbl(36524.75), num(36525), num(0), dbl(45320.0 + 10.0 / 24), dbl(-1)}},
+     "datetime to a number: days since 1900-01-01 and the fraction of the day; to int rounded to the nearest day"},
+    {"select coalesce('2', 3) * 2 as a, convert(varchar, coalesce(NULL, 3, 2.50)) as b, coalesce(NULL, Points, '7') + 1 as c "
+     "from Billing..tbVelkMaster where IDNum = 'A002'",
+     {{num(4), str("3.00"), num(8)}},
+     "COALESCE returns the data type of the expression with the highest data type precedence"},
+    {"select isnumeric('+') as a, isnumeric('-') as b, isnumeric('$') as c, isnumeric('.') as d, isnumeric('-$1,000.50') as e, "
+     "isnumeric('1e5') as f, isnumeric('1d-2') as g, isnumeric('e5') as h, isnumeric('') as i, isnumeric('1e') as j, "
+     "isnumeric('12a') as k, isnumeric(' 42 ') as l, isnumeric('+-1') as m, isnumeric('$1e5') as n",
+     {{num(1), num(1), num(1), num(1), num(1), num(1), num(1), num(0), num(0), num(0), num(0), num(1), num(0), num(0)}},
+     "ISNUMERIC returns 1 for + - and currency symbols such as $, and for what converts to a numeric type"},
+    {"select len(replicate('ab', 5000)) as a, len(replicate('x', 9000)) as b, len(replicate('abc', 3)) as c",
+     {{num(8000), num(8000), num(9)}}, "REPLICATE: a result of varchar is truncated at 8,000 bytes"},
 };
 INSTANTIATE_TEST_SUITE_P(Conversions, SemanticsTest, ::testing::ValuesIn(kConversions));
+
+// TOP with WITH TIES and PERCENT: the rows that rank with the last, a share of the rows.
+#define FIVE "(select 1 as x, 'a' as y union all select 2, 'b' union all select 2, 'c' union all select 3, 'd' union all select 4, 'e') t"
+const Case kTop[] = {
+    {"select top (2) with ties x from " FIVE " order by x", {{num(1)}, {num(2)}, {num(2)}},
+     "WITH TIES returns two or more rows that tie for last place in the limited results"},
+    {"select top 1 with ties x as k from " FIVE " order by k desc", {{num(4)}}, "WITH TIES: no tie, n rows"},
+    {"select top (3) with ties y from " FIVE " order by x, 1", {{str("a")}, {str("b")}, {str("c")}},
+     "WITH TIES ranks by the whole ORDER BY (a column's place too)"},
+    {"select count(*) as n from (select top 1 with ties IDNum from Billing..tbVelkMaster order by AccountNum) t", {{num(2)}},
+     "WITH TIES in a derived table: both ACME accounts"},
+    {"select top 50 percent x from " FIVE " order by x, y", {{num(1)}, {num(2)}, {num(2)}},
+     "PERCENT: the number of rows is rounded up to the next integer value"},
+    {"select top (10) percent IDNum from Billing..tbVelkMaster order by IDNum", {{str("12345")}},
+     "PERCENT of three rows: one row"},
+    {"select top 100 percent x from " FIVE " where x > 3", {{num(4)}}, "PERCENT of what the WHERE leaves"},
+};
+INSTANTIATE_TEST_SUITE_P(Top, SemanticsTest, ::testing::ValuesIn(kTop));
 
 TEST_F(EngineTest, ConversionsFailAsTheServerFails)
 {
@@ -201,6 +284,15 @@ TEST_F(EngineTest, ArithmeticFailsWhereTheServerFails)
         {"select cast(40000 as smallint)", 8115, "Arithmetic overflow error converting expression to data type smallint."},
         {"select cast(3000000000 as int)", 8115, "Arithmetic overflow error converting expression to data type int."},
         {"select cast(100.00 as decimal(4, 2))", 8115, "Arithmetic overflow error converting numeric to data type numeric."},
+        {"select convert(varchar(3), 45.67)", 8115, "Arithmetic overflow error converting numeric to data type varchar."},
+        {"select cast(Amount as varchar(5)) from Billing..tbVelkMaster where IDNum = 'A001'", 8115,
+         "Arithmetic overflow error converting expression to data type varchar."},
+        {"select convert(char(3), cast(1234.5 as float))", 8115, "Arithmetic overflow error converting float to data type char."},
+        {"select convert(nvarchar(2), 4567)", 8115, "Arithmetic overflow error converting expression to data type nvarchar."},
+        {"select convert(numeric(9, 2), ' ')", 8114, "Error converting data type varchar to numeric."},
+        {"select cast('' as decimal(5, 2)) + 1", 8114, "Error converting data type varchar to numeric."},
+        {"select top 1 with ties IDNum from Billing..tbVelkMaster", 1062,
+         "The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY clause.\nselect top 1 with ties IDNum from Billing..tbVelkMaster"},
     };
     for (const auto& c : cases) {
         const db::Error e = errorOf(QString::fromUtf8(c.text));

@@ -4,7 +4,9 @@
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
 #include "support/db_fixture.h"
+#include "platform/server/server.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +82,56 @@ TEST_F(PatientListProcs, NamesArePrefixesAndNumbersWholeKeys)
     // The master file by an admission number: that admission's patient.
     const QString hospNum = db.scalar("Select HospNum From Patient_Data..tbPatient Where IDNum = '300001'").toString();
     EXPECT_EQ(columnValues(run("Billing..sp_VELK_LoadMasterFile '','','300001'"), "HospNum"), QStringList({hospNum}));
+}
+
+// A clerk types a name as it sounds: a last name with Ñ is found by "ñ" in either case (and not
+// by "n"), and lists sort it beside N, before O, as the hospital's server does; the search
+// stays a search of the name index.
+TEST_F(PatientListProcs, MarkedLettersAreFoundInEitherCaseAndSortBesideTheirLetter)
+{
+    const db::Recordset patients =
+        run("Select top 4 HospNum From Patient_Data..tbPatient Group By HospNum Order By HospNum");
+    ASSERT_EQ(patients.recordCount(), 4);
+    const char* const kNames[] = {"YBAÑEZ", "YBANEZ", "YBAOA", "YBANZA"};
+    for (int i = 0; i < 4; ++i)
+        db.server().execute(QStringLiteral("Update Patient_Data..tbMaster Set LastName = '%1' Where HospNum = '%2'")
+                                .arg(QString::fromUtf8(kNames[i]), patients.rows()[size_t(i)][0].toString()));
+    // The names in the order listed, each once.
+    auto names = [&](const char* statement) {
+        QStringList out;
+        for (const QString& n : columnValues(run(QString::fromUtf8(statement)), "LastName"))
+            if (out.isEmpty() || out.back() != n)
+                out << n;
+        return out;
+    };
+    struct Case {
+        const char* statement;
+        QStringList names;
+    };
+    const Case kCases[] = {
+        {"Billing..sp_VELK_LoadMasterFile 'ybañez','',''", {"YBAÑEZ"}},
+        {"Billing..sp_VELK_LoadMasterFile 'Ybañ','',''", {"YBAÑEZ"}},
+        {"Billing..sp_VELK_LoadMasterFile 'YBAN','',''", {"YBANEZ", "YBANZA"}},
+        {"Billing..sp_VELK_LoadMasterFile 'yba','',''", {"YBANEZ", "YBANZA", "YBAÑEZ", "YBAOA"}},
+        {"Billing..sp_VELK_LoadAllAdmissions 'YBAÑ','',''", {"YBAÑEZ"}},
+        {"Billing..sp_VELK_LoadAllAdmissions 'yba','',''", {"YBANEZ", "YBANZA", "YBAÑEZ", "YBAOA"}},
+        {"Billing..sp_VELK_Load_AllConsultationsInAndOut 'ybañ'", {"YBAÑEZ"}},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(names(c.statement), c.names) << c.statement;
+
+    QString plan;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = ("EXPLAIN QUERY PLAN " +
+                            db.server().translate("Select HospNum From Patient_Data..tbMaster M Where M.LastName >= 'ybañ' "
+                                                  "and M.LastName < 'ybaño' Order By M.LastName"))
+                               .toUtf8();
+    ASSERT_EQ(sqlite3_prepare_v2(db.server().handle(), sql.constData(), -1, &st, nullptr), SQLITE_OK) << sql.constData();
+    while (sqlite3_step(st) == SQLITE_ROW)
+        plan += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + u'\n';
+    sqlite3_finalize(st);
+    EXPECT_TRUE(plan.contains(QLatin1String("SEARCH M USING INDEX Patient_Data__ixMaster_LastName (LastName>? AND LastName<?)")))
+        << plan.toStdString();
 }
 
 TEST_F(PatientListProcs, BlocklistingSwitchesAndRefusesAnUnknownPatient)
