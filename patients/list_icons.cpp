@@ -1,4 +1,5 @@
 #include "patients/list_icons.h"
+#include "platform/db/collation.h"
 #include "platform/db/value.h"
 #include <QHash>
 #include <QHeaderView>
@@ -59,6 +60,12 @@ QIcon listIcon(const QString& key)
     if (it == icons.end())
         it = icons.insert(key, draw(key));
     return *it;
+}
+
+bool ListItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return db::compareTexts(text(column), other.text(column)) < 0;
 }
 
 void HeaderSort::click(QTreeWidget& list, int position)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QIcon>
 #include <QString>
+#include <QTreeWidgetItem>
 
 class QTreeWidget;
 
@@ -16,6 +17,14 @@ QString listText(const db::Value& v);
 // The image list of the patient lists, by key: "In" and "Out" (the row's kind of patient),
 // "ArrowDown", "ArrowUp" (the sorted column's direction) and "Blank".
 QIcon listIcon(const QString& key);
+
+// A row of the patient lists: a header click sorts its texts as the server orders names (case
+// aside, Ñ beside N), not by the characters' codes.
+class ListItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
 
 // The header sorting of the patient lists. Each column position (1-based) keeps a direction
 // toggle, cleared when the list is made and kept across searches: a click on a header sorts

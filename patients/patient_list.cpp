@@ -220,7 +220,7 @@ void frmPatientList::SearchByLastName(const QString& text)
             const char* const kFields[] = {"HospNum", "LastName", "FirstName", "MiddleName", "BirthDate", "AccountNum"};
             QList<QTreeWidgetItem*> items;
             for (; !rs.eof(); rs.moveNext()) {
-                auto* item = new QTreeWidgetItem;
+                auto* item = new ListItem;
                 for (int c = 0; c < 6; ++c)
                     item->setText(c, listText(rs.field(QLatin1String(kFields[c]))));
                 items << item;

@@ -376,7 +376,7 @@ void frmSearcher::fill(const db::Recordset& rs, bool masterFile)
         pbProgress->setValue(++loaded);
         if ((loaded & 255) == 0 && pbProgress->isVisible())
             pbProgress->repaint(); // shown as it grows, without letting other events in
-        auto* item = new QTreeWidgetItem;
+        auto* item = new ListItem;
         for (int c = 0; c < count; ++c)
             if (fields[c] >= 0)
                 item->setText(c, listText(row[fields[c]]));

@@ -1,5 +1,6 @@
 #include "platform/server/collation.h"
 #include "platform/server/functions_impl.h"
+#include "platform/db/collation.h"
 #include <QByteArray>
 #include <cstdint>
 #include <cstring>
@@ -58,50 +59,15 @@ void appendChar(std::string& out, char32_t c)
     }
 }
 
-// A small letter of code page 1252 with a mark (or a letter of its own, as æ, ð, ø, ß, þ)
-// sorts right after its plain letter, the marks in the order of the code page.
-std::uint32_t markedWeight(char32_t small)
-{
-    auto w = [](char base, int rank) { return (static_cast<std::uint32_t>(base) << 8) + static_cast<std::uint32_t>(rank); };
-    if (small >= 0xE0 && small <= 0xE6)
-        return w('a', static_cast<int>(small - 0xE0) + 1);
-    if (small >= 0xE8 && small <= 0xEB)
-        return w('e', static_cast<int>(small - 0xE8) + 1);
-    if (small >= 0xEC && small <= 0xEF)
-        return w('i', static_cast<int>(small - 0xEC) + 1);
-    if (small >= 0xF2 && small <= 0xF6)
-        return w('o', static_cast<int>(small - 0xF2) + 1);
-    if (small >= 0xF9 && small <= 0xFC)
-        return w('u', static_cast<int>(small - 0xF9) + 1);
-    switch (small) {
-    case 0xE7: return w('c', 1);
-    case 0xF0: return w('d', 1);
-    case 0xF1: return w('n', 1);
-    case 0xF8: return w('o', 6);
-    case 0x153: return w('o', 7); // œ
-    case 0x161: return w('s', 1); // š
-    case 0xDF: return w('s', 2);  // ß
-    case 0xFE: return w('t', 1);
-    case 0xFD: return w('y', 1);
-    case 0xFF: return w('y', 2);
-    case 0x17E: return w('z', 1); // ž
-    default: return 0;
-    }
-}
-
 // Where a character sorts. ASCII keeps SQLite's NOCASE order (its small letter's code); every
 // other character that is no letter of the code page sorts after them by its code, as its
 // UTF-8 bytes did.
 std::uint32_t weightOf(char32_t c)
 {
-    if (c < 0x80)
-        return static_cast<std::uint32_t>(c >= 'A' && c <= 'Z' ? c + 32 : c) << 8;
-    if (const std::uint32_t w = markedWeight(lowerOf(c)))
-        return w;
-    return 0x10000 + static_cast<std::uint32_t>(c);
+    return db::sortWeight(c);
 }
 
-char32_t foldOf(char32_t c) { return lowerOf(c); }
+char32_t foldOf(char32_t c) { return db::lowerOf(c); }
 
 int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2)
 {
@@ -195,42 +161,10 @@ void mapCase(sqlite3_context* ctx, sqlite3_value* v, char32_t (*to)(char32_t))
     sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
-void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { mapCase(ctx, argv[0], upperOf); }
-void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { mapCase(ctx, argv[0], lowerOf); }
+void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) { mapCase(ctx, argv[0], db::upperOf); }
+void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) { mapCase(ctx, argv[0], db::lowerOf); }
 
 } // namespace
-
-char32_t upperOf(char32_t c)
-{
-    if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? c - 32 : c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 0x20;
-    switch (c) {
-    case 0x153: return 0x152; // œ
-    case 0x161: return 0x160; // š
-    case 0x17E: return 0x17D; // ž
-    case 0xFF: return 0x178;  // ÿ
-    default: return c;
-    }
-}
-
-char32_t lowerOf(char32_t c)
-{
-    if (c < 0x80)
-        return c >= 'A' && c <= 'Z' ? c + 32 : c;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return c + 0x20;
-    switch (c) {
-    case 0x152: return 0x153;
-    case 0x160: return 0x161;
-    case 0x17D: return 0x17E;
-    case 0x178: return 0xFF;
-    default: return c;
-    }
-}
-
-unsigned sortWeight(char32_t c) { return weightOf(c); }
 
 int compareUtf8(const char* pa, int n1, const char* pb, int n2)
 {
@@ -278,13 +212,6 @@ int compareUtf8(const char* pa, int n1, const char* pb, int n2)
             return x < y ? -1 : 1;
     }
     return p < pend ? 1 : q < qend ? -1 : 0;
-}
-
-int compareTexts(QStringView a, QStringView b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    return compareUtf8(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
 
 void registerCollation(sqlite3* db, void* limit)

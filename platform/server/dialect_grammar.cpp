@@ -202,6 +202,7 @@ struct Grammar {
     size_t steps = 0;
     QHash<QString, std::shared_ptr<Select>> derivedTables; // lower alias -> its select, for the types of its columns
     QSet<const Select*> typing;                            // derived tables whose column types are being worked out
+    bool unnamedBlank = false; // the statement's own result: an unnamed expression has no column name
 
     // SQLite's parser nests far less than the server's; a statement nested deeper than the
     // grammar reads is refused as SQLite would refuse it.
@@ -2303,6 +2304,8 @@ struct Grammar {
     // of such a column stay written in the SQL.
     void writeCore(const Core& s, Level& out)
     {
+        const bool blank = unnamedBlank; // this select's own columns only, not those of its subqueries
+        unnamedBlank = false;
         out.push_back(word("SELECT"));
         if (s.distinct)
             out.push_back(word("DISTINCT"));
@@ -2320,6 +2323,14 @@ struct Grammar {
                 if (it.e.k == Expr::K::Name && !it.e.name.back().op("*")) {
                     item.push_back(word("AS"));
                     item.push_back(it.e.name.back());
+                } else if (blank && it.e.k != Expr::K::Star && !(it.e.k == Expr::K::Name)) {
+                    // as on the server, not the text of its translation (tsql_cast(...))
+                    Node none = Node::ident(QString());
+                    none.t.quoted = true;
+                    if (!item.empty() && item.back().is(TokKind::Number)) // "1." would run into the AS
+                        item = Level{Node::paren(std::move(item))};
+                    item.push_back(word("AS"));
+                    item.push_back(none);
                 }
             }
             out.insert(out.end(), std::make_move_iterator(item.begin()), std::make_move_iterator(item.end()));
@@ -2978,6 +2989,7 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
         if (c.word("SELECT")) {
             Select s = g.select(c);
             g.coerce(s);
+            g.unnamedBlank = true;
             g.write(s, sql);
         } else if (c.word("INSERT")) {
             g.insert(c, sql);

@@ -1,6 +1,6 @@
 // The server's text functions, LIKE with sets and PATINDEX.
 #include "platform/server/functions_impl.h"
-#include "platform/server/collation.h"
+#include "platform/db/collation.h"
 #include "platform/db/value.h"
 #include <QDate>
 #include <algorithm>
@@ -95,7 +95,7 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
 // one-past-the-end and whether `c` is matched; false when `p` is `%`.
 bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
 {
-    const QChar folded(char16_t(lowerOf(c.unicode())));
+    const QChar folded(char16_t(db::lowerOf(c.unicode())));
     if (pat[p] == u'_') {
         next = p + 1;
         return true;
@@ -111,11 +111,11 @@ bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
             for (; k < close; ++k) {
                 if (k + 2 < close && pat[k + 1] == u'-') {
                     // A range spans the collation's order: [a-z] holds ñ and é.
-                    const unsigned w = sortWeight(c.unicode());
-                    in = in || (w >= sortWeight(pat[k].unicode()) && w <= sortWeight(pat[k + 2].unicode()));
+                    const unsigned w = db::sortWeight(c.unicode());
+                    in = in || (w >= db::sortWeight(pat[k].unicode()) && w <= db::sortWeight(pat[k + 2].unicode()));
                     k += 2;
                 } else {
-                    in = in || QChar(char16_t(lowerOf(pat[k].unicode()))) == folded;
+                    in = in || QChar(char16_t(db::lowerOf(pat[k].unicode()))) == folded;
                 }
             }
             next = close + 1;
@@ -124,7 +124,7 @@ bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
         // a bracket that never closes stands for itself
     }
     next = p + 1;
-    return QChar(char16_t(lowerOf(pat[p].unicode()))) == folded;
+    return QChar(char16_t(db::lowerOf(pat[p].unicode()))) == folded;
 }
 
 // Does `s` match the pattern whole? Every element but `%` takes one character, so on a
@@ -306,7 +306,7 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     const QString with = asText(argv[2]);
-    auto fold = [](QChar c) { return QChar(char16_t(lowerOf(c.unicode()))); };
+    auto fold = [](QChar c) { return QChar(char16_t(db::lowerOf(c.unicode()))); };
     QString out;
     qsizetype i = 0;
     while (i < s.size()) {

@@ -6,7 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
-#include "platform/server/collation.h"
+#include "platform/db/collation.h"
 #include "platform/server/counters.h"
 #include "platform/server/registry.h"
 #include "platform/server/functions.h"
@@ -541,7 +541,7 @@ db::Recordset admissions(ProcContext& ctx, const Filter& f, Encounters which)
     auto key = [](const db::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.text(); };
     std::stable_sort(rows.begin(), rows.end(), [&](const std::vector<db::Value>& a, const std::vector<db::Value>& b) {
         for (int c : {3, 4, 5, 1}) {
-            const int cmp = tsql::compareTexts(key(a[c]), key(b[c]));
+            const int cmp = db::compareTexts(key(a[c]), key(b[c]));
             if (cmp != 0)
                 return cmp < 0;
         }

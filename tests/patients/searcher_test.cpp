@@ -259,6 +259,48 @@ TEST_F(SearcherTest, BlanksApostrophesAndPercentSigns)
         EXPECT_EQ(last, "B%ROSA");
 }
 
+// A name with Ñ is found however the clerk writes it, and not by the plain N.
+TEST_F(SearcherTest, ANameWithAMarkedLetterIsFoundInEitherCase)
+{
+    QStringList patients;
+    const auto found = db.server().execute("Select top 3 HospNum From Patient_Data..tbPatient Group By HospNum Order By HospNum");
+    for (const auto& row : found.front().rows())
+        patients << row[0].toString();
+    ASSERT_EQ(patients.size(), 3);
+    const char* const kNames[] = {"PEÑAFLOR", "PENAFLOR", "PEOFLOR"};
+    for (int i = 0; i < 3; ++i)
+        db.server().execute(QString::fromUtf8("Update Patient_Data..tbMaster Set LastName = '%1' Where HospNum = '%2'")
+                                .arg(QString::fromUtf8(kNames[i]), patients[i]));
+    const int marked = encounters(QString::fromUtf8("M.LastName = 'PEÑAFLOR'"));
+    ASSERT_GT(marked, 0);
+    struct Case {
+        const char* kind;
+        const char* text;
+        const char* found; // every row's last name
+    };
+    const Case kCases[] = {
+        {"Last Name", "peñaflor", "PEÑAFLOR"}, {"Last Name", "Peñ", "PEÑAFLOR"}, {"Advanced", "peñaf", "PEÑAFLOR"},
+        {"Last Name", "penaf", "PENAFLOR"},
+    };
+    for (const Case& c : kCases) {
+        search(QLatin1String(c.kind), QString::fromUtf8(c.text));
+        ASSERT_GT(list()->topLevelItemCount(), 0) << c.text;
+        for (const QString& last : column(2))
+            EXPECT_EQ(last, QString::fromUtf8(c.found)) << c.text;
+        if (qstrcmp(c.found, "PENAFLOR") != 0)
+            EXPECT_EQ(list()->topLevelItemCount(), marked) << c.text;
+    }
+    // Sorted by the last name (a header click, then another for ascending): Ñ between N and O.
+    search(QStringLiteral("Last Name"), QStringLiteral("pe"));
+    pane().HeaderClick(3);
+    pane().HeaderClick(3);
+    QStringList names;
+    for (const QString& last : column(2))
+        if (last.endsWith(QLatin1String("FLOR")) && (names.isEmpty() || names.back() != last))
+            names << last;
+    EXPECT_EQ(names, QStringList({"PENAFLOR", QString::fromUtf8("PEÑAFLOR"), "PEOFLOR"}));
+}
+
 TEST_F(SearcherTest, ModeChangeWithTheHintSearchesTheHintAsAName)
 {
     pane();

@@ -413,9 +413,9 @@ TEST_F(EngineTest, QuotedTextsAreBoundPerText)
     EXPECT_EQ(one(joined.arg("01/06/2024", "01/31/2024")), show(Rows{{str("A002")}}));
     EXPECT_EQ(one(QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum = 'a002  '")), show(Rows{{str("A002")}}));
 
-    // a result column named by its text keeps that name
-    EXPECT_EQ(srv->execute(QStringLiteral("Select 'x', 1"))[0].fieldNames(), (QStringList{"'x'", "1"}));
-    EXPECT_EQ(srv->execute(QStringLiteral("Select 'y', 1"))[0].fieldNames(), (QStringList{"'y'", "1"}));
+    // a result column of a quoted text has no name, as on the server, whatever text it holds
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 'x', 1"))[0].fieldNames(), (QStringList{"", ""}));
+    EXPECT_EQ(one(QStringLiteral("Select 'y', 1")), show(Rows{{str("y"), Value(1)}}));
 
     // a procedure's quoted arguments
     EXPECT_EQ(one(QStringLiteral("Billing..sp_Test_Echo 'x', 'y', 3")), show(Rows{{str("x"), str("y"), Value(3)}}));
@@ -571,8 +571,10 @@ TEST_F(EngineTest, NumbersAreBoundWhereTheyAreValues)
         EXPECT_EQ(show(rows(p.first)), show(p.firstRows)) << p.first.toStdString();
         EXPECT_EQ(show(rows(p.second)), show(p.secondRows)) << p.second.toStdString();
     }
-    EXPECT_EQ(srv->execute(QStringLiteral("Select 7"))[0].fieldNames(), QStringList{"7"});
-    EXPECT_EQ(srv->execute(QStringLiteral("Select 8"))[0].fieldNames(), QStringList{"8"});
+    // a number standing as a result column is no name (the server gives it none), but its value
+    EXPECT_EQ(srv->execute(QStringLiteral("Select 7"))[0].fieldNames(), QStringList{""});
+    EXPECT_EQ(show(rows(QStringLiteral("Select 7"))), show(Rows{{Value(7)}}));
+    EXPECT_EQ(show(rows(QStringLiteral("Select 8"))), show(Rows{{Value(8)}}));
 }
 
 // A NUL character in a quoted text goes into the database and comes back whole.

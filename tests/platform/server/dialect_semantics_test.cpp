@@ -363,6 +363,24 @@ TEST_F(EngineTest, ATextBranchOfANumberFailsAsTheServerFails)
 
 // A view's computed columns keep their types and the collation, also when the view is read
 // by a later statement.
+// A result column that is an expression without an alias has no name, as on the server, not
+// the text the statement was translated to; a column, an alias and a derived table's names stay.
+TEST_F(EngineTest, AnUnnamedExpressionHasNoColumnName)
+{
+    const struct {
+        const char* text;
+        QStringList names;
+    } cases[] = {
+        {"select cast(Points as varchar), count(*) as n, IDNum, upper(IDNum), 'x', Points * 2 from Billing..tbVelkMaster "
+         "where IDNum = 'A001' group by Points, IDNum",
+         {"", "n", "IDNum", "", "", ""}},
+        {"select t.c, (select max(IDNum) from Billing..tbVelkMaster) from (select count(*) as c from Billing..tbVelkMaster) t", {"c", ""}},
+        {"select * from (select IDNum, Points + 1 as p from Billing..tbVelkMaster) t where p > 1", {"IDNum", "p"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(srv->execute(QString::fromUtf8(c.text)).front().fieldNames(), c.names) << c.text;
+}
+
 TEST_F(EngineTest, ViewColumnsKeepTheirTypes)
 {
     srv->execute(QStringLiteral("CREATE VIEW Billing..vwTyped AS SELECT IDNum, Amount * 1 AS Whole, upper(Remarks) AS Loud, Points + 0 AS P, "
