@@ -2,6 +2,7 @@
 #include "controls/column_headings.h"
 
 #include "platform/ui/twips.h"
+#include "platform/ui/typed_work.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -201,6 +202,7 @@ ctlGrid::ctlGrid(QWidget* parent) : QWidget(parent)
 
     txtEntry = new ctlGridEntryBox(this);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    ui::markCellEditor(*txtEntry);
     txtEntry->setFrame(false);
     QFont entryFont(QStringLiteral("Arial"), 9);
     entryFont.setBold(true);

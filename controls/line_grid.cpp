@@ -1,5 +1,6 @@
 #include "controls/line_grid.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/typed_work.h"
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ ctlLineGrid::ctlLineGrid(QWidget* parent) : QWidget(parent)
     m_table->installEventFilter(this);
     m_editor = new QLineEdit(m_table->viewport());
     m_editor->setObjectName(QStringLiteral("txtEntry"));
+    ui::markCellEditor(*m_editor);
     m_editor->setFrame(false);
     m_editor->hide();
     m_editor->installEventFilter(this);

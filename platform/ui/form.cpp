@@ -1,5 +1,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/typed_work.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/windows.h"
 #include "platform/ui/workstation.h"
 #include <QKeyEvent>
@@ -54,10 +56,12 @@ QString controlName(const QString& arrayName, int index)
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(name);
+    detail::watchTyping();
 }
 
 Form::~Form()
 {
+    detail::forgetTyping(this);
     loadedList().removeAll(this);
 }
 
@@ -167,6 +171,8 @@ void Form::activated()
         return;
     lastActivated() = this;
     formActivate();
+    // What its load and first activation put into the boxes is the window's, not the clerk's.
+    detail::firstShown(*this);
 }
 
 bool Form::event(QEvent* e)
@@ -202,6 +208,11 @@ void Form::closeEvent(QCloseEvent* e)
     if (m_state != State::Unloaded && !m_cancelling && cancelButton()) {
         e->ignore();
         cancel(UnloadMode::ControlMenu);
+        return;
+    }
+    if (isLoaded() && !m_cancelling && !detail::asksOnItsOwn(*this) && holdsUnsavedTyping(*this) &&
+        !confirmExitWithoutSaving(windowTitle())) {
+        e->ignore();
         return;
     }
     if (isLoaded() && !unload(UnloadMode::ControlMenu)) {
@@ -250,7 +261,17 @@ void Form::cancel(UnloadMode mode)
 {
     if (m_cancelling || m_unloading || m_state == State::Unloaded)
         return;
+    // A window whose Cancel asks on its own is asked there; any other asks here, before its
+    // Cancel clears what was typed, and once only: a Cancel that asks too takes this Yes.
     QPointer<QAbstractButton> button = cancelButton();
+    if (button && !button->isEnabled() && (mousePointer(this) == Pointer::Hourglass || mousePointer() == Pointer::Hourglass))
+        return;
+    bool confirmed = false;
+    if (!detail::asksOnItsOwn(*this) && m_state == State::Loaded && holdsUnsavedTyping(*this)) {
+        if (!confirmExitWithoutSaving(windowTitle()))
+            return;
+        confirmed = true;
+    }
     if (!button) {
         unload(mode);
         return;
@@ -260,14 +281,14 @@ void Form::cancel(UnloadMode mode)
         // its keys; otherwise there is nothing for Cancel to ask about (its work has not begun, as
         // a batch allocation before its invoice is loaded), and the window closes as one without
         // Cancel does, through its own unload check.
-        if (mousePointer(this) != Pointer::Hourglass && mousePointer() != Pointer::Hourglass)
-            unload(mode);
+        unload(mode);
         return;
     }
     const QPointer<Form> self(this);
     const quint64 boxes = messageBoxesShown();
     {
         Flag cancelling(m_cancelling);
+        const LeaveConfirmed leave(confirmed);
         button->click();
     }
     if (self && self->isLoaded() && self->isVisible() && messageBoxesShown() == boxes)

@@ -54,6 +54,8 @@ public:
         m_scripts.push_back({windowName, std::move(script)});
     }
     int pendingScripts() const { return int(m_scripts.size()); }
+    // Forgets the scripts still waiting: one offered to whatever window came next, when none came.
+    void dropScripts() { m_scripts.clear(); }
     // What was queued and never ran: scripts still waiting for their window, and scripts
     // whose window had closed itself before its script could run.
     QStringList unusedScripts() const;

@@ -1,7 +1,7 @@
 #include "platform/ui/unsaved_entries.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/typed_work.h"
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,18 +13,6 @@ namespace ui {
 
 namespace {
 
-// A box laid over a table as its cell editor: what it holds is the table's once the cell is left.
-bool floatsOverATable(const QWidget& box)
-{
-    const QObject* parent = box.parent();
-    if (!parent)
-        return false;
-    for (const QObject* sibling : parent->children())
-        if (qobject_cast<const QAbstractItemView*>(sibling))
-            return true;
-    return false;
-}
-
 void collect(const QWidget& w, const QString& path, QStringList& out)
 {
     for (const QObject* o : w.children()) {
@@ -33,7 +21,7 @@ void collect(const QWidget& w, const QString& path, QStringList& out)
             continue;
         const QString name = path + QLatin1Char('/') + c->objectName();
         if (const auto* box = qobject_cast<const QLineEdit*>(c)) {
-            if (!box->isReadOnly() && !floatsOverATable(*box))
+            if (!box->isReadOnly() && !isCellEditor(*box))
                 out << name + QLatin1Char('=') + box->text();
         } else if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(c)) {
             out << name + QLatin1Char('=') + spin->text();
@@ -73,6 +61,7 @@ void EntrySnapshot::take(const QWidget& window)
 {
     m_entries = read(window);
     m_taken = true;
+    detail::registerOwnEntries(window, this);
 }
 
 bool EntrySnapshot::differs(const QWidget& window) const { return m_taken && read(window) != m_entries; }
@@ -84,6 +73,8 @@ bool EntrySnapshot::mayLeave(const QWidget& window, const QString& title) const
 
 bool confirmExitWithoutSaving(const QString& title)
 {
+    if (detail::leaveConfirmed())
+        return true;
     return msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), YesNo | Question, title) == Answer::Yes;
 }
 
