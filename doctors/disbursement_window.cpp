@@ -495,8 +495,9 @@ bool frmPerDoctorPerOR::eventFilter(QObject* watched, QEvent* event)
 void frmPerDoctorPerOR::keyPressEvent(QKeyEvent* e)
 {
     // Escape used to press the Check tab's "Generate", which emptied both lists and lost the
-    // rows the user had excluded; it does nothing here.
-    if (e->key() == Qt::Key_Escape) {
+    // rows the user had excluded; it does nothing here. Posting a local copy shows no lists:
+    // there Escape is "&Cancel", as in any other window.
+    if (e->key() == Qt::Key_Escape && m_reportType != 8) {
         e->accept();
         return;
     }

@@ -46,6 +46,17 @@ const ui::CatalogEntry doctorFileEntry(QStringLiteral("frmDoctorBF"), [] { retur
 db::Connection& doctorFileConnection() { return *ModVELK::CurrentUser->SQLCONNECTION(); }
 
 const QString kDoctorFileTitle = QStringLiteral("Notification");
+
+// A letter beyond A to Z (ñ, é, Ñ): the office's key routines pass it as typed.
+bool accentedLetter(int key) { return key > 127 && QChar(key).isLetter(); }
+
+// The name boxes' keys: upper case as the routine of every entry box gives it, and the accented
+// letters too, so that the box shows what the save stores (É, Ñ) rather than é, ñ.
+int doctorFileKey(int key)
+{
+    key = ModAR::UpperCaseKey(key);
+    return accentedLetter(key) ? QChar(key).toUpper().unicode() : key;
+}
 const QString kEmptyBirthday = QStringLiteral("  /  /    ");
 
 // How a record column shows in its box: as stored, trimmed and upper-cased, or as a number
@@ -450,7 +461,7 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
     txtSearch->installEventFilter(this);
     Grid1->installEventFilter(this);
     for (const char* name : kUpperCaseBoxes)
-        new ui::KeyFilter(m_boxes.at(QLatin1String(name)), ModAR::UpperCaseKey);
+        new ui::KeyFilter(m_boxes.at(QLatin1String(name)), doctorFileKey);
     for (const char* name : kSelectingBoxes)
         m_boxes.at(QLatin1String(name))->installEventFilter(this);
     for (const FieldMove& m : kFieldMoves)
@@ -975,6 +986,15 @@ void frmDoctorBF::cmdRentalSave_Click()
 void frmDoctorBF::txtSearch_KeyPress(int& keyAscii)
 {
     const QString before = txtSearch->text();
+    if (accentedLetter(keyAscii)) {
+        // A name with Ñ or É is found by it, shown as it is stored: upper case.
+        keyAscii = doctorFileKey(keyAscii);
+        if (const int found = ModCompany::FindGridRow(Grid1, 1, (before + QChar(keyAscii)).toUpper()))
+            moveTo(found, true);
+        if (currentRow() > 0)
+            ShowDoctorRecord();
+        return;
+    }
     if (ModCompany::FilterKey(ModCompany::Digits() + ModCompany::Letters() + QStringLiteral(",.-/ "), keyAscii) == 0 ||
         ModCompany::FilterSearchKey(before, keyAscii) == 0) {
         keyAscii = 0;
@@ -987,6 +1007,14 @@ void frmDoctorBF::txtSearch_KeyPress(int& keyAscii)
         moveTo(found, true);
     if (currentRow() > 0 && (ModCompany::IsSearchCharacter(keyAscii) || keyAscii == '&'))
         ShowDoctorRecord();
+}
+
+// What the search box holds names no doctor of the list: Enter then puts nobody into edit (the
+// row still current is another doctor's, left from an earlier key).
+bool frmDoctorBF::searchFoundNothing() const
+{
+    const QString wanted = txtSearch->text().trimmed().toUpper();
+    return !wanted.isEmpty() && ModCompany::FindGridRow(Grid1, 1, wanted) == 0;
 }
 
 bool frmDoctorBF::txtSearch_KeyDown(int key)
@@ -1012,6 +1040,11 @@ bool frmDoctorBF::txtSearch_KeyDown(int key)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (searchFoundNothing()) {
+            ui::msgBox(QStringLiteral("No doctor's name begins with \"%1\".").arg(txtSearch->text().trimmed()), ui::Information,
+                       kDoctorFileTitle);
+            return true;
+        }
         if (row > 0)
             cmdEdit_Click();
         writeCounter();

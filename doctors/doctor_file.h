@@ -54,6 +54,7 @@ public:
     // The search box's typed character (0 drops it; a letter comes back upper-cased) and its keys
     // going down; the list's keys going down. Each returns true when the key was used up.
     void txtSearch_KeyPress(int& keyAscii);
+    bool searchFoundNothing() const;
     bool txtSearch_KeyDown(int key);
     bool Grid1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 

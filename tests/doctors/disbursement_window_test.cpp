@@ -298,6 +298,34 @@ TEST_F(DisbursementTest, EscapeOnTheCardTabLeavesBothListsAndTheUsersExclusionsA
     EXPECT_TRUE(f.isLoaded());
 }
 
+// Posting a local copy shows no lists to lose: Escape is "&Cancel" there, asking first when a
+// doctor's code was typed.
+TEST_F(DisbursementTest, EscapeInTheLocalCopyPostingClosesAsCancelDoes)
+{
+    struct Case {
+        const char* typed;
+        ui::Answer answer;
+        bool asked, closes;
+    };
+    const Case cases[] = {{"", ui::Answer::Yes, false, true}, {"D1", ui::Answer::No, true, false}, {"D1", ui::Answer::Yes, true, true}};
+    for (const Case& c : cases) {
+        frmPerDoctorPerOR& f = open("mnuLocalPosting");
+        QApplication::setActiveWindow(&f);
+        auto* doctor = at<QLineEdit>(f, "txtDoctorID");
+        doctor->setFocus();
+        QTest::keyClicks(doctor, QLatin1String(c.typed));
+        desktop.boxes.shown.clear();
+        if (c.asked)
+            desktop.boxes.answer(c.answer);
+        QTest::keyClick(doctor, Qt::Key_Escape);
+        EXPECT_EQ(messages(), c.asked ? QStringList{QStringLiteral("Are you sure you want to exit w/o saving?")} : QStringList())
+            << c.typed;
+        EXPECT_EQ(!f.isLoaded(), c.closes) << c.typed;
+        if (f.isLoaded())
+            f.unload();
+    }
+}
+
 TEST_F(DisbursementTest, EnterInADatePickerMovesOnAndInTheDoctorCodeLooksTheDoctorUp)
 {
     frmPerDoctorPerOR& f = open("mnuDetails");

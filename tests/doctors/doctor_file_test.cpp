@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QKeyEvent>
 
 namespace {
 
@@ -164,6 +165,66 @@ TEST_F(DoctorFileTest, TypingInTheSearchBoxFindsTheDoctorAndTheKeysMoveTheList)
         QTest::keyClick(search, Qt::Key_Return);
         EXPECT_EQ(label(f, "lblMode"), txt("( EDIT )"));
         EXPECT_EQ(remarks().count(txt("Click Edit;")), 1);
+    });
+}
+
+// Enter on a search that names nobody says so and puts no doctor into edit: the row still
+// current (the first doctor) is not the one typed for, and typing on would overwrite his record.
+TEST_F(DoctorFileTest, EnterOnASearchThatFindsNothingSaysSoAndEditsNobody)
+{
+    struct Case {
+        const char* typed;
+        bool found;
+    };
+    const Case cases[] = {{"9001", false}, {"SMX", false}, {"SMI", true}, {"", true}};
+    for (const Case& c : cases)
+        withWindow([&](frmDoctorBF& f) {
+            auto* search = at(f, "txtSearch");
+            search->setFocus();
+            QTest::keyClicks(search, QLatin1String(c.typed));
+            const size_t before = desktop.boxes.shown.size();
+            QTest::keyClick(search, Qt::Key_Return);
+            if (c.found) {
+                EXPECT_EQ(label(f, "lblMode"), txt("( EDIT )")) << c.typed;
+                EXPECT_EQ(desktop.boxes.shown.size(), before) << c.typed;
+            } else {
+                ASSERT_EQ(desktop.boxes.shown.size(), before + 1) << c.typed;
+                EXPECT_EQ(desktop.boxes.last().text, QStringLiteral("No doctor's name begins with \"%1\".").arg(QLatin1String(c.typed)));
+                EXPECT_NE(label(f, "lblMode"), txt("( EDIT )")) << c.typed;
+                EXPECT_TRUE(search->isEnabled()) << c.typed << ": the search goes on";
+                EXPECT_EQ(remarks().count(txt("Click Edit;")), 0) << c.typed;
+            }
+            recorder->clear();
+        });
+}
+
+// Accented letters typed into the name boxes and the search show as the save stores them: upper case.
+TEST_F(DoctorFileTest, AccentedLettersShowAsCapitals)
+{
+    db.server().execute(QStringLiteral("Update Build_File..tbCoDoctor Set LastName = 'PEÑA' Where DoctorID = 'T1'"));
+    // Keys as a Spanish keyboard sends them: the letter is in the key's text.
+    const auto typeKeys = [](QWidget* box, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown,
+                            Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    };
+    withWindow([&](frmDoctorBF& f) {
+        auto* search = at(f, "txtSearch");
+        search->setFocus();
+        typeKeys(search, QStringLiteral("peñ"));
+        EXPECT_EQ(search->text(), QStringLiteral("PEÑ"));
+        EXPECT_EQ(text(f, "txtCode"), txt("T1")) << "the accented name is found";
+        auto* tabs = at<QTabWidget>(f, "SSTab1");
+        tabs->setTabEnabled(0, true);
+        tabs->setCurrentIndex(0);
+        QTest::mouseClick(at<QPushButton>(f, "cmdAdd"), Qt::LeftButton);
+        QApplication::processEvents();
+        for (const char* box : {"txtLastName", "txtFirstName", "txtMiddleName"}) {
+            typeKeys(at(f, box), QStringLiteral("josé ñ"));
+            EXPECT_EQ(text(f, box), QStringLiteral("JOSÉ Ñ")) << box;
+        }
     });
 }
 
