@@ -19,7 +19,7 @@ const CodeListTable& collectorsTable()
         "sp_VELK_UpdateCollectors",
         QStringLiteral("Select CollectorID As Code, CollectorName As Name, ShortName As Third, "
                        "CASE WHEN Status = 'Y' THEN 'Y' ELSE 'N' END As Status From Billing..tbCashCollector Order By CollectorID"),
-        QStringLiteral("Update Billing..tbCashCollector Set CollectorName = ?, ShortName = ?, Status = ? Where CollectorID = ?"),
+        QStringLiteral("Update Billing..tbCashCollector Set CollectorName = ?, ShortName = ?, Status = ? Where LTrim(RTrim(CollectorID)) = ?"),
         QStringLiteral("Insert Into Billing..tbCashCollector (CollectorID, CollectorName, ShortName, Status) Values (?, ?, ?, ?)"),
     };
     return t;
@@ -31,7 +31,7 @@ const CodeListTable& sectionHeadsTable()
         "sp_VELK_UpdateSectionHeads",
         QStringLiteral("Select Code, SectionHead As Name, Title As Third, "
                        "CASE WHEN Status = 'Y' THEN 'Y' ELSE 'N' END As Status From Build_File..tbCoSectionHead Order By Code"),
-        QStringLiteral("Update Build_File..tbCoSectionHead Set SectionHead = ?, Title = ?, Status = ? Where Code = ?"),
+        QStringLiteral("Update Build_File..tbCoSectionHead Set SectionHead = ?, Title = ?, Status = ? Where LTrim(RTrim(Code)) = ?"),
         QStringLiteral("Insert Into Build_File..tbCoSectionHead (Code, SectionHead, Title, Status) Values (?, ?, ?, ?)"),
     };
     return t;
@@ -40,11 +40,12 @@ const CodeListTable& sectionHeadsTable()
 // The list as the windows show it: code, name, third field and flag first, by code.
 void loadCodeList(ProcCall& call, const CodeListTable& t) { call.results.push_back(call.ctx.query(t.load)); }
 
-// One row per code: a code not yet listed is added, a listed one takes the new texts.
+// One row per code: a code not yet listed is added, a listed one takes the new texts. Codes are
+// told apart trimmed, as the window tells them: " COL01" is COL01, never a second collector.
 void updateCodeList(ProcCall& call, const CodeListTable& t)
 {
-    const QString code = call.text(0);
-    if (code.trimmed().isEmpty())
+    const QString code = call.text(0).trimmed();
+    if (code.isEmpty())
         throw db::Error(QStringLiteral("%1: the code is empty.").arg(QLatin1String(t.procedure)));
     const QString flag = call.trimmed(3).toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
     if (call.ctx.exec(t.update, {db::Value(call.text(1)), db::Value(call.text(2)), db::Value(flag), db::Value(code)}) == 0)

@@ -193,6 +193,17 @@ TEST_F(CodeListsTest, TheProceduresListByCodeAndKeepOneRowPerCode)
                       .toInt(),
                   1);
         EXPECT_THROW(c.execute(t.kind.saveProcedure + QStringLiteral("'  ', 'A', 'T', 'Y'")), db::Error);
+        // A code sent with blanks around it is the listed code, never a second row beside it.
+        for (const char* padded : {" ZZ1", "ZZ1  ", "  ZZ1 "}) {
+            c.execute(t.kind.saveProcedure + QStringLiteral("'%1', 'A3', 'T3', 'Y'").arg(QLatin1String(padded)));
+            EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From %1 Where %2 Like '%ZZ1%'").arg(QLatin1String(t.table), QLatin1String(t.codeColumn)))
+                          .toInt(),
+                      1)
+                << padded;
+            EXPECT_EQ(rowText(t, QStringLiteral("ZZ1")), QStringLiteral("A3|T3|Y")) << padded;
+        }
+        c.execute(t.kind.saveProcedure + QStringLiteral("' ZZ3 ', 'C', 'T', 'Y'"));
+        EXPECT_EQ(rowText(t, QStringLiteral("ZZ3")), QStringLiteral("C|T|Y")) << "a new code is stored trimmed";
         db::Recordset rs = c.execute(CodeListStatements::load(t.kind));
         ASSERT_GE(rs.fieldCount(), 4);
         QStringList codes;
