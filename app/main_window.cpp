@@ -6,9 +6,12 @@
 #include "app/rights.h"
 #include "platform/db/error.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/title_banner.h"
+#include "platform/ui/typed_work.h"
 #include "platform/ui/workstation.h"
 #include <QAction>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -478,6 +481,21 @@ void frmMain::buildMenus()
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 }
 
+// What the clerk reads as a window's name: its title, or for a dialog that shows its caption in
+// a banner instead of a title bar (the report dialogs), the banner's text; never the internal
+// form name ("frmReportDate").
+static QString windowCaption(const ui::Form& f)
+{
+    QString caption = f.windowTitle().trimmed();
+    if (caption.isEmpty())
+        for (QWidget* w : f.findChildren<QWidget*>())
+            if (auto* banner = dynamic_cast<ui::TitleBanner*>(w); banner && banner->window() == &f) {
+                caption = banner->title()->text().trimmed();
+                break;
+            }
+    return caption.isEmpty() ? f.objectName() : caption;
+}
+
 void frmMain::fillWindowMenu()
 {
     m_windowMenu->clear();
@@ -493,8 +511,7 @@ void frmMain::fillWindowMenu()
     for (ui::Form* f : ui::loadedForms()) {
         if (f == this || !f->isWindow() || !f->isVisible())
             continue;
-        const QString title = f->windowTitle().trimmed().isEmpty() ? f->objectName() : f->windowTitle().trimmed();
-        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
+        QAction* a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(windowCaption(*f)));
         a->setObjectName(QStringLiteral("mnuWindowOpen_") + f->objectName());
         a->setCheckable(true);
         a->setChecked(f == ui::activeForm());
@@ -676,6 +693,8 @@ void frmMain::ApplySiteRules(const QString& site)
 
 void frmMain::formLoad()
 {
+    // The docked list's search box is the only box typed into here: no entry to lose.
+    ui::holdsNoEntries(*this);
     const suite::clsCurrentUser* user = ModVELK::CurrentUser;
     m_panels[0]->setText(QStringLiteral("User: ") + (user ? user->employeename() : QString())
                          + QStringLiteral("           SERVER NAME: ") + (user ? user->ServerName() : QString()));
@@ -696,6 +715,22 @@ void frmMain::formActivate()
     // Rights are read afresh each time: a change saved elsewhere shows at once.
     const QString user = ModVELK::CurrentUser ? ModVELK::CurrentUser->employeecode() : ModVELK::EmployeeCode;
     ModVELK::ApplyUserRights(user, QStringLiteral("3"));
+}
+
+void frmMain::formQueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    Q_UNUSED(mode);
+    if (!ui::mayEndProgram(this))
+        cancel = true;
+}
+
+void frmMain::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(e);
 }
 
 void frmMain::formUnload()

@@ -61,6 +61,10 @@ protected:
     void formLoad() override;
     void formActivate() override;
     void formUnload() override;
+    // The end of the program asks first for every window holding unsaved typing.
+    void formQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    // Escape on the main window does nothing: it has no Cancel, and ending the program is Exit's.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption, bool shown = true);

@@ -2,6 +2,7 @@
 // the user's rights, the status bar, the printer set-up and the exit.
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "platform/ui/title_banner.h"
 #include "app/register_commands.h"
 #include "app/rights.h"
 #include "report_fixture.h"
@@ -250,6 +251,15 @@ TEST_F(MainWindowTest, TheWindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
 
     second->unload();
     EXPECT_EQ(items(), QStringList{"&1 frmFirst Title"});
+    // A dialog without a title bar's caption is named by its banner, never by its form name.
+    auto* dialog = new frmProbe(QStringLiteral("frmReportDate"));
+    dialog->setWindowTitle(QString());
+    auto* banner = new ui::TitleBanner(QStringLiteral("DAILY COLLECTION REPORT"), dialog);
+    Q_UNUSED(banner);
+    dialog->showModeless();
+    EXPECT_EQ(items(), (QStringList{"&1 frmFirst Title", "&2 DAILY COLLECTION REPORT"}));
+    dialog->unload();
+    delete dialog;
     first->unload();
     delete first;
     delete second;

@@ -19,6 +19,7 @@
 #include "payments/refund_voucher.h"
 #include "reports/accounts/code_lists.h"
 #include "road_fixture.h"
+#include "app/main_window.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -144,6 +145,10 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
              f.showModal();
          },
          nothing, "txtDiscount"},
+        // Windows without a check of their own: the rule of every window asks for them.
+        {"frmBatchAllocation", [] { app::commands::run(QStringLiteral("mnuBatchAllocation")); }, nothing, "txtInvoiceNumber"},
+        {"frmPayment", [] { app::commands::run(QStringLiteral("mnuPostPartialPayment")); }, nothing, "txtAssessmentNum"},
+        {"frmPayment", [] { app::commands::run(QStringLiteral("mnuPostPartialPayment")); }, nothing, "txtORNumber", true},
     };
     const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
     // Runs `script` while the case's window is open.
@@ -215,6 +220,59 @@ TEST_F(UnsavedEntries, EscapeAsksOnlyWhenSomethingWasTyped)
                 f.unload();
         });
     }
+}
+
+// Escape on the main window does nothing; its close box and File > Exit end the program, but
+// first ask for each window open beside it that holds unsaved typing (a modeless Update
+// Chargeslip Account), and No keeps the program and the typing.
+TEST_F(UnsavedEntries, TheProgramsEndAsksForEveryWindowHoldingTyping)
+{
+    app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
+    const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+    QApplication::setActiveWindow(&main);
+    step(QStringLiteral("Escape on the main window with nothing open"));
+    QTest::keyClick(&main, Qt::Key_Escape);
+    EXPECT_TRUE(main.isLoaded()) << "Escape ended the program";
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    step(QStringLiteral("typing left in a window beside the main one"));
+    app::commands::run(QStringLiteral("mnuUpdateAccount"));
+    ui::Form* open = ui::loadedForm(QStringLiteral("frmUpdateStockcardAccountNum"));
+    ASSERT_NE(open, nullptr);
+    auto* box = open->findChild<QLineEdit*>(QStringLiteral("txtAccount_0"));
+    ASSERT_NE(box, nullptr);
+    QApplication::setActiveWindow(open);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("7"));
+    const QString typed = box->text();
+    QApplication::setActiveWindow(&main);
+    QTest::keyClick(&main, Qt::Key_Escape);
+    EXPECT_TRUE(main.isLoaded()) << "Escape ended the program";
+    EXPECT_TRUE(desktop.boxes.shown.empty());
+
+    struct Ending {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"the close box", [&] { main.close(); }},
+        {"File > Exit", [] { app::commands::run(QStringLiteral("mnuExit")); }},
+    };
+    for (const Ending& e : endings) {
+        step(QString::fromUtf8(e.how) + QStringLiteral(", answered No"));
+        desktop.boxes.answer(ui::Answer::No);
+        const size_t before = desktop.boxes.shown.size();
+        e.end();
+        ASSERT_EQ(desktop.boxes.shown.size(), before + 1) << e.how << ": no question";
+        EXPECT_EQ(desktop.boxes.last().text, question);
+        EXPECT_TRUE(main.isLoaded()) << e.how << ": No keeps the program";
+        EXPECT_TRUE(open->isLoaded()) << e.how;
+        EXPECT_EQ(box->text(), typed) << e.how;
+    }
+    step(QStringLiteral("File > Exit, answered Yes"));
+    desktop.boxes.answer(ui::Answer::Yes);
+    app::commands::run(QStringLiteral("mnuExit"));
+    EXPECT_FALSE(main.isLoaded()) << "Yes ends the program";
 }
 
 } // namespace
