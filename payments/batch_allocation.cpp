@@ -14,6 +14,8 @@
 #include "platform/ui/workstation.h"
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -269,7 +271,21 @@ void frmBatchAllocation::InitializeTable()
             g.SetColumnAlignment(c, Qt::AlignRight);
     }
     g.SetColumnBrowse(PFPayment, true);
+    widenAmountColumns();
     setListEnabled(false);
+}
+
+// Each amount column as wide as the largest figure a bill reaches, in the grid's font made bold
+// (the entry box's): "16,900...." told the clerk nothing.
+void frmBatchAllocation::widenAmountColumns()
+{
+    ctlGrid& g = *grdPatient;
+    QFont bold = g.font();
+    bold.setBold(true);
+    const int figure = ui::pixelsToTwips(QFontMetrics(bold).horizontalAdvance(QStringLiteral("99,999,999.99")) + 12);
+    for (int c = HospitalBill; c < ColumnCount; ++c)
+        if (c != DiscountRate && c != TaxRate)
+            g.SetColWidth(c, std::max(g.GetColWidth(c), figure));
 }
 
 bool frmBatchAllocation::patientRow(int row) const

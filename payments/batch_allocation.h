@@ -56,6 +56,7 @@ private:
     void OptionClicked(const QString& patientType);
     void clearReceiptBoxes();
     void setListEnabled(bool enabled);
+    void widenAmountColumns();
     bool patientRow(int row) const;
 
     QLineEdit* txtInvoiceNumber;

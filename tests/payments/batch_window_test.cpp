@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QFontMetrics>
+#include "platform/ui/twips.h"
 
 using namespace paymentstest;
 using payments::frmBatchAllocation;
@@ -150,6 +152,24 @@ TEST_F(BatchTest, LoadingAnInvoiceListsItsPatientsWithWhatIsOpen)
         EXPECT_EQ(patients(f).GetText(1, frmBatchAllocation::AdmNum).isEmpty(), outs == 0);
         f.control<QRadioButton>(QStringLiteral("optAll"))->click();
         EXPECT_EQ(patients(f).Rows(), 4);
+    });
+}
+
+// Every amount column shows the largest figure a bill reaches whole ("16,900...." told nothing).
+TEST_F(BatchTest, TheAmountColumnsShowTheirFiguresWhole)
+{
+    open([&](frmBatchAllocation& f) {
+        ctlGrid& g = patients(f);
+        QFont bold = g.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (int c = frmBatchAllocation::HospitalBill; c < frmBatchAllocation::ColumnCount; ++c) {
+            if (c == frmBatchAllocation::DiscountRate || c == frmBatchAllocation::TaxRate)
+                continue;
+            for (const char* figure : {"16,900.00", "1,690.00", "9,999,999.99"})
+                EXPECT_GT(ui::twipsToPixels(g.GetColWidth(c)), metrics.horizontalAdvance(QLatin1String(figure)) + 6)
+                    << g.GetText(0, c).toStdString() << " " << figure;
+        }
     });
 }
 
