@@ -1,6 +1,7 @@
 #include "app/program.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
+#include "platform/ui/focus_style.h"
 #include "platform/ui/form.h"
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ namespace app {
 
 int run()
 {
+    ui::showFocusOnFlatButtons();
     ModVELK::Main();
     QPointer<QWidget> mainWindow = ModVELK::MainWindow();
     auto* form = qobject_cast<ui::Form*>(mainWindow.data());
