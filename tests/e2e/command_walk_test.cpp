@@ -4,7 +4,8 @@
 // types, at the demo site and again at each site whose rules show items of their own; at the
 // demo also the access prompt's jobs and the master search of the two windows that offer it.
 // Each command opens its window (or its report), a window it leaves open closes with Escape, and
-// it leaves nothing in the log as a warning or an error. No command may answer "This function is
+// it leaves nothing in the log as a warning or an error. At the demo, before a window closes, each
+// box of it the clerk can type into is typed into, and Escape must ask before the typing is lost. No command may answer "This function is
 // not available yet.", the command table's answer for a name nobody registered.
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -17,6 +18,9 @@
 #include "reports/period/additional_reports.h"
 #include "road_fixture.h"
 #include "statements/statement_of_account.h"
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,7 +54,19 @@ protected:
     {
         step(name);
         const size_t before = desktop.boxes.shown.size();
+        if (typeIntoBoxes)
+            // The first modal window the command opens is typed into while it is open.
+            desktop.windows.whileModal([this, name](QWidget& w) {
+                auto* f = qobject_cast<ui::Form*>(&w);
+                if (!f || typedWindows.contains(f->objectName()) || kEscapeKeepsOpen.contains(f->objectName()))
+                    return;
+                typedWindows << f->objectName();
+                QApplication::setActiveWindow(f);
+                typeIntoEachBox(name, *f);
+            });
         run();
+        if (typeIntoBoxes)
+            desktop.windows.dropScripts(); // a command that opened no modal window
         bool answeredNotAvailable = false;
         for (size_t i = before; i < desktop.boxes.shown.size(); ++i)
             if (desktop.boxes.shown[i].text == QLatin1String(app::commands::notAvailableText)) {
@@ -71,6 +87,12 @@ protected:
         for (ui::Form* f : ui::loadedForms())
             if (!always.contains(f->objectName()) && !keep.contains(f->objectName()) && f->isVisible()) {
                 QApplication::setActiveWindow(f);
+                if (typeIntoBoxes && !kEscapeKeepsOpen.contains(f->objectName()) && !typedWindows.contains(f->objectName())) {
+                    typedWindows << f->objectName();
+                    typeIntoEachBox(name, *f);
+                }
+                if (!f->isVisible())
+                    continue;
                 QWidget* focus = QApplication::focusWidget();
                 QTest::keyClick(focus && focus->window() == f ? focus : static_cast<QWidget*>(f), Qt::Key_Escape);
                 if (f->isVisible() && !kEscapeKeepsOpen.contains(f->objectName()))
@@ -80,6 +102,56 @@ protected:
             if (!always.contains(f->objectName()) && !keep.contains(f->objectName()))
                 f->unload();
         ModVELK::ReleaseReport();
+    }
+
+    // Types into each box of the window the clerk can type into, one at a time: Escape must ask
+    // "exit w/o saving?", and No must keep the window and the typing. The box then gets its text
+    // back, so that the next box is asked about alone.
+    void typeIntoEachBox(const QString& command, ui::Form& f)
+    {
+        const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+        const QString where = command + QStringLiteral(": ") + f.objectName() + QLatin1Char('.');
+        boxesSeen = desktop.boxes.shown.size();
+        for (QLineEdit* box : f.findChildren<QLineEdit*>()) {
+            if (!f.isVisible() || !f.isLoaded())
+                return;
+            // A date or list box's own line is typed through its box; a grid's cell editor is the grid's.
+            if (box->window() != &f || !box->isVisible() || !box->isEnabled() || box->isReadOnly() ||
+                qobject_cast<QAbstractSpinBox*>(box->parentWidget()) || qobject_cast<QComboBox*>(box->parentWidget()) ||
+                box->property("talmeronCellEditor").toBool())
+                continue;
+            const QString before = box->text();
+            box->setFocus();
+            for (const QString& key : {QStringLiteral("7"), QStringLiteral("A")}) {
+                QTest::keyClicks(box, key);
+                if (box->text() != before)
+                    break;
+            }
+            if (box->text() == before || desktop.boxes.shown.size() != boxesSeen) {
+                // A box that takes neither, or one whose key opened a question of its own.
+                boxesSeen = desktop.boxes.shown.size();
+                box->setText(before);
+                continue;
+            }
+            const QString typed = box->text();
+            desktop.boxes.answer(ui::Answer::No);
+            QTest::keyClick(box, Qt::Key_Escape);
+            const bool asked = desktop.boxes.shown.size() > boxesSeen && desktop.boxes.last().text == question;
+            boxesSeen = desktop.boxes.shown.size();
+            if (!asked) {
+                desktop.boxes.queue.clear();
+                // A window whose Escape leaves it open (the monthly summary) keeps the typing too.
+                if (!f.isLoaded() || !f.isVisible() || box->text() != typed)
+                    lost << where + box->objectName();
+                if (!f.isLoaded())
+                    return;
+            } else if (!f.isLoaded() || box->text() != typed) {
+                lost << where + box->objectName() + QStringLiteral(" (No lost the typing)");
+                if (!f.isLoaded())
+                    return;
+            }
+            box->setText(before);
+        }
     }
 
     // The leaf items of a menu tree that the site shows, in menu order.
@@ -224,6 +296,10 @@ protected:
     QStringList unavailable;
     QStringList logged; // what each command left in the log as a warning or an error
     QStringList stayed; // the windows Escape did not close
+    bool typeIntoBoxes = false;
+    QStringList typedWindows; // each window is typed into once, at its first opening
+    QStringList lost;         // the boxes whose typing Escape dropped without asking
+    size_t boxesSeen = 0;
     int walked = 0;
 };
 
@@ -231,7 +307,9 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
 {
     app::frmMain& main = startAs(QStringLiteral("DEMO"), QStringLiteral("demo"));
     const Admission admission = selectAdmission();
+    typeIntoBoxes = true;
     walkMenuAndToolbar(main);
+    typeIntoBoxes = false; // the ledger's and the lists' walks script their own windows
     walkReportMenuLedgerAndLists(admission);
 
     // The access prompt's jobs, as it runs them once the code is right.
@@ -258,6 +336,8 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
     EXPECT_EQ(unavailable, QStringList()) << "\"not available\" at the demo site:\n" << listed(unavailable).toStdString();
     EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(stayed.isEmpty()) << "Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(typedWindows.size(), 50);
+    EXPECT_TRUE(lost.isEmpty()) << "Escape lost the typing without asking:\n" << listed(lost).toStdString();
 }
 
 // The sites whose rules show other menu items and toolbar buttons than the demo's: every command
