@@ -19,6 +19,7 @@
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
 #include "platform/ui/workstation.h"
@@ -417,9 +418,8 @@ void frmTransactionEntry::cmdOptions_Click(int index)
         unload();
         return;
     case 1:
-        if (ui::msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::YesNo | ui::Question,
-                       QStringLiteral("Vreification"))
-            == ui::Answer::Yes)
+        // The one question (Escape, having asked it already, is not asked twice).
+        if (ui::confirmExitWithoutSaving(QStringLiteral("Vreification")))
             unload();
         return;
     case 2: {

@@ -499,8 +499,13 @@ TEST_F(LedgerMenusTest, ReprintOpensTheSlipAsTypedAndStaysOpen)
         box->setText(slip);
         expectViewer(shown[2]);
         ok->click();
+        // The typed number is not saved anywhere: Escape asks before it is lost, Yes closes.
+        desktop.boxes.answer(ui::Answer::Yes);
         QTest::keyClick(box, Qt::Key_Escape);
         EXPECT_FALSE(f.isLoaded()) << "Escape closes it";
+        ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+        EXPECT_EQ(desktop.boxes.last().text, "Are you sure you want to exit w/o saving?");
+        desktop.boxes.shown.clear();
     });
     app::commands::run(QStringLiteral("mnuReprintSlip"));
     for (const Shown& s : shown) {
