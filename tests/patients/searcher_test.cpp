@@ -287,8 +287,9 @@ TEST_F(SearcherTest, ANameWithAMarkedLetterIsFoundInEitherCase)
         ASSERT_GT(list()->topLevelItemCount(), 0) << c.text;
         for (const QString& last : column(2))
             EXPECT_EQ(last, QString::fromUtf8(c.found)) << c.text;
-        if (qstrcmp(c.found, "PENAFLOR") != 0)
+        if (qstrcmp(c.found, "PENAFLOR") != 0) {
             EXPECT_EQ(list()->topLevelItemCount(), marked) << c.text;
+        }
     }
     // Sorted by the last name (a header click, then another for ascending): Ñ between N and O.
     search(QStringLiteral("Last Name"), QStringLiteral("pe"));
