@@ -349,20 +349,24 @@ public:
             p.aging = dcr.isNull() ? adm.toDate().date() : p.discharged;
             return p;
         };
-        const auto add = [&](Pair& p, const QDate& on, std::int64_t amount) {
+        // The day's payments are the lines of the paying codes; a discount, a correction or a
+        // charge moved to another admission moves the day's charges, with its sign.
+        const auto add = [&](Pair& p, const QDate& on, std::int64_t amount, bool paying = false) {
             if (on > day)
                 return;
             p.any = true;
             (amount > 0 ? p.charges : p.credits) += std::abs(amount);
             if (on == day)
-                (amount > 0 ? p.dayCharges : p.dayCredits) += std::abs(amount);
+                (paying ? p.dayCredits : p.dayCharges) += paying ? -amount : amount;
             p.balance += amount;
         };
+        const QStringList payingCodes{"PY", "CP", "FP", "DP", "SD", "SF"};
         const db::Recordset lines = db.connection().open(QStringLiteral(
-            "Select L.IDNum, V.AccountNum, V.AdmDate, V.DcrDate, L.TransDate, L.SignedAmount From Billing..vwVelkReportLines L "
+            "Select L.IDNum, V.AccountNum, V.AdmDate, V.DcrDate, L.TransDate, L.SignedAmount, L.RevenueID From Billing..vwVelkReportLines L "
             "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum"));
         for (const auto& r : lines.rows())
-            add(pair(r[0].text().trimmed(), r[1].text().trimmed(), r[2], r[3]), r[4].toDate().date(), r[5].toCurrency().tenThousandths());
+            add(pair(r[0].text().trimmed(), r[1].text().trimmed(), r[2], r[3]), r[4].toDate().date(), r[5].toCurrency().tenThousandths(),
+                payingCodes.contains(r[6].text().trimmed().toUpper()));
         const db::Recordset splits = db.connection().open(QStringLiteral(
             "Select M.IDNum, V.AccountNum, V.AdmDate, V.DcrDate, M.Account1, M.Account2, M.Account3, M.Account4, M.Account5, "
             "isnull(M.HospBill1, 0) + isnull(M.ProfFee1, 0), isnull(M.HospBill2, 0) + isnull(M.ProfFee2, 0), "
@@ -510,10 +514,15 @@ TEST_F(ReportsRoad, AtKTVTheSummaryOfAccountsAndTheQualityObjectiveHoldEachAccou
         // the server fills for the user first. The day: the last month's day with the most lines
         // that both charged and paid, so that the day's own columns are not empty.
         std::map<QDate, std::pair<int, int>> lines; // charging and paying lines per day
-        const db::Recordset rs = db.connection().open(QStringLiteral("Select TransDate, SignedAmount From Billing..vwVelkSignedLines"));
+        const QStringList payingCodes{"PY", "CP", "FP", "DP", "SD", "SF"};
+        const db::Recordset rs =
+            db.connection().open(QStringLiteral("Select TransDate, SignedAmount, RevenueID From Billing..vwVelkSignedLines"));
         for (const auto& r : rs.rows()) {
             auto& [charging, paying] = lines[r[0].toDate().date()];
-            ++(r[1].toCurrency().tenThousandths() > 0 ? charging : paying);
+            if (payingCodes.contains(r[2].text().trimmed().toUpper()))
+                ++paying;
+            else if (r[1].toCurrency().tenThousandths() > 0)
+                ++charging;
         }
         QDate day;
         for (const auto& [d, n] : lines)

@@ -13,28 +13,28 @@ CREATE INDEX ixVelkAllocatedCharges_LineID ON Billing..tbVelkAllocatedCharges (L
 -- Each other company of a split, in its slot, with what it still holds per side.
 CREATE VIEW Billing..vwVelkCompanySharesLeft AS
 SELECT M.IDNum, 1 AS Slot, M.Account1 AS AccountNum,
-       isnull(M.HospBill1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS HospitalAmount,
-       isnull(M.ProfFee1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS FeeAmount
+       cast(isnull(M.HospBill1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS HospitalAmount,
+       cast(isnull(M.ProfFee1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS FeeAmount
 FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account1, '') <> ''
 UNION ALL
 SELECT M.IDNum, 2 AS Slot, M.Account2 AS AccountNum,
-       isnull(M.HospBill2, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account2 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS HospitalAmount,
-       isnull(M.ProfFee2, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account2 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS FeeAmount
+       cast(isnull(M.HospBill2, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account2 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS HospitalAmount,
+       cast(isnull(M.ProfFee2, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account2 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS FeeAmount
 FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account2, '') <> ''
 UNION ALL
 SELECT M.IDNum, 3 AS Slot, M.Account3 AS AccountNum,
-       isnull(M.HospBill3, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account3 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS HospitalAmount,
-       isnull(M.ProfFee3, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account3 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS FeeAmount
+       cast(isnull(M.HospBill3, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account3 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS HospitalAmount,
+       cast(isnull(M.ProfFee3, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account3 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS FeeAmount
 FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account3, '') <> ''
 UNION ALL
 SELECT M.IDNum, 4 AS Slot, M.Account4 AS AccountNum,
-       isnull(M.HospBill4, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account4 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS HospitalAmount,
-       isnull(M.ProfFee4, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account4 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS FeeAmount
+       cast(isnull(M.HospBill4, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account4 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS HospitalAmount,
+       cast(isnull(M.ProfFee4, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account4 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS FeeAmount
 FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account4, '') <> ''
 UNION ALL
 SELECT M.IDNum, 5 AS Slot, M.Account5 AS AccountNum,
-       isnull(M.HospBill5, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account5 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS HospitalAmount,
-       isnull(M.ProfFee5, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account5 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS FeeAmount
+       cast(isnull(M.HospBill5, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account5 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS HospitalAmount,
+       cast(isnull(M.ProfFee5, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account5 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS money) AS FeeAmount
 FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account5, '') <> '';
 
 -- The shares as the company lines add them to an admission's own lines (all of which stand under
@@ -43,8 +43,8 @@ FROM Billing..tbVelkMultipleCompanyMaster M WHERE isnull(M.Account5, '') <> '';
 -- day) as the lines are.
 DROP VIEW Billing..vwVelkCompanyShares;
 CREATE VIEW Billing..vwVelkCompanyShares AS
-SELECT X.IDNum, X.AccountNum, V.AdmDate AS TransDate, X.Hosp AS HospitalAmount, X.Fee AS FeeAmount,
-       X.Hosp + X.Fee AS SignedAmount, isnull(V.DcrDate, V.AdmDate) AS AgingDate
+SELECT X.IDNum, X.AccountNum, V.AdmDate AS TransDate, cast(X.Hosp AS money) AS HospitalAmount, cast(X.Fee AS money) AS FeeAmount,
+       cast(X.Hosp + X.Fee AS money) AS SignedAmount, isnull(V.DcrDate, V.AdmDate) AS AgingDate
 FROM (
       SELECT M.IDNum, M.Account1 AS AccountNum, isnull(M.HospBill1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr <> 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS Hosp,
              isnull(M.ProfFee1, 0) + isnull((SELECT sum(S.SignedAmount) FROM Billing..vwVelkSignedLines S JOIN Billing..tbVelkTransactions T ON T.LineID = S.LineID WHERE S.IDNum = M.IDNum AND S.DrCr = 'P' AND T.AccountNum = M.Account1 AND EXISTS (SELECT 1 FROM Billing..tbVelkAllocatedCharges A WHERE A.LineID = T.LineID)), 0) AS Fee
