@@ -239,12 +239,11 @@ void rentalRefuseAmount(const char* proc, const QString& what, db::Currency sent
                         .arg(QLatin1String(proc), what, sent.twoDecimals(), open.twoDecimals()));
 }
 
-// A rate in per cent of an amount (the withholding, the VAT), rounded once to the centavo with
-// its halves to the even centavo, as every withholding of the office is.
+// A rate in per cent of an amount (the withholding, the VAT): the office's one withholding
+// rounding, once to the centavo with its halves to the even centavo.
 db::Currency rentalPercentOf(db::Currency amount, double percent)
 {
-    const db::Currency rate = db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency());
-    return amount.timesToCents(rate.tenThousandths(), 100LL * 10000, db::Currency::Halves::ToEven);
+    return db::withholdingAt(amount, db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency()));
 }
 
 // The reference of a doctor's month: the code, the month without a leading zero, the year's
