@@ -1,8 +1,9 @@
 // One admission split between two companies, taken through what happens to such an account: the
 // partition, a payment by the other company (a single allocation), a payment by the primary
-// company (a batch allocation of its invoice), and the cancellation of a receipt. After every
-// step the companies' shares add up to the ledger's balance, the ledger's reading of the split
-// agrees with the company lines, and each company's aging and statement print its own share.
+// company (a batch allocation of its invoice), the cancellation of a receipt and the taking back
+// of what it paid. After every step the companies' shares add up to the ledger's balance, the
+// ledger's reading of the split agrees with the company lines, and each company's aging and
+// statement print its own share.
 #include "../../app/report_fixture.h"
 #include "platform/db/error.h"
 #include "platform/report/report.h"
@@ -169,6 +170,13 @@ TEST_F(SplitAdmissionTieTest, TheSharesAddUpToTheLedgerAtEveryStep)
     // the shares still add up.
     exec("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = 'R-B'");
     expectShares("BETA INC's receipt cancelled", QStringLiteral("0.00"), QStringLiteral("250.00"));
+
+    // Taking back what the cancelled receipt paid is always allowed, since it only gives back,
+    // and never beyond what that receipt paid that company: BETA INC holds its whole share again.
+    pay("-150", "B2", "R-B", "C2");
+    expectShares("BETA INC's payment taken back", QStringLiteral("0.00"), QStringLiteral("400.00"));
+    EXPECT_THROW(pay("-0.01", "B2", "R-B", "C2"), db::Error);
+    expectShares("nothing more to take back", QStringLiteral("0.00"), QStringLiteral("400.00"));
 }
 
 } // namespace
