@@ -25,7 +25,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace doctors {
@@ -65,6 +68,9 @@ CopyChoice copyOf(const QRadioButton* local, const QRadioButton* bank)
         return CopyChoice::Bank;
     return CopyChoice::All;
 }
+
+// The lists' last figure.
+constexpr int kNetAmountColumn = 11;
 
 GroupChoice groupOf(const QRadioButton* byDay, const QRadioButton* byWTax)
 {
@@ -462,6 +468,18 @@ void frmPerDoctorPerOR::presentMode(std::int16_t mode)
         case ModeSetting::HideCardAndCheckTabs: break;
         }
     }
+    dropListsItCannotGenerate();
+}
+
+void frmPerDoctorPerOR::dropListsItCannotGenerate()
+{
+    // The bank's file and the supporting copy read the posted lines, and these modes cannot
+    // generate a list: rows left from another mode (the unposted line a posting left) would
+    // stand beside a file that does not hold them.
+    if (cmdGenerate->isEnabled() || cmdGenerateCheck->isEnabled())
+        return;
+    Clear_Values();
+    m_listedPeriod = {};
 }
 
 void frmPerDoctorPerOR::formLoad()
@@ -472,6 +490,26 @@ void frmPerDoctorPerOR::formLoad()
     SSTab1->setCurrentIndex(0);
     InitCashGrid();
     InitCheckGrid();
+    widenToShowNetAmount();
+}
+
+void frmPerDoctorPerOR::widenToShowNetAmount()
+{
+    // The designed widths put the lists' last figure, "Net Amount", past the window's right
+    // edge: the window takes the width of the columns up to it, with the grid's and the page's
+    // frames. A laptop's screen holds that much; the columns after it scroll.
+    const auto* view = ctlCard->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+    const int netAmount = kNetAmountColumn - 1; // the grid's column 0 is its row header
+    const QHeaderView* columns = view->horizontalHeader();
+    int needed = columns->sectionPosition(netAmount) + columns->sectionSize(netAmount) + (view->verticalHeader()->isHidden() ? 0 : view->verticalHeader()->width()) +
+        2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const QLayout* l : {layout(), SSTab1->widget(1)->layout()}) {
+        const QMargins m = l->contentsMargins();
+        needed += m.left() + m.right();
+    }
+    needed += 2 * SSTab1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    if (needed > width())
+        resize(needed, height());
 }
 
 bool frmPerDoctorPerOR::eventFilter(QObject* watched, QEvent* event)

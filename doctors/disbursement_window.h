@@ -109,6 +109,8 @@ private:
     void buildHiddenFrames(QWidget* page);
     void rememberDesign();
     void restoreDesign();
+    void dropListsItCannotGenerate();
+    void widenToShowNetAmount();
     void initGrid(ctlGrid& grid, FeeList list);
     void refresh(FeeList list);
     void excludeRow(ctlGrid& grid);

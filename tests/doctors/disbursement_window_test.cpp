@@ -213,6 +213,45 @@ TEST_F(DisbursementTest, GenerateListsThePeriodsCardFeesAndEmptiesTheOtherList)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// The bank's file and the supporting copy read the posted lines, and their modes cannot generate
+// a list: rows another mode listed (the unposted line a posting left) are not shown beside them.
+TEST_F(DisbursementTest, TheBankCopyModesShowNoRowsThatAnotherModeListed)
+{
+    const QString blank(13, QLatin1Char('|'));
+    const std::pair<const char*, int> cases[] = {{"mnuATM", 2}, {"mnuSupport", 2}, {"mnuATM", 4}, {"mnuSupport", 4}};
+    for (const auto& [command, first] : cases) {
+        frmPerDoctorPerOR& f = open("mnuSummary");
+        period(f, first, QDate(2031, 1, 1), QDate(2031, 1, 31));
+        if (first == 2)
+            f.cmdGenerate_Click();
+        else
+            f.cmdGenerateCheck_Click();
+        ASSERT_NE(rows(f, first == 2 ? "ctlCard" : "ctlCheck"), QStringList{blank}) << command;
+        open(command);
+        EXPECT_EQ(rows(f, "ctlCard"), QStringList{blank}) << command << " over the list of tab " << first;
+        EXPECT_EQ(rows(f, "ctlCheck"), QStringList{blank}) << command << " over the list of tab " << first;
+        EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", first)->date(), QDate(2031, 1, 1)) << "the period stays for the export";
+        f.cmdCancel_Click();
+    }
+}
+
+// The lists' last figure is whole in the window as it opens on a laptop's screen.
+TEST_F(DisbursementTest, TheListsShowNetAmountWholeAndTheWindowFitsALaptop)
+{
+    frmPerDoctorPerOR& f = open("mnuSummary");
+    for (const char* list : {"ctlCard", "ctlCheck"}) {
+        at<QTabWidget>(f, "SSTab1")->setCurrentWidget(at<ctlGrid>(f, list)->parentWidget());
+        QCoreApplication::sendPostedEvents();
+        f.layout()->activate();
+        const auto* view = at<ctlGrid>(f, list)->findChild<QTableWidget*>(QStringLiteral("grdGrid"));
+        ASSERT_TRUE(view);
+        const QHeaderView* header = view->horizontalHeader();
+        ASSERT_EQ(view->horizontalHeaderItem(10)->text(), QStringLiteral("Net Amount"));
+        EXPECT_LE(header->sectionViewportPosition(10) + header->sectionSize(10), view->viewport()->width()) << list;
+    }
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+}
+
 TEST_F(DisbursementTest, AFailedListShowsTheServersErrorAndBothListsKeepWhatTheyHeld)
 {
     frmPerDoctorPerOR& f = open("mnuSummary");
