@@ -94,6 +94,9 @@ frmRepPeriod::frmRepPeriod() : ReportDialog(QStringLiteral("frmRepPeriod"), inco
     optOption2 = incomeOption(Frame1, QStringLiteral("Business Class"), QStringLiteral("optOption_2"));
     scopeRow->addWidget(optOption1);
     scopeRow->addWidget(optOption2);
+    // "BUSINESS CLASS" has no action of its own and stood beside "Business Class", which chooses
+    // the kind of code: one choice is offered, not two.
+    optCompanyScope->setVisible(false);
     Frame1->setVisible(false);
     page->addWidget(Frame1);
 
@@ -172,12 +175,26 @@ void frmRepPeriod::print()
     });
 }
 
+void frmRepPeriod::offerScopeFor(const QString& code)
+{
+    // The company rebate prints every company whatever is chosen: a company or business class
+    // offered there would be ignored without a word.
+    const bool account = repPeriodTakesAccount(code);
+    optOption1->setVisible(account);
+    optOption2->setVisible(account);
+    if (!account) {
+        optAll0->setChecked(true);
+        fraBC->setVisible(false);
+    }
+}
+
 void openRepPeriod(const QString& code, bool showScope, bool modal)
 {
     auto& f = ui::form<frmRepPeriod>();
     ModVELK::RepPeriodCode = code;
     if (showScope)
         f.control<QWidget>(QStringLiteral("Frame1"))->setVisible(true);
+    f.offerScopeFor(code);
     // Open modeless already: a window on screen cannot become modal, so the open one serves
     // the new caller.
     if (f.isLoaded() && f.isVisible()) {

@@ -14,6 +14,8 @@ public:
     frmRepPeriod();
 
     void print() override;
+    // Offers the account choices only where the code's report reads the account.
+    void offerScopeFor(const QString& code);
 
 protected:
     void formLoad() override;

@@ -31,6 +31,14 @@ const PeriodRow kPeriodRows[] = {
 
 bool repPeriodValid(const QDate& start, const QDate& end, const QDate& today) { return start <= end && end <= today; }
 
+bool repPeriodTakesAccount(const QString& code)
+{
+    for (const PeriodRow& row : kPeriodRows)
+        if (code == QLatin1String(row.code))
+            return row.account;
+    return false;
+}
+
 app::DialogReport repPeriodReport(const QString& code, const QDate& start, const QDate& end, const QString& account,
                                   const QString& address)
 {

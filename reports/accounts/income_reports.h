@@ -11,6 +11,8 @@ namespace accounts {
 
 // The period is printable when it does not run backwards and does not end after today.
 bool repPeriodValid(const QDate& start, const QDate& end, const QDate& today);
+// Whether the report of a code receives the account typed in the dialog.
+bool repPeriodTakesAccount(const QString& code);
 
 // The report of a code "1" to "9" (compared exactly); an empty file for any other code.
 // `account` is the code box's text as it stands, `address` the hospital's first address line.

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
+#include <map>
 
 namespace {
 
@@ -215,20 +216,34 @@ TEST_F(IncomeTest, TheIncomeOfAPeriodFromTheMenu)
 }
 
 // The second report menu's six codes open the dialog modally with the account scope shown; OK
-// then reads the code the opener stored.
+// then reads the code the opener stored. The scope offers one business-class choice, and none at
+// all for the company rebate, whose report reads no account.
 TEST_F(IncomeTest, TheSecondMenusCodesOpenTheDialogModallyWithTheScope)
 {
+    const QStringList withAccount{QStringLiteral("ALL"), QStringLiteral("Company"), QStringLiteral("Business Class")};
+    const std::map<int, QStringList> offered = {{4, withAccount},           {5, withAccount},
+                                                {6, {QStringLiteral("ALL")}}, {7, {QStringLiteral("ALL")}},
+                                                {8, withAccount},           {9, withAccount}};
     for (int code = 4; code <= 9; ++code) {
         SCOPED_TRACE(code);
         QString seenCode;
         bool scopeShown = false;
+        QStringList choices;
+        bool accountBox = true;
         desktop.windows.whileModal(QStringLiteral("frmRepPeriod"), [&](QWidget& w) {
+            auto& d = static_cast<ui::Form&>(w);
             seenCode = ModVELK::RepPeriodCode;
-            scopeShown = static_cast<ui::Form&>(w).control<QWidget>(QStringLiteral("Frame1"))->isVisible();
+            scopeShown = d.control<QWidget>(QStringLiteral("Frame1"))->isVisible();
+            for (QRadioButton* o : d.control<QWidget>(QStringLiteral("Frame1"))->findChildren<QRadioButton*>())
+                if (o->isVisible())
+                    choices << o->text();
+            accountBox = d.control<QWidget>(QStringLiteral("fraBC"))->isVisible();
         });
         app::commands::run(QStringLiteral("OpenRepPeriod%1").arg(code));
         EXPECT_EQ(seenCode, QString::number(code));
         EXPECT_TRUE(scopeShown);
+        EXPECT_EQ(choices, offered.at(code));
+        EXPECT_FALSE(accountBox);
         ASSERT_FALSE(desktop.windows.shown.empty());
         EXPECT_TRUE(desktop.windows.shown.back().modal);
         ui::unloadAll();
