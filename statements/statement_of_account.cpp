@@ -238,6 +238,9 @@ frmStatementOfAccountOptions::frmStatementOfAccountOptions() : ui::Form(QStringL
         lblFooterNum[i]->setObjectName(ui::controlName(QStringLiteral("lblFooterNum"), i));
         txtFooter[i] = new QLineEdit(this);
         txtFooter[i]->setObjectName(ui::controlName(QStringLiteral("txtFooter"), i));
+        // A footer line is a sentence printed under the statement: the writer's name beside it
+        // left it 45 pixels, a few letters.
+        txtFooter[i]->setMinimumWidth(ui::twipsToPixels(3600));
         lblUser[i] = new QLabel(this);
         lblUser[i]->setObjectName(ui::controlName(QStringLiteral("lblUser"), i));
         lblUser[i]->setMinimumWidth(ui::twipsToPixels(2400));

@@ -148,11 +148,16 @@ TEST_F(StatementWindowTest, TheCompanyComboAndTheConsolidationCaption)
     EXPECT_EQ(e.windowTitle(), "Statement of Accounts");
 }
 
-TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterAndTheCaption)
+TEST_F(StatementWindowTest, ViewShowsTheOptionWithTheFooterWideEnoughAndTheCaption)
 {
     const auto a = admissionWithoutFooter();
     Window& f = open(a.first, a.second);
     f.showModeless();
+    // Each line shows a sentence, not a few letters, as the window opens.
+    QCoreApplication::sendPostedEvents();
+    f.layout()->activate();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GE(footer(f, i)->width(), footer(f, 0)->fontMetrics().horizontalAdvance(QString(25, QLatin1Char('x')))) << i;
     footer(f, 0)->setText(QStringLiteral("PLEASE PAY AT THE CASHIER'S OFFICE"));
     Viewed v;
     expectViewer(v);
