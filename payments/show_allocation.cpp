@@ -375,6 +375,26 @@ void frmShowAllocation::Select()
     f.CollectorID = v.collector;
     f.PaymentDate = v.paymentDate;
     f.showModal();
+    relistPatients(v);
+}
+
+void frmShowAllocation::relistPatients(const PickedPayment& chosen)
+{
+    // The allocation just closed may have moved the admission's balances: the list shows them as
+    // they now stand, for the same payment and search, with the same admission current. The
+    // search account the next search reads stays the one the Select left.
+    PickedPayment& v = pickedPayment();
+    const QString searchAccount = v.searchAccount;
+    v.searchAccount = chosen.accountNum;
+    ListPatients();
+    v.searchAccount = searchAccount;
+    for (int r = 0; r < lvwPatients->rowCount(); ++r) {
+        const QTableWidgetItem* item = lvwPatients->item(r, 6);
+        if (item && item->text() == chosen.admissionNumber) {
+            lvwPatients->setCurrentCell(r, 1);
+            break;
+        }
+    }
 }
 
 void frmShowAllocation::SortBy(int column)

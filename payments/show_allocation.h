@@ -47,6 +47,7 @@ private:
     bool ReadSelectedPayment(bool afterClick);
     bool ReadSelectedPatient();
     void ListPatients();
+    void relistPatients(const PickedPayment& chosen);
     void ClearPatients();
     void Select();
     void SortBy(int column);

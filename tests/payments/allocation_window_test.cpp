@@ -231,6 +231,9 @@ TEST_F(PaymentsTest, TheCursorWalkGrowsTheGridPastItsFifteenthRow)
 struct Allocation {
     double doctors = 0;
     std::vector<std::vector<QString>> rows;
+    // The admission's hospital balance in the picker's patient list before Select and once the
+    // allocation window has closed, and the admission current then.
+    QString balanceBefore, balanceAfter, currentAfter;
 };
 
 Allocation allocate(ui::ScriptedDesktop& desktop, const OpenAccount& t, const QString& formType, const Allocation* same)
@@ -257,6 +260,7 @@ Allocation allocate(ui::ScriptedDesktop& desktop, const OpenAccount& t, const QS
                 row = r;
         ASSERT_GE(row, 0);
         patients->setCurrentCell(row, 1);
+        done.balanceBefore = patients->item(row, 3)->text();
 
         desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"), [&](QWidget& aw) {
             auto& f = static_cast<frmAllocationPayment&>(aw);
@@ -297,6 +301,10 @@ Allocation allocate(ui::ScriptedDesktop& desktop, const OpenAccount& t, const QS
             EXPECT_FALSE(f.isLoaded());
         });
         p.control<QPushButton>(QStringLiteral("cmdSelect"))->click();
+        const int current = patients->currentRow();
+        ASSERT_GE(current, 0);
+        done.currentAfter = patients->item(current, 6)->text();
+        done.balanceAfter = patients->item(current, 3)->text();
     });
     app::commands::run(formType == QLatin1String("P") ? QStringLiteral("mnuSubAllocationOfPayment")
                                                       : QStringLiteral("mnuAdjustmentCorrection"));
@@ -320,6 +328,11 @@ TEST_F(PaymentsTest, AnAllocationLowersTheRemainderAndItsCorrectionRestoresIt)
                   .toDouble(),
               980);
     EXPECT_EQ(db.connection().open(QStringLiteral("Billing..sp_VELK_SearchRefNum '%1'").arg(t.receipt)).recordCount(), 1);
+    // Back in the picker, the patient list shows the admission's balance as the save left it:
+    // lower by the 1,000 typed, the 980 paid and the 20 withheld.
+    EXPECT_EQ(a.currentAfter, t.idnum);
+    EXPECT_NEAR(a.balanceAfter.toDouble(), a.balanceBefore.toDouble() - 1000, 0.005)
+        << a.balanceBefore.toStdString() << " -> " << a.balanceAfter.toStdString();
 
     allocate(desktop, t, QStringLiteral("A"), &a);
     EXPECT_NEAR(remainder(t.receipt), before, 0.005);
