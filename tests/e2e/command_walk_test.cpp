@@ -5,7 +5,8 @@
 // demo also the access prompt's jobs and the master search of the two windows that offer it.
 // Each command opens its window (or its report), a window it leaves open closes with Escape, and
 // it leaves nothing in the log as a warning or an error. At the demo, before a window closes, each
-// box of it the clerk can type into is typed into, and Escape must ask before the typing is lost. No command may answer "This function is
+// box and date picker of it the clerk can type into is typed into, and Escape must ask before the
+// typing is lost. No command may answer "This function is
 // not available yet.", the command table's answer for a name nobody registered.
 #include "app/commands.h"
 #include "app/main_window.h"
@@ -20,10 +21,12 @@
 #include "statements/statement_of_account.h"
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolBar>
 #include <map>
@@ -104,13 +107,11 @@ protected:
         ModVELK::ReleaseReport();
     }
 
-    // Types into each box of the window the clerk can type into, one at a time: Escape must ask
-    // "exit w/o saving?", and No must keep the window and the typing. The box then gets its text
-    // back, so that the next box is asked about alone.
+    // Types into each box and each date picker of the window the clerk can type into, one at a
+    // time: Escape must ask "exit w/o saving?", and No must keep the window and the typing. The
+    // box then gets its text back, so that the next box is asked about alone.
     void typeIntoEachBox(const QString& command, ui::Form& f)
     {
-        const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
-        const QString where = command + QStringLiteral(": ") + f.objectName() + QLatin1Char('.');
         boxesSeen = desktop.boxes.shown.size();
         for (QLineEdit* box : f.findChildren<QLineEdit*>()) {
             if (!f.isVisible() || !f.isLoaded())
@@ -127,31 +128,53 @@ protected:
                 if (box->text() != before)
                     break;
             }
-            if (box->text() == before || desktop.boxes.shown.size() != boxesSeen) {
-                // A box that takes neither, or one whose key opened a question of its own.
-                boxesSeen = desktop.boxes.shown.size();
-                box->setText(before);
-                continue;
-            }
-            const QString typed = box->text();
-            desktop.boxes.answer(ui::Answer::No);
-            QTest::keyClick(box, Qt::Key_Escape);
-            const bool asked = desktop.boxes.shown.size() > boxesSeen && desktop.boxes.last().text == question;
-            boxesSeen = desktop.boxes.shown.size();
-            if (!asked) {
-                desktop.boxes.queue.clear();
-                // A window whose Escape leaves it open (the monthly summary) keeps the typing too.
-                if (!f.isLoaded() || !f.isVisible() || box->text() != typed)
-                    lost << where + box->objectName();
-                if (!f.isLoaded())
-                    return;
-            } else if (!f.isLoaded() || box->text() != typed) {
-                lost << where + box->objectName() + QStringLiteral(" (No lost the typing)");
-                if (!f.isLoaded())
-                    return;
-            }
-            box->setText(before);
+            escapeMustAsk(command, f, *box, [box] { return box->text(); }, before, [box, before] { box->setText(before); });
         }
+        for (QDateEdit* picker : f.findChildren<QDateEdit*>()) {
+            if (!f.isVisible() || !f.isLoaded())
+                return;
+            if (picker->window() != &f || !picker->isVisible() || !picker->isEnabled() || picker->isReadOnly())
+                continue;
+            // A whole date a month back, typed in the picker's own order of parts.
+            const QDate before = picker->date();
+            QString format = picker->displayFormat();
+            format.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+            picker->setFocus();
+            QTest::keyClicks(picker, before.addMonths(-1).toString(format));
+            escapeMustAsk(command, f, *picker, [picker] { return picker->text(); }, before.toString(picker->displayFormat()),
+                          [picker, before] { picker->setDate(before); });
+        }
+    }
+
+    // The typing just made into `box` (or none, when it shows `before`): Escape must ask, and No
+    // must keep the window and what was typed. `restore` puts the box back as it was.
+    void escapeMustAsk(const QString& command, ui::Form& f, QWidget& box, const std::function<QString()>& shown,
+                       const QString& before, const std::function<void()>& restore)
+    {
+        const QString question = QStringLiteral("Are you sure you want to exit w/o saving?");
+        const QString where = command + QStringLiteral(": ") + f.objectName() + QLatin1Char('.') + box.objectName();
+        if (shown() == before || desktop.boxes.shown.size() != boxesSeen) {
+            // A box that takes neither, or one whose key opened a question of its own.
+            boxesSeen = desktop.boxes.shown.size();
+            restore();
+            return;
+        }
+        const QString typed = shown();
+        desktop.boxes.answer(ui::Answer::No);
+        QTest::keyClick(&box, Qt::Key_Escape);
+        const bool asked = desktop.boxes.shown.size() > boxesSeen && desktop.boxes.last().text == question;
+        boxesSeen = desktop.boxes.shown.size();
+        if (!asked) {
+            desktop.boxes.queue.clear();
+            // A window whose Escape leaves it open (the monthly summary) keeps the typing too.
+            if (!f.isLoaded() || !f.isVisible() || shown() != typed)
+                lost << where;
+        } else if (!f.isLoaded() || shown() != typed) {
+            lost << where + QStringLiteral(" (No lost the typing)");
+        }
+        if (f.isLoaded())
+            restore();
+        ++typedBoxes[QLatin1String(box.metaObject()->className())];
     }
 
     // The leaf items of a menu tree that the site shows, in menu order.
@@ -299,6 +322,7 @@ protected:
     bool typeIntoBoxes = false;
     QStringList typedWindows; // each window is typed into once, at its first opening
     QStringList lost;         // the boxes whose typing Escape dropped without asking
+    std::map<QString, int> typedBoxes; // how many boxes of each kind were typed into
     size_t boxesSeen = 0;
     int walked = 0;
 };
@@ -337,6 +361,7 @@ TEST_F(CommandWalk, EveryCommandOpensItsWindowAndLeavesNothingInTheLog)
     EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(stayed.isEmpty()) << "Escape did not close:\n" << stayed.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(typedWindows.size(), 50);
+    EXPECT_GT(typedBoxes[QStringLiteral("QDateEdit")], 20) << "the date pickers were walked too";
     EXPECT_TRUE(lost.isEmpty()) << "Escape lost the typing without asking:\n" << listed(lost).toStdString();
 }
 
