@@ -38,6 +38,38 @@ db::Currency leadingAmount(const QString& text)
 }
 
 
+QString PartitionSave::paidStatement(const QString& idNum)
+{
+    return QStringLiteral("Select AccountNum, DrCr, SignedAmount From Billing..vwVelkCompanyAllocationLines Where IDNum = ") +
+           db::quoted(idNum);
+}
+
+PaidByAccount PartitionSave::paidByAccount(db::Connection& connection, const QString& idNum)
+{
+    PaidByAccount out;
+    db::Recordset rs = connection.open(paidStatement(idNum));
+    for (const auto& row : rs.rows()) {
+        PartitionPaid& p = out[row[0].text().trimmed()];
+        // A payment takes away from the balance: what was paid is the line with its sign turned.
+        (row[1].text().trimmed() == QLatin1String("P") ? p.fees : p.hospital) -= row[2].toCurrency();
+    }
+    rs.close();
+    return out;
+}
+
+PartitionPaid PartitionSave::paidByPartitions(const PartitionData& d, const PaidByAccount& paid)
+{
+    PartitionPaid sum;
+    for (int slot : kPartitionSlots) {
+        const QString account = d.accounts[size_t(slot)].account.trimmed();
+        if (account.isEmpty() || !paid.contains(account))
+            continue;
+        sum.hospital += paid[account].hospital;
+        sum.fees += paid[account].fees;
+    }
+    return sum;
+}
+
 QString PartitionSave::multipleCompanyStatement(const PartitionData& d)
 {
     static constexpr std::array<int, 6> order{kPrimarySlot, 0, 1, 2, 4, 5};
@@ -99,6 +131,7 @@ bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QSt
                 fees = fees + db::Value(s.fees);
             }
             const suite::AccountTotals now = suite::accountTotals(connection, d.idNum);
+            const PartitionPaid paid = paidByPartitions(d, paidByAccount(connection, d.idNum));
             const auto moved = [&](const db::Value& split, db::Currency bill, const QString& side) -> bool {
                 if ((split - db::Value(bill)).toCurrency().isZero())
                     return false;
@@ -109,8 +142,9 @@ bool PartitionSave::save(db::Connection& connection, const PartitionData& d, QSt
                     *refused = true;
                 return true;
             };
-            if (moved(hospital, now.hospitalBalance, QStringLiteral("hospital bill")) ||
-                moved(fees, now.medicalFeeBalance, QStringLiteral("doctors' fees")))
+            // The companies' shares include what they paid of them; the balance no longer does.
+            if (moved(hospital, now.hospitalBalance + paid.hospital, QStringLiteral("hospital bill")) ||
+                moved(fees, now.medicalFeeBalance + paid.fees, QStringLiteral("doctors' fees")))
                 return false;
         }
         connection.execute(multipleCompanyStatement(d));

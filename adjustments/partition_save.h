@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/value.h"
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -39,8 +40,21 @@ struct PartitionData {
     bool zekpo = false;   // the site's fee call with the line's revenue code
 };
 
+// What an account paid of the admission through allocations, per side: a company's share
+// includes it, so the partitions divide the balance together with what their companies paid.
+struct PartitionPaid {
+    db::Currency hospital{}, fees{};
+};
+using PaidByAccount = QHash<QString, PartitionPaid>; // by account, trimmed
+
 class PartitionSave {
 public:
+    // "Select AccountNum, DrCr, SignedAmount From Billing..vwVelkCompanyAllocationLines Where IDNum = '<IDNum>'".
+    static QString paidStatement(const QString& idNum);
+    static PaidByAccount paidByAccount(db::Connection& connection, const QString& idNum);
+    // What the accounts of the partitions (not the primary) paid, per side.
+    static PartitionPaid paidByPartitions(const PartitionData& d, const PaidByAccount& paid);
+
     // "Billing..sp_VELK_MultipleCompany '<IDNum>', '<account 3>', '<account 0>', ..., <fee 5>".
     static QString multipleCompanyStatement(const PartitionData& d);
     // The fee call of one line of slot `slot`; `revenueCode` only at ZEKPO.
@@ -52,8 +66,9 @@ public:
 
     // Sends every statement in one transaction; false (after a rollback) when any failed, with
     // the server's text in `error`. First, inside the transaction, the admission's balance on
-    // each side is read again: a split of a bill that has moved since the window loaded it is
-    // refused (`refused`), naming the bill as it now stands. (At ZEKPO the window splits the
+    // each side and what the partitions' companies paid of it are read again: a split of a bill
+    // that has moved since the window loaded it is refused (`refused`), naming the bill as it
+    // now stands. (At ZEKPO the window splits the
     // bill before deductions, which the server's own check caps.)
     static bool save(db::Connection& connection, const PartitionData& d, QString* error = nullptr, bool* refused = nullptr);
 

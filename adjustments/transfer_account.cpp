@@ -27,6 +27,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTabWidget>
+#include <tuple>
 #include <QVBoxLayout>
 
 namespace adjustments {
@@ -253,6 +254,9 @@ void frmTransferAccount::formLoad()
     loadHeader();
     LoadPartition();
     LoadProfessionalFees();
+    // The bill before deductions (ZEKPO) still holds what the companies paid.
+    m_paid = ModVELK::HospitalInfo.ClientName == QLatin1String("ZEKPO") ? PaidByAccount()
+                                                                        : PartitionSave::paidByAccount(connection(), AdmissionNumber);
     showRemainders();
     ui::setMousePointer(ui::Pointer::Default);
     m_loaded.take(*this);
@@ -337,7 +341,10 @@ void frmTransferAccount::LoadProfessionalFees()
     }
 }
 
-// The primary account keeps what the partitions do not take.
+PartitionPaid frmTransferAccount::paidByPartitions() const { return PartitionSave::paidByPartitions(partitionData(), m_paid); }
+
+// The primary account keeps what the partitions do not take. A partition's share includes what
+// its company already paid of it, which the bill no longer holds.
 void frmTransferAccount::showRemainders()
 {
     db::Currency totals, hospital, fees;
@@ -346,10 +353,11 @@ void frmTransferAccount::showRemainders()
         hospital += leadingAmount(txtHospital[size_t(slot)]->text());
         fees += leadingAmount(txtTotalPF[size_t(slot)]->text());
     }
+    const PartitionPaid paid = paidByPartitions();
     const auto shown = [](db::Currency v) { return ModVELK::FormatAmount(v.plain(), 1); };
-    txtTotal[kPrimarySlot]->setText(shown(bill() - totals));
-    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()) - hospital));
-    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()) - fees));
+    txtTotal[kPrimarySlot]->setText(shown(bill() + paid.hospital + paid.fees - totals));
+    txtHospital[kPrimarySlot]->setText(shown(leadingAmount(txtHospBill->text()) + paid.hospital - hospital));
+    txtTotalPF[kPrimarySlot]->setText(shown(leadingAmount(txtProfFee->text()) + paid.fees - fees));
 }
 
 void frmTransferAccount::formUnload() { log(QStringLiteral("Close Partition Account;")); }
@@ -431,8 +439,9 @@ void frmTransferAccount::showPrimaryShares()
         hospital += leadingAmount(txtHospital[size_t(s)]->text());
         fees += leadingAmount(txtTotalPF[size_t(s)]->text());
     }
-    const QString primaryHospital = ModVELK::FormatAmount((leadingAmount(txtHospBill->text()) - hospital).plain(), 1);
-    const QString primaryFees = ModVELK::FormatAmount((leadingAmount(txtProfFee->text()) - fees).plain(), 1);
+    const PartitionPaid paid = paidByPartitions();
+    const QString primaryHospital = ModVELK::FormatAmount((leadingAmount(txtHospBill->text()) + paid.hospital - hospital).plain(), 1);
+    const QString primaryFees = ModVELK::FormatAmount((leadingAmount(txtProfFee->text()) + paid.fees - fees).plain(), 1);
     txtHospital[kPrimarySlot]->setText(primaryHospital);
     txtTotalPF[kPrimarySlot]->setText(primaryFees);
     txtTotal[kPrimarySlot]->setText(ModVELK::FormatAmount((leadingAmount(primaryFees) + leadingAmount(primaryHospital)).plain(), 1));
@@ -458,7 +467,9 @@ bool frmTransferAccount::txtTotal_Validate(int slot)
         ui::msgBox(QStringLiteral("Please check the amount entered!"), ui::Critical);
         return false;
     }
-    if (db::Value(text).toCurrency() > bill()) {
+    // A company's share may hold what it already paid beside what is still owed.
+    const PartitionPaid paid = m_paid.value(txtAccount[size_t(slot)]->text().trimmed());
+    if (db::Value(text).toCurrency() > bill() + paid.hospital + paid.fees) {
         ui::msgBox(QStringLiteral("You are not allowed to allocate amount greater than the total bill"), ui::Information);
         return false;
     }
@@ -641,11 +652,37 @@ bool frmTransferAccount::ValidatePartition()
         if (txtAccount[size_t(slot)]->text().isEmpty() && !leadingAmount(txtHospital[size_t(slot)]->text()).isZero())
             return refuse(QStringLiteral("Please enter the account of the %1.").arg(pageCaption(page)), QStringLiteral("Important"));
     }
+    if (!refuseShareBelowPaid())
+        return false;
     db::Currency sum;
     for (int slot = 0; slot < 6; ++slot)
         sum += leadingAmount(txtTotal[size_t(slot)]->text());
-    if (sum != bill())
+    const PartitionPaid paid = paidByPartitions();
+    if (sum != bill() + paid.hospital + paid.fees)
         return refuse(QStringLiteral("Partitioned amounts is not equal to total bill!"), QString());
+    return true;
+}
+
+// A company's share cannot go below what it already paid of it: the company would stand in
+// credit on an account it still owes on, and the primary would be billed the difference.
+bool frmTransferAccount::refuseShareBelowPaid()
+{
+    for (int page = 0; page < 5; ++page) {
+        const int slot = slotOfPage(page);
+        const QString account = txtAccount[size_t(slot)]->text().trimmed();
+        if (account.isEmpty() || !m_paid.contains(account))
+            continue;
+        const PartitionPaid& paid = m_paid[account];
+        for (const auto& [box, already, side] : {std::tuple{txtHospital[size_t(slot)], paid.hospital, "hospital bill"},
+                                                 std::tuple{txtTotalPF[size_t(slot)], paid.fees, "doctors' fees"}}) {
+            if (leadingAmount(box->text()) >= already)
+                continue;
+            ui::msgBox(QStringLiteral("%1 has already paid %2 of the %3; the share of the %4 cannot be less.")
+                           .arg(account, already.grouped(), QLatin1String(side), pageCaption(page)),
+                       ui::Critical, QStringLiteral("Important"));
+            return false;
+        }
+    }
     return true;
 }
 

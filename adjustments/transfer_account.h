@@ -60,6 +60,9 @@ protected:
 private:
     ui::EntrySnapshot m_loaded; // the split as loaded: Cancel asks when it changed since
     bool m_refused = false; // the last save was refused with its own message
+    PaidByAccount m_paid;   // what each account paid of the admission, as loaded
+    PartitionPaid paidByPartitions() const;
+    bool refuseShareBelowPaid();
     void log(const QString& remark);
     void loadHeader();
     void LoadPartition();

@@ -37,7 +37,49 @@ std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum
     return out;
 }
 
+// What the split's other companies paid of each doctor's fee: it lowered the doctor's balance,
+// but was paid out of those companies' shares, not the primary's.
+QHash<QString, std::int64_t> paidByOtherCompanies(ProcContext& ctx, const QString& idnum)
+{
+    QHash<QString, std::int64_t> out;
+    const db::Recordset split = ctx.query(
+        QStringLiteral("Select Account1, Account2, Account3, Account4, Account5 From Billing..tbVelkMultipleCompanyMaster "
+                       "Where IDNum = ?"),
+        {idnum});
+    if (split.eof())
+        return out;
+    const QHash<QString, AccountPaid> paid = paidByAccount(ctx, idnum);
+    for (const db::Value& v : split.rows().front()) {
+        const QString account = v.text().trimmed();
+        if (account.isEmpty() || !paid.contains(account))
+            continue;
+        const auto& doctors = paid[account].doctors;
+        for (auto it = doctors.begin(); it != doctors.end(); ++it)
+            out[it.key()] += it.value();
+    }
+    return out;
+}
+
 } // namespace
+
+QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum)
+{
+    QHash<QString, AccountPaid> out;
+    const db::Recordset rs = ctx.query(
+        QStringLiteral("Select AccountNum, ItemID, DrCr, SignedAmount From Billing..vwVelkCompanyAllocationLines Where IDNum = ?"),
+        {idnum});
+    for (const auto& row : rs.rows()) {
+        AccountPaid& a = out[row[0].text().trimmed()];
+        const std::int64_t paid = -unitsOf(row[3]);
+        if (row[2].text().trimmed() == QLatin1String("P")) {
+            a.fees += paid;
+            a.doctors[row[1].text().trimmed()] += paid;
+        } else {
+            a.hospital += paid;
+        }
+    }
+    return out;
+}
 
 QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum)
 {
@@ -86,6 +128,7 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
         QStringLiteral("Select DoctorID, AccountNum, Amount, RevenueID From Billing..tbVelkProfFeeAccount Where IDNum = ?"), {idnum});
     const bool primary = wanted == splitPrimaryAccount(ctx, idnum);
     QHash<QString, std::int64_t> elsewhere, here;
+    const QHash<QString, std::int64_t> paidElsewhere = primary ? paidByOtherCompanies(ctx, idnum) : QHash<QString, std::int64_t>();
     QHash<QString, QString> hereCode;
     for (const auto& row : assigned.rows()) {
         const QString doctor = row[0].text().trimmed();
@@ -99,7 +142,7 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
     }
     for (DoctorFeeLine d : doctorBalances(ctx, idnum)) {
         if (primary)
-            d.amount -= elsewhere.value(d.doctorID);
+            d.amount += paidElsewhere.value(d.doctorID) - elsewhere.value(d.doctorID);
         else
             d.amount = here.value(d.doctorID);
         if (d.amount == 0)
@@ -117,7 +160,7 @@ std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString
         QStringLiteral("Select sum(Balance) From Billing..vwVelkDoctorFees Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
     const db::Value assigned = ctx.scalar(
         QStringLiteral("Select sum(Amount) From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
-    return unitsOf(balance) - unitsOf(assigned);
+    return unitsOf(balance) - unitsOf(assigned) + paidByOtherCompanies(ctx, idnum).value(doctorID);
 }
 
 } // namespace server

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -30,12 +31,23 @@ struct AccountShare {
 // side, less what the others hold: a company's payment lowers that company's share alone.
 std::vector<AccountShare> splitShares(ProcContext& ctx, const QString& idnum);
 
+// What each account paid of an admission or visit through allocations (Billing..
+// vwVelkCompanyAllocationLines), per side and per doctor, in ten-thousandths: a payment counts
+// up, a correction down. A company's stored share includes what it paid; what it still holds is
+// the share less this.
+struct AccountPaid {
+    std::int64_t hospital = 0, fees = 0;
+    QHash<QString, std::int64_t> doctors; // fees paid per doctor
+};
+QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum);
+
 // The fee lines an account carries, one per doctor in the order of the doctors' first lines:
 // the remainders for the primary account (doctors with nothing left are left out), the
 // assigned amounts for any other.
 std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& idnum, const QString& account);
 
-// What of one doctor's fee balance is not yet handed to another account.
+// What of one doctor's fee the primary account still holds: the doctor's balance less what the
+// other accounts hold of it (handed to them, less what each of the split's companies paid of it).
 std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID);
 
 } // namespace server

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace server {
 namespace {
@@ -516,6 +517,26 @@ std::int64_t splitAmount(const ProcCall& call, size_t slot, const char* procedur
 // So are slots that do not add up (total = hospital share + fee share), a negative share
 // (the primary's too), shares that together bill more than the admission was charged on that
 // side, and an inactive company in a partition: each would bill someone money nobody owes.
+// A company's stored share includes what it has paid of it (its allocation lines on the
+// admission): a share below that would leave the company in credit on an account it still owes
+// on, and hand the difference to the primary. Corrections that gave money back count down.
+void refuseShareBelowPaid(ProcContext& ctx, const char* proc, const QString& idnum, const QStringList& accounts,
+                          const std::vector<std::int64_t>& hospital, const std::vector<std::int64_t>& fees)
+{
+    const QHash<QString, AccountPaid> paid = paidByAccount(ctx, idnum);
+    const auto shown = [](std::int64_t v) { return db::Value::fromScaledCurrency(v).toCurrency().grouped(); };
+    for (int i = 1; i < 6; ++i) {
+        if (accounts[i].isEmpty() || !paid.contains(accounts[i]))
+            continue;
+        const AccountPaid& p = paid[accounts[i]];
+        for (const auto& [share, already, side] : {std::tuple{hospital[size_t(i)], p.hospital, "hospital bill"},
+                                                   std::tuple{fees[size_t(i)], p.fees, "doctors' fees"}})
+            if (share < already)
+                throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
+                                    .arg(QLatin1String(proc), accounts[i], shown(already), QLatin1String(side), idnum, shown(share)));
+    }
+}
+
 void multipleCompany(ProcCall& call)
 {
     static const char* proc = "sp_VELK_MultipleCompany";
@@ -577,6 +598,7 @@ void multipleCompany(ProcCall& call)
     if (feeShares > std::max<std::int64_t>(0, bill.feesCharged))
         throw db::Error(QStringLiteral("%1: the fee shares add up to %2, more than the doctors' fees of %3.")
                             .arg(QLatin1String(proc), shown(feeShares), shown(bill.feesCharged)));
+    refuseShareBelowPaid(ctx, proc, idnum, accounts, hospital, fees);
     auto money = [](std::int64_t v) { return db::Value::fromScaledCurrency(v); };
     std::vector<db::Value> binds{accounts[0], money(totals[0]), money(hospital[0]), money(fees[0])};
     QString set = QStringLiteral("PrimaryAccount = ?, PrimaryAccountAmount = ?, HospBillPrimary = ?, ProfFeePrimary = ?");

@@ -559,4 +559,54 @@ TEST_F(PartitionTest, OkRefusesASplitBeyondTheBillAnInactiveCompanyAndAMovedBill
     }
 }
 
+// A company that paid part of its share: the window counts its payment in its share, as the
+// store does. The primary shows what it still holds, the split as loaded saves again (the patient
+// paid the primary's part meanwhile, so the bill is now below the companies' stored shares), and
+// a share below what the company paid is refused before anything is sent.
+TEST_F(PartitionTest, ARePartitionAfterACompanyPaidCountsItsPaymentInItsShare)
+{
+    server("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', '', '', 7700, 5000, 0, 0, 0, 0, 'DEMO', "
+           "4000, 5000, 0, 0, 0, 0, 3700, 0, 0, 0, 0, 0");
+    server("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) values ('R-H001', '2026-02-06 09:00:00', "
+           "100000, 'H001')");
+    server("Billing..sp_VELK_SaveAllocatedCharges 'I', '399101', '" + hospNum +
+           "', 'CP', '4000', 'DEMO', 'C', '', 'H', '', 'AR', 'X', 'R-H001', ' 0', 'H001', '', 0, 0, 0, ''");
+    line("PY", "", "C", "4000"); // the patient pays the primary's 4,000: the hospital bill is now 1,000
+    const auto stored = [this] {
+        return db.scalar("Select cast(HospBill1 as varchar) From Billing..tbVelkMultipleCompanyMaster Where IDNum = '399101'").text();
+    };
+    open("399101", [&](frmTransferAccount& f) {
+        EXPECT_EQ(box(f, "txtHospBill"), "1000");
+        EXPECT_EQ(box(f, "txtHospital", 0), "5000");
+        EXPECT_EQ(QStringList({box(f, "txtTotal", 3), box(f, "txtHospital", 3), box(f, "txtTotalPF", 3)}),
+                  QStringList({"3700.00", "0.00", "3700.00"}))
+            << "H001 still holds 1,000 of the 1,000 owed";
+        // Its total may hold what it paid beside the whole bill, and no more.
+        for (const auto& [total, accepted] : {std::pair{"8700", true}, std::pair{"8700.01", false}}) {
+            desktop.boxes.shown.clear();
+            type(f, "txtTotal", 0, QString::fromLatin1(total));
+            EXPECT_EQ(f.txtTotal_Validate(0), accepted) << total;
+        }
+        type(f, "txtTotal", 0, "5000");
+        for (const char* share : {"3999.99", "0"}) {
+            desktop.boxes.shown.clear();
+            type(f, "txtHospital", 0, share);
+            f.cmdAccountOK_Click();
+            EXPECT_EQ(desktop.boxes.texts(),
+                      QStringList{"H001 has already paid 4,000.00 of the hospital bill; the share of the 1st Partition cannot be less."})
+                << share;
+        }
+        EXPECT_TRUE(sent("Billing..sp_VELK_MultipleCompany").isEmpty());
+        type(f, "txtHospital", 0, "5000");
+        desktop.boxes.shown.clear();
+        desktop.boxes.answer(ui::Answer::OK);
+        f.cmdAccountOK_Click();
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"Account successfully transferred... "});
+    });
+    EXPECT_EQ(sent("Billing..sp_VELK_MultipleCompany"),
+              QStringList{"Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', '', '', 3700, 5000, 0, 0, 0, 0, 'DEMO', "
+                          "0, 5000, 0, 0, 0, 0, 3700, 0, 0, 0, 0, 0"});
+    EXPECT_EQ(stored(), "5000.00");
+}
+
 } // namespace

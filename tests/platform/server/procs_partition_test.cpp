@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -309,6 +310,92 @@ TEST_F(PartitionProcTest, ACompanyPaysItsOwnShareAndNoMore)
         }
         EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("IDNum = '399101'")), before + (step.taken ? 1 : 0));
         EXPECT_EQ(shares(), step.after);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A re-partition after a company paid: the company's stored share still includes what it paid
+// (its payment lowered the balance, and its share with it), so the split as loaded saves again,
+// a doctor's fee the company paid is handed to it again, and the primary's lines do not shrink
+// by the company's payment; a share below what the company paid is refused with nothing kept.
+TEST_F(PartitionProcTest, ARePartitionAfterACompanyPaidKeepsWhatItPaidInItsShare)
+{
+    // H001 takes 5,000 of the hospital bill and the whole 2,500 of doctor A; C002 1,000.
+    const QString split = QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', 'C002', '', '', '', %1, %2, 1000, "
+                                         "0, 0, 0, 'DEMO', %3, %4, 1000, 0, 0, 0, %5, %6, 0, 0, 0, 0");
+    const QString handA = QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399101', '%1', 'H001', 'H003', 2500, 'DEMO'")
+                              .arg(doctorA);
+    const auto save = [&](const char* h001Hospital, const char* h001Fees) {
+        const db::Currency hospital = *db::Currency::parse(QString::fromLatin1(h001Hospital));
+        const db::Currency fees = *db::Currency::parse(QString::fromLatin1(h001Fees));
+        // The primary's figures as the window computes them; the store never reads them back.
+        exec(split.arg(QStringLiteral("4200"), (hospital + fees).plain(), QStringLiteral("3000"), hospital.plain(),
+                       QStringLiteral("1200"), fees.plain()));
+    };
+    save("5000", "2500");
+    exec(handA);
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) "
+                        "values ('R-H001', '2026-02-06 09:00:00', 100000, 'H001')"));
+    for (const auto& [code, amount, side, part, item] :
+         {std::tuple{"CP", "4000", "C", "H", QStringLiteral("X")}, std::tuple{"FP", "2500", "P", "P", doctorA}})
+        exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '399101', '%1', '%2', '%3', 'DEMO', '%4', '', '%5', '', "
+                            "'AR', '%6', 'R-H001', ' 0', 'H001', '', 0, 0, 0, ''")
+                 .arg(hospNum, QLatin1String(code), QLatin1String(amount), QLatin1String(side), QLatin1String(part), item));
+    const auto shares = [this] {
+        QStringList out;
+        const db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399101'"));
+        for (const auto& r : rs.rows())
+            out << r[1].text() + '=' + r[5].toCurrency().twoDecimals() + '/' + r[6].toCurrency().twoDecimals();
+        return out;
+    };
+    const QStringList asPaid{"H003=3000.00/1200.00", "H001=1000.00/0.00", "C002=1000.00/0.00"};
+    ASSERT_EQ(shares(), asPaid);
+    EXPECT_EQ(fees("H003"), QStringList{doctorB + "=1200"}) << "H001 paid doctor A out of its own share";
+    EXPECT_EQ(fees("H001"), QStringList{doctorA + "=2500"});
+
+    // Saved again as loaded: the split, then doctor A's fee handed to H001 again.
+    save("5000", "2500");
+    EXPECT_NO_THROW(exec(handA));
+    EXPECT_EQ(shares(), asPaid);
+    EXPECT_EQ(fees("H003"), QStringList{doctorB + "=1200"});
+
+    const struct {
+        const char* hospital;
+        const char* fees;
+        const char* refusal; // empty: taken
+        QStringList after;
+    } cases[] = {
+        {"3999.99", "2500", "'H001' has paid 4,000.00 of the hospital bill of 399101 already; its share (3,999.99) cannot be less.",
+         asPaid},
+        {"5000", "2499.99", "'H001' has paid 2,500.00 of the doctors' fees of 399101 already; its share (2,499.99) cannot be less.",
+         asPaid},
+        // What H001 paid and not a centavo more: the rest of its hospital share goes to the primary.
+        {"4000", "2500", "", {"H003=4000.00/1200.00", "H001=0.00/0.00", "C002=1000.00/0.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(QLatin1String(c.hospital), QLatin1String(c.fees)).toStdString());
+        const QString before = db.scalar("Select cast(HospBill1 as varchar) + '/' + cast(ProfFee1 as varchar) From "
+                                         "Billing..tbVelkMultipleCompanyMaster Where IDNum = '399101'")
+                                   .text();
+        if (*c.refusal) {
+            try {
+                save(c.hospital, c.fees);
+                ADD_FAILURE() << "accepted";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.description().endsWith(QLatin1String(c.refusal))) << e.description().toStdString();
+            }
+            EXPECT_EQ(db.scalar("Select cast(HospBill1 as varchar) + '/' + cast(ProfFee1 as varchar) From "
+                                "Billing..tbVelkMultipleCompanyMaster Where IDNum = '399101'")
+                          .text(),
+                      before);
+        } else {
+            save(c.hospital, c.fees);
+            exec(handA);
+        }
+        EXPECT_EQ(shares(), c.after);
     }
 }
 
