@@ -58,21 +58,6 @@ struct RentalLineInput {
     db::Value quantity; // Null when the caller sent none
 };
 
-// An amount as money is kept: to the centavo. A third decimal would be stored rounded to a
-// figure nobody typed.
-db::Currency rentalAmountArgument(const ProcCall& call, size_t slot, const char* proc, const QString& what)
-{
-    const db::Currency amount = numberArgument(call, slot, proc, true).toCurrency();
-    const QString text = call.trimmed(slot);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    QString decimals = point < 0 ? QString() : text.mid(point + 1);
-    while (decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (decimals.size() > 2 || amount != amount.roundedToCents())
-        throw db::Error(QStringLiteral("%1: the %2 %3 has more than two decimals.").arg(QLatin1String(proc), what, text));
-    return amount;
-}
-
 RentalLineInput rentalLineArguments(const ProcCall& call, const char* proc)
 {
     RentalLineInput in;
@@ -83,7 +68,7 @@ RentalLineInput rentalLineArguments(const ProcCall& call, const char* proc)
     in.code = call.trimmed(4).toUpper();
     const db::Value date = dateArgument(call, 5, proc);
     in.user = call.trimmed(6);
-    in.amount = rentalAmountArgument(call, 7, proc, QStringLiteral("amount"));
+    in.amount = moneyArgument(call, 7, proc).toCurrency();
     in.quantity = call.trimmed(8).isEmpty() ? db::Value() : numberArgument(call, 8, proc, false);
     if (!in.quantity.isNull() && in.quantity.toDouble() < 0)
         throw db::Error(QStringLiteral("%1: the quantity cannot be negative (%2).").arg(QLatin1String(proc), call.trimmed(8)));

@@ -23,6 +23,11 @@ TEST_F(MoneyBoundsTest, EveryWriterTakesWholeCentavosWithinTheBound)
                                            "'H001', 0, 'SELF', '', 'DEMO'");
     const QString receipt = scalar(QStringLiteral("Select min(RefNum) From Billing..tbCashORMaster Where isnull(Status, '') <> 'C'")).text();
     const QString lumpSum = QStringLiteral("Billing..sp_VELK_UpdateLumpsum '%1', '%2'").arg(receipt, QStringLiteral("%1"));
+    // A doctor's month of rental lines: the electric bill, the rental (with its withholding).
+    const QString lightBill = QStringLiteral("BILLING..sp_Velk_SaveLightBill '01001R', '01001B', 'QEDEOKREO, FAKRAREL', 'BIG1126R', "
+                                             "'13', '11/30/2026', 'DEMO', %1, 267");
+    const QString rental = QStringLiteral("BILLING..sp_Velk_SaveBill '01001R', '01001B', 'QEDEOKREO, FAKRAREL', 'BIG1126R', '28', "
+                                          "'11/30/2026', 'DEMO', %1");
     struct Case {
         QString statement;
         const char* amount;
@@ -39,6 +44,10 @@ TEST_F(MoneyBoundsTest, EveryWriterTakesWholeCentavosWithinTheBound)
         {allocation, "1000000000.00", "Billing..tbVelkAllocatedCharges"},
         {voucher, "0.001", "Billing..tbBillRefundVoucher"}, // stored, it blocked the full refund
         {lumpSum, "0.005", "Billing..tbCashORMaster"},
+        {lightBill, "1000000000", "Billing..tbCashassessment"},
+        {lightBill, "500000000000000", "Billing..tbCashassessment"},
+        {rental, "15000.555", "Billing..tbCashassessment"},
+        {rental, "1000000000.00", "Billing..tbCashassessment"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.statement.arg(QLatin1String(c.amount)).toStdString());
@@ -57,6 +66,9 @@ TEST_F(MoneyBoundsTest, EveryWriterTakesWholeCentavosWithinTheBound)
     for (const char* amount : {"999999999.99", "-999999999.99", "12.5000", "0.01"})
         db.connection().execute(charge.arg(QLatin1String(amount)));
     EXPECT_EQ(lines(), before + 4);
+    const long long assessed = rows("Billing..tbCashassessment");
+    db.connection().execute(lightBill.arg(QLatin1String("999999999.99")));
+    EXPECT_EQ(rows("Billing..tbCashassessment"), assessed + 1);
 }
 
 TEST_F(MoneyBoundsTest, ABalanceBeyondWhatMoneyHoldsIsRefusedNeverWrapped)
