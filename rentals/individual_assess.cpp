@@ -1,5 +1,6 @@
 #include "rentals/individual_assess.h"
 #include "rentals/lookup_classes.h"
+#include "rentals/rental_lines.h"
 #include "rentals/rental_window_support.h"
 #include "app/database_error.h"
 #include "controls/amount_box.h"
@@ -181,10 +182,16 @@ void frmIndividualAssess::cmdSave_Click()
     }
     if (ui::msgBox(QStringLiteral("Please check entries before saving. Proceed?"), ui::YesNo) != ui::Answer::Yes)
         return;
+    bool changed = false;
     try {
-        support::connection().execute(e.statement());
+        changed = saveLines(support::connection(), {e.statement()});
     } catch (const db::Error& err) {
         app::reportDatabaseError(QStringLiteral("The assessment line could not be saved."), err, QString(), u"rentals");
+        return;
+    }
+    if (!changed) {
+        ui::msgBox(QStringLiteral("Nothing was changed: the month already stands charged with that amount."), ui::Information,
+                   QStringLiteral("Information"));
         return;
     }
     ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));

@@ -1,6 +1,7 @@
 #include "rentals/rental_lines.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote.h"
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
 namespace rentals {
@@ -113,12 +114,16 @@ db::Currency lightBill(db::Currency perWatt, db::Currency watts)
     return perWatt.roundedToCents().times(watts.roundedToCents()).roundedToCents();
 }
 
-void saveLines(db::Connection& connection, const QStringList& statements)
+bool saveLines(db::Connection& connection, const QStringList& statements)
 {
     db::Transaction tx(connection);
-    for (const QString& s : statements)
-        connection.execute(s);
+    bool changed = false;
+    for (const QString& s : statements) {
+        db::Recordset rs = connection.execute(s);
+        changed = changed || !rs.hasField(QStringLiteral("Changed")) || rs.eof() || rs[QStringLiteral("Changed")].toLong() != 0;
+    }
     tx.commit();
+    return changed;
 }
 
 } // namespace rentals

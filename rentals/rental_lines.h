@@ -71,6 +71,8 @@ db::Currency lightBill(db::Currency perWatt, db::Currency watts);
 
 // Sends the lines in one transaction on the connection: a failing line rolls every line back
 // and reaches the caller as db::Error; the connection is never left inside the transaction.
-void saveLines(db::Connection& connection, const QStringList& statements);
+// True when any line was written: each save answers `Changed`; a server whose save answers
+// nothing is taken to have written.
+bool saveLines(db::Connection& connection, const QStringList& statements);
 
 } // namespace rentals

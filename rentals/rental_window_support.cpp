@@ -114,11 +114,17 @@ bool saveAndTell(QWidget* window, const QStringList& statements)
                    QStringLiteral("Information"));
         return false;
     }
+    bool changed = false;
     try {
         ui::BusyPointer busy(window);
-        saveLines(connection(), statements);
+        changed = saveLines(connection(), statements);
     } catch (const db::Error& e) {
         reportSaveError(e);
+        return false;
+    }
+    if (!changed) {
+        ui::msgBox(QStringLiteral("Nothing was changed: every line of the list already stands as shown."), ui::Information,
+                   QStringLiteral("Information"));
         return false;
     }
     ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Information, QStringLiteral("Information"));

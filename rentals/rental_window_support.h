@@ -55,7 +55,7 @@ void fillGrid(ctlGrid* g, std::span<const GridColumn> columns, db::Recordset& rs
 // The date range line: "DATE RANGE:", the two pickers, "to" and Generate.
 QHBoxLayout* dateRange(QWidget* parent, std::array<controls::DatePicker*, 2>& dtpPeriod, QPushButton*& cmdGenerate);
 // Sends a save's lines in one transaction; the error is reported and false returned, or the
-// success message is shown.
+// success message is shown. A save that wrote no line says so and returns false.
 bool saveAndTell(QWidget* window, const QStringList& statements);
 
 // The errors of a save: the plain sentence, the server's text beneath it, and the log.

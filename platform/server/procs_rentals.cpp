@@ -101,20 +101,28 @@ int rentalInsertLine(ProcContext& ctx, const RentalLineInput& in, const QString&
 }
 
 // One open line per reference and code: a second save of the code replaces the amount of the
-// open one, so a repeated save charges nothing twice; paid, revoked and carried lines stay.
-void rentalReplaceOrInsert(ProcContext& ctx, const RentalLineInput& in)
+// open one, so a repeated save charges nothing twice; paid, revoked and carried lines stay. An
+// open line that already holds the amount and quantity is left as it is. True when a line was
+// written.
+bool rentalReplaceOrInsert(ProcContext& ctx, const RentalLineInput& in)
 {
-    const db::Value open = ctx.scalar(
-        QStringLiteral("Select max(LineID) From Billing..tbCashassessment Where RefNum = ? and RevenueID = ? and %1")
+    const db::Recordset open = ctx.query(
+        QStringLiteral("Select LineID, Amount, Quantity From Billing..tbCashassessment Where LineID = "
+                       "(Select max(LineID) From Billing..tbCashassessment Where RefNum = ? and RevenueID = ? and %1)")
             .arg(QLatin1String(kOpenLine)),
         {in.refNum, in.code});
-    if (open.isNull()) {
+    if (open.eof()) {
         rentalInsertLine(ctx, in, in.code, in.amount, in.quantity);
-        return;
+        return true;
     }
+    const auto& line = open.rows().front();
+    const bool sameQuantity = in.quantity.isNull() ? line[2].isNull() : !line[2].isNull() && line[2].toDouble() == in.quantity.toDouble();
+    if (rentalMoney(line[1]) == in.amount && sameQuantity)
+        return false;
     ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set HospNum = ?, IDNum = ?, Name = ?, TransDate = ?, "
                             "UserID = ?, Amount = ?, Quantity = ?, PostedDate = ? Where LineID = ?"),
-             {in.hospNum, in.idNum, in.name, in.date, in.user, in.amount, in.quantity, ctx.now(), open});
+             {in.hospNum, in.idNum, in.name, in.date, in.user, in.amount, in.quantity, ctx.now(), line[0]});
+    return true;
 }
 
 // A window that saves a month's line of a code (the charge windows, KTV's, the single entry)
@@ -122,8 +130,8 @@ void rentalReplaceOrInsert(ProcContext& ctx, const RentalLineInput& in)
 // open one together. The paid lines stand and count toward it; the one open line holds the
 // rest, so a list saved as loaded changes nothing and a paid line is never charged again. A
 // total below what stands paid is refused (a paid line is not taken back by a charge), and one
-// that leaves nothing open revokes the open line.
-void rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const char* proc)
+// that leaves nothing open revokes the open line. True when a line was written.
+bool rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const char* proc)
 {
     const db::Recordset lines = ctx.query(
         QStringLiteral("Select LineID, Amount, Quantity, isnull(ORNumber,'') as ORNumber, isnull(RecordStatus,'') as Status "
@@ -163,7 +171,7 @@ void rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const cha
         if (open != 0)
             ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set ORNumber = 'REVOKED', RecordStatus = 'R' Where LineID = ?"),
                      {db::Value(std::int64_t(open))});
-        return;
+        return open != 0;
     }
     RentalLineInput line = in;
     line.amount = rest;
@@ -172,13 +180,14 @@ void rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const cha
         line.quantity = db::Value(std::max(0.0, in.quantity.toDouble() - standingQuantity));
     if (open == 0) {
         rentalInsertLine(ctx, line, line.code, line.amount, line.quantity);
-        return;
+        return true;
     }
     if (openAmount == line.amount && (!hasQuantity || line.quantity.toDouble() == openQuantity))
-        return;
+        return false;
     ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set HospNum = ?, IDNum = ?, Name = ?, TransDate = ?, "
                             "UserID = ?, Amount = ?, Quantity = ?, PostedDate = ? Where LineID = ?"),
              {line.hospNum, line.idNum, line.name, line.date, line.user, line.amount, line.quantity, ctx.now(), db::Value(std::int64_t(open))});
+    return true;
 }
 
 void rentalCarry(ProcContext& ctx, const std::vector<db::Value>& lineIds, int carrier)
@@ -287,10 +296,17 @@ bool rentalCodeSettled(ProcContext& ctx, const QString& refNum, const QString& c
                 .isNull();
 }
 
+// The row a line's save answers: `Changed`, 1 when it wrote a line, 0 when the month stood as
+// sent, so a window can tell a save that changed nothing from one that saved.
+void rentalAnswerChanged(ProcCall& call, bool changed)
+{
+    call.results.push_back(db::Recordset({QStringLiteral("Changed")}, {{db::Value(changed ? 1 : 0)}}));
+}
+
 // Billing..sp_Velk_SaveBill and sp_Velk_SaveLightBill @HospNum, @IDNum, @Name, @RefNum,
 // @RevenueID, @TransDate, @UserID, @Amount[, @Quantity]: one assessment line. A balance brought
 // forward ('BB') is a line of its own that closes the earlier open lines it carries, and only
-// the amount they leave open is taken, so no amount is owed twice.
+// the amount they leave open is taken, so no amount is owed twice. Answers `Changed`.
 void rentalSaveLine(ProcCall& call, const char* proc)
 {
     RentalLineInput in = rentalLineArguments(call, proc);
@@ -309,7 +325,7 @@ void rentalSaveLine(ProcCall& call, const char* proc)
         if (rentalCodeSettled(ctx, in.refNum, kRental) || rentalCodeSettled(ctx, in.refNum, kWithholding))
             throw db::Error(QStringLiteral("%1: the rental of %2 is paid, revoked or carried already; it is not charged again.")
                                 .arg(QLatin1String(proc), in.refNum));
-        rentalReplaceOrInsert(ctx, in);
+        bool changed = rentalReplaceOrInsert(ctx, in);
         RentalLineInput tax = in;
         tax.code = kWithholding;
         tax.amount = rentalPercentOf(in.amount, rentalWithholdingPercent(ctx, doctor));
@@ -319,11 +335,12 @@ void rentalSaveLine(ProcCall& call, const char* proc)
                 .arg(QLatin1String(kOpenLine)),
             {in.refNum});
         if (!open.isNull() || tax.amount.isPositive())
-            rentalReplaceOrInsert(ctx, tax);
+            changed = rentalReplaceOrInsert(ctx, tax) || changed;
+        rentalAnswerChanged(call, changed);
         return;
     }
     if (in.code != kCarriedBalance) {
-        rentalSaveMonthTotal(ctx, in, proc);
+        rentalAnswerChanged(call, rentalSaveMonthTotal(ctx, in, proc));
         return;
     }
     db::Currency open;
@@ -332,11 +349,13 @@ void rentalSaveLine(ProcCall& call, const char* proc)
     if (open != in.amount)
         rentalRefuseAmount(proc, QStringLiteral("balance"), in.amount, open);
     rentalCarry(ctx, carried, rentalInsertLine(ctx, in, in.code, in.amount, in.quantity));
+    rentalAnswerChanged(call, true);
 }
 
 // Billing..sp_Velk_SaveReAssessBill: what a partly paid assessment left open of one code
 // ('28' the rental with its withholding) becomes one new line of that code under the same
-// reference, dated the day of the re-assessment; the lines it carries are closed.
+// reference, dated the day of the re-assessment; the lines it carries are closed. Answers
+// `Changed`.
 void rentalSaveReAssessed(ProcCall& call)
 {
     static constexpr const char* kProc = "sp_Velk_SaveReAssessBill";
@@ -363,6 +382,7 @@ void rentalSaveReAssessed(ProcCall& call)
     if (open != in.amount)
         rentalRefuseAmount(kProc, QStringLiteral("balance of code %1").arg(in.code), in.amount, open);
     rentalCarry(call.ctx, ids, rentalInsertLine(call.ctx, in, in.code, in.amount, db::Value()));
+    rentalAnswerChanged(call, true);
 }
 
 // ---- the batch assessment ------------------------------------------------------------------

@@ -142,6 +142,35 @@ TEST_F(RentalsWindowTest, GenerateShowsTheMonthAndTheLightFollowsRateAndWattsUnt
     EXPECT_EQ(lines("9902531R"), (QStringList{"28 8000", "MC 45.5"}));
 }
 
+// "Saved" means lines were written: Assess of the list as loaded (after the batch, and after a
+// typed light bill was saved) writes nothing and says so, keeping the window open.
+TEST_F(RentalsWindowTest, AssessOfTheListAsLoadedSaysNothingWasChanged)
+{
+    assessMonth("05/02/2031");
+    const auto assess = [&](const char* light, const char* message) {
+        withWindow([&](rentals::frmRentals& f) {
+            f.cmdGenerate_Click();
+            if (*light)
+                type(charges(f), 1, 9, light);
+            desktop.boxes.shown.clear();
+            f.fltAssess_Click();
+            EXPECT_EQ(desktop.boxes.texts(), QStringList{txt(message)}) << light;
+            EXPECT_EQ(f.isLoaded(), QLatin1String(message) != QLatin1String("Data was successfully saved.")) << light;
+            if (f.isLoaded())
+                f.unload();
+        });
+    };
+    const char* const nothing = "Nothing was changed: every line of the list already stands as shown.";
+    const QStringList batch = lines("9901531R");
+    assess("", nothing);
+    EXPECT_EQ(lines("9901531R"), batch);
+    assess("123", "Data was successfully saved.");
+    const QStringList typed = lines("9901531R");
+    EXPECT_EQ(typed, (QStringList{"28 10000", "WT 1000", "MC 1000", "13 1168.5 x123"}));
+    assess("", nothing);
+    EXPECT_EQ(lines("9901531R"), typed);
+}
+
 TEST_F(RentalsWindowTest, AFailingLineRollsTheWholeSaveBackAndKeepsTheGrids)
 {
     assessMonth("05/02/2031");

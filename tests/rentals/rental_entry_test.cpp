@@ -104,6 +104,23 @@ TEST_F(RentalFixture, TheSingleEntrySavesAfterTheQuestionAndClearsForTheNextLine
         app::commands::run(txt("mnuIndividualAssess"));
     }
     EXPECT_EQ(lines(txt("9901531R")), (QStringList{"MC 1500 x0"}));
+    // The same line once more: the month already stands so, and the window says so.
+    desktop.windows.whileModal(QStringLiteral("frmIndividualAssess"), [&](QWidget& w) {
+        auto& f = static_cast<rentals::frmIndividualAssess&>(w);
+        auto box = [&](const char* name) { return f.control<QLineEdit>(txt(name)); };
+        box("txtDoctorID")->setText(txt("9901"));
+        box("txtOccupant")->setText(txt("O'NEIL, RITA"));
+        box("txtRevenueID")->setText(txt("MC"));
+        f.control<controls::DatePicker>(txt("dtpPeriod"))->setDate(QDate(2031, 5, 20));
+        box("txtAmount")->setText(txt("1,500"));
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.cmdSave_Click();
+        EXPECT_EQ(desktop.boxes.texts().last(), "Nothing was changed: the month already stands charged with that amount.");
+        EXPECT_EQ(box("txtAmount")->text(), "1,500");
+        f.unload();
+    });
+    app::commands::run(txt("mnuIndividualAssess"));
+    EXPECT_EQ(lines(txt("9901531R")), (QStringList{"MC 1500 x0"}));
     app::commands::clear();
 }
 
