@@ -2,6 +2,7 @@
 """Writes PXF's 36 receivable aging files into reports/files/PXF/ from one template.
 
 Run from the top of the tree after changing the template: python3 tools/aging-files/pxf_aging.py
+(--check compares the files in the tree with what the template writes, writing nothing).
 Each file is checked in whole; edit this template, never the files, so that the 36 stay alike.
 
 A file's choice: the scope (one company, one business class, the personal accounts), the
@@ -504,20 +505,38 @@ def build(scope, summary, side, pf):
 
 
 def main():
+    check = "--check" in sys.argv[1:]
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = os.path.join(top, "reports", "files", "PXF")
-    os.makedirs(folder, exist_ok=True)
+    if not check:
+        os.makedirs(folder, exist_ok=True)
     written = 0
+    differing = []
     for scope in SCOPES:
         for summary in (False, True):
             for side in SIDES:
                 for pf in (False, True):
                     name, text = build(scope, summary, side, pf)
-                    with open(os.path.join(folder, name), "w", newline="\n") as f:
+                    path = os.path.join(folder, name)
+                    if check:
+                        try:
+                            with open(path, newline="") as f:
+                                if f.read() == text:
+                                    continue
+                        except OSError:
+                            pass
+                        differing.append(name)
+                        continue
+                    with open(path, "w", newline="\n") as f:
                         f.write(text)
                     written += 1
+    if check:
+        for name in differing:
+            print("PXF/%s differs from what tools/aging-files/pxf_aging.py writes" % name, file=sys.stderr)
+        return 1 if differing else 0
     print("%d files written to %s" % (written, folder), file=sys.stderr)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
