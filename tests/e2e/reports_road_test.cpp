@@ -239,9 +239,10 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
     }
     {
         // Aging: the site's export offer comes first and writes its own workbook; the grand
-        // total is the hospital side of the balances of the period's discharges and visits (an
-        // account split among companies moves shares between them, not the sum; a patient still
-        // in the house has no discharge and is not aged).
+        // total is the hospital side of the balances of the period's discharges and visits that
+        // are not settled by their whole balance (an account split among companies moves shares
+        // between them, not the sum; a patient still in the house has no discharge and is not
+        // aged).
         desktop.boxes.answer(ui::Answer::Yes);
         const Exported e = run(main, {"mnuReports", "mnuAging", "mnuAgingDetailed_2"}, "frmAging", from, to);
         EXPECT_EQ(e.caption, "Aging - Summary Report");
@@ -251,8 +252,10 @@ TEST_F(ReportsRoad, OneReportOfEachMenuIsPreviewedAndItsWorkbookAndPdfHoldItsRow
         EXPECT_TRUE(offered.endsWith(QLatin1String(".xlsx"))) << offered.toStdString();
         EXPECT_EQ(roadReadBack(QStringLiteral("xlsx2csv"), {offered}), e.excel) << "the offer's workbook is the viewer's";
         const std::int64_t balance = db.scalar(QStringLiteral(
-            "Select isnull(sum(L.SignedAmount), 0) From Billing..vwVelkReportLines L Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
-            "Where L.DrCr <> 'P' And V.DcrDate >= '%1' And V.DcrDate < '%2'").arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)))
+            "Select isnull(sum(X.Hospital), 0) From (Select sum(CASE WHEN L.DrCr <> 'P' THEN L.SignedAmount ELSE 0 END) AS Hospital "
+            "From Billing..vwVelkReportLines L Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
+            "Where V.DcrDate >= '%1' And V.DcrDate < '%2' Group By L.IDNum Having sum(L.SignedAmount) <> 0) X")
+                                            .arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)))
                                         .toCurrency().tenThousandths();
         const auto grand = QRegularExpression(QStringLiteral("^Grand total, (\\d+) accounts:.*\\t([^\\t]+)$"),
                                               QRegularExpression::MultilineOption).match(e.preview);

@@ -14,6 +14,9 @@ the patient's address printed or not (detail only), and how the doctors' fees st
             (the dialog picks these files for the fees);
   "veq"     VEQ's layout: the hospital bill and the fees apart before the buckets, the fees
             counted when value 5 is "1".
+Whatever the choice, an account is listed by its whole balance, the fees included: one whose
+hospital bill is in credit by just the fees still unpaid is settled, and one that owes only fees
+owes (its hospital side is what a file without the fees prints).
 Every file receives the same eight values: 0 beginning date, 1 ending date
 ("mm/dd/yyyy 23:59:59.99"), 2 hospital address, 3 company code (empty: every account),
 4 business-class code (empty: every class), 5 with the doctors' fees, 6 with cut-off ("1": only
@@ -22,6 +25,7 @@ user's code (summaries).
 """
 import os
 import sys
+import textwrap
 
 AMOUNT = "#,##0.00;(#,##0.00)"
 END = "dateadd(day, 1, convert(datetime, left({?EndDate}, 10), 101))"
@@ -66,21 +70,25 @@ FEE_VALUE = {
 
 def header(name, folder, summary, address, fees, what):
     site = " (VEQ)" if folder == "VEQ" else ""
-    lines = ["# %s%s: %s:" % (name, site, what)]
+    text = "%s%s: %s: " % (name, site, what.replace("\n# ", " "))
     if summary:
-        lines.append("# what each account (company, or the personal accounts as one) owes, each admission's balance")
+        text += "what each account (company, or the personal accounts as one) owes, each admission's balance"
     else:
-        lines.append("# each admission that owes under its account (company, or the personal accounts as")
-        lines.append("# one), its balance")
-    lines.append("# summed from its lines and placed in the bucket of its age at the ending date")
-    lines.append("# (Billing.dbo.fnVelkAgingBucket, the one aging rule), %s." %
-                 ("the number of admissions and the totals" if summary else "with totals per account and overall"))
-    lines.append("# Values: 0 beginning date, 1 ending date (\"mm/dd/yyyy 23:59:59.99\"), 2 hospital address,")
-    lines.append("# 3 company code (empty: every account), 4 business-class code (empty: every class), 5 %s," % FEE_VALUE[fees])
-    lines.append("# 6 with cut-off (\"1\": only lines posted up to the ending date), 7 %s." %
-                 ("the printing user's code" if summary else
-                  "with address (%s)" % ("the address is printed whatever it says" if address else "not printed by this layout")))
-    lines.append("# Written by tools/aging-files/period_aging.py: edit the template, not this file.")
+        text += ("each admission that owes or is owed under its account (company, or the personal accounts "
+                 "as one), its balance")
+    text += (" summed from its lines and placed in the bucket of its age at the ending date "
+             "(Billing.dbo.fnVelkAgingBucket, the one aging rule), %s. " %
+             ("the number of admissions and the totals" if summary else "with totals per account and overall"))
+    text += ("An account is listed by its whole balance, doctors' fees included, whatever this file prints: "
+             "a hospital bill in credit by just the fees still unpaid is settled, not listed.")
+    values = ("Values: 0 beginning date, 1 ending date (\"mm/dd/yyyy 23:59:59.99\"), 2 hospital address, "
+              "3 company code (empty: every account), 4 business-class code (empty: every class), 5 %s, "
+              "6 with cut-off (\"1\": only lines posted up to the ending date), 7 %s." %
+              (FEE_VALUE[fees], "the printing user's code" if summary else
+               "with address (%s)" % ("the address is printed whatever it says" if address else "not printed by this layout")))
+    lines = []
+    for paragraph in (text, values, "Written by tools/aging-files/period_aging.py: edit the template, not this file."):
+        lines += textwrap.wrap(paragraph, 96, initial_indent="# ", subsequent_indent="# ", break_on_hyphens=False)
     return lines
 
 
@@ -89,43 +97,44 @@ def split(fees):
     return fees != "flag"
 
 
-def line_sums(fees):
-    """Each admission's balance summed from its lines: one figure, the fees in it when the dialog
-    sends "1", or the hospital side and the fees apart (VEQ's fees only when it sends "1")."""
-    if fees == "flag":
-        return ["sum(CASE WHEN S.DrCr = 'P' AND {?WithPF} <> '1' THEN 0 ELSE S.SignedAmount END) AS Amount"]
-    fee = "S.DrCr = 'P' AND {?WithPF} = '1'" if fees == "veq" else "S.DrCr = 'P'"
+def line_sums():
+    """Each admission's hospital side and its fees, summed from its lines: both whatever the file
+    prints, for the whole balance decides whether the admission is listed."""
     return ["sum(CASE WHEN S.DrCr = 'P' THEN 0 ELSE S.SignedAmount END) AS Hosp,",
-            "sum(CASE WHEN %s THEN S.SignedAmount ELSE 0 END) AS Fee" % fee]
+            "sum(CASE WHEN S.DrCr = 'P' THEN S.SignedAmount ELSE 0 END) AS Fee"]
 
 
-def share_amounts(fees, h):
-    """A split account's share, as the lines give it."""
-    if fees == "flag":
-        return "%sHospitalAmount + CASE WHEN {?WithPF} = '1' THEN %sFeeAmount ELSE 0 END%s" % (h, h, " AS Amount" if h else "")
-    fee = "CASE WHEN {?WithPF} = '1' THEN %sFeeAmount ELSE 0 END" % h if fees == "veq" else h + "FeeAmount"
+def fee_sum(fees):
+    """The fees an admission's row prints: always, or only when the dialog asks for them."""
+    if fees == "always":
+        return "sum(X.Fee)"
+    return "CASE WHEN {?WithPF} = '1' THEN sum(X.Fee) ELSE 0 END"
+
+
+def share_amounts(h):
+    """A split account's share, the hospital side and the fees, as the lines give them."""
     if h:
-        return "H.HospitalAmount AS Hosp, %s AS Fee" % fee
-    return "HospitalAmount, " + fee
+        return "H.HospitalAmount AS Hosp, H.FeeAmount AS Fee"
+    return "HospitalAmount, FeeAmount"
 
 
-def kept(fees):
-    """What an admission must not be for its account to be listed."""
-    return "sum(X.Amount) <> 0" if fees == "flag" else "sum(X.Hosp + X.Fee) <> 0"
+def kept():
+    """The condition that lists an admission: its whole balance, the fees included, is not nil."""
+    return "sum(X.Hosp + X.Fee) <> 0"
 
 
 def admission_sums(fees):
     """The sums per admission and account: its balance as the file prints it; grouped rows."""
     if split(fees):
-        return "sum(X.Hosp) AS HospBal, sum(X.Fee) AS FeeBal, sum(X.Hosp + X.Fee) AS Balance"
-    return "sum(X.Amount) AS Balance"
+        return "sum(X.Hosp) AS HospBal, %s AS FeeBal, sum(X.Hosp) + %s AS Balance" % (fee_sum(fees), fee_sum(fees))
+    return "sum(X.Hosp) + %s AS Balance" % fee_sum(fees)
 
 
-def detail_lines(ind, fees):
+def detail_lines(ind):
     """The lines of the period's admissions summed per admission, in three halves for the parts:
     the companies' admissions, a run of names' patients, the patients in no run."""
     out = []
-    sums = line_sums(fees)
+    sums = line_sums()
 
     def head():
         out.append(ind + "SELECT V.IDNum, V.AccountNum, max(V.DcrDate) AS AgingDate,")
@@ -181,16 +190,16 @@ def share_period(ind, h):
             ind + "  AND " + h + SPLIT_DISCHARGED]
 
 
-def detail_shares(ind, fees):
+def detail_shares(ind):
     """The split accounts' shares, under the same parts as the lines."""
     out = [ind + "UNION ALL",
-           ind + "SELECT H.IDNum, H.AccountNum, H.AgingDate, " + share_amounts(fees, "H."),
+           ind + "SELECT H.IDNum, H.AccountNum, H.AgingDate, " + share_amounts("H."),
            ind + "FROM Billing..vwVelkCompanyShares H",
            ind + "JOIN (SELECT AccountNum AS PartAccount FROM Build_File..tbCoCompany) PartCo ON PartCo.PartAccount = H.AccountNum"]
     out += share_period(ind, "H.")
     out.append(ind + "  AND {part}")
     out += [ind + "UNION ALL",
-            ind + "SELECT H.IDNum, H.AccountNum, H.AgingDate, " + share_amounts(fees, "H."),
+            ind + "SELECT H.IDNum, H.AccountNum, H.AgingDate, " + share_amounts("H."),
             ind + "FROM Billing..vwVelkCompanyShares H"]
     out += share_period(ind, "H.")
     out += [ind + "  AND NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany K WHERE K.AccountNum = H.AccountNum)",
@@ -205,9 +214,9 @@ def detail_shares(ind, fees):
     return out
 
 
-def summary_lines(ind, fees):
+def summary_lines(ind):
     out = [ind + "SELECT V.IDNum, V.AccountNum, max(V.DcrDate) AS AgingDate,"]
-    out += [ind + "       " + s for s in line_sums(fees)]
+    out += [ind + "       " + s for s in line_sums()]
     out += [ind + "FROM Billing..tbVelkMaster V",
             ind + "JOIN {table} S ON S.IDNum = V.IDNum",
             ind + "WHERE V.DcrDate >= convert(datetime, {?BeginDate}, 101)",
@@ -216,7 +225,7 @@ def summary_lines(ind, fees):
             ind + "  AND ({?CompanyCode} = '' OR V.AccountNum = {?CompanyCode})",
             ind + "GROUP BY V.IDNum, V.AccountNum",
             ind + "UNION ALL",
-            ind + "SELECT IDNum, AccountNum, AgingDate, " + share_amounts(fees, ""),
+            ind + "SELECT IDNum, AccountNum, AgingDate, " + share_amounts(""),
             ind + "FROM Billing..vwVelkCompanyShares"]
     out += share_period(ind, "")
     out[-1] += ") X"
@@ -294,11 +303,11 @@ def detail_query(address, fees):
     q.append("          FROM (SELECT X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, %s," % admission_sums(fees))
     q.append("                       Billing.dbo.fnVelkAgingBucket(max(X.AgingDate), convert(datetime, left({?EndDate}, 10), 101)) AS Bucket")
     ind = "                      "
-    body = detail_lines(ind, fees) + detail_shares(ind, fees)
+    body = detail_lines(ind) + detail_shares(ind)
     body[0] = "                FROM (" + body[0][len(ind):]
     q += body
     q.append("                GROUP BY X.IDNum, X.AccountNum")
-    q.append("                HAVING %s) B" % kept(fees))
+    q.append("                HAVING %s) B" % kept())
     q.append("          JOIN Billing..tbVelkMaster V ON V.IDNum = B.IDNum")
     q.append("          LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum")
     q.append("          LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = B.AccountNum")
@@ -319,11 +328,11 @@ def summary_query(fees):
     q.append("          FROM (SELECT X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate, %s," % admission_sums(fees))
     q.append("                       Billing.dbo.fnVelkAgingBucket(max(X.AgingDate), convert(datetime, left({?EndDate}, 10), 101)) AS Bucket")
     ind = "                      "
-    body = summary_lines(ind, fees)
+    body = summary_lines(ind)
     body[0] = "                FROM (" + body[0][len(ind):]
     q += body
     q.append("                GROUP BY X.IDNum, X.AccountNum")
-    q.append("                HAVING %s) A" % kept(fees))
+    q.append("                HAVING %s) A" % kept())
     q.append("          LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = A.AccountNum")
     q.append("          WHERE {?ClassCode} = '' OR C.Class = {?ClassCode}) B")
     q.append("    GROUP BY B.Company, B.AccountKey")
@@ -336,7 +345,8 @@ TABLE_COMMENT = """# Only the admissions discharged (a visit: dated) in the peri
 # the hospital bill and the doctors' fees apart, put under the admission's account beside the
 # split accounts' shares, the company (and the name) looked up once per admission. These are the
 # sums of Billing..vwVelkCompanyStatementLines per account and admission, without a company and a
-# name taken for every line of the hospital first. The bucket is taken once per admission, where the rows are
+# name taken for every line of the hospital first. An admission is kept by its whole balance; the
+# fees it prints follow the file. The bucket is taken once per admission, where the rows are
 # grouped: taken above, it would be called again for each bucket column. Every share is a split
 # admission's: said again, it has the shares read from the few split admissions rather than from
 # every admission (the split table read first: read from the admissions, every admission was read

@@ -33,7 +33,8 @@ QStringList rowsOf(const db::Recordset& rs, const QStringList& columns)
 
 // What each company is owed on each admission discharged from `begin` to `end`, summed from the
 // company statement lines: Company, AccountKey, IDNum, HospBal, FeeBal (only where the fees
-// count), Balance and the bucket of its age at `end`.
+// count), Balance and the bucket of its age at `end`. An admission is kept by its whole balance,
+// the fees included whether they count or not: a settled account owes nothing to print.
 QString companyLinesPerAdmission(const QString& begin, const QString& end, const QString& pf, const QString& cut,
                                  const QString& company, const QString& cls, bool byYear)
 {
@@ -49,7 +50,7 @@ QString companyLinesPerAdmission(const QString& begin, const QString& end, const
                "        AND ('%4' <> '1' OR TransDate < dateadd(day, 1, convert(datetime, '%2', 101))) "
                "        AND DcrDate IS NOT NULL "
                "      GROUP BY Company, AccountNum, IDNum "
-               "      HAVING sum(HospitalAmount + CASE WHEN '%3' = '1' THEN FeeAmount ELSE 0 END) <> 0) A "
+               "      HAVING sum(HospitalAmount + FeeAmount) <> 0) A "
                "WHERE A.AgingDate >= convert(datetime, '%1', 101) AND A.AgingDate < dateadd(day, 1, convert(datetime, '%2', 101))")
         .arg(begin, end, pf, cut, company, cls, byYear ? QStringLiteral("year(A.AgingDate) AS DischargeYear, ") : QString());
 }

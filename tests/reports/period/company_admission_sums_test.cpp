@@ -85,6 +85,8 @@ TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
         r->setParameters({db::Value(QStringLiteral("01/01/2000")), db::Value(end), db::Value(QStringLiteral("ADDRESS")),
                           db::Value(c.company), db::Value(c.classCode), db::Value(c.pf), db::Value(c.cutOff), db::Value(QStringLiteral("0"))});
         r->setConnection(&db.connection());
+        // The fees count in the printed balance with "1"; an admission is listed by its whole
+        // balance all the same.
         const QString amount = QStringLiteral("HospitalAmount + CASE WHEN '%1' = '1' THEN FeeAmount ELSE 0 END").arg(c.pf);
         QStringList buckets;
         for (int b = 1; b <= 5; ++b)
@@ -98,7 +100,7 @@ TEST_F(CompanyAdmissionSumsTest, TheDetailAgingOwesWhatTheCompanyLinesOwe)
             "Where ('%3' = '' Or AccountNum = '%3') And ('%4' = '' Or Class = '%4') "
             "And ('%5' <> '1' Or TransDate < dateadd(day, 1, %6)) And DcrDate Is Not Null "
             "Group By Company, AccountNum, IDNum "
-            "Having sum(%1) <> 0 And max(AgingDate) < dateadd(day, 1, %6)")
+            "Having sum(HospitalAmount + FeeAmount) <> 0 And max(AgingDate) < dateadd(day, 1, %6)")
                                   .arg(amount, buckets.join(QStringLiteral(", ")), c.company, c.classCode, c.cutOff, endDay);
         const QStringList expected = rowsOf(lines, columns);
         EXPECT_GT(expected.size(), 0);

@@ -396,6 +396,53 @@ TEST_F(ReportAgreementTest, ASettledAccountIsNoDebtorNorCreditor)
         EXPECT_EQ(footerFigure(*d, QLatin1String(row.balance)).toStdString(), "1,650.00");
         EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
+    // The period agings without the fees print the hospital side, but keep an account by its
+    // whole balance all the same: the detail files list no line of 904, the summaries count three
+    // admissions and total what those owe.
+    const auto agingValues = [&](const char* withFees) {
+        return texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", withFees, "0", "0"});
+    };
+    for (const char* file : {"Aging_Ver2.rpt", "AgingWAdd_Ver2.rpt", "../VEQ/Aging.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto d = render(QLatin1String(file), agingValues("0"));
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Balance")), want);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), "1,650.00");
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+    for (const char* file : {"AgingSummary_Ver2.rpt", "../VEQ/AgingSummary.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto d = render(QLatin1String(file), agingValues("0"));
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Adm.")).toStdString(), "3");
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), "1,650.00");
+    }
+}
+
+// An account that owes only its doctors' fees owes: the period agings without the fees list it
+// (at its hospital side, 0.00), as the receivables do, and the files with the fees at its fee.
+TEST_F(ReportAgreementTest, AnAccountOwingOnlyFeesIsADebtorInEveryAging)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, LGRP) Values ('MD', 'PROFESSIONAL FEE', 'P', 1, 'F')");
+    admission("905", "H1", "C1", "2026-03-03 08:00:00", "'2026-03-06 10:00:00'");
+    line("905", "H1", "LB", "D", "1000", "C1", "2026-03-04 09:00:00");
+    line("905", "H1", "CP", "C", "1000", "C1", "2026-03-06 11:00:00", "700002");
+    line("905", "H1", "MD", "P", "300", "C1", "2026-03-05 09:00:00");
+    struct Row {
+        const char* file;
+        const char* withFees;
+        const char* balance;
+    };
+    const Row rows[] = {{"Aging_Ver2.rpt", "0", "0.00"},         {"AgingWAdd_Ver2.rpt", "0", "0.00"},
+                        {"../VEQ/Aging.rpt", "0", "0.00"},       {"Aging_Ver2.rpt", "1", "300.00"},
+                        {"../VEQ/Aging.rpt", "1", "300.00"},     {"Aging_PF_Ver2.rpt", "0", "300.00"},
+                        {"Aging_WAdd_Ver2_PFNew.rpt", "0", "300.00"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " with fees " + row.withFees);
+        const auto d = render(QLatin1String(row.file),
+                              texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "C1", "", row.withFees, "0", "0"}));
+        const Figures printed = lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Balance"));
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string("905|") + row.balance), 1) << ::testing::PrintToString(printed);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
 }
 
 // A patient still in the house (902, no discharge) has nothing to age: no aging lists or ages it,
