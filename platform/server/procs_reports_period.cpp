@@ -220,7 +220,9 @@ const char* const kPaymentCodes = "'PY', 'CP', 'FP', 'DP', 'SD', 'SF'";
 // @FromDate, @ToDate, @AccountNum, @UserID: each account's balance before the from date, what
 // was charged (net of the discounts, corrections and moves) and paid on it through the to date,
 // and what it owes at the end of that day by age, summed from the lines (the personal accounts as
-// one row). The user's earlier rows go first.
+// one row). The user's earlier rows go first. An admission still in the house (no discharge) is
+// aged by no bucket and so counts in no figure, as the agings and the receivables leave it out:
+// its age is read from the discharge alone, and a split one's shares are read for the discharged.
 // Nearly every admission is neither split nor touched in the period: its lines are summed once
 // for the balance alone, the period's charges and payments are read from the period's own lines
 // through the date's index, and what it owed before is the balance less the period's movement
@@ -240,8 +242,8 @@ void summaryOfAccountsDump(ProcCall& call)
     // The unsplit admissions: their balance, the period's lines, their age.
     std::vector<db::Value> binds{db::Value(user), a, a, n, f, n};
     const QString unsplit = QStringLiteral(
-        "Select L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, "
-        "Billing.dbo.fnVelkAgingBucket(isnull(V.DcrDate, V.AdmDate), ?) AS Bucket, "
+        "Select L.IDNum, V.AccountNum, V.DcrDate AS AgingDate, "
+        "Billing.dbo.fnVelkAgingBucket(V.DcrDate, ?) AS Bucket, "
         "L.Balance - isnull(P.Charges, 0) + isnull(P.Payments, 0) AS BeginBalance, isnull(P.Charges, 0) AS Charges, "
         "isnull(P.Payments, 0) AS Payments, L.Balance "
         "From (Select IDNum, sum(SignedAmount) AS Balance From Billing..vwVelkSignedLines Where TransDate < ? Group By IDNum) L "
@@ -264,7 +266,9 @@ void summaryOfAccountsDump(ProcCall& call)
          {"Charges", chargesText.constData(), {f}},
          {"Payments", paymentsText.constData(), {f}},
          {"Balance", "SignedAmount", {}}},
-        QStringLiteral("TransDate < ? And IDNum In (Select IDNum From Billing..tbVelkMultipleCompanyMaster)"), {n}, a, binds);
+        QStringLiteral("TransDate < ? And IDNum In (Select S.IDNum From Billing..tbVelkMultipleCompanyMaster S "
+                       "Where Exists (Select 1 From Billing..tbVelkMaster D Where D.IDNum = S.IDNum And D.DcrDate Is Not Null))"),
+        {n}, a, binds);
     binds.insert(binds.end(), {n, db::Value(account), db::Value(account)});
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkSummaryOfAccountsBalance (UserID, ReportDate, AccountNum, Company, Admissions, "

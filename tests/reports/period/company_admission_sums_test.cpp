@@ -263,7 +263,8 @@ TEST_F(CompanyAdmissionSumsTest, APaymentDaysSummaryPutsEachLineOnItsSideOfTheDa
 }
 
 // The Summary of Accounts of every account (cut-off "NONE" or "Transaction") and its balance by
-// age, for the whole hospital and for one company holding shares.
+// age, for the whole hospital and for one company holding shares: the admissions discharged by
+// the day (a patient still in the house is aged by no bucket and counted in neither part).
 TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLinesOwe)
 {
     // An account paid more than it owed: its credits outweigh its charges.
@@ -289,7 +290,7 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryOfEveryAccountOwesWhatTheCompanyLines
         balance.setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(company), db::Value(day)});
         const QString next = QStringLiteral("'2026-03-17'");
         const QString perAdmission = QStringLiteral(
-            "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, max(AgingDate) AS AgingDate, "
+            "Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, IDNum, max(DcrDate) AS AgingDate, "
             "sum(Charges) AS Charges, sum(Credits) AS Credits, sum(SignedAmount) AS Balance "
             "From Billing..vwVelkCompanyStatementLines Where ('%1' = '' Or AccountNum = '%1') And TransDate < %2 "
             "Group By Company, AccountNum, IDNum").arg(company, next);

@@ -499,6 +499,53 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
     }
 }
 
+// The summaries of accounts age what they list, so a patient still in the house (902, 250.00 on
+// ALPHA CORP's account; 906, split with BETA INC) counts in none of their figures: the Summary of
+// Accounts and its balance by age, and the day summary's rows, whole or for the company, total
+// what the discharged admissions owe (ALPHA CORP its share of 901, 400.00), as the agings of the
+// same day do.
+TEST_F(ReportAgreementTest, TheSummariesOfAccountsLeaveOutAPatientStillInTheHouse)
+{
+    // 906: also in the house, split: BETA INC holds 100.00 of its 300.00.
+    admission("906", "H2", "C1", "2026-03-20 08:00:00", "NULL");
+    exec("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Amount1, HospBill1, ProfFee1) "
+         "Values ('906', 'C1', 'C2', 100, 100, 0)");
+    line("906", "H2", "LB", "D", "300", "C1", "2026-03-21 09:00:00");
+    const QString day = QStringLiteral("03/31/2026");
+    for (const char* company : {"", "C1"}) {
+        SCOPED_TRACE(std::string("company ") + company);
+        const QString code = QLatin1String(company);
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/SummaryOfAccounts.rpt"));
+        r->relocateTables();
+        r->setHeadings(QStringLiteral("KORVANE MEDICAL CENTER"), QStringLiteral("Address"));
+        r->setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(code), db::Value(QStringLiteral("K")),
+                          db::Value(QStringLiteral("A")), db::Value(day), db::Value(QStringLiteral("CLERK"))});
+        r->setConnection(&db.connection());
+        r->openSubreport(QStringLiteral("Balance"))
+            .setParameters({db::Value(day), db::Value(day + QStringLiteral(" 23:59:59.99")), db::Value(code), db::Value(day)});
+        const auto d = r->document();
+        const char* total = *company ? "400.00" : "1,650.00";
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), total);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Owing")).toStdString(), *company ? "1" : "3");
+        bool aged = false;
+        for (const QString& line : reporttest::allText(*d).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("Balance by age"))) {
+                aged = true;
+                EXPECT_TRUE(line.trimmed().endsWith(QLatin1String(total))) << line.toStdString();
+            }
+        EXPECT_TRUE(aged);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+
+        db.connection().execute(
+            QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '%1', '%1 23:59:59.99', '%2', 'DEMO'").arg(day, code));
+        const QString rows = QStringLiteral("From Billing..tbVelkSummaryOfAccountsBalance Where UserID = 'DEMO'");
+        EXPECT_EQ(db.scalar("Select sum(Balance) " + rows).toCurrency().twoDecimals().toStdString(),
+                  QString(QLatin1String(total)).remove(QLatin1Char(',')).toStdString());
+        EXPECT_EQ(db.scalar("Select sum(Bucket1 + Bucket2 + Bucket3 + Bucket4 + Bucket5 - Balance) " + rows).toCurrency(), db::Currency());
+        EXPECT_EQ(db.scalar("Select sum(Admissions) " + rows).toInt(), *company ? 1 : 3);
+    }
+}
+
 // The two company agings of one day read a split admission alike, by share: KTV's summary and the
 // quality objective's company aging print each company's balance the same.
 TEST_F(ReportAgreementTest, TheCompanyAgingsOfADayAgreePerCompany)
@@ -538,7 +585,8 @@ TEST_F(ReportAgreementTest, ADaysPaymentsAreItsPaymentsAlone)
             .twoDecimals();
     EXPECT_EQ(paid.toStdString(), "200.00");
     EXPECT_EQ(footerFigure(*d, QStringLiteral("Payments")).toStdString(), "200.00");
-    EXPECT_EQ(footerFigure(*d, QStringLiteral("Ending Balance")).toStdString(), "1,850.00");
+    // 902, still in the house, is in no figure: what 901 and 903 owe.
+    EXPECT_EQ(footerFigure(*d, QStringLiteral("Ending Balance")).toStdString(), "1,600.00");
     EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     // Each account's figures tie: what it owed, plus its charges, less its payments, is what it owes.
     const db::Recordset rows = db.connection().open(

@@ -133,7 +133,8 @@ TEST_F(SummaryOfAccountsDbTest, TheServerKeepsOneRemarkPerDayAndSumsTheWorkRowsF
     for (int run = 0; run < 2; ++run)
         exec(QStringLiteral("Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '%1', '%1 23:59:59.99', '', 'DEMO'").arg(day));
     const QString next = QStringLiteral("dateadd(day, 1, convert(datetime, '%1', 101))").arg(day);
-    const QString lines = QStringLiteral("From Billing..vwVelkCompanyStatementLines Where AgingDate < %1 And TransDate < %1").arg(next);
+    // The admissions discharged by the day: a patient still in the house is aged by no bucket.
+    const QString lines = QStringLiteral("From Billing..vwVelkCompanyStatementLines Where DcrDate < %1 And TransDate < %1").arg(next);
     const QString rows = QStringLiteral("From Billing..tbVelkSummaryOfAccountsBalance Where UserID = 'DEMO'");
     EXPECT_EQ(money("Select sum(Balance) " + rows), money("Select sum(SignedAmount) " + lines));
     // The day's payments are the lines of the paying codes (a discount or a moved charge is none).
