@@ -89,20 +89,19 @@ TEST_F(ReceivableSummarySums, TheSummaryOfAccountsReceivableOwesWhatEachAdmissio
 
 // What each discharged admission owes at the end of a day ("%1", mm/dd/yyyy) as its receivable
 // lines add it up, with its account's name and the bucket of its age: the aging at a date, read
-// another way (a patient still in the house is not aged). By share: a split admission under each
-// company for its share.
-QString owingPerAdmissionAt(bool byShare = false)
+// another way (a patient still in the house is not aged), a split admission under each company
+// for its share.
+QString owingPerAdmissionAt()
 {
     return QStringLiteral(
         "SELECT A.AccountName, A.AccountNum, A.IDNum, A.PatientName, A.AgingDate, A.Balance, "
         "Billing.dbo.fnVelkAgingBucket(A.AgingDate, convert(datetime, '%1', 101)) AS Bucket "
         "FROM (SELECT AccountName, AccountNum, IDNum, max(PatientName) AS PatientName, "
         "             max(DcrDate) AS AgingDate, sum(SignedAmount) AS Balance "
-        "      FROM Billing..%2 "
+        "      FROM Billing..vwVelkReceivableShareLines "
         "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
         "        AND DcrDate < dateadd(day, 1, convert(datetime, '%1', 101)) "
-        "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A")
-        .arg(QStringLiteral("%1"), byShare ? QStringLiteral("vwVelkReceivableShareLines") : QStringLiteral("vwVelkReceivableLines"));
+        "      GROUP BY AccountName, AccountNum, IDNum HAVING sum(SignedAmount) <> 0) A");
 }
 
 // The five buckets' sums of what the admissions owe.
@@ -115,7 +114,8 @@ QString owingBucketSums()
 }
 
 // The aging of every account at a report date, in detail and summarized: each account's balance
-// summed from its lines posted up to the day, in the bucket of its age.
+// summed from its lines posted up to the day, in the bucket of its age, a split admission under
+// each company for its share in both.
 TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToInTheBucketOfItsAge)
 {
     const QString perAdmission = owingPerAdmissionAt();
@@ -135,7 +135,7 @@ TEST_F(ReceivableSummarySums, TheAgingAtADateOwesWhatEachAdmissionsLinesAddUpToI
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingDetails.rpt"), values)), recordsetRows(detail));
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
-                .arg(owingPerAdmissionAt(true).arg(day), owingBucketSums()));
+                .arg(owingPerAdmissionAt().arg(day), owingBucketSums()));
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)), recordsetRows(summary));
         if (day == QLatin1String("03/16/2026")) {
             ASSERT_GT(detail.rows().size(), 3u);
@@ -179,7 +179,7 @@ TEST_F(ReceivableSummarySums, TheAgingSummaryPrintsOneLinePerCompanyNameWhatever
         db.connection().execute(c.change);
         const db::Recordset summary = db.connection().open(
             QStringLiteral("SELECT AccountName, count(*), sum(Balance), %2 FROM (%1) X GROUP BY AccountName ORDER BY AccountName")
-                .arg(owingPerAdmissionAt(true).arg(day), owingBucketSums()));
+                .arg(owingPerAdmissionAt().arg(day), owingBucketSums()));
         ASSERT_GT(summary.rows().size(), 2u);
         EXPECT_EQ(recordsetRows(printedRows(db.connection(), QStringLiteral("SummaryOfAccountsAgingSummary.rpt"), values)),
                   recordsetRows(summary));

@@ -249,6 +249,24 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
          {"901|400.00", "901|400.00", "903|850.00"}},
         {"receivables summary and aging summary", summary, [&] { return aging("AgingSummary_Ver2.rpt"); }, footer("Balance"),
          footer("Balance"), {"1,650.00"}},
+        // KTV's detailed aging of the day reads the split admission as its summary and the period
+        // agings do: under each company for its share.
+        {"KTV's detailed aging and the detail aging",
+         [&] {
+             return render(QStringLiteral("SummaryOfAccountsAgingDetails.rpt"),
+                           texts({"03/31/2026", "03/31/2026 23:59:59.99", "", "HOSPITAL", "ADDR"}));
+         },
+         [&] { return aging("Aging_Ver2.rpt"); }, byAdmission("Balance"), byAdmission("Balance"), {"901|400.00", "901|400.00", "903|850.00"}},
+        {"KTV's detailed aging and its summary",
+         [&] {
+             return render(QStringLiteral("SummaryOfAccountsAgingDetails.rpt"),
+                           texts({"03/31/2026", "03/31/2026 23:59:59.99", "", "HOSPITAL", "ADDR"}));
+         },
+         [&] {
+             return render(QStringLiteral("SummaryOfAccountsAgingSummary.rpt"),
+                           texts({"03/31/2026", "03/31/2026 23:59:59.99", "", "HOSPITAL", "ADDR"}));
+         },
+         footer("Balance"), footer("Balance"), {"1,650.00"}},
         // The day's collections are its receipts, allocated or not.
         {"daily collection and payment summary", [&] { return render(QStringLiteral("DailyCollection.rpt"), texts({"03/12/2026", "ADDR"})); },
          [&] { return render(QStringLiteral("PaymentSummaryReport.rpt"), texts({"03/12/2026", "ADDR"})); }, footer("Total"),
