@@ -32,6 +32,137 @@ Part partOf(const QString& p)
     return Part::Unknown;
 }
 
+// The months as the server names them; its short forms are their first three letters.
+constexpr const char* kMonthNames[] = {"January", "February", "March", "April", "May", "June", "July",
+                                       "August", "September", "October", "November", "December"};
+
+// A month named in a date the server reads: its whole name or its first three letters, in
+// any case. 0: no month.
+int monthNamed(QStringView word)
+{
+    for (int m = 0; m < 12; ++m) {
+        const QLatin1StringView name(kMonthNames[m]);
+        if (word.size() == 3 ? name.startsWith(word, Qt::CaseInsensitive) : name.compare(word, Qt::CaseInsensitive) == 0)
+            return m + 1;
+    }
+    return 0;
+}
+
+bool blankAt(QStringView s, qsizetype i) { return i < s.size() && (s[i] == u' ' || s[i] == u'\t'); }
+
+// "AM" or "PM" at i, as a word of its own: 1 AM, 2 PM, 0 neither.
+int meridiemAt(QStringView s, qsizetype i)
+{
+    if (i + 2 > s.size() || (i + 2 < s.size() && s[i + 2].isLetterOrNumber()) || (s[i + 1] != u'M' && s[i + 1] != u'm'))
+        return 0;
+    return s[i] == u'A' || s[i] == u'a' ? 1 : s[i] == u'P' || s[i] == u'p' ? 2 : 0;
+}
+
+// The times the server reads beyond the client's (db::readTimeOfDay): milliseconds after a
+// third colon, counted in thousandths ("14:05:09:123", as styles 9, 13 and 14 print them;
+// "14:05:09:1" is one millisecond), and an hour alone before AM or PM ("2PM").
+std::optional<int> readServerTime(QStringView s, qsizetype i)
+{
+    int hour = 0, minute = 0, second = 0, ms = 0;
+    if (!digitsAt(s, i, 1, 2, hour))
+        return std::nullopt;
+    const bool clock = i < s.size() && s[i] == u':';
+    if (clock) {
+        ++i;
+        if (!digitsAt(s, i, 1, 2, minute) || i >= s.size() || s[i] != u':')
+            return std::nullopt;
+        ++i;
+        if (!digitsAt(s, i, 1, 2, second) || i >= s.size() || s[i] != u':')
+            return std::nullopt;
+        ++i;
+        if (!digitsAt(s, i, 1, 3, ms))
+            return std::nullopt;
+    }
+    while (blankAt(s, i))
+        ++i;
+    const int meridiem = i < s.size() ? meridiemAt(s, i) : 0;
+    if ((i < s.size() && (!meridiem || i + 2 != s.size())) || (!clock && !meridiem))
+        return std::nullopt;
+    if (meridiem) {
+        if (hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (meridiem == 2 ? 12 : 0);
+    }
+    if (hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return ((hour * 60 + minute) * 60 + second) * 1000 + ms;
+}
+
+// Where a time begins after the digits that start at i: the digits are followed by a colon
+// or by AM or PM.
+bool timeStartsAt(QStringView s, qsizetype i)
+{
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    if (i < s.size() && s[i] == u':')
+        return true;
+    while (blankAt(s, i))
+        ++i;
+    return i < s.size() && meridiemAt(s, i) != 0;
+}
+
+// A date with its month by name, in any of the orders the server reads ("Jul  4 2026",
+// "4 July, 2026", "Jul 04, 26", "2026 Jul 4", "Jul 2026"), then an optional time; or a time
+// alone that only the server's forms read ("2PM"). Of two numbers, one of four digits is the
+// year; of two shorter ones the first is the day. A date without a day is the month's first.
+std::optional<DateTimeParts> parseAlphabetic(QStringView s)
+{
+    DateTimeParts d;
+    int month = 0, count = 0;
+    int numbers[2] = {0, 0}, lengths[2] = {0, 0};
+    qsizetype i = 0, time = -1;
+    while (i < s.size()) {
+        if (blankAt(s, i) || s[i] == u',') {
+            ++i;
+            continue;
+        }
+        if (s[i].isLetter()) {
+            const qsizetype start = i;
+            while (i < s.size() && s[i].isLetter())
+                ++i;
+            if (month)
+                return std::nullopt;
+            month = monthNamed(s.sliced(start, i - start));
+            if (!month)
+                return std::nullopt;
+            continue;
+        }
+        if (!s[i].isDigit())
+            return std::nullopt;
+        if (timeStartsAt(s, i)) {
+            time = i;
+            break;
+        }
+        const qsizetype start = i;
+        int v = 0;
+        if (count == 2 || !digitsAt(s, i, 1, 4, v) || (i < s.size() && s[i].isDigit()))
+            return std::nullopt;
+        numbers[count] = v;
+        lengths[count++] = static_cast<int>(i - start);
+    }
+    if (!month) {
+        if (count || time < 0)
+            return std::nullopt;
+    } else {
+        const int yearAt = lengths[0] == 4 ? 0 : count == 2 ? 1 : -1;
+        if (yearAt < 0 || lengths[yearAt] == 3 || (count == 2 && lengths[1 - yearAt] > 2))
+            return std::nullopt;
+        d.year = fullYear(numbers[yearAt], lengths[yearAt]);
+        d.month = month;
+        d.day = count == 2 ? numbers[1 - yearAt] : 1;
+        if (!QDate::isValid(d.year, d.month, d.day) || d.year < 1753)
+            return std::nullopt;
+    }
+    if (time >= 0 && !parseTime(s, time, d))
+        return std::nullopt;
+    return d;
+}
+
 } // namespace
 
 bool digitsAt(QStringView s, qsizetype& i, int minCount, int maxCount, int& out)
@@ -67,10 +198,13 @@ void setTimeOfDay(DateTimeParts& d, qint64 msOfDay)
     d.ms = static_cast<int>(ms % 1000);
 }
 
-// A time from position i to the end (db::readTimeOfDay), rounded as the server keeps it.
+// A time from position i to the end (db::readTimeOfDay, or a form only the server reads),
+// rounded as the server keeps it.
 bool parseTime(QStringView s, qsizetype i, DateTimeParts& d)
 {
-    const std::optional<int> ms = db::readTimeOfDay(s, i);
+    std::optional<int> ms = db::readTimeOfDay(s, i);
+    if (!ms)
+        ms = readServerTime(s, i);
     if (!ms)
         return false;
     setTimeOfDay(d, *ms);
@@ -290,13 +424,11 @@ void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultNoDate(ctx, argv[1]);
         return;
     }
-    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
-                                         "August", "September", "October", "November", "December"};
     static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const QDate date(d->year, d->month, d->day);
     QString name;
     switch (p) {
-    case Part::Month: name = QLatin1String(months[d->month - 1]); break;
+    case Part::Month: name = QLatin1String(kMonthNames[d->month - 1]); break;
     case Part::Weekday: name = QLatin1String(days[date.dayOfWeek() % 7]); break;
     case Part::Year: name = QString::number(d->year); break;
     case Part::Quarter: name = QString::number((d->month - 1) / 3 + 1); break;
@@ -312,6 +444,10 @@ void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, name);
 }
 
+// A date as the server reads a text: digits with separators in the order the style gives
+// (month first by default, the day first for styles 3-5 and 103-105, the year first for 2 and
+// 11), digits alone (yyyymmdd, yymmdd, or a year), or the month by name, each with an optional
+// time; or a time alone, on the zero date.
 std::optional<DateTimeParts> parseDate(QStringView text, int style)
 {
     QStringView s = text.trimmed();
@@ -322,19 +458,27 @@ std::optional<DateTimeParts> parseDate(QStringView text, int style)
     int a = 0, b = 0, c = 0;
     const qsizetype startA = i;
     if (!digitsAt(s, i, 1, 8, a))
-        return std::nullopt;
+        return parseAlphabetic(s);
     const qsizetype lenA = i - startA;
     if (i < s.size() && s[i] == u':') {
         // a time alone is a time on the zero date
         return parseTime(s, 0, d) ? std::optional(d) : std::nullopt;
     }
-    if (lenA == 8 && (i == s.size() || s[i] == u' ' || s[i] == u'T')) {
+    const bool alone = i == s.size() || s[i] == u' ' || s[i] == u'T';
+    if (lenA == 8 && alone) {
         d.year = a / 10000;
         d.month = a / 100 % 100;
         d.day = a % 100;
+    } else if (lenA == 6 && alone) {
+        d.year = fullYear(a / 10000, 2);
+        d.month = a / 100 % 100;
+        d.day = a % 100;
+    } else if (lenA == 4 && i == s.size()) {
+        d.year = a;
+        d.month = d.day = 1;
     } else {
         if (i >= s.size() || (s[i] != u'/' && s[i] != u'-' && s[i] != u'.'))
-            return std::nullopt;
+            return parseAlphabetic(s);
         const QChar sep = s[i++];
         if (!digitsAt(s, i, 1, 2, b) || i >= s.size() || s[i] != sep)
             return std::nullopt;
@@ -349,9 +493,10 @@ std::optional<DateTimeParts> parseDate(QStringView text, int style)
             d.day = c;
         } else if (lenA <= 2 && (lenC == 2 || lenC == 4)) {
             const bool dayFirst = style == 103 || style == 104 || style == 105 || style == 3 || style == 4 || style == 5;
-            d.year = fullYear(c, static_cast<int>(lenC));
-            d.month = dayFirst ? b : a;
-            d.day = dayFirst ? a : b;
+            const bool yearFirst = (style == 2 || style == 11) && lenC == 2;
+            d.year = yearFirst ? fullYear(a, 2) : fullYear(c, static_cast<int>(lenC));
+            d.month = dayFirst || yearFirst ? b : a;
+            d.day = dayFirst ? a : yearFirst ? c : b;
         } else {
             return std::nullopt;
         }
@@ -442,17 +587,17 @@ DateTimeParts fromQDateTime(const QDateTime& t)
 
 QString formatDate(const DateTimeParts& d, int style)
 {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char buf[48];
     const int yy = d.year % 100;
-    const char* mon = months[(d.month - 1) % 12];
+    const QByteArray month(kMonthNames[(d.month - 1) % 12], 3);
+    const char* mon = month.constData();
+    const int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
+    const char* meridiem = d.hour < 12 ? "AM" : "PM";
+    // The styles below 100 write the year in two digits, those from 100 in four; 0, 9, 13,
+    // 14, 20 and 21 are the same with or without the 100.
     switch (style) {
     case 0:
-    case 100: {
-        const int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
-        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12, d.minute, d.hour < 12 ? "AM" : "PM");
-        break;
-    }
+    case 100: std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d%s", mon, d.day, d.year, h12, d.minute, meridiem); break;
     case 1: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.month, d.day, yy); break;
     case 101: std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year); break;
     case 2: std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", yy, d.month, d.day); break;
@@ -463,22 +608,38 @@ QString formatDate(const DateTimeParts& d, int style)
     case 104: std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year); break;
     case 5: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.day, d.month, yy); break;
     case 105: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year); break;
+    case 6: std::snprintf(buf, sizeof buf, "%02d %s %02d", d.day, mon, yy); break;
     case 106: std::snprintf(buf, sizeof buf, "%02d %s %04d", d.day, mon, d.year); break;
+    case 7: std::snprintf(buf, sizeof buf, "%s %02d, %02d", mon, d.day, yy); break;
     case 107: std::snprintf(buf, sizeof buf, "%s %02d, %04d", mon, d.day, d.year); break;
     case 8:
+    case 24:
     case 108: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second); break;
+    case 9:
+    case 109:
+        std::snprintf(buf, sizeof buf, "%s %2d %04d %2d:%02d:%02d:%03d%s", mon, d.day, d.year, h12, d.minute, d.second, d.ms, meridiem);
+        break;
     case 10: std::snprintf(buf, sizeof buf, "%02d-%02d-%02d", d.month, d.day, yy); break;
     case 110: std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year); break;
     case 11: std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", yy, d.month, d.day); break;
     case 111: std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day); break;
     case 12: std::snprintf(buf, sizeof buf, "%02d%02d%02d", yy, d.month, d.day); break;
     case 112: std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day); break;
+    case 13:
+    case 113: std::snprintf(buf, sizeof buf, "%02d %s %04d %02d:%02d:%02d:%03d", d.day, mon, d.year, d.hour, d.minute, d.second, d.ms); break;
+    case 14:
+    case 114: std::snprintf(buf, sizeof buf, "%02d:%02d:%02d:%03d", d.hour, d.minute, d.second, d.ms); break;
     case 20:
     case 120: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second); break;
     case 21:
+    case 25:
     case 121: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute, d.second, d.ms); break;
+    case 22:
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d %2d:%02d:%02d %s", d.month, d.day, yy, h12, d.minute, d.second, meridiem);
+        break;
     case 23: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day); break;
-    case 126: // the milliseconds only where they are not 0
+    case 126:
+    case 127: // the milliseconds only where they are not 0; a datetime has no zone for 127's Z
         if (d.ms)
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute, d.second, d.ms);
         else
