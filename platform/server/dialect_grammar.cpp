@@ -1667,6 +1667,42 @@ struct Grammar {
         e = std::move(acc);
     }
 
+    // The length of a char(n) column (not nchar, whose LIKE counts the blanks it is filled
+    // with), whose values are stored without the blanks the server fills them with; 0 else.
+    int fixedColumnLength(const Expr& e)
+    {
+        if (e.k != Expr::K::Name)
+            return 0;
+        const SqlType t = typeOf(e);
+        return t.cls == TypeClass::Text && t.fixed && !t.national && t.length > 0 ? t.length : 0;
+    }
+
+    // On the server a char(n) column as the pattern is filled with blanks to n, and they count.
+    void padFixedPattern(Expr& e)
+    {
+        if (const int n = fixedColumnLength(e.a[1]))
+            wrap(e.a[1], "tsql_cast", {stringLeaf(QStringLiteral("char(%1)").arg(n))});
+    }
+
+    // A char(n) column matched by a pattern: the server matches its value filled to n, with any
+    // number of those blanks taken off, so 'AB' in a char(3) is LIKE 'AB_' and LIKE 'AB ', which
+    // SQLite's LIKE on the stored 'AB' is not. tsql_like(value, pattern, n) fills it back.
+    bool likeOnFixed(Expr& e)
+    {
+        const int n = fixedColumnLength(e.a[0]);
+        if (!n || e.a.size() != 2)
+            return false;
+        Expr call = callOf("tsql_like", {std::move(e.a[0]), std::move(e.a[1]), numberLeaf(n)});
+        if (e.neg) {
+            Expr no;
+            no.k = Expr::K::Not;
+            no.a.push_back(std::move(call));
+            call = std::move(no);
+        }
+        e = std::move(call);
+        return true;
+    }
+
     // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN;
     // a text meeting a number converts; texts compare by the server's collation (textRule).
     void coerce(Expr& e)
@@ -1722,6 +1758,9 @@ struct Grammar {
             }
             break;
         case Expr::K::Like:
+            padFixedPattern(e);
+            if (likeOnFixed(e))
+                break;
             // trailing blanks of the text matched do not count (those of the pattern do)
             if (e.a[0].k != Expr::K::Name)
                 wrap(e.a[0], "rtrim");

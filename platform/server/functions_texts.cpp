@@ -157,22 +157,37 @@ std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* c
     return p == pat.size();
 }
 
-// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case.
-void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv)
+// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case;
+// tsql_like(value, pattern, n) for a value of a char(n) column, which the server holds filled
+// with blanks to n and which is stored here without them.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
-    // Trailing blanks of the text matched do not count; those of the pattern do.
+    // Trailing blanks of the text matched do not count: the pattern may match the text with
+    // any number of them taken off (those of the pattern count).
     QString text = asText(argv[0]);
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_INTEGER)
+        text = text.leftJustified(static_cast<qsizetype>(std::clamp<sqlite3_int64>(sqlite3_value_int64(argv[2]), 0, 8000)), u' ');
+    const QString pattern = asText(argv[1]);
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == u' ')
         --end;
-    text.truncate(end);
-    const auto m = likeMatch(text, asText(argv[1]), ctx);
-    if (m)
-        sqlite3_result_int(ctx, *m ? 1 : 0);
+    // Every element of the pattern but `%` takes one character: blanks beyond its length are
+    // matched by a `%` if at all, so no more of them need be tried.
+    const qsizetype blanks = std::min(text.size() - end, pattern.size());
+    for (qsizetype kept = 0; kept <= blanks; ++kept) {
+        const auto m = likeMatch(QStringView(text).left(end + kept), pattern, ctx);
+        if (!m)
+            return;
+        if (*m) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
 }
 
 // The elements of a pattern up to its next `%`: each takes exactly one character.
