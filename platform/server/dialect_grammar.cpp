@@ -1,9 +1,9 @@
 // The grammar: a statement read by recursive descent into a typed syntax tree (statement,
-// clauses, expressions by precedence), the server's forms rewritten on that tree, and the tree
-// written back as SQLite's tokens for the emitter. Long chains of AND, OR, + and - are read in a
+// clauses, expressions by precedence, dialect_syntax.h), the server's forms rewritten on that
+// tree, and the tree handed to the writer (dialect_write.cpp) as SQLite's tokens. Long chains of AND, OR, + and - are read in a
 // loop, not by recursion; brackets and CASE arrive already nested (buildLevel caps them), and
 // the grammar's own depth is counted so that a deep statement never runs out of stack here.
-#include "platform/server/dialect_tree.h"
+#include "platform/server/dialect_syntax.h"
 #include "platform/server/dialect_types.h"
 #include "platform/server/functions.h"
 #include <QSet>
@@ -19,86 +19,13 @@ namespace server::dialect {
 namespace grammar {
 namespace {
 
-// What the grammar cannot read: where it stopped, for the message.
-struct NotCovered {
-    Token near;
-    bool end = false; // at the end of the statement
-};
-
 struct Cur;
 // The cursors being read, innermost last: a refusal names the token where the innermost stands.
 thread_local std::vector<const Cur*> tlCursors;
 
-[[noreturn]] void notCovered();
-
 // Levels of brackets, CASE, calls and subqueries the grammar reads (SQLite's parser nests
 // less); buildLevel has refused anything past kMaxNesting before.
 constexpr int kGrammarDepth = 200;
-
-struct Select;
-struct Window;
-
-struct Expr {
-    enum class K { Leaf, Name, Call, Unary, Arith, Cmp, Like, Between, In, Is, Not, AndOr, Case, Exists, Sub, Paren, Star } k = K::Leaf;
-    Node node;              // Leaf: the value; Unary / Cmp: the operator; Call: the function's name
-    std::vector<Node> name; // Name: its parts (a . b), the last possibly "*"
-    std::vector<Expr> a;    // operands, arguments; Case: [operand] when, then, ... [else]
-    std::vector<Node> ops;  // Arith / AndOr: the operators between the operands
-    std::shared_ptr<Select> sub;
-    std::shared_ptr<Window> over; // Call: its window
-    bool neg = false;     // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT
-    bool collate = false; // COLLATE NOCASE after it
-    bool distinct = false; // count(DISTINCT x)
-    bool caseOperand = false, caseElse = false;
-    bool coded = false; // tsql_add, tsql_sub, tsql_chain: the last argument is the result's type
-
-    bool leaf(TokKind kind) const { return k == K::Leaf && node.is(kind); }
-};
-
-// OVER (PARTITION BY ... ORDER BY ...) of a call.
-struct Window {
-    std::vector<Expr> partition;
-    std::vector<std::pair<Expr, Node>> order; // expression, ASC/DESC (empty text: none)
-};
-
-struct TableRef {
-    std::vector<Node> join; // the words before it: "," / INNER JOIN / LEFT OUTER JOIN ...
-    Node table;             // its SQLite name
-    std::shared_ptr<Select> derived;
-    Node source;            // the name as the statement wrote it
-    Node alias;             // empty text: none
-    bool aliasWritten = false;
-    bool on = false;
-    Expr cond;
-};
-
-struct Item {
-    Expr e;
-    Node alias; // empty text: none
-};
-
-struct Core {
-    bool distinct = false;
-    std::vector<Node> top; // the count, when the select has a TOP
-    bool topExpr = false;  // TOP (expression): the count is topE
-    bool percent = false, withTies = false; // TOP n PERCENT, TOP n WITH TIES
-    Expr topE;
-    std::vector<Item> items;
-    std::vector<TableRef> from;
-    bool where = false, having = false;
-    Expr whereE, havingE;
-    std::vector<Expr> group;
-};
-
-struct Select {
-    std::vector<Core> branches;
-    std::vector<Node> setOps; // between branches: UNION [ALL] / EXCEPT / INTERSECT, one level each
-    std::vector<std::pair<Expr, Node>> order; // expression, ASC/DESC (empty text: none)
-};
-
-Node word(const char* w) { return Node::ident(QString::fromLatin1(w)); }
-Node comma() { return Node::leaf(TokKind::Comma, QStringLiteral(",")); }
-Node dot() { return Node::leaf(TokKind::Dot, QStringLiteral(".")); }
 
 // A cursor over one level of the tree of brackets.
 struct Cur {
@@ -152,6 +79,8 @@ struct Cur {
     }
 };
 
+} // namespace
+
 void notCovered()
 {
     NotCovered e;
@@ -165,6 +94,8 @@ void notCovered()
     }
     throw e;
 }
+
+namespace {
 
 // A name that is no word of the language: a column, a table, an alias.
 bool plainName(const Node& n) { return n.is(TokKind::Ident) && (n.t.quoted || !isKeyword(n)); }
@@ -203,7 +134,7 @@ struct Grammar {
     size_t steps = 0;
     QHash<QString, std::shared_ptr<Select>> derivedTables; // lower alias -> its select, for the types of its columns
     QSet<const Select*> typing;                            // derived tables whose column types are being worked out
-    bool unnamedBlank = false; // the statement's own result: an unnamed expression has no column name
+    Writer writer{text};
 
     // SQLite's parser nests far less than the server's; a statement nested deeper than the
     // grammar reads is refused as SQLite would refuse it.
@@ -1376,15 +1307,6 @@ struct Grammar {
             e.collate = true;
     }
 
-    static Expr callOf(const char* name, std::vector<Expr> args)
-    {
-        Expr call;
-        call.k = Expr::K::Call;
-        call.node = Node::ident(QString::fromLatin1(name));
-        call.a = std::move(args);
-        return call;
-    }
-
     static void wrap(Expr& e, const char* name, std::vector<Expr> more = {})
     {
         std::vector<Expr> args;
@@ -1884,411 +1806,12 @@ struct Grammar {
         }
     }
 
-    // ---- writing SQLite's tokens ---------------------------------------------------------
+    // ---- writing SQLite's tokens (dialect_write.cpp) ---------------------------------------
 
-    void write(const Expr& e, Level& out)
-    {
-        switch (e.k) {
-        case Expr::K::Leaf:
-            out.push_back(e.node);
-            out.back().valueNumber = e.node.is(TokKind::Number);
-            break;
-        case Expr::K::Star: out.push_back(Node::leaf(TokKind::Op, QStringLiteral("*"))); break;
-        case Expr::K::Name:
-            for (size_t k = 0; k < e.name.size(); ++k) {
-                if (k)
-                    out.push_back(dot());
-                out.push_back(e.name[k]);
-            }
-            break;
-        case Expr::K::Call: {
-            out.push_back(e.node);
-            Level args;
-            if (e.distinct)
-                args.push_back(word("DISTINCT"));
-            writeList(e.a, args);
-            out.push_back(Node::paren(std::move(args)));
-            if (e.over) {
-                Level w;
-                if (!e.over->partition.empty()) {
-                    w.insert(w.end(), {word("PARTITION"), word("BY")});
-                    writeList(e.over->partition, w);
-                }
-                writeOrder(e.over->order, w);
-                out.push_back(word("OVER"));
-                out.push_back(Node::paren(std::move(w)));
-            }
-            break;
-        }
-        case Expr::K::Unary:
-            out.push_back(e.node);
-            write(e.a[0], out);
-            break;
-        case Expr::K::Arith:
-            write(e.a[0], out);
-            for (size_t k = 1; k < e.a.size(); ++k) {
-                out.push_back(e.ops[k - 1]);
-                write(e.a[k], out);
-            }
-            break;
-        case Expr::K::AndOr: writeAndOr(e, 0, e.a.size(), out); break;
-        case Expr::K::Cmp:
-            write(e.a[0], out);
-            out.push_back(e.node);
-            write(e.a[1], out);
-            break;
-        case Expr::K::Like:
-            // The server's LIKE knows sets ('[A-C]%'), SQLite's takes a bracket for itself: a
-            // quoted pattern with one goes to tsql_like; any other LIKE stays SQLite's, which an
-            // index on the column can serve.
-            if (e.a.size() == 2 && e.a[1].leaf(TokKind::String) && e.a[1].node.t.text.contains(u'[')) {
-                if (e.neg)
-                    out.push_back(word("NOT"));
-                out.push_back(Node::ident(QStringLiteral("tsql_like")));
-                Level args;
-                writeList(e.a, args);
-                out.push_back(Node::paren(std::move(args)));
-                break;
-            }
-            write(e.a[0], out);
-            if (e.neg)
-                out.push_back(word("NOT"));
-            out.push_back(word("LIKE"));
-            write(e.a[1], out);
-            if (e.a.size() > 2) {
-                out.push_back(word("ESCAPE"));
-                write(e.a[2], out);
-            }
-            break;
-        case Expr::K::Between:
-            write(e.a[0], out);
-            if (e.neg)
-                out.push_back(word("NOT"));
-            out.push_back(word("BETWEEN"));
-            write(e.a[1], out);
-            out.push_back(word("AND"));
-            write(e.a[2], out);
-            break;
-        case Expr::K::In: {
-            write(e.a[0], out);
-            if (e.neg)
-                out.push_back(word("NOT"));
-            out.push_back(word("IN"));
-            Level list;
-            if (e.sub) {
-                write(*e.sub, list);
-            } else {
-                for (size_t k = 1; k < e.a.size(); ++k) {
-                    if (k > 1)
-                        list.push_back(comma());
-                    write(e.a[k], list);
-                }
-            }
-            out.push_back(Node::paren(std::move(list)));
-            break;
-        }
-        case Expr::K::Is:
-            write(e.a[0], out);
-            out.push_back(word("IS"));
-            if (e.neg)
-                out.push_back(word("NOT"));
-            out.push_back(word("NULL"));
-            break;
-        case Expr::K::Not:
-            out.push_back(word("NOT"));
-            write(e.a[0], out);
-            break;
-        case Expr::K::Case: {
-            Node n;
-            n.kind = Node::Kind::Case;
-            size_t k = 0;
-            if (e.caseOperand)
-                write(e.a[k++], n.kids);
-            const size_t whens = e.a.size() - (e.caseElse ? 1 : 0);
-            for (; k + 1 < whens; k += 2) {
-                n.kids.push_back(word("WHEN"));
-                write(e.a[k], n.kids);
-                n.kids.push_back(word("THEN"));
-                write(e.a[k + 1], n.kids);
-            }
-            if (e.caseElse) {
-                n.kids.push_back(word("ELSE"));
-                write(e.a.back(), n.kids);
-            }
-            out.push_back(std::move(n));
-            break;
-        }
-        case Expr::K::Exists: {
-            out.push_back(word("EXISTS"));
-            Level body;
-            write(*e.sub, body);
-            out.push_back(Node::paren(std::move(body)));
-            break;
-        }
-        case Expr::K::Sub: {
-            Level body;
-            write(*e.sub, body);
-            out.push_back(Node::paren(std::move(body)));
-            break;
-        }
-        case Expr::K::Paren: {
-            Level inner;
-            write(e.a[0], inner);
-            out.push_back(Node::paren(std::move(inner)));
-            break;
-        }
-        }
-        if (e.collate) {
-            out.push_back(word("COLLATE"));
-            out.push_back(word("NOCASE"));
-        }
-    }
-
-    // SQLite reads a chain of AND or OR as a tree one level higher per operand, and its height
-    // is bounded (kMaxExpressionHeight): a long chain (a list of conditions a program wrote out)
-    // is written as a balanced tree of bracketed halves, which means the same, since AND and
-    // OR group either way, and which SQLite's planner splits into the same terms.
-    static constexpr size_t kFlatChain = 16;
-
-    void writeAndOr(const Expr& e, size_t from, size_t to, Level& out)
-    {
-        if (to - from <= kFlatChain) {
-            write(e.a[from], out);
-            for (size_t k = from + 1; k < to; ++k) {
-                out.push_back(e.ops[k - 1]);
-                write(e.a[k], out);
-            }
-            return;
-        }
-        const size_t mid = from + (to - from) / 2;
-        Level left, right;
-        writeAndOr(e, from, mid, left);
-        writeAndOr(e, mid, to, right);
-        out.push_back(Node::paren(std::move(left)));
-        out.push_back(e.ops[mid - 1]);
-        out.push_back(Node::paren(std::move(right)));
-    }
-
-    void writeList(const std::vector<Expr>& list, Level& out)
-    {
-        for (size_t k = 0; k < list.size(); ++k) {
-            if (k)
-                out.push_back(comma());
-            write(list[k], out);
-        }
-    }
-
-    void writeFrom(const std::vector<TableRef>& from, Level& out)
-    {
-        for (const TableRef& r : from) {
-            out.insert(out.end(), r.join.begin(), r.join.end());
-            if (r.derived) {
-                Level body;
-                write(*r.derived, body);
-                out.push_back(Node::paren(std::move(body)));
-            } else {
-                out.push_back(r.table);
-            }
-            if (!r.alias.t.text.isEmpty()) {
-                out.push_back(word("AS"));
-                out.push_back(r.alias);
-            }
-            if (r.on) {
-                out.push_back(word("ON"));
-                write(r.cond, out);
-            }
-        }
-    }
-
-    // SQLite names a bare column of the select list as the table declares it, the server as
-    // the statement writes it ("select hospnum" gives "hospnum"); an alias keeps the
-    // statement's spelling. SQLite names any other column by its SQL text, so the quoted texts
-    // of such a column stay written in the SQL.
-    void writeCore(const Core& s, Level& out)
-    {
-        const bool blank = unnamedBlank; // this select's own columns only, not those of its subqueries
-        unnamedBlank = false;
-        out.push_back(word("SELECT"));
-        if (s.distinct)
-            out.push_back(word("DISTINCT"));
-        for (size_t k = 0; k < s.items.size(); ++k) {
-            if (k)
-                out.push_back(comma());
-            const Item& it = s.items[k];
-            Level item;
-            write(it.e, item);
-            if (!it.alias.t.text.isEmpty()) {
-                item.push_back(word("AS"));
-                item.push_back(it.alias);
-            } else {
-                markFixed(item);
-                if (it.e.k == Expr::K::Name && !it.e.name.back().op("*")) {
-                    item.push_back(word("AS"));
-                    item.push_back(it.e.name.back());
-                } else if (blank && it.e.k != Expr::K::Star && !(it.e.k == Expr::K::Name)) {
-                    // as on the server, not the text of its translation (tsql_cast(...))
-                    Node none = Node::ident(QString());
-                    none.t.quoted = true;
-                    if (!item.empty() && item.back().is(TokKind::Number)) // "1." would run into the AS
-                        item = Level{Node::paren(std::move(item))};
-                    item.push_back(word("AS"));
-                    item.push_back(none);
-                }
-            }
-            out.insert(out.end(), std::make_move_iterator(item.begin()), std::make_move_iterator(item.end()));
-        }
-        if (!s.from.empty()) {
-            out.push_back(word("FROM"));
-            writeFrom(s.from, out);
-        }
-        if (s.where) {
-            out.push_back(word("WHERE"));
-            write(s.whereE, out);
-        }
-        if (!s.group.empty()) {
-            out.push_back(word("GROUP"));
-            out.push_back(word("BY"));
-            const size_t start = out.size(); // SQLite groups by a column named by its place, too
-            writeList(s.group, out);
-            keepNumbersWritten(out, start);
-        }
-        if (s.having) {
-            out.push_back(word("HAVING"));
-            write(s.havingE, out);
-        }
-    }
-
-    void writeOrder(const std::vector<std::pair<Expr, Node>>& order, Level& out)
-    {
-        if (order.empty())
-            return;
-        out.push_back(word("ORDER"));
-        out.push_back(word("BY"));
-        for (size_t k = 0; k < order.size(); ++k) {
-            if (k)
-                out.push_back(comma());
-            // ORDER BY 2 names the second column, ORDER BY ? sorts by nothing.
-            const size_t start = out.size();
-            write(order[k].first, out);
-            keepNumbersWritten(out, start);
-            if (!order[k].second.t.text.isEmpty())
-                out.push_back(order[k].second);
-        }
-    }
-
-    void writeTop(const Core& core, Level& out)
-    {
-        if (!core.topExpr) {
-            out.push_back(core.top[0]);
-            return;
-        }
-        Level count;
-        write(core.topE, count);
-        keepNumbersWritten(count);
-        out.push_back(Node::paren(std::move(count)));
-    }
-
-    // The count of TOP n PERCENT (rounded up, of the rows the select has without its TOP) or
-    // of TOP n WITH TIES (the rows ranked no further than n by the ORDER BY, so that the rows
-    // equal to the n-th come too), as a subquery over the same tables.
-    void writeTopCount(const Select& s, Level& out)
-    {
-        const Core& core = s.branches[0];
-        Core rows = core;
-        rows.top.clear();
-        rows.topExpr = false;
-        rows.percent = rows.withTies = false;
-        Level n;
-        writeTop(core, n);
-        Level inner;
-        Level count{Node::ident(QStringLiteral("count")), Node::paren({Node::leaf(TokKind::Op, QStringLiteral("*"))})};
-        Level sub{word("SELECT")};
-        if (core.percent) {
-            writeCore(rows, inner);
-            Level share = count;
-            share.push_back(Node::leaf(TokKind::Op, QStringLiteral("*")));
-            share.push_back(Node::paren(std::move(n)));
-            share.push_back(Node::leaf(TokKind::Op, QStringLiteral("/")));
-            share.push_back(Node::leaf(TokKind::Number, QStringLiteral("100.0")));
-            sub.insert(sub.end(), {word("CAST"), Node::paren({Node::ident(QStringLiteral("ceiling")), Node::paren(std::move(share)),
-                                                              word("AS"), word("INTEGER")}),
-                                   word("FROM"), Node::paren(std::move(inner))});
-        } else {
-            if (s.order.empty())
-                throw db::Error(QStringLiteral("The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY clause.\n%1").arg(text), 1062);
-            if (core.distinct)
-                notCovered();
-            // The ranking sees the tables, not the select's names: an ORDER BY by an item's
-            // alias or place ranks by the item's expression.
-            Expr rank = callOf("rank", {});
-            rank.over = std::make_shared<Window>();
-            for (const auto& [e, dir] : s.order) {
-                const Expr* by = &e;
-                if (e.k == Expr::K::Name && e.name.size() == 1) {
-                    for (const Item& it : core.items)
-                        if (!it.alias.t.text.isEmpty() && it.alias.t.text.compare(e.name[0].t.text, Qt::CaseInsensitive) == 0)
-                            by = &it.e;
-                } else if (e.leaf(TokKind::Number)) {
-                    const int place = e.node.t.text.toInt();
-                    if (place >= 1 && place <= static_cast<int>(core.items.size()))
-                        by = &core.items[static_cast<size_t>(place - 1)].e;
-                }
-                rank.over->order.emplace_back(*by, dir);
-            }
-            rows.items.clear();
-            rows.items.push_back(Item{std::move(rank), Node::ident(QStringLiteral("tsql_rank"))});
-            writeCore(rows, inner);
-            sub.insert(sub.end(), count.begin(), count.end());
-            sub.insert(sub.end(), {word("FROM"), Node::paren(std::move(inner)), word("WHERE"), Node::ident(QStringLiteral("tsql_rank")),
-                                   Node::leaf(TokKind::Op, QStringLiteral("<=")), Node::paren(std::move(n))});
-        }
-        out.push_back(Node::paren(std::move(sub)));
-    }
-
-    // SELECT TOP n is LIMIT n at its end. SQLite takes LIMIT only at the end of a whole
-    // compound, so a branch of a UNION with a TOP becomes SELECT * FROM (branch LIMIT n); an
-    // ORDER BY after the last branch orders the whole compound, as on the server.
-    void write(const Select& s, Level& out)
-    {
-        if (s.branches.size() == 1) {
-            writeCore(s.branches[0], out);
-            writeOrder(s.order, out);
-            if (!s.branches[0].top.empty()) {
-                out.push_back(word("LIMIT"));
-                if (s.branches[0].percent || s.branches[0].withTies)
-                    writeTopCount(s, out);
-                else
-                    writeTop(s.branches[0], out);
-            }
-            return;
-        }
-        for (const Core& b : s.branches)
-            if (b.percent || b.withTies)
-                notCovered();
-        for (size_t b = 0; b < s.branches.size(); ++b) {
-            if (b) {
-                const Node& op = s.setOps[b - 1];
-                Node w = op;
-                const bool all = op.t.text.endsWith(QLatin1String(" ALL"));
-                if (all)
-                    w.t.text.chop(4);
-                out.push_back(w);
-                if (all)
-                    out.push_back(word("ALL"));
-            }
-            const Core& core = s.branches[b];
-            if (core.top.empty()) {
-                writeCore(core, out);
-                continue;
-            }
-            Level branch;
-            writeCore(core, branch);
-            branch.push_back(word("LIMIT"));
-            writeTop(core, branch);
-            out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
-        }
-        writeOrder(s.order, out);
-    }
+    void write(const Expr& e, Level& out) { writer.write(e, out); }
+    void write(const Select& s, Level& out) { writer.write(s, out); }
+    void writeList(const std::vector<Expr>& list, Level& out) { writer.writeList(list, out); }
+    void writeFrom(const std::vector<TableRef>& from, Level& out) { writer.writeFrom(from, out); }
 
     // ---- INSERT, UPDATE, DELETE ----------------------------------------------------------
 
@@ -2791,7 +2314,7 @@ bool translateByGrammar(const Level& statement, Schema& schema, const QString& t
         if (c.word("SELECT")) {
             Select s = g.select(c);
             g.coerce(s);
-            g.unnamedBlank = true;
+            g.writer.unnamedBlank = true;
             g.write(s, sql);
         } else if (c.word("INSERT")) {
             g.insert(c, sql);

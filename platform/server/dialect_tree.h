@@ -1,9 +1,10 @@
 #pragma once
 // The translator's inside, shared by its files: the tokenizer (dialect_tokens.cpp), the tree
 // of brackets and CASE a statement is first read into (dialect_parse.cpp), the grammar that
-// reads that tree into a syntax tree and writes SQLite's tokens from it (dialect_grammar.cpp),
-// the SQL text written from those tokens (dialect_emit.cpp) and the front (dialect.cpp). Not
-// for use elsewhere; dialect.h is the interface.
+// reads that tree into a syntax tree (dialect_grammar.cpp, its types dialect_types.cpp), the
+// writer of SQLite's tokens from it (dialect_write.cpp), the SQL text written from those
+// tokens (dialect_emit.cpp) and the front (dialect.cpp). Not for use elsewhere; dialect.h is
+// the interface.
 #include "platform/db/error.h"
 #include "platform/server/dialect.h"
 #include <QSet>
