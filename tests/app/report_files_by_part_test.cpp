@@ -6,6 +6,8 @@
 #include "platform/db/quote.h"
 #include "platform/report/definition.h"
 #include "support/report_pages.h"
+#include <QDirIterator>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -1397,5 +1399,108 @@ TEST_F(ReportFilesByPart, TheDoctorsReportsReadADoctorAtATimeInTheOrderTheyPrint
         }
     }
 }
+
+// Every file that reads its lines by part, in any site's folder, found by walking the report
+// files rather than by a list, so that a file given parts later is checked the day it gets them.
+// Each is read on one request that prints lines (every account, the whole period), by part and
+// whole. The values follow the parameters' names; a file whose names mean something else, or
+// whose rows a procedure prepares first, says so below. The files run in shares (every n-th of
+// the sorted list), side by side on several cores.
+QStringList filesWithParts()
+{
+    QStringList found;
+    QDirIterator it(sourceReportFiles(), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("[parts]")))
+            found << path;
+    }
+    found.sort();
+    return found;
+}
+
+constexpr int kPartShares = 6;
+class EveryFileWithParts : public ReportFilesByPart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryFileWithParts, FoundInTheFoldersPrintsWhatItPrintsReadWhole)
+{
+    const QStringList found = filesWithParts();
+    // PXF's agings and the company statements among them: a file the walk missed would pass unseen.
+    ASSERT_GE(found.size(), 88);
+    const QString shareHolder = db.scalar(QStringLiteral("Select min(Account1) From Billing..tbVelkMultipleCompanyMaster "
+                                                         "Where isnull(Account1, '') <> ''")).text().trimmed();
+    const QString shareClass = db.scalar(QStringLiteral("Select Class From Build_File..tbCoCompany Where AccountNum = '%1'")
+                                             .arg(shareHolder)).text().trimmed();
+    ASSERT_FALSE(shareClass.isEmpty()) << "a company of a class holds a share of a split account";
+    const QString company = db.scalar(QStringLiteral(
+        "Select top 1 V.AccountNum From Billing..tbVelkMaster V Join Build_File..tbCoCompany C On C.AccountNum = V.AccountNum "
+        "Group By V.AccountNum Order By count(*) desc, V.AccountNum")).text().trimmed();
+    // The value of a parameter by its name, as the dialogs give them for a whole period.
+    static const QHash<QString, QString> byName = {
+        {QStringLiteral("startdate"), QStringLiteral("01/01/2000")}, {QStringLiteral("begindate"), QStringLiteral("01/01/2000")},
+        {QStringLiteral("fromdate"), QStringLiteral("01/01/2000")},  {QStringLiteral("firstdate"), QStringLiteral("01/01/2000")},
+        {QStringLiteral("enddate"), QStringLiteral("12/31/2030")},   {QStringLiteral("todate"), QStringLiteral("12/31/2030")},
+        {QStringLiteral("cutoffdate"), QStringLiteral("12/31/2030")}, {QStringLiteral("reportdate"), QStringLiteral("12/31/2030")},
+        {QStringLiteral("asof"), QStringLiteral("12/31/2030 23:59:59.99")}, {QStringLiteral("patienttype"), QStringLiteral("A")},
+        {QStringLiteral("withpf"), QStringLiteral("1")},             {QStringLiteral("withcutoff"), QStringLiteral("0")},
+        {QStringLiteral("withaddress"), QStringLiteral("0")},        {QStringLiteral("usercode"), QStringLiteral("DEMO")},
+        {QStringLiteral("address"), QStringLiteral("ADDR")},        {QStringLiteral("hospital"), QStringLiteral("KORVANE")},
+        {QStringLiteral("hospitalname"), QStringLiteral("KORVANE")}, {QStringLiteral("revenuecode"), QStringLiteral("ALL")},
+        {QStringLiteral("wtax"), QStringLiteral("N")},               {QStringLiteral("allaccounts"), QStringLiteral("Y")},
+    };
+    // Files whose parameters of a name mean another thing, by the file's name (its beginning).
+    struct Override {
+        const char* file;
+        const char* param;
+        db::Value value;
+    };
+    const Override overrides[] = {
+        // The scope flags: 1 every company; 3 every account.
+        {"AccountsReceivable.rpt", "Scope", db::Value(std::int16_t(1))},
+        {"AccountsReceivable_WithPF.rpt", "Scope", db::Value(std::int16_t(1))},
+        {"AccountsReceivableDetail", "Scope", db::Value(std::int16_t(3))},
+        // A business class's agings take the class in the account's place.
+        {"agingspecification", "ClassCode", db::Value(shareClass)},
+        {"agingspecification", "Account", db::Value(shareClass)},
+        // The daily revenue's first value is the period's start.
+        {"DailyRevenueCharges", "ReportDate", db::Value(QStringLiteral("01/01/2000"))},
+        // The unpaid bills by period are one company's.
+        {"UnpaidBills_byPeriod", "Code", db::Value(company)},
+    };
+    // The rows some files read are prepared for the connection (or user) just before.
+    const std::pair<const char*, const char*> prepared[] = {
+        {"UnpaidBills", "Exec Billing..sp_Velk_RepUnpaidBills '', 'A'"},
+        {"ReceivableSchedule_Patient.rpt",
+         "Exec Billing..sp_VELK_Load_ReceivableSchedule_Cutoff_Current '01/01/2000', '12/31/2030', '12/31/2030', 'DEMO'"},
+    };
+    for (qsizetype i = GetParam(); i < found.size(); i += kPartShares) {
+        const QString& path = found[i];
+        const QString file = QFileInfo(path).fileName();
+        SCOPED_TRACE((QFileInfo(path).dir().dirName() + QLatin1Char('/') + file).toStdString());
+        for (const auto& [name, sql] : prepared)
+            if (file.startsWith(QLatin1String(name)))
+                db.connection().execute(QLatin1String(sql));
+        std::vector<db::Value> values;
+        const auto opened = report::Report::open(path);
+        for (const report::ParamDef& p : opened->definition().params) {
+            db::Value v = p.type == report::ParamType::Int16      ? db::Value(std::int16_t(0))
+                          : p.type == report::ParamType::Double   ? db::Value(0.0)
+                          : p.type == report::ParamType::Currency ? db::Value(db::Currency{})
+                                                                  : db::Value(byName.value(p.name.toLower()));
+            for (const Override& o : overrides)
+                if (file.startsWith(QLatin1String(o.file)) && p.name == QLatin1String(o.param))
+                    v = o.value;
+            values.push_back(v);
+        }
+        // A site's own file and the common one of its name are written apart.
+        QTemporaryDir wholeDir;
+        const auto read = layOutByPartAndWhole(db.connection(), path, values, wholeDir);
+        EXPECT_EQ(read.byPart, read.whole);
+        EXPECT_GT(read.wholeRows, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, EveryFileWithParts, ::testing::Range(0, kPartShares));
 
 } // namespace
