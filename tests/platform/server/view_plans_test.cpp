@@ -20,8 +20,8 @@ const char* const kLargeTables[] = {
     "Patient_Data__tbMaster",
 };
 
-// The columns by which callers ask a view for one thing.
-const char* const kKeyColumns[] = {"IDNum", "HospNum", "AccountNum", "RefNum", "ReceiptNum", "InvoiceNum", "InvoiceNumber"};
+// The columns by which callers ask a view for one thing (a collector's schedule asks for one zone).
+const char* const kKeyColumns[] = {"IDNum", "HospNum", "AccountNum", "RefNum", "ReceiptNum", "InvoiceNum", "InvoiceNumber", "Zone"};
 
 // Views (and key columns of theirs) that read a large table whole for a reason; "*" for every
 // key of the view.
