@@ -408,7 +408,9 @@ TEST_F(CompanyAdmissionSumsTest, TheAgingsOfEveryAccountAtADayOweWhatTheCompanyL
              .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1 And AccountNum = '%1'").arg(share1)))},
         {"AgingSummaryVer2.rpt", QStringLiteral("Classification"),
          {db::Value(day), db::Value(day), db::Value(QString()), db::Value(QStringLiteral("A"))}, QStringList{"Class", "Accounts"} + byAge,
-         QStringLiteral("Select P.Class, count(*) AS Accounts, %1, sum(P.Balance) AS Balance From (%2) P Group By P.Class")
+         // The classes by name, as the breakdown prints them.
+         QStringLiteral("Select isnull(max(N.BusinessClass), P.Class) AS Class, count(*) AS Accounts, %1, sum(P.Balance) AS Balance "
+                        "From (%2) P Left Join Build_File..tbCoBusinessClass N On N.Code = P.Class Group By P.Class")
              .arg(buckets, perAdmission(QStringLiteral("IsCompany = 1")))},
         {"AgingDetailedVer2.rpt", {}, {db::Value(day), db::Value(day), db::Value(QString()), db::Value(QStringLiteral("A"))},
          QStringList{"Company", "AccountNum", "IDNum", "PatientName", "AgingDate"} + byAge,

@@ -748,6 +748,54 @@ TEST_F(ReportAgreementTest, ThePagesPrintWhatAddsUpAndNothingTwice)
     }
 }
 
+// The breakdowns by business class print each class by its name, as the other class reports do,
+// never by its code; the personal accounts stay "PERSONAL".
+TEST_F(ReportAgreementTest, TheBreakdownsByClassPrintTheClassesNames)
+{
+    exec("Update Build_File..tbCoBusinessClass Set BusinessClass = 'HEALTH MAINTENANCE ORGANIZATION' Where Code = 'HMO'");
+    db.connection().execute(QStringLiteral("Billing..VELK_GenerateARSummaryReport '03/31/2026', 'DEMO', 0"));
+    struct Case {
+        const char* file;
+        const char* subreport;
+        std::vector<db::Value> values, subreportValues;
+        const char* heading; // the line the breakdown begins under
+        QStringList want;    // its lines' classes, in order
+    };
+    std::vector<db::Value> fiscal = texts({"DEMO", "03/31/2026", ""});
+    fiscal.emplace_back(std::int16_t(0));
+    fiscal.emplace_back(QStringLiteral("HOSPITAL"));
+    fiscal.emplace_back(QStringLiteral("ADDR"));
+    const std::vector<db::Value> aging = texts({"03/01/2026", "03/31/2026", "", "ADDR"});
+    const Case cases[] = {
+        {"ARSummaryReport.rpt", "Breakdown", fiscal, {fiscal.begin(), fiscal.begin() + 4}, "BREAKDOWN BY CLASS",
+         {"HEALTH MAINTENANCE ORGANIZATION", "PERSONAL"}},
+        {"AgingSummaryVer2.rpt", "Classification", aging, aging, "Business Class", {"HEALTH MAINTENANCE ORGANIZATION"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(c.file));
+        r->relocateTables();
+        r->setParameters(c.values);
+        r->openSubreport(QLatin1String(c.subreport)).relocateTables();
+        r->openSubreport(QLatin1String(c.subreport)).setParameters(c.subreportValues);
+        r->setConnection(&db.connection());
+        const QString text = reporttest::allText(*r->document());
+        QStringList got;
+        bool in = false;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString l = line.simplified();
+            if (l.startsWith(QLatin1String(c.heading))) {
+                in = true;
+                continue;
+            }
+            for (const char* name : {"HEALTH MAINTENANCE ORGANIZATION", "HMO", "PERSONAL"})
+                if (in && l.startsWith(QLatin1String(name) + QLatin1Char(' ')))
+                    got << QLatin1String(name);
+        }
+        EXPECT_EQ(got, c.want) << text.toStdString();
+    }
+}
+
 // A visit split between two companies stands under each in the out-patients' account status,
 // for each one's share.
 TEST_F(ReportAgreementTest, TheOutPatientsStatusReadsASplitVisitByShare)
