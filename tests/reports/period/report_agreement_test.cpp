@@ -796,6 +796,18 @@ TEST_F(ReportAgreementTest, TheBreakdownsByClassPrintTheClassesNames)
     }
 }
 
+// The receivable ledger heads each admission with its account, whose company name may be long:
+// the heading is printed whole, over more lines where it must, never cut at the margin.
+TEST_F(ReportAgreementTest, TheReceivableLedgerHeadsEachAdmissionWithItsWholeAccount)
+{
+    exec("Update Build_File..tbCoCompany Set Company = 'ALPHA CORPORATION OF THE NORTHERN PROVINCES' Where AccountNum = 'C1'");
+    const auto d = render(QStringLiteral("ReceivableLedger.rpt"), texts({"H1", "P", "ADDR", "", ""}));
+    const QString text = reporttest::allText(*d);
+    const QString status = db.scalar(QStringLiteral("Select top 1 AccountStatus From Billing..vwVelkReceivableLedger Where IDNum = '901'")).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("C1 ALPHA CORPORATION OF THE NORTHERN PROVINCES (%1)").arg(status))) << text.toStdString();
+    EXPECT_TRUE(d->layoutFaults().isEmpty()) << d->layoutFaults().join(u'\n').toStdString();
+}
+
 // A visit split between two companies stands under each in the out-patients' account status,
 // for each one's share.
 TEST_F(ReportAgreementTest, TheOutPatientsStatusReadsASplitVisitByShare)
