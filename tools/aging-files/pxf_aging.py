@@ -196,6 +196,10 @@ def admission_query(scope, summary, side, pf):
                   "                        AND " + split_period + ") X")
         carried, summed, group_col = "", "", ""
     balance = "sum(X.Hospital + X.Fee)" if pf else "sum(X.Hospital)"
+    # An account owes, is in credit or is settled by its whole balance, the doctors' fees too;
+    # a file of the hospital bill prints that account's hospital side, but never lists a settled
+    # account, nor one that owes among the credits.
+    owing = "sum(X.Hospital + X.Fee)"
     by_class = scope == "specification"
     class_name = "isnull(K.BusinessClass, isnull(C.Class, ''))" if by_class else "isnull(C.Class, '')"
     class_join = "          LEFT JOIN Build_File..tbCoBusinessClass K ON K.Code = C.Class\n" if by_class else ""
@@ -217,7 +221,7 @@ def admission_query(scope, summary, side, pf):
         "                      UNION ALL\n"
         "                      SELECT " + shares + "\n"
         "                GROUP BY X.IDNum, X.AccountNum\n"
-        "                HAVING " + balance + " " + SIDES[side][1] + ") B\n"
+        "                HAVING " + owing + " " + SIDES[side][1] + ") B\n"
         "          JOIN Billing..tbVelkMaster V ON V.IDNum = B.IDNum\n"
         "          LEFT JOIN Patient_Data..tbMaster M ON M.HospNum = V.HospNum\n"
         "          LEFT JOIN Build_File..tbCoCompany C ON C.AccountNum = B.AccountNum\n" + class_join +
@@ -230,6 +234,7 @@ def admission_query(scope, summary, side, pf):
 def line_query(scope, side, pf):
     """The accounts grouped from the company statement lines, each line with its patient type."""
     balance = "sum(L.HospitalAmount + L.FeeAmount)" if pf else "sum(L.HospitalAmount)"
+    owing = "sum(L.HospitalAmount + L.FeeAmount)"
     # Only a business class's files print the class's name: the others spare the look-up per line.
     by_class = scope == "specification"
     class_name = "max(isnull(B.BusinessClass, isnull(L.Class, '')))" if by_class else "max(isnull(L.Class, ''))"
@@ -251,7 +256,7 @@ def line_query(scope, side, pf):
         "            AND L.DcrDate < dateadd(day, 1, convert(datetime, {?EndDate}, 101))\n"
         "            AND " + SCOPES[scope][1] + "\n"
         "          GROUP BY L.IDNum, L.AccountNum\n"
-        "          HAVING " + balance + " " + SIDES[side][1] + ") A")
+        "          HAVING " + owing + " " + SIDES[side][1] + ") A")
 
 
 def run_of_account(scope, summary):

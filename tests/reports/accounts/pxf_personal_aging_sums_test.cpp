@@ -75,7 +75,8 @@ TEST_F(PxfPersonalAgingSums, EachPersonalAccountOwesWhatItsStatementLinesAddUpTo
                         "      WHERE TransDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
                         "        AND DcrDate >= convert(datetime, '%1', 101) AND DcrDate < dateadd(day, 1, convert(datetime, '%2', 101)) "
                         "        AND IsCompany = 0 "
-                        "      GROUP BY IDNum, AccountNum HAVING %3 %4) A "
+                        // Owing, in credit or settled by the whole balance, whichever side the file prints.
+                        "      GROUP BY IDNum, AccountNum HAVING sum(HospitalAmount + FeeAmount) %4) A "
                         "ORDER BY A.PatientGroup, A.PatientName, A.IDNum")
                         .arg(start, end, balance, QLatin1String(side.having)));
                 auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/PXF/") + file);

@@ -433,6 +433,24 @@ TEST_F(ReportAgreementTest, ASettledAccountIsNoDebtorNorCreditor)
         EXPECT_EQ(footerFigure(*d, QStringLiteral("Adm.")).toStdString(), "3");
         EXPECT_EQ(footerFigure(*d, QStringLiteral("Balance")).toStdString(), "1,650.00");
     }
+    // PXF's agings of the hospital bill alone, of the company and of its class: 904 is neither
+    // among the debtors nor the creditors, as on the aging with the fees.
+    struct Pxf {
+        const char* file;
+        const char* code;
+        Figures want;
+    };
+    const Pxf pxf[] = {
+        {"agingcompany_PXF.rpt", "C1", {"901|400.00"}},           {"agingcompanyWithPF_PXF.rpt", "C1", {"901|400.00"}},
+        {"agingcompanycreditonly_PXF.rpt", "C1", {}},             {"agingcompanydebitonly_PXF.rpt", "C1", {"901|400.00"}},
+        {"agingspecification_PXF.rpt", "HMO", {"901|400.00", "901|400.00"}}, {"agingspecificationcreditonly_PXF.rpt", "HMO", {}},
+    };
+    for (const Pxf& p : pxf) {
+        SCOPED_TRACE(p.file);
+        const auto d = render(QStringLiteral("../PXF/") + QLatin1String(p.file), texts({p.code, "03/01/2026", "03/31/2026", "1"}));
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Balance")), p.want);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
 }
 
 // An account that owes only its doctors' fees owes: the period agings without the fees list it
