@@ -295,6 +295,89 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
     }
 }
 
+// One admission's balance reads alike on its ledger, its company's statement, the aging and the
+// receivables: 906, BETA INC's own, owes 500.00 on each. The split 901 owes 800.00 on its
+// patient's ledger, the whole admission, and 400.00 under each company elsewhere: its shares add
+// up to the ledger's balance.
+TEST_F(ReportAgreementTest, AnAdmissionsBalanceReadsAlikeOnItsLedgerStatementAgingAndReceivable)
+{
+    admission("906", "H1", "C2", "2026-03-06 08:00:00", "'2026-03-08 10:00:00'");
+    line("906", "H1", "LB", "D", "600", "C2", "2026-03-07 09:00:00");
+    line("906", "H1", "CP", "C", "100", "C2", "2026-03-13 11:00:00");
+    const auto of = [](const Figures& all, std::initializer_list<const char*> admissions) {
+        Figures out;
+        for (const std::string& f : all)
+            for (const char* a : admissions)
+                if (f.rfind(std::string(a) + '|', 0) == 0)
+                    out.push_back(f);
+        return out;
+    };
+    // The ledger: each admission's subtotal, whose last figure is its balance.
+    const QString ledger = reporttest::allText(*render(QStringLiteral("ReceivableLedger.rpt"), texts({"H1", "P", "ADDR", "", ""})));
+    Figures ledgerLines;
+    for (const QString& l : ledger.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Subtotal ")))
+            ledgerLines.push_back((l.section(QStringLiteral("Subtotal "), 1).section(QLatin1Char(':'), 0, 0) + QLatin1Char('|')
+                                   + l.simplified().section(QLatin1Char(' '), -1))
+                                      .toStdString());
+    EXPECT_EQ(ledgerLines, (Figures{"901|800.00", "906|500.00"})) << ledger.toStdString();
+    const auto statement = [&](const char* account) {
+        return render(QStringLiteral("OverAllStatementOfAccount.rpt"),
+                      texts({account, "ADDR", "03/01/2026", "03/31/2026", "SIGNATORY", "TITLE", "COMPANY", "ADDRESS", "A", "HOSPITAL"}));
+    };
+    Figures statements = lines(*statement("C1"), QStringLiteral("Adm. #"), QStringLiteral("Balance"));
+    for (const std::string& l : lines(*statement("C2"), QStringLiteral("Adm. #"), QStringLiteral("Balance")))
+        statements.push_back(l);
+    std::sort(statements.begin(), statements.end());
+    const auto aging = render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "", "1", "0", "0"}));
+    std::vector<db::Value> detail = texts({"03/01/2026", "03/31/2026", "", "ADDR"});
+    detail.emplace_back(std::int16_t(3));
+    const auto receivable = render(QStringLiteral("AccountsReceivableDetail_WithPF.rpt"), detail);
+    const Figures byShare{"901|400.00", "901|400.00", "906|500.00"};
+    EXPECT_EQ(of(statements, {"901", "906"}), byShare);
+    EXPECT_EQ(of(lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")), {"901", "906"}), byShare);
+    EXPECT_EQ(of(lines(*receivable, QStringLiteral("Adm. #"), QStringLiteral("Total Balance")), {"901", "906"}), byShare);
+}
+
+// A company's aging and its statement print one balance: the statement lists the patient still
+// in the house too (902, labelled so), which no aging ages; without it the two agree, line by
+// line and in their totals.
+TEST_F(ReportAgreementTest, ACompanysAgingAndStatementAgreeButForThePatientsInTheHouse)
+{
+    struct Case {
+        const char* account;
+        Figures aged;
+        const char* agingTotal;
+        const char* statementTotal;
+    };
+    const Case cases[] = {{"C1", {"901|400.00"}, "400.00", "650.00"}, {"C2", {"901|400.00"}, "400.00", "400.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        const auto aging = render(QStringLiteral("Aging_Ver2.rpt"),
+                                  texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", c.account, "", "1", "0", "0"}));
+        const auto statement = render(QStringLiteral("OverAllStatementOfAccount.rpt"), texts({c.account, "ADDR", "03/01/2026", "03/31/2026",
+                                                                                             "SIGNATORY", "TITLE", "COMPANY", "ADDRESS", "A", "HOSPITAL"}));
+        Figures discharged;
+        for (const std::string& l : lines(*statement, QStringLiteral("Adm. #"), QStringLiteral("Balance")))
+            if (l.rfind("902|", 0) != 0)
+                discharged.push_back(l);
+        EXPECT_EQ(lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")), c.aged);
+        EXPECT_EQ(discharged, c.aged);
+        EXPECT_EQ(footerFigure(*aging, QStringLiteral("Balance")).toStdString(), c.agingTotal);
+        EXPECT_EQ(footerFigure(*statement, QStringLiteral("Balance")).toStdString(), c.statementTotal);
+        // The patient in the house is C1's alone, and labelled so.
+        QStringList inHouse;
+        for (const QString& l : reporttest::allText(*statement).split(QLatin1Char('\n')))
+            if (l.contains(QRegularExpression(QStringLiteral("\\b902\\b"))))
+                inHouse << l.simplified();
+        EXPECT_EQ(inHouse.size(), QLatin1String(c.statementTotal) == QLatin1String(c.agingTotal) ? 0 : 1) << inHouse.join(u'\n').toStdString();
+        for (const QString& l : inHouse)
+            EXPECT_TRUE(l.contains(QStringLiteral("In the house"))) << l.toStdString();
+        EXPECT_EQ(totalsThatDoNotAddUp(*aging).join(u'\n').toStdString(), "");
+        EXPECT_EQ(totalsThatDoNotAddUp(*statement).join(u'\n').toStdString(), "");
+    }
+}
+
 // Every company report reads the split admission 901 as the detail aging does: 400.00 under ALPHA
 // CORP, whose admission it is, and 400.00 under BETA INC, which holds that share of it. A file of
 // one line per admission prints 901 under both; a file of one line per company prints each
