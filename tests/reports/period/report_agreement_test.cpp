@@ -616,6 +616,30 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
             }
         EXPECT_TRUE(labelled) << reporttest::allText(*d).toStdString();
     }
+    // PXF's schedules of collection sent to the account holder list the admissions of the period,
+    // the one in the house too: it says so, and gives no date of discharge.
+    const auto schedule = [](const char* kind, bool summary) {
+        std::vector<db::Value> v = texts({"C1", "03/01/2026", "03/31/2026", kind, "MARCH 2026", "ALPHA CORP", "ADDRESS", "TOWN"});
+        const std::vector<db::Value> rest = summary ? texts({"04/30/2026", "", "", "", "SCHEDULE"}) : texts({"SCHEDULE"});
+        v.insert(v.end(), rest.begin(), rest.end());
+        return v;
+    };
+    const std::pair<const char*, std::vector<db::Value>> schedules[] = {
+        {"receivablemovementsummaryall.rpt", schedule("2", true)},
+        {"receivablemovementsummaryallwithoutpf.rpt", schedule("5", true)},
+        {"receivablemovementdetailedall.rpt", schedule("2", false)},
+    };
+    for (const auto& [file, values] : schedules) {
+        SCOPED_TRACE(file);
+        QStringList lines;
+        for (const QString& line : reporttest::allText(*render(QStringLiteral("../PXF/") + QLatin1String(file), values)).split(QLatin1Char('\n')))
+            if (line.contains(inHouse) && !line.contains(QStringLiteral("Balance of")))
+                lines << line.simplified();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.front().contains(QStringLiteral("in the house"), Qt::CaseInsensitive)) << lines.front().toStdString();
+        EXPECT_FALSE(lines.front().contains(QStringLiteral("03/10/2026")) || lines.front().contains(QStringLiteral("discharged")))
+            << lines.front().toStdString();
+    }
 }
 
 // The summaries of accounts age what they list, so a patient still in the house (902, 250.00 on
