@@ -11,6 +11,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/db/value.h"
+#include "platform/db/withholding.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -70,11 +71,11 @@ QString figureKey(const QLineEdit* b)
 }
 
 // The withholding on an amount at a rate in percent, the amount first taken net of its 12 % VAT
-// when asked (amount / 1.12 x rate / 100 is amount x rate / 112), rounded once to centavos with
-// halves away from zero as the boxes show them.
+// when asked: the office's one withholding routine, so that this window withholds what the
+// posting, the reports and the other windows would.
 db::Currency withholding(db::Currency amount, db::Currency percent, bool netOfVAT)
 {
-    return amount.timesToCents(percent.tenThousandths(), netOfVAT ? 1120000 : 1000000, db::Currency::Halves::AwayFromZero);
+    return db::withholdingAt(amount, percent, netOfVAT ? db::Currency::fromWhole(12) : db::Currency());
 }
 
 QLineEdit* box(QWidget* parent, const QString& name, bool readOnly = true)

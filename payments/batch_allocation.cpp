@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
+#include "platform/db/withholding.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_catalog.h"
@@ -459,7 +460,7 @@ void frmBatchAllocation::GetTotal()
             g.SetText(r, HBDiscount, formatted(percentInCents(rowBill, rd)));
         if (rw != boxTax) {
             const db::Currency base = chkNetAmount->isChecked() ? rowBill - cellAmount(g.GetText(r, HBDiscount)) : rowBill;
-            g.SetText(r, HBTax, formatted(percentInCents(base, rw)));
+            g.SetText(r, HBTax, formatted(db::withholdingAt(base, rw)));
         }
         const db::Currency p = cellAmount(g.GetText(r, HBPayment));
         const db::Currency d = cellAmount(g.GetText(r, HBDiscount));
@@ -489,9 +490,9 @@ void frmBatchAllocation::VATClicked()
 {
     if (!chkVAT->isChecked() || txtWT->text().isEmpty() || txtHB->text().isEmpty())
         return;
-    // The withholding on the bill net of its 12 % VAT: bill / 1.12 x rate / 100 is bill x rate / 112.
+    // The withholding on the bill net of its 12 % VAT.
     const db::Currency rate = cellAmount(txtWtax->text());
-    txtWT->setText(cellAmount(txtHB->text()).timesToCents(rate.tenThousandths(), 1120000, db::Currency::Halves::AwayFromZero).twoDecimals());
+    txtWT->setText(db::withholdingAt(cellAmount(txtHB->text()), rate, db::Currency::fromWhole(12)).twoDecimals());
 }
 
 void frmBatchAllocation::SplitDoctors()

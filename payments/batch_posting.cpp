@@ -70,7 +70,7 @@ RatesApplied applyRates(db::Currency bill, db::Currency discountPercent, db::Cur
 {
     RatesApplied r;
     r.discount = percentInCents(bill, discountPercent);
-    r.tax = percentInCents(netOfDiscount ? bill - r.discount : bill, taxPercent);
+    r.tax = db::withholdingAt(netOfDiscount ? bill - r.discount : bill, taxPercent);
     r.payment = bill - (r.discount + r.tax);
     return r;
 }

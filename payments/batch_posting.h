@@ -29,8 +29,8 @@ QString batchSaveProfStatement(const QString& user, const QString& receipt, cons
 // An amount as both windows write it into a cell or a total: two decimals with grouping, halves
 // to the even centavo.
 QString formatted(db::Currency amount);
-// A percent of an amount (12.5 for 12.5 %), rounded once to centavos with halves to the even
-// digit, as the rates of both windows are applied.
+// A discount's percent of an amount (12.5 for 12.5 %), rounded once to centavos with halves to
+// the even digit, as the rates of both windows are applied (a withholding is db::withholdingAt).
 db::Currency percentInCents(db::Currency amount, db::Currency percent);
 // A cell's or box's amount: its currency value, 0 when the text is not numeric.
 db::Currency cellAmount(const QString& text);

@@ -318,9 +318,10 @@ void frmRefundVoucher::DoctorLookUp(bool moveOn)
             db::Recordset rs = sharedConnection().open(doctorWithHoldingStatement(txtDoctor->text()));
             if (!rs.eof()) {
                 const db::Currency amount = amountOf(txtAmount);
-                // The doctor's rate is a fraction (0.1 for 10 %), taken to four decimals.
+                // The doctor's rate is a fraction (0.1 for 10 %), taken to four decimals as the
+                // disbursement desk takes it.
                 const db::Currency rate = rs.field(QStringLiteral("WithHoldTax")).toCurrency();
-                txtWithHoldingTax->setText(amount.timesToCents(rate.tenThousandths(), 10000, db::Currency::Halves::AwayFromZero).grouped());
+                txtWithHoldingTax->setText(db::withholdingAt(amount, rate * 100).grouped());
                 txtPayment->setText((amount - amountOf(txtWithHoldingTax)).grouped());
             }
             rs.close();

@@ -1,4 +1,5 @@
 #include "platform/db/currency.h"
+#include "platform/db/withholding.h"
 #include "platform/db/error.h"
 #include <limits>
 
@@ -174,7 +175,12 @@ Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator
 
 Currency withholdingAt(Currency amount, Currency ratePercent)
 {
-    return amount.timesToCents(ratePercent.tenThousandths(), 100LL * 10000);
+    return withholdingAt(amount, ratePercent, Currency());
+}
+
+Currency withholdingAt(Currency amount, Currency ratePercent, Currency vatPercent)
+{
+    return amount.timesToCents(ratePercent.tenThousandths(), 100LL * 10000 + vatPercent.tenThousandths());
 }
 
 Currency Currency::roundedToCents() const

@@ -149,6 +149,46 @@ TEST_F(PaymentsTest, WithholdingAndVATFiguresAsTheUserTypes)
     });
 }
 
+// The window withholds by the office's one routine: once, to the even centavo, on the part net
+// of the VAT when the box is ticked. Halves away from zero gave a centavo more on each case here.
+TEST_F(PaymentsTest, TheWindowsWithholdingRoundsOnceToTheEvenCentavo)
+{
+    struct Case {
+        const char* amount;
+        const char* rate;
+        bool vat;
+        const char* tax;
+        const char* net;
+    } const cases[] = {
+        {"10.50", "5", false, "0.52", "9.98"},
+        {"11228.28", "2", true, "200.50", "11027.78"},
+        {"2.80", "1", true, "0.02", "2.78"},
+    };
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        ctlGrid& g = grid(f);
+        const int r = g.Row();
+        auto* vat = f.control<QCheckBox>(QStringLiteral("chkVAT"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.amount) + " at " + c.rate + (c.vat ? " with VAT" : ""));
+            g.SetText(r, frmAllocationPayment::Code, QStringLiteral("1001"));
+            g.SetText(r, frmAllocationPayment::GrossFee, QLatin1String(c.amount));
+            vat->setChecked(c.vat);
+            typeInto(box(f, "txtPaymentFor"), QLatin1String(c.rate));
+            EXPECT_EQ(g.GetText(r, frmAllocationPayment::WTax), QLatin1String(c.tax));
+            EXPECT_EQ(g.GetText(r, frmAllocationPayment::Amount), QLatin1String(c.net));
+            desktop.boxes.answer(ui::Answer::Yes);
+            typeInto(amountBox(f, 3), QLatin1String(c.amount));
+            EXPECT_EQ(amountBox(f, 2)->text(), QLatin1String(c.tax));
+            EXPECT_EQ(amountBox(f, 0)->text(), QLatin1String(c.net));
+        }
+        // Enter in Net Amount withholds on the net, by the same rounding.
+        typeInto(box(f, "txtPaymentFor"), QStringLiteral("5"));
+        typeInto(amountBox(f, 0), QStringLiteral("10.50"));
+        EXPECT_EQ(amountBox(f, 2)->text(), "0.52");
+    });
+}
+
 TEST_F(PaymentsTest, ANonNumberAmountIsRefusedOnLeavingItsBox)
 {
     const OpenAccount t = openAccount(db);

@@ -29,6 +29,7 @@ TEST(BatchRates, ApplyRoundsEachAmountHalfToEven)
         {"1000.25", "50", "0", false, "500.12", "0.00", "500.13"},       // 500.125: to the even cent
         {"1000.75", "50", "0", false, "500.38", "0.00", "500.37"},       // 500.375: to the even cent
         {"1234.56", "0", "0", true, "0.00", "0.00", "1,234.56"},
+        {"10.50", "0", "5", false, "0.00", "0.52", "9.98"},                // 0.525: withheld to the even cent
         {"1000", "abc", "2x", false, "0.00", "0.00", "1,000.00"},          // rates typed with letters read 0
     };
     for (const Case& c : cases) {

@@ -602,4 +602,28 @@ TEST_F(BatchTest, WithVATAtZEKPO)
     });
 }
 
+// The bill's withholding net of its VAT is the office's one routine: once, to the even centavo.
+// Halves away from zero withheld a centavo more on the halves below.
+TEST_F(BatchTest, TheWithholdingNetOfVATRoundsOnceToTheEvenCentavo)
+{
+    struct Case {
+        const char* bill;
+        const char* rate;
+        const char* tax;
+    } const cases[] = {{"11,228.28", "2", "200.50"}, {"2.80", "1", "0.02"}, {"560.00", "2", "10.00"}};
+    ModVELK::HospitalInfo.ClientName = QStringLiteral("ZEKPO");
+    open([&](frmBatchAllocation& f) {
+        loadAndAccept(f);
+        auto* vat = f.control<QCheckBox>(QStringLiteral("chkVAT"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.bill);
+            vat->setChecked(false);
+            box(f, "txtHB")->setText(QLatin1String(c.bill));
+            box(f, "txtWtax")->setText(QLatin1String(c.rate));
+            vat->click();
+            EXPECT_EQ(box(f, "txtWT")->text(), QLatin1String(c.tax));
+        }
+    });
+}
+
 } // namespace batchwindowtest

@@ -444,6 +444,37 @@ TEST_F(RefundWindowTest, ADoctorsRefundWithholdsAtTheDoctorsRate)
     });
 }
 
+// The doctor's rate is withheld by the office's one routine, once to the even centavo, as the
+// disbursement desk withholds it; halves away from zero gave a centavo more on the first two.
+TEST_F(RefundWindowTest, ADoctorsRefundWithholdsToTheEvenCentavo)
+{
+    struct Case {
+        const char* rate;
+        const char* amount;
+        const char* tax;
+        const char* payment;
+    } const cases[] = {
+        {"0.05", "10.50", "0.52", "9.98"},
+        {"0.15", "1,234,567.50", "185,185.12", "1,049,382.38"},
+        {"0.1", "663.00", "66.30", "596.70"},
+    };
+    open(-2000, [&](payments::frmRefundVoucher& f) {
+        button(f, "cmdNew")->click();
+        f.control<QRadioButton>(QStringLiteral("optRefundType"), 2)->click();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.amount) + " at " + c.rate);
+            db.connection().execute(
+                QStringLiteral("Update Build_File..tbCoDoctor Set WithholdingTax = %1 Where DoctorID = '1001'").arg(QLatin1String(c.rate)));
+            box(f, "txtAmount")->setText(QLatin1String(c.amount));
+            box(f, "txtDoctor")->setText(QStringLiteral("1001"));
+            desktop.boxes.answer(ui::Answer::Yes);
+            button(f, "cmdDoctorHelp")->click();
+            EXPECT_EQ(box(f, "txtWithHoldingTax")->text(), QLatin1String(c.tax));
+            EXPECT_EQ(box(f, "txtPayment")->text(), QLatin1String(c.payment));
+        }
+    });
+}
+
 // A doctor's code counts however its box is left: Tab looks the doctor up as Enter does (with
 // the withholding question), and so does Save pressed with the focus still in the box.
 TEST_F(RefundWindowTest, ADoctorsCodeCountsHoweverItsBoxIsLeft)

@@ -2,6 +2,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/db/withholding.h"
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -154,6 +155,25 @@ TEST(CurrencyTest, AWithholdingRoundsOnceToTheEvenCentavo)
     for (const Case& c : cases)
         EXPECT_EQ(db::withholdingAt(money(c.amount), money(c.percent)).plain(), QLatin1String(c.withheld))
             << c.amount << " at " << c.percent << " %";
+}
+
+// A bill that includes its VAT is withheld on its part net of the VAT, by the same one rounding:
+// 11,228.28 at 2 % net of 12 % is 200.505, withheld as 200.50, the even centavo.
+TEST(CurrencyTest, AWithholdingNetOfVATRoundsOnceToo)
+{
+    struct Case {
+        const char* amount;
+        const char* percent;
+        const char* vat;
+        const char* withheld;
+    } const cases[] = {
+        {"560", "2", "12", "10"},          {"11228.28", "2", "12", "200.5"}, {"0.56", "1", "12", "0"},
+        {"2.8", "1", "12", "0.02"},        {"-11228.28", "2", "12", "-200.5"}, {"1000", "0", "12", "0"},
+        {"1234567.5", "15", "0", "185185.12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::withholdingAt(money(c.amount), money(c.percent), money(c.vat)).plain(), QLatin1String(c.withheld))
+            << c.amount << " at " << c.percent << " % with VAT " << c.vat;
 }
 
 TEST(CurrencyTest, TheLeadingNumberOfATextReadsAsValReadsIt)
