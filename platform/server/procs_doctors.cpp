@@ -662,15 +662,17 @@ void postPeriodFees(ProcCall& call, const char* proc, const char* type, const ch
     call.results.push_back(db::Recordset({QStringLiteral("Posted")}, {{db::Value(marked)}}));
 }
 
-// A posting's bank-copy nets, per doctor and the account its lines were posted to, in doctor
-// and account order: the lines' own rounded nets, as the bank file sums them.
-std::vector<std::pair<std::pair<QString, QString>, db::Currency>> postedNets(ProcCall& call, const db::Value& posting)
+// A posting's nets on one copy ('B' the bank's, 'L' the local), per doctor and the account its
+// lines were posted to, in doctor and account order: the lines' own rounded nets, as the bank
+// file and the local copy sum them.
+std::vector<std::pair<std::pair<QString, QString>, db::Currency>> postedNets(ProcCall& call, const db::Value& posting,
+                                                                             const char* copy = "B")
 {
     const db::Recordset lines = call.ctx.query(
         QStringLiteral("Select ItemID, BankAccount, Amount, WithholdingRate, BankCharge From Billing..vwVelkDoctorFeeLines "
                        "Where LineID In (Select D.LineID From Billing..tbVelkFeeDisbursement D Where D.PostingID = ?) "
-                       "And Copy = 'B' Order By ItemID, BankAccount, LineID"),
-        {posting});
+                       "And Copy = ? Order By ItemID, BankAccount, LineID"),
+        {posting, db::Value(QLatin1String(copy))});
     std::vector<std::pair<std::pair<QString, QString>, db::Currency>> nets;
     for (const auto& line : lines.rows()) {
         const std::pair<QString, QString> key{line[0].text().trimmed(), line[1].text().trimmed()};
@@ -710,6 +712,23 @@ void carryShortfalls(ProcCall& call, const db::Value& posting)
                               {db::Value(doctor), db::Value(nets[k].second), posting, db::Value(nets[k].first.second)});
         i = end;
     }
+}
+
+// The local copy is paid out by hand from its printed figures and no later posting reads it
+// again, so a doctor's local net below zero (a correction of a fee paid earlier, larger than his
+// fees of the period) could be carried into nothing: the posting refuses it and says how to post.
+void refuseLocalShortfalls(ProcCall& call, const db::Value& posting, const QString& from, const QString& to)
+{
+    std::map<QString, db::Currency> nets;
+    for (const auto& [key, net] : postedNets(call, posting, "L"))
+        nets[key.first] += net;
+    for (const auto& [doctor, net] : nets)
+        if (net.isNegative())
+            throw db::Error(QStringLiteral("Doctor %1's net on the local copy from %2 to %3 is %4, below zero: a correction "
+                                           "gives back more than his fees of the period pay, and a local copy cannot pay "
+                                           "less than nothing or carry it. Post his correction over a period whose fees of "
+                                           "his cover it, or leave his fees out of this posting. Nothing was posted.")
+                                .arg(doctor, from, to, net.grouped()));
 }
 
 // Billing..sp_Velk_PostDoctorsReport @StartDate, @EndDate, @UserID, @Kind, @PatientType: records
@@ -789,6 +808,7 @@ void postDoctorsReport(ProcCall& call)
         call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ?, PostingID = ? "
                                      "Where LineID = ? And DocNumber Is Null"),
                       {db::Value(doc), db::Value(c.user), posting, line[0]});
+    refuseLocalShortfalls(call, posting, from, to);
     carryShortfalls(call, posting);
 }
 

@@ -578,6 +578,76 @@ TEST_F(DisbursementMoney, ANetBelowZeroIsCarriedIntoTheDoctorsNextFile)
     EXPECT_EQ(bankFile(QString(), "01/01/2027", "01/31/2027"), january);
 }
 
+// A correction of a posted fee gives back what that posting paid: while it waits to be posted
+// itself, the desk's list and then its own posting withhold and charge it at the rate and the
+// card's charge of the posting it corrects, not at the doctor file's or the tender's of today. A
+// correction of a fee never posted follows the doctor file as any unposted line does.
+TEST_F(DisbursementMoney, ACorrectionOfAPostedFeeGivesBackAtThePostingsRate)
+{
+    fee("1001", "RCARD", "D1", "663", QDate(2026, 11, 19));
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "11/30/2026"), record("11/01/2026", "11/30/2026", "CD")}), QString());
+    exec("Update Build_File..tbCoDoctor Set WithholdingTax = 0 Where DoctorID = 'D1'");
+    exec("Update Billing..tbVelkReceiptTender Set BankCharge = 0 Where RefNum = 'RCARD'");
+    fee("1001", "RCARD", "D1", "-663", QDate(2026, 12, 3));
+    fee("1002", "RCARD", "D1", "200", QDate(2026, 12, 4));
+    fee("1002", "RCARD", "D1", "-200", QDate(2026, 12, 5));
+    fee("1001", "RCARD", "D1", "1000", QDate(2026, 12, 10));
+    // The desk's card list: patient, amount, rate in per cent, tax, charge in per cent, net.
+    const db::Recordset list =
+        db.connection().execute(QStringLiteral("Billing..sp_Bill_DoctorsReport_Card '12/01/2026', '12/31/2026', 'I'"));
+    QStringList rows;
+    for (const auto& r : list.rows())
+        rows << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(r[4].text(), r[6].toCurrency().twoDecimals(), r[7].toCurrency().plain(), r[8].toCurrency().twoDecimals(),
+                         r[9].toCurrency().plain(), r[10].toCurrency().twoDecimals());
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1001 -663.00 10 -66.30 3.5 -573.49"), QStringLiteral("1001 1000.00 0 0.00 0 1000.00"),
+                                 QStringLiteral("1002 -200.00 0 0.00 0 -200.00"), QStringLiteral("1002 200.00 0 0.00 0 200.00")}));
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "12/31/2026"), mark("CD", "D1", "1001", "12/31/2026"), mark("CD", "D1", "1002", "12/31/2026"),
+                   mark("CD", "D1", "1002", "12/31/2026"), record("12/01/2026", "12/31/2026", "CD")}),
+              QString());
+    // 1000 less the 573.49 November paid on the fee given back.
+    EXPECT_EQ(bankFile(QStringLiteral("_Card"), "12/01/2026", "12/31/2026"), QStringList{QStringLiteral("111-222 426.51 D1")});
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(PaidNet) From Billing..tbVelkFeeDisbursement Where CopyNum = 2")).toCurrency().plain(),
+              QStringLiteral("1000"));
+}
+
+// A local copy is paid by hand from its printed figures and nothing reads it again, so a local
+// doctor's net below zero has nowhere to be carried: the posting is refused whole, naming him
+// and the way out, and posts once his correction is posted with fees that cover it.
+TEST_F(DisbursementMoney, ALocalDoctorsNetBelowZeroIsRefusedWithTheReason)
+{
+    const QString post = QStringLiteral("Billing..sp_VELK_PostDisbursement '%1','%2','%3', '3'");
+    auto posting = [&](const char* from, const char* to, const char* doctor = "") {
+        return run({post.arg(QLatin1String(from), QLatin1String(to), QLatin1String(doctor)), record(from, to, "CC")});
+    };
+    fee("1002", "DEP1", "D2", "400", QDate(2026, 10, 8));
+    ASSERT_EQ(posting("10/01/2026", "10/31/2026"), QString());
+    // November: D2's October fee corrected by 500 (net -425), D1 paid 100.
+    fee("1002", "DEP1", "D2", "-500", QDate(2026, 11, 3));
+    fee("1001", "CASH1", "D1", "100", QDate(2026, 11, 4));
+    EXPECT_EQ(posting("11/01/2026", "11/30/2026"),
+              QStringLiteral("Doctor D2's net on the local copy from 11/01/2026 to 11/30/2026 is -425.00, below zero: a "
+                             "correction gives back more than his fees of the period pay, and a local copy cannot pay less "
+                             "than nothing or carry it. Post his correction over a period whose fees of his cover it, or "
+                             "leave his fees out of this posting. Nothing was posted."));
+    EXPECT_EQ(periods(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkFeeDisbursement")), 2);
+    // D1 alone posts; D2's correction waits and posts with December's fee of his.
+    ASSERT_EQ(posting("11/01/2026", "11/30/2026", "D1"), QString());
+    EXPECT_EQ(bankFile(QString(), "11/01/2026", "11/30/2026"), QStringList{QStringLiteral("111-222 90.00 D1")});
+    fee("1002", "DEP1", "D2", "1000", QDate(2026, 12, 2));
+    ASSERT_EQ(posting("11/01/2026", "12/31/2026"), QString());
+    db::Currency local;
+    const db::Recordset rs = db.connection().execute(
+        QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '10/01/2026', '12/31/2026', '', '1', 'I', '', '', 'P'"));
+    for (const auto& r : rs.rows())
+        local += r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency();
+    // 340 in October, -425 + 850 after.
+    EXPECT_EQ(local.twoDecimals(), QStringLiteral("765.00"));
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDoctorCarry")), 0);
+}
+
 // The doctors' ledger in one line. One bank doctor's fees go through a deposit applied, a card
 // and a check fee, a change of his rate and account, a correction and a cancellation that leave
 // a month below zero, an AR visit's check fee, an unposting and a posting again, beside a local
@@ -604,8 +674,9 @@ TEST_F(DisbursementMoney, TheDoctorsLedgerInOneLine)
     ASSERT_EQ(posting("CC", "I", "10/01/2026", "10/31/2026", {}), QString());
     // The doctor's rate goes to 5 % and his account changes.
     exec("Update Build_File..tbCoDoctor Set WithholdingTax = 0.05, BankAccount = '555-666' Where DoctorID = 'D1'");
-    // November: the card fee corrected by 1200 (net -1098), the check fee cancelled (-472.50) and
-    // a new one of 300 (283.50): both postings fall below zero and carry it.
+    // November: the card fee corrected by 1200 and the check fee cancelled, each given back at the
+    // 10 % and the charge October's posting paid them with (net -1038 and -447.50), and a new
+    // check fee of 300 at 5 % (283.50): both postings fall below zero and carry it.
     fee("1001", "RCARD", "D1", "-1200", QDate(2026, 11, 3));
     fee("1001", "RCHECK", "D1", "-500", QDate(2026, 11, 4));
     fee("1001", "RCHECK", "D1", "300", QDate(2026, 11, 10));
@@ -633,8 +704,8 @@ TEST_F(DisbursementMoney, TheDoctorsLedgerInOneLine)
         local += r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency();
     const db::Currency carried =
         db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null")).toCurrency();
-    // 865 + 447.50 + 1800 + 340 - 1098 - 472.50 + 283.50 + 4575 + 567
-    EXPECT_EQ((files + local + carried).twoDecimals(), QStringLiteral("7307.50"));
+    // 865 + 447.50 + 1800 + 340 - 1038 - 447.50 + 283.50 + 4575 + 567
+    EXPECT_EQ((files + local + carried).twoDecimals(), QStringLiteral("7392.50"));
     EXPECT_EQ(local.twoDecimals(), QStringLiteral("340.00"));
     EXPECT_EQ(carried.twoDecimals(), QStringLiteral("0.00")) << "December paid back November's shortfall";
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(Distinct LineID) From Billing..tbVelkFeeDisbursement")).toLong(),
