@@ -25,21 +25,27 @@ db::Value textOf(const db::Value& v) { return v.text(); }
 
 bool allocationForm(const QString& formType) { return formType.trimmed().toUpper() != QLatin1String("A"); }
 
-// Billing..sp_VELK_SearchAllocatedPayments @ORNum, @FormType: receipts not cancelled, by
-// number. 'P' (allocation) lists those with something left, Amount being the remainder; any
+// Billing..sp_VELK_SearchAllocatedPayments @ORNum, @FormType: receipts by number. 'P'
+// (allocation) lists those not cancelled with something left, Amount being the remainder; any
 // other form type (adjustment) lists those with something allocated, Amount being what was
-// allocated. A typed number narrows the list to the receipts that begin with it. Every field
-// is text and none is Null.
+// allocated, and a cancelled receipt whose allocations to accounts still stand, Amount being
+// those: their reversal only gives back, so it is always allowed and must be reachable from the
+// window. A typed number narrows the list to the receipts that begin with it. Every field is
+// text and none is Null.
 void searchAllocatedPayments(ProcCall& call)
 {
     const QString number = call.trimmed(0);
     const bool allocation = allocationForm(call.text(1));
     QString sql = QStringLiteral(
-        "Select R.RefNum, R.AccountNum, C.Company, R.TransDate, R.CheckNum, R.Remainder, R.Allocated, R.CollectorID, "
+        "Select R.RefNum, R.AccountNum, C.Company, R.TransDate, R.CheckNum, R.Remainder, "
+        "Case When isnull(R.Status, '') = 'C' Then isnull((Select sum(T.Amount) From Billing..tbVelkTransactions T "
+        "Where T.RefNum = R.RefNum And T.RevenueID In ('CP', 'FP')), 0) Else R.Allocated End, R.CollectorID, "
         "R.CompanyID From Billing..vwVelkReceiptRemainder R "
-        "Left Join Build_File..tbCoCompany C On C.AccountNum = R.AccountNum "
-        "Where isnull(R.Status, '') <> 'C' ");
-    sql += allocation ? QStringLiteral("And R.Remainder > 0 ") : QStringLiteral("And R.Allocated > 0 ");
+        "Left Join Build_File..tbCoCompany C On C.AccountNum = R.AccountNum ");
+    sql += allocation ? QStringLiteral("Where isnull(R.Status, '') <> 'C' And R.Remainder > 0 ")
+                      : QStringLiteral("Where ((isnull(R.Status, '') <> 'C' And R.Allocated > 0) Or (R.Status = 'C' And "
+                                       "isnull((Select sum(T.Amount) From Billing..tbVelkTransactions T Where T.RefNum = R.RefNum "
+                                       "And T.RevenueID In ('CP', 'FP')), 0) > 0)) ");
     std::vector<db::Value> binds;
     if (!number.isEmpty()) {
         sql += QStringLiteral("And R.RefNum >= ? And R.RefNum < ? ");

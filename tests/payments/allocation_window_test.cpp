@@ -2,6 +2,7 @@
 // types, the grid's walk, the picker's statements and a whole allocation and its correction.
 #include "app/commands.h"
 #include "controls/ctl_grid.h"
+#include "ledger/ledger_commands.h"
 #include "payments/register_commands.h"
 #include "payments_fixture.h"
 #include <QCheckBox>
@@ -378,6 +379,28 @@ TEST_F(PaymentsTest, AnAllocationLowersTheRemainderAndItsCorrectionRestoresIt)
     EXPECT_NEAR(remainder(t.receipt), before, 0.005);
     EXPECT_TRUE(desktop.mistakes().isEmpty()) << desktop.mistakes().join(QLatin1Char('|')).toStdString();
     app::commands::clear();
+}
+
+// A receipt cancelled after its allocation is offered by the adjustment picker, so that the
+// clerk reverses what it paid from the window, and the reversal saves.
+TEST_F(PaymentsTest, ACancelledReceiptsAllocationIsReversedFromThePicker)
+{
+    app::commands::clear();
+    ledger::commands::clear();
+    payments::registerCommands();
+    const OpenAccount t = openAccount(db);
+    const Allocation a = allocate(desktop, t, QStringLiteral("P"), nullptr);
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(t.receipt));
+    allocate(desktop, t, QStringLiteral("A"), &a);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where RevenueID In ('CP', 'FP') "
+                                       "And IDNum = '%1' And RefNum = '%2'")
+                            .arg(t.idnum, t.receipt))
+                  .toCurrency()
+                  .plain(),
+              QStringLiteral("0"));
+    EXPECT_TRUE(desktop.mistakes().isEmpty()) << desktop.mistakes().join(QLatin1Char('|')).toStdString();
+    app::commands::clear();
+    ledger::commands::clear();
 }
 
 TEST_F(PaymentsTest, AFailedSaveKeepsTheWindowAndItsEntries)

@@ -76,6 +76,33 @@ TEST_F(PaymentProcsTest, PaymentListsForAllocationAndAdjustment)
     EXPECT_EQ(pts.field(5).text(), idnum);
 }
 
+// A cancelled receipt's allocations still stand on the accounts until they are reversed, and
+// their reversal is always allowed: the adjustment list offers the receipt with what it still
+// pays to accounts (its rental lines, unpaid once it is cancelled, aside) until nothing is left;
+// the allocation list never offers it.
+TEST_F(PaymentProcsTest, ACancelledReceiptIsListedForAdjustmentWhileItsAllocationsStand)
+{
+    const QString receipt = receiptWithRemainder();
+    ASSERT_FALSE(receipt.isEmpty());
+    const QString idnum = db.scalar(QStringLiteral("Select min(IDNum) From Billing..tbVelkMaster")).text();
+    exec(line(idnum, QStringLiteral("CP"), QStringLiteral("100.00"), receipt));
+    exec(QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(receipt));
+    auto listed = [&](const char* form) {
+        db::Recordset r = open(QStringLiteral("Billing..sp_VELK_SearchAllocatedPayments '', '%1' ").arg(QLatin1String(form)));
+        for (; !r.eof(); r.moveNext())
+            if (r["ORNum"].text() == receipt)
+                return r["Amount"].toCurrency().plain();
+        return QStringLiteral("not listed");
+    };
+    EXPECT_EQ(listed("A"), QStringLiteral("100"));
+    EXPECT_EQ(listed("P"), QStringLiteral("not listed"));
+    exec(line(idnum, QStringLiteral("CP"), QStringLiteral("-40.00"), receipt));
+    EXPECT_EQ(listed("A"), QStringLiteral("60"));
+    exec(line(idnum, QStringLiteral("CP"), QStringLiteral("-60.00"), receipt));
+    EXPECT_EQ(listed("A"), QStringLiteral("not listed"));
+    EXPECT_EQ(listed("P"), QStringLiteral("not listed"));
+}
+
 TEST_F(PaymentProcsTest, PatientsOfAnAccountWithSomethingOwedBySearchKind)
 {
     db::Recordset any = open(QStringLiteral(
