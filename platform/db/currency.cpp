@@ -169,7 +169,7 @@ Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator
         return checkedMoney(moneyDivideHalfEven(n, d) * 100);
     const bool negative = n < 0;
     const __int128 m = negative ? -n : n;
-    const __int128 cents = (2 * m + d) / (2 * d);
+    const __int128 cents = (m + d / 2) / d; // d holds the factor 100, so its half is whole
     return checkedMoney((negative ? -cents : cents) * 100);
 }
 

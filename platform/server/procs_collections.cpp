@@ -151,19 +151,12 @@ void loadPF(ProcCall& call)
 const char* const kInsertUnpaid = "VELK_InsertUnpaidBills";
 const char* const kChargeInterest = "VELK_ChargeInterestUnpaid";
 
-db::Currency interestAt(db::Currency balance, db::Currency rate)
+// The interest on a balance at a rate in per cent: the one rounding of every interest listed,
+// printed or charged, once, straight to the centavo, halves away from zero, with no rounding on
+// the way (Currency's share rounding).
+db::Currency interestAt(db::Currency balance, db::Currency ratePercent)
 {
-    // balance and rate in ten-thousandths: the interest in centavos is their product over
-    // 100 (percent) x 10000 x 10000 / 100; 128 bits hold the product of any two amounts.
-    const __int128 product = __int128(balance.tenThousandths()) * rate.tenThousandths();
-    const __int128 divisor = __int128(100) * 10000 * 100;
-    const __int128 magnitude = product < 0 ? -product : product;
-    __int128 cents = (magnitude + divisor / 2) / divisor;
-    if (product < 0)
-        cents = -cents;
-    if (cents > __int128(INT64_MAX / 100) || cents < -__int128(INT64_MAX / 100))
-        throw db::Error(QStringLiteral("Overflow"));
-    return db::Currency::fromCents(std::int64_t(cents));
+    return balance.timesToCents(ratePercent.tenThousandths(), 100LL * 10000, db::Currency::Halves::AwayFromZero);
 }
 
 // Billing.dbo.fnVelkInterest(balance, rate): the interest on a balance at a rate in percent,

@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace server {
@@ -121,17 +120,12 @@ void searchDepartment(ProcCall& call)
     }
 }
 
-// An amount of four decimals rounded to the cent (half away from zero), grouped "1,234.56".
-QString groupedAmount(std::int64_t units)
+// What a procedure's relative value units come to at a conversion factor: a printed figure, so
+// rounded once, straight to the centavo, halves away from zero. The units are a quantity, read
+// to four decimals as every quantity of the program.
+db::Currency ruvAmount(db::Currency factor, double units)
 {
-    const bool negative = units < 0;
-    std::int64_t cents = (negative ? -units : units);
-    cents = (cents + 50) / 100;
-    QString whole = QString::number(cents / 100);
-    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-        whole.insert(i, QLatin1Char(','));
-    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.')
-           + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    return factor.timesToCents(db::Value(units).toCurrency().tenThousandths(), 10000, db::Currency::Halves::AwayFromZero);
 }
 
 // Billing..spBilling_ComputeRUV_Footer @IDNum: one row per RUV-rated procedure of the admission
@@ -151,11 +145,11 @@ void computeRUVFooter(ProcCall& call)
     out.reserve(rows.rows().size());
     for (const auto& r : rows.rows()) {
         const double units = r[1].isNull() ? 0.0 : r[1].toDouble();
-        const std::int64_t factor = r[2].isNull() ? 0 : r[2].toCurrency().tenThousandths();
-        const std::int64_t amount = std::llround(units * double(factor));
-        const QString footer = QString::number(units, 'g', 10) + QStringLiteral(" x ") + groupedAmount(factor)
-                               + QStringLiteral(" = ") + groupedAmount(amount);
-        out.push_back({footer, r[0], r[3], units, r[2], db::Value::fromScaledCurrency((amount >= 0 ? amount + 50 : amount - 50) / 100 * 100)});
+        const db::Currency factor = storedMoney(r[2]);
+        const db::Currency amount = ruvAmount(factor, units);
+        const QString footer = QString::number(units, 'g', 10) + QStringLiteral(" x ") + factor.grouped() + QStringLiteral(" = ")
+                               + amount.grouped();
+        out.push_back({footer, r[0], r[3], units, r[2], amount});
     }
     call.results.push_back(db::Recordset(
         {"Footer", "RUVDescription", "Doctor", "Units", "ConversionFactor", "Amount"}, std::move(out)));
@@ -181,12 +175,12 @@ void repStatementOfAccountViewing(ProcCall& call)
         {call.trimmed(0)});
     std::vector<std::vector<db::Value>> out;
     out.reserve(rows.rows().size());
-    std::int64_t balance = 0;
+    db::Currency balance;
     for (const auto& r : rows.rows()) {
-        const std::int64_t amount = r[7].isNull() ? 0 : r[7].toCurrency().tenThousandths();
+        const db::Currency amount = storedMoney(r[7]);
         balance += amount;
-        out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], db::Value::fromScaledCurrency(amount > 0 ? amount : 0),
-                       db::Value::fromScaledCurrency(amount < 0 ? -amount : 0), db::Value::fromScaledCurrency(balance)});
+        out.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], amount.isPositive() ? amount : db::Currency(),
+                       amount.isNegative() ? -amount : db::Currency(), balance});
     }
     call.results.push_back(db::Recordset({"TransDate", "RefNum", "Code", "Department", "ItemID", "Description", "Quantity",
                                           "Debit", "Credit", "Balance"},
@@ -285,10 +279,6 @@ void certificationText(ProcCall& call)
 // admission and user, the PHIC member data and the second HMO.
 namespace {
 
-std::int64_t summaryScaled(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
-
-db::Value summaryMoney(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
-
 void requireEncounter(ProcContext& ctx, const QString& idnum, const char* procedure)
 {
     const bool found = !idnum.isEmpty()
@@ -304,7 +294,7 @@ void requireEncounter(ProcContext& ctx, const QString& idnum, const char* proced
 // One row of a summarized statement: a department (or doctor, or credit) of one bill part.
 struct SummaryRow {
     QString section, medicareType, groupKey, department;
-    std::int64_t charges = 0, discount = 0, phic = 0, hmo = 0, hmo2 = 0, payment = 0;
+    db::Currency charges, discount, phic, hmo, hmo2, payment;
 };
 
 int sectionOrder(const QString& section)
@@ -361,7 +351,7 @@ void prepareStatementRows(ProcCall& call, const char* procedure, const QString& 
         if (packageApart && l[5].toInt() == 1 && section != QLatin1String("Y"))
             section = QStringLiteral("K");
         SummaryRow& r = rowOf(section, l[1].text(), l[2].text().trimmed(), l[3].text());
-        const std::int64_t amount = summaryScaled(l[6]);
+        const db::Currency amount = storedMoney(l[6]);
         const QString kind = l[4].text().trimmed();
         if (kind == QLatin1String("C"))
             r.charges += amount;
@@ -379,13 +369,13 @@ void prepareStatementRows(ProcCall& call, const char* procedure, const QString& 
         {idnum});
     for (const auto& d : details.rows()) {
         const QString code = d[0].text().trimmed(), type = d[1].text().trimmed();
-        const std::int64_t amount = summaryScaled(d[2]);
+        const db::Currency amount = storedMoney(d[2]);
         SummaryRow* from = nullptr;
         SummaryRow* to = nullptr;
         for (SummaryRow& r : rows) {
             if (!from && r.groupKey == type && r.discount >= amount && r.section != QLatin1String("Y"))
                 from = &r;
-            if (!to && r.groupKey == code && r.section == QLatin1String("H") && r.charges > 0)
+            if (!to && r.groupKey == code && r.section == QLatin1String("H") && r.charges.isPositive())
                 to = &r;
         }
         if (from && to && from != to) {
@@ -402,9 +392,9 @@ void prepareStatementRows(ProcCall& call, const char* procedure, const QString& 
             const bool fee = s[0].text().trimmed() == QLatin1String("P");
             const QString key = (fee ? s[2] : s[1]).text().trimmed();
             for (SummaryRow& r : rows)
-                if (r.groupKey == key && r.section == (fee ? QLatin1String("F") : QLatin1String("H")) && r.charges != 0) {
-                    r.hmo += summaryScaled(s[3]);
-                    r.hmo2 += summaryScaled(s[4]);
+                if (r.groupKey == key && r.section == (fee ? QLatin1String("F") : QLatin1String("H")) && !r.charges.isZero()) {
+                    r.hmo += storedMoney(s[3]);
+                    r.hmo2 += storedMoney(s[4]);
                     break;
                 }
         }
@@ -420,16 +410,14 @@ void prepareStatementRows(ProcCall& call, const char* procedure, const QString& 
     const QDateTime now = ctx.now();
     int n = 0;
     for (const SummaryRow& r : rows) {
-        const std::int64_t net = r.charges - r.discount - r.phic;
+        const db::Currency net = r.charges - r.discount - r.phic;
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkSOASummary (IDNum, UserID, RowNum, Prepared, Complete, Section, "
                                 "SectionName, SectionOrder, MedicareType, GroupKey, Department, Charges, Discount, PHIC, HMO, "
                                 "HMO2, Excess, Payment, Balance, PreparedAt) "
                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {idnum, user, ++n, prepared, complete, r.section, sectionName(r.section), sectionOrder(r.section),
-                  r.medicareType, r.groupKey, r.department, summaryMoney(r.charges), summaryMoney(r.discount),
-                  summaryMoney(r.phic), summaryMoney(r.hmo), summaryMoney(r.hmo2),
-                  summaryMoney(r.section == QLatin1String("Y") ? 0 : net - r.hmo - r.hmo2), summaryMoney(r.payment),
-                  summaryMoney(net - r.payment), now});
+                  r.medicareType, r.groupKey, r.department, r.charges, r.discount, r.phic, r.hmo, r.hmo2,
+                  r.section == QLatin1String("Y") ? db::Currency() : net - r.hmo - r.hmo2, r.payment, net - r.payment, now});
     }
 }
 
@@ -503,9 +491,9 @@ void registerStatementsProcedures(Registry& r)
 // these two (and the partition's variant that names the fee's revenue code).
 namespace {
 
-std::int64_t splitAmount(const ProcCall& call, size_t slot, const char* procedure)
+db::Currency splitAmount(const ProcCall& call, size_t slot, const char* procedure)
 {
-    return numberArgument(call, slot, procedure, true).toCurrency().tenThousandths();
+    return numberArgument(call, slot, procedure, true).toCurrency();
 }
 
 // Billing..sp_VELK_MultipleCompany @IDNum, the accounts of the primary slot and of slots 1 to
@@ -521,19 +509,19 @@ std::int64_t splitAmount(const ProcCall& call, size_t slot, const char* procedur
 // admission): a share below that would leave the company in credit on an account it still owes
 // on, and hand the difference to the primary. Corrections that gave money back count down.
 void refuseShareBelowPaid(ProcContext& ctx, const char* proc, const QString& idnum, const QStringList& accounts,
-                          const std::vector<std::int64_t>& hospital, const std::vector<std::int64_t>& fees)
+                          const std::vector<db::Currency>& hospital, const std::vector<db::Currency>& fees)
 {
     const QHash<QString, AccountPaid> paid = paidByAccount(ctx, idnum);
-    const auto shown = [](std::int64_t v) { return db::Value::fromScaledCurrency(v).toCurrency().grouped(); };
     for (int i = 1; i < 6; ++i) {
         if (accounts[i].isEmpty() || !paid.contains(accounts[i]))
             continue;
         const AccountPaid& p = paid[accounts[i]];
-        for (const auto& [share, already, side] : {std::tuple{hospital[size_t(i)], p.hospital, "hospital bill"},
-                                                   std::tuple{fees[size_t(i)], p.fees, "doctors' fees"}})
+        for (const auto& [share, already, side] :
+             {std::tuple{hospital[size_t(i)], db::Currency::fromTenThousandths(p.hospital), "hospital bill"},
+              std::tuple{fees[size_t(i)], db::Currency::fromTenThousandths(p.fees), "doctors' fees"}})
             if (share < already)
                 throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
-                                    .arg(QLatin1String(proc), accounts[i], shown(already), QLatin1String(side), idnum, shown(share)));
+                                    .arg(QLatin1String(proc), accounts[i], already.grouped(), QLatin1String(side), idnum, share.grouped()));
     }
 }
 
@@ -549,7 +537,7 @@ void multipleCompany(ProcCall& call)
             .isNull())
         throw db::Error(QStringLiteral("%1: '%2' is no admission or visit.").arg(QLatin1String(proc), idnum));
     QStringList accounts;
-    std::vector<std::int64_t> totals, hospital, fees;
+    std::vector<db::Currency> totals, hospital, fees;
     for (size_t i = 0; i < 6; ++i) {
         accounts << call.trimmed(1 + i);
         totals.push_back(splitAmount(call, 7 + i, proc));
@@ -560,7 +548,7 @@ void multipleCompany(ProcCall& call)
     bool multiple = false;
     for (int i = 0; i < 6; ++i) {
         if (accounts[i].isEmpty()) {
-            if (i > 0 && (totals[i] != 0 || hospital[i] != 0 || fees[i] != 0))
+            if (i > 0 && (!totals[i].isZero() || !hospital[i].isZero() || !fees[i].isZero()))
                 throw db::Error(QStringLiteral("%1: account %2 has a share but no account.").arg(QLatin1String(proc)).arg(i));
             continue;
         }
@@ -569,10 +557,10 @@ void multipleCompany(ProcCall& call)
         seen.insert(accounts[i]);
         multiple = multiple || i > 0;
     }
-    const auto shown = [](std::int64_t v) { return db::Value::fromScaledCurrency(v).text(); };
-    std::int64_t hospitalShares = 0, feeShares = 0;
+    const auto shown = [](db::Currency v) { return db::Value(v).text(); };
+    db::Currency hospitalShares, feeShares;
     for (int i = 0; i < 6; ++i) {
-        if (hospital[i] < 0 || fees[i] < 0)
+        if (hospital[i].isNegative() || fees[i].isNegative())
             throw db::Error(QStringLiteral("%1: account %2 ('%3') has a negative share (hospital %4, fees %5).")
                                 .arg(QLatin1String(proc))
                                 .arg(i)
@@ -592,19 +580,20 @@ void multipleCompany(ProcCall& call)
             throw db::Error(QStringLiteral("%1: the account '%2' is inactive.").arg(QLatin1String(proc), accounts[i]));
     }
     const AccountBalance bill = accountBalance(ctx, idnum);
-    if (hospitalShares > std::max<std::int64_t>(0, bill.hospitalCharges))
+    const db::Currency hospitalCharged = db::Currency::fromTenThousandths(bill.hospitalCharges);
+    const db::Currency feesCharged = db::Currency::fromTenThousandths(bill.feesCharged);
+    if (hospitalShares > std::max(db::Currency(), hospitalCharged))
         throw db::Error(QStringLiteral("%1: the hospital shares add up to %2, more than the hospital bill of %3.")
-                            .arg(QLatin1String(proc), shown(hospitalShares), shown(bill.hospitalCharges)));
-    if (feeShares > std::max<std::int64_t>(0, bill.feesCharged))
+                            .arg(QLatin1String(proc), shown(hospitalShares), shown(hospitalCharged)));
+    if (feeShares > std::max(db::Currency(), feesCharged))
         throw db::Error(QStringLiteral("%1: the fee shares add up to %2, more than the doctors' fees of %3.")
-                            .arg(QLatin1String(proc), shown(feeShares), shown(bill.feesCharged)));
+                            .arg(QLatin1String(proc), shown(feeShares), shown(feesCharged)));
     refuseShareBelowPaid(ctx, proc, idnum, accounts, hospital, fees);
-    auto money = [](std::int64_t v) { return db::Value::fromScaledCurrency(v); };
-    std::vector<db::Value> binds{accounts[0], money(totals[0]), money(hospital[0]), money(fees[0])};
+    std::vector<db::Value> binds{accounts[0], totals[0], hospital[0], fees[0]};
     QString set = QStringLiteral("PrimaryAccount = ?, PrimaryAccountAmount = ?, HospBillPrimary = ?, ProfFeePrimary = ?");
     for (int i = 1; i <= 5; ++i) {
         set += QStringLiteral(", Account%1 = ?, Amount%1 = ?, HospBill%1 = ?, ProfFee%1 = ?").arg(i);
-        binds.insert(binds.end(), {accounts[i], money(totals[i]), money(hospital[i]), money(fees[i])});
+        binds.insert(binds.end(), {accounts[i], totals[i], hospital[i], fees[i]});
     }
     set += QStringLiteral(", UserID = ?, PostedDate = ?");
     binds.insert(binds.end(), {call.trimmed(13), ctx.now()});
@@ -629,16 +618,16 @@ void updateAccountProfessionalFees(ProcCall& call, bool withRevenueCode)
     const char* proc = withRevenueCode ? "sp_VELK_UpdateAccountProfessionalFees_QIM" : "sp_VELK_UpdateAccountProfessionalFees";
     ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0), doctor = call.trimmed(1), account = call.trimmed(2), primary = call.trimmed(3);
-    const std::int64_t amount = splitAmount(call, 4, proc);
-    if (amount == 0 || account == primary)
+    const db::Currency amount = splitAmount(call, 4, proc);
+    if (amount.isZero() || account == primary)
         return;
-    if (amount < 0)
+    if (amount.isNegative())
         throw db::Error(QStringLiteral("%1: a negative fee cannot be handed to an account.").arg(QLatin1String(proc)));
     if (account.isEmpty())
         throw db::Error(QStringLiteral("%1: the fee of '%2' is handed to no account.").arg(QLatin1String(proc), doctor));
-    if (amount > unassignedFee(ctx, idnum, doctor))
+    if (amount > db::Currency::fromTenThousandths(unassignedFee(ctx, idnum, doctor)))
         throw db::Error(QStringLiteral("%1: the fee of '%2' on '%3' is less than %4.")
-                            .arg(QLatin1String(proc), doctor, idnum, db::Value::fromScaledCurrency(amount).text()));
+                            .arg(QLatin1String(proc), doctor, idnum, db::Value(amount).text()));
     // The site's client finds the code by the first daily-bill row of the doctor, which may be
     // a payment's: only a fee's own code is kept, any other leaves the doctor's fee line's code.
     QString revenue = withRevenueCode ? call.trimmed(6) : QString();
@@ -657,7 +646,7 @@ void updateAccountProfessionalFees(ProcCall& call, bool withRevenueCode)
     ctx.exec(QStringLiteral("Update Billing..tbVelkProfFeeAccount set Amount = Amount + ?, "
                             "RevenueID = case when ? = '' then RevenueID else ? end, UserID = ?, PostedDate = ? "
                             "Where IDNum = ? and DoctorID = ? and AccountNum = ?"),
-             {db::Value::fromScaledCurrency(amount), revenue, revenue, call.trimmed(5), ctx.now(), idnum, doctor, account});
+             {amount, revenue, revenue, call.trimmed(5), ctx.now(), idnum, doctor, account});
 }
 
 
@@ -734,11 +723,6 @@ void registerAccountSplitProcedures(Registry& r)
 namespace server {
 namespace {
 
-using Amount = std::int64_t; // ten-thousandths, as every balance of the server
-
-Amount cur(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
-db::Value money(Amount a) { return db::Value::fromScaledCurrency(a); }
-
 struct CodeInfo {
     QString name, side, lgrp, medicareType;
     int sign = 0;
@@ -764,7 +748,7 @@ bool isHospitalDiscount(const QString& code)
 // corrections, with what takes away from them and the stored shares.
 struct BreakdownRow {
     QString revenueID, itemID, description, itemDesc, lgrp, medicareType, drcr;
-    Amount amount = 0, discount = 0, phic = 0, payment = 0, hmo = 0, hmo2 = 0;
+    db::Currency amount, discount, phic, payment, hmo, hmo2;
 };
 
 // The admission's hospital charges per code and item (in the order of their first lines), and
@@ -772,7 +756,7 @@ struct BreakdownRow {
 // deposits and the like) take no part in a breakdown.
 struct HospitalLines {
     std::vector<BreakdownRow> items;
-    QHash<QString, Amount> discountByCode, phicByCode;
+    QHash<QString, db::Currency> discountByCode, phicByCode;
 };
 
 HospitalLines hospitalLines(ProcContext& ctx, const QString& idnum, const QHash<QString, CodeInfo>& codes)
@@ -785,7 +769,7 @@ HospitalLines hospitalLines(ProcContext& ctx, const QString& idnum, const QHash<
         {idnum});
     for (const auto& r : rs.rows()) {
         const QString code = r[0].text().trimmed(), item = r[1].text().trimmed();
-        const Amount signedAmount = cur(r[3]);
+        const db::Currency signedAmount = storedMoney(r[3]);
         if (r[4].text().trimmed() == QLatin1String("H")) {
             h.phicByCode[item] -= signedAmount;
             continue;
@@ -816,23 +800,34 @@ HospitalLines hospitalLines(ProcContext& ctx, const QString& idnum, const QHash<
     return h;
 }
 
+// One item's part of a code's amount spread over its items by their amounts: its share of the
+// total with every fraction of a centavo dropped, so that no part exceeds its exact share and
+// what is left for the largest item has the sign of the total. Rounded to the nearest centavo
+// instead, three parts of 0.05 would be 0.02 each and leave the largest item a credit.
+db::Currency spreadPart(db::Currency total, db::Currency itemAmount, db::Currency weight)
+{
+    const __int128 cents = static_cast<__int128>(total.tenThousandths()) * itemAmount.tenThousandths()
+                           / weight.tenThousandths() / 100;
+    return db::Currency::fromCents(static_cast<std::int64_t>(cents));
+}
+
 // Spreads a code's amount over its items by their amounts, in whole centavos, the rounding
 // left on the largest item, so that the items sum to it exactly.
-void spread(Amount total, std::vector<BreakdownRow*>& items, Amount BreakdownRow::*field)
+void spread(db::Currency total, std::vector<BreakdownRow*>& items, db::Currency BreakdownRow::*field)
 {
-    if (items.empty() || total == 0)
+    if (items.empty() || total.isZero())
         return;
-    Amount weight = 0;
+    db::Currency weight;
     BreakdownRow* largest = items.front();
     for (BreakdownRow* r : items) {
-        weight += std::max<Amount>(r->amount, 0);
+        weight += std::max(r->amount, db::Currency());
         if (r->amount > largest->amount)
             largest = r;
     }
-    Amount given = 0;
-    if (weight > 0)
+    db::Currency given;
+    if (weight.isPositive())
         for (BreakdownRow* r : items) {
-            const Amount part = Amount((__int128)total * std::max<Amount>(r->amount, 0) / weight / 100 * 100);
+            const db::Currency part = spreadPart(total, std::max(r->amount, db::Currency()), weight);
             r->*field += part;
             given += part;
         }
@@ -841,7 +836,7 @@ void spread(Amount total, std::vector<BreakdownRow*>& items, Amount BreakdownRow
 
 // The stored shares, by revenue code for the hospital (per item from the per-item store) and
 // by doctor for the fees.
-QHash<QString, std::pair<Amount, Amount>> storedShares(ProcContext& ctx, const QString& idnum, bool fees, bool perItem)
+QHash<QString, std::pair<db::Currency, db::Currency>> storedShares(ProcContext& ctx, const QString& idnum, bool fees, bool perItem)
 {
     const db::Recordset rs =
         perItem ? ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(HMO, 0), 0, isnull(DrCr, '') "
@@ -850,14 +845,14 @@ QHash<QString, std::pair<Amount, Amount>> storedShares(ProcContext& ctx, const Q
                 : ctx.query(QStringLiteral("Select isnull(RevenueID, ''), isnull(ItemID, ''), isnull(Amount, 0), isnull(SecondaryAmount, 0), "
                                            "isnull(DrCr, '') From Billing..tbBillHMOCharges Where IDNum = ?"),
                             {idnum});
-    QHash<QString, std::pair<Amount, Amount>> shares;
+    QHash<QString, std::pair<db::Currency, db::Currency>> shares;
     for (const auto& r : rs.rows()) {
         if ((r[4].text().trimmed() == QLatin1String("P")) != fees)
             continue;
         const QString code = r[0].text().trimmed(), item = r[1].text().trimmed();
         auto& s = shares[fees ? item : (perItem ? code + QLatin1Char('\n') + item : code)];
-        s.first += cur(r[2]);
-        s.second += cur(r[3]);
+        s.first += storedMoney(r[2]);
+        s.second += storedMoney(r[3]);
     }
     return shares;
 }
@@ -881,7 +876,7 @@ void loadHospChargesColumns(ProcCall& call)
         if (found == at.end()) {
             BreakdownRow row = item;
             row.itemID.clear();
-            row.amount = 0;
+            row.amount = db::Currency();
             found = at.insert(item.revenueID, rows.size());
             rows.push_back(row);
         }
@@ -894,7 +889,7 @@ void loadHospChargesColumns(ProcCall& call)
         r.hmo = shares.value(r.revenueID).first;
         r.hmo2 = shares.value(r.revenueID).second;
     }
-    QMap<QString, Amount> groupPhic;
+    QMap<QString, db::Currency> groupPhic;
     for (auto p = h.phicByCode.begin(); p != h.phicByCode.end(); ++p)
         groupPhic[groupOrder(codes.value(p.key()).medicareType)] += p.value();
     std::stable_sort(rows.begin(), rows.end(), [](const BreakdownRow& a, const BreakdownRow& b) {
@@ -908,15 +903,16 @@ void loadHospChargesColumns(ProcCall& call)
         if (opened.contains(order))
             return;
         opened.insert(order);
-        const Amount phic = groupPhic.value(order);
-        if (phic != 0)
-            out.push_back({order == QLatin1String("~") ? QString() : order, QStringLiteral("1"), money(phic), QString(),
-                           QString(), money(0), money(0), money(0), QString(), QString(), QString(), money(0)});
+        const db::Currency phic = groupPhic.value(order);
+        const db::Currency none;
+        if (!phic.isZero())
+            out.push_back({order == QLatin1String("~") ? QString() : order, QStringLiteral("1"), phic, QString(), QString(),
+                           none, none, none, QString(), QString(), QString(), none});
     };
     for (const BreakdownRow& r : rows) {
         openGroup(groupOrder(r.medicareType));
-        out.push_back({r.medicareType, QStringLiteral("0"), money(r.phic), r.revenueID, r.description, money(r.amount),
-                       money(r.discount), money(r.hmo), r.itemID, r.drcr, r.lgrp, money(r.hmo2)});
+        out.push_back({r.medicareType, QStringLiteral("0"), r.phic, r.revenueID, r.description, r.amount, r.discount, r.hmo,
+                       r.itemID, r.drcr, r.lgrp, r.hmo2});
     }
     // A benefit on codes not charged still shows, as its group's own record.
     for (auto g = groupPhic.begin(); g != groupPhic.end(); ++g)
@@ -941,8 +937,8 @@ void loadHospChargesPerItem(ProcCall& call)
     const auto shares = storedShares(ctx, idnum, false, true);
     std::vector<std::vector<db::Value>> out;
     for (const BreakdownRow& r : h.items)
-        out.push_back({r.revenueID, r.description, r.itemID, r.itemDesc, money(r.amount), money(r.discount), money(r.phic),
-                       money(shares.value(r.revenueID + QLatin1Char('\n') + r.itemID).first), r.drcr, r.lgrp});
+        out.push_back({r.revenueID, r.description, r.itemID, r.itemDesc, r.amount, r.discount, r.phic,
+                       shares.value(r.revenueID + QLatin1Char('\n') + r.itemID).first, r.drcr, r.lgrp});
     call.results.push_back(db::Recordset(
         {"RevenueID", "Description", "ItemID", "ItemDesc", "Amount", "Discount", "PHIC", "hmo", "DrCr", "LGRP"}, std::move(out)));
 }
@@ -963,7 +959,7 @@ void loadProfessionalFees(ProcCall& call, bool perItem)
         {idnum});
     for (const auto& r : rs.rows()) {
         const QString code = r[0].text().trimmed(), doctor = r[1].text().trimmed();
-        const Amount signedAmount = cur(r[3]);
+        const db::Currency signedAmount = storedMoney(r[3]);
         auto found = at.find(doctor);
         if (found == at.end()) {
             BreakdownRow row;
@@ -992,10 +988,10 @@ void loadProfessionalFees(ProcCall& call, bool perItem)
     for (const BreakdownRow& r : rows) {
         if (r.revenueID.isEmpty())
             continue; // deductions without a fee of that doctor on the admission
-        std::vector<db::Value> v{r.revenueID, r.description, money(r.payment), money(r.amount), money(r.discount),
-                                 money(r.phic), money(shares.value(r.itemID).first), r.itemID, r.drcr, r.lgrp};
+        std::vector<db::Value> v{r.revenueID, r.description, r.payment,     r.amount, r.discount,
+                                 r.phic,      shares.value(r.itemID).first, r.itemID, r.drcr,   r.lgrp};
         if (!perItem)
-            v.push_back(money(shares.value(r.itemID).second));
+            v.push_back(shares.value(r.itemID).second);
         out.push_back(std::move(v));
     }
     QStringList columns{"RevenueID", "Description", "Payment", "Amount", "Discount", "PHIC", "hmo", "ItemID", "DrCr", "LGRP"};
@@ -1064,20 +1060,20 @@ void saveHMOSummary(ProcCall& call)
             rows.push_back(row);
         }
         BreakdownRow& row = rows[*found];
-        row.amount += cur(r[3]);
-        row.phic += cur(r[4]);
-        row.hmo += cur(r[5]);
-        row.hmo2 += cur(r[6]); // the excess, summed alike
-        row.discount += cur(r[7]);
-        row.payment += cur(r[10]);
+        row.amount += storedMoney(r[3]);
+        row.phic += storedMoney(r[4]);
+        row.hmo += storedMoney(r[5]);
+        row.hmo2 += storedMoney(r[6]); // the excess, summed alike
+        row.discount += storedMoney(r[7]);
+        row.payment += storedMoney(r[10]);
     }
     ctx.exec(QStringLiteral("Delete From Billing..tbBillHMOCharges Where IDNum = ?"), {idnum});
     for (const BreakdownRow& r : rows)
         ctx.exec(QStringLiteral("Insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, Description, ChargeAmount, PHIC, "
                                 "Amount, Excess, Discount, DrCr, LGRP, Payment, MedicareType, SecondaryAmount, PostedDate) "
                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                 {idnum, r.revenueID, r.itemID, r.description, money(r.amount), money(r.phic), money(r.hmo), money(r.hmo2),
-                  money(r.discount), r.drcr, r.lgrp, money(r.payment), r.medicareType, ctx.now()});
+                 {idnum, r.revenueID, r.itemID, r.description, r.amount, r.phic, r.hmo, r.hmo2, r.discount, r.drcr, r.lgrp,
+                  r.payment, r.medicareType, ctx.now()});
 }
 
 } // namespace

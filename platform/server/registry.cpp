@@ -111,6 +111,8 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
     return money ? db::Value(v.toCurrency()) : db::Value(v.toDouble());
 }
 
+db::Currency storedMoney(const db::Value& v) { return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency(); }
+
 db::Value moneyArgument(const ProcCall& call, size_t slot, const char* procedure)
 {
     const QString text = call.trimmed(slot);

@@ -108,6 +108,9 @@ db::Value numberArgument(const ProcCall& call, size_t slot, const char* procedur
 // way) is refused, naming the procedure and the value's position. Every money writer reads its
 // amounts through here, so that no line or sum of lines goes beyond what money holds.
 db::Value moneyArgument(const ProcCall& call, size_t slot, const char* procedure);
+// An amount read back from a row: NULL (a sum of no rows, a row an outer join did not find)
+// and Empty count as nothing.
+db::Currency storedMoney(const db::Value& v);
 // A flag argument, as a check box is sent: 0 or 1 and nothing else (not even empty), since a
 // right or switch stored from a wrong value would pass unnoticed.
 db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure);

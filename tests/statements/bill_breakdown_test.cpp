@@ -43,6 +43,26 @@ TEST_F(BreakdownTest, TheLoadsGroupAndSpreadTheLines)
     EXPECT_TRUE(c.open(QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns '399202'")).eof());
 }
 
+// A code's discount and PHIC are spread over its items in whole centavos, each part no more than
+// its exact share, the largest item taking what is left: rounded to the nearest centavo instead,
+// three parts of 0.05 would give 0.02 each and leave the largest item a credit of a centavo.
+TEST_F(BreakdownTest, TheSpreadLeavesTheLargestItemWhatIsLeft)
+{
+    const struct {
+        const char *code, *item, *side, *amount, *phic;
+    } lines[] = {{"LB", "L1", "D", "100", ""},  {"LB", "L2", "D", "100", ""},  {"LB", "L3", "D", "100.01", ""},
+                 {"DS", "LB", "C", "0.05", ""}, {"MC", "LB", "C", "100", ""}, {"RB", "", "D", "300", ""},
+                 {"DS", "RB", "C", "-0.05", ""}};
+    for (const auto& l : lines)
+        server(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, "
+                              "DrCr, AccountNum, TransDate) values ('I', '399202', '%1', '%2', '%3', %4, '%5', 'H003', "
+                              "'2026-02-05 12:00:00')")
+                   .arg(hospNum, QLatin1String(l.code), QLatin1String(l.item), QLatin1String(l.amount), QLatin1String(l.side)));
+    EXPECT_EQ(rowsOf(db.connection().open(QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem '399202'")),
+                     {"RevenueID", "ItemID", "Amount", "Discount", "PHIC"}),
+              (QStringList{"LB|L1|100|0.01|33.33", "LB|L2|100|0.01|33.33", "LB|L3|100.01|0.03|33.34", "RB||300|-0.05|0"}));
+}
+
 TEST_F(BreakdownTest, TheShareStore)
 {
     db::Connection& c = db.connection();

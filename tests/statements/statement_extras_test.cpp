@@ -477,6 +477,37 @@ TEST_F(StatementExtrasTest, TheServerWorksTheRUVComputationOutWhenRead)
               0);
 }
 
+// A computation's amount is a printed figure: units times the factor rounded once, straight to
+// the centavo, halves away from zero. Rounded first to four decimals, 3.3333 units at 1.2345
+// (4.11495885) came out 4.12 and 1.5 at 0.0033 (0.00495) a centavo; a factor of less than a
+// centavo showed as "-0.00".
+TEST_F(StatementExtrasTest, TheRUVAmountIsRoundedOnceToTheCentavo)
+{
+    const auto a = admission(QStringLiteral("IDNum in (Select IDNum From Billing..tbVelkRUVProcedure)"));
+    const struct {
+        const char *units, *factor, *footer, *amount;
+    } cases[] = {
+        {"10", "550", "10 x 550.00 = 5,500.00", "5500"},
+        {"3.3333", "1.2345", "3.3333 x 1.23 = 4.11", "4.11"},
+        {"1.5", "0.0033", "1.5 x 0.00 = 0.00", "0"},
+        {"0.125", "999.99", "0.125 x 999.99 = 125.00", "125"},
+        {"-1.5", "100.01", "-1.5 x 100.01 = -150.02", "-150.02"},
+        {"7", "-0.004", "7 x 0.00 = -0.03", "-0.03"},
+        {"2.35", "1234.57", "2.35 x 1,234.57 = 2,901.24", "2901.24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.footer);
+        db.connection().execute(QStringLiteral("Delete From Billing..tbVelkRUVProcedure Where IDNum = '%1'").arg(a.first));
+        db.connection().execute(QStringLiteral("Insert into Billing..tbVelkRUVProcedure (IDNum, ProcedureDone, Units, ConversionFactor) "
+                                               "values ('%1', 'PROCEDURE', %2, %3)")
+                                    .arg(a.first, QLatin1String(c.units), QLatin1String(c.factor)));
+        db::Recordset rs = db.connection().open(statements::ruvStatement(a.first));
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs["Footer"].text(), QLatin1String(c.footer));
+        EXPECT_EQ(rs["Amount"].toCurrency().plain(), QLatin1String(c.amount));
+    }
+}
+
 // ---- The certification ------------------------------------------------------------------------
 
 class CertificationTest : public StatementExtrasTest {
