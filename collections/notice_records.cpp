@@ -173,7 +173,9 @@ std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v)
                              QStringLiteral("The doctors' fees (%1) are part of the amount due and cannot be more than it (%2).")
                                  .arg(fees.grouped(), amount->grouped()),
                              warning};
-    if (v.dueDate < v.noticeDate)
+    // Only two dates are compared: a date not given is no date (the server stores it so), never
+    // the earliest of all.
+    if (v.dueDate.isValid() && v.noticeDate.isValid() && v.dueDate < v.noticeDate)
         return NoticeRefusal{NoticeRefusal::NoticeDate, 0, QStringLiteral("Notice Date cannot be greater than Due Date"), warning};
     return std::nullopt;
 }

@@ -141,7 +141,8 @@ PromissorySave::Box PromissorySave::refusedBox() const
     const QString n = m_v.pnNumber;
     if (!allDigits(n) || n.size() > 8)
         return Box::Number;
-    if (!db::valAmount(QString(m_v.amount).remove(QLatin1Char(','))).isPositive())
+    const db::Currency amount = db::valAmount(QString(m_v.amount).remove(QLatin1Char(',')));
+    if (!amount.isPositive() || !amount.isLedgerAmount())
         return Box::Amount;
     if (db::valAmount(QString(m_v.interestRate).remove(QLatin1Char(','))).isNegative())
         return Box::InterestRate;
@@ -159,6 +160,10 @@ QString PromissorySave::refusal() const
             return QStringLiteral("The promissory note numbers have run out: %1 has more than 8 digits. Nothing was saved.").arg(n);
         return QStringLiteral("The PN Number \"%1\" is not a number of 8 digits. Nothing was saved.").arg(n);
     case Box::Amount:
+        // The server keeps a note's amount as the ledger keeps every amount: whole centavos.
+        if (db::valAmount(QString(m_v.amount).remove(QLatin1Char(','))).isPositive())
+            return QStringLiteral("The Amount Due (%1) must be whole centavos, at most %2. Nothing was saved.")
+                .arg(m_v.amount.trimmed(), db::Currency::largestLedgerAmount().grouped());
         return QStringLiteral("A promissory note is for an amount owed: the Amount Due (%1) must be more than zero. "
                               "Nothing was saved.")
             .arg(m_v.amount.trimmed());

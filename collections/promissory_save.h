@@ -58,8 +58,9 @@ public:
     // Site TARQ only; empty elsewhere.
     QString collateralKindsStatement() const;
     // What keeps the note from being saved at all ("" when nothing): a number that is not one
-    // of 1 to 8 digits, an Amount Due that is not above zero (a note promises an amount owed)
-    // or a negative interest rate; refusedBox() names the box to put the focus in.
+    // of 1 to 8 digits, an Amount Due that is not above zero (a note promises an amount owed) or
+    // not whole centavos within the ledger's bound, or a negative interest rate; refusedBox()
+    // names the box to put the focus in.
     enum class Box { None, Number, Amount, InterestRate };
     QString refusal() const;
     Box refusedBox() const;
