@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ std::unique_ptr<db::Connection> openEmbedded(const QString& file)
 
     std::shared_ptr<server::Server> srv;
     try {
-        srv = server::Server::open(path);
+        srv = server::openOffice(path);
         if (!exists)
             server::fillDemo(*srv);
     } catch (const db::Error& e) {

@@ -5,6 +5,7 @@
 // schema and of the server library that generated it, so a change of either makes a new one.
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "platform/server/migrations.h"
 #include "platform/server/server.h"
 #include <QCryptographicHash>
@@ -29,7 +30,7 @@ inline void useOffscreenPlatform()
 inline QString demoFingerprint()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
-    for (const auto& [name, text] : server::migrations::resourceFiles()) {
+    for (const auto& [name, text] : server::officeSchemaFiles()) {
         h.addData(name.toUtf8());
         h.addData(server::migrations::contentHash(text).toUtf8());
     }
@@ -67,7 +68,7 @@ inline QString demoFile(int patients, quint32 seed = 1)
             QFile::remove(part + QLatin1String(suffix));
         std::fprintf(stderr, "generating the %d-patient demo (seed %u) into %s\n", patients, seed, qPrintable(path));
         {
-            auto srv = server::Server::open(part);
+            auto srv = server::openOffice(part);
             server::fillDemo(*srv, server::DemoOptions{seed, patients, QStringLiteral("DEMO")});
         } // closed: the log is folded into the file
         QFile::rename(part, path);
@@ -83,7 +84,7 @@ inline std::shared_ptr<server::Server> openDemoCopy(const QTemporaryDir& dir, in
     if (!QFile::copy(demoFile(patients, seed), copy))
         throw db::Error(QStringLiteral("Cannot copy the demo database to %1").arg(copy));
     QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return server::Server::open(copy);
+    return server::openOffice(copy);
 }
 
 // The company with the most admissions and visits: the one-company reports' largest case.

@@ -8,6 +8,7 @@
 #include "demo_database.h"
 #include "platform/db/recordset.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,7 +31,7 @@ void BM_DemoFill(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto server = server::Server::open(dir.filePath(QStringLiteral("demo.sqlite")));
+        auto server = server::openOffice(dir.filePath(QStringLiteral("demo.sqlite")));
         server->setClock([clock] { return clock; });
         state.ResumeTiming();
 
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     // the three runs are alike.
     {
         QTemporaryDir dir;
-        auto server = server::Server::open(dir.filePath(QStringLiteral("warm.sqlite")));
+        auto server = server::openOffice(dir.filePath(QStringLiteral("warm.sqlite")));
         server::fillDemo(*server, server::DemoOptions{1, 1, QStringLiteral("DEMO")});
     }
     int restCount = static_cast<int>(rest.size());

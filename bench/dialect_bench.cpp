@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <functional>
@@ -22,7 +23,7 @@ const char* const kListText = "Select top 50 HospNum, LastName, FirstName, Middl
 server::Server& database()
 {
     static std::unique_ptr<server::Server> s = [] {
-        auto srv = server::Server::open(QStringLiteral(":memory:"));
+        auto srv = server::openOffice(QStringLiteral(":memory:"));
         sqlite3* db = srv->handle();
         static const char* const last[] = {"DELA CRUZ", "DELGADO", "SANTOS", "REYES", "GARCIA", "MENDOZA", "TORRES",
                                            "VILLANUEVA", "RAMOS", "AQUINO", "CASTRO", "DEL ROSARIO", "BAUTISTA", "NAVARRO"};

@@ -4,6 +4,7 @@
 // 200 ms, at most 15 times what 30 doctors take).
 #include "platform/db/recordset.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include "rentals/rental_lines.h"
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -17,7 +18,7 @@ struct RentalWorld {
 
     explicit RentalWorld(int doctors)
     {
-        server = server::Server::open(QStringLiteral(":memory:"));
+        server = server::openOffice(QStringLiteral(":memory:"));
         connection = std::make_unique<server::EmbeddedConnection>(server);
         connection->setCommandTimeout(0);
         server->execute(QStringLiteral("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) "

@@ -2,8 +2,6 @@
 #include "platform/db/error.h"
 #include "platform/server/server.h"
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -115,19 +113,6 @@ QString contentHash(const QString& text)
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return QString::fromLatin1(QCryptographicHash::hash(normal.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-std::vector<SchemaFile> resourceFiles()
-{
-    std::vector<SchemaFile> out;
-    const QDir dir(QStringLiteral(":/schema"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            throw db::Error(QStringLiteral("Cannot read the schema file %1.").arg(name));
-        out.emplace_back(name, QString::fromUtf8(f.readAll()));
-    }
-    return out;
 }
 
 QStringList applied(Server& server)

@@ -17,9 +17,6 @@ namespace migrations {
 
 using SchemaFile = std::pair<QString, QString>; // name, text
 
-// The schema files compiled into the program (":/schema/*.sql"), in name order.
-std::vector<SchemaFile> resourceFiles();
-
 // Applies the files not yet recorded. Throws db::Error naming the file when one fails; the
 // failed file leaves nothing behind.
 void apply(Server& server, std::vector<SchemaFile> files);

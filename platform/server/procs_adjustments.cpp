@@ -9,6 +9,7 @@
 #include "platform/server/balances.h"
 #include "platform/server/counters.h"
 #include "platform/server/fee_split.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <QDate>

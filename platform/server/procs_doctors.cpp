@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/counters.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <algorithm>

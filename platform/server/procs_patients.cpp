@@ -8,8 +8,8 @@
 #include "platform/server/balances.h"
 #include "platform/db/collation.h"
 #include "platform/server/counters.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
-#include "platform/server/functions.h"
 #include <QRegularExpression>
 #include <algorithm>
 #include <QDate>

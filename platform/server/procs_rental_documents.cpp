@@ -3,6 +3,7 @@
 // lists their reprints choose from).
 #include "platform/db/error.h"
 #include "platform/db/value.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 
 namespace server {

@@ -1,5 +1,6 @@
 // Procedures of the account and collection reports.
 #include "platform/db/error.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 
 namespace server {

@@ -2,6 +2,7 @@
 // quality-objective log the posting keeps.
 #include "platform/db/dates.h"
 #include "platform/db/error.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 #include <array>
 

@@ -1,6 +1,7 @@
 // The office's code lists that the report dialogs sign and collect with (collectors and
 // section heads) and the sections of the departments.
 #include "platform/db/error.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 
 namespace server {

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 #include "platform/server/server.h"
 #include <QRegularExpression>

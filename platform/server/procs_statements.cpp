@@ -5,6 +5,7 @@
 #include "platform/db/value.h"
 #include "platform/server/balances.h"
 #include "platform/server/fee_split.h"
+#include "platform/server/office.h"
 #include "platform/server/registry.h"
 #include <QDateTime>
 #include <QHash>

@@ -153,34 +153,6 @@ db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure)
     throw db::Error(QStringLiteral("%1: '%2' is not 0 or 1 (value %3).").arg(QLatin1String(procedure), text).arg(slot + 1));
 }
 
-// ---- The procedure groups ---------------------------------------------------------------------
-
-void registerAllProcedures(Registry& r)
-{
-    registerShellProcedures(r);
-    registerSuiteProcedures(r);
-    registerReportShellProcedures(r);
-    registerPatientsProcedures(r);
-    registerPatientListProcedures(r);
-    registerLedgerProcedures(r);
-    registerStatementsProcedures(r);
-    registerPaymentsProcedures(r);
-    registerAccountSplitProcedures(r);
-    registerBreakdownProcedures(r);
-    registerAdjustmentsProcedures(r);
-    registerCompaniesProcedures(r);
-    registerCollectionsProcedures(r);
-    registerDataAccessProcedures(r);
-    registerDoctorsProcedures(r);
-    registerDoctorFileProcedures(r);
-    registerReportsPeriodProcedures(r);
-    registerRentalsProcedures(r);
-    registerRentalDocumentProcedures(r);
-    registerReportsAccountsProcedures(r);
-    registerAgingPostingProcedures(r);
-    registerReportsCodeListProcedures(r);
-}
-
 // ---- ProcContext ----------------------------------------------------------------------------
 
 db::Recordset ProcContext::query(const QString& sql, const std::vector<db::Value>& binds)

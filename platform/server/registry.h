@@ -118,29 +118,4 @@ db::Value bitArgument(const ProcCall& call, size_t slot, const char* procedure);
 // 2 US, 3 CT; any other value is refused.
 QString imagingCentreArgument(const ProcCall& call, size_t slot, const char* procedure);
 
-// Each group of procedures registers itself from one function; registry.cpp calls them all.
-void registerAllProcedures(Registry& r);
-void registerShellProcedures(Registry& r); // log-in, log-out, rights, charge lines, number series
-void registerSuiteProcedures(Registry& r); // the suite components' own (account totals)
-void registerReportShellProcedures(Registry& r); // the shell's reports: document look-up, consolidated AR
-void registerPatientsProcedures(Registry& r); // account registration, master file, new numbers, head info
-void registerPatientListProcedures(Registry& r); // patient lists, activity log, blocklisting, look-ups of the selection
-void registerLedgerProcedures(Registry& r); // the patient's ledger: bill, companies, receivable information, late charges, recompute
-void registerStatementsProcedures(Registry& r); // the statements of account: footer lines, consolidation
-void registerPaymentsProcedures(Registry& r); // payment allocation: receipts, admissions to allocate to, doctors' fees, allocation lines
-void registerAccountSplitProcedures(Registry& r); // the split of an account among companies (procs_statements)
-void registerBreakdownProcedures(Registry& r); // the bill breakdown: charges and fees with their HMO shares, the shares' store (procs_statements)
-void registerAdjustmentsProcedures(Registry& r); // account maintenance: the partition's fee lines, the bill before deductions
-void registerCompaniesProcedures(Registry& r); // transmittals: patients to offer, stamps, header, receipt, cancellation
-void registerCollectionsProcedures(Registry& r); // collection follow-up: the promissory note's load and save, the doctors' fees it prints
-void registerReportsPeriodProcedures(Registry& r); // period reports: the per-patient receivable schedules' work rows
-void registerDataAccessProcedures(Registry& r); // the data layer's reads: documents, charge lists, receivables, code files
-void registerDoctorsProcedures(Registry& r); // the doctors' fee disbursement desk: the card and check lists
-void registerDoctorFileProcedures(Registry& r); // the doctor master file: record, list, registration, rental terms, look-ups
-void registerRentalsProcedures(Registry& r); // the doctors' clinic rentals
-void registerRentalDocumentProcedures(Registry& r); // referral-discount documents, ER and OB share documents (procs_rental_documents)
-void registerReportsAccountsProcedures(Registry& r); // account and collection reports: the work rows they prepare
-void registerAgingPostingProcedures(Registry& r); // the company aging posting: balance by age, the quality-objective log
-void registerReportsCodeListProcedures(Registry& r); // the collectors and section heads (procs_reports_codelists)
-
 } // namespace server

@@ -934,9 +934,8 @@ void pinLocalZone()
 Server::Server() : d(std::make_unique<Impl>()) { d->self = this; }
 Server::~Server() = default;
 
-std::unique_ptr<Server> Server::open(const QString& path) { return open(path, migrations::resourceFiles()); }
-
-std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles)
+std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles,
+                                     const std::function<void(Registry&)>& installProcedures)
 {
     pinLocalZone();
     std::unique_ptr<Server> s(new Server());
@@ -980,12 +979,21 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     d.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     tsql::registerFunctions(d.db, &d.clock, &d.limit);
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
-    registerAllProcedures(d.registry);
+    if (installProcedures)
+        installProcedures(d.registry);
     migrations::apply(*s, schemaFiles);
     return s;
 }
 
 QString Server::path() const { return d->path; }
+
+QString Server::storedTableName(const QString& written)
+{
+    const qsizetype dots = written.indexOf(QLatin1String(".."));
+    if (dots < 0)
+        return written;
+    return dialect::internalName(dialect::canonicalDatabase(written.left(dots)), written.mid(dots + 2));
+}
 
 void Server::checkTime() { d->checkDeadline(); }
 

@@ -34,12 +34,13 @@ public:
     static constexpr int kTranslationCacheSize = 8000;
     static constexpr int kStatementCacheSize = 4000;
 
-    // Opens (creating when missing) the file, or an in-memory database for ":memory:", and
-    // brings its schema to the current version from the resource files ":/schema/*.sql".
-    // Throws db::Error when it cannot.
-    static std::unique_ptr<Server> open(const QString& path);
-    // The same with the given schema files instead of the resources (tests, tools).
-    static std::unique_ptr<Server> open(const QString& path, const std::vector<SchemaFile>& schemaFiles);
+    // Opens (creating when missing) the file, or an in-memory database for ":memory:", registers
+    // the procedures `installProcedures` adds (before the schema, whose views may call them) and
+    // brings the schema to the current version from `schemaFiles`. Throws db::Error when it
+    // cannot. The hospital's own database, with its schema and procedures, is opened by
+    // server::openOffice (platform/server/procedures/office.h); the engine knows neither.
+    static std::unique_ptr<Server> open(const QString& path, const std::vector<SchemaFile>& schemaFiles,
+                                        const std::function<void(Registry&)>& installProcedures = {});
     ~Server();
 
     QString path() const;
@@ -69,6 +70,10 @@ public:
 
     sqlite3* handle() const;
     Registry& registry();
+
+    // The name SQLite stores a table of the dialect under ("Billing..tbVelkMaster"): for the
+    // callers that work on SQLite's own schema table (the demo's index rebuild).
+    static QString storedTableName(const QString& written);
 
     // The SQLite text a statement translates to (for the console and for tests).
     QString translate(const QString& text);

@@ -1,6 +1,7 @@
 // The shared account writes (charge lines, receivable accounts, master records, the receivable
 // status) and the number series, against the demo hospital.
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"
@@ -183,11 +184,11 @@ TEST(NumberSeriesAcrossWorkstations, NoNumberIsDrawnTwice)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("shared.db");
-    server::Server::open(file); // the schema, once
+    server::openOffice(file); // the schema, once
     constexpr int kDraws = 40;
     std::vector<QString> drawn[2];
     auto workstation = [&](int w) {
-        auto s = std::shared_ptr<server::Server>(server::Server::open(file));
+        auto s = std::shared_ptr<server::Server>(server::openOffice(file));
         server::EmbeddedConnection c(s);
         for (int i = 0; i < kDraws; ++i) {
             drawn[w].push_back(ModAR::GetNewChargeSlipNum(c, false));

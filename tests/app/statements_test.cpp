@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/report/report.h"
 #include "platform/server/dialect.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include <QSet>
 #include <QDirIterator>
@@ -278,7 +279,7 @@ TEST(Statements, EverySourceStatementTranslatesAndPrepares)
 {
     if (sourceRoot().isEmpty())
         GTEST_SKIP() << "run through ctest, which names the source folder";
-    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    auto srv = server::openOffice(QStringLiteral(":memory:"));
     const std::vector<Statement> found = sourceStatements();
     ASSERT_GE(found.size(), 30u) << "the collector finds the program's statements under " << sourceRoot().toStdString();
     int checked = 0;
@@ -340,7 +341,7 @@ TEST(Statements, EveryReportQueryTranslatesAndPrepares)
 {
     if (sourceRoot().isEmpty())
         GTEST_SKIP() << "run through ctest, which names the source folder";
-    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    auto srv = server::openOffice(QStringLiteral(":memory:"));
     QDirIterator it(sourceRoot() + QStringLiteral("/reports/files"), {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
     int files = 0, checked = 0;
     while (it.hasNext()) {

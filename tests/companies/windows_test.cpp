@@ -12,6 +12,7 @@
 #include "companies/transmittals.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/server/office.h"
 #include "platform/report/report.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -304,7 +305,7 @@ TEST(TwoWorkstations, GenerationsNeverShareANumber)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("shared.sqlite"));
-    server::Server::open(path);
+    server::openOffice(path);
     constexpr int kEach = 40;
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -319,7 +320,7 @@ TEST(TwoWorkstations, GenerationsNeverShareANumber)
                 _exit(121);
             int failed = 0;
             try {
-                server::EmbeddedConnection c(server::Server::open(path));
+                server::EmbeddedConnection c(server::openOffice(path));
                 companies::TransmittalGeneration g;
                 g.code = QStringLiteral("H001");
                 g.patientType = QStringLiteral("I");
@@ -344,7 +345,7 @@ TEST(TwoWorkstations, GenerationsNeverShareANumber)
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    auto s = server::Server::open(path);
+    auto s = server::openOffice(path);
     auto n = [&](const QString& sql) { return s->execute(sql).front().rows().front().front().toLong(); };
     EXPECT_EQ(n(QStringLiteral("Select count(*) From Billing..tbVelkInvoiceMaster")), 2 * kEach);
     EXPECT_EQ(n(QStringLiteral("Select count(distinct InvoiceNumber) From Billing..tbVelkInvoiceMaster")), 2 * kEach);

@@ -14,6 +14,7 @@
 // (corpus: an empty folder of your own that collects what the run finds.)
 #include "platform/db/error.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QDateTime>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ namespace {
 server::Server& database()
 {
     static std::unique_ptr<server::Server> s = [] {
-        auto srv = server::Server::open(QStringLiteral(":memory:"));
+        auto srv = server::openOffice(QStringLiteral(":memory:"));
         srv->setClock([] { return QDateTime(QDate(2026, 3, 16), QTime(10, 0)); });
         return srv;
     }();

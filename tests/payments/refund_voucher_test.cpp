@@ -10,6 +10,7 @@
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -239,7 +240,7 @@ TEST(RefundVoucherAcrossWorkstations, NoNumberIsDrawnTwice)
     QTemporaryDir dir;
     const QString file = dir.filePath("shared.db");
     {
-        auto s = std::shared_ptr<server::Server>(server::Server::open(file));
+        auto s = std::shared_ptr<server::Server>(server::openOffice(file));
         server::EmbeddedConnection c(s);
         c.execute(QStringLiteral("Insert into Billing..tbBillRefundVoucherNumber (LastRVNum) values (41)"));
         // Each workstation's admission has paid far more than it owes.
@@ -250,7 +251,7 @@ TEST(RefundVoucherAcrossWorkstations, NoNumberIsDrawnTwice)
     constexpr int kSaves = 15;
     std::vector<QString> drawn[2];
     auto workstation = [&](int w) {
-        auto s = std::shared_ptr<server::Server>(server::Server::open(file));
+        auto s = std::shared_ptr<server::Server>(server::openOffice(file));
         server::EmbeddedConnection c(s);
         RefundVoucher v;
         v.isNew = true;
@@ -276,7 +277,7 @@ TEST(RefundVoucherAcrossWorkstations, NoNumberIsDrawnTwice)
             all.insert(n);
     EXPECT_EQ(all.size(), 2 * kSaves);
     EXPECT_TRUE(all.contains(QStringLiteral("R%1").arg(41 + 2 * kSaves, 8, 10, QLatin1Char('0'))));
-    auto s = std::shared_ptr<server::Server>(server::Server::open(file));
+    auto s = std::shared_ptr<server::Server>(server::openOffice(file));
     server::EmbeddedConnection c(s);
     EXPECT_EQ(c.open(QStringLiteral("Select LastRVNum From Billing..tbBillRefundVoucherNumber")).field(0).toLong(), 41 + 2 * kSaves);
     EXPECT_EQ(c.open(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where RevenueID = 'RV'")).field(0).toLong(),

@@ -7,6 +7,7 @@
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include "support/db_fixture.h"
 #include <QDir>
@@ -37,7 +38,7 @@ protected:
     }
     std::shared_ptr<server::Server> open()
     {
-        std::shared_ptr<server::Server> s = server::Server::open(path);
+        std::shared_ptr<server::Server> s = server::openOffice(path);
         s->setClock([] { return testsupport::DemoDatabase::demoNow(); });
         return s;
     }

@@ -1,6 +1,7 @@
 #include "support/db_fixture.h"
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include <sqlite3.h>
 
 namespace testsupport {
@@ -15,7 +16,7 @@ namespace {
 server::Server& original(DemoDatabase::Data data)
 {
     auto build = [](bool demo) {
-        std::shared_ptr<server::Server> s = server::Server::open(QStringLiteral(":memory:"));
+        std::shared_ptr<server::Server> s = server::openOffice(QStringLiteral(":memory:"));
         s->setClock([] { return DemoDatabase::demoNow(); });
         if (demo) {
             server::DemoOptions options;
@@ -36,7 +37,7 @@ server::Server& original(DemoDatabase::Data data)
 // An in-memory server holding a copy of `from`'s database, schema and rows.
 std::shared_ptr<server::Server> copyOf(server::Server& from)
 {
-    std::shared_ptr<server::Server> s = server::Server::open(QStringLiteral(":memory:"), {});
+    std::shared_ptr<server::Server> s = server::openOffice(QStringLiteral(":memory:"), {});
     sqlite3_backup* copy = sqlite3_backup_init(s->handle(), "main", from.handle(), "main");
     const int rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(s->handle());
     sqlite3_backup_finish(copy);

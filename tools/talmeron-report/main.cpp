@@ -20,6 +20,7 @@
 #include "platform/db/error.h"
 #include "platform/report/report.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -213,7 +214,7 @@ int main(int argc, char** argv)
     try {
         if (!QFileInfo(dbPath).isFile())
             throw db::Error(QStringLiteral("The database file \"%1\" does not exist.").arg(dbPath));
-        std::shared_ptr<server::Server> srv = server::Server::open(dbPath);
+        std::shared_ptr<server::Server> srv = server::openOffice(dbPath);
         server::EmbeddedConnection connection(srv);
         for (const QString& statement : before)
             connection.execute(statement);

@@ -22,6 +22,7 @@
 #include "platform/db/value.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -437,7 +438,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<server::Server> s;
     try {
-        s = server::Server::open(o.file);
+        s = server::openOffice(o.file);
         if (o.demo)
             server::fillDemo(*s, o.demoOptions);
     } catch (const db::Error& e) {

@@ -3,6 +3,7 @@
 #include "fixture.h"
 #include "platform/report/error.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QProcess>
 
 using namespace reporttest;
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         dbPath = dir.filePath("ledger.sqlite");
-        srv = server::Server::open(dbPath);
+        srv = server::openOffice(dbPath);
         srv->execute("CREATE TABLE Billing..tbReportLedger (HospNum varchar(8), TransDate datetime, RefNum varchar(10), Amount money)");
         srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('000123', '2024-01-10', 'OR-1', 1000)");
         srv->execute("INSERT INTO Billing..tbReportLedger VALUES ('000123', '2024-02-01', 'OR-2', -250.5)");

@@ -5,6 +5,7 @@
 #include "platform/report/error.h"
 #include "platform/report/preview.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include "support/report_pages.h"
 #include <QLabel>
 #include <QTreeWidget>
@@ -77,7 +78,7 @@ class ReportParts : public ReportFixture {
 public:
     void SetUp() override
     {
-        srv = server::Server::open(dir.filePath("parts.sqlite"));
+        srv = server::openOffice(dir.filePath("parts.sqlite"));
         srv->execute("CREATE TABLE Billing..tbPartLines (Company varchar(30), AccountNum varchar(8), IDNum varchar(8), "
                      "Patient varchar(40), Amount money)");
         srv->execute("CREATE TABLE Billing..tbPartCompanies (AccountNum varchar(8), Company varchar(30))");

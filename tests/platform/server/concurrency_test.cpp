@@ -2,6 +2,7 @@
 // succeeds, and the numbers the server draws stay unique.
 #include "platform/db/error.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ int workstation(const QString& path, const QString& user)
 {
     int failed = 0;
     try {
-        auto s = server::Server::open(path);
+        auto s = server::openOffice(path);
         for (int i = 0; i < kCalls; ++i) {
             try {
                 const auto next = s->execute(QStringLiteral("Select Max(logsequence) + 1 from Billing..tbBilling_UserLogin"));
@@ -53,7 +54,7 @@ TEST(TwoWorkstations, LogInsAndChargeLinesAllSucceedWithDistinctNumbers)
                                                                  : QDir::tempPath() + QStringLiteral("/talmeron-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("shared.sqlite"));
-    server::Server::open(path); // the schema exists before the two start
+    server::openOffice(path); // the schema exists before the two start
 
     int go[2];
     ASSERT_EQ(pipe(go), 0);
@@ -79,7 +80,7 @@ TEST(TwoWorkstations, LogInsAndChargeLinesAllSucceedWithDistinctNumbers)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "calls failed in one workstation";
     }
 
-    auto s = server::Server::open(path);
+    auto s = server::openOffice(path);
     auto n = [&](const QString& sql) { return s->execute(sql).front().rows().front().front().toLong(); };
     EXPECT_EQ(n(QStringLiteral("Select Count(*) from Billing..tbBilling_UserLogin")), 2 * kCalls);
     EXPECT_EQ(n(QStringLiteral("Select Count(Distinct logsequence) from Billing..tbBilling_UserLogin")), 2 * kCalls);

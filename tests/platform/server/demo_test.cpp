@@ -1,6 +1,7 @@
 // The demo hospital: deterministic for a seed, consistent, and with users that can log in.
 #include "platform/db/error.h"
 #include "platform/server/demo.h"
+#include "platform/server/office.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
@@ -113,7 +114,7 @@ TEST(Demo, AFilledFileHasItsIndexesAndItsLogAsBefore)
     };
     QStringList before;
     {
-        auto s = server::Server::open(path);
+        auto s = server::openOffice(path);
         before = indexes(*s);
         ASSERT_TRUE(before.filter(QStringLiteral("Billing__tbVelkTransactions|")).size() > 5);
         server::DemoOptions options;
@@ -124,7 +125,7 @@ TEST(Demo, AFilledFileHasItsIndexesAndItsLogAsBefore)
         EXPECT_EQ(pragma(*s, "PRAGMA integrity_check"), "ok");
         EXPECT_GT(rowCount(*s, "Billing..tbVelkTransactions"), 100);
     }
-    auto reopened = server::Server::open(path);
+    auto reopened = server::openOffice(path);
     EXPECT_EQ(pragma(*reopened, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(indexes(*reopened), before);
 }

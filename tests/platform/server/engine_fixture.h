@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/registry.h"
+#include "platform/server/office.h"
 #include "platform/server/server.h"
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ protected:
 
     void open(const QString& path)
     {
-        srv = server::Server::open(path, schemaFiles());
+        srv = server::openOffice(path, schemaFiles());
         registerTestProcedures(srv->registry());
         srv->setClock([] { return at(2026, 3, 16, 10, 0, 0); });
         const char* seed[] = {

@@ -5,6 +5,7 @@
 #include "platform/db/trace.h"
 #include "platform/db/transaction.h"
 #include "platform/server/migrations.h"
+#include "platform/server/office.h"
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -200,7 +201,7 @@ protected:
 TEST_F(FileTest, KilledProcessLeavesNoPartialSave)
 {
     {
-        auto s = server::Server::open(path(), schemaFiles());
+        auto s = server::openOffice(path(), schemaFiles());
         s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('BEFORE')"));
     }
     int ready[2];
@@ -209,7 +210,7 @@ TEST_F(FileTest, KilledProcessLeavesNoPartialSave)
     ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            auto s = server::Server::open(path(), schemaFiles());
+            auto s = server::openOffice(path(), schemaFiles());
             s->begin();
             s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('HALF')"));
             s->execute(QStringLiteral("Insert into Patient_Data..tbMaster (HospNum) values ('HALF')"));
@@ -232,7 +233,7 @@ TEST_F(FileTest, KilledProcessLeavesNoPartialSave)
     close(ready[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    auto s = server::Server::open(path(), schemaFiles());
+    auto s = server::openOffice(path(), schemaFiles());
     auto n = [&](const char* sql) { return s->execute(QString::fromLatin1(sql))[0].rows()[0][0].toLong(); };
     EXPECT_EQ(n("Select Count(*) from Billing..tbVelkMaster where IDNum = 'HALF'"), 0);
     EXPECT_EQ(n("Select Count(*) from Patient_Data..tbMaster where HospNum = 'HALF'"), 0);
@@ -248,7 +249,7 @@ TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
 {
     auto files = schemaFiles();
     {
-        auto s = server::Server::open(path(), files);
+        auto s = server::openOffice(path(), files);
         s->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum) values ('KEEP')"));
         EXPECT_EQ(server::migrations::applied(*s), (QStringList{"0001_test_core.sql", "0002_test_counters.sql"}));
     }
@@ -257,7 +258,7 @@ TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
         "GO\n"
         "CREATE TABLE Station..tbNurseDischargeNotice (IDNum varchar(10), NoticeDate datetime)\n")});
     {
-        auto s = server::Server::open(path(), files);
+        auto s = server::openOffice(path(), files);
         const auto rows = s->execute(QStringLiteral("Select IDNum, Collector, Balance from Billing..tbVelkMaster"))[0].rows();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][0].toString(), "KEEP");
@@ -271,13 +272,13 @@ TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
     files.push_back({QStringLiteral("0004_test_broken.sql"), QStringLiteral(
         "CREATE TABLE Billing..tbHalfMade (a int);\nINSERT INTO Billing..tbNoSuchTable VALUES (1)")});
     try {
-        server::Server::open(path(), files);
+        server::openOffice(path(), files);
         FAIL() << "the broken file was applied";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.description(), "Schema file 0004_test_broken.sql: Invalid object name 'Billing..tbNoSuchTable'.");
     }
     files.pop_back();
-    auto s = server::Server::open(path(), files);
+    auto s = server::openOffice(path(), files);
     EXPECT_EQ(server::migrations::applied(*s).size(), 3);
     EXPECT_THROW(s->execute(QStringLiteral("Select * from Billing..tbHalfMade")), db::Error);
 }
@@ -288,10 +289,10 @@ TEST_F(FileTest, SchemaFilesUpgradeTheFileInPlace)
 TEST_F(FileTest, EditedSchemaFileIsRefused)
 {
     auto files = schemaFiles();
-    server::Server::open(path(), files);
+    server::openOffice(path(), files);
     files[1].second += QStringLiteral(";\nCREATE TABLE Billing..tbLater (a int)");
     try {
-        server::Server::open(path(), files);
+        server::openOffice(path(), files);
         FAIL() << "the edited file was accepted";
     } catch (const db::Error& e) {
         EXPECT_EQ(e.description(), "The schema file 0002_test_counters.sql was changed after it was applied to this "
@@ -300,7 +301,7 @@ TEST_F(FileTest, EditedSchemaFileIsRefused)
     // The same text with other line ends is the same file.
     files = schemaFiles();
     files[1].second.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    EXPECT_NO_THROW(server::Server::open(path(), files));
+    EXPECT_NO_THROW(server::openOffice(path(), files));
 }
 
 // A file upgraded by a newer program holds what this one does not know: it is refused, named, and
@@ -310,7 +311,7 @@ TEST_F(FileTest, FileFromANewerProgramIsRefusedAndLeftAsItWas)
     auto files = schemaFiles();
     auto newer = files;
     newer.push_back({QStringLiteral("9999_test_future.sql"), QStringLiteral("CREATE TABLE Billing..tbFuture (a int)")});
-    server::Server::open(path(), newer);
+    server::openOffice(path(), newer);
     auto bytes = [&] {
         QFile f(path());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -318,7 +319,7 @@ TEST_F(FileTest, FileFromANewerProgramIsRefusedAndLeftAsItWas)
     const QByteArray before = bytes();
     for (int attempt = 0; attempt < 2; ++attempt) { // the refusal leaves nothing that lets a second opening through
         try {
-            server::Server::open(path(), files);
+            server::openOffice(path(), files);
             FAIL() << "the newer file was opened";
         } catch (const db::Error& e) {
             EXPECT_EQ(e.description(), "This database was upgraded by a newer version of the program: it holds the schema file "
@@ -327,15 +328,15 @@ TEST_F(FileTest, FileFromANewerProgramIsRefusedAndLeftAsItWas)
         }
     }
     EXPECT_EQ(bytes(), before);
-    EXPECT_NO_THROW(server::Server::open(path(), newer));
+    EXPECT_NO_THROW(server::openOffice(path(), newer));
 
     const QString older = dir.filePath(QStringLiteral("older.db"));
     {
-        auto s = server::Server::open(older, files);
+        auto s = server::openOffice(older, files);
         s->execute(QStringLiteral("Insert into talmeron_schema_version (file, applied_at) "
                                   "values ('0221_Billing_hmo_item_shares.sql', getdate())"));
     }
-    EXPECT_NO_THROW(server::Server::open(older, files));
+    EXPECT_NO_THROW(server::openOffice(older, files));
 }
 
 // A file made before hashes were recorded takes the hashes of the files as they are now.
@@ -343,10 +344,10 @@ TEST_F(FileTest, FileWithoutHashesGetsThem)
 {
     const auto files = schemaFiles();
     {
-        auto s = server::Server::open(path(), files);
+        auto s = server::openOffice(path(), files);
         s->execute(QStringLiteral("Update talmeron_schema_version set hash = NULL"));
     }
-    auto s = server::Server::open(path(), files);
+    auto s = server::openOffice(path(), files);
     const auto rows = s->execute(QStringLiteral("Select hash from talmeron_schema_version order by file"))[0].rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0].toString(), server::migrations::contentHash(files[0].second));
@@ -384,7 +385,7 @@ TEST(LocalZone, ADateWrittenAtHalfPastElevenLocalTimeKeepsItsDay)
         SCOPED_TRACE(zone);
         qputenv("TZ", zone);
         tzset();
-        auto srv = server::Server::open(QStringLiteral(":memory:"), schemaFiles());
+        auto srv = server::openOffice(QStringLiteral(":memory:"), schemaFiles());
         EXPECT_EQ(qgetenv("TZ"), QByteArray(zone)) << "the zone the user named stays";
         srv->setClock([] { return at(2026, 12, 14, 23, 30, 0); });
         srv->execute(QStringLiteral("INSERT INTO Billing..tbLog (Remarks) VALUES ('late')"));

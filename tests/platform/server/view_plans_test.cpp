@@ -5,6 +5,7 @@
 // reads a whole table is listed below with its reason.
 #include "platform/db/error.h"
 #include "platform/server/server.h"
+#include "platform/server/office.h"
 #include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -122,7 +123,7 @@ QStringList scannedTables(sqlite3* db, const QString& sql, const QHash<int, QStr
 // The scan detector itself: a key with an index is searched, one without is scanned.
 TEST(ViewPlans, TheDetectorTellsASearchFromAScan)
 {
-    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    auto srv = server::openOffice(QStringLiteral(":memory:"));
     sqlite3* db = srv->handle();
     const auto roots = largeRoots(db);
     QString error;
@@ -137,7 +138,7 @@ TEST(ViewPlans, TheDetectorTellsASearchFromAScan)
 
 TEST(ViewPlans, EveryViewFilteredByItsKeySearchesTheLargeTables)
 {
-    auto srv = server::Server::open(QStringLiteral(":memory:"));
+    auto srv = server::openOffice(QStringLiteral(":memory:"));
     sqlite3* db = srv->handle();
     const auto roots = largeRoots(db);
     const QStringList views = column(db, "SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name");
