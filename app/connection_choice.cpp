@@ -1,9 +1,9 @@
 #include "app/connection_choice.h"
 #include "platform/db/error.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

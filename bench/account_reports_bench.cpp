@@ -3,7 +3,7 @@
 // its first page (target under 1 s), and a year of the receivables summary in full (target under 5 s).
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "reports/period/aging_catalogue.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 #include "payments/batch_posting.h"
 #include "platform/db/recordset.h"
 #include "demo_database.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include "platform/db/transaction.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

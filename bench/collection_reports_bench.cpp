@@ -2,7 +2,7 @@
 // collection in full (target under 5 s) and a month of the daily charges (target under 2 s).
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

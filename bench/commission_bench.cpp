@@ -6,7 +6,7 @@
 #include "demo_database.h"
 #include "doctors/account_status.h"
 #include "doctors/commission_run.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "app/modvelk.h"
 #include "demo_database.h"
 #include "dataaccess/search_procedures.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 // what one benchmark writes never reaches the next. The file's name carries a fingerprint of the
 // schema and of the server library that generated it, so a change of either makes a new one.
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
-#include "platform/server/migrations.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/migrations.h"
+#include "platform/server/engine/server.h"
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -34,9 +34,12 @@ inline QString demoFingerprint()
         h.addData(name.toUtf8());
         h.addData(server::migrations::contentHash(text).toUtf8());
     }
-    const QFileInfo lib(QStringLiteral(TALMERON_SERVER_LIBRARY));
-    if (lib.exists())
-        h.addData(QByteArray::number(lib.size()) + ' ' + QByteArray::number(lib.lastModified().toMSecsSinceEpoch()));
+    // The procedures and the demo generator make the demo's rows; the engine only stores them.
+    for (const QString& path : QStringLiteral(TALMERON_SERVER_LIBRARIES).split(QLatin1Char(':'))) {
+        const QFileInfo lib(path);
+        if (lib.exists())
+            h.addData(QByteArray::number(lib.size()) + ' ' + QByteArray::number(lib.lastModified().toMSecsSinceEpoch()));
+    }
     return QString::fromLatin1(h.result().toHex().left(12));
 }
 

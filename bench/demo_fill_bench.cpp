@@ -7,9 +7,9 @@
 // median is the figure to quote.
 #include "demo_database.h"
 #include "platform/db/recordset.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 // master file of 100,000 patients.
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "doctors/disbursement_posting.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "demo_database.h"
 #include "unattended.h"
 #include "doctors/doctor_file.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/form.h"

@@ -6,7 +6,7 @@
 #include "doctors/fee_lists.h"
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

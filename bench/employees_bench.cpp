@@ -3,8 +3,8 @@
 #include "companies/salary_deduction.h"
 #include "platform/db/recordset.h"
 #include "demo_database.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

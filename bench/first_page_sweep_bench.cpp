@@ -24,7 +24,7 @@
 #include "platform/report/report.h"
 #include "demo_database.h"
 #include "support/report_pages.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <sqlite3.h>
 #include <QDirIterator>
 #include <QElapsedTimer>

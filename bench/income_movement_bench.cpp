@@ -3,7 +3,7 @@
 // movement summary of a year, laid out in full. (PXF's agings have their own benchmark.)
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

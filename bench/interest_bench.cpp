@@ -6,7 +6,7 @@
 #include "collections/interest_rules.h"
 #include "demo_database.h"
 #include "platform/db/recordset.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -8,8 +8,8 @@
 #include "long_admission.h"
 #include "platform/db/value.h"
 #include "platform/report/report.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "platform/report/report.h"
 #include "demo_database.h"
 #include "unattended.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,8 +4,8 @@
 // five a payment).
 #include "demo_database.h"
 #include "platform/db/value.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include <QString>
 
 namespace bench {

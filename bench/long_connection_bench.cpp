@@ -5,7 +5,7 @@
 // fresh connection (their pages read once before) against the same after the 10,000.
 #include "demo_database.h"
 #include "platform/db/recordset.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>

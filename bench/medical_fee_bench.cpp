@@ -6,7 +6,7 @@
 #include "doctors/medical_fee_run.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 #include "platform/db/recordset.h"
 #include "demo_database.h"
 #include "unattended.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // laid out in full (target: within 3 s).
 #include "demo_database.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // and the transaction report by revenue of every company account, whole.
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

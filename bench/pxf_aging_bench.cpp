@@ -5,7 +5,7 @@
 // company with the most accounts and the business class with the most accounts since 1990.
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

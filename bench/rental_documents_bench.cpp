@@ -3,7 +3,7 @@
 // by a share document (target 1 s), and listing a business class's 1,000 share documents
 // (target 100 ms).
 #include "demo_database.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "rentals/referral_posting.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>

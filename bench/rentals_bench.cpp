@@ -3,8 +3,8 @@
 // run of a month (target 1 s), and Generate of the charge window, both lists, for a month (target
 // 200 ms, at most 15 times what 30 doctors take).
 #include "platform/db/recordset.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include "rentals/rental_lines.h"
 #include <benchmark/benchmark.h>
 #include <memory>

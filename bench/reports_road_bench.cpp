@@ -6,8 +6,8 @@
 #include "platform/db/recordset.h"
 #include "platform/report/report.h"
 #include "demo_database.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>

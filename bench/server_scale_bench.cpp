@@ -4,7 +4,7 @@
 // the cost of one reused).
 #include "demo_database.h"
 #include "platform/db/recordset.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

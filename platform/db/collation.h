@@ -1,7 +1,7 @@
 #pragma once
 // The hospital server's order of texts, character by character: case-insensitive and
 // accent-sensitive over the letters of code page 1252, trailing blanks ignored. The embedded
-// server's collation (platform/server/collation.cpp) is built on it, and a list the client
+// server's collation (platform/server/engine/collation.cpp) is built on it, and a list the client
 // sorts itself (a header click) sorts as the server would.
 #include <QStringView>
 

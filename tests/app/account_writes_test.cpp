@@ -1,7 +1,7 @@
 // The shared account writes (charge lines, receivable accounts, master records, the receivable
 // status) and the number series, against the demo hospital.
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
 #include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/number_series.h"

@@ -8,7 +8,7 @@
 #include "platform/db/trace.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/form.h"

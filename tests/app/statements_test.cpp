@@ -5,9 +5,9 @@
 // being in the tree.
 #include "platform/db/error.h"
 #include "platform/report/report.h"
-#include "platform/server/dialect.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/dialect.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include <QSet>
 #include <QDirIterator>
 #include <QFile>
@@ -191,32 +191,32 @@ std::vector<Statement> sourceStatements()
 bool builder(const Statement& s)
 {
     static const std::vector<std::pair<QString, QString>> builders = {
-        {"platform/server/demo_writer.cpp", "Insert into %1 (%2)"},                   // any table, any columns
+        {"platform/server/demo/demo_writer.cpp", "Insert into %1 (%2)"},                   // any table, any columns
         {"platform/report/report.cpp", "SELECT * FROM "},                             // any report table
         {"platform/suite/patient_search.cpp", "Update Patient_Data..tbMaster Set %1"}, // the columns the entry changed
         {"platform/suite/patient_search.cpp", "Insert Into Patient_Data..tbMaster (HospNum, %1)"},
         {"tools/talmeron-sql/main.cpp", "Select count(*) as n From %1"},             // each table the console reports on
         {"tools/talmeron-sql/main.cpp", "Select OBJECT_ID("},                         // asked of a hospital's server only (--check-reports)
-        {"platform/server/procs_patients.cpp", "Update %1 set %2 = isnull(%2, 0) + 1"}, // any counter table and column
-        {"platform/server/procs_patients.cpp", "Insert into %1 (%2) values (1)"},
-        {"platform/server/procs_patients.cpp", "Select top 1 %2 from %1"},
-        {"platform/server/procs_patients.cpp", "Update %1 set %2 = ?"},
-        {"platform/server/procs_patients.cpp", "Select max(%2) from %1 where %2 like"}, // any numbered table
-        {"platform/server/procs_companies.cpp", "Select V.IDNum, V.DcrDate, %1 as Code"}, // the company's slot of the split
-        {"platform/server/procs_patients.cpp", "Select HospNum from %1 where IDNum = ?"}, // admissions or visits
-        {"platform/server/procs_patients.cpp", "Update %1 set DcrDate = isnull(DcrDate, ?)"},
-        {"platform/server/procs_patients.cpp", "Update Billing..tbVelkMaster set %1 where"}, // the fields the call changes
+        {"platform/server/procedures/procs_patients.cpp", "Update %1 set %2 = isnull(%2, 0) + 1"}, // any counter table and column
+        {"platform/server/procedures/procs_patients.cpp", "Insert into %1 (%2) values (1)"},
+        {"platform/server/procedures/procs_patients.cpp", "Select top 1 %2 from %1"},
+        {"platform/server/procedures/procs_patients.cpp", "Update %1 set %2 = ?"},
+        {"platform/server/procedures/procs_patients.cpp", "Select max(%2) from %1 where %2 like"}, // any numbered table
+        {"platform/server/procedures/procs_companies.cpp", "Select V.IDNum, V.DcrDate, %1 as Code"}, // the company's slot of the split
+        {"platform/server/procedures/procs_patients.cpp", "Select HospNum from %1 where IDNum = ?"}, // admissions or visits
+        {"platform/server/procedures/procs_patients.cpp", "Update %1 set DcrDate = isnull(DcrDate, ?)"},
+        {"platform/server/procedures/procs_patients.cpp", "Update Billing..tbVelkMaster set %1 where"}, // the fields the call changes
         {"app/lookups.cpp", "Select ISNULL( isMultiple, 0) as isMultiple FROM "},          // admissions or visits
         // The patient lists: the conditions of what the search asks for.
-        {"platform/server/procs_patients.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.BirthDate"},
-        {"platform/server/procs_patients.cpp", "Select '%1' as PatientType"},
-        {"platform/server/procs_patients.cpp", "Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex"},
-        {"platform/server/procs_shell.cpp", "Update Billing..tbFinancialUserSettings Set %1"}, // every right column
-        {"platform/server/procs_shell.cpp", "Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1)"},
-        {"platform/server/demo_ledger.cpp", "Update %1 set "}, // a flag of the admission or visit
-        {"platform/server/demo_ledger.cpp", "Insert into Billing..tbVelkMultipleCompanyMaster (%1"}, // the slots drawn
-        {"platform/server/procs_ledger.cpp", "Select IDNum From %1 Where IDNum = ?"},             // admissions or visits
-        {"platform/server/procs_statements.cpp", "Update Billing..tbVelkMultipleCompanyMaster set %1"}, // the six slots
+        {"platform/server/procedures/procs_patients.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.BirthDate"},
+        {"platform/server/procedures/procs_patients.cpp", "Select '%1' as PatientType"},
+        {"platform/server/procedures/procs_patients.cpp", "Select M.LastName, M.FirstName, M.MiddleName, M.HospNum, M.Sex"},
+        {"platform/server/procedures/procs_shell.cpp", "Update Billing..tbFinancialUserSettings Set %1"}, // every right column
+        {"platform/server/procedures/procs_shell.cpp", "Insert into Billing..tbFinancialUserSettings (UserID, FormType, %1)"},
+        {"platform/server/demo/demo_ledger.cpp", "Update %1 set "}, // a flag of the admission or visit
+        {"platform/server/demo/demo_ledger.cpp", "Insert into Billing..tbVelkMultipleCompanyMaster (%1"}, // the slots drawn
+        {"platform/server/procedures/procs_ledger.cpp", "Select IDNum From %1 Where IDNum = ?"},             // admissions or visits
+        {"platform/server/procedures/procs_statements.cpp", "Update Billing..tbVelkMultipleCompanyMaster set %1"}, // the six slots
         // The data layer: a member's statement ends in what it was asked (a password check's
         // narrowing, a date range), and the server's look-ups add the condition of their selector.
         {"dataaccess/search_procedures.cpp", "select PasswordHash from password..tbpasswordmain"},
@@ -225,20 +225,20 @@ bool builder(const Statement& s)
         {"dataaccess/search_procedures.cpp", "Select idnum from Patient_Data..tbpatient tbpatient"},
         {"dataaccess/search_procedures.cpp", "Select billingclerk from Patient_Data..tbpatient"},
         {"dataaccess/search_procedures.cpp", "select '' as dumm"},
-        {"platform/server/procs_dataaccess.cpp", "Select L.LineID, L.IDNum, L.RefNum, L.RevenueID, L.ItemID, L.Description"},
-        {"platform/server/procs_dataaccess.cpp", "Select isnull(-sum(SignedAmount), 0) as medicareunderpayment"},
-        {"platform/server/procs_dataaccess.cpp", "Select E.IDNum, E.HospNum"},
-        {"platform/server/procs_dataaccess.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Housestreet"},
-        {"platform/server/procs_dataaccess.cpp", "Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status"},
-        {"platform/server/procs_dataaccess.cpp", "Select %1, %2 From %3 Where %4"},
-        {"platform/server/procs_dataaccess.cpp", "Select BusinessClass, Code as code"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select L.LineID, L.IDNum, L.RefNum, L.RevenueID, L.ItemID, L.Description"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select isnull(-sum(SignedAmount), 0) as medicareunderpayment"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select E.IDNum, E.HospNum"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select M.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Housestreet"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select Company, AccountNum, Housestreet, Barangay, ZipCode, Class, Status"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select %1, %2 From %3 Where %4"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select BusinessClass, Code as code"},
         // The data layer's writes: the columns of the notice kind or paper, the encounter's
         // table, the master-file columns of the call, the day's condition.
-        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkCollectionNotice (IDNum, NoticeKind, "},
-        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkMortgage ("},
-        {"platform/server/procs_dataaccess.cpp", "Select HospNum, AccountNum From %1 Where IDNum = ?"},
-        {"platform/server/procs_dataaccess.cpp", "Update Patient_Data..tbMaster Set "},
-        {"platform/server/procs_dataaccess.cpp", "Insert Into Billing..tbVelkReceivableDetail (IDNum, Description"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Insert Into Billing..tbVelkCollectionNotice (IDNum, NoticeKind, "},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Insert Into Billing..tbVelkMortgage ("},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Select HospNum, AccountNum From %1 Where IDNum = ?"},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Update Patient_Data..tbMaster Set "},
+        {"platform/server/procedures/procs_dataaccess.cpp", "Insert Into Billing..tbVelkReceivableDetail (IDNum, Description"},
         // Members whose values are joined from lists (doctors, fees, lines, amounts).
         {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_ProNote_Third_Notice "},
         {"dataaccess/action_procedures.cpp", "Billing..sp_Velk_Insert_Promissory_Note "},
@@ -254,20 +254,20 @@ bool builder(const Statement& s)
         // their tests send every text whole against stand-ins.
         {"dataaccess/count_procedures.cpp", "Billing..sp_"},
         // The doctor's record: the 48 columns of a registration or a rewrite.
-        {"platform/server/procs_doctor_file.cpp", "Insert into Build_File..tbCoDoctor (%1)"},
-        {"platform/server/procs_doctor_file.cpp", "Update Build_File..tbCoDoctor Set %1"},
+        {"platform/server/procedures/procs_doctor_file.cpp", "Insert into Build_File..tbCoDoctor (%1)"},
+        {"platform/server/procedures/procs_doctor_file.cpp", "Update Build_File..tbCoDoctor Set %1"},
         // The accounting vendor's writer: the assignments and values of its columns.
         {"doctors/vendor.cpp", "UPDATE VEND SET "},
         {"doctors/vendor.cpp", "INSERT INTO VEND ("},
         // Work rows summed from the admissions' sums that companyAdmissionSums composes (checked on its own).
-        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkSummaryOfAccountsBalance"},
-        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkARSummaryReport"},
+        {"platform/server/procedures/procs_reports_period.cpp", "Insert Into Billing..tbVelkSummaryOfAccountsBalance"},
+        {"platform/server/procedures/procs_reports_period.cpp", "Insert Into Billing..tbVelkARSummaryReport"},
         // The per-patient schedule's rows: its sums composed from the balance rule per line and the
         // period's column (the schedule's own tests run both schedules).
-        {"platform/server/procs_reports_period.cpp", "Insert Into Billing..tbVelkReceivableSchedule"},
+        {"platform/server/procedures/procs_reports_period.cpp", "Insert Into Billing..tbVelkReceivableSchedule"},
         // The unpaid bills' rows: the accounts the code and patient type pick composed into the
         // sum (the unpaid-bills tests prepare every choice).
-        {"platform/server/procs_reports_accounts.cpp", "Insert Into Billing..tbVelkRepUnpaidBills"},
+        {"platform/server/procedures/procs_reports_accounts.cpp", "Insert Into Billing..tbVelkRepUnpaidBills"},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))

@@ -9,7 +9,7 @@
 #include "app/user_settings.h"
 #include "app/user_settings_command.h"
 #include "app/user_settings_store.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/form.h"

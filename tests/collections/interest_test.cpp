@@ -7,7 +7,7 @@
 #include "collections/register_commands.h"
 #include "controls/ctl_grid.h"
 #include "ledger/ledger_fixture.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/billing.h"
 #include <QDateEdit>
 #include <QToolButton>

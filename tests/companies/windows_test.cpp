@@ -12,7 +12,7 @@
 #include "companies/transmittals.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/server/office.h"
+#include "platform/server/procedures/office.h"
 #include "platform/report/report.h"
 #include <QApplication>
 #include <QCheckBox>

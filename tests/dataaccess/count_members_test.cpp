@@ -1,7 +1,7 @@
 #include "dataaccess/count_procedures.h"
 #include "dataaccess/shared_recordset.h"
 #include "platform/db/error.h"
-#include "platform/server/registry.h"
+#include "platform/server/engine/registry.h"
 #include "logged_in.h"
 #include <gtest/gtest.h>
 #include "support/qt_print.h"

@@ -2,7 +2,7 @@
 #include "dataaccess/action_procedures.h"
 #include "platform/db/error.h"
 #include "platform/db/trace.h"
-#include "platform/server/registry.h"
+#include "platform/server/engine/registry.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/password.h"

@@ -13,8 +13,8 @@
 //
 // (corpus: an empty folder of your own that collects what the run finds.)
 #include "platform/db/error.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QDateTime>
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # The embedded server's three rooms: the procedures and the demo see the engine through its public
 # headers only, and no source lies in platform/server itself, where no library would build it.
 # Run as `cmake -DSRC=<source tree> -P server_rooms.cmake`; it fails naming each offending line.

@@ -9,7 +9,7 @@
 #include "app/selected_patient.h"
 #include "patients/register_commands.h"
 #include "platform/db/trace.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connect.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/patient_search.h"

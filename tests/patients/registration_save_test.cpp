@@ -1,5 +1,5 @@
 // The registration of a beginning balance: numbers, the one transaction, its rollback.
-#include "platform/server/demo.h"
+#include "platform/server/demo/demo.h"
 #include "patients/registration_save.h"
 #include "app/modar.h"
 #include "patients_fixture.h"

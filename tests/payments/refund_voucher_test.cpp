@@ -9,8 +9,8 @@
 #include "payments_fixture.h"
 #include "platform/report/preview.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>

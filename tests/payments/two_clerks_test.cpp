@@ -6,9 +6,9 @@
 #include "payments/apply_deposit.h"
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include "support/db_fixture.h"
 #include <QDir>
 #include <QTemporaryDir>

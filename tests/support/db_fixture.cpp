@@ -1,7 +1,7 @@
 #include "support/db_fixture.h"
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
 #include <sqlite3.h>
 
 namespace testsupport {

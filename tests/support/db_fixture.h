@@ -2,7 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/trace.h"
 #include "platform/db/value.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <memory>

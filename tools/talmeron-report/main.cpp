@@ -19,8 +19,8 @@
 #include "app/modar.h"
 #include "platform/db/error.h"
 #include "platform/report/report.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>

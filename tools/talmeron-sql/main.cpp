@@ -21,9 +21,9 @@
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/odbc/odbc_connection.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>

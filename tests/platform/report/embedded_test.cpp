@@ -2,8 +2,8 @@
 #include <QEvent>
 #include "fixture.h"
 #include "platform/report/error.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QProcess>
 
 using namespace reporttest;

@@ -4,8 +4,8 @@
 #include "platform/db/trace.h"
 #include "platform/report/error.h"
 #include "platform/report/preview.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include "support/report_pages.h"
 #include <QLabel>
 #include <QTreeWidget>

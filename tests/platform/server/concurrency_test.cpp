@@ -1,8 +1,8 @@
 // Two programs writing one database file at the same moment: every call waits its turn and
 // succeeds, and the numbers the server draws stay unique.
 #include "platform/db/error.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The demo hospital: deterministic for a seed, consistent, and with users that can log in.
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/office.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/procedures/office.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include <map>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include "platform/server/dialect.h"
+#include "platform/server/engine/dialect.h"
 #include <sqlite3.h>
 
 namespace enginetest {

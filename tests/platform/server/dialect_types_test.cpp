@@ -1,7 +1,7 @@
 // The server's type rules as the grammar asks them: the type of a number written in a
 // statement, the precision and scale of arithmetic, and the one type of a CASE or a UNION
 // column. Each expected type is the one the server's documentation gives for the operands.
-#include "platform/server/dialect_types.h"
+#include "platform/server/engine/dialect_types.h"
 #include <gtest/gtest.h>
 
 namespace server::dialect {

@@ -3,9 +3,9 @@
 // a handful of rows, and test procedures and one function, independent of the real schema.
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/server/registry.h"
-#include "platform/server/office.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/registry.h"
+#include "platform/server/procedures/office.h"
+#include "platform/server/engine/server.h"
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <ostream>

@@ -4,8 +4,8 @@
 #include "platform/db/quote.h"
 #include "platform/db/trace.h"
 #include "platform/db/transaction.h"
-#include "platform/server/migrations.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/migrations.h"
+#include "platform/server/procedures/office.h"
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>

@@ -2,9 +2,9 @@
 // remarks of the open log-in, the invoice number of an admission; and the demo rows that give
 // every search something to find.
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
+#include "platform/server/demo/demo.h"
 #include "support/db_fixture.h"
-#include "platform/server/server.h"
+#include "platform/server/engine/server.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 

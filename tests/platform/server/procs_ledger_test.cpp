@@ -2,7 +2,7 @@
 // among companies with the primary's share computed when read, the invoice stamps, the
 // receivable information and the ledger's writes read back through it.
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
+#include "platform/server/demo/demo.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Account registration on the server: receivable accounts, master records, the receivable
 // status, new patient numbers, the invoice and share-document counters, the collection head.
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
+#include "platform/server/demo/demo.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 

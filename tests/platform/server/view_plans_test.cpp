@@ -4,8 +4,8 @@
 // The rule holds for every view of the schema, those added later included; a view that truly
 // reads a whole table is listed below with its reason.
 #include "platform/db/error.h"
-#include "platform/server/server.h"
-#include "platform/server/office.h"
+#include "platform/server/engine/server.h"
+#include "platform/server/procedures/office.h"
 #include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/db/error.h"
-#include "platform/server/demo.h"
-#include "platform/server/server.h"
+#include "platform/server/demo/demo.h"
+#include "platform/server/engine/server.h"
 #include "platform/suite/connections.h"
 #include "platform/suite/current_user.h"
 #include "platform/suite/login_dialog.h"

@@ -1,0 +1,364 @@
+// The server's text functions, LIKE with sets and PATINDEX.
+#include "platform/server/engine/functions_impl.h"
+#include "platform/db/collation.h"
+#include "platform/db/value.h"
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace server::tsql {
+
+void fnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n; // trailing blanks do not count
+    sqlite3_result_int64(ctx, n);
+}
+
+void leftRight(sqlite3_context* ctx, sqlite3_value** argv, bool left)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        resultError(ctx, QStringLiteral("Invalid length parameter passed to the %1 function.").arg(left ? u"left" : u"right"));
+        return;
+    }
+    const QString s = asText(argv[0]);
+    resultText(ctx, left ? s.left(n) : s.right(n));
+}
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, true); }
+void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) { leftRight(ctx, argv, false); }
+
+void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(std::min(argc, 2), argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString needle = asText(argv[0]);
+    const QString hay = asText(argv[1]);
+    const qsizetype start = argc > 2 ? std::max<qsizetype>(sqlite3_value_int64(argv[2]), 1) : 1;
+    if (needle.isEmpty()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const qsizetype at = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[0]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, QString(static_cast<qsizetype>(std::min<qint64>(n, 8000)), u' '));
+}
+
+void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // a varchar holds 8,000 characters of the code page, the copies stop there
+    const QString text = asText(argv[0]);
+    const qint64 copies = std::min<qint64>(n, 8000 / std::max<qsizetype>(text.size(), 1) + 1);
+    resultText(ctx, text.repeated(static_cast<qsizetype>(copies)).left(8000));
+}
+
+// ---- LIKE patterns of the server --------------------------------------------------------
+
+// One element of a pattern at `p`: `_`, a set `[...]` / `[^...]` or a character. Sets a
+// one-past-the-end and whether `c` is matched; false when `p` is `%`.
+bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next)
+{
+    const QChar folded(char16_t(db::lowerOf(c.unicode())));
+    if (pat[p] == u'_') {
+        next = p + 1;
+        return true;
+    }
+    if (pat[p] == u'[') {
+        const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+        if (close > p) {
+            qsizetype k = p + 1;
+            const bool negate = pat[k] == u'^' && close > k + 1;
+            if (negate)
+                ++k;
+            bool in = false;
+            for (; k < close; ++k) {
+                if (k + 2 < close && pat[k + 1] == u'-') {
+                    // A range spans the collation's order: [a-z] holds ñ and é.
+                    const unsigned w = db::sortWeight(c.unicode());
+                    in = in || (w >= db::sortWeight(pat[k].unicode()) && w <= db::sortWeight(pat[k + 2].unicode()));
+                    k += 2;
+                } else {
+                    in = in || QChar(char16_t(db::lowerOf(pat[k].unicode()))) == folded;
+                }
+            }
+            next = close + 1;
+            return in != negate;
+        }
+        // a bracket that never closes stands for itself
+    }
+    next = p + 1;
+    return QChar(char16_t(db::lowerOf(pat[p].unicode()))) == folded;
+}
+
+// Does `s` match the pattern whole? Every element but `%` takes one character, so on a
+// mismatch it is enough to let the last `%` take one character more: at most one pass over
+// `s` per element of the pattern. Nullopt when the time ran out.
+std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx)
+{
+    qsizetype i = 0, p = 0;
+    qsizetype starP = -1, starI = 0;
+    qsizetype steps = 0;
+    while (i < s.size()) {
+        if (++steps % kCheckEvery == 0 && outOfTime(ctx))
+            return std::nullopt;
+        qsizetype next = 0;
+        if (p < pat.size() && pat[p] == u'%') {
+            starP = ++p;
+            starI = i;
+        } else if (p < pat.size() && elementMatches(pat, p, s[i], next)) {
+            p = next;
+            ++i;
+        } else if (starP >= 0) {
+            p = starP;
+            i = ++starI;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == u'%')
+        ++p;
+    return p == pat.size();
+}
+
+// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case;
+// tsql_like(value, pattern, n) for a value of a char(n) column, which the server holds filled
+// with blanks to n and which is stored here without them.
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // Trailing blanks of the text matched do not count: the pattern may match the text with
+    // any number of them taken off (those of the pattern count).
+    QString text = asText(argv[0]);
+    if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_INTEGER)
+        text = text.leftJustified(static_cast<qsizetype>(std::clamp<sqlite3_int64>(sqlite3_value_int64(argv[2]), 0, 8000)), u' ');
+    const QString pattern = asText(argv[1]);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    // Every element of the pattern but `%` takes one character: blanks beyond its length are
+    // matched by a `%` if at all, so no more of them need be tried.
+    const qsizetype blanks = std::min(text.size() - end, pattern.size());
+    for (qsizetype kept = 0; kept <= blanks; ++kept) {
+        const auto m = likeMatch(QStringView(text).left(end + kept), pattern, ctx);
+        if (!m)
+            return;
+        if (*m) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
+// The elements of a pattern up to its next `%`: each takes exactly one character.
+std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end)
+{
+    std::vector<qsizetype> at;
+    qsizetype p = from;
+    while (p < pat.size() && pat[p] != u'%') {
+        at.push_back(p);
+        qsizetype next = p + 1;
+        if (pat[p] == u'[') {
+            const qsizetype close = pat.indexOf(u']', p + 2 <= pat.size() ? p + 2 : pat.size());
+            if (close > p)
+                next = close + 1;
+        }
+        p = next;
+    }
+    *end = p;
+    return at;
+}
+
+bool segmentAt(QStringView s, qsizetype i, QStringView pat, const std::vector<qsizetype>& elements)
+{
+    if (i + static_cast<qsizetype>(elements.size()) > s.size())
+        return false;
+    qsizetype next = 0;
+    for (size_t k = 0; k < elements.size(); ++k)
+        if (!elementMatches(pat, elements[k], s[i + static_cast<qsizetype>(k)], next))
+            return false;
+    return true;
+}
+
+// PATINDEX('%pattern%', text): where the pattern first matches, 0 when nowhere. The first
+// place where the pattern's leading part matches is the only one to try: a match that starts
+// later would match from there too, the `%` after that part taking the difference. Only a
+// pattern without a further `%` is bound to the end of the text instead.
+void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString pat = asText(argv[0]);
+    const QString s = asText(argv[1]);
+    if (!pat.startsWith(u'%')) {
+        const auto m = likeMatch(s, pat, ctx);
+        if (m)
+            sqlite3_result_int(ctx, *m ? 1 : 0);
+        return;
+    }
+    const QStringView rest = QStringView(pat).mid(1);
+    qsizetype segmentEnd = 0;
+    const std::vector<qsizetype> first = segmentElements(rest, 0, &segmentEnd);
+    const qsizetype width = static_cast<qsizetype>(first.size());
+    qsizetype start = -1;
+    if (s.isEmpty() || (width == 0 && segmentEnd == rest.size())) {
+        // nothing to find, or a pattern of nothing but "%"
+    } else if (segmentEnd == rest.size()) {
+        // "%abc": the text's last characters or nothing
+        if (width <= s.size() && segmentAt(s, s.size() - width, rest, first))
+            start = s.size() - width;
+    } else {
+        for (qsizetype i = 0; i + width <= s.size(); ++i) {
+            if (i % kCheckEvery == kCheckEvery - 1 && outOfTime(ctx))
+                return;
+            if (segmentAt(s, i, rest, first)) {
+                const auto m = likeMatch(QStringView(s).mid(i), rest, ctx);
+                if (!m)
+                    return;
+                if (*m)
+                    start = i;
+                break;
+            }
+        }
+    }
+    sqlite3_result_int64(ctx, start < 0 ? 0 : start + 1);
+}
+
+// STUFF(text, start, length, insert): `length` characters from `start` replaced.
+void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (start < 1 || start > s.size() || length < 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString insert = sqlite3_value_type(argv[3]) == SQLITE_NULL ? QString() : asText(argv[3]);
+    // a length past the end deletes to the end (and adding it to the start could overflow)
+    const qint64 rest = s.size() - (start - 1);
+    resultText(ctx, s.left(start - 1) + insert + s.mid(start - 1 + std::min(length, rest)));
+}
+
+void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(1, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = asText(argv[0]);
+    std::reverse(s.begin(), s.end());
+    resultText(ctx, s);
+}
+
+void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const QString s = anyNull(1, argv) ? QString() : asText(argv[0]);
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, s[0].unicode());
+}
+
+// REPLACE finds the text by the server's collation: without regard to case, as texts compare.
+void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const QString find = asText(argv[1]);
+    if (find.isEmpty()) {
+        resultText(ctx, s);
+        return;
+    }
+    const QString with = asText(argv[2]);
+    auto fold = [](QChar c) { return QChar(char16_t(db::lowerOf(c.unicode()))); };
+    QString out;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (i % kCheckEvery == 0 && i && outOfTime(ctx))
+            return;
+        bool hit = i + find.size() <= s.size();
+        for (qsizetype k = 0; hit && k < find.size(); ++k)
+            hit = fold(s[i + k]) == fold(find[k]);
+        if (hit) {
+            out += with;
+            i += find.size();
+        } else {
+            out += s[i++];
+        }
+    }
+    resultText(ctx, out);
+}
+
+// SUBSTRING(text, start, length): the characters from `start` to `start + length`, counted
+// from 1; a start before the first character shortens the length (SQLite would count it from
+// the end). A negative length is an error.
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 length = sqlite3_value_int64(argv[2]);
+    if (length < 0) {
+        resultError(ctx, QStringLiteral("Invalid length parameter passed to the substring function."));
+        return;
+    }
+    const QString s = asText(argv[0]);
+    const qint64 from = std::max<qint64>(start, 1);
+    const qint64 to = std::min<qint64>(start > std::numeric_limits<qint64>::max() - length ? std::numeric_limits<qint64>::max() : start + length, s.size() + 1);
+    resultText(ctx, to <= from ? QString() : s.mid(static_cast<qsizetype>(from - 1), static_cast<qsizetype>(to - from)));
+}
+
+} // namespace server::tsql

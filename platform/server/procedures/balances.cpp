@@ -1,0 +1,129 @@
+#include "platform/server/procedures/balances.h"
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+#include "platform/server/engine/registry.h"
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+AccountBalance sumLines(const db::Recordset& lines);
+
+} // namespace
+
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum)
+{
+    return sumLines(ctx.query(
+        QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID Where T.IDNum = ?"),
+        {idnum}));
+}
+
+AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDateTime& postedBefore)
+{
+    return sumLines(ctx.query(
+        QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                       "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                       "Where T.IDNum = ? And T.TransDate < ?"),
+        {idnum, db::Value(postedBefore)}));
+}
+
+std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor)
+{
+    return sumLines(ctx.query(QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                                             "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                                             "Where T.IDNum = ? And T.DrCr = 'P' And T.ItemID = ?"),
+                              {idnum, doctor}))
+        .feesBalance;
+}
+
+void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor,
+                                   db::Currency payment)
+{
+    if (!payment.isPositive())
+        return;
+    const db::Currency owed = db::Currency::fromTenThousandths(doctorFeeBalance(ctx, idnum, doctor));
+    if (payment > owed)
+        throw db::Error(QStringLiteral("%1: doctor '%2' is owed %3 on '%4'; a payment of %5 would pay more than the fee.")
+                            .arg(QLatin1String(proc), doctor, (owed.isNegative() ? db::Currency() : owed).grouped(), idnum,
+                                 payment.grouped()));
+}
+
+namespace {
+
+// Sums through money's own arithmetic, which stops at its limits ("Overflow") rather than wrap
+// to a figure that looks like a balance.
+void add(std::int64_t& sum, std::int64_t amount)
+{
+    sum = (db::Currency::fromTenThousandths(sum) + db::Currency::fromTenThousandths(amount)).tenThousandths();
+}
+
+AccountBalance sumLines(const db::Recordset& lines)
+{
+    AccountBalance b;
+    for (const auto& row : lines.rows()) {
+        const QString side = row[0].text().trimmed().toUpper();
+        const bool hospital = side == QLatin1String("D") || side == QLatin1String("C");
+        if (!hospital && side != QLatin1String("P"))
+            continue;
+        const bool noSign = row[1].isNull() || row[1].isEmpty() || row[1].toLong() == 0;
+        const int sign = noSign ? (side == QLatin1String("C") ? -1 : 1) : (row[1].toLong() < 0 ? -1 : 1);
+        const std::int64_t amount = row[2].isNull() || row[2].isEmpty() ? 0 : row[2].toCurrency().tenThousandths();
+        // Which sum a line joins follows its code, not its amount: a correction (a negative
+        // charge) lowers the charges rather than counting as a payment.
+        if (hospital) {
+            add(sign > 0 ? b.hospitalCharges : b.hospitalCredits, amount);
+        } else {
+            if (sign > 0)
+                add(b.feesCharged, amount);
+            add(b.feesBalance, sign * amount);
+        }
+    }
+    return b;
+}
+
+} // namespace
+
+std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum)
+{
+    const db::Recordset fees = ctx.query(QStringLiteral("Select DoctorID, Balance From Billing..vwVelkDoctorFees "
+                                                        "Where IDNum = ? And DoctorID Is Not Null Order By DoctorID"),
+                                         {db::Value(idnum)});
+    std::vector<FeeOwed> out;
+    std::int64_t open = 0;
+    for (const auto& row : fees.rows()) {
+        const std::int64_t balance = row[1].isNull() || row[1].isEmpty() ? 0 : row[1].toCurrency().tenThousandths();
+        out.push_back({row[0].text(), balance, 0});
+        if (balance > 0)
+            open += balance;
+    }
+    std::int64_t left = std::min(accountBalance(ctx, idnum).total(), open);
+    for (FeeOwed& f : out) {
+        if (f.open <= 0 || left <= 0)
+            continue;
+        f.owed = std::min(f.open, left);
+        left -= f.owed;
+    }
+    return out;
+}
+
+bool isAdmissionNumber(const QString& idnum)
+{
+    if (idnum.isEmpty())
+        return false;
+    for (QChar c : idnum)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount)
+{
+    const db::Currency owed = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).total());
+    if (amount > owed)
+        throw db::Error(QStringLiteral("%1: %2 owes %3; a promissory note of %4 demands more than is owed.")
+                            .arg(QLatin1String(procedure), idnum, owed.grouped(), amount.grouped()));
+}
+
+} // namespace server

@@ -1,0 +1,54 @@
+#include "platform/server/procedures/office.h"
+#include "platform/db/error.h"
+#include <QDir>
+#include <QFile>
+
+namespace server {
+
+std::unique_ptr<Server> openOffice(const QString& path) { return openOffice(path, officeSchemaFiles()); }
+
+std::unique_ptr<Server> openOffice(const QString& path, const std::vector<Server::SchemaFile>& schemaFiles)
+{
+    return Server::open(path, schemaFiles, registerAllProcedures);
+}
+
+std::vector<Server::SchemaFile> officeSchemaFiles()
+{
+    std::vector<Server::SchemaFile> out;
+    const QDir dir(QStringLiteral(":/schema"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::Error(QStringLiteral("Cannot read the schema file %1.").arg(name));
+        out.emplace_back(name, QString::fromUtf8(f.readAll()));
+    }
+    return out;
+}
+
+void registerAllProcedures(Registry& r)
+{
+    registerShellProcedures(r);
+    registerSuiteProcedures(r);
+    registerReportShellProcedures(r);
+    registerPatientsProcedures(r);
+    registerPatientListProcedures(r);
+    registerLedgerProcedures(r);
+    registerStatementsProcedures(r);
+    registerPaymentsProcedures(r);
+    registerAccountSplitProcedures(r);
+    registerBreakdownProcedures(r);
+    registerAdjustmentsProcedures(r);
+    registerCompaniesProcedures(r);
+    registerCollectionsProcedures(r);
+    registerDataAccessProcedures(r);
+    registerDoctorsProcedures(r);
+    registerDoctorFileProcedures(r);
+    registerReportsPeriodProcedures(r);
+    registerRentalsProcedures(r);
+    registerRentalDocumentProcedures(r);
+    registerReportsAccountsProcedures(r);
+    registerAgingPostingProcedures(r);
+    registerReportsCodeListProcedures(r);
+}
+
+} // namespace server
