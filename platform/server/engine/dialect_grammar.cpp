@@ -451,6 +451,28 @@ struct Grammar {
         return names.contains(upper);
     }
 
+    // A trigger's body reaches SQLite as written, so the functions it calls are checked here: the
+    // server's own, and the few of SQLite's words the schema files' triggers are written with.
+    // Anything else (the engine's internals, a blob of any size) is refused as in a statement.
+    static void refuseEngineFunctionsInTrigger(const Level& level)
+    {
+        static const QSet<QString> sqliteWords = {"RAISE", "IFNULL", "SUBSTR", "LENGTH", "TRIM", "DATETIME"};
+        for (size_t i = 0; i < level.size(); ++i) {
+            const Node& n = level[i];
+            if (n.kind != Node::Kind::Leaf) {
+                refuseEngineFunctionsInTrigger(n.kids);
+                continue;
+            }
+            if (!n.is(TokKind::Ident) || i + 1 == level.size() || level[i + 1].kind != Node::Kind::Paren || isKeyword(n))
+                continue;
+            if (i > 0 && level[i - 1].word("INTO")) // the table an INSERT names, with its columns
+                continue;
+            const QString upper = n.t.text.toUpper();
+            if (!dialectFunction(upper) && !sqliteWords.contains(upper))
+                throw db::Error(QStringLiteral("'%1' is not a recognized built-in function name.").arg(n.t.text), 195);
+        }
+    }
+
     Expr registryCall(const Node& fn, const Node& args)
     {
         const QString name = schema.functionName(fn.t.db, fn.t.text);
@@ -2215,6 +2237,7 @@ struct Grammar {
                     }
                 };
                 rename(l);
+                refuseEngineFunctionsInTrigger(l);
                 return true;
             }
             if (i + 2 < l.size() && l[i].word("VIEW")) {

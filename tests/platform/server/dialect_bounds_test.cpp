@@ -160,6 +160,42 @@ TEST_F(EngineTest, OnlyTheServersFunctionsAreReachable)
               show(Rows{{Value(1), str("B"), Value(2), str("x"), Value(qint64(1))}}));
 }
 
+// A trigger's body goes to the engine as written: the functions it calls are held to the same
+// list, wherever in the body they stand, and a refused trigger is not made.
+TEST_F(EngineTest, TriggerBodiesReachOnlyTheServersFunctions)
+{
+    const QString head = QStringLiteral("CREATE TRIGGER Billing..trTest BEFORE INSERT ON Billing..tbVelkMaster ");
+    const char* const refused[][2] = {
+        {"BEGIN UPDATE Billing..tbVelkMaster SET Remarks = hex(randomblob(8)) WHERE IDNum = NEW.IDNum; END", "hex"},
+        {"BEGIN UPDATE Billing..tbVelkMaster SET Remarks = \"randomblob\"(8) WHERE IDNum = NEW.IDNum; END", "randomblob"},
+        {"WHEN printf('%s', NEW.IDNum) = 'x' BEGIN SELECT RAISE(ABORT, 'x'); END", "printf"},
+        {"BEGIN SELECT CASE WHEN NEW.Amount > 0 THEN load_extension('x') ELSE 0 END; END", "load_extension"},
+        {"BEGIN SELECT RAISE(ABORT, 'x') WHERE EXISTS (SELECT 1 FROM Billing..tbVelkMaster M WHERE M.Remarks = sqlite_version()); END",
+         "sqlite_version"},
+        {"BEGIN INSERT INTO Billing..tbVelkMaster (IDNum, Remarks) VALUES (NEW.IDNum || 'x', [fts3_tokenizer]('simple')); END",
+         "fts3_tokenizer"},
+    };
+    for (const auto& c : refused) {
+        const db::Error e = errorOf(head + QString::fromUtf8(c[0]));
+        EXPECT_EQ(e.description().toStdString(),
+                  QStringLiteral("'%1' is not a recognized built-in function name.").arg(QString::fromUtf8(c[1])).toStdString())
+            << c[0];
+        EXPECT_EQ(e.number(), 195) << c[0];
+    }
+    EXPECT_EQ(show(rows(QStringLiteral("Select count(*) as n from Billing..tbVelkMaster where IDNum like 'T%'"))), show(Rows{{Value(0)}}));
+
+    // the words the schema files' triggers are written with still make a trigger that works
+    srv->execute(head + QStringLiteral("WHEN upper(trim(ifnull(NEW.Remarks, ''))) = 'BAD' AND length(NEW.IDNum) > 1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'a bad remark') WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM Billing..tbVelkMaster M WHERE M.IDNum = substr(NEW.IDNum, 1, 4)); END"));
+    EXPECT_NE(errorOf(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Remarks) values ('T001', ' bad ')"))
+                  .description()
+                  .indexOf(QLatin1String("a bad remark")),
+              -1);
+    srv->execute(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, Remarks) values ('T002', 'fine')"));
+    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum like 'T%'"))), show(Rows{{str("T002")}}));
+}
+
 // A procedure keeps the request's time-out as its statements do: its own long loops ask, and
 // the certificate's wrap is linear in the text (an 8 MB name ran half a minute past a 1-second
 // time-out).
