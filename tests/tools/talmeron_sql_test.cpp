@@ -129,6 +129,22 @@ TEST_F(TalmeronSql, SiteAndSeedOptions)
     EXPECT_EQ(run({"--tsv", again, names}).out, run({"--tsv", file(), names}).out);
 }
 
+// The schema as the files leave it: a view the files make three times shows once, with the text
+// of the last file; the option goes alone.
+TEST_F(TalmeronSql, SchemaShowsEachObjectsLastDefinition)
+{
+    const Result r = run({"--schema"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("-- The schema as the schema files leave it")) << r.out.left(200).toStdString();
+    EXPECT_EQ(r.out.count("CREATE VIEW Billing..vwVelkReceiptRemainder"), 1);
+    EXPECT_TRUE(r.out.contains("\n-- Billing..vwVelkReceiptRemainder (view): 0587_Billing_rental_receipts.sql; made before by "));
+    EXPECT_EQ(r.out.count("CREATE TRIGGER Billing..trCashassessmentReceipt"), 1);
+    EXPECT_TRUE(r.out.contains("-- Billing..trCashassessmentReceipt (trigger): 0640_Billing_rental_pairs.sql; made before by "
+                               "0587_Billing_rental_receipts.sql\n"));
+    EXPECT_EQ(run({"--schema", file()}).exitCode, 2);
+    EXPECT_EQ(run({"--schema", "--create", file()}).exitCode, 2);
+}
+
 TEST_F(TalmeronSql, StatementsFromStandardInput)
 {
     demo();

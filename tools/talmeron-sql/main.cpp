@@ -6,10 +6,13 @@
 //   talmeron-sql [--tsv] FILE [STATEMENT...]
 //   talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]
 //   talmeron-sql --odbc CONNECTION-STRING --check-reports[=FOLDER]
+//   talmeron-sql --schema
 //
 // --check-reports lists, per report file, the tables, views, procedures and functions of the
 // seven databases it reads that the server lacks (the program's own ones, which a hospital's
 // server has only once their schema files are installed there).
+// --schema prints the schema the program's schema files make, each object as its last file
+// writes it, so that nobody has to find which of several files holds a view's current text.
 // With --odbc the statements go unchanged over the program's own ODBC connection, with the
 // program's command time-out, so that a hospital's IT sees what the program would see.
 //
@@ -24,6 +27,7 @@
 #include "platform/server/demo/demo.h"
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/server.h"
+#include "platform/server/engine/migrations.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +48,7 @@ const char* const kUsage =
     "       talmeron-sql [--tsv] FILE [STATEMENT...]\n"
     "       talmeron-sql [--tsv] --odbc CONNECTION-STRING [STATEMENT...]\n"
     "       talmeron-sql --odbc CONNECTION-STRING --check-reports[=FOLDER]\n"
+    "       talmeron-sql --schema\n"
     "\n"
     "  --create FILE  create a new database file with the current schema\n"
     "  --demo[=N]     fill it with the demo hospital, N patients (default 200)\n"
@@ -55,6 +60,8 @@ const char* const kUsage =
     "                 Server=host;Database=Billing;UID=...;PWD=...\"\n"
     "  --check-reports[=FOLDER]  list per report file (*.rpt under FOLDER, by default the\n"
     "                 REPORTS_* folders beside the program) the objects it reads that the server lacks\n"
+    "  --schema       print every table, view, index and trigger of the schema as its last schema\n"
+    "                 file defines it, in the server's dialect\n"
     "\n"
     "Statements are read from standard input, one per line, when none is given.\n";
 
@@ -66,6 +73,7 @@ struct Options {
     bool demo = false;
     bool tsv = false;
     bool checkReports = false;
+    bool schema = false;
     QString reportFolder;
     server::DemoOptions demoOptions;
     QStringList statements;
@@ -134,12 +142,19 @@ Options parse(const QStringList& args)
         } else if (a == QLatin1String("--check-reports") || a.startsWith(QLatin1String("--check-reports="))) {
             o.checkReports = true;
             o.reportFolder = a.section(u'=', 1);
+        } else if (a == QLatin1String("--schema")) {
+            o.schema = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             say(stdout, QString::fromLatin1(kUsage));
             std::exit(0);
         } else {
             usageError(QStringLiteral("unknown option %1").arg(a));
         }
+    }
+    if (o.schema) {
+        if (o.viaOdbc || o.create || o.demo || o.checkReports || !o.file.isEmpty() || !o.statements.isEmpty())
+            usageError(QStringLiteral("--schema goes alone"));
+        return o;
     }
     if (o.viaOdbc) {
         if (o.create)
@@ -424,6 +439,15 @@ int main(int argc, char** argv)
     // A console tool prints the server's errors itself: the program's log would say them twice.
     QLoggingCategory::setFilterRules(QStringLiteral("talmeron.*=false"));
     const Options o = parse(QCoreApplication::arguments());
+    if (o.schema) {
+        try {
+            say(stdout, server::migrations::currentDefinitions(server::migrations::resourceFiles()));
+        } catch (const db::Error& e) {
+            say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
+            return 1;
+        }
+        return 0;
+    }
     if (o.viaOdbc)
         return runOverOdbc(o);
 

@@ -1,6 +1,7 @@
 #include "platform/server/engine/migrations.h"
 #include "platform/db/error.h"
 #include "platform/server/engine/server.h"
+#include "platform/server/engine/dialect.h"
 #include <QCryptographicHash>
 #include <QSet>
 #include <sqlite3.h>
@@ -154,6 +155,167 @@ void apply(Server& server, std::vector<SchemaFile> files)
         }
         done.insert(name.toLower(), hash);
     }
+}
+
+namespace {
+
+struct Definition {
+    QString kind; // table, view, index, trigger
+    QString name; // as the statement writes it
+    QString table; // the key of the table an index or a trigger belongs to
+    QString text;
+    QString file;
+    QStringList earlierFiles; // files that made it before the one that made it last
+    QStringList alters, alterFiles;
+    bool dropped = false; // dropped and not (yet) made again
+};
+
+bool isWordToken(const dialect::Token& t, const char* word)
+{
+    return t.kind == dialect::TokKind::Ident && !t.quoted && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// The key of an object name: the SQLite name it becomes, in lower case.
+QString keyOf(const dialect::Token& t)
+{
+    return dialect::internalName(t.kind == dialect::TokKind::Object ? t.db : QStringLiteral("Billing"), t.text).toLower();
+}
+
+} // namespace
+
+QString currentDefinitions(const std::vector<SchemaFile>& files)
+{
+    std::vector<SchemaFile> sorted = files;
+    std::sort(sorted.begin(), sorted.end(), [](const SchemaFile& a, const SchemaFile& b) { return a.first < b.first; });
+    // An object dropped and made again (the way a file re-makes a view) keeps its place and the
+    // files that made it before.
+    QHash<QString, Definition> objects;
+    QStringList order; // keys, in the order the objects were first made
+    auto drop = [&](const QString& key) {
+        if (auto it = objects.find(key); it != objects.end())
+            it->dropped = true;
+    };
+    for (const auto& [file, fileText] : sorted) {
+        QString text = fileText;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        for (const auto& ts : dialect::statements(text)) {
+            if (ts.empty())
+                continue;
+            const QString written = text.mid(ts.front().pos, ts.back().end - ts.front().pos);
+            auto word = [&](size_t i, const char* w) { return i < ts.size() && isWordToken(ts[i], w); };
+            auto nameAt = [&](size_t i) { return i < ts.size() && (ts[i].kind == dialect::TokKind::Object || ts[i].kind == dialect::TokKind::Ident); };
+            auto shown = [&](size_t i) { return text.mid(ts[i].pos, ts[i].end - ts[i].pos); };
+            if (word(0, "CREATE")) {
+                size_t i = 1;
+                while (word(i, "UNIQUE") || word(i, "CLUSTERED") || word(i, "NONCLUSTERED"))
+                    ++i;
+                Definition d;
+                d.text = written;
+                d.file = file;
+                QString key;
+                if (word(i, "TABLE") || word(i, "VIEW")) {
+                    d.kind = ts[i].text.toLower();
+                    size_t n = i + 1;
+                    if (word(n, "IF") && word(n + 1, "NOT") && word(n + 2, "EXISTS"))
+                        n += 3;
+                    if (!nameAt(n))
+                        continue;
+                    key = keyOf(ts[n]);
+                    d.name = shown(n);
+                } else if (word(i, "INDEX") && nameAt(i + 1) && word(i + 2, "ON") && nameAt(i + 3)) {
+                    d.kind = QStringLiteral("index");
+                    d.table = keyOf(ts[i + 3]);
+                    const QString db = ts[i + 3].kind == dialect::TokKind::Object ? ts[i + 3].db : QStringLiteral("Billing");
+                    key = QStringLiteral("index ") + dialect::internalName(db, ts[i + 1].text).toLower();
+                    d.name = shown(i + 1);
+                } else if (word(i, "TRIGGER") && nameAt(i + 1)) {
+                    d.kind = QStringLiteral("trigger");
+                    key = QStringLiteral("trigger ") + keyOf(ts[i + 1]);
+                    d.name = shown(i + 1);
+                    for (size_t k = i + 2; k + 1 < ts.size() && !word(k, "BEGIN"); ++k)
+                        if (word(k, "ON") && nameAt(k + 1)) {
+                            d.table = keyOf(ts[k + 1]);
+                            break;
+                        }
+                } else {
+                    continue;
+                }
+                if (const auto it = objects.constFind(key); it != objects.cend()) { // made again
+                    d.earlierFiles = it->earlierFiles;
+                    d.earlierFiles << it->file;
+                } else {
+                    order << key;
+                }
+                objects.insert(key, d);
+            } else if (word(0, "DROP")) {
+                const bool index = word(1, "INDEX"), trigger = word(1, "TRIGGER");
+                if (!word(1, "TABLE") && !word(1, "VIEW") && !index && !trigger)
+                    continue;
+                size_t n = 2;
+                if (word(n, "IF") && word(n + 1, "EXISTS"))
+                    n += 2;
+                if (!nameAt(n))
+                    continue;
+                const QString key = keyOf(ts[n]);
+                if (index) {
+                    // DROP INDEX names the index alone, or the table and the index
+                    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+                        if (it->kind == QLatin1String("index") && !it->dropped
+                            && it.key().endsWith(QLatin1String("__") + ts[n].text.toLower())) {
+                            drop(it.key());
+                            break;
+                        }
+                } else if (trigger) {
+                    drop(QStringLiteral("trigger ") + key);
+                } else {
+                    drop(key);
+                    // a table's indexes and triggers go with it
+                    QStringList gone;
+                    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+                        if (it->table == key)
+                            gone << it.key();
+                    for (const QString& g : gone)
+                        drop(g);
+                }
+            } else if (word(0, "ALTER") && word(1, "TABLE") && nameAt(2)) {
+                if (auto it = objects.find(keyOf(ts[2])); it != objects.end() && !it->dropped) {
+                    it->alters << written;
+                    if (!it->alterFiles.contains(file))
+                        it->alterFiles << file;
+                }
+            }
+        }
+    }
+
+    QString out = QStringLiteral("-- The schema as the schema files leave it: each object's last definition, in the\n"
+                                 "-- order the objects were first made. Rows the files insert are not shown.\n");
+    auto print = [&](const Definition& d) {
+        out += QStringLiteral("\n-- %1 (%2): %3").arg(d.name, d.kind, d.file);
+        if (!d.earlierFiles.isEmpty())
+            out += QStringLiteral("; made before by %1").arg(d.earlierFiles.join(QLatin1String(", ")));
+        if (!d.alterFiles.isEmpty())
+            out += QStringLiteral("; altered by %1").arg(d.alterFiles.join(QLatin1String(", ")));
+        out += QLatin1Char('\n') + d.text + QStringLiteral(";\n");
+        for (const QString& a : d.alters)
+            out += a + QStringLiteral(";\n");
+    };
+    auto standing = [&](const QString& key) -> const Definition* {
+        const auto it = objects.constFind(key);
+        return it != objects.cend() && !it->dropped ? &*it : nullptr;
+    };
+    for (const QString& key : order) {
+        const Definition* d = standing(key);
+        if (!d)
+            continue;
+        if (const Definition* t = standing(d->table); t && t->kind == QLatin1String("table"))
+            continue; // shown with its table
+        print(*d);
+        if (d->kind == QLatin1String("table"))
+            for (const QString& other : order)
+                if (const Definition* o = standing(other); o && o->table == key)
+                    print(*o);
+    }
+    return out;
 }
 
 } // namespace server::migrations

@@ -27,5 +27,12 @@ QString contentHash(const QString& text);
 // Names of the files applied so far, in the order they were applied.
 QStringList applied(Server& server);
 
+// The schema as the files leave it, written as they write it: every table, view, index and
+// trigger that still stands, each with the statement that made it last (a view made again in a
+// later file shows only the later text) and, for a table, the ALTER statements that added to
+// it, with its indexes and triggers; each under a line naming the files it comes from. Objects
+// come in the order they were first made. Rows the files insert are no part of it.
+QString currentDefinitions(const std::vector<SchemaFile>& files);
+
 } // namespace migrations
 } // namespace server

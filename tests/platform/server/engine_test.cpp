@@ -6,6 +6,8 @@
 #include "platform/db/transaction.h"
 #include "platform/server/engine/migrations.h"
 #include "platform/server/procedures/office.h"
+#include "platform/server/engine/dialect.h"
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
@@ -352,6 +354,92 @@ TEST_F(FileTest, FileWithoutHashesGetsThem)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0].toString(), server::migrations::contentHash(files[0].second));
     EXPECT_EQ(rows[1][0].toString(), server::migrations::contentHash(files[1].second));
+}
+
+// The schema as it stands: a view made again shows its last text only, a table its additions and
+// indexes, a dropped object nothing; the files are read in name order whatever order they come in.
+TEST(SchemaAsItStands, EachObjectShowsItsLastDefinition)
+{
+    const std::vector<server::migrations::SchemaFile> files = {
+        {QStringLiteral("0002_b.sql"), QStringLiteral("DROP VIEW Billing..vwA;\r\n"
+                                                      "CREATE VIEW Billing..vwA AS SELECT a, a + 1 AS b FROM Billing..tbA;\n"
+                                                      "ALTER TABLE Billing..tbA ADD b int\nGO\n"
+                                                      "DROP TABLE Patient_Data..tbGone;\n"
+                                                      "-- a trigger's body holds semicolons of its own\n"
+                                                      "CREATE TRIGGER Billing..trA AFTER INSERT ON Billing..tbA\n"
+                                                      "BEGIN UPDATE Billing..tbA SET b = 1 WHERE a = NEW.a; END;\n"
+                                                      "UPDATE Billing..tbA SET a = 2;\n")},
+        {QStringLiteral("0001_a.sql"), QStringLiteral("CREATE TABLE Billing..tbA (a int);\n"
+                                                      "CREATE VIEW Billing..vwA AS SELECT a FROM Billing..tbA;\n"
+                                                      "CREATE TABLE Patient_Data..tbGone (x int);\n"
+                                                      "CREATE INDEX ixGone ON Patient_Data..tbGone (x);\n"
+                                                      "CREATE TABLE Billing..tbLater (a int);\n"
+                                                      "INSERT INTO Billing..tbA VALUES (1);\n")},
+        {QStringLiteral("0003_c.sql"), QStringLiteral("CREATE UNIQUE INDEX ixA ON Billing..tbA (a, b);\n"
+                                                      "DROP INDEX ixA ON Billing..tbA;\n"
+                                                      "CREATE INDEX ixA2 ON Billing..tbA (b);\n"
+                                                      "DROP VIEW IF EXISTS Billing..vwA;\n"
+                                                      "CREATE VIEW Billing..vwA AS SELECT b FROM Billing..tbA;\n"
+                                                      "ALTER INDEX ALL ON Billing..tbA REBUILD;\n")},
+    };
+    EXPECT_EQ(server::migrations::currentDefinitions(files).toStdString(),
+              "-- The schema as the schema files leave it: each object's last definition, in the\n"
+              "-- order the objects were first made. Rows the files insert are not shown.\n"
+              "\n-- Billing..tbA (table): 0001_a.sql; altered by 0002_b.sql\n"
+              "CREATE TABLE Billing..tbA (a int);\n"
+              "ALTER TABLE Billing..tbA ADD b int;\n"
+              "\n-- Billing..trA (trigger): 0002_b.sql\n"
+              "CREATE TRIGGER Billing..trA AFTER INSERT ON Billing..tbA\n"
+              "BEGIN UPDATE Billing..tbA SET b = 1 WHERE a = NEW.a; END;\n"
+              "\n-- ixA2 (index): 0003_c.sql\n"
+              "CREATE INDEX ixA2 ON Billing..tbA (b);\n"
+              "\n-- Billing..vwA (view): 0003_c.sql; made before by 0001_a.sql, 0002_b.sql\n"
+              "CREATE VIEW Billing..vwA AS SELECT b FROM Billing..tbA;\n"
+              "\n-- Billing..tbLater (table): 0001_a.sql\n"
+              "CREATE TABLE Billing..tbLater (a int);\n");
+}
+
+// Over the program's own files the listing names every table, view and trigger that applying
+// them makes, each once, and as many indexes.
+TEST(SchemaAsItStands, TheProgramsFilesListEveryObjectTheyMakeOnce)
+{
+    const auto files = server::migrations::resourceFiles();
+    const QString listing = server::migrations::currentDefinitions(files);
+    QStringList listed;
+    int indexes = 0;
+    static const QRegularExpression header(QStringLiteral("^-- (\\S+) \\((table|view|index|trigger)\\): "),
+                                           QRegularExpression::MultilineOption);
+    for (auto it = header.globalMatch(listing); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == QLatin1String("index")) {
+            ++indexes;
+            continue;
+        }
+        const auto toks = server::dialect::statements(m.captured(1)).front();
+        ASSERT_EQ(toks.size(), 1u) << m.captured(1).toStdString();
+        listed << m.captured(2) + QLatin1Char(' ')
+                      + server::dialect::internalName(toks[0].db.isEmpty() ? QStringLiteral("Billing") : toks[0].db, toks[0].text).toLower();
+    }
+    auto s = server::Server::open(QStringLiteral(":memory:"), files);
+    QStringList made;
+    int madeIndexes = 0;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(s->handle(), "SELECT type, lower(name) FROM sqlite_master WHERE name NOT LIKE 'sqlite%' "
+                                              "AND name <> 'talmeron_schema_version'", -1, &st, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (type == QLatin1String("index"))
+            ++madeIndexes;
+        else
+            made << type + QLatin1Char(' ') + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_finalize(st);
+    listed.sort();
+    made.sort();
+    EXPECT_EQ(listed.join(QLatin1Char('\n')).toStdString(), made.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(indexes, madeIndexes);
+    EXPECT_GT(listing.count(QLatin1String("; made before by ")), 19); // the views made again
 }
 
 TEST(Registry, ANameRegisteredTwiceIsRefused)
