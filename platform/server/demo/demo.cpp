@@ -242,17 +242,31 @@ private:
     {
         static const char* const kFemale[] = {"A", "ELA", "INA", "ETH", "IA"};
         static const char* const kMale[] = {"O", "EL", "AN", "IS", "OR"};
-        return word(m_dice.between(1, 2)) + QLatin1String(sex == QLatin1Char('F') ? m_dice.pick(kFemale) : m_dice.pick(kMale));
+        // Each draw is a statement of its own, in the order the demo has always drawn them: the
+        // order in which a compiler evaluates a call's arguments or an operator's operands is its
+        // own choice, and the demo of a seed must be the same whichever compiler built it.
+        const char* const ending = sex == QLatin1Char('F') ? m_dice.pick(kFemale) : m_dice.pick(kMale);
+        const int syllables = m_dice.between(1, 2);
+        return word(syllables) + QLatin1String(ending);
     }
     QString fullName()
     {
         const QChar sex = m_dice.percent(50) ? QLatin1Char('F') : QLatin1Char('M');
-        return firstName(sex) + QLatin1Char(' ') + lastName();
+        return fullName(sex);
+    }
+    // The last name is drawn before the first.
+    QString fullName(QChar sex)
+    {
+        const QString last = lastName();
+        return firstName(sex) + QLatin1Char(' ') + last;
     }
     QString street()
     {
         static const char* const kKinds[] = {" ST.", " AVE.", " ROAD", " LANE", " DRIVE"};
-        return QString::number(m_dice.between(1, 999)) + QLatin1Char(' ') + word(2) + QLatin1String(m_dice.pick(kKinds));
+        const char* const kind = m_dice.pick(kKinds);
+        const QString name = word(2);
+        const int number = m_dice.between(1, 999);
+        return QString::number(number) + QLatin1Char(' ') + name + QLatin1String(kind);
     }
     QString digits(int n)
     {
@@ -261,15 +275,37 @@ private:
             s += QChar(QLatin1Char('0').unicode() + m_dice.between(0, 9));
         return s;
     }
-    QString phone() { return QStringLiteral("0999-%1-%2").arg(digits(3), digits(4)); }
+    QString digitGroups(std::initializer_list<int> widths)
+    {
+        return demoDigitGroups(widths, [this](int n) { return digits(n); });
+    }
+    QString phone() { return QStringLiteral("0999-") + digitGroups({3, 4}); }
     QDateTime timeOn(QDate day, int fromHour, int toHour)
     {
-        return QDateTime(day, QTime(m_dice.between(fromHour, toHour), m_dice.between(0, 59), m_dice.between(0, 59)));
+        const int second = m_dice.between(0, 59);
+        const int minute = m_dice.between(0, 59);
+        const int hour = m_dice.between(fromHour, toHour);
+        return QDateTime(day, QTime(hour, minute, second));
     }
     // Pesos and centavos between two whole amounts, in centavos, rounded to 25 centavos.
     std::int64_t amount(int lowPesos, int highPesos)
     {
-        return std::int64_t(m_dice.between(lowPesos, highPesos)) * 100 + 25 * m_dice.between(0, 3);
+        const std::int64_t pesos = m_dice.between(lowPesos, highPesos);
+        const int quarters = m_dice.between(0, 3);
+        return pesos * 100 + 25 * quarters;
+    }
+    // A room on floors 2 to 5: the floor is drawn first.
+    QString roomNumber()
+    {
+        const int floor = m_dice.between(2, 5);
+        const int room = m_dice.between(1, 30);
+        return QString::number(floor * 100 + room);
+    }
+    // A town's name, sometimes a city: whether it is a city is drawn first.
+    QString townName(int cityPercent, int syllables)
+    {
+        const bool city = m_dice.percent(cityPercent);
+        return word(syllables) + (city ? QStringLiteral(" CITY") : QString());
     }
     static QString idText(const QString& prefix, int n, int width)
     {
@@ -361,7 +397,8 @@ private:
         DemoTable t(m_server, QStringLiteral("Build_File..tbcoAddress"), {"ZipCode", "Town", "Province"});
         for (int i = 0; i < 40; ++i) {
             const QString zip = QString::number(4000 + i * 7);
-            const QString town = word(m_dice.between(2, 3)) + (m_dice.percent(25) ? QStringLiteral(" CITY") : QString());
+            const bool city = m_dice.percent(25);
+            const QString town = word(m_dice.between(2, 3)) + (city ? QStringLiteral(" CITY") : QString());
             t.insert({zip, town, m_dice.pick(provinces)});
             m_zipCodes.push_back(zip);
         }
@@ -388,13 +425,13 @@ private:
         int payee = 0;
         for (const Kind& k : kinds) {
             for (int i = 1; i <= k.count; ++i) {
-                Company c{idText(QLatin1String(k.prefix), i, 3),
-                          word(2) + QLatin1String(k.suffixes[m_dice.between(0, k.suffixCount - 1)]), QLatin1String(k.klass)};
+                const char* const suffix = k.suffixes[m_dice.between(0, k.suffixCount - 1)];
+                Company c{idText(QLatin1String(k.prefix), i, 3), word(2) + QLatin1String(suffix), QLatin1String(k.klass)};
                 // The first of each kind is always active: demos and tests may count on it.
                 const bool active = !m_dice.percent(8) || i == 1;
                 t.insert({c.code, c.name, c.klass, active ? "A" : "I", street(), word(2), m_dice.pick(m_zipCodes),
                           fullName(), fullName(), QStringLiteral("MANAGER"), centavos(std::int64_t(m_dice.between(5, 50)) * 1000000),
-                          double(m_dice.between(0, 2) * 5), QString(), QString(), digits(3) + QLatin1Char('-') + digits(3),
+                          double(m_dice.between(0, 2) * 5), QString(), QString(), digitGroups({3, 3}),
                           QStringLiteral("VAT"), phone(), phone(), idText(QStringLiteral("P"), ++payee, 4)});
                 if (active)
                     m_companies.push_back(c);
@@ -418,7 +455,7 @@ private:
             const QChar sex = m_dice.percent(45) ? QLatin1Char('F') : QLatin1Char('M');
             const bool active = !m_dice.percent(5) || i < 5; // the first five always active
             t.insert({id, lastName(), firstName(sex), lastName(), QStringLiteral("MD"), QString(sex), active ? "A" : "I",
-                      street(), phone(), digits(7), digits(3) + QLatin1Char('-') + digits(3) + QLatin1Char('-') + digits(3),
+                      street(), phone(), digits(7), digitGroups({3, 3, 3}),
                       digits(12), m_dice.percent(70) ? 0.10 : 0.15, m_dice.percent(10), m_dice.percent(5)});
             if (active)
                 m_doctors.push_back(id);
@@ -484,15 +521,16 @@ private:
             const QString usualAccount = company ? company->code : hospNum;
             master.insert({hospNum, last, firstName(sex), lastName(), street(), word(2), m_dice.pick(m_zipCodes),
                            QString(sex), born, QString::number(age), civil,
-                           age >= 18 ? digits(2) + QLatin1Char('-') + digits(7) + QLatin1Char('-') + digits(1) : QString(),
-                           word(2) + (m_dice.percent(30) ? QStringLiteral(" CITY") : QString()),
+                           age >= 18 ? digitGroups({2, 7, 1}) : QString(), townName(30, 2),
                            m_dice.pick(kNationalities), m_dice.pick(kReligions), usualAccount,
                            m_dice.percent(3) ? "B" : "", phone(), age >= 18 ? m_dice.pick(kOccupations) : "STUDENT",
                            civil == QLatin1String("2") ? fullName() : QString(), firstName(QLatin1Char('M')) + QLatin1Char(' ') + last,
-                           firstName(QLatin1Char('F')) + QLatin1Char(' ') + lastName(), company ? company->name : QString(),
+                           fullName(QLatin1Char('F')), company ? company->name : QString(),
                            fullName(), phone(), m_dice.pick(kRelations)});
 
-            const int encounters = 1 + (m_dice.percent(40) ? 1 : 0) + (m_dice.percent(10) ? 1 : 0);
+            const bool second = m_dice.percent(40);
+            const bool third = m_dice.percent(10);
+            const int encounters = 1 + (second ? 1 : 0) + (third ? 1 : 0);
             for (int e = 0; e < encounters; ++e) {
                 Account a;
                 a.hospNum = hospNum;
@@ -505,7 +543,7 @@ private:
                 const QDate day = today.addDays(-m_dice.between(0, 540));
                 a.admitted = std::min(timeOn(day, 6, 21), m_now.addSecs(-3600));
                 if (a.inPatient) {
-                    a.room = QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30));
+                    a.room = roomNumber();
                     const QDateTime out = timeOn(day.addDays(m_dice.between(1, 14)), 8, 18);
                     if (out < m_now)
                         a.discharged = out;
@@ -823,7 +861,7 @@ private:
                 const QString doctor = m_dice.pick(m_doctors);
                 if (inPatient)
                     admissions.insert({idnum, hospNum, admitted, dcr, dcr, account, ageText(born, day),
-                                       QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30)), doctor,
+                                       roomNumber(), doctor,
                                        kClerkUser, kClerkUser, kClerkUser, false});
                 else
                     visits.insert({idnum, hospNum, admitted, dcr, dcr, account, doctor, false, kClerkUser, kClerkUser,
@@ -939,7 +977,7 @@ private:
                 a.discharged = std::min(a.discharged, m_now);
                 const QString ageThen = ageText(born, day);
                 if (a.inPatient) {
-                    a.room = QString::number(m_dice.between(2, 5) * 100 + m_dice.between(1, 30));
+                    a.room = roomNumber();
                     admissions.insert({a.idnum, hospNum, a.admitted, a.discharged, a.discharged, a.account, ageThen, a.room,
                                        a.doctor, kClerkUser, kClerkUser, kClerkUser, false});
                 } else {

@@ -33,7 +33,10 @@ public:
         const int step = int(patients.rows().size()) / count;
         for (int i = 0; i < count; ++i) {
             const auto& p = patients.rows()[size_t(i * step + m_dice.between(0, step - 1))];
-            admission(p[0].text(), p[1].text(), m_dice.pick(doctors), m_dice.pick(rooms));
+            // each draw a statement of its own, in the demo's order, whichever compiler built it
+            const QString room = m_dice.pick(rooms);
+            const QString doctor = m_dice.pick(doctors);
+            admission(p[0].text(), p[1].text(), doctor, room);
         }
         // The cashier numbers receipts as the money comes in: in time order over all the stays.
         std::stable_sort(m_payments.begin(), m_payments.end(),
@@ -68,7 +71,9 @@ private:
     {
         const QString idnum = QString::number(++m_admission);
         const QDate day = m_now.date().addDays(-m_dice.between(2, 12));
-        const QDateTime admitted(day, QTime(m_dice.between(7, 20), m_dice.between(0, 59)));
+        const int minute = m_dice.between(0, 59);
+        const int hour = m_dice.between(7, 20);
+        const QDateTime admitted(day, QTime(hour, minute));
         const QString clerk = QString::fromLatin1(kClerkUser);
         DemoTable(m_server, QStringLiteral("Patient_Data..tbPatient"),
                   {"IDNum", "HospNum", "AdmDate", "DcrDate", "BillingDate", "AccountNum", "RoomID", "AttendingDoctor1",
@@ -95,14 +100,17 @@ private:
         const std::int64_t board = 150000 + std::int64_t(m_dice.between(0, 10)) * 10000;
         post(false, "RB", item("RB"), days, board * days, "D", "HR101", admitted.addSecs(3600));
         post(false, "LB", item("LB"), 1, 45000 + std::int64_t(m_dice.between(0, 60)) * 500, "D", "HR102", admitted.addSecs(3 * 3600));
-        post(false, "PH", item("PH"), m_dice.between(2, 8), 30000 + std::int64_t(m_dice.between(0, 120)) * 500, "D", "HR106",
-             admitted.addSecs(5 * 3600));
+        const std::int64_t medicines = 30000 + std::int64_t(m_dice.between(0, 120)) * 500;
+        const int doses = m_dice.between(2, 8);
+        post(false, "PH", item("PH"), doses, medicines, "D", "HR106", admitted.addSecs(5 * 3600));
 
         // Deposits are taken in round hundreds, on admission and again mid-stay.
         const std::int64_t first = std::int64_t(m_dice.between(30, 150)) * 10000;
         post(true, "DP", QString(), 1, first, "C", "HM802", admitted.addSecs(1800));
         if (days > 2 && m_dice.percent(70)) {
-            const QDateTime later(day.addDays(m_dice.between(1, days - 1)), QTime(m_dice.between(8, 17), m_dice.between(0, 59)));
+            const int laterMinute = m_dice.between(0, 59);
+            const int laterHour = m_dice.between(8, 17);
+            const QDateTime later(day.addDays(m_dice.between(1, days - 1)), QTime(laterHour, laterMinute));
             post(true, "DP", QString(), 1, std::int64_t(m_dice.between(20, 100)) * 10000, "C", "HM802", later);
         }
         if (m_dice.percent(60)) {

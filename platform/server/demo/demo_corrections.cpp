@@ -53,11 +53,15 @@ void fillCorrectionsDemo(Server& server, quint32 seed)
     for (const auto& v : visits.front().rows()) {
         if (!dice.percent(40))
             continue;
-        const QString name = QLatin1String(dice.pick(kGuarantorFirst)) + QLatin1Char(' ') + QLatin1String(dice.pick(kGuarantorLast));
-        const QString street = QString::number(dice.between(1, 999)) + QLatin1Char(' ') + QLatin1String(dice.pick(kStreets));
+        // each draw a statement of its own, in the demo's order, whichever compiler built it
+        const char* const last = dice.pick(kGuarantorLast);
+        const QString name = QLatin1String(dice.pick(kGuarantorFirst)) + QLatin1Char(' ') + QLatin1String(last);
+        const char* const streetName = dice.pick(kStreets);
+        const QString street = QString::number(dice.between(1, 999)) + QLatin1Char(' ') + QLatin1String(streetName);
         const QString tel = QStringLiteral("09%1").arg(dice.between(100000000, 999999999));
         const QString employer = QLatin1String(dice.pick(kEmployers));
-        const QString employerAddress = QString::number(dice.between(1, 99)) + QLatin1Char(' ') + QLatin1String(dice.pick(kStreets));
+        const char* const employerStreet = dice.pick(kStreets);
+        const QString employerAddress = QString::number(dice.between(1, 99)) + QLatin1Char(' ') + QLatin1String(employerStreet);
         const std::vector<db::Value> values{name, street, tel, employer, employerAddress, v[0].text()};
         server.run(QStringLiteral("Update Patient_Data..tbOutPatient set GuarantorName = ?, GuarantorAddress = ?, GuarantorTelNum = ?, "
                                   "GuarantorEmployer = ?, EmployerAddress = ? Where IDNum = ? And isnull(GuarantorName, '') = ''"),

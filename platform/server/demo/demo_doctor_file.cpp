@@ -152,8 +152,8 @@ private:
             top *= 10;
         return QString::number(m_dice.between(0, top - 1)).rightJustified(n, QLatin1Char('0'));
     }
-    QString phone() { return QStringLiteral("(02) ") + digits(3) + QLatin1Char('-') + digits(4); }
-    QString tin() { return digits(3) + QLatin1Char('-') + digits(3) + QLatin1Char('-') + digits(3); }
+    QString phone() { return QStringLiteral("(02) ") + demoDigitGroups({3, 4}, [this](int n) { return digits(n); }); }
+    QString tin() { return demoDigitGroups({3, 3, 3}, [this](int n) { return digits(n); }); }
 
     Server& m_server;
     Dice m_dice;

@@ -139,7 +139,10 @@ private:
                           {"DocNumber", "StartDate", "EndDate", "Kind", "PatientType", "UserID", "DatePosted", "RemittanceDate"});
         const db::Value user(QStringLiteral("DEMO"));
         for (const auto& [doc, p] : postings) {
-            const QDateTime posted(p.end.addDays(m_dice.between(3, 8)), QTime(m_dice.between(8, 16), m_dice.between(0, 59)));
+            // each draw a statement of its own, in the demo's order, whichever compiler built it
+            const int minute = m_dice.between(0, 59);
+            const int hour = m_dice.between(8, 16);
+            const QDateTime posted(p.end.addDays(m_dice.between(3, 8)), QTime(hour, minute));
             for (const db::Value& line : p.lines)
                 for (int copy : {1, 2})
                     marks.insert({line, copy, posted, doc, user});

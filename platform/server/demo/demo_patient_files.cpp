@@ -41,7 +41,13 @@ private:
     }
     void exec(const QString& sql, const std::vector<db::Value>& binds) { m_server.run(sql, binds); }
 
-    QString name() { return m_dice.pick(m_firstNames) + QLatin1Char(' ') + m_dice.pick(m_lastNames); }
+    // Each draw is a statement of its own, in the demo's order (the last name first), whichever
+    // compiler built it.
+    QString name()
+    {
+        const QString last = m_dice.pick(m_lastNames);
+        return m_dice.pick(m_firstNames) + QLatin1Char(' ') + last;
+    }
     QString phone() { return QStringLiteral("0917-%1-%2").arg(m_dice.between(100, 999)).arg(m_dice.between(1000, 9999)); }
     QString street() { return QStringLiteral("%1 %2 ST.").arg(m_dice.between(1, 999)).arg(m_dice.pick(m_lastNames)); }
 
@@ -76,6 +82,10 @@ private:
             auto text = [](const QString& t) { return t.isEmpty() ? db::Value::null() : db::Value(t); };
             auto addressOf = [&](const QString& who) { return who.isEmpty() ? db::Value::null() : db::Value(home); };
             auto phoneOf = [&](const QString& who) { return who.isEmpty() ? db::Value::null() : db::Value(phone()); };
+            auto captain = [&] { // the name before the title
+                const QString captainName = name();
+                return QLatin1String(m_dice.pick(kCaptions)) + captainName;
+            };
             exec(QStringLiteral(
                      "Update Patient_Data..tbMaster Set Spouse = isnull(Spouse, ?), SpouseAddress = isnull(SpouseAddress, ?), "
                      "SpouseTelNo = isnull(SpouseTelNo, ?), Father = isnull(Father, ?), FatherAddress = isnull(FatherAddress, ?), "
@@ -89,7 +99,7 @@ private:
                   text(mother), addressOf(mother), phoneOf(mother), text(employer),
                   company ? db::Value(company->second) : db::Value::null(), phoneOf(employer), text(contact),
                   addressOf(contact), phoneOf(contact), QLatin1String(m_dice.pick(kRelations)),
-                  QLatin1String(m_dice.pick(kCaptions)) + name(),
+                  captain(),
                   !employer.isEmpty() && m_dice.percent(40) ? db::Value(QStringLiteral("E-%1").arg(m_dice.between(10000, 99999)))
                                                             : db::Value::null(),
                   p[0]});
@@ -193,10 +203,12 @@ private:
             if (!first && !m_dice.percent(35))
                 continue;
             first = false;
+            const char* const plan = m_dice.pick(kPlans);
+            const char* const findings = m_dice.pick(kFindings);
+            const char* const complaint = m_dice.pick(kComplaints);
             t.insert({v[0],
                       QStringLiteral("Chief complaint: %1\nFindings: %2\nPlan: %3")
-                          .arg(QLatin1String(m_dice.pick(kComplaints)), QLatin1String(m_dice.pick(kFindings)),
-                               QLatin1String(m_dice.pick(kPlans))),
+                          .arg(QLatin1String(complaint), QLatin1String(findings), QLatin1String(plan)),
                       "DEMO", v[1]});
         }
     }

@@ -23,11 +23,18 @@ public:
         static const char* const kVowels[] = {"A", "E", "I", "O", "U", "AI", "EO"};
         static const char* const kCodas[] = {"", "", "N", "R", "L", "S", "NT"};
         QString w;
-        for (int i = 0; i < syllables; ++i)
-            w += QLatin1String(pick(kOnsets)) + QLatin1String(pick(kVowels));
+        for (int i = 0; i < syllables; ++i) {
+            // each draw a statement of its own, in the demo's order, whichever compiler built it
+            const char* const vowel = pick(kVowels);
+            w += QLatin1String(pick(kOnsets)) + QLatin1String(vowel);
+        }
         return w + QLatin1String(pick(kCodas));
     }
-    QString name() { return word(between(2, 3)) + QLatin1Char(' ') + word(between(2, 3)); }
+    QString name()
+    {
+        const QString last = word(between(2, 3));
+        return word(between(2, 3)) + QLatin1Char(' ') + last;
+    }
     QString phone() { return QStringLiteral("0999-%1-%2").arg(between(100, 999)).arg(between(1000, 9999)); }
 
 private:

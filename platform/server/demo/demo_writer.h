@@ -44,6 +44,19 @@ private:
     std::mt19937 m_gen;
 };
 
+// Groups of digits joined by dashes ("123-4567"), each drawn by `digits(width)`, the last group
+// first: the order the demo has always drawn them in. A draw is a statement of its own, never
+// one of several operands or arguments, whose order of evaluation each compiler chooses for
+// itself (GCC takes a call's arguments from the last, clang from the first), so that the demo of
+// a seed is the same whichever compiler built it.
+template <typename Digits> QString demoDigitGroups(std::initializer_list<int> widths, Digits digits)
+{
+    QStringList groups;
+    for (auto w = widths.end(); w != widths.begin();)
+        groups.prepend(digits(*--w));
+    return groups.join(QLatin1Char('-'));
+}
+
 // Reads of what the earlier parts of the demo wrote: the first column of the first row as text
 // (empty when there is none or it is Null), and the first column of every row.
 QString demoFirstText(Server& server, const QString& sql);

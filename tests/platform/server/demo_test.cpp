@@ -4,6 +4,7 @@
 #include "platform/server/procedures/office.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <sodium.h>
 #include <sqlite3.h>
@@ -60,6 +61,59 @@ TEST(Demo, SameSeedSameRowsOtherSeedOtherRows)
     EXPECT_EQ(demoRows(options), first);
     options.seed = 43;
     EXPECT_NE(demoRows(options), first);
+}
+
+// Every row of every table of a demo, digested table by table (the salted password hashes and
+// the schema's own bookkeeping left out).
+QStringList tableDigests(server::Server& s)
+{
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(s.handle(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                   "AND name <> 'talmeron_schema_version' ORDER BY name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    QStringList out;
+    for (const QString& table : tables) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        int rows = 0;
+        const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(table).toUtf8();
+        sqlite3_prepare_v2(s.handle(), sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (qstricmp(sqlite3_column_name(st, c), "PasswordHash") == 0)
+                    continue;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                hash.addData(text ? QByteArray(text) + '|' : QByteArray("<null>|"));
+            }
+            hash.addData("\n");
+        }
+        sqlite3_finalize(st);
+        if (rows > 0)
+            out << QStringLiteral("%1 %2 %3").arg(table).arg(rows).arg(QString::fromLatin1(hash.result().toHex().left(12)));
+    }
+    return out;
+}
+
+// The demo of a seed is the same whichever compiler built the program: each draw is a statement
+// of its own, never one of several operands or arguments whose order of evaluation a compiler
+// chooses (GCC and clang choose differently). The figure below is the demo GCC and clang both
+// make; the sanitizer run (scripts/sanitize) runs this test built by clang. A change to the demo
+// on purpose changes it too: then put the new figure here, after checking that a clang build
+// gives the same.
+TEST(Demo, ASeedMakesTheSameDemoWhicheverCompilerBuiltIt)
+{
+    DemoDatabase db(DemoDatabase::Data::SchemaOnly);
+    server::DemoOptions options;
+    options.seed = 9;
+    options.patients = 15;
+    server::fillDemo(db.server(), options);
+    const QStringList tables = tableDigests(db.server());
+    const QString all = QString::fromLatin1(
+        QCryptographicHash::hash(tables.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    EXPECT_EQ(all.toStdString(), "9c5a8a1ff76c119b") << "tables, rows and digests:\n" << tables.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Demo, SiteCodeOption)
