@@ -441,7 +441,7 @@ int main(int argc, char** argv)
     const Options o = parse(QCoreApplication::arguments());
     if (o.schema) {
         try {
-            say(stdout, server::migrations::currentDefinitions(server::migrations::resourceFiles()));
+            say(stdout, server::migrations::currentDefinitions(server::officeSchemaFiles()));
         } catch (const db::Error& e) {
             say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
             return 1;

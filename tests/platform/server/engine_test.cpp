@@ -403,7 +403,7 @@ TEST(SchemaAsItStands, EachObjectShowsItsLastDefinition)
 // them makes, each once, and as many indexes.
 TEST(SchemaAsItStands, TheProgramsFilesListEveryObjectTheyMakeOnce)
 {
-    const auto files = server::migrations::resourceFiles();
+    const auto files = server::officeSchemaFiles();
     const QString listing = server::migrations::currentDefinitions(files);
     QStringList listed;
     int indexes = 0;
