@@ -290,7 +290,9 @@ void summaryOfAccountsDump(ProcCall& call)
 
 // @AsOfDate, @UserID, @CutOff: each account's balance at the end of the day by age, hospital bill
 // and doctors' fees apart. The charges count up to the day; the payments too with the cut-off
-// (1), every payment posted so far without it (0). The user's earlier rows go first.
+// (1), every payment posted so far without it (0). The user's earlier rows go first. An admission
+// still in the house (no discharge) is aged by no bucket, so it counts in no figure, as in the
+// summary of accounts.
 void generateARSummary(ProcCall& call)
 {
     const char* proc = "VELK_GenerateARSummaryReport";
@@ -303,7 +305,9 @@ void generateARSummary(ProcCall& call)
     std::vector<db::Value> binds{db::Value(user), a, cutOff};
     const QString sums = companyAdmissionSums(
         {{"Hospital", "HospitalAmount", {}}, {"Fees", "FeeAmount", {}}, {"Balance", "SignedAmount", {}}},
-        QStringLiteral("TransDate < ? Or (? = 0 And SignedAmount < 0)"), {n, cutOff}, a, binds);
+        QStringLiteral("(TransDate < ? Or (? = 0 And SignedAmount < 0)) And IDNum In (Select D.IDNum From Billing..tbVelkMaster D "
+                       "Where D.DcrDate Is Not Null)"),
+        {n, cutOff}, a, binds);
     binds.push_back(n);
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkARSummaryReport (UserID, AsOfDate, CutOff, AccountNum, Company, Class, Admissions, "

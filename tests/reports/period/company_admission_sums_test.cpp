@@ -188,7 +188,7 @@ TEST_F(CompanyAdmissionSumsTest, TheSummaryAndBreakdownRowsOweWhatTheCompanyLine
             "Select A.AccountKey AS AccountNum, A.Company, max(A.Class) AS Class, count(*) AS Admissions, sum(A.Hospital) AS HospitalBill, "
             "sum(A.Fees) AS DoctorsFees, sum(A.Balance) AS Balance, %1 "
             "From (Select Company, CASE WHEN max(IsCompany) = 1 THEN AccountNum ELSE '' END AS AccountKey, max(Class) AS Class, "
-            "max(AgingDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, sum(SignedAmount) AS Balance "
+            "max(DcrDate) AS AgingDate, sum(HospitalAmount) AS Hospital, sum(FeeAmount) AS Fees, sum(SignedAmount) AS Balance "
             "From Billing..vwVelkCompanyStatementLines Where TransDate < %2 Or (%3 = 0 And SignedAmount < 0) "
             "Group By Company, AccountNum, IDNum Having sum(SignedAmount) <> 0) A "
             "Where A.AgingDate < %2 Group By A.Company, A.AccountKey")

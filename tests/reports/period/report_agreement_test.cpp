@@ -687,6 +687,16 @@ TEST_F(ReportAgreementTest, TheSummariesOfAccountsLeaveOutAPatientStillInTheHous
         EXPECT_EQ(db.scalar("Select sum(Bucket1 + Bucket2 + Bucket3 + Bucket4 + Bucket5 - Balance) " + rows).toCurrency(), db::Currency());
         EXPECT_EQ(db.scalar("Select sum(Admissions) " + rows).toInt(), *company ? 1 : 3);
     }
+    // The breakdown of the receivables by age (ARSummaryReport's rows) reads the same admissions,
+    // with the cut-off and without.
+    for (const char* cutOff : {"0", "1"}) {
+        SCOPED_TRACE(std::string("cut-off ") + cutOff);
+        db.connection().execute(QStringLiteral("Billing..VELK_GenerateARSummaryReport '%1', 'DEMO', %2").arg(day, QLatin1String(cutOff)));
+        const QString rows = QStringLiteral("From Billing..tbVelkARSummaryReport Where UserID = 'DEMO'");
+        EXPECT_EQ(db.scalar("Select sum(Balance) " + rows).toCurrency().twoDecimals().toStdString(), "1650.00");
+        EXPECT_EQ(db.scalar("Select sum(Bucket1 + Bucket2 + Bucket3 + Bucket4 + Bucket5 - Balance) " + rows).toCurrency(), db::Currency());
+        EXPECT_EQ(db.scalar("Select sum(Admissions) " + rows).toInt(), 3);
+    }
 }
 
 // The two company agings of one day read a split admission alike, by share: KTV's summary and the
