@@ -421,8 +421,8 @@ def main():
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     files = os.path.join(top, "reports", "files")
     differing = []
-    for spec in FILES:
-        path, text = build(*spec)
+    for entry in FILES:
+        path, text = build(*entry)
         full = os.path.join(files, path)
         if check:
             try:
