@@ -1,5 +1,4 @@
 #include "platform/db/currency.h"
-#include "platform/db/withholding.h"
 #include "platform/db/error.h"
 #include <limits>
 

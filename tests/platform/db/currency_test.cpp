@@ -2,7 +2,6 @@
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
-#include "platform/db/withholding.h"
 #include <gtest/gtest.h>
 #include <limits>
 
