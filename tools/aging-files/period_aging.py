@@ -27,6 +27,8 @@ import os
 import sys
 import textwrap
 
+import name_runs
+
 AMOUNT = "#,##0.00;(#,##0.00)"
 END = "dateadd(day, 1, convert(datetime, left({?EndDate}, 10), 101))"
 
@@ -156,8 +158,7 @@ def detail_lines(ind):
     out.append(ind + "GROUP BY V.IDNum, V.AccountNum")
     out.append(ind + "UNION ALL")
     head()
-    out.append(ind + "FROM (SELECT R.Lo AS PartAccount, N.HospNum FROM Patient_Data..tbNameRuns R")
-    out.append(ind + "      JOIN Patient_Data..tbMaster N ON N.LastName >= R.Lo AND N.LastName < R.Hi) PartRun")
+    out += [ind + t for t in name_runs.run_patients("PartAccount")]
     out.append(ind + "JOIN Billing..tbVelkMaster V ON V.HospNum = PartRun.HospNum")
     out.append(ind + "JOIN {table} S ON S.IDNum = V.IDNum")
     period()
@@ -171,8 +172,7 @@ def detail_lines(ind):
     out.append(ind + "JOIN {table} S ON S.IDNum = V.IDNum")
     period()
     out.append(ind + "  AND NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany K WHERE K.AccountNum = V.AccountNum)")
-    out.append(ind + "  AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbMaster N JOIN Patient_Data..tbNameRuns R ON N.LastName >= R.Lo AND N.LastName < R.Hi")
-    out.append(ind + "                  WHERE N.HospNum = V.HospNum)")
+    out += [ind + "  " + t for t in name_runs.outside_runs("V.HospNum")]
     out.append(ind + "  AND {part}")
     out.append(ind + "GROUP BY V.IDNum, V.AccountNum")
     return out
@@ -202,15 +202,9 @@ def detail_shares(ind):
             ind + "SELECT H.IDNum, H.AccountNum, H.AgingDate, " + share_amounts("H."),
             ind + "FROM Billing..vwVelkCompanyShares H"]
     out += share_period(ind, "H.")
-    out += [ind + "  AND NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany K WHERE K.AccountNum = H.AccountNum)",
-            ind + "  AND (EXISTS (SELECT 1 FROM Billing..tbVelkMaster HV JOIN Patient_Data..tbMaster N ON N.HospNum = HV.HospNum",
-            ind + "               JOIN (SELECT Lo AS PartAccount, Lo AS NameFrom, Hi AS NameTo FROM Patient_Data..tbNameRuns) PartRun",
-            ind + "                 ON N.LastName >= PartRun.NameFrom AND N.LastName < PartRun.NameTo",
-            ind + "               WHERE HV.IDNum = H.IDNum AND {part})",
-            ind + "       OR NOT EXISTS (SELECT 1 FROM Billing..tbVelkMaster HV JOIN Patient_Data..tbMaster N ON N.HospNum = HV.HospNum",
-            ind + "                      JOIN Patient_Data..tbNameRuns R ON N.LastName >= R.Lo AND N.LastName < R.Hi",
-            ind + "                      WHERE HV.IDNum = H.IDNum)",
-            ind + "          AND EXISTS (SELECT 1 FROM (SELECT NULL AS PartAccount) PartNone WHERE {part}))) X"]
+    out.append(ind + "  AND NOT EXISTS (SELECT 1 FROM Build_File..tbCoCompany K WHERE K.AccountNum = H.AccountNum)")
+    out += [ind + "  " + t for t in name_runs.shares_by_run("PartAccount", "H")]
+    out[-1] += ") X"
     return out
 
 
@@ -358,29 +352,28 @@ PARTS_COMMENT = """# A part (below) is a company or a run of the patients' names
 # in no run (PartNone, whose key is Null) only when the file is read whole. The shares are put
 # under the same parts, a personal account's by its admission's patient."""
 
-PARTS = """# Every account's admissions make the first page wait for all of them: read an account at a
+PARTS_COMMENT_LIST = """# Every account's admissions make the first page wait for all of them: read an account at a
 # time, in the order the accounts print: the personal accounts first (all under one account key,
 # by patient), a run of the patients' last names at a time (Patient_Data..tbNameRuns, those that
 # begin with one letter), then each company. The statement puts each part's lines after the last
 # part's (the runs follow the order of the names), so that the personal accounts' runs go on
 # with one group. Where a run's key could name a company, or an admission's patient is in no run
 # (no last name or no patient at all), the list is empty and the admissions are
-# read whole.
-[parts]
-location = Build_File..tbCoCompany
-query = SELECT P.PartAccount
-    FROM (SELECT Lo AS PartAccount, 0 AS Companies FROM Patient_Data..tbNameRuns
-          WHERE {?ClassCode} = ''
-          UNION ALL
-          SELECT AccountNum, 1 FROM {table}
-          WHERE ({?CompanyCode} = '' OR AccountNum = {?CompanyCode}) AND ({?ClassCode} = '' OR Class = {?ClassCode})) P
-    WHERE NOT EXISTS (SELECT 1 FROM {table} C JOIN Patient_Data..tbNameRuns R ON R.Lo = C.AccountNum)
-      AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbMaster N
-                      WHERE N.LastName IS NULL OR N.LastName >= (SELECT max(Hi) FROM Patient_Data..tbNameRuns))
-      AND NOT EXISTS (SELECT 1 FROM Billing..tbVelkMaster V WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbMaster N WHERE N.HospNum = V.HospNum))
-    ORDER BY P.Companies, lower(P.PartAccount)
-key = PartAccount
-groups go on = yes"""
+# read whole."""
+
+
+def parts():
+    """The part list: the runs of names (the personal accounts) first, then each company."""
+    out = PARTS_COMMENT_LIST.split("\n")
+    out += ["[parts]", "location = Build_File..tbCoCompany", "query = SELECT P.PartAccount"]
+    out += name_runs.run_list("    FROM (", "PartAccount", "0 AS Companies")
+    out += ["          WHERE {?ClassCode} = ''",
+            "          UNION ALL",
+            "          SELECT AccountNum, 1 FROM {table}",
+            "          WHERE ({?CompanyCode} = '' OR AccountNum = {?CompanyCode}) AND ({?ClassCode} = '' OR Class = {?ClassCode})) P"]
+    out += ["    " + t for t in name_runs.runs_hold_everyone("WHERE", True)]
+    out += ["    ORDER BY P.Companies, lower(P.PartAccount)", "key = PartAccount", "groups go on = yes"]
+    return out
 
 
 def build(name, folder, summary, address, fees, title, heading, what):
@@ -396,7 +389,7 @@ def build(name, folder, summary, address, fees, title, heading, what):
     out += summary_query(fees) if summary else detail_query(address, fees)
     out.append("")
     if not summary:
-        out += PARTS.split("\n")
+        out += parts()
         out.append("")
     out.append("[columns]")
     out += columns(summary, address, fees)
@@ -413,17 +406,22 @@ def build(name, folder, summary, address, fees, title, heading, what):
                 cells(False, address, fees, "report"), "left, italic: {count:plural admission/admissions}"]
         printed = "left: Printed {@printdate:mm/dd/yyyy} | right: Page {@page} of {@pages}"
     out += ["", "[page footer]", printed]
-    return os.path.join(folder, name), "\n".join(out) + "\n"
+    return folder + "/" + name, "\n".join(out) + "\n"
+
+
+def files():
+    """Every file the template writes: its path under reports/files and its text."""
+    for entry in FILES:
+        yield build(*entry)
 
 
 def main():
     check = "--check" in sys.argv[1:]
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    files = os.path.join(top, "reports", "files")
+    folder = os.path.join(top, "reports", "files")
     differing = []
-    for entry in FILES:
-        path, text = build(*entry)
-        full = os.path.join(files, path)
+    for path, text in files():
+        full = os.path.join(folder, path)
         if check:
             try:
                 with open(full, newline="") as f:
@@ -439,7 +437,7 @@ def main():
         for path in differing:
             print("%s differs from what tools/aging-files/period_aging.py writes" % path, file=sys.stderr)
         return 1 if differing else 0
-    print("%d files written under %s" % (len(FILES), files), file=sys.stderr)
+    print("%d files written under %s" % (len(FILES), folder), file=sys.stderr)
     return 0
 
 

@@ -17,6 +17,8 @@ import os
 import sys
 import textwrap
 
+import name_runs
+
 # The scope keys are the words the hospital's file names use; "specification" is its word for
 # the aging of a business class's companies (as in program/agingspecification.rpt).
 SCOPES = {
@@ -74,36 +76,10 @@ def parts_by_name(scope, summary):
 GROUPS = "(SELECT 'IN-PATIENTS' AS PatientGroup UNION ALL SELECT 'OUT-PATIENTS') G"
 
 
-def runs(patient_group, ind):
-    """The parts of a personal aging: the runs of names of Patient_Data..tbNameRuns (Lo <= name <
-    Hi), `PartRun` their key, each run under each patient group where the file prints the groups
-    apart (a patient may have accounts in both). `ind` indents the continuation. A run's bounds
-    stand on the left of a comparison: a column of the names' collation, they compare as names
-    do, case aside, also against a name made up in the statement."""
-    if patient_group:
-        return ("(SELECT G.PatientGroup + '|' + R.Lo AS PartRun, G.PatientGroup, R.Lo, R.Hi\n" + ind +
-                " FROM " + GROUPS + "\n" + ind + " CROSS JOIN Patient_Data..tbNameRuns R) K")
-    return "(SELECT Lo AS PartRun, Lo, Hi FROM Patient_Data..tbNameRuns) K"
-
-
-def name_run(patient_group, ind):
-    """The hospital numbers of one part's patients, found by the surname's index: the run's
-    surnames, and for the first run (where ", " sorts) the patients without a surname or without
-    a record. The part's condition picks the run before the patients are read (the run's table
-    stands first: CROSS JOIN keeps that order), so that a part reads its own patients only."""
-    k = runs(patient_group, ind + "                      ")
-    return ("(SELECT PM.HospNum FROM " + k + "\n" + ind +
-            " CROSS JOIN Patient_Data..tbMaster PM\n" + ind +
-            " WHERE {part} AND K.Lo <= PM.LastName AND K.Hi > PM.LastName\n" + ind +
-            " UNION ALL\n" + ind +
-            " SELECT PM.HospNum FROM " + k + "\n" + ind +
-            " CROSS JOIN Patient_Data..tbMaster PM\n" + ind +
-            " WHERE {part} AND K.Lo = '' AND PM.LastName IS NULL\n" + ind +
-            " UNION ALL\n" + ind +
-            " SELECT O.HospNum FROM " + k + "\n" + ind +
-            " CROSS JOIN Billing..tbVelkMaster O\n" + ind +
-            " WHERE {part} AND K.Lo = ''\n" + ind +
-            "   AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbMaster PM WHERE PM.HospNum = O.HospNum))")
+def groups(scope, summary):
+    """The patient groups a personal aging reads each run under: the detailed ones print the
+    in-patients, then the out-patients (a patient may have accounts in both)."""
+    return GROUPS if parts_by_patient_group(scope, summary) else None
 
 
 def account_query(scope, summary, side, pf):
@@ -149,7 +125,7 @@ def admission_query(scope, summary, side, pf):
         # admission of the period being read. The shares are kept to the part's patients by the
         # part's condition on the accounts' names (run_of_account), as the lines are in the end.
         ind = "                                              "
-        period = period[:-1] + "\n" + ind + "AND V.HospNum IN " + name_run(patient_group, ind + "                ") + ")"
+        period = period[:-1] + "\n" + ind + "AND V.HospNum IN " + name_runs.part_patients(groups(scope, summary), ind + "                ") + ")"
     if scope == "specification":
         # A class's accounts are its companies' (a part: one company): only their
         # admissions' lines and the shares they hold are summed, found by the class index rather
@@ -263,10 +239,7 @@ def run_of_account(scope, summary):
     """A part's accounts, exactly: those whose printed name falls in the part's run (and group)."""
     if not parts_by_name(scope, summary):
         return ""
-    group = "K.PatientGroup = A.PatientGroup AND " if parts_by_patient_group(scope, summary) else ""
-    return ("\n    JOIN " + runs(parts_by_patient_group(scope, summary), "         ") +
-            "\n      ON " + group + "K.Lo <= A.PatientName AND K.Hi > A.PatientName"
-            "\n    WHERE {part}")
+    return name_runs.run_of_name(groups(scope, summary), "A.PatientGroup", "A.PatientName")
 
 
 def query(scope, summary, side, pf):
@@ -382,9 +355,7 @@ def build(scope, summary, side, pf):
           "# the first, where the patients without one sort).")
         w("[parts]")
         w("location = Billing..tbVelkMaster")
-        w("query = SELECT K.PartRun FROM " + runs(grouped, "                             "))
-        w("    WHERE K.Lo = '' OR EXISTS (SELECT 1 FROM Patient_Data..tbMaster PM WHERE K.Lo <= PM.LastName AND K.Hi > PM.LastName)")
-        w("    ORDER BY " + ("K.PatientGroup, " if grouped else "") + "K.Lo")
+        w("query = " + name_runs.grouped_run_list(groups(scope, summary)))
         w("key = PartRun")
         w("groups go on = yes")
     if parts_by_company(scope, summary):
@@ -509,6 +480,16 @@ def build(scope, summary, side, pf):
     return name, "\n".join(out) + "\n"
 
 
+def files():
+    """Every file the template writes: its path under reports/files and its text."""
+    for scope in SCOPES:
+        for summary in (False, True):
+            for side in SIDES:
+                for pf in (False, True):
+                    name, text = build(scope, summary, side, pf)
+                    yield "PXF/" + name, text
+
+
 def main():
     check = "--check" in sys.argv[1:]
     top = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -517,24 +498,21 @@ def main():
         os.makedirs(folder, exist_ok=True)
     written = 0
     differing = []
-    for scope in SCOPES:
-        for summary in (False, True):
-            for side in SIDES:
-                for pf in (False, True):
-                    name, text = build(scope, summary, side, pf)
-                    path = os.path.join(folder, name)
-                    if check:
-                        try:
-                            with open(path, newline="") as f:
-                                if f.read() == text:
-                                    continue
-                        except OSError:
-                            pass
-                        differing.append(name)
+    for path, text in files():
+        name = path[len("PXF/"):]
+        full = os.path.join(folder, name)
+        if check:
+            try:
+                with open(full, newline="") as f:
+                    if f.read() == text:
                         continue
-                    with open(path, "w", newline="\n") as f:
-                        f.write(text)
-                    written += 1
+            except OSError:
+                pass
+            differing.append(name)
+            continue
+        with open(full, "w", newline="\n") as f:
+            f.write(text)
+        written += 1
     if check:
         for name in differing:
             print("PXF/%s differs from what tools/aging-files/pxf_aging.py writes" % name, file=sys.stderr)
