@@ -59,8 +59,9 @@ class Fill(unittest.TestCase):
                 "# name runs: run_list(\"\", \"K\")\n"
                 "SELECT Lo AS K FROM Patient_Data..tbNameRuns\n"
                 "# name runs: end\n"
-                "    JOIN patient_data..TBNAMERUNS R ON R.Lo <= N.LastName\n")
-        self.assertEqual(name_runs.outside_fragments(text), [2, 6])
+                "    JOIN patient_data..TBNAMERUNS R ON R.Lo <= N.LastName\n"
+                "    JOIN Patient_Data.dbo.tbNameRuns R ON R.Lo <= N.LastName\n")
+        self.assertEqual(name_runs.outside_fragments(text), [2, 6, 7])
 
 
 class Tree(unittest.TestCase):

@@ -176,7 +176,8 @@ def fill(text, where):
 
 
 def outside_fragments(text):
-    """The numbers of the lines of a statement that name the runs outside any fragment."""
+    """The numbers of the lines of a statement that name the runs' table (whatever its database
+    and owner are written as) outside any fragment."""
     found = []
     inside = False
     for n, line in enumerate(text.split("\n"), 1):
@@ -184,7 +185,7 @@ def outside_fragments(text):
             inside = True
         elif END.match(line):
             inside = False
-        elif not inside and RUNS.lower() in line.lower() and not line.lstrip().startswith(("#", ";")):
+        elif not inside and "tbnameruns" in line.lower() and not line.lstrip().startswith(("#", ";")):
             found.append(n)
     return found
 
