@@ -193,8 +193,9 @@ TEST_F(SaveChargesTest, RefusesALineItCannotStoreFaithfully)
         "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', 'two', '100', 'DEMO', '', 'D', ''",
         "BILLING..sp_VELK_SaveCharges 'I', '', '00100001', '', 'LB', '', '1', '100', 'DEMO', '', 'D', ''",
         "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', '', '', '1', '100', 'DEMO', '', 'D', ''",
-        "BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '1', '100', 'DEMO', '', 'D', '', '', "
-        "'', '', '', 'AR', '02/30/2026', ''",
+        // one statement, written on two lines
+        ("BILLING..sp_VELK_SaveCharges 'I', '300001', '00100001', '', 'LB', '', '1', '100', 'DEMO', '', 'D', '', '', "
+         "'', '', '', 'AR', '02/30/2026', ''"),
     };
     for (const char* s : statements)
         EXPECT_THROW(db.connection().execute(QString::fromLatin1(s)), db::Error) << s;
