@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <sqlite3.h>
 
@@ -88,7 +89,7 @@ std::u32string charsOf(sqlite3_value* v)
 // `%` any run, `_` one character, `esc` (0: none) takes the next character as itself. On a
 // mismatch the last `%` takes one character more, so it is at most one pass over the text
 // per element of the pattern. Nullopt when the time ran out.
-std::optional<bool> matches(const std::u32string& s, const std::u32string& pat, char32_t esc, bool hasEsc,
+std::optional<bool> matches(std::u32string_view s, const std::u32string& pat, char32_t esc, bool hasEsc,
                             sqlite3_context* ctx)
 {
     size_t i = 0, p = 0, starP = 0, starI = 0;
@@ -143,9 +144,23 @@ void fnLikeNoCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         esc = e[0];
     }
-    const auto m = matches(charsOf(argv[1]), charsOf(argv[0]), esc, argc > 2, ctx);
-    if (m)
-        sqlite3_result_int(ctx, *m ? 1 : 0);
+    // The server matches a text with any number of its trailing blanks taken off ('abc ' is
+    // LIKE 'abc' and LIKE 'abc '); the pattern's blanks count. Every element of the pattern but
+    // `%` takes one character, so blanks beyond its length are a `%`'s if anything's.
+    const std::u32string pat = charsOf(argv[0]);
+    const std::u32string s = charsOf(argv[1]);
+    size_t end = s.size();
+    while (end > 0 && s[end - 1] == U' ')
+        --end;
+    const size_t blanks = std::min(s.size() - end, pat.size());
+    for (size_t kept = 0; kept <= blanks; ++kept) {
+        const auto m = matches(std::u32string_view(s).substr(0, end + kept), pat, esc, argc > 2, ctx);
+        if (!m)
+            return;
+        if (*m)
+            return sqlite3_result_int(ctx, 1);
+    }
+    sqlite3_result_int(ctx, 0);
 }
 
 void mapCase(sqlite3_context* ctx, sqlite3_value* v, char32_t (*to)(char32_t))

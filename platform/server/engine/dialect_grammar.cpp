@@ -1611,32 +1611,40 @@ struct Grammar {
         e = std::move(acc);
     }
 
-    // The length of a char(n) column (not nchar, whose LIKE counts the blanks it is filled
-    // with), whose values are stored without the blanks the server fills them with; 0 else.
+    // The length of a char(n) or nchar(n) column, whose values are stored without the blanks
+    // the server fills them with; 0 else.
     int fixedColumnLength(const Expr& e)
     {
         if (e.k != Expr::K::Name)
             return 0;
         const SqlType t = typeOf(e);
-        return t.cls == TypeClass::Text && t.fixed && !t.national && t.length > 0 ? t.length : 0;
+        return t.cls == TypeClass::Text && t.fixed && t.length > 0 ? t.length : 0;
     }
 
-    // On the server a char(n) column as the pattern is filled with blanks to n, and they count.
+    // On the server a char(n) or nchar(n) column as the pattern is filled with blanks to n, and
+    // they count.
     void padFixedPattern(Expr& e)
     {
         if (const int n = fixedColumnLength(e.a[1]))
-            wrap(e.a[1], "tsql_cast", {stringLeaf(QStringLiteral("char(%1)").arg(n))});
+            wrap(e.a[1], "tsql_cast", {stringLeaf(QStringLiteral("%1char(%2)").arg(typeOf(e.a[1]).national ? QLatin1String("n") : QLatin1String()).arg(n))});
     }
 
-    // A char(n) column matched by a pattern: the server matches its value filled to n, with any
-    // number of those blanks taken off, so 'AB' in a char(3) is LIKE 'AB_' and LIKE 'AB ', which
-    // SQLite's LIKE on the stored 'AB' is not. tsql_like(value, pattern, n) fills it back.
-    bool likeOnFixed(Expr& e)
+    bool nationalText(const Expr& e) { return typeOf(e).national || (e.leaf(TokKind::String) && nationalLiteral(e.node)); }
+
+    // LIKE as the server matches: where a national text takes part, the trailing blanks of the
+    // text matched count (tsql_like_national); else the text matches with any number of them
+    // taken off, which SQLite's like() here does too. A fixed column matched is filled back to
+    // its length (tsql_like(value, pattern, n)), so 'AB' in a char(3) is LIKE 'AB_', and an
+    // nchar(3)'s is not LIKE 'AB'. Such a LIKE reads no index.
+    void likeAsServer(Expr& e)
     {
+        if (e.a.size() != 2)
+            return;
+        const bool national = nationalText(e.a[0]) || nationalText(e.a[1]);
         const int n = fixedColumnLength(e.a[0]);
-        if (!n || e.a.size() != 2)
-            return false;
-        Expr call = callOf("tsql_like", {std::move(e.a[0]), std::move(e.a[1]), numberLeaf(n)});
+        if (!national && !n)
+            return;
+        Expr call = callOf(national ? "tsql_like_national" : "tsql_like", {std::move(e.a[0]), std::move(e.a[1]), numberLeaf(n)});
         if (e.neg) {
             Expr no;
             no.k = Expr::K::Not;
@@ -1644,7 +1652,6 @@ struct Grammar {
             call = std::move(no);
         }
         e = std::move(call);
-        return true;
     }
 
     // Dates sent as 'mm/dd/yyyy' meet columns stored as ISO text in comparisons, BETWEEN and IN;
@@ -1703,11 +1710,7 @@ struct Grammar {
             break;
         case Expr::K::Like:
             padFixedPattern(e);
-            if (likeOnFixed(e))
-                break;
-            // trailing blanks of the text matched do not count (those of the pattern do)
-            if (e.a[0].k != Expr::K::Name)
-                wrap(e.a[0], "rtrim");
+            likeAsServer(e);
             break;
         case Expr::K::Case: {
             if (e.caseOperand)

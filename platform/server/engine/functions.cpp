@@ -237,6 +237,7 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
         {"round", 1, fnRound, true},          {"round", 2, fnRound, true},
         {"round", 3, fnRound, true},          {"tsql_sub", 2, fnSub, true},
         {"tsql_like", 2, fnLike, true},       {"tsql_like", 3, fnLike, true},          {"tsql_chain", -1, fnChain, true},       {"patindex", 2, fnPatIndex, true},
+        {"tsql_like_national", 3, fnLikeNational, true},
         {"datename", 2, fnDateName, true},    {"stuff", 4, fnStuff, true},
         {"reverse", 1, fnReverse, true},      {"ascii", 1, fnAscii, true},
         {"tsql_cast", 3, fnCast, true},       {"tsql_convert", 4, fnConvert, true},

@@ -56,6 +56,7 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv);
 bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next);
 std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx);
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnLikeNational(sqlite3_context* ctx, int, sqlite3_value** argv);
 std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end);
 bool segmentAt(QStringView s, qsizetype i, QStringView pat, const std::vector<qsizetype>& elements);
 void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv);

@@ -157,23 +157,24 @@ std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* c
     return p == pat.size();
 }
 
-// `value LIKE pattern` with the server's sets `[a-c]` and `[^a]`, without regard to case;
-// tsql_like(value, pattern, n) for a value of a char(n) column, which the server holds filled
-// with blanks to n and which is stored here without them.
-void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+namespace {
+
+// `value LIKE pattern` with the server's sets; `trimmed` lets the pattern match the text with
+// any number of its trailing blanks taken off, as the server matches texts of the code page
+// (those of the pattern count). A third argument n fills the value with blanks to n: the server
+// holds a char(n) or nchar(n) value so, and it is stored here without them.
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool trimmed)
 {
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
-    // Trailing blanks of the text matched do not count: the pattern may match the text with
-    // any number of them taken off (those of the pattern count).
     QString text = asText(argv[0]);
     if (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_INTEGER)
         text = text.leftJustified(static_cast<qsizetype>(std::clamp<sqlite3_int64>(sqlite3_value_int64(argv[2]), 0, 8000)), u' ');
     const QString pattern = asText(argv[1]);
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
+    while (trimmed && end > 0 && text[end - 1] == u' ')
         --end;
     // Every element of the pattern but `%` takes one character: blanks beyond its length are
     // matched by a `%` if at all, so no more of them need be tried.
@@ -189,6 +190,16 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     sqlite3_result_int(ctx, 0);
 }
+
+} // namespace
+
+// The server's LIKE of texts of the code page, without regard to case: tsql_like(value,
+// pattern [, n]).
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) { like(ctx, argc, argv, true); }
+
+// The server's LIKE where a national text (nchar, nvarchar, N'...') takes part: the trailing
+// blanks of the text matched count as the pattern's do. tsql_like_national(value, pattern, n).
+void fnLikeNational(sqlite3_context* ctx, int argc, sqlite3_value** argv) { like(ctx, argc, argv, false); }
 
 // The elements of a pattern up to its next `%`: each takes exactly one character.
 std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end)

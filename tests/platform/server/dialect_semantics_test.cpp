@@ -73,6 +73,16 @@ const Case kCollation[] = {
      "case when upper('abc') + '  ' like 'a_c' then 1 else 0 end as c, case when 'abc  ' like '[a]bc' then 1 else 0 end as d",
      {{num(1), num(0), num(1), num(1)}},
      "LIKE: trailing blanks in the expression matched are ignored; in the pattern they are significant"},
+    {"select case when 'abc ' like 'abc ' then 1 else 0 end as a, case when 'abc  ' like 'abc ' then 1 else 0 end as b, "
+     "case when 'abc ' like 'abc_' then 1 else 0 end as c, case when 'abc ' like 'abc  ' then 1 else 0 end as d, "
+     "case when 'abc ' not like 'abc ' then 1 else 0 end as e",
+     {{num(1), num(1), num(1), num(0), num(0)}},
+     "LIKE: the expression matched may keep as many of its trailing blanks as the pattern's blanks meet"},
+    {"select case when N'abc ' like 'abc' then 1 else 0 end as a, case when N'abc ' like N'abc ' then 1 else 0 end as b, "
+     "case when 'abc ' like N'abc' then 1 else 0 end as c, case when N'abc ' like 'abc%' then 1 else 0 end as d, "
+     "case when cast('abc ' as nvarchar(5)) like 'abc' then 1 else 0 end as e",
+     {{num(0), num(1), num(0), num(1), num(0)}},
+     "LIKE with Unicode data (nchar or nvarchar): trailing blanks are significant"},
 };
 INSTANTIATE_TEST_SUITE_P(Collation, SemanticsTest, ::testing::ValuesIn(kCollation));
 
