@@ -1040,10 +1040,8 @@ struct Grammar {
     {
         switch (e.k) {
         case Expr::K::Name:
-            if (e.name.back().op("*"))
-                return false;
-            return e.name.size() == 1 ? isDateType(columnTypeOf(QString(), e.name[0].t.text))
-                                      : isDateType(columnTypeOf(e.name[0].t.text, e.name[1].t.text));
+            // a table's column by its declaration, a derived table's by its items
+            return typeOf(e).cls == TypeClass::Date;
         case Expr::K::Paren: return dateTyped(e.a[0]);
         case Expr::K::Case: return typeOf(e).cls == TypeClass::Date;
         case Expr::K::Call: {

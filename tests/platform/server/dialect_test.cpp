@@ -120,6 +120,17 @@ const Case kSelects[] = {
     {"Select IDNum from Billing..tbVelkMaster where convert(varchar(10), TransDate, 101) = '01/31/2024'", {{str("A002")}}},
     {"Select IDNum from Billing..tbVelkMaster where convert(datetime, '31-01-2024', 105) between DateAdd(day, -1, TransDate) and TransDate order by IDNum",
      {{str("12345")}, {str("A002")}}},
+    // a derived table's date column meets a quoted date as the table's own does
+    {"Select x.i from (select IDNum i, TransDate d from Billing..tbVelkMaster) x where x.d = '2024-01-05'", {{str("A001")}}},
+    {"Select i from (select IDNum i, TransDate d from Billing..tbVelkMaster) x where d >= '2/1/2024'", {{str("12345")}}},
+    {"Select x.i from (select IDNum i, TransDate d from Billing..tbVelkMaster) x where x.d in ('01/05/2024', '02/01/2024') order by x.i",
+     {{str("12345")}, {str("A001")}}},
+    {"Select x.i from (select IDNum i, TransDate d from Billing..tbVelkMaster) x where x.d between '01/31/2024' and '01/31/2024 10:00' "
+     "order by x.i",
+     {{str("A002")}}},
+    {"Select x.i from (select IDNum i, dateadd(day, 1, TransDate) d from Billing..tbVelkMaster) x where x.d = '01/06/2024'", {{str("A001")}}},
+    {"Select x.i from (select y.i, y.d from (select IDNum i, TransDate as d from Billing..tbVelkMaster) y) x where '20240201' = x.d",
+     {{str("12345")}}},
     // LIKE, aggregates, grouping
     {"Select HospNum from Patient_Data..tbMaster where LastName like '%cruz%'", {{str("000123")}}},
     {"Select Max(Points) as M, Min(Points) as N, Sum(Amount) as S, Count(*) as C from Billing..tbVelkMaster",
