@@ -283,6 +283,10 @@ TEST_F(PaymentProcsTest, AReceiptsOwnRulesHoldWhateverTheCallerSends)
     refused(line(idnum, QStringLiteral("CP"), QStringLiteral("10"), QStringLiteral("NO-SUCH")), "'NO-SUCH' is no receipt");
     refused(line(idnum, QStringLiteral("CP"), QStringLiteral("10"), cancelled), "was cancelled");
     refused(line(idnum, QStringLiteral("FP"), QStringLiteral("10"), cancelled), "was cancelled");
+    // The mark in small letters cancels too: the server reads it by its collation.
+    exec(QStringLiteral("Update Billing..tbCashORMaster Set Status = 'c' Where RefNum = '%1'").arg(cancelled));
+    refused(line(idnum, QStringLiteral("CP"), QStringLiteral("10"), cancelled), "was cancelled");
+    refused(QStringLiteral("Billing..BatchAllocationSaveProf 'DEMO', '%1', 'A'").arg(cancelled), "was cancelled");
     refused(line(idnum, QStringLiteral("CP"), db::numberText(amount + 0.01), receipt), "cannot be allocated from it");
     refused(line(idnum, QStringLiteral("CP"), QStringLiteral("-0.01"), receipt), "would give back more");
 

@@ -538,6 +538,31 @@ TEST_F(RentalProcsTest, ALinePaidByAReceiptCancelledLaterCanBeTakenBack)
     EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 REVOKED", "WT 1000 REVOKED", "MC 1000 OR-1"}));
 }
 
+// The hospital's server reads a receipt's cancel mark by its collation, so a receipt marked 'c'
+// is as cancelled as one marked 'C' for every guard of the rental lines: it stamps nothing, and a
+// line it paid is unpaid again, to be paid by a good receipt or revoked, the pair together.
+TEST_F(RentalProcsTest, AReceiptMarkedCancelledInSmallLettersPaysNothing)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum, Status) Values ('OR-SC', 50000, '04R', 'c')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-X', 9000, '04R')");
+    run("Insert Into Billing..tbCashORMaster (RefNum, Amount, AccountNum) Values ('OR-N', 9000, '04R')");
+    const QString pay = QStringLiteral("Update Billing..tbCashassessment set ORNumber = '%1', RecordStatus = '1', isPartial = 1 "
+                                       "where Refnum = '41025R' and RevenueID %2");
+    send("Billing..sp_Cash_RentalCharging '10/05/2025','CLERK'");
+    EXPECT_THROW(send(pay.arg("OR-SC", "in ('28','WT')")), db::Error);
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000", "WT 1000", "MC 1000"}));
+
+    send(pay.arg("OR-X", "in ('28','WT')"));
+    run("Update Billing..tbCashORMaster Set Status = 'c' Where RefNum = 'OR-X'");
+    EXPECT_EQ(list("BILLING..sp_Velk_LoadAssessmentDetails '41025R'")["ReceiptCancelled"].toLong(), 1);
+    // Paid again by a receipt of exactly the net, naming the rental alone: its withholding follows.
+    send(pay.arg("OR-N", "= '28'"));
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 OR-N", "WT 1000 OR-N", "MC 1000"}));
+    run("Update Billing..tbCashORMaster Set Status = 'c' Where RefNum = 'OR-N'");
+    send("Update Billing..tbCashassessment set ORNumber = 'REVOKED', RecordStatus = 'R' where Refnum = '41025R' and RevenueID = 'WT'");
+    EXPECT_EQ(lines("41025R"), (QStringList{"28 10000 REVOKED", "WT 1000 REVOKED", "MC 1000"}));
+}
+
 } // namespace
 
 namespace {

@@ -139,8 +139,8 @@ TEST_F(TalmeronSql, SchemaShowsEachObjectsLastDefinition)
     EXPECT_EQ(r.out.count("CREATE VIEW Billing..vwVelkReceiptRemainder"), 1);
     EXPECT_TRUE(r.out.contains("\n-- Billing..vwVelkReceiptRemainder (view): 0587_Billing_rental_receipts.sql; made before by "));
     EXPECT_EQ(r.out.count("CREATE TRIGGER Billing..trCashassessmentReceipt"), 1);
-    EXPECT_TRUE(r.out.contains("-- Billing..trCashassessmentReceipt (trigger): 0640_Billing_rental_pairs.sql; made before by "
-                               "0587_Billing_rental_receipts.sql\n"));
+    EXPECT_TRUE(r.out.contains("-- Billing..trCashassessmentReceipt (trigger): 0850_Billing_receipt_cancel_mark.sql; made before by "
+                               "0587_Billing_rental_receipts.sql, 0640_Billing_rental_pairs.sql\n"));
     EXPECT_EQ(run({"--schema", file()}).exitCode, 2);
     EXPECT_EQ(run({"--schema", "--create", file()}).exitCode, 2);
 }

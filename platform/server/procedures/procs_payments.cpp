@@ -1,6 +1,7 @@
 // Procedures of payment allocation: the receipts a company payment may be allocated from, the
 // admissions it may be allocated to, the doctors' open fees, the allocation line itself and
 // the posting date of a document.
+#include "platform/db/collation.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
@@ -23,6 +24,9 @@ db::Value dateText(const db::Value& v)
 }
 
 db::Value textOf(const db::Value& v) { return v.text(); }
+
+// A receipt's cancel mark read as the server's statements read it, by the collation: 'c' is 'C'.
+bool cancelledMark(const db::Value& status) { return db::compareTexts(status.text(), u"C") == 0; }
 
 bool allocationForm(const QString& formType) { return formType.trimmed().toUpper() != QLatin1String("A"); }
 
@@ -199,7 +203,7 @@ void checkReceiptLine(ProcContext& ctx, const char* proc, const QString& receipt
         refuseCorrectionBeyondPaid(ctx, proc, receipt, idnum, code, payee, amount);
         return;
     }
-    if (status.text() == QLatin1String("C"))
+    if (cancelledMark(status))
         throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(proc), receipt));
     const db::Value left =
         ctx.scalar(QStringLiteral("Select Remainder From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {receipt});
@@ -748,7 +752,7 @@ void batchAllocationSaveProf(ProcCall& call)
                                         {receipt});
     if (status.isNull())
         throw db::Error(QStringLiteral("%1: '%2' is no receipt.").arg(QLatin1String(kProc), receipt));
-    if (status.text() == QLatin1String("C"))
+    if (cancelledMark(status))
         throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(kProc), receipt));
 
     const db::Recordset doctors = ctx.query(
