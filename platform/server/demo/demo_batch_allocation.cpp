@@ -23,7 +23,7 @@ public:
             "Where V.DcrDate Is Not Null And isnull(C.Class, '') <> 'EMP' And isnull(C.CompanyID, '') <> '' "
             "And V.IDNum Not In (Select IDNum From Billing..tbVelkInvoiceDetail) Order By V.IDNum"));
         std::vector<QString> order;
-        std::map<QString, std::vector<std::pair<QString, std::int64_t>>> owing;
+        std::map<QString, std::vector<std::pair<QString, db::Currency>>> owing;
         std::map<QString, QString> payee;
         for (const auto& r : open.rows()) {
             const QString account = r[1].text();
@@ -31,7 +31,7 @@ public:
             if (list.size() >= 15)
                 continue;
             const AccountBalance b = accountBalance(m_ctx, r[0].text());
-            if (b.total() <= 0)
+            if (!b.total().isPositive())
                 continue;
             if (list.empty())
                 order.push_back(account);
@@ -50,11 +50,12 @@ public:
             if (made == 0) // an earlier invoice of the first three, cancelled
                 addInvoice(++invoice, account, {list.begin(), list.begin() + 3}, now.addDays(-m_dice.between(15, 25)), true);
             addInvoice(++invoice, account, list, now.addDays(-m_dice.between(3, 14)), false);
-            std::int64_t owed = 0;
+            db::Currency owed;
             for (const auto& p : list)
                 owed += p.second;
             // The receipt covers the invoice and a little more, in whole pesos.
-            const std::int64_t amount = (owed * m_dice.between(100, 110) / 100 / 10000 + 1) * 100;
+            const std::int64_t pesos = owed.tenThousandths() * m_dice.between(100, 110) / 100 / 10000 + 1;
+            const std::int64_t amount = pesos * 100;
             addReceipt(++receipt, account, payee[account], amount, now.addDays(-m_dice.between(1, 3)), false);
             if (made == 0)
                 addReceipt(++receipt, account, payee[account], amount, now.addDays(-m_dice.between(1, 3)), true);
@@ -65,7 +66,7 @@ public:
     }
 
 private:
-    void addInvoice(int number, const QString& account, const std::vector<std::pair<QString, std::int64_t>>& patients,
+    void addInvoice(int number, const QString& account, const std::vector<std::pair<QString, db::Currency>>& patients,
                     const QDateTime& when, bool cancelled)
     {
         const QString n = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
@@ -84,8 +85,8 @@ private:
             const AccountBalance b = accountBalance(m_ctx, p.first);
             m_ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, "
                                       "HospitalBill, ProfessionalFee, StampedDate) values (?, ?, ?, ?, ?, ?, ?)"),
-                       {n, key, p.first, account, db::Value::fromScaledCurrency(b.hospitalBalance()),
-                        db::Value::fromScaledCurrency(b.feesBalance), when});
+                       {n, key, p.first, account, db::Value(b.hospitalBalance()),
+                        db::Value(b.feesBalance), when});
         }
     }
 

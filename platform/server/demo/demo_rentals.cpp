@@ -2,6 +2,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 #include <algorithm>
 
@@ -69,7 +70,7 @@ void fillRentalsDemo(Server& server, quint32 seed)
             const QString code = r[0].text().trimmed();
             const QString ref = code + QString::number(first.month()) + first.toString(QStringLiteral("yy")) + QLatin1Char('R');
             const int watts = dice.between(150, 600);
-            const db::Currency rate = r[1].isNull() ? db::Currency() : r[1].toCurrency();
+            const db::Currency rate = storedMoney(r[1]);
             const db::Currency light = rate.times(db::Currency::fromWhole(watts)).roundedToCents();
             const QString name = server.run(QStringLiteral("Select top 1 Name From Billing..tbCashassessment Where RefNum = ?"),
                                             {db::Value(ref)})

@@ -29,7 +29,7 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDat
         {idnum, db::Value(postedBefore)}));
 }
 
-std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor)
+db::Currency doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor)
 {
     return sumLines(ctx.query(QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
                                              "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
@@ -43,7 +43,7 @@ void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QSt
 {
     if (!payment.isPositive())
         return;
-    const db::Currency owed = db::Currency::fromTenThousandths(doctorFeeBalance(ctx, idnum, doctor));
+    const db::Currency owed = doctorFeeBalance(ctx, idnum, doctor);
     if (payment > owed)
         throw db::Error(QStringLiteral("%1: doctor '%2' is owed %3 on '%4'; a payment of %5 would pay more than the fee.")
                             .arg(QLatin1String(proc), doctor, (owed.isNegative() ? db::Currency() : owed).grouped(), idnum,
@@ -51,13 +51,6 @@ void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QSt
 }
 
 namespace {
-
-// Sums through money's own arithmetic, which stops at its limits ("Overflow") rather than wrap
-// to a figure that looks like a balance.
-void add(std::int64_t& sum, std::int64_t amount)
-{
-    sum = (db::Currency::fromTenThousandths(sum) + db::Currency::fromTenThousandths(amount)).tenThousandths();
-}
 
 AccountBalance sumLines(const db::Recordset& lines)
 {
@@ -69,15 +62,16 @@ AccountBalance sumLines(const db::Recordset& lines)
             continue;
         const bool noSign = row[1].isNull() || row[1].isEmpty() || row[1].toLong() == 0;
         const int sign = noSign ? (side == QLatin1String("C") ? -1 : 1) : (row[1].toLong() < 0 ? -1 : 1);
-        const std::int64_t amount = row[2].isNull() || row[2].isEmpty() ? 0 : row[2].toCurrency().tenThousandths();
+        const db::Currency amount = storedMoney(row[2]);
         // Which sum a line joins follows its code, not its amount: a correction (a negative
-        // charge) lowers the charges rather than counting as a payment.
+        // charge) lowers the charges rather than counting as a payment. The sums stop at money's
+        // limits ("Overflow") rather than wrap to a figure that looks like a balance.
         if (hospital) {
-            add(sign > 0 ? b.hospitalCharges : b.hospitalCredits, amount);
+            (sign > 0 ? b.hospitalCharges : b.hospitalCredits) += amount;
         } else {
             if (sign > 0)
-                add(b.feesCharged, amount);
-            add(b.feesBalance, sign * amount);
+                b.feesCharged += amount;
+            b.feesBalance += amount * sign;
         }
     }
     return b;
@@ -91,16 +85,16 @@ std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum)
                                                         "Where IDNum = ? And DoctorID Is Not Null Order By DoctorID"),
                                          {db::Value(idnum)});
     std::vector<FeeOwed> out;
-    std::int64_t open = 0;
+    db::Currency open;
     for (const auto& row : fees.rows()) {
-        const std::int64_t balance = row[1].isNull() || row[1].isEmpty() ? 0 : row[1].toCurrency().tenThousandths();
-        out.push_back({row[0].text(), balance, 0});
-        if (balance > 0)
+        const db::Currency balance = storedMoney(row[1]);
+        out.push_back({row[0].text(), balance, db::Currency()});
+        if (balance.isPositive())
             open += balance;
     }
-    std::int64_t left = std::min(accountBalance(ctx, idnum).total(), open);
+    db::Currency left = std::min(accountBalance(ctx, idnum).total(), open);
     for (FeeOwed& f : out) {
-        if (f.open <= 0 || left <= 0)
+        if (!f.open.isPositive() || !left.isPositive())
             continue;
         f.owed = std::min(f.open, left);
         left -= f.owed;
@@ -120,7 +114,7 @@ bool isAdmissionNumber(const QString& idnum)
 
 void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount)
 {
-    const db::Currency owed = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).total());
+    const db::Currency owed = accountBalance(ctx, idnum).total();
     if (amount > owed)
         throw db::Error(QStringLiteral("%1: %2 owes %3; a promissory note of %4 demands more than is owed.")
                             .arg(QLatin1String(procedure), idnum, owed.grouped(), amount.grouped()));

@@ -2,27 +2,26 @@
 #include "platform/db/currency.h"
 #include <QDateTime>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace server {
 
 class ProcContext;
 
-// An admission's or visit's balances, in ten-thousandths (db::Currency's scale).
+// An admission's or visit's balances.
 //
 // The one rule of a balance: a charge line counts as its Amount times the Sign of its code.
 // DrCr only says which balance the line belongs to: D and C the hospital bill, P the doctors'
 // fees. A line whose code is unknown or has no Sign takes the usual sign of its side (C takes
 // away, D and P add). Every procedure that shows a balance sums through here.
 struct AccountBalance {
-    std::int64_t hospitalCharges = 0; // hospital-side lines whose code adds
-    std::int64_t hospitalCredits = 0; // hospital-side lines whose code takes away, as posted
-    std::int64_t feesCharged = 0;     // doctors' lines whose code adds (the fees)
-    std::int64_t feesBalance = 0;     // the doctors' side, every line with its sign
+    db::Currency hospitalCharges; // hospital-side lines whose code adds
+    db::Currency hospitalCredits; // hospital-side lines whose code takes away, as posted
+    db::Currency feesCharged;     // doctors' lines whose code adds (the fees)
+    db::Currency feesBalance;     // the doctors' side, every line with its sign
 
-    std::int64_t hospitalBalance() const { return hospitalCharges - hospitalCredits; }
-    std::int64_t total() const { return hospitalBalance() + feesBalance; }
+    db::Currency hospitalBalance() const { return hospitalCharges - hospitalCredits; }
+    db::Currency total() const { return hospitalBalance() + feesBalance; }
 };
 
 AccountBalance accountBalance(ProcContext& ctx, const QString& idnum);
@@ -31,7 +30,7 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDat
 
 // What one doctor's fee on an admission or visit still owes: that doctor's lines of the doctors'
 // side, each with its sign, summed by the same rule.
-std::int64_t doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor);
+db::Currency doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor);
 
 // A doctor's payment pays no more than that doctor's fee on the admission or visit still owes,
 // whichever writer posts it (a deposit applied, an allocation, a charge line): two clerks who
@@ -48,7 +47,7 @@ void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QSt
 // doctor anything. The one cap of the doctors' fees: every procedure that names them reads it.
 struct FeeOwed {
     QString doctor;
-    std::int64_t open = 0, owed = 0; // ten-thousandths
+    db::Currency open, owed;
 };
 std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum);
 

@@ -8,8 +8,6 @@ namespace server {
 
 namespace {
 
-std::int64_t unitsOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
-
 // Every doctor with lines on the admission, in the order of their first lines, with the fee
 // balance, the code of the first line and the name a fee line shows.
 std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum)
@@ -23,7 +21,7 @@ std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum
     for (const auto& row : rs.rows()) {
         DoctorFeeLine d;
         d.doctorID = row[0].text().trimmed();
-        d.amount = unitsOf(row[2]);
+        d.amount = storedMoney(row[2]);
         d.revenueID = ctx.scalar(QStringLiteral("Select RevenueID From Billing..tbVelkTransactions Where LineID = ?"), {row[1]})
                           .text()
                           .trimmed();
@@ -39,9 +37,9 @@ std::vector<DoctorFeeLine> doctorBalances(ProcContext& ctx, const QString& idnum
 
 // What the split's other companies paid of each doctor's fee: it lowered the doctor's balance,
 // but was paid out of those companies' shares, not the primary's.
-QHash<QString, std::int64_t> paidByOtherCompanies(ProcContext& ctx, const QString& idnum)
+QHash<QString, db::Currency> paidByOtherCompanies(ProcContext& ctx, const QString& idnum)
 {
-    QHash<QString, std::int64_t> out;
+    QHash<QString, db::Currency> out;
     const db::Recordset split = ctx.query(
         QStringLiteral("Select Account1, Account2, Account3, Account4, Account5 From Billing..tbVelkMultipleCompanyMaster "
                        "Where IDNum = ?"),
@@ -70,7 +68,7 @@ QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum
         {idnum});
     for (const auto& row : rs.rows()) {
         AccountPaid& a = out[row[0].text().trimmed()];
-        const std::int64_t paid = -unitsOf(row[3]);
+        const db::Currency paid = -storedMoney(row[3]);
         if (row[2].text().trimmed() == QLatin1String("P")) {
             a.fees += paid;
             a.doctors[row[1].text().trimmed()] += paid;
@@ -111,7 +109,7 @@ std::vector<AccountShare> splitShares(ProcContext& ctx, const QString& idnum)
                        "Order By Slot"),
         {idnum});
     for (const auto& row : others.rows()) {
-        out.push_back({row[0].text().trimmed(), unitsOf(row[1]), unitsOf(row[2])});
+        out.push_back({row[0].text().trimmed(), storedMoney(row[1]), storedMoney(row[2])});
         out.front().hospital -= out.back().hospital;
         out.front().fees -= out.back().fees;
     }
@@ -127,17 +125,17 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
     const db::Recordset assigned = ctx.query(
         QStringLiteral("Select DoctorID, AccountNum, Amount, RevenueID From Billing..tbVelkProfFeeAccount Where IDNum = ?"), {idnum});
     const bool primary = wanted == splitPrimaryAccount(ctx, idnum);
-    QHash<QString, std::int64_t> elsewhere, here;
-    const QHash<QString, std::int64_t> paidElsewhere = primary ? paidByOtherCompanies(ctx, idnum) : QHash<QString, std::int64_t>();
+    QHash<QString, db::Currency> elsewhere, here;
+    const QHash<QString, db::Currency> paidElsewhere = primary ? paidByOtherCompanies(ctx, idnum) : QHash<QString, db::Currency>();
     QHash<QString, QString> hereCode;
     for (const auto& row : assigned.rows()) {
         const QString doctor = row[0].text().trimmed();
         if (row[1].text().trimmed() == wanted) {
-            here[doctor] += unitsOf(row[2]);
+            here[doctor] += storedMoney(row[2]);
             if (!row[3].text().trimmed().isEmpty())
                 hereCode[doctor] = row[3].text().trimmed();
         } else {
-            elsewhere[doctor] += unitsOf(row[2]);
+            elsewhere[doctor] += storedMoney(row[2]);
         }
     }
     for (DoctorFeeLine d : doctorBalances(ctx, idnum)) {
@@ -145,7 +143,7 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
             d.amount += paidElsewhere.value(d.doctorID) - elsewhere.value(d.doctorID);
         else
             d.amount = here.value(d.doctorID);
-        if (d.amount == 0)
+        if (d.amount.isZero())
             continue;
         if (hereCode.contains(d.doctorID))
             d.revenueID = hereCode.value(d.doctorID);
@@ -154,13 +152,13 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
     return out;
 }
 
-std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID)
+db::Currency unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID)
 {
     const db::Value balance = ctx.scalar(
         QStringLiteral("Select sum(Balance) From Billing..vwVelkDoctorFees Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
     const db::Value assigned = ctx.scalar(
         QStringLiteral("Select sum(Amount) From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ?"), {idnum, doctorID});
-    return unitsOf(balance) - unitsOf(assigned) + paidByOtherCompanies(ctx, idnum).value(doctorID);
+    return storedMoney(balance) - storedMoney(assigned) + paidByOtherCompanies(ctx, idnum).value(doctorID);
 }
 
 } // namespace server

@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/db/currency.h"
 #include <QHash>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace server {
@@ -13,16 +13,16 @@ class ProcContext;
 // the amounts that Billing..tbVelkProfFeeAccount hands to other accounts of the split.
 struct DoctorFeeLine {
     QString doctorID, description, revenueID;
-    std::int64_t amount = 0; // ten-thousandths
+    db::Currency amount;
 };
 
 // The primary account of an admission or visit: the stored split's, else its own account.
 QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum);
 
-// One account of a split admission with what it still holds of it, per side, in ten-thousandths.
+// One account of a split admission with what it still holds of it, per side.
 struct AccountShare {
     QString account;
-    std::int64_t hospital = 0, fees = 0;
+    db::Currency hospital, fees;
 };
 
 // The accounts of a split admission or visit, the primary first, then the other companies in
@@ -32,12 +32,12 @@ struct AccountShare {
 std::vector<AccountShare> splitShares(ProcContext& ctx, const QString& idnum);
 
 // What each account paid of an admission or visit through allocations (Billing..
-// vwVelkCompanyAllocationLines), per side and per doctor, in ten-thousandths: a payment counts
-// up, a correction down. A company's stored share includes what it paid; what it still holds is
-// the share less this.
+// vwVelkCompanyAllocationLines), per side and per doctor: a payment counts up, a correction
+// down. A company's stored share includes what it paid; what it still holds is the share less
+// this.
 struct AccountPaid {
-    std::int64_t hospital = 0, fees = 0;
-    QHash<QString, std::int64_t> doctors; // fees paid per doctor
+    db::Currency hospital, fees;
+    QHash<QString, db::Currency> doctors; // fees paid per doctor
 };
 QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum);
 
@@ -48,6 +48,6 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
 
 // What of one doctor's fee the primary account still holds: the doctor's balance less what the
 // other accounts hold of it (handed to them, less what each of the split's companies paid of it).
-std::int64_t unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID);
+db::Currency unassignedFee(ProcContext& ctx, const QString& idnum, const QString& doctorID);
 
 } // namespace server

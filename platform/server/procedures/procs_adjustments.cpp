@@ -28,7 +28,7 @@ void loadProfessionalFees(ProcCall& call)
 {
     std::vector<std::vector<db::Value>> rows;
     for (const DoctorFeeLine& d : feeLinesOnAccount(call.ctx, call.trimmed(0), call.text(1)))
-        rows.push_back({d.doctorID, d.description, db::Value::fromScaledCurrency(d.amount), d.revenueID});
+        rows.push_back({d.doctorID, d.description, db::Value(d.amount), d.revenueID});
     call.results.push_back(db::Recordset(
         {QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("RevenueID")},
         std::move(rows)));
@@ -40,7 +40,7 @@ void hospitalBillNoDeductions(ProcCall& call)
 {
     const AccountBalance b = accountBalance(call.ctx, call.trimmed(0));
     call.results.push_back(
-        db::Recordset({QStringLiteral("HospitalBillSummarized")}, {{db::Value::fromScaledCurrency(b.hospitalCharges)}}));
+        db::Recordset({QStringLiteral("HospitalBillSummarized")}, {{db::Value(b.hospitalCharges)}}));
 }
 
 // Billing..[sp_VELK_ComputeConfinementMedicalFee_NoDeductions] @IDNum: MedicalFeeSummarized,
@@ -49,7 +49,7 @@ void medicalFeeNoDeductions(ProcCall& call)
 {
     const AccountBalance b = accountBalance(call.ctx, call.trimmed(0));
     call.results.push_back(
-        db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{db::Value::fromScaledCurrency(b.feesCharged)}}));
+        db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{db::Value(b.feesCharged)}}));
 }
 
 // Billing..sp_VELK_LoadAccountNumFromtbPatient @IDNum: the admission's account and its name,

@@ -122,14 +122,14 @@ void loadPF(ProcCall& call)
         {idnum});
     std::map<QString, db::Currency> owedTo;
     for (const FeeOwed& f : feesOwed(ctx, idnum))
-        owedTo[f.doctor] = db::Currency::fromTenThousandths(f.owed);
+        owedTo[f.doctor] = f.owed;
     struct Row {
         QString name, doctor;
         std::vector<db::Value> values;
     };
     std::vector<Row> rows;
     for (const auto& row : fees.rows()) {
-        const db::Currency balance = row[5].isNull() || row[5].isEmpty() ? db::Currency() : row[5].toCurrency();
+        const db::Currency balance = storedMoney(row[5]);
         const db::Currency owed = owedTo[row[1].text()];
         if (!owed.isPositive())
             continue;
@@ -174,10 +174,10 @@ db::Value interestFunction(ProcContext&, const std::vector<db::Value>& args)
 // charged on it, so that no run charges interest on interest.
 db::Currency interestBase(ProcContext& ctx, const QString& idnum)
 {
-    const db::Currency hospital = db::Currency::fromTenThousandths(accountBalance(ctx, idnum).hospitalBalance());
+    const db::Currency hospital = accountBalance(ctx, idnum).hospitalBalance();
     const db::Value charged = ctx.scalar(
         QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = ? And RevenueID = 'IR'"), {idnum});
-    return charged.isNull() || charged.isEmpty() ? hospital : hospital - charged.toCurrency();
+    return hospital - storedMoney(charged);
 }
 
 // The first moment of the server's month and of the next: a run charges an account once in

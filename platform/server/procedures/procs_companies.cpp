@@ -19,11 +19,6 @@ namespace server {
 namespace companies {
 namespace {
 
-std::int64_t amountOf(const db::Value& v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
-}
-
 // The series of a type as the generation sends it ('OPD' the out-patient one).
 QString seriesOf(const QString& type)
 {
@@ -161,11 +156,11 @@ void loadPatients(ProcCall& call)
         if (!r[6].isNull() && !r[6].text().trimmed().isEmpty())
             continue;
         // An account that owes the company nothing has nothing to transmit.
-        const std::int64_t owed = amountOf(r[4]) + amountOf(r[5]);
-        if (owed <= 0)
+        const db::Currency owed = storedMoney(r[4]) + storedMoney(r[5]);
+        if (!owed.isPositive())
             continue;
         const auto& company = companies[r[2].text().trimmed()];
-        rows.push_back({db::Value(r[3].text().trimmed()), db::Value(idnum), r[1], db::Value::fromScaledCurrency(owed),
+        rows.push_back({db::Value(r[3].text().trimmed()), db::Value(idnum), r[1], db::Value(owed),
                         db::Value(company.first), db::Value(company.second)});
     }
     call.results.emplace_back(columns, std::move(rows));
@@ -201,8 +196,8 @@ void updateBSNum(ProcCall& call)
         throw db::Error(QStringLiteral("sp_Velk_UpdateBSNum: admission %1 is already on invoice # %2.").arg(idnum, held));
     ctx.exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum, "
                             "HospitalBill, ProfessionalFee, StampedDate) values (?, ?, ?, ?, ?, ?, ?)"),
-             {number, seriesOf(call.text(3)), idnum, chosen->account, db::Value::fromScaledCurrency(chosen->hospital),
-              db::Value::fromScaledCurrency(chosen->fees), ctx.now()});
+             {number, seriesOf(call.text(3)), idnum, chosen->account, db::Value(chosen->hospital),
+              db::Value(chosen->fees), ctx.now()});
 }
 
 // Billing..sp_VELK_UpdateInvoice @InvoiceNum, @Sender, @Officer, @AccountNum, @PatientType,

@@ -30,12 +30,6 @@ const QString kLines = QStringLiteral(
     "L.Amount, L.DrCr, L.SignedAmount, L.TransDate, L.UserID, L.RoomID, L.AccountNum, L.PHICBenefit "
     "From Billing..vwVelkReportLines L ");
 
-// A money amount of ten-thousandths as the server's money value.
-db::Value money(std::int64_t units)
-{
-    return db::Value::fromScaledCurrency(units);
-}
-
 QString upperTrim(const ProcCall& call, size_t i)
 {
     return call.trimmed(i).toUpper();
@@ -82,9 +76,9 @@ db::Recordset withBalances(ProcContext& ctx, const QString& sql, const Binds& bi
     for (const auto& row : rs.rows()) {
         const AccountBalance b = accountBalance(ctx, row[id].text());
         std::vector<db::Value> r = row;
-        r.push_back(money(b.hospitalBalance()));
-        r.push_back(money(b.feesBalance));
-        r.push_back(money(b.total()));
+        r.push_back(db::Value(b.hospitalBalance()));
+        r.push_back(db::Value(b.feesBalance));
+        r.push_back(db::Value(b.total()));
         out.push_back(std::move(r));
     }
     return db::Recordset(columns, std::move(out));
@@ -347,7 +341,7 @@ void registerReceivables(Registry& r)
     addRows(r, "sp_Velk_Search_Admission_Receivable_Total", {"@IDNum"}, [](ProcCall& c) {
         const QString id = upperTrim(c, 0);
         const AccountBalance b = accountBalance(c.ctx, id);
-        c.results.push_back(db::Recordset({QStringLiteral("IDNum"), QStringLiteral("receivabletotal")}, {{id, money(b.total())}}));
+        c.results.push_back(db::Recordset({QStringLiteral("IDNum"), QStringLiteral("receivabletotal")}, {{id, db::Value(b.total())}}));
     });
     // @Side '1' the hospital bill's PHIC benefit, '2' the doctors', any other both: what the
     // national insurer took off the bill, as a positive amount.

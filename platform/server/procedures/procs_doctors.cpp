@@ -45,9 +45,9 @@ struct FeeFigures {
 FeeFigures feeFigures(const db::Value& amount, const db::Value& rate, const db::Value& chargePercent)
 {
     FeeFigures f;
-    f.amount = amount.isNull() ? db::Currency() : amount.toCurrency();
-    f.ratePercent = rate.isNull() ? db::Currency() : rate.toCurrency() * 100;
-    f.chargePercent = chargePercent.isNull() ? db::Currency() : chargePercent.toCurrency();
+    f.amount = storedMoney(amount);
+    f.ratePercent = storedMoney(rate) * 100;
+    f.chargePercent = storedMoney(chargePercent);
     f.wtax = db::withholdingAt(f.amount, f.ratePercent);
     f.charge = f.amount.timesToCents(f.chargePercent.tenThousandths(), 100LL * 10000, db::Currency::Halves::AwayFromZero);
     f.net = f.amount - f.wtax - f.charge;
@@ -569,7 +569,7 @@ void insertMarks(ProcCall& call, const std::vector<std::vector<db::Value>>& line
         if (line[1].text() == QLatin1String("B"))
             refuseLongAccount(line[3].text(), line[4].text(), line[2].text());
         const FeeFigures f = feeFigures(line[5], line[6], line[7]);
-        const db::Value rate = line[6].isNull() ? db::Value(db::Currency()) : db::Value(line[6].toCurrency());
+        const db::Value rate(storedMoney(line[6]));
         for (const int copy : copies)
             call.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, PaidCopy, "
                                          "PaidAccount, PaidRate, PaidCharge, PaidNet) Values (?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -13,22 +13,14 @@
 namespace server {
 namespace {
 
-
-std::int64_t unitsOf(const db::Value& v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
-}
-
-db::Value currency(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
-
 // The bill of an admission or visit, summed from its lines through the signed amount of the
 // report-lines view: the hospital and doctors' sides before the PHIC benefit, and the benefit.
 struct ConfinementBill {
-    std::int64_t hospital = 0, fees = 0, medicare = 0;
-    std::int64_t hospitalBalance() const { return hospital - medicareHospital; }
-    std::int64_t feesBalance() const { return fees - medicareFees; }
-    std::int64_t balance() const { return hospital + fees - medicare; }
-    std::int64_t medicareHospital = 0, medicareFees = 0;
+    db::Currency hospital, fees, medicare;
+    db::Currency hospitalBalance() const { return hospital - medicareHospital; }
+    db::Currency feesBalance() const { return fees - medicareFees; }
+    db::Currency balance() const { return hospital + fees - medicare; }
+    db::Currency medicareHospital, medicareFees;
 };
 
 ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
@@ -41,7 +33,7 @@ ConfinementBill confinementBill(ProcContext& ctx, const QString& idnum)
     ConfinementBill b;
     for (const auto& row : lines.rows()) {
         const QString side = row[0].text().trimmed().toUpper();
-        const std::int64_t amount = unitsOf(row[1]);
+        const db::Currency amount = storedMoney(row[1]);
         const QString benefit = row[2].text().trimmed().toUpper();
         const bool doctors = side == QLatin1String("P");
         if (!doctors && side != QLatin1String("D") && side != QLatin1String("C"))
@@ -77,7 +69,7 @@ void loadConfinementBill(ProcCall& call)
         return;
     }
     const ConfinementBill b = confinementBill(call.ctx, idnum);
-    call.results.push_back(db::Recordset(columns, {{currency(b.hospital), currency(b.medicare), currency(b.fees)}}));
+    call.results.push_back(db::Recordset(columns, {{db::Value(b.hospital), db::Value(b.medicare), db::Value(b.fees)}}));
 }
 
 // The invoice stamp of an admission for one account that no cancellation undid; Null for none.
@@ -113,8 +105,8 @@ void loadMultipleCompaniesVer2(ProcCall& call)
                               QStringLiteral("ProfFee")};
     std::vector<std::vector<db::Value>> rows;
     for (const AccountShare& s : splitShares(ctx, idnum))
-        rows.push_back({db::Value(rows.empty()), s.account, accountName(ctx, s.account), currency(s.hospital + s.fees),
-                        invoiceStamp(ctx, idnum, s.account), currency(s.hospital), currency(s.fees)});
+        rows.push_back({db::Value(rows.empty()), s.account, accountName(ctx, s.account), db::Value(s.hospital + s.fees),
+                        invoiceStamp(ctx, idnum, s.account), db::Value(s.hospital), db::Value(s.fees)});
     call.results.push_back(db::Recordset(columns, std::move(rows)));
 }
 
@@ -220,13 +212,13 @@ void recomputeOutPatient(ProcCall& call) { recomputeEncounter(call, false); }
 void computeCompleteHospitalBill(ProcCall& call)
 {
     const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
-    call.results.push_back(db::Recordset({QStringLiteral("HospitalBillSummarized")}, {{currency(b.hospitalBalance())}}));
+    call.results.push_back(db::Recordset({QStringLiteral("HospitalBillSummarized")}, {{db::Value(b.hospitalBalance())}}));
 }
 
 void computeCompleteMedicalFee(ProcCall& call)
 {
     const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
-    call.results.push_back(db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{currency(b.feesBalance())}}));
+    call.results.push_back(db::Recordset({QStringLiteral("MedicalFeeSummarized")}, {{db::Value(b.feesBalance())}}));
 }
 
 // The visit an admission is consolidated with; empty when it is not.
@@ -285,12 +277,12 @@ void unConsolidate(ProcCall& call)
         "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& r : carried.rows()) {
-        const std::int64_t amount = unitsOf(r[8]);
+        const db::Currency amount = storedMoney(r[8]);
         const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
-        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], -quantity, currency(-amount), user, r[6],
+        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], -quantity, db::Value(-amount), user, r[6],
                           r[3], r[4], r[5], visit, now});
         ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], quantity,
-                          currency(amount), user, r[6], r[3], r[4], r[5], idnum, now});
+                          db::Value(amount), user, r[6], r[3], r[4], r[5], idnum, now});
     }
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {idnum});
 }
@@ -415,13 +407,13 @@ void deleteDoctorTransaction(ProcCall& call)
     const QString type = call.trimmed(2).isEmpty() ? (isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"))
                                                    : call.trimmed(2);
     for (const auto& row : fees.rows()) {
-        const std::int64_t net = unitsOf(row[5]);
-        if (net == 0)
+        const db::Currency net = storedMoney(row[5]);
+        if (net.isZero())
             continue;
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, "
                                 "ItemID, Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, TransDate) "
                                 "values (?, ?, ?, ?, ?, ?, 1, ?, '', '', 'P', ?, '', ?, ?)"),
-                 {type, idnum, row[3], row[1], row[0], doctor, currency(-net), row[6], row[2], ctx.now()});
+                 {type, idnum, row[3], row[1], row[0], doctor, db::Value(-net), row[6], row[2], ctx.now()});
     }
 }
 
@@ -431,7 +423,7 @@ void deleteDoctorTransaction(ProcCall& call)
 void computeHospitalBillLoyalty(ProcCall& call)
 {
     const ConfinementBill b = confinementBill(call.ctx, call.trimmed(0));
-    call.results.push_back(db::Recordset({QStringLiteral("Services")}, {{currency(b.hospitalBalance())}}));
+    call.results.push_back(db::Recordset({QStringLiteral("Services")}, {{db::Value(b.hospitalBalance())}}));
 }
 
 // BILLING..spDoctors_LoyaltyRedeem @DoctorID, @IDNum, @PatientType, @RefNum, @Remarks,
@@ -448,15 +440,15 @@ void loyaltyRedeem(ProcCall& call)
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: there is no doctor '%1'.").arg(doctor));
     if (!points.toCurrency().isPositive())
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: the points to redeem must be above 0."));
-    const std::int64_t held = unitsOf(ctx.scalar(
+    const db::Currency held = storedMoney(ctx.scalar(
         QStringLiteral("Select sum(HospitalPoints) From Billing..DoctorsLoyaltyTrans Where DoctorID = ?"), {doctor}));
-    if (points.toCurrency().tenThousandths() > held)
+    if (points.toCurrency() > held)
         throw db::Error(QStringLiteral("spDoctors_LoyaltyRedeem: doctor '%1' holds fewer points than %2.")
                             .arg(doctor, call.trimmed(5)));
     ctx.exec(QStringLiteral("Insert into Billing..DoctorsLoyaltyTrans (DoctorID, IDNum, PatientType, RefNum, Remarks, "
                             "HospitalPoints, Amount, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
              {doctor, call.trimmed(1), call.trimmed(2), call.trimmed(3), call.trimmed(4),
-              currency(-points.toCurrency().tenThousandths()), amount, ctx.now()});
+              db::Value(-points.toCurrency()), amount, ctx.now()});
 }
 
 // BILLING..sp_VELK_SaveSalaryDeduction @TransDate and the first twelve values of

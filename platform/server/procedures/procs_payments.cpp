@@ -63,7 +63,7 @@ void searchAllocatedPayments(ProcCall& call)
     for (const auto& r : found.rows()) {
         const db::Value amount = allocation ? r[5] : r[6];
         rows.push_back({textOf(r[0]), textOf(r[1]), textOf(r[2]), dateText(r[3]), textOf(r[4]),
-                        db::Value::fromScaledCurrency(amount.isNull() ? 0 : amount.toCurrency().tenThousandths()), textOf(r[7]),
+                        db::Value(storedMoney(amount)), textOf(r[7]),
                         textOf(r[8])});
     }
     call.results.push_back(db::Recordset({QStringLiteral("ORNum"), QStringLiteral("AccountNum"), QStringLiteral("Company"),
@@ -122,10 +122,10 @@ void listOfPatientsForAllocatedAccount(ProcCall& call)
     std::vector<std::vector<db::Value>> rows;
     for (const auto& r : found.rows()) {
         const AccountBalance b = accountBalance(ctx, r[3].text());
-        if (allocation && b.total() <= 0)
+        if (allocation && !b.total().isPositive())
             continue;
-        rows.push_back({textOf(r[0]), textOf(r[1]), db::Value::fromScaledCurrency(b.hospitalBalance()),
-                        db::Value::fromScaledCurrency(b.feesBalance), textOf(r[2]), textOf(r[3]), dateText(r[4]),
+        rows.push_back({textOf(r[0]), textOf(r[1]), db::Value(b.hospitalBalance()),
+                        db::Value(b.feesBalance), textOf(r[2]), textOf(r[3]), dateText(r[4]),
                         dateText(r[5])});
     }
     call.results.push_back(db::Recordset({QStringLiteral("Hospital #"), QStringLiteral("Patient Name"),
@@ -143,14 +143,14 @@ void loadProfFees(ProcCall& call)
     const QString idnum = call.trimmed(0);
     std::vector<std::vector<db::Value>> rows;
     for (const FeeOwed& f : feesOwed(call.ctx, idnum)) {
-        if (f.owed <= 0)
+        if (!f.owed.isPositive())
             continue;
         const db::Value name = call.ctx.scalar(
             QStringLiteral("Select 'DR. ' + isnull(LastName, '') + ', ' + isnull(FirstName, '') From Build_File..tbCoDoctor "
                            "Where DoctorID = ?"),
             {db::Value(f.doctor)});
         rows.push_back({db::Value(f.doctor), name.isNull() ? db::Value(QStringLiteral("DR. , ")) : name,
-                        db::Value(db::Currency::fromTenThousandths(f.owed))});
+                        db::Value(f.owed)});
     }
     call.results.push_back(db::Recordset({QStringLiteral("ItemID"), QStringLiteral("Reference"), QStringLiteral("Amount")},
                                          std::move(rows)));
@@ -237,7 +237,7 @@ void checkCounterLine(ProcContext& ctx, const char* proc, const QString& receipt
                                           : QStringLiteral("'%1' on receipt '%2'").arg(payee, receipt);
     if (last.rows().empty() || last.rows()[0][0].text().trimmed().compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
         throw db::Error(QStringLiteral("%1: the counter-entry of %2 follows no line of its own.").arg(QLatin1String(proc), whose));
-    const db::Currency posted = last.rows()[0][1].isNull() ? db::Currency() : last.rows()[0][1].toCurrency();
+    const db::Currency posted = storedMoney(last.rows()[0][1]);
     const db::Currency mirrored = amount.isNull() ? db::Currency() : amount.toCurrency();
     if (posted != mirrored)
         throw db::Error(QStringLiteral("%1: the counter-entry of %2 says %3; the '%4' line it counters posted %5.")
@@ -257,7 +257,7 @@ AccountShare shareOfAccount(ProcContext& ctx, const QString& idnum, const QStrin
     for (const AccountShare& s : shares)
         if (s.account.compare(account.trimmed(), Qt::CaseInsensitive) == 0)
             return s;
-    return {account, 0, 0};
+    return {account, db::Currency(), db::Currency()};
 }
 
 // A company pays its own share of a split admission: an allocation line of one of the split's
@@ -277,11 +277,11 @@ void checkShareLine(ProcContext& ctx, const char* proc, const QString& idnum, co
         if (s.account.compare(account.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
         const bool fees = line.rows()[0][1].text().trimmed().toUpper() == QLatin1String("P");
-        const std::int64_t left = fees ? s.fees : s.hospital;
-        if (left >= 0)
+        const db::Currency left = fees ? s.fees : s.hospital;
+        if (!left.isNegative())
             return;
         const db::Currency taken = -line.rows()[0][0].toCurrency();
-        const db::Currency held = db::Currency::fromTenThousandths(left) + taken;
+        const db::Currency held = left + taken;
         throw db::Error(QStringLiteral("%1: '%2' holds %3 of the %4 of '%5'; a '%6' line of %7 goes beyond its share.")
                             .arg(QLatin1String(proc), s.account, held.grouped(),
                                  fees ? QStringLiteral("doctors' fees") : QStringLiteral("hospital bill"), idnum,
@@ -476,9 +476,9 @@ void loadApplyToPF(ProcCall& call)
     };
     std::vector<Row> out;
     for (const auto& r : sums.rows()) {
-        const std::int64_t fees = r[1].isNull() ? 0 : r[1].toCurrency().tenThousandths();
-        const std::int64_t deposit = r[2].isNull() ? 0 : -r[2].toCurrency().tenThousandths();
-        if (fees <= 0 || deposit <= 0)
+        const db::Currency fees = storedMoney(r[1]);
+        const db::Currency deposit = -storedMoney(r[2]);
+        if (!fees.isPositive() || !deposit.isPositive())
             continue;
         const QString idnum = r[0].text();
         const db::Recordset enc = ctx.query(
@@ -496,9 +496,8 @@ void loadApplyToPF(ProcCall& call)
             continue;
         const QString name = lastName + QStringLiteral(", ") + e[3].text().trimmed() + QLatin1Char(' ') + e[4].text().trimmed();
         out.push_back({name + QLatin1Char('\x01') + idnum,
-                       {idnum, e[0].text(), name, dateText(e[1]), db::Value::fromScaledCurrency(fees),
-                        db::Value::fromScaledCurrency(deposit),
-                        db::Value::fromScaledCurrency(r[3].isNull() ? 0 : r[3].toCurrency().tenThousandths())}});
+                       {idnum, e[0].text(), name, dateText(e[1]), db::Value(fees),
+                        db::Value(deposit), db::Value(storedMoney(r[3]))}});
     }
     std::sort(out.begin(), out.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
     std::vector<std::vector<db::Value>> rows;
@@ -554,7 +553,7 @@ void updateLumpSum(ProcCall& call)
     const db::Value amount = moneyArgument(call, 1, kProc);
     const db::Value allocated =
         call.ctx.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {refNum});
-    if (amount.toCurrency().tenThousandths() < allocated.toCurrency().tenThousandths())
+    if (amount.toCurrency() < allocated.toCurrency())
         throw db::Error(QStringLiteral("%1: receipt '%2' has %3 allocated already; its amount cannot be less.")
                             .arg(QLatin1String(kProc), refNum, db::numberText(allocated.toDouble())));
     call.ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set Amount = ? Where RefNum = ?"), {amount, refNum});
@@ -673,8 +672,8 @@ void dumpBatchInvoicePayment(ProcCall& call)
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchPatient (UserID, IDNum, PatientType, SortOrder, InvoiceNum, "
                                 "AccountNum, HospNum, PxName, HospFee, MedFee) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {user, idnum, isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"), ++order, invoice, account, r[2].text(), r[3].text(),
-                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, held.hospital)),
-                  db::Value::fromScaledCurrency(std::max<std::int64_t>(0, held.fees))});
+                  db::Value(std::max(db::Currency(), held.hospital)),
+                  db::Value(std::max(db::Currency(), held.fees))});
         // Each doctor's open fee, summed from the signed lines of this admission alone (the
         // doctors' fee view, filtered afterwards, would be summed over the whole hospital).
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchDoctor (UserID, IDNum, DoctorID, DoctorName, MedFee) "

@@ -25,11 +25,6 @@ db::Currency rentalSigned(const QString& code, db::Currency amount)
     return code.compare(kWithholding, Qt::CaseInsensitive) == 0 ? -amount : amount;
 }
 
-db::Currency rentalMoney(const db::Value& v)
-{
-    return v.isNull() || v.isEmpty() ? db::Currency() : v.toCurrency();
-}
-
 // A line is open while it carries no OR number: no receipt, not revoked, not carried on.
 const char* const kOpenLine = "isnull(ORNumber,'') = ''";
 const char* const kPaidLine = "RecordStatus = '1' and isnull(ORNumber,'') <> ''";
@@ -118,7 +113,7 @@ bool rentalReplaceOrInsert(ProcContext& ctx, const RentalLineInput& in)
     }
     const auto& line = open.rows().front();
     const bool sameQuantity = in.quantity.isNull() ? line[2].isNull() : !line[2].isNull() && line[2].toDouble() == in.quantity.toDouble();
-    if (rentalMoney(line[1]) == in.amount && sameQuantity)
+    if (storedMoney(line[1]) == in.amount && sameQuantity)
         return false;
     ctx.exec(QStringLiteral("Update Billing..tbCashassessment Set HospNum = ?, IDNum = ?, Name = ?, TransDate = ?, "
                             "UserID = ?, Amount = ?, Quantity = ?, PostedDate = ? Where LineID = ?"),
@@ -150,7 +145,7 @@ bool rentalSaveMonthTotal(ProcContext& ctx, const RentalLineInput& in, const cha
             standing += openAmount;
             standingQuantity += openQuantity;
         }
-        const db::Currency amount = rentalMoney(r[1]);
+        const db::Currency amount = storedMoney(r[1]);
         const double quantity = r[2].isNull() ? 0.0 : r[2].toDouble();
         if (isOpen) {
             open = r[0].toLong();
@@ -223,7 +218,7 @@ std::vector<db::Value> rentalUnpaidEarlierLines(ProcContext& ctx, const QString&
     *total = db::Currency();
     for (const auto& row : lines.rows()) {
         ids.push_back(row[0]);
-        *total += rentalSigned(row[1].text(), rentalMoney(row[2]));
+        *total += rentalSigned(row[1].text(), storedMoney(row[2]));
     }
     return ids;
 }
@@ -378,7 +373,7 @@ void rentalSaveReAssessed(ProcCall& call)
     db::Currency open;
     for (const auto& row : lines.rows()) {
         ids.push_back(row[0]);
-        open += rentalSigned(row[1].text(), rentalMoney(row[2]));
+        open += rentalSigned(row[1].text(), storedMoney(row[2]));
     }
     if (open != in.amount)
         rentalRefuseAmount(kProc, QStringLiteral("balance of code %1").arg(in.code), in.amount, open);
@@ -396,7 +391,7 @@ void rentalRefuseTermBeyondCentavos(const char* proc, const QString& doctor, con
 {
     const std::pair<int, const char*> money[] = {{2, "gross rental"}, {4, "telephone bill"}, {5, "water bill"}, {6, "cable bill"}};
     for (const auto& [slot, caption] : money) {
-        const db::Currency amount = rentalMoney(terms[size_t(slot)]);
+        const db::Currency amount = storedMoney(terms[size_t(slot)]);
         if (amount != amount.roundedToCents())
             throw db::Error(QStringLiteral("%1: the %2 of doctor %3 (%4) has more than two decimals; mend it in the doctor "
                                            "file before assessing.")
@@ -441,7 +436,7 @@ void rentalCharging(ProcCall& call)
         Held& h = held[ref][row[2].text().toUpper()];
         if (row[3].text().isEmpty()) {
             h.openLine = row[0].toLong();
-            h.openAmount = rentalMoney(row[5]);
+            h.openAmount = storedMoney(row[5]);
         } else {
             h.settled = true;
         }
@@ -467,11 +462,11 @@ void rentalCharging(ProcCall& call)
         occupants.insert(in.refNum.toUpper(), in.hospNum);
         in.user = user;
         in.date = date;
-        const db::Currency gross = rentalMoney(d[2]);
+        const db::Currency gross = storedMoney(d[2]);
         rentalRefuseTermBeyondCentavos(kProc, code, d);
         // The withholding is kept on the doctor in per cent.
         const db::Currency tax = rentalPercentOf(gross, d[3].isNull() ? 0.0 : d[3].toDouble());
-        const db::Currency fixed = rentalMoney(d[4]) + rentalMoney(d[5]) + rentalMoney(d[6]);
+        const db::Currency fixed = storedMoney(d[4]) + storedMoney(d[5]) + storedMoney(d[6]);
         const std::pair<QString, db::Currency> lines[] = {{kRental, gross}, {kWithholding, tax}, {QStringLiteral("MC"), fixed}};
         const auto& refHeld = held.value(in.refNum.toUpper());
         const bool rentalSettled = refHeld.value(kRental).settled || refHeld.value(kWithholding).settled;
@@ -521,14 +516,14 @@ QHash<QString, RentalTerms> rentalTermsByOccupant(ProcContext& ctx)
         "or isnull(RoomId,'') <> ''"));
     for (const auto& r : rs.rows()) {
         RentalTerms t;
-        t.rate = rentalMoney(r[1]);
-        t.phone = rentalMoney(r[2]);
-        t.water = rentalMoney(r[3]);
-        t.cable = rentalMoney(r[4]);
+        t.rate = storedMoney(r[1]);
+        t.phone = storedMoney(r[2]);
+        t.water = storedMoney(r[3]);
+        t.cable = storedMoney(r[4]);
         t.vatPercent = r[5].isNull() ? 0.0 : r[5].toDouble();
-        t.dues = rentalMoney(r[6]);
-        t.cctv = rentalMoney(r[7]);
-        t.goodwill = rentalMoney(r[8]);
+        t.dues = storedMoney(r[6]);
+        t.cctv = storedMoney(r[7]);
+        t.goodwill = storedMoney(r[8]);
         terms.insert((QLatin1Char('0') + r[0].text().trimmed() + QLatin1Char('R')).toUpper(), t);
     }
     return terms;
@@ -569,7 +564,7 @@ std::vector<RentalAssessment> rentalAssessments(const db::Recordset& lines, cons
         const QDateTime date = r[5].toDate();
         if (date < a.assessed)
             a.assessed = date;
-        const db::Currency amount = rentalMoney(r[6]);
+        const db::Currency amount = storedMoney(r[6]);
         const QString orNumber = r[8].text();
         const QString status = r[9].text();
         if (orNumber.isEmpty()) {
@@ -633,7 +628,7 @@ void rentalLoadAssessRental(ProcCall& call)
             .arg(QLatin1String(kOpenLine), QLatin1String(kPaidLine)),
         {start, endNext, endNext});
     for (const auto& r : past.rows())
-        earlier[r[0].text().toUpper()].push_back({r[1].toDate(), rentalMoney(r[2]), r[3].toLong() > 0});
+        earlier[r[0].text().toUpper()].push_back({r[1].toDate(), storedMoney(r[2]), r[3].toLong() > 0});
 
     const QHash<QString, RentalTerms> terms = rentalTermsByOccupant(ctx);
     std::stable_sort(assessments.begin(), assessments.end(), [](const RentalAssessment& a, const RentalAssessment& b) {

@@ -58,9 +58,9 @@ void consolidatedPatientsAR(ProcCall& call)
                                 "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {a[1], a[7], idnum,
                   isAdmissionNumber(idnum) ? QStringLiteral("IN-PATIENT") : QStringLiteral("OUT-PATIENT"), a[2], a[3],
-                  a[4], a[5], company, statusText(a[6]), db::Value::fromScaledCurrency(b.hospitalCharges),
-                  db::Value::fromScaledCurrency(b.hospitalCredits), db::Value::fromScaledCurrency(b.hospitalBalance()),
-                  db::Value::fromScaledCurrency(b.feesBalance), db::Value::fromScaledCurrency(b.total())});
+                  a[4], a[5], company, statusText(a[6]), db::Value(b.hospitalCharges),
+                  db::Value(b.hospitalCredits), db::Value(b.hospitalBalance()),
+                  db::Value(b.feesBalance), db::Value(b.total())});
     }
 }
 

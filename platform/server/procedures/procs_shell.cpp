@@ -76,7 +76,7 @@ db::Value refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const Q
     db::Currency left, reversed;
     int originalSign = 0;
     for (const auto& r : posted.rows()) {
-        const db::Currency a = r[1].isNull() ? db::Currency() : r[1].toCurrency();
+        const db::Currency a = storedMoney(r[1]);
         if (originalSign == 0 && !a.isZero())
             originalSign = a.isNegative() ? -1 : 1;
         left += a;

@@ -518,8 +518,7 @@ void refuseShareBelowPaid(ProcContext& ctx, const char* proc, const QString& idn
             continue;
         const AccountPaid& p = paid[accounts[i]];
         for (const auto& [share, already, side] :
-             {std::tuple{hospital[size_t(i)], db::Currency::fromTenThousandths(p.hospital), "hospital bill"},
-              std::tuple{fees[size_t(i)], db::Currency::fromTenThousandths(p.fees), "doctors' fees"}})
+             {std::tuple{hospital[size_t(i)], p.hospital, "hospital bill"}, std::tuple{fees[size_t(i)], p.fees, "doctors' fees"}})
             if (share < already)
                 throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
                                     .arg(QLatin1String(proc), accounts[i], already.grouped(), QLatin1String(side), idnum, share.grouped()));
@@ -581,8 +580,8 @@ void multipleCompany(ProcCall& call)
             throw db::Error(QStringLiteral("%1: the account '%2' is inactive.").arg(QLatin1String(proc), accounts[i]));
     }
     const AccountBalance bill = accountBalance(ctx, idnum);
-    const db::Currency hospitalCharged = db::Currency::fromTenThousandths(bill.hospitalCharges);
-    const db::Currency feesCharged = db::Currency::fromTenThousandths(bill.feesCharged);
+    const db::Currency hospitalCharged = bill.hospitalCharges;
+    const db::Currency feesCharged = bill.feesCharged;
     if (hospitalShares > std::max(db::Currency(), hospitalCharged))
         throw db::Error(QStringLiteral("%1: the hospital shares add up to %2, more than the hospital bill of %3.")
                             .arg(QLatin1String(proc), shown(hospitalShares), shown(hospitalCharged)));
@@ -626,7 +625,7 @@ void updateAccountProfessionalFees(ProcCall& call, bool withRevenueCode)
         throw db::Error(QStringLiteral("%1: a negative fee cannot be handed to an account.").arg(QLatin1String(proc)));
     if (account.isEmpty())
         throw db::Error(QStringLiteral("%1: the fee of '%2' is handed to no account.").arg(QLatin1String(proc), doctor));
-    if (amount > db::Currency::fromTenThousandths(unassignedFee(ctx, idnum, doctor)))
+    if (amount > unassignedFee(ctx, idnum, doctor))
         throw db::Error(QStringLiteral("%1: the fee of '%2' on '%3' is less than %4.")
                             .arg(QLatin1String(proc), doctor, idnum, db::Value(amount).text()));
     // The site's client finds the code by the first daily-bill row of the doctor, which may be
@@ -687,8 +686,8 @@ void loadMultipleCompanies(ProcCall& call)
         // The primary holds what splitShares gives it: the others' payments do not lower it.
         const AccountShare held = splitShares(ctx, idnum).front();
         const QString primary = s[0].text().trimmed();
-        std::vector<db::Value> row{primary, company(primary), db::Value::fromScaledCurrency(held.hospital + held.fees),
-                                   db::Value::fromScaledCurrency(held.hospital), db::Value::fromScaledCurrency(held.fees)};
+        std::vector<db::Value> row{primary, company(primary), db::Value(held.hospital + held.fees),
+                                   db::Value(held.hospital), db::Value(held.fees)};
         row.insert(row.end(), others.begin(), others.end());
         rows.push_back(std::move(row));
     }

@@ -16,8 +16,8 @@ void accountTotals(ProcCall& call)
     call.results.push_back(db::Recordset(
         {QStringLiteral("HospitalBill"), QStringLiteral("MedicalFee"), QStringLiteral("HospitalBalance"),
          QStringLiteral("MedicalFeeBalance")},
-        {{db::Value::fromScaledCurrency(b.hospitalCharges), db::Value::fromScaledCurrency(b.feesCharged),
-          db::Value::fromScaledCurrency(b.hospitalBalance()), db::Value::fromScaledCurrency(b.feesBalance)}}));
+        {{db::Value(b.hospitalCharges), db::Value(b.feesCharged),
+          db::Value(b.hospitalBalance()), db::Value(b.feesBalance)}}));
 }
 
 } // namespace
