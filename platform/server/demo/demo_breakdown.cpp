@@ -2,6 +2,7 @@
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 
 namespace server {
@@ -9,8 +10,7 @@ namespace {
 
 std::int64_t amount(const db::Recordset& rs, const char* name)
 {
-    const db::Value& v = rs[QLatin1String(name)];
-    return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths();
+    return storedMoney(rs[QLatin1String(name)]).tenThousandths();
 }
 
 QString number(std::int64_t units) { return db::Value::fromScaledCurrency(units).text().trimmed(); }
@@ -108,7 +108,7 @@ void fillBreakdownDemo(Server& server, quint32 seed)
                                                        "From Billing..vwVelkSignedLines Where IDNum = ?"),
                                         {idnum});
         const auto& b = balance.front().rows().front();
-        const std::int64_t hb = b[0].isNull() ? 0 : b[0].toCurrency().tenThousandths(), pf = b[1].isNull() ? 0 : b[1].toCurrency().tenThousandths();
+        const std::int64_t hb = storedMoney(b[0]).tenThousandths(), pf = storedMoney(b[1]).tenThousandths();
         const std::int64_t hb1 = hb - saved.hospitalShares, pf1 = pf - saved.feeShares;
         QStringList v{db::quoted(idnum), db::quoted(primary), db::quoted(secondary), "''", "''", "''", "''",
                       number(saved.hospitalShares + saved.feeShares), number(hb1 + pf1), "0", "0", "0", "0", "'DEMO'",

@@ -1,6 +1,7 @@
 #include "platform/server/demo/demo_partition.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 #include <QHash>
 
@@ -25,7 +26,7 @@ void fillPartitionDemo(Server& server)
         for (int i = 0; i < 5; ++i) {
             const QString account = split[3 + 2 * i].text().trimmed();
             const db::Value& fee = split[4 + 2 * i];
-            std::int64_t share = fee.isNull() || fee.isEmpty() ? 0 : fee.toCurrency().tenThousandths();
+            std::int64_t share = storedMoney(fee).tenThousandths();
             if (account.isEmpty())
                 continue;
             for (auto& [doctor, balance] : left) {

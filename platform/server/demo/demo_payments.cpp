@@ -1,6 +1,7 @@
 #include "platform/server/demo/demo_payments.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 #include <QDateTime>
 #include <map>
@@ -10,7 +11,7 @@ namespace {
 
 quint32 paymentsSeed(quint32 seed) { return demoStreamSeed(seed, "payments"); }
 
-std::int64_t cents(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths() / 100; }
+std::int64_t cents(const db::Value& v) { return storedMoney(v).tenThousandths() / 100; }
 
 class PaymentsDemo {
 public:

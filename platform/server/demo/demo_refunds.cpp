@@ -1,13 +1,14 @@
 #include "platform/server/demo/demo_refunds.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 #include <QDateTime>
 
 namespace server {
 namespace {
 
-std::int64_t centsOf(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths() / 100; }
+std::int64_t centsOf(const db::Value& v) { return storedMoney(v).tenThousandths() / 100; }
 
 class RefundsDemo {
 public:

@@ -1,6 +1,7 @@
 #include "platform/server/demo/demo_statements.h"
 #include "platform/db/value.h"
 #include "platform/server/demo/demo_writer.h"
+#include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 
 namespace server {
@@ -14,7 +15,7 @@ quint32 summaryStreamSeed(quint32 seed)
     return h;
 }
 
-std::int64_t units(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
+std::int64_t units(const db::Value& v) { return storedMoney(v).tenThousandths(); }
 
 } // namespace
 
