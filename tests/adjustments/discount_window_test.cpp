@@ -393,6 +393,22 @@ TEST_F(DiscountWindowTest, TheLinesCarryTheBreakdownsPHICAndTheDatabasesDiscount
                                   QStringLiteral("MD|%1|2000|0|Y|%2|400|0").arg(fee, doctor)}));
 }
 
+TEST_F(DiscountWindowTest, ADiscountAtARateIsRoundedOnceStraightToTheCentavo)
+{
+    // 33.33 % of 48.50 is 16.16505: the even centavo is 16.17. Rounded to four decimals first
+    // (16.1650) and only then to the centavo, the line would lose that centavo.
+    server(QStringLiteral("Insert into Build_File..tbCoDiscountRate (DiscountCode, AccountNum, RevenueID, Percentage, NetOfPHIC) "
+                          "values ('GD', '%1', 'XR', 33.33, 'N')")
+               .arg(hospNum));
+    line("XR", QString(), "D", "48.50");
+    QString discount;
+    for (db::Recordset rs = db.connection().open(QStringLiteral("Billing..spBilling_SearchItemsForDiscount '399301','','OD'"));
+         !rs.eof(); rs.moveNext())
+        if (rs.field(QLatin1String("RevenueID")).text() == QLatin1String("XR"))
+            discount = rs.field(QLatin1String("GSISDiscount")).text();
+    EXPECT_EQ(discount, QStringLiteral("16.17"));
+}
+
 TEST_F(DiscountWindowTest, PerItemTheItemsAreSummedPerRevenueUnderTheSavesNumber)
 {
     ModVELK::HospitalInfo.isHMOItemized = true;

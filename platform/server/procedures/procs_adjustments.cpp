@@ -402,15 +402,11 @@ void registerAdjustmentsProcedures(Registry& r)
 namespace server {
 namespace {
 
-using DiscAmount = std::int64_t; // ten-thousandths
-
-DiscAmount discAmount(const db::Value& v) { return v.isNull() || v.isEmpty() ? 0 : v.toCurrency().tenThousandths(); }
-
 // An amount times a rate in percent, to whole centavos with a half going to the even centavo.
-DiscAmount discPercentOf(DiscAmount base, double percent)
+db::Currency discPercentOf(db::Currency base, double percent)
 {
-    const DiscAmount exact = db::Value::currency(double(base) / 10000.0 * percent / 100.0).toCurrency().tenThousandths();
-    return DiscAmount(db::roundHalfEven(double(exact) / 100.0)) * 100;
+    const db::Currency rate = db::Value(percent).toCurrency();
+    return base.timesToCents(rate.tenThousandths(), 100LL * 10000);
 }
 
 // The result of another registered procedure of the Billing database, called with the
@@ -492,12 +488,12 @@ void searchComputedDiscount(ProcCall& call)
         QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
         {idnum, code});
     std::vector<std::vector<db::Value>> rows;
-    if (discAmount(net) != 0) {
+    if (!storedMoney(net).isZero()) {
         const db::Value ref = call.ctx.scalar(
             QStringLiteral("Select top 1 RefNum From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C' "
                            "and Amount > 0 Order By LineID Desc"),
             {idnum, code});
-        rows.push_back({ref.text().trimmed(), db::Value::fromScaledCurrency(discAmount(net))});
+        rows.push_back({ref.text().trimmed(), db::Value(storedMoney(net))});
     }
     call.results.push_back(db::Recordset({QStringLiteral("RefNum"), QStringLiteral("Amount")}, std::move(rows)));
 }
@@ -534,7 +530,7 @@ QString discGroupName(int g) { return g <= 4 ? QLatin1String(kDiscGroupNames[g -
 
 struct DiscLine {
     QString revenueID, description, itemID, locationID;
-    DiscAmount charges = 0, phic = 0;
+    db::Currency charges, phic;
     int group = 5;
 };
 
@@ -552,11 +548,11 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
     // type is computed on the charges net of them, so that stacked types never take more than
     // a line holds.
     const QString type = call.trimmed(2).toUpper();
-    QHash<QString, DiscAmount> taken; // revenue code (per item: code and item), or "MD" and the doctor
+    QHash<QString, db::Currency> taken; // revenue code (per item: code and item), or "MD" and the doctor
     const auto take = [&](const QString& sql, const std::vector<db::Value>& binds) {
         const db::Recordset rs = ctx.query(sql, binds);
         for (const auto& r : rs.rows())
-            taken[r[0].text().trimmed()] += discAmount(r[1]);
+            taken[r[0].text().trimmed()] += storedMoney(r[1]);
     };
     if (perItem)
         take(QStringLiteral("Select isnull(RevenueID, '') + '|' + isnull(ItemID, ''), sum(isnull(Discount, 0)) "
@@ -571,7 +567,7 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
                         "Where T.IDNum = ? and T.RevenueID = 'FD' and T.RefNum In (Select ControlNum From "
                         "Billing..tbVelkDiscountDetails Where IDNum = ? and DiscountCode <> ?) Group By T.ItemID"),
          {idnum, idnum, type});
-    const auto net = [&](DiscAmount charges, const QString& key) { return std::max<DiscAmount>(0, charges - taken.value(key)); };
+    const auto net = [&](db::Currency charges, const QString& key) { return std::max(db::Currency(), charges - taken.value(key)); };
     QHash<QString, std::pair<QString, QString>> codes; // medicare type, location
     const db::Recordset codeRows = ctx.query(QStringLiteral("Select RevenueID, MedicareType, LocationID From Build_File..tbCoRevenueCode"));
     for (const auto& r : codeRows.rows())
@@ -586,11 +582,11 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
             continue; // a group's benefit record: the codes carry their own
         DiscLine l;
         l.revenueID = f("RevenueID").text().trimmed();
-        l.charges = discAmount(f("Amount"));
+        l.charges = storedMoney(f("Amount"));
         if (!perItem)
             l.charges = net(l.charges, l.revenueID);
-        l.phic = discAmount(f("PHIC"));
-        if (l.charges == 0 && l.phic == 0)
+        l.phic = storedMoney(f("PHIC"));
+        if (l.charges.isZero() && l.phic.isZero())
             continue;
         l.group = discGroup(codes.value(l.revenueID).first);
         l.locationID = codes.value(l.revenueID).second;
@@ -616,12 +612,12 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
         l.revenueID = QStringLiteral("MD");
         l.description = discField(fees, row, "Description").text().trimmed();
         l.itemID = discField(fees, row, "ItemID").text().trimmed();
-        l.charges = net(discAmount(discField(fees, row, "Amount")), QStringLiteral("MD|") + l.itemID);
-        l.phic = discAmount(discField(fees, row, "PHIC"));
+        l.charges = net(storedMoney(discField(fees, row, "Amount")), QStringLiteral("MD|") + l.itemID);
+        l.phic = storedMoney(discField(fees, row, "PHIC"));
         l.group = 6;
         if (l.description.isEmpty())
             l.description = l.itemID;
-        if (l.charges != 0)
+        if (!l.charges.isZero())
             doctors.push_back(l);
     }
 
@@ -631,15 +627,15 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
             gsis.insert(r.revenueID, r);
 
     std::vector<std::vector<db::Value>> out;
-    auto money = [](DiscAmount a) { return db::Value::fromScaledCurrency(a); };
+    auto money = [](db::Currency a) { return db::Value(a); };
     auto heading = [&](int group, const QString& name) {
-        out.push_back({QString(), name, money(0), money(0), QStringLiteral("N"), QString::number(group), QString(), QString(),
-                       money(0), money(0)});
+        out.push_back({QString(), name, money(db::Currency()), money(db::Currency()), QStringLiteral("N"), QString::number(group), QString(), QString(),
+                       money(db::Currency()), money(db::Currency())});
     };
     auto line = [&](const DiscLine& l) {
-        const DiscAmount net = l.charges - l.phic;
-        const DiscAmount senior = std::max<DiscAmount>(discPercentOf(net, 20), 0);
-        DiscAmount gd = 0;
+        const db::Currency net = l.charges - l.phic;
+        const db::Currency senior = std::max(discPercentOf(net, 20), db::Currency());
+        db::Currency gd;
         if (gsis.contains(l.revenueID)) {
             const DiscRate& r = gsis[l.revenueID];
             gd = discPercentOf(r.netOfPhic == QLatin1String("Y") ? net : l.charges, r.percent);
@@ -667,13 +663,13 @@ void searchItemsForDiscount(ProcCall& call, bool perItem)
 void seniorDiscountRA(ProcCall& call)
 {
     const db::Recordset rs = discCallBilling(call.ctx, "sp_BILLING_LoadHospCharges_Columns", call.trimmed(0));
-    DiscAmount net = 0;
+    db::Currency net;
     for (const auto& row : rs.rows())
         if (discField(rs, row, "TransType").text().trimmed() == QLatin1String("0")
             && discGroup(discField(rs, row, "MedicareType").text()) == 1)
-            net += discAmount(discField(rs, row, "Amount")) - discAmount(discField(rs, row, "PHIC"));
+            net += storedMoney(discField(rs, row, "Amount")) - storedMoney(discField(rs, row, "PHIC"));
     call.results.push_back(db::Recordset({QStringLiteral("RoomDisc")},
-                                         {{db::Value::fromScaledCurrency(std::max<DiscAmount>(discPercentOf(net, 20), 0))}}));
+                                         {{db::Value(std::max(discPercentOf(net, 20), db::Currency()))}}));
 }
 
 // Billing..sp_BILLING_DeleteExistingDiscountDetails @IDNum, @DiscountCode: the details and items
@@ -751,21 +747,21 @@ void saveChargesDiscount(ProcCall& call)
         ProcContext& ctx = call.ctx;
         const QString idnum = call.trimmed(1), ref = call.trimmed(3), code = call.trimmed(4).toUpper();
         const db::Value amount = moneyArgument(call, 7, kProc);
-        const DiscAmount standing = discAmount(ctx.scalar(
+        const db::Currency standing = storedMoney(ctx.scalar(
             QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
             {idnum, code}));
-        const auto shown = [](DiscAmount a) { return db::Value::fromScaledCurrency(a).text(); };
-        if (discAmount(amount) < 0) {
+        const auto shown = [](db::Currency a) { return db::Value(a).text(); };
+        if (storedMoney(amount).isNegative()) {
             const db::Value named = ctx.scalar(QStringLiteral("Select top 1 RevenueID From Billing..tbVelkTransactions Where IDNum = ? "
                                                               "and RefNum = ? and DrCr = 'C' and Amount > 0 Order By LineID"),
                                                {idnum, ref});
             if (!named.isNull() && named.text().trimmed().toUpper() != code)
                 throw db::Error(QStringLiteral("%1: '%2' is a discount of type '%3'; it cannot be reversed as type '%4'.")
                                     .arg(QLatin1String(kProc), ref, named.text().trimmed(), code));
-            if (standing + discAmount(amount) < 0)
+            if ((standing + storedMoney(amount)).isNegative())
                 throw db::Error(QStringLiteral("%1: %2 of type '%3' stands on '%4'; a reversal of %5 takes back more.")
-                                    .arg(QLatin1String(kProc), shown(standing), code, idnum, shown(-discAmount(amount))));
-        } else if (discAmount(amount) > 0 && standing != 0) {
+                                    .arg(QLatin1String(kProc), shown(standing), code, idnum, shown(-storedMoney(amount))));
+        } else if (storedMoney(amount).isPositive() && !standing.isZero()) {
             throw db::Error(QStringLiteral("%1: a discount of type '%2' of %3 already stands on '%4'; it must be reversed first.")
                                 .arg(QLatin1String(kProc), code, shown(standing), idnum));
         }
@@ -1029,7 +1025,7 @@ void reversePackageDeal(ProcCall& call, bool inPatient, const char* proc)
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
                                 "Quantity, Amount, UserID, RoomID, DrCr, ARCode, Slot13, AccountNum, PackageMark, PackageValue, "
                                 "ReversedLineID, TransDate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {r[1], idnum, r[2], r[3], r[4], r[5], -quantity, db::Value::fromScaledCurrency(-r[7].toCurrency().tenThousandths()),
+                 {r[1], idnum, r[2], r[3], r[4], r[5], -quantity, db::Value(-r[7].toCurrency()),
                   call.trimmed(1), r[8], r[9], r[10], r[11], r[12], r[13], r[14], r[0], now});
     }
 }
@@ -1166,11 +1162,11 @@ void consolidate(ProcCall& call)
         "Amount, UserID, RoomID, DrCr, ARCode, AccountNum, CarriedIDNum, TransDate) "
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const auto& r : standing.rows()) {
-        const std::int64_t sum = r[8].toCurrency().tenThousandths();
+        const db::Currency sum = r[8].toCurrency();
         const double quantity = r[7].isNull() ? 0 : r[7].toDouble();
         ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], -quantity,
-                          db::Value::fromScaledCurrency(-sum), user, r[6], r[3], r[4], r[5], idnum, now});
-        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], quantity, db::Value::fromScaledCurrency(sum),
+                          db::Value(-sum), user, r[6], r[3], r[4], r[5], idnum, now});
+        ctx.exec(insert, {QStringLiteral("I"), idnum, owner, r[2], r[0], r[1], quantity, db::Value(sum),
                           user, r[6], r[3], r[4], r[5], visit, now});
     }
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = ? Where IDNum = ?"), {visit, idnum});
