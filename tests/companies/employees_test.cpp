@@ -527,6 +527,43 @@ TEST_F(EmpTest, ControlNumbersAndThePeriodRule)
         EXPECT_EQ(commission::itemListing(QString::fromLatin1(code)), listing) << code;
 }
 
+TEST_F(EmpTest, ACommissionIsRoundedOnceFromTheExactProduct)
+{
+    // Rates kept as floats whose product with a line, taken in doubles, fell just short of a half.
+    const QString hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+    db.server().execute(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, AccountNum, AttendingDoctor1) "
+                                       "values ('9300001', '%1', '2031-05-01', '%1', 'D9300')").arg(hospNum));
+    db.server().execute(QStringLiteral("Update Build_File..tbCoCommissionRate Set Rate = 0.0255 Where RevenueID = 'XR' and ItemID = ''"));
+    db.server().execute(QStringLiteral("Insert into Build_File..tbCoCommissionRate (RevenueID, ItemID, Rate) values ('XR', 'XR93', 0.018)"));
+    const struct {
+        const char* item;
+        const char* amount;
+        const char* drcr;
+        const char* commission;
+    } lines[] = {
+        {"", "30", "D", "0.77"},       // 2.55 % of 30.00 is 0.765
+        {"", "-30", "D", "-0.77"},     // a negative line, halves away from zero
+        {"", "1234.5", "D", "31.48"},  // 31.47975
+        {"XR93", "2.5", "D", "0.05"},  // an item's own rate: 1.8 % of 2.50 is 0.045
+    };
+    for (const auto& l : lines)
+        db.server().execute(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, "
+                                           "Quantity, Amount, DrCr, TransDate) values ('I', '9300001', '%1', 'XR', '%2', 1, %3, "
+                                           "'%4', '2031-05-10')")
+                                .arg(hospNum, QLatin1String(l.item), QLatin1String(l.amount), QLatin1String(l.drcr)));
+    conn().execute(commission::generateStatement(QDate(2031, 5, 1), QDate(2031, 5, 31), QStringLiteral("00000093"),
+                                                 QStringLiteral("XR"), QString()));
+    db::Recordset rs = conn().open(QStringLiteral("Select Commission From Billing..tbVelkCommissionDetail "
+                                                  "Where CommissionNum = '00000093' Order By LineID"));
+    QStringList got;
+    for (; !rs.eof(); rs.moveNext())
+        got << rs["Commission"].toCurrency().plain();
+    QStringList want;
+    for (const auto& l : lines)
+        want << QLatin1String(l.commission);
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(EmpTest, ANewRunProposesTheNextNumberAndASecondRunUnderItIsRefused)
 {
     // The demo stored one run; the counter holds its number, and the next one is proposed.

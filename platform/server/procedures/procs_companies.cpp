@@ -415,8 +415,6 @@ namespace server {
 namespace employees {
 namespace {
 
-db::Value money(std::int64_t units) { return db::Value::fromScaledCurrency(units); }
-
 // The day after a date argument: lines "at" a date are those posted before its next midnight.
 db::Value dayAfter(const db::Value& date) { return db::Value(QDateTime(date.toDate().date().addDays(1), QTime(0, 0))); }
 
@@ -590,15 +588,17 @@ void generateDoctorsCommission(ProcCall& call)
         const QString doctor = r[1].text().trimmed();
         if (doctor.isEmpty() || r[7].isNull())
             continue;
-        const double rate = r[7].toDouble();
-        const std::int64_t amount = r[6].toCurrency().tenThousandths();
-        // Rounded to the cent, halves away from zero.
-        const double raw = double(amount) * rate / 100.0;
-        const std::int64_t cents = std::int64_t(raw >= 0 ? raw + 0.5 : raw - 0.5);
+        // The rate is a fraction kept as a float (0.0255 for 2.55 %), read to four decimals as
+        // every stored rate is; the commission is rounded once from the exact product, halves away
+        // from zero. A product taken in doubles put some halves on the wrong side (2.55 % of
+        // 30.00 paid 0.76).
+        const db::Currency rate = storedMoney(r[7]);
+        const db::Currency amount = storedMoney(r[6]);
+        const db::Currency commission = amount.timesToCents(rate.tenThousandths(), 10000, db::Currency::Halves::AwayFromZero);
         call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommissionDetail (CommissionNum, LineID, DoctorID, IDNum, HospNum, "
                                      "RevenueID, ItemID, TransDate, Amount, Rate, Commission) "
                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {number, r[0], doctor, r[2], r[3], revenue, r[4], r[5], money(amount), rate, money(cents * 100)});
+                      {number, r[0], doctor, r[2], r[3], revenue, r[4], r[5], db::Value(amount), r[7], db::Value(commission)});
     }
     if (call.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommissionNumber")).toLong() == 0)
         call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommissionNumber (LastCommissionNum) values (?)"), {number.toInt()});
