@@ -12,7 +12,7 @@ namespace app {
 
 int run()
 {
-    ui::showFocusOnFlatButtons();
+    ui::showKeyboardFocus();
     ModVELK::Main();
     QPointer<QWidget> mainWindow = ModVELK::MainWindow();
     auto* form = qobject_cast<ui::Form*>(mainWindow.data());

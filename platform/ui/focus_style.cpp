@@ -1,4 +1,5 @@
 #include "platform/ui/focus_style.h"
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QPainter>
@@ -9,15 +10,23 @@ namespace ui {
 
 namespace {
 
-class FlatButtonFocus : public QProxyStyle {
+class KeyboardFocusStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
     {
         QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton)
+            drawFlatButtonFocus(option, painter);
+        else if (element == CE_ShapedFrame)
+            drawListFocus(option, painter, widget);
+    }
+
+private:
+    static void drawFlatButtonFocus(const QStyleOption* option, QPainter* painter)
+    {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        if (element != CE_PushButton || !button || !(button->features & QStyleOptionButton::Flat) ||
-            !(button->state & State_HasFocus))
+        if (!button || !(button->features & QStyleOptionButton::Flat) || !(button->state & State_HasFocus))
             return;
         // A plain dotted frame inside the button: some styles draw nothing for a focus rect.
         painter->save();
@@ -26,16 +35,31 @@ public:
         painter->drawRect(option->rect.adjusted(2, 2, -3, -3));
         painter->restore();
     }
+
+    // A list or table shows its selected row alike with the focus and without it, and the
+    // styles draw the current row's focus ring in the selection's own colour: Tab from a
+    // search box onto its result list looked as if it had skipped the list. A list with the
+    // focus has its frame drawn in the selection's colour.
+    static void drawListFocus(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+    {
+        if (!qobject_cast<const QAbstractItemView*>(widget) || !widget->hasFocus())
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
 };
 
 } // namespace
 
-void showFocusOnFlatButtons()
+void showKeyboardFocus()
 {
     static bool installed = false;
     if (installed || !qApp)
         return;
-    QApplication::setStyle(new FlatButtonFocus(QApplication::style()->name()));
+    QApplication::setStyle(new KeyboardFocusStyle(QApplication::style()->name()));
     installed = true;
 }
 

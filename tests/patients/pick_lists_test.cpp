@@ -5,6 +5,7 @@
 #include "patients/manual_posting.h"
 #include "patients/master_search.h"
 #include "patients/patient_list.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 namespace {
 
@@ -299,3 +301,59 @@ TEST_F(MasterSearchTest, TheAgeCountsWholeYearsToTheBirthday)
 }
 
 } // namespace
+
+// ---- Tab from each patient search ------------------------------------------------------------------
+
+// A clerk types a name into a patient search, runs it and presses Tab to go on to what it found:
+// in every patient search the result list lies in the Tab walk from the search box, in reading
+// order (the master search's Search button stays off until the criteria change).
+TEST_F(MasterSearchTest, TabFromEachPatientSearchBoxReachesItsResultList)
+{
+    struct Case {
+        const char* window;
+        std::function<QWidget&()> open; // shown beside the test, searched for a common name
+        const char* box;
+        const char* list;
+        QStringList before; // what Tab passes on the way from the box to the list
+    };
+    const Case cases[] = {
+        {"frmPatientList",
+         [] () -> QWidget& {
+             auto& f = ui::form<frmPatientList>();
+             f.LastName = QStringLiteral("DELMORE");
+             f.showModeless();
+             return f;
+         },
+         "txtSearch", "lvwLookUp", {"cmdFind"}},
+        {"frmLookUp",
+         [] () -> QWidget& {
+             auto& f = ui::form<frmLookUp>();
+             f.FormType = QStringLiteral("Patient's Ledger");
+             f.SearchCriteria = QStringLiteral("DELMORE");
+             f.showModeless();
+             return f;
+         },
+         "txtSearch", "grdLookup", {"cmdFind"}},
+        {"frmMasterSearch", [this] () -> QWidget& { return open(QStringLiteral("DELMORE")); }, "txtName_0", "grdPatient",
+         {"txtName_1", "txtName_2", "Option1_0", "Option1_1", "Command1_1", "Command1_2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget& w = c.open();
+        QApplication::setActiveWindow(&w);
+        auto* box = w.findChild<QLineEdit*>(QLatin1String(c.box));
+        auto* list = w.findChild<QAbstractItemView*>(QLatin1String(c.list));
+        ASSERT_TRUE(box && list);
+        ASSERT_TRUE(list->isEnabled()) << "the search found the name";
+        box->setFocus(Qt::OtherFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() != list)
+                walked << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("(none)"));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(walked, c.before);
+        static_cast<ui::Form&>(w).unload();
+    }
+}
