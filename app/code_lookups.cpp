@@ -15,6 +15,8 @@ bool searchAccountCode(CodeKind kind, QLineEdit* code, QLineEdit* name, const QS
     if (businessClass ? search.SearchBusinessClass(text) : search.SearchCompany(text)) {
         code->setText(businessClass ? search.BusinessClassCode : search.CompanyCode);
         name->setText(businessClass ? search.BusinessClass : search.CompanyName);
+        // A name longer than its box shows its beginning, not its tail.
+        name->setCursorPosition(0);
         return true;
     }
     code->clear();

@@ -44,6 +44,8 @@ QLineEdit* agingBox(QWidget* parent, const char* array, int index, bool nameBox)
     if (nameBox) {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
+        // Room for a company's or a class's name of thirty capitals.
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('N'))));
     }
     return box;
 }
@@ -53,6 +55,8 @@ QPushButton* agingFindButton(QWidget* parent, const char* name)
     auto* b = new QPushButton(QStringLiteral("..."), parent);
     b->setObjectName(QLatin1String(name));
     b->setEnabled(false);
+    // A find button is a button beside its code, not a column as wide as the name.
+    b->setMaximumWidth(ui::twipsToPixels(495));
     return b;
 }
 
@@ -119,6 +123,7 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     options->addWidget(txtClass[0], 2, 0);
     options->addWidget(cmdClass, 2, 1);
     options->addWidget(txtClass[1], 2, 2);
+    options->setColumnStretch(2, 1);
     lblBalance = new QLabel(QStringLiteral("Balance >=  "), Frame1);
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
     txtBalance = new QLineEdit(QStringLiteral("0.00"), Frame1);

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 using period::AgingChoices;
@@ -333,6 +334,38 @@ TEST_F(AgingDialogTest, TheOptionsAndTheCodeChecks)
 
 // The diagnosis summary sets itself up when it becomes active: only "Class", the amount box in
 // view; the amount is rewritten when left, and a text that is no number is refused and reset.
+// A company's or a class's name fills its box once the code is left: the longest name of the
+// office shows whole, from its first letter (a name box that showed the name's tail cut off its
+// beginning, "D ELECTRONICS INC.").
+TEST_F(AgingDialogTest, TheLongestNameShowsWholeInItsBox)
+{
+    struct Case {
+        int option;
+        const char* box;
+        const char* longest; // the code with the longest name
+    };
+    const Case cases[] = {
+        {1, "txtAccount",
+         "Select top 1 AccountNum From Build_File..tbCoCompany Where AccountNum like '%[A-Z]%' Order By len(Company) desc, AccountNum"},
+        {2, "txtClass", "Select top 1 Code From Build_File..tbCoBusinessClass Order By len(BusinessClass) desc, Code"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const QString code = scalarText(QLatin1String(c.longest));
+        ASSERT_FALSE(code.isEmpty());
+        whileDialog("OpenAgingDetailed", [&](frmAging& f) {
+            click(f.control<QRadioButton>(QStringLiteral("optOption"), c.option));
+            typeAndLeave(edit(f, c.box, 0), code);
+            QLineEdit* name = edit(f, c.box, 1);
+            ASSERT_FALSE(name->text().isEmpty());
+            EXPECT_EQ(name->cursorPosition(), 0) << "the name shows from its start";
+            const int room = name->contentsRect().width() - 2 * name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4;
+            EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), room) << name->text().toStdString();
+            button(f, 1)->click();
+        });
+    }
+}
+
 TEST_F(AgingDialogTest, TheDiagnosisSummaryOffersTheClassAndTheAmount)
 {
     whileDialog("mnuSummaryOfPatientWDiagnosis", [this](frmAging& f) {
