@@ -147,6 +147,8 @@ frmAging::frmAging() : ui::Form(QStringLiteral("frmAging"))
     cutOff->addWidget(optPayment);
     cutOff->addWidget(optNone);
     cutOff->addWidget(optTrans);
+    // The options keep their own width when the name boxes widen the dialog.
+    cutOff->addStretch();
     fraCutOffType->setVisible(false);
     fraRemarks = new QGroupBox(QStringLiteral("Remarks"), this);
     fraRemarks->setObjectName(QStringLiteral("fraRemarks"));
