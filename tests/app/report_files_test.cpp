@@ -408,6 +408,13 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
         return std::vector<db::Value>{db::Value("01/01/2000"), db::Value("12/31/2030"), db::Value(withPF),
                                       db::Value("KORVANE MEDICAL CENTER"), db::Value(address), db::Value(kind)};
     };
+    auto receiptsCollected = [&](const char* which) {
+        return report::formatValue(db::Value(db.scalar(QStringLiteral("Select count(Distinct nullif(RefNum, '')) "
+                                                                      "From Billing..vwVelkCollectionLines Where %1")
+                                                           .arg(QLatin1String(which)))
+                                                 .toLong()),
+                                   QStringLiteral("plural receipt/receipts"));
+    };
     // The Summary of Accounts: the work rows of the "Payment" layout, the remark of the day.
     db.connection().execute(QStringLiteral(
         "Billing..sp_VELK_SummaryOfAccounts_Balance_DumpTable '12/31/2030', '12/31/2030 23:59:59.99', '', 'DEMO'"));
@@ -486,8 +493,9 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
           "Total collected:"}},
         {QStringLiteral("overallcollection.rpt"), {collections("1", "1"), "PAYMENT OF DOCTORS FEES"}},
         {QStringLiteral("overallcollectionsummary.rpt"), {collections("0", "2"), "COMPANY PAYMENT"}},
-        {QStringLiteral("overallcollectionbyyear.rpt"), {collections("1", "5"), "Total collection:"}},
-        {QStringLiteral("overallcollectionbymonth.rpt"), {collections("0", "1"), "Total collection:"}},
+        // The period's total counts the different receipts, not the collection lines.
+        {QStringLiteral("overallcollectionbyyear.rpt"), {collections("1", "5"), "Total collection, " + receiptsCollected("1 = 1")}},
+        {QStringLiteral("overallcollectionbymonth.rpt"), {collections("0", "1"), "Total collection, " + receiptsCollected("IsFee = 0")}},
         {QStringLiteral("reportrefund.rpt"),
          {{db::Value(""), db::Value(address), db::Value(""), db::Value(""), db::Value("2")}, "Total refunds:"}},
         {QStringLiteral("reportrefundwd.rpt"),

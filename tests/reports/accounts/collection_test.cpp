@@ -406,7 +406,10 @@ TEST_F(CollectionDialogsTest, TheCollectionsOfTheCurrentlyConfined)
         ASSERT_EQ(seen.shown, 1) << (desktop.boxes.shown.empty() ? std::string() : desktop.boxes.last().text.toStdString());
         EXPECT_EQ(seen.file, c.file);
         const bool summary = QLatin1String(c.file).startsWith(QLatin1String("OverAllCollectionSummary"));
-        const QString footer = QStringLiteral("Total collection:\t") + (summary ? QString::number(lines) + QLatin1Char('\t') : QString()) +
+        // The summary's total says how many receipts its lines hold, each counted once.
+        const int receipts = db.scalar(QString(sql).replace(QStringLiteral("%2(T.Amount)"), QStringLiteral("count(Distinct nullif(T.RefNum, ''))"))).toInt();
+        const QString footer = (summary ? QStringLiteral("Total collection, %1 receipt%2:\t").arg(receipts).arg(receipts == 1 ? "" : "s")
+                                        : QStringLiteral("Total collection:\t")) +
                                total.grouped();
         EXPECT_TRUE(seen.text.contains(footer)) << footer.toStdString() << "\n" << seen.text.toStdString();
         if (!summary) {

@@ -119,6 +119,20 @@ QString footerFigure(const report::Document& d, const QString& heading)
     return QStringLiteral("<none>");
 }
 
+// What every footer (each group's, then the report's) prints in the column of that heading, in
+// the order they print.
+Figures footerTexts(const report::Document& d, const QString& heading)
+{
+    Figures out;
+    for (int p = 0; p < d.pageCount(); ++p)
+        for (const auto& row : d.pages[size_t(p)].rows)
+            if ((row.band == report::BandKind::GroupFooter || row.band == report::BandKind::ReportFooter) && row.run == 0)
+                for (const auto& c : row.cells)
+                    if (c.column >= 0 && d.columns[size_t(c.column)].heading == heading)
+                        out.push_back(d.cellText(c, p).trimmed().toStdString());
+    return out;
+}
+
 class ReportAgreementTest : public testsupport::DbTest {
 protected:
     ReportAgreementTest() : DbTest(testsupport::DemoDatabase::Data::SchemaOnly)
@@ -928,6 +942,54 @@ TEST_F(ReportAgreementTest, TheBreakdownsByClassPrintTheClassesNames)
                     got << QLatin1String(name);
         }
         EXPECT_EQ(got, c.want) << text.toStdString();
+    }
+}
+
+// The over-all collections count receipts, not the lines they paid. Receipt 700002 pays 901's
+// bill and fee and 902's bill and fee on 03/12; 700001 pays 901 on 03/12 and 902 again on 03/13.
+// A line counts each receipt once however many admissions it paid; a day's or a month's total
+// says how many receipts its lines hold (no sum of the lines' counts), the period's total the two
+// receipts. 901's salary deduction of 03/13 has no receipt and counts none.
+TEST_F(ReportAgreementTest, TheCollectionsCountEachReceiptOnce)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, LGRP) Values ('FP', 'DOCTORS FEE PAYMENT', 'P', -1, 'S')");
+    line("901", "H1", "FP", "P", "50", "C1", "2026-03-12 11:30:00", "700002");
+    line("902", "H2", "CP", "C", "100", "C1", "2026-03-12 12:00:00", "700002");
+    line("902", "H2", "FP", "P", "20", "C1", "2026-03-12 12:30:00", "700002");
+    line("901", "H1", "CP", "C", "100", "C1", "2026-03-12 13:00:00", "700001");
+    line("902", "H2", "CP", "C", "50", "C1", "2026-03-13 09:00:00", "700001");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, LGRP) Values ('SD', 'SALARY DEDUCTION', 'C', -1, 'S')");
+    line("901", "H1", "SD", "C", "30", "C1", "2026-03-13 10:00:00");
+    const std::vector<db::Value> values = texts({"03/01/2026", "03/31/2026", "1", "HOSPITAL", "ADDR", "2"});
+    struct Case {
+        const char* file;
+        const char* heading;
+        Figures lines, labels;
+        const char* amount;
+        Figures amounts;
+    };
+    const Case cases[] = {
+        {"OverAllCollectionSummary.rpt", "Collection",
+         {"COMPANY PAYMENT|1", "COMPANY PAYMENT|2", "DOCTORS FEE PAYMENT|1", "SALARY DEDUCTION|0"},
+         {"Total for 03/12/2026, 2 receipts:", "Total for 03/13/2026, 1 receipt:", "Total collection, 2 receipts:"}, "Amount",
+         {"470.00", "80.00", "550.00"}},
+        // Only 902 is still in the house at the period's end.
+        {"OverAllCollectionSummary_CurrentConfined.rpt", "Collection",
+         {"COMPANY PAYMENT|1", "COMPANY PAYMENT|1", "DOCTORS FEE PAYMENT|1"},
+         {"Total for 03/12/2026, 1 receipt:", "Total for 03/13/2026, 1 receipt:", "Total collection, 2 receipts:"}, "Amount",
+         {"120.00", "50.00", "170.00"}},
+        {"OverAllCollectionByMonth.rpt", "Collection", {"COMPANY PAYMENT|2", "DOCTORS FEE PAYMENT|1", "SALARY DEDUCTION|0"},
+         {"Total for March 2026, 2 receipts:", "Total collection, 2 receipts:"}, "Amount", {"550.00", "550.00"}},
+        {"OverAllCollectionByYear.rpt", "Month", {"March 2026|2"}, {"Total for 2026, 2 receipts:", "Total collection, 2 receipts:"},
+         "Total", {"550.00", "550.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto d = render(QLatin1String(c.file), values);
+        EXPECT_EQ(lines(*d, QLatin1String(c.heading), QStringLiteral("Receipts")), c.lines);
+        EXPECT_EQ(footerTexts(*d, QLatin1String(c.heading)), c.labels);
+        EXPECT_EQ(footerTexts(*d, QLatin1String(c.amount)), c.amounts);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
 }
 
