@@ -993,6 +993,25 @@ TEST_F(ReportAgreementTest, TheCollectionsCountEachReceiptOnce)
     }
 }
 
+// The receivable ledger heads an admission still in the house (902) so, as the company statements
+// word it, and a discharged one (901) with its discharge date.
+TEST_F(ReportAgreementTest, TheReceivableLedgerSaysAnAdmissionIsStillInTheHouse)
+{
+    struct Case {
+        const char* patient;
+        const char* heading;
+    };
+    const Case cases[] = {{"H2", "902 Admitted 03/10/2026 In the house"}, {"H1", "901 Admitted 03/01/2026 Discharged 03/05/2026"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.patient);
+        const auto d = render(QStringLiteral("ReceivableLedger.rpt"), texts({c.patient, "P", "ADDR", "", ""}));
+        const QString text = reporttest::allText(*d).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String(c.heading))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Discharged(?! \\d\\d/\\d\\d/\\d{4})")))) << text.toStdString();
+        EXPECT_TRUE(d->layoutFaults().isEmpty()) << d->layoutFaults().join(u'\n').toStdString();
+    }
+}
+
 // The receivable ledger heads each admission with its account, whose company name may be long:
 // the heading is printed whole, over more lines where it must, never cut at the margin.
 TEST_F(ReportAgreementTest, TheReceivableLedgerHeadsEachAdmissionWithItsWholeAccount)
