@@ -827,8 +827,10 @@ TEST_P(EveryShippedReportTest, ParsesAndRunsOnTheDemoHospital)
          {movement("2", "Over-all Statement of Accounts (Summary)", true), movementTotal("SignedAmount", "sum(SignedAmount) <> 0")}},
         {QStringLiteral("receivablemovementsummarycredit.rpt"),
          {movement("3", "Summary Of Overpayments (PHIC/Company)", true), movementTotal("-SignedAmount", "sum(SignedAmount) < 0")}},
+        // The hospital bills alone print their hospital side, but an admission is listed by its
+        // whole balance, the fees too: a hospital bill in credit by just the unpaid fees is settled.
         {QStringLiteral("receivablemovementsummaryallwithoutpf.rpt"),
-         {movement("5", "Over-all Statement of Accounts (Summary)", true), movementTotal("HospitalAmount", "sum(HospitalAmount) <> 0")}},
+         {movement("5", "Over-all Statement of Accounts (Summary)", true), movementTotal("HospitalAmount", "sum(SignedAmount) <> 0")}},
         {QStringLiteral("receivablemovementdetailedall.rpt"),
          {movement("7", "Medicare Underpayment (Detailed)", false), "PHIC PAYMENT PHIC-CHK"}},
         {QStringLiteral("dailyrevenuecharges.rpt"), {revenueDays(), "LB LABORATORY"}},

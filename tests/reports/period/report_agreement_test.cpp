@@ -548,6 +548,21 @@ TEST_F(ReportAgreementTest, ASettledAccountIsNoDebtorNorCreditor)
         EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Balance")), p.want);
         EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
+    // PXF's schedule of the hospital bills alone sent to the company: 904 owes nothing and is
+    // owed nothing, whichever kind of schedule (owing, every balance, overpaid) is asked for.
+    struct Schedule {
+        const char* kind;
+        Figures want;
+    };
+    const Schedule schedules[] = {{"4", {"901|400.00", "902|250.00"}}, {"5", {"901|400.00", "902|250.00"}}, {"6", {}}};
+    for (const Schedule& s : schedules) {
+        SCOPED_TRACE(std::string("schedule kind ") + s.kind);
+        const auto d = render(QStringLiteral("../PXF/receivablemovementsummaryallwithoutpf.rpt"),
+                              texts({"C1", "03/01/2026", "03/31/2026", s.kind, "MARCH 2026", "ALPHA CORP", "ADDRESS", "TOWN", "04/30/2026", "",
+                                     "", "", "SCHEDULE"}));
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. No."), QStringLiteral("Balance")), s.want);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
 }
 
 // An account that owes only its doctors' fees owes: the period agings without the fees list it
@@ -576,6 +591,12 @@ TEST_F(ReportAgreementTest, AnAccountOwingOnlyFeesIsADebtorInEveryAging)
         EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string("905|") + row.balance), 1) << ::testing::PrintToString(printed);
         EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
+    // PXF's schedule of the hospital bills alone lists it among those that owe, at its hospital side.
+    const auto schedule = render(QStringLiteral("../PXF/receivablemovementsummaryallwithoutpf.rpt"),
+                                 texts({"C1", "03/01/2026", "03/31/2026", "4", "MARCH 2026", "ALPHA CORP", "ADDRESS", "TOWN", "04/30/2026",
+                                        "", "", "", "SCHEDULE"}));
+    const Figures printed = lines(*schedule, QStringLiteral("Adm. No."), QStringLiteral("Balance"));
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), std::string("905|0.00")), 1) << ::testing::PrintToString(printed);
 }
 
 // A patient still in the house (902, no discharge) has nothing to age: no aging lists or ages it,
