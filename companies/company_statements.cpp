@@ -266,6 +266,19 @@ frmStatementOfAccounts::frmStatementOfAccounts() : ui::Form(QStringLiteral("frmS
     connectArray<QPushButton>(QStringLiteral("optOptions"), &QPushButton::clicked, [this](int i) { optOptions_Click(i); });
     // Escape has no handler in this dialog.
     new ui::KeyPreview(this, {.upperCase = true, .enterMovesNext = true, .escapeCloses = false});
+    setKeyboardOrder();
+}
+
+// Top to bottom as the dialog reads. Made in creation order, Tab went from the signatory back to
+// "Specific", which hands the focus to the company code: the dates and OK were out of reach.
+void frmStatementOfAccounts::setKeyboardOrder()
+{
+    QWidget* const order[] = {optOption[0],      optOption[1],     txtAccount[0],    txtCollector[0], chkTalvere,
+                              chkTalvereDetails, optUserOption[0], optUserOption[1], txtUserID[0],    dtpBeginningDate,
+                              dtpEndingDate,     chkCutOff,        chkRWZFormat,     chkSDSummary,    optOptions[0],
+                              optOptions[1]};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmStatementOfAccounts::formLoad()

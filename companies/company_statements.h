@@ -47,6 +47,7 @@ protected:
 
 private:
     void print();
+    void setKeyboardOrder();
 
     QLabel *lblTitle, *lblSTitle;
     QGroupBox *Frame1, *Frame2, *Frame3;

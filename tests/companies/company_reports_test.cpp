@@ -388,6 +388,33 @@ TEST_F(CompanyReportsTest, StatementDialogLoadsBySiteAndType)
     }
 }
 
+// A keyboard clerk goes on with Tab from the company code and the signatory (left empty) to the
+// dates, the cut-off box and OK, as the dialog reads, never back to the code box.
+TEST_F(CompanyReportsTest, TabGoesOnFromTheStatementsCodeToItsDatesAndOK)
+{
+    exec("Insert Into Build_File..tbCoCompany (AccountNum, Company, Class, Status) Values ('ZZ01', 'ZULU AGING CORP', 'CORP', 'A')");
+    auto& f = ui::form<frmStatementOfAccounts>();
+    f.ReportType = "A";
+    f.load();
+    showActive(f);
+    auto* account = f.control<QLineEdit>("txtAccount", 0);
+    ASSERT_EQ(QApplication::focusWidget(), account);
+    account->setText("ZZ01");
+    const QStringList want{"txtCollector_0", "dtpBeginningDate", "dtpEndingDate", "chkCutOff", "optOptions_0"};
+    QStringList walked;
+    for (int i = 0; i < want.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* at = QApplication::focusWidget();
+        while (at && at->objectName().isEmpty())
+            at = at->parentWidget(); // a date picker's own line edit
+        walked << (at ? at->objectName() : QStringLiteral("<none>"));
+    }
+    EXPECT_EQ(walked.join(u' ').toStdString(), want.join(u' ').toStdString());
+    EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join(u'|').toStdString();
+    f.unload();
+}
+
 TEST_F(CompanyReportsTest, UnknownCodesAreRefusedWithTheirMessageAndTheFocusBack)
 {
     auto& f = ui::form<frmStatementOfAccounts>();
