@@ -640,9 +640,16 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
     }
     const std::vector<db::Value> statement =
         texts({"C1", "ADDR", "03/01/2026", "03/31/2026", "SIGNATORY", "TITLE", "ALPHA CORP", "ADDRESS", "A", "HOSPITAL"});
-    for (const char* file : {"OverAllStatementOfAccount.rpt", "TalvereFoundation.rpt", "TalvereFoundation_withCutOff_Details.rpt"}) {
+    std::vector<db::Value> rwzStatement(statement.begin(), statement.end() - 1);
+    rwzStatement.emplace_back(0.0);
+    // With the cut-off or without, the statement dialog's files and the Talvere and RWZ layouts.
+    const std::pair<const char*, std::vector<db::Value>> statements[] = {
+        {"OverAllStatementOfAccount.rpt", statement},     {"OverAllStatementOfAccount_CutOff.rpt", statement},
+        {"TalvereFoundation.rpt", statement},             {"TalvereFoundation_withCutOff.rpt", statement},
+        {"TalvereFoundation_withCutOff_Details.rpt", statement}, {"StatementOfAccount.rpt", rwzStatement}};
+    for (const auto& [file, values] : statements) {
         SCOPED_TRACE(file);
-        const auto d = render(QLatin1String(file), statement);
+        const auto d = render(QLatin1String(file), values);
         bool labelled = false;
         for (const QString& line : reporttest::allText(*d).split(QLatin1Char('\n')))
             if (line.contains(inHouse)) {
