@@ -124,6 +124,14 @@ namespace {
 constexpr int kBrowseButtonWidthTwips = 315;
 constexpr int kBrowseButtonHeightTwips = 255;
 
+// A key that types a character into a box: neither a control key nor a shortcut.
+bool typesACharacter(const QKeyEvent& e)
+{
+    const QString text = e.text();
+    return !text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).isPrint()
+        && !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 // Focus changes that come from switching windows or opening menus are not a user leaving a
 // control: nothing is validated or hidden for them.
 bool isWindowSwitch(Qt::FocusReason reason)
@@ -728,6 +736,12 @@ void ctlGrid::GridKeyPress(QKeyEvent* event, bool* consumed)
     // Once the entry box is open over the current cell the key is spent: letting the grid
     // move its current cell now would leave the box over a cell that is no longer current.
     *consumed = txtEntry->isVisible() && txtEntry->hasFocus();
+    if (*consumed && typesACharacter(*event)) {
+        // The character that opened the box is the clerk's first one: it goes into the box (its
+        // column's filter and all) instead of being lost.
+        QKeyEvent typed(event->type(), key, event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+        QCoreApplication::sendEvent(txtEntry, &typed);
+    }
 }
 
 void ctlGrid::GridClicked()

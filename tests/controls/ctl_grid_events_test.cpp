@@ -258,6 +258,38 @@ TEST_F(GridKeyTest, KeysOnTheGridItselfActivateIt)
     EXPECT_TRUE(entryOpenAt(1, 2));  // the key opened the box and did not move the grid
 }
 
+// The character typed on the grid itself opens the box and is the box's first character, through
+// the column's filter: a clerk who types N on a cell of Y's gets N, not the Y selected.
+TEST_F(GridKeyTest, TheCharacterThatOpensTheBoxIsTypedIntoIt)
+{
+    g->SetColumnFilter(3, 1);
+    g->SetColumnChoices(3, QStringLiteral("YN"));
+    g->SetColumnFilter(4, 2);
+    const struct {
+        int col;
+        const char* before;
+        char typed;
+        const char* shown;
+    } cases[] = {
+        {2, "OLD", 'x', "x"}, // the cell's text, selected, gives way to the character
+        {3, "Y", 'n', "N"},   // a one-letter choice takes the letter, upper-cased
+        {4, "", '7', "7"},    // a figure column takes a figure
+        {4, "", 'q', ""},     // and still refuses a letter
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("column %1, '%2'").arg(c.col).arg(QLatin1Char(c.typed)).toStdString());
+        g->SetText(1, c.col, QLatin1String(c.before));
+        g->SetCol(1); // the box, if open, goes away unwritten
+        g->SetCol(c.col);
+        view()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), view());
+        ASSERT_FALSE(entry()->isVisible());
+        QTest::keyClick(view(), c.typed);
+        ASSERT_TRUE(entryOpenAt(1, c.col));
+        EXPECT_EQ(entry()->text(), QLatin1String(c.shown));
+    }
+}
+
 // A host that shows no entry box (the package window's line grids) hears a double click after
 // the first click's refused cell, with the clicked cell current; elsewhere no double click.
 TEST_F(GridTest, DoubleClickOnACellRaisesDblClickWithThatCellCurrent)
