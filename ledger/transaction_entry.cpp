@@ -28,10 +28,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -364,6 +367,16 @@ void frmTransactionEntry::SetupGrid()
     if (correctionMode())
         columns[col::DocNum].lock = true;
     grdRevenueEntry->Setup(columns, m_config.lines);
+    // The company column is the last a line's cursor stops in; it stands beside Amount, ahead of
+    // the working columns, so that the box the clerk types the account into is in view.
+    if (m_config.columns > col::AccountNum) {
+        QHeaderView* header = grdRevenueEntry->table()->horizontalHeader();
+        header->moveSection(header->visualIndex(col::AccountNum), col::Amount + 1);
+        QTableWidget& table = *grdRevenueEntry->table();
+        const int lineWidth = header->sectionPosition(col::AccountNum) + header->sectionSize(col::AccountNum)
+                              + table.verticalScrollBar()->sizeHint().width() + 2 * table.frameWidth();
+        grdRevenueEntry->setMinimumWidth(std::max(grdRevenueEntry->minimumWidth(), lineWidth));
+    }
     m_postedQuantity.assign(size_t(m_config.lines + 1), 0.0);
     m_settledQuantity.assign(size_t(m_config.lines + 1), QString());
 }

@@ -116,8 +116,10 @@ TEST_F(EntryGridTest, AfterTheQuantityTheLinesColumnsStayInView)
         const QRect view = table(f).viewport()->rect();
         for (const int c : {int(col::DeptCode), int(col::Description), int(col::Quantity)})
             EXPECT_TRUE(view.contains(cellRect(f, 1, c).center())) << "column " << c << " left the view";
-        // The company column still takes the clerk's entry.
+        // The company column still takes the clerk's entry, in a box the clerk can see.
         EXPECT_TRUE(g.editor()->hasFocus());
+        EXPECT_TRUE(g.editor()->isVisible());
+        EXPECT_TRUE(view.contains(g.editor()->geometry())) << "the company box stands outside the view";
     });
 }
 
