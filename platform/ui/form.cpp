@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QShowEvent>
@@ -185,6 +186,8 @@ bool Form::event(QEvent* e)
 void Form::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    if (isWindow())
+        watchButtons();
     if (e->spontaneous())
         return; // restored from the task bar: not a new activation
     if (m_state == State::Built)
@@ -232,6 +235,42 @@ void Form::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+// Enter on the button that has the focus presses it, as Space does: a clerk who tabbed to Save
+// expects it of the classic desktop. It watches the buttons themselves, so it acts only on an
+// Enter aimed at the button, after the window's key rules (which see every key first) let it by.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || button->autoDefault()
+            || !button->isEnabled() || !button->isVisible())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void Form::watchButtons()
+{
+    static EnterPressesButton* watch = new EnterPressesButton(qApp);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->window() != this || b->property("talmeronEnterPresses").toBool())
+            continue;
+        b->setProperty("talmeronEnterPresses", true);
+        b->installEventFilter(watch);
+    }
 }
 
 void Form::setCancelButton(QAbstractButton* button) { m_cancelButton = button; }

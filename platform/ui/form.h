@@ -129,6 +129,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void watchButtons(); // Enter on a focused button of the window presses it
     QObject* findControl(const QString& name, int index) const;
     template <class T> T* castControl(QObject* o, const QString& name, int index) const
     {

@@ -217,6 +217,41 @@ TEST_F(FormTest, ActivateRunsAtEachActivationAndWhenAModalChildCloses)
     EXPECT_EQ(f.activations, 4);
 }
 
+// Enter on the button a clerk tabbed to presses it, once; on a disabled button, or with the focus
+// in a box, it presses nothing.
+TEST_F(FormTest, EnterPressesTheFocusedButton)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int focus; // -1: the text box
+        bool disabled;
+        QList<int> clicked;
+    } cases[] = {
+        {"Return on a button", Qt::Key_Return, 2, false, {2}},
+        {"Enter on a button", Qt::Key_Enter, 1, false, {1}},
+        {"Return on a disabled button", Qt::Key_Return, 3, true, {}},
+        {"Return in the box", Qt::Key_Return, -1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmProbe& f = form<frmProbe>();
+        f.showModeless();
+        QWidget* target = f.txtName;
+        if (c.focus >= 0) {
+            auto* b = f.control<QPushButton>(QStringLiteral("cmdOptions"), c.focus);
+            b->setFocus();
+            b->setEnabled(!c.disabled);
+            target = b;
+        } else {
+            f.txtName->setFocus();
+        }
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(f.clicked, c.clicked);
+        f.unload();
+    }
+}
+
 TEST_F(FormTest, QueryUnloadCanRefuseEveryWayOfClosing)
 {
     frmProbe& f = form<frmProbe>();
