@@ -32,6 +32,8 @@ ctlLineGrid::ctlLineGrid(QWidget* parent) : QWidget(parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->verticalHeader()->setVisible(false);
+    // Tab leaves the grid for the window's next control; the arrow keys walk the cells.
+    m_table->setTabKeyNavigation(false);
     m_table->viewport()->installEventFilter(this);
     m_table->installEventFilter(this);
     m_editor = new QLineEdit(m_table->viewport());
@@ -244,6 +246,21 @@ void ctlLineGrid::OrdinaryMove()
         EnterCell(moved);
 }
 
+bool ctlLineGrid::backtabOutOfGrid()
+{
+    // Shift+Tab from the box goes to the control before the grid, as Tab goes to the one after:
+    // the grid before the box would only open the box again, and the window's other controls
+    // (the account, the date boxes) would be out of a keyboard clerk's reach.
+    for (QWidget* w = m_table->previousInFocusChain(); w && w != m_table && w != m_editor; w = w->previousInFocusChain()) {
+        if (w == this || isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus)
+            || !w->isVisible() || !w->isEnabled())
+            continue;
+        w->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
@@ -253,6 +270,10 @@ bool ctlLineGrid::eventFilter(QObject* watched, QEvent* event)
                 onEnterKey();
             return true;
         }
+        const bool backtab = key->key() == Qt::Key_Backtab
+                             || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if (backtab && backtabOutOfGrid())
+            return true;
         const int filter = ColumnFilter(m_col);
         if (filterRefuses(filter, key->text()))
             return true;

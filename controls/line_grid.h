@@ -91,6 +91,7 @@ private:
     void placeEditor();
     void windowMove(); // makes (m_row, m_col) the table's current cell
     bool followed(int col) const; // the view scrolls to bring the column in
+    bool backtabOutOfGrid(); // Shift+Tab from the box: the control before the grid takes the focus
     void userMovedTo(int row, int col);
     int tableRow(int row) const { return row - 1; }
 

@@ -3,7 +3,9 @@
 // must end instead of walking the grid for ever. Then the grid under a clerk's mouse and keys:
 // the box never writes where the clerk cannot.
 #include "controls/line_grid.h"
+#include <QApplication>
 #include <QKeySequence>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -232,3 +234,50 @@ TEST(LineGridUser, NoSequenceOfClicksAndKeysChangesALockedOrHiddenCell)
 }
 
 } // namespace
+
+// Tab and Shift+Tab take a keyboard clerk out of the grid to the window's controls after and
+// before it, from the box and from the grid itself; inside, the cell stays where it was.
+TEST(LineGridUser, TabAndShiftTabLeaveTheGridForTheWindowsOtherControls)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* grid = new ctlLineGrid(&window);
+    auto* after = new QLineEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->Setup(windowColumns(), 4);
+    grid->onEnterKey = [grid] { grid->OrdinaryMove(); };
+    window.resize(500, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        const char* name;
+        bool fromBox;
+        Qt::KeyboardModifiers shift;
+        QLineEdit* lands;
+    } cases[] = {
+        {"Tab from the box", true, Qt::NoModifier, after},
+        {"Shift+Tab from the box", true, Qt::ShiftModifier, before},
+        {"Tab from the grid", false, Qt::NoModifier, after},
+        {"Shift+Tab from the grid", false, Qt::ShiftModifier, before},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetRow(2);
+        grid->SetCol(1);
+        grid->EnterCell();
+        ASSERT_TRUE(grid->editor()->hasFocus());
+        QWidget* from = grid->editor();
+        if (!c.fromBox) {
+            grid->LeaveCell();
+            from = grid->table();
+            ASSERT_TRUE(from->hasFocus());
+        }
+        QTest::keyClick(from, Qt::Key_Tab, c.shift);
+        EXPECT_EQ(QApplication::focusWidget(), c.lands);
+        EXPECT_EQ(grid->Row(), 2);
+    }
+}
