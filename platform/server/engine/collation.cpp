@@ -144,23 +144,17 @@ void fnLikeNoCase(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
         esc = e[0];
     }
-    // The server matches a text with any number of its trailing blanks taken off ('abc ' is
-    // LIKE 'abc' and LIKE 'abc '); the pattern's blanks count. Every element of the pattern but
-    // `%` takes one character, so blanks beyond its length are a `%`'s if anything's.
+    // 'abc ' is LIKE 'abc' and LIKE 'abc ', as on the server.
     const std::u32string pat = charsOf(argv[0]);
     const std::u32string s = charsOf(argv[1]);
     size_t end = s.size();
     while (end > 0 && s[end - 1] == U' ')
         --end;
-    const size_t blanks = std::min(s.size() - end, pat.size());
-    for (size_t kept = 0; kept <= blanks; ++kept) {
-        const auto m = matches(std::u32string_view(s).substr(0, end + kept), pat, esc, argc > 2, ctx);
-        if (!m)
-            return;
-        if (*m)
-            return sqlite3_result_int(ctx, 1);
-    }
-    sqlite3_result_int(ctx, 0);
+    const auto m = matchesSomeTrailingBlanksOff(s.size(), end, pat.size(), [&](size_t n) {
+        return matches(std::u32string_view(s).substr(0, n), pat, esc, argc > 2, ctx);
+    });
+    if (m)
+        sqlite3_result_int(ctx, *m ? 1 : 0);
 }
 
 void mapCase(sqlite3_context* ctx, sqlite3_value* v, char32_t (*to)(char32_t))

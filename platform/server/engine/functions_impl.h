@@ -3,6 +3,7 @@
 // functions_texts.cpp, functions_conversions.cpp, functions.cpp); not for use elsewhere.
 #include "platform/server/engine/functions.h"
 #include <QString>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -55,6 +56,22 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv);
 bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next);
 std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx);
+// The server matches a text of the code page with any number of its trailing blanks taken off
+// (those of the pattern count): `matchFirst(n)` matches the text's first n characters, `end` is
+// the text's length without its trailing blanks. Every element of the pattern but `%` takes one
+// character, so blanks beyond the pattern's length are a `%`'s if anything's and are not tried.
+// Nullopt when a try ran out of time.
+template <class MatchFirst>
+std::optional<bool> matchesSomeTrailingBlanksOff(size_t size, size_t end, size_t patternSize, MatchFirst matchFirst)
+{
+    const size_t blanks = std::min(size - end, patternSize);
+    for (size_t kept = 0; kept <= blanks; ++kept) {
+        const std::optional<bool> m = matchFirst(end + kept);
+        if (!m || *m)
+            return m;
+    }
+    return false;
+}
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnLikeNational(sqlite3_context* ctx, int, sqlite3_value** argv);
 std::vector<qsizetype> segmentElements(QStringView pat, qsizetype from, qsizetype* end);

@@ -176,19 +176,11 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool trimmed)
     qsizetype end = text.size();
     while (trimmed && end > 0 && text[end - 1] == u' ')
         --end;
-    // Every element of the pattern but `%` takes one character: blanks beyond its length are
-    // matched by a `%` if at all, so no more of them need be tried.
-    const qsizetype blanks = std::min(text.size() - end, pattern.size());
-    for (qsizetype kept = 0; kept <= blanks; ++kept) {
-        const auto m = likeMatch(QStringView(text).left(end + kept), pattern, ctx);
-        if (!m)
-            return;
-        if (*m) {
-            sqlite3_result_int(ctx, 1);
-            return;
-        }
-    }
-    sqlite3_result_int(ctx, 0);
+    const auto m = matchesSomeTrailingBlanksOff(size_t(text.size()), size_t(end), size_t(pattern.size()), [&](size_t n) {
+        return likeMatch(QStringView(text).left(qsizetype(n)), pattern, ctx);
+    });
+    if (m)
+        sqlite3_result_int(ctx, *m ? 1 : 0);
 }
 
 } // namespace
