@@ -297,6 +297,21 @@ TEST_F(ReportAgreementTest, PairsOfReportsPrintOneFigureAlike)
          [&] { return render(QStringLiteral("DailyRevenueChargesSummary.rpt"), texts({"03/01/2026", "ALL", "A", "03/31/2026", "N"})); },
          [&] { return render(QStringLiteral("DailyRevenueCharges.rpt"), texts({"03/01/2026", "ALL", "A", "03/31/2026", "N"})); },
          footer("Net"), footer("Net"), {"1,400.00"}},
+        // The class agings of the program's own folder age what the class's detail aging ages:
+        // 902, in the house on ALPHA CORP's account, is in neither.
+        {"the program folder's class aging and the detail aging of the class",
+         [&] { return render(QStringLiteral("../program/agingspecification.rpt"), texts({"HMO", "03/01/2026", "03/31/2026", "3"})); },
+         [&] { return render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "HMO", "0", "0", "0"})); },
+         byAdmission("Balance"), byAdmission("Balance"), {"901|400.00", "901|400.00"}},
+        {"the program folder's class aging summary and the aging summary of the class",
+         [&] {
+             return render(QStringLiteral("../program/agingspecification_summary.rpt"), texts({"HMO", "03/01/2026", "03/31/2026", "3", ""}));
+         },
+         [&] {
+             return render(QStringLiteral("AgingSummary_Ver2.rpt"),
+                           texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "", "HMO", "0", "0", "USER"}));
+         },
+         footer("Balance"), footer("Balance"), {"800.00"}},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.what);
@@ -625,6 +640,8 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
         {"../PXF/agingcompany_PXF.rpt", texts({"C1", "03/01/2026", "03/31/2026", "1"}), nullptr},
         {"../PXF/agingcompanysummaryWithPF_PXF.rpt", texts({"C1", "03/01/2026", "03/31/2026", "1"}), nullptr},
         {"../PXF/agingspecification_PXF.rpt", texts({"HMO", "03/01/2026", "03/31/2026", "1"}), nullptr},
+        {"../program/agingspecification.rpt", texts({"HMO", "03/01/2026", "03/31/2026", "3"}), "800.00"},
+        {"../program/agingspecification_summary.rpt", texts({"HMO", "03/01/2026", "03/31/2026", "3", ""}), "800.00"},
     };
     for (const Row& row : agings) {
         SCOPED_TRACE(row.file);
@@ -681,6 +698,89 @@ TEST_F(ReportAgreementTest, NoAgingAgesAPatientStillInTheHouse)
         EXPECT_TRUE(lines.front().contains(QStringLiteral("in the house"), Qt::CaseInsensitive)) << lines.front().toStdString();
         EXPECT_FALSE(lines.front().contains(QStringLiteral("03/10/2026")) || lines.front().contains(QStringLiteral("discharged")))
             << lines.front().toStdString();
+    }
+}
+
+// Every admission without a discharge is in the house, whatever its balance: 902 owes 250.00,
+// 907 (also ALPHA CORP's) is in credit by 200.00. Each company statement that lists them labels
+// each so and gives no discharge date; the files of what is owed alone (the open items, the
+// unpaid bills without negative amounts) list 902 only. The pair: the statement's and the Vonk
+// layout's balances of the two agree, and no aging ages either.
+TEST_F(ReportAgreementTest, EveryAdmissionInTheHouseIsLabelledSoWhateverItsBalance)
+{
+    admission("907", "H2", "C1", "2026-03-14 08:00:00", "NULL");
+    line("907", "H2", "LB", "D", "100", "C1", "2026-03-14 09:00:00");
+    line("907", "H2", "CP", "C", "300", "C1", "2026-03-15 11:00:00", "700002");
+    db.connection().execute(QStringLiteral("Exec Billing..sp_Velk_RepUnpaidBills 'C1', 'A'"));
+    const std::vector<db::Value> statement =
+        texts({"C1", "ADDR", "03/01/2026", "03/31/2026", "SIGNATORY", "TITLE", "ALPHA CORP", "ADDRESS", "A", "HOSPITAL"});
+    std::vector<db::Value> rwzStatement(statement.begin(), statement.end() - 1);
+    rwzStatement.emplace_back(0.0);
+    const std::vector<db::Value> vonk = texts({"C1", "03/01/2026", "03/31/2026", "ADDR", "SIGNATORY", "TITLE", "ALPHA CORP", "ADDRESS"});
+    std::vector<db::Value> openItems = texts({"C1", "A", "ADDR"});
+    openItems.emplace_back(0.02);
+    openItems.emplace_back(0.0);
+    for (const char* t : {"HEAD", "TITLE", "ALPHA CORP", "ADDRESS"})
+        openItems.emplace_back(QString::fromLatin1(t));
+    std::vector<db::Value> unpaid = texts({"ADDR", "HEAD", "ALPHA CORP", "TITLE", "ADDRESS"});
+    unpaid.emplace_back(0.02);
+    unpaid.emplace_back(QStringLiteral("USER"));
+    struct Case {
+        const char* file;
+        std::vector<db::Value> values;
+        bool inCredit; // lists 907
+    };
+    const Case cases[] = {
+        {"OverAllStatementOfAccount.rpt", statement, true},
+        {"OverAllStatementOfAccount_CutOff.rpt", statement, true},
+        {"TalvereFoundation.rpt", statement, true},
+        {"TalvereFoundation_withCutOff.rpt", statement, true},
+        {"TalvereFoundation_withCutOff_Details.rpt", statement, true},
+        {"StatementOfAccount.rpt", rwzStatement, true},
+        {"StatementOfAccountVonkFormat.rpt", vonk, true},
+        {"OpenItem.rpt", openItems, false},
+        {"AccountLedgerReport.rpt", texts({"03/01/2026", "03/31/2026", "C1", "", "HOSPITAL", "ADDR", "ALPHA CORP", "HEAD", "USER", "U"}), true},
+        {"AccountReceivableDetailVer2.rpt", texts({"03/01/2026", "03/31/2026", "HOSPITAL", "ADDR"}), true},
+        {"UnpaidBills.rpt", unpaid, true},
+        {"UnpaidBills_SortedByPxName.rpt", unpaid, true},
+        {"UnpaidBills_NoNegativeAmounts.rpt", unpaid, false},
+        {"UnpaidBills_NoNegativeAmountsSortedByPxName.rpt", unpaid, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto d = render(QLatin1String(c.file), c.values);
+        for (const char* id : {"902", "907"}) {
+            SCOPED_TRACE(id);
+            const QRegularExpression admission(QStringLiteral("\\b%1\\b").arg(QLatin1String(id)));
+            bool listed = false;
+            for (const QString& l : reporttest::allText(*d).split(QLatin1Char('\n'))) {
+                if (!l.contains(admission) || l.contains(QStringLiteral("Balance of")))
+                    continue;
+                listed = true;
+                EXPECT_TRUE(l.contains(QStringLiteral("in the house"), Qt::CaseInsensitive)) << l.toStdString();
+                EXPECT_FALSE(l.contains(QStringLiteral("discharged"), Qt::CaseInsensitive)) << l.toStdString();
+            }
+            EXPECT_EQ(listed, id[2] == '2' || c.inCredit);
+        }
+        EXPECT_TRUE(d->layoutFaults().isEmpty()) << d->layoutFaults().join(u'\n').toStdString();
+    }
+    const auto inHouse = [](const Figures& all) {
+        Figures out;
+        for (const std::string& f : all)
+            if (f.rfind("902|", 0) == 0 || f.rfind("907|", 0) == 0)
+                out.push_back(f);
+        return out;
+    };
+    const Figures balances{"902|250.00", "907|(200.00)"};
+    EXPECT_EQ(inHouse(lines(*render(QStringLiteral("OverAllStatementOfAccount.rpt"), statement), QStringLiteral("Adm. #"),
+                            QStringLiteral("Balance"))),
+              balances);
+    EXPECT_EQ(inHouse(lines(*render(QStringLiteral("StatementOfAccountVonkFormat.rpt"), vonk), QStringLiteral("Adm. #"), QStringLiteral("Balance"))),
+              balances);
+    for (const char* file : {"Aging_Ver2.rpt", "Aging_PF_Ver2.rpt", "../VEQ/Aging.rpt"}) {
+        SCOPED_TRACE(file);
+        const auto aging = render(QLatin1String(file), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "C1", "", "1", "0", "0"}));
+        EXPECT_EQ(inHouse(lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance"))), Figures{});
     }
 }
 
@@ -793,19 +893,49 @@ TEST_F(ReportAgreementTest, ADaysPaymentsAreItsPaymentsAlone)
 }
 
 // The daily charges are the charges posted in the period: 903's beginning balance (700.00, what
-// the account owed when it was taken over) is none, in the lines or the summaries.
+// the account owed when it was taken over) is none, in the lines or the summaries, and neither is
+// its refund (60.00 given back) nor the interest on its unpaid bill (15.00).
 TEST_F(ReportAgreementTest, TheDailyChargesLeaveOutBeginningBalances)
 {
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('RV', 'REFUND VOUCHER', 'D', 1)");
+    line("903", "H3", "RV", "D", "60", "H3", "2026-03-13 10:00:00", "R00000001");
+    line("903", "H3", "IR", "D", "15", "H3", "2026-03-14 10:00:00");
     const std::vector<db::Value> values = texts({"", "ADDR", "", "", "", "", "03/01/2026", "03/31/2026", "A", ""});
     for (const char* file : {"DailyOPDCharges.rpt", "DailyOPDChargesBC.rpt", "DailyOPDCharges_Summary.rpt"}) {
         SCOPED_TRACE(file);
         const auto d = render(QLatin1String(file), values);
         EXPECT_EQ(footerFigure(*d, QStringLiteral("Amount")).toStdString(), "1,400.00");
-        EXPECT_FALSE(reporttest::allText(*d).contains(QStringLiteral("BEGINNING BALANCE")));
+        for (const char* never : {"BEGINNING BALANCE", "REFUND", "INTEREST"})
+            EXPECT_FALSE(reporttest::allText(*d).contains(QLatin1String(never))) << never;
         EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
     }
     const auto bc = render(QStringLiteral("DailyOPDChargesBC_Summary.rpt"), values);
     EXPECT_EQ(footerFigure(*bc, QStringLiteral("Total")).toStdString(), "1,400.00");
+}
+
+// ZUVA's daily charges of the HMOs count a company's patients, not its lines: ABAD (H1) has two
+// admissions of the period on ALPHA CORP's account (901, 909) beside BACA's (902), so three lines
+// are two patients.
+TEST_F(ReportAgreementTest, TheHMOsDailyChargesCountPatientsNotAdmissions)
+{
+    admission("909", "H1", "C1", "2026-03-20 08:00:00", "'2026-03-22 10:00:00'");
+    line("909", "H1", "LB", "D", "90", "C1", "2026-03-21 09:00:00");
+    struct Case {
+        const char* file;
+        std::vector<db::Value> values;
+    };
+    const Case cases[] = {
+        {"../ZUVA/DailyCharges_HMO.rpt", texts({"C1", "ADDR", "ALPHA CORP", "ADDRESS", "HEAD", "TITLE", "03/01/2026", "03/31/2026", "A", ""})},
+        {"../ZUVA/DailyChargesBC_HMO.rpt", texts({"", "ADDR", "", "", "HEAD", "TITLE", "03/01/2026", "03/31/2026", "A", "HMO"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto d = render(QLatin1String(c.file), c.values);
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm./Visit"), QStringLiteral("Total")), (Figures{"901|1,000.00", "902|250.00", "909|90.00"}));
+        const QString text = reporttest::allText(*d);
+        EXPECT_TRUE(text.contains(QStringLiteral("Total for ALPHA CORP, 2 patients:"))) << text.toStdString();
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
 }
 
 // A company with in-patients and out-patients is one company, counted once under the grand total.
@@ -1101,6 +1231,103 @@ TEST_F(ReportAgreementTest, UnpaidBillsTotalTheInterestTheyPrint)
     }
 }
 
+// An account in credit owes no interest: BETA INC's 908 is in credit by 500.00, so its interest
+// is nothing and its total due its balance, the (500.00) the aging prints for it. 901's share
+// owes and bears its 2 %. The files without negative amounts leave 908 out.
+TEST_F(ReportAgreementTest, AnAccountInCreditOwesNoInterest)
+{
+    admission("908", "H1", "C2", "2026-03-02 08:00:00", "'2026-03-04 10:00:00'");
+    line("908", "H1", "LB", "D", "300", "C2", "2026-03-03 09:00:00");
+    line("908", "H1", "CP", "C", "800", "C2", "2026-03-04 11:00:00", "700002");
+    db.connection().execute(QStringLiteral("Exec Billing..sp_Velk_RepUnpaidBills 'C2', 'A'"));
+    std::vector<db::Value> values = texts({"ADDR", "HEAD", "BETA INC", "TITLE", "ADDRESS"});
+    values.emplace_back(0.02);
+    values.emplace_back(QStringLiteral("USER"));
+    struct Case {
+        const char* file;
+        Figures interest, due;
+        const char* totalDue;
+    };
+    const Case cases[] = {
+        {"UnpaidBills.rpt", {"901|8.00", "908|0.00"}, {"901|408.00", "908|(500.00)"}, "(92.00)"},
+        {"UnpaidBills_SortedByPxName.rpt", {"901|8.00", "908|0.00"}, {"901|408.00", "908|(500.00)"}, "(92.00)"},
+        {"UnpaidBills_NoNegativeAmounts.rpt", {"901|8.00"}, {"901|408.00"}, "408.00"},
+        {"UnpaidBills_NoNegativeAmountsSortedByPxName.rpt", {"901|8.00"}, {"901|408.00"}, "408.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto d = render(QLatin1String(c.file), values);
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Interest")), c.interest);
+        EXPECT_EQ(lines(*d, QStringLiteral("Adm. #"), QStringLiteral("Total Due")), c.due);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Total Due")).toStdString(), c.totalDue);
+        EXPECT_EQ(totalsThatDoNotAddUp(*d).join(u'\n').toStdString(), "");
+    }
+    // The pair: what the unpaid bills say 908 comes to is the balance the company's aging prints.
+    const auto aging = render(QStringLiteral("Aging_Ver2.rpt"), texts({"03/01/2026", "03/31/2026 23:59:59.99", "ADDR", "C2", "", "1", "0", "0"}));
+    EXPECT_EQ(lines(*aging, QStringLiteral("Adm. #"), QStringLiteral("Balance")), (Figures{"901|400.00", "908|(500.00)"}));
+    EXPECT_EQ(totalsThatDoNotAddUp(*aging).join(u'\n').toStdString(), "");
+}
+
+// A room-and-board line charges its days (nights) within the stay: a lump posted on the day of
+// discharge covers the days before it, from the admission on (901: in 03/01, out 03/05, four
+// days 03/01 to 03/04), and a patient still in the house (902) stays up to today (the server's
+// 03/16), not past it. Daily lines keep their own dates (906). Days, rate and amount are the
+// lines'.
+TEST_F(ReportAgreementTest, ARoomStayLiesBetweenAdmissionAndDischarge)
+{
+    exec("Insert Into Build_File..tbCoRoom (RoomID, Description, RoomRate) Values ('R101', 'PRIVATE', 1000)");
+    admission("906", "H3", "H3", "2026-03-20 08:00:00", "'2026-03-23 10:00:00'");
+    const auto room = [&](const char* id, const char* hosp, double days, const char* at) {
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Quantity, Amount, "
+                            "RoomID, AccountNum, TransDate) Values ('I', '%1', '%2', 'RB', 'D', %3, %4, 'R101', '%2', '%5')")
+                 .arg(QLatin1String(id), QLatin1String(hosp))
+                 .arg(days)
+                 .arg(days * 1000)
+                 .arg(QLatin1String(at)));
+    };
+    room("901", "H1", 4, "2026-03-05 10:00:00");
+    room("902", "H2", 3, "2026-03-15 09:00:00");
+    for (const char* day : {"2026-03-20 23:00:00", "2026-03-21 23:00:00", "2026-03-22 23:00:00"})
+        room("906", "H3", 1, day);
+    struct Case {
+        const char* idnum;
+        Figures stay, days;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"901", {"03/01/2026|03/04/2026"}, {"03/01/2026|4"}, "4,000.00"},
+        {"902", {"03/14/2026|03/16/2026"}, {"03/14/2026|3"}, "3,000.00"},
+        {"906", {"03/20/2026|03/22/2026"}, {"03/20/2026|3"}, "3,000.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idnum);
+        const auto d = render(QStringLiteral("HistoryOfRoomAccomodation.rpt"), texts({c.idnum, "A PATIENT"}));
+        EXPECT_EQ(lines(*d, QStringLiteral("From"), QStringLiteral("To")), c.stay);
+        EXPECT_EQ(lines(*d, QStringLiteral("From"), QStringLiteral("Days")), c.days);
+        EXPECT_EQ(footerFigure(*d, QStringLiteral("Amount")).toStdString(), c.amount);
+    }
+}
+
+// The list of an account's entries heads an admission still in the house (902) so, as the
+// receivable ledger does, never "Discharged:" with nothing after it; a discharged one (901) with
+// its date.
+TEST_F(ReportAgreementTest, TheListOfEntriesSaysAnAdmissionIsStillInTheHouse)
+{
+    struct Case {
+        const char* idnum;
+        const char* says;
+    };
+    const Case cases[] = {{"902", "Admitted: 03/10/2026 In the house"}, {"901", "Admitted: 03/01/2026 Discharged: 03/05/2026"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idnum);
+        const auto d = render(QStringLiteral("ListOfAREntries.rpt"), texts({c.idnum, "ADDR"}));
+        const QString text = reporttest::allText(*d).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Discharged:(?! \\d\\d/\\d\\d/\\d{4})")))) << text.toStdString();
+        EXPECT_TRUE(d->layoutFaults().isEmpty()) << d->layoutFaults().join(u'\n').toStdString();
+    }
+}
+
 // The bank's copy lists a doctor once per document: two lines of one doctor are one doctor.
 TEST(ReportCounts, TheBankCopyCountsDoctorsNotLines)
 {
@@ -1114,6 +1341,37 @@ TEST(ReportCounts, TheBankCopyCountsDoctorsNotLines)
     r->setParameters({db::Value(QStringLiteral("03/01/2026")), db::Value(QStringLiteral("03/31/2026")), db::Value(QStringLiteral("I"))});
     r->setConnection(&c);
     EXPECT_TRUE(r->document()->pageText(0).contains(QStringLiteral("Total, 2 doctors:"))) << r->document()->pageText(0).toStdString();
+}
+
+// The supporting copies of the card and check bank files print a line per doctor and account, as
+// the bank's records sum them, however many fees and documents of the period the doctor has, and
+// each line foots across: gross less tax less the bank's charge is its net.
+TEST(ReportCounts, TheCardAndCheckBankCopiesPrintALinePerDoctor)
+{
+    const auto fee = [](const char* doc, const char* code, const char* name, double amount, double tax, double charge) {
+        return std::vector<db::Value>{db::Value(QLatin1String(doc)), db::Value(QLatin1String(code)), db::Value(QLatin1String(name)),
+                                      db::Value(QStringLiteral("111-222")), db::Value(amount), db::Value(tax), db::Value(charge),
+                                      db::Value(amount - tax - charge)};
+    };
+    for (const char* file : {"rptDoctorsReportMBTC_Card.rpt", "rptDoctorsReportMBTC_Check.rpt"}) {
+        SCOPED_TRACE(file);
+        testsupport::FakeConnection c;
+        c.answer(QStringLiteral("sp_Bill_DoctorsFeeReport"),
+                 db::Recordset({"DocNumber", "ItemID", "DoctorName", "BankAccount", "Amount", "WTax", "Charge", "NetAmount"},
+                               {fee("D1", "1020", "DR. ONE", 1000.0, 100.0, 20.0), fee("D1", "1030", "DR. TWO", 200.0, 20.0, 4.0),
+                                fee("D2", "1020", "DR. ONE", 500.0, 50.0, 10.0)}));
+        auto r = report::Report::open(reporttest::sourceReportFiles() + QStringLiteral("/common/") + QLatin1String(file));
+        r->setParameters({db::Value(QStringLiteral("03/01/2026")), db::Value(QStringLiteral("03/31/2026"))});
+        r->setConnection(&c);
+        const auto d = r->document();
+        EXPECT_EQ(footerTexts(*d, QStringLiteral("Doc ID")), (Figures{"1020", "1030"}));
+        EXPECT_EQ(footerTexts(*d, QStringLiteral("Gross")), (Figures{"1,500.00", "200.00", "1,700.00"}));
+        EXPECT_EQ(footerTexts(*d, QStringLiteral("WTax Amt")), (Figures{"150.00", "20.00", "170.00"}));
+        EXPECT_EQ(footerTexts(*d, QStringLiteral("Charge")), (Figures{"30.00", "4.00", "34.00"}));
+        EXPECT_EQ(footerTexts(*d, QStringLiteral("Net Amount")), (Figures{"1,320.00", "176.00", "1,496.00"}));
+        EXPECT_TRUE(reporttest::allText(*d).contains(QStringLiteral("Total, 2 doctors:"))) << reporttest::allText(*d).toStdString();
+        EXPECT_TRUE(d->layoutFaults().isEmpty()) << d->layoutFaults().join(u'\n').toStdString();
+    }
 }
 
 // A count says what it counts: where each line of a report (or of a subreport) is a patient's
