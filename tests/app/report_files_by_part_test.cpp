@@ -648,7 +648,9 @@ TEST_F(ReportFilesByPart, TheLedgersReadTheirPersonalAccountsARunOfNumbersAtATim
         const QString oneStatement = QStringLiteral(
             "[table Lines]\n"
             "location = Billing..vwVelkReceivableLines\n"
-            "query = SELECT L.AccountName, L.AccountNum, L.IDNum, L.PatientName, L.DcrDate, L.TransDate, L.LineID, L.RevenueID,\n"
+            "query = SELECT L.AccountName, L.AccountNum, L.IDNum, L.PatientName, L.DcrDate,\n"
+            "    CASE WHEN L.DcrDate IS NULL THEN 'in the house' ELSE 'discharged ' + convert(varchar(10), L.DcrDate, 101) END AS Stay,\n"
+            "    L.TransDate, L.LineID, L.RevenueID,\n"
             "    R.ItemName, CASE WHEN L.SignedAmount > 0 THEN L.SignedAmount ELSE 0 END AS Debit,\n"
             "    CASE WHEN L.SignedAmount < 0 THEN -L.SignedAmount ELSE 0 END AS Credit, L.SignedAmount\n"
             "    FROM {table} L LEFT JOIN Build_File..tbCoRevenueCode R ON R.RevenueID = L.RevenueID\n"
