@@ -381,4 +381,32 @@ TEST_F(PaymentsTest, ACorrectionIsBoundedByWhatTheReceiptPaidEachPayee)
               QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(r.receipt));
 }
 
+
+// A receipt cancelled after it paid a doctor: the correction that gives the doctor's payment
+// back posts with a net amount of nothing, whose company line of 0 takes nothing from the
+// receipt and must not stop the give-back (it once did: "receipt ... was cancelled").
+TEST_F(PaymentsTest, ACancelledReceiptsDoctorPaymentIsGivenBackWithANetAmountOfNothing)
+{
+    const PaidReceipt r = paidReceipt(db);
+    ASSERT_FALSE(r.idnum.isEmpty());
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(r.receipt));
+    AllocationEntry e = entry(QStringLiteral("A"));
+    e.AdmissionNumber = r.idnum;
+    e.HospNum = r.hospNum;
+    e.DocNum = r.receipt;
+    e.CompanyID = r.company;
+    e.NetAmount = QStringLiteral("0");
+    e.Discount = e.WithholdingTax = QString();
+    e.Remittance = QStringLiteral("1000.00");
+    e.rows = {{1, r.doctor, "DR.", "", "", "300.00", "300.00", ""}};
+    const AllocationPosting posting(e);
+    ASSERT_FALSE(posting.check().has_value());
+    QString error;
+    ASSERT_TRUE(posting.post(db.connection(), &error)) << error.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where RefNum = '%1' And IDNum = '%2' "
+                                       "And RevenueID = 'FP' And ItemID = '%3'").arg(r.receipt, r.idnum, r.doctor))
+                  .toCurrency(),
+              db::Currency());
+}
+
 } // namespace

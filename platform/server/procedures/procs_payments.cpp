@@ -203,6 +203,11 @@ void checkReceiptLine(ProcContext& ctx, const char* proc, const QString& receipt
         refuseCorrectionBeyondPaid(ctx, proc, receipt, idnum, code, payee, amount);
         return;
     }
+    // A line of nothing takes nothing from the receipt: the correction of a doctor's payment
+    // sends its company line with a net amount of 0, and a cancelled receipt's give-back must
+    // not be stopped by it.
+    if (amount.isNull() || amount.toCurrency().isZero())
+        return;
     if (cancelledMark(status))
         throw db::Error(QStringLiteral("%1: receipt '%2' was cancelled.").arg(QLatin1String(proc), receipt));
     const db::Value left =
