@@ -301,6 +301,9 @@ TEST_F(WriteMembersTest, TheSearchTwinFindsWhatTheMemberWrote)
     ins.Hospital_Officials(s("owner"), s("oic"), s("acc"), s("ar"), s("att"));
     ins.Barangay_Captain(hosp, s("kap. santos"));
     ins.Bill_Footer(id, {s("one"), s("two")}, {s("demo")});
+    // A run is recorded for the exams it tagged.
+    db.server().execute(s("Insert Into Billing..tbVelkCommissionTag (LineID, CommissionNum) "
+                          "Select min(LineID), '0000000042' From Billing..tbVelkTransactions"));
     ins.Commission(s("0000000042"), s("3/1/2026"), s("3/15/2026"), s("03/16/2026"), s("09:30 am"), s("XR"));
 
     EXPECT_EQ(found(search.Auction_Letter(id)), 1);

@@ -2,6 +2,7 @@
 // a tag takes, whose work rows it reads, and the refusals that keep a run from using a number
 // twice.
 #include "platform/db/error.h"
+#include "platform/db/transaction.h"
 #include "support/db_fixture.h"
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
@@ -80,6 +81,9 @@ TEST_F(CommissionProcsTest, RefusalsThatKeepANumberToOneRun)
     EXPECT_EQ(db.scalar(QStringLiteral("Select LastCommissionNum From Billing..tbVelkLastCommissionNum")).toLong(), 42);
     const QString record = QStringLiteral("Billing..sp_Velk_Insert_Commission '0000000042', '05/01/2031', '05/31/2031', "
                                           "'06/01/2031', '10:00 am','ct'");
+    call(db.connection(), QStringLiteral("Billing..sp_velk_insert_to_tbvelkReceivableDorvan '9200001'"));
+    call(db.connection(), QStringLiteral("Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission '05/01/2031', '05/31/2031', "
+                                         "'0000000042', 3"));
     call(db.connection(), record);
     EXPECT_THROW(call(db.connection(), record), db::Error);
     const db::Recordset stored =
@@ -92,6 +96,37 @@ TEST_F(CommissionProcsTest, RefusalsThatKeepANumberToOneRun)
 
     run(QStringLiteral("Delete From Billing..tbVelkLastCommissionNum"));
     EXPECT_THROW(call(db.connection(), QStringLiteral("Billing..sp_Velk_Update_LastCommissionNum '0000000043'")), db::Error);
+}
+
+// A second run of a period whose exams an earlier run took tags nothing: the run is refused
+// with the reason, so (in the wizard's one transaction) neither a run nor the counter moves.
+TEST_F(CommissionProcsTest, ARunThatTagsNothingRecordsNothing)
+{
+    auto commissionRun = [&](const char* number) {
+        return db::inTransaction(db.connection(), [&] {
+            call(db.connection(), QStringLiteral("Billing..sp_Velk_Delete_tbVelkReceivableDorvan"));
+            for (const char* id : {"9200001", "9200002"})
+                call(db.connection(), QStringLiteral("Billing..sp_velk_insert_to_tbvelkReceivableDorvan '%1'").arg(QLatin1String(id)));
+            call(db.connection(), QStringLiteral("Billing..sp_Velk_Tag_Transactions_To_Be_Given_Commission '05/01/2031', '05/31/2031', "
+                                                 "'%1', 3").arg(QLatin1String(number)));
+            call(db.connection(), QStringLiteral("Billing..sp_Velk_Insert_Commission '%1', '05/01/2031', '05/31/2031', '06/01/2031', "
+                                                 "'10:00 am','CT'").arg(QLatin1String(number)));
+            call(db.connection(), QStringLiteral("Billing..sp_Velk_Update_LastCommissionNum '%1'").arg(QLatin1String(number)));
+        });
+    };
+    commissionRun("0000000042");
+    try {
+        commissionRun("0000000043");
+        ADD_FAILURE() << "a run that tagged nothing was recorded";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Commission run 0000000043 tagged no exam from 05/01/2031 to 05/31/2031: every exam "
+                                                  "of the period is already under an earlier run or not yet fully paid. Nothing was "
+                                                  "recorded."));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkRevenueCommission Where CommissionNum In "
+                                       "('0000000042', '0000000043')")).toLong(),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select LastCommissionNum From Billing..tbVelkLastCommissionNum")).toLong(), 42);
 }
 
 // A cancelled exam earns nothing: an exam whose reversals give back all of it before any run is

@@ -976,6 +976,14 @@ void registerRecords(Registry& r)
                  if (centre != QLatin1String("XR") && centre != QLatin1String("US") && centre != QLatin1String("CT"))
                      throw db::Error(QStringLiteral("sp_Velk_Insert_Commission: \"%1\" is none of the imaging centres XR, US and CT.")
                                          .arg(c.trimmed(5)));
+                 // A run pays the exams it tagged; one that tagged none (the period's exams all
+                 // under an earlier run) has nothing to record, and its number stays unused.
+                 if (c.ctx.scalar(QStringLiteral("Select count(*) From Billing..tbVelkCommissionTag Where CommissionNum = ?"), {num})
+                         .toLong() == 0)
+                     throw db::Error(QStringLiteral("Commission run %1 tagged no exam from %2 to %3: every exam of the period is "
+                                                    "already under an earlier run or not yet fully paid. Nothing was recorded.")
+                                         .arg(num, start.toDate().date().toString(QStringLiteral("MM/dd/yyyy")),
+                                              end.toDate().date().toString(QStringLiteral("MM/dd/yyyy"))));
                  c.ctx.exec(QStringLiteral("Insert Into Billing..tbVelkRevenueCommission (CommissionNum, StartDate, EndingDate, RunDate, "
                                            "RunTime, RevenueID) Values (?, ?, ?, ?, ?, ?)"),
                             {num, start, end, day.isNull() ? db::Value(c.ctx.now()) : day, c.trimmed(4), centre});
