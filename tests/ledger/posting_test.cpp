@@ -457,7 +457,7 @@ TEST_F(DeleteDoctorTest, WithoutAPaymentTheFeeIsReversedAndTheLinesGo)
     EXPECT_GE(lines(unpaid.idnum, QStringLiteral("RevenueID = 'MD' and Amount < 0")), 1);
 }
 
-TEST_F(DeleteDoctorTest, APaymentAsksAndNoKeepsTheFee)
+TEST_F(DeleteDoctorTest, APaymentAsksAndTheFeeStaysWhileItStands)
 {
     const Fee paid = fee(true);
     const std::int64_t balance = feeBalance(paid);
@@ -472,12 +472,18 @@ TEST_F(DeleteDoctorTest, APaymentAsksAndNoKeepsTheFee)
             EXPECT_TRUE(desktop.boxes.shown[1].text.startsWith("A payment has been made for this doctor with O.R.# "));
             EXPECT_TRUE(desktop.boxes.shown[1].text.endsWith(". Do you wish to continue?"));
             EXPECT_EQ(desktop.boxes.shown[1].title, "Warning!");
-            EXPECT_EQ(desktop.boxes.last().text, answer == ui::Answer::Yes ? "Medical Transaction(s) has successfully been deleted."
-                                                                          : "No Record was deleted.");
+            // A fee with a payment standing on it is never taken off: the server refuses, naming
+            // what was paid and that the payment is reversed first.
+            if (answer == ui::Answer::Yes) {
+                EXPECT_TRUE(desktop.boxes.last().text.startsWith("The doctors' transactions could not be deleted; none was deleted."));
+                EXPECT_TRUE(desktop.boxes.last().text.contains("Reverse the payments first.")) << desktop.boxes.last().text.toStdString();
+            } else {
+                EXPECT_EQ(desktop.boxes.last().text, "No Record was deleted.");
+            }
             EXPECT_FALSE(f.control<QPushButton>(QStringLiteral("cmdOptions"), 3)->isEnabled());
         });
         ui::discardForms();
-        EXPECT_EQ(feeBalance(paid), answer == ui::Answer::Yes ? 0 : balance);
+        EXPECT_EQ(feeBalance(paid), balance);
     }
     EXPECT_EQ(lines(paid.idnum, QStringLiteral("RevenueID = 'FP'")), payments) << "payments stay";
 }

@@ -50,6 +50,32 @@ void refuseFeePaymentBeyondBalance(ProcContext& ctx, const char* proc, const QSt
                                  payment.grouped()));
 }
 
+void refuseFeeBelowPaid(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor, db::Currency feeChange)
+{
+    if (!feeChange.isNegative() || doctor.isEmpty())
+        return;
+    const AccountBalance b = sumLines(ctx.query(QStringLiteral("Select T.DrCr, C.Sign, T.Amount From Billing..tbVelkTransactions T "
+                                                               "Left Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                                                               "Where T.IDNum = ? And T.DrCr = 'P' And T.ItemID = ?"),
+                                                {idnum, doctor}));
+    if (!(b.feesBalance + feeChange).isNegative())
+        return;
+    const db::Recordset receipts = ctx.query(
+        QStringLiteral("Select isnull(T.RefNum, '') From Billing..tbVelkTransactions T "
+                       "Join Build_File..tbCoRevenueCode C On C.RevenueID = T.RevenueID "
+                       "Where T.IDNum = ? And T.DrCr = 'P' And T.ItemID = ? And C.Sign < 0 "
+                       "Group By isnull(T.RefNum, '') Having sum(T.Amount) <> 0 Order By min(T.LineID)"),
+        {idnum, doctor});
+    QStringList refs;
+    for (const auto& r : receipts.rows())
+        refs << (r[0].text().trimmed().isEmpty() ? QStringLiteral("(no receipt)") : r[0].text().trimmed());
+    const db::Currency paid = b.feesCharged - b.feesBalance;
+    throw db::Error(QStringLiteral("%1: doctor %2's fees on %3 come to %4, of which %5 is paid (receipts %6): they cannot fall "
+                                   "to %7 while those payments stand. Reverse the payments first. Nothing was saved.")
+                        .arg(QLatin1String(proc), doctor, idnum, b.feesCharged.grouped(), paid.grouped(),
+                             refs.join(QStringLiteral(", ")), (b.feesCharged + feeChange).grouped()));
+}
+
 namespace {
 
 AccountBalance sumLines(const db::Recordset& lines)

@@ -32,6 +32,12 @@ AccountBalance accountBalance(ProcContext& ctx, const QString& idnum, const QDat
 // side, each with its sign, summed by the same rule.
 db::Currency doctorFeeBalance(ProcContext& ctx, const QString& idnum, const QString& doctor);
 
+// A doctor's fees on an admission cannot fall below what was paid on them while the payment
+// stands: a change of `feeChange` (below zero: a correction or a deletion) that would leave his
+// side of the account below zero is refused, naming what was paid, on which receipts, and that
+// those payments are reversed first.
+void refuseFeeBelowPaid(ProcContext& ctx, const char* proc, const QString& idnum, const QString& doctor, db::Currency feeChange);
+
 // A doctor's payment pays no more than that doctor's fee on the admission or visit still owes,
 // whichever writer posts it (a deposit applied, an allocation, a charge line): two clerks who
 // both saw the fee open must not pay it twice. A refusal names the procedure and both figures;

@@ -388,7 +388,9 @@ void saveSpecialProcedureSpecification(ProcCall& call)
 // BILLING..spBilling_DeleteDoctorTransaction @IDNum, @DoctorID, @PatientType: takes a doctor's
 // fees off an admission or visit. Lines are never rewritten, so each fee still standing (per
 // code, reference and account) gets a reversing line: the amount negated, with the code's
-// adjustment account. A fee reversed before nets to zero and gets none; payments stay.
+// adjustment account. A fee reversed before nets to zero and gets none. A fee with payments
+// standing on it is not taken off: the payments would be left paying (and the desk paying out)
+// a fee that is no more, so they are reversed first.
 void deleteDoctorTransaction(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -406,6 +408,10 @@ void deleteDoctorTransaction(ProcCall& call)
         {idnum, doctor});
     const QString type = call.trimmed(2).isEmpty() ? (isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"))
                                                    : call.trimmed(2);
+    db::Currency standing;
+    for (const auto& row : fees.rows())
+        standing += storedMoney(row[5]);
+    refuseFeeBelowPaid(ctx, "spBilling_DeleteDoctorTransaction", idnum, doctor, -standing);
     for (const auto& row : fees.rows()) {
         const db::Currency net = storedMoney(row[5]);
         if (net.isZero())

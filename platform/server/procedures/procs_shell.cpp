@@ -113,6 +113,20 @@ void refuseFeePaymentBeyondFee(ProcCall& call, const QString& idnum, const QStri
     refuseFeePaymentBeyondBalance(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, amount.toCurrency());
 }
 
+// A correction of a doctor's fee (a negative line of a code that adds to his side) leaves the fee
+// no lower than what was paid on it: the payments are reversed first.
+void refuseFeeCorrectionBelowPaid(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
+{
+    const QString doctor = call.trimmed(5);
+    if (call.trimmed(10).toUpper() != QLatin1String("P") || doctor.isEmpty() || amount.isNull() || !amount.toCurrency().isNegative())
+        return;
+    const db::Value sign =
+        call.ctx.scalar(QStringLiteral("Select Sign From Build_File..tbCoRevenueCode Where RevenueID = ?"), {revenue});
+    if (!sign.isNull() && !sign.isEmpty() && sign.toLong() < 0)
+        return;
+    refuseFeeBelowPaid(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, amount.toCurrency());
+}
+
 // BILLING..sp_VELK_SaveCharges: the nineteen values of a charge line (see the columns of
 // Billing..tbVelkTransactions); writers send a prefix and the rest arrive as ''. Codes and
 // keys are stored trimmed so that the look-ups by key find them.
@@ -133,6 +147,7 @@ void saveCharges(ProcCall& call)
 
     const db::Value reverses = refuseReversalBeyondLine(call, idnum, revenue, amount);
     refuseFeePaymentBeyondFee(call, idnum, revenue, amount);
+    refuseFeeCorrectionBelowPaid(call, idnum, revenue, amount);
 
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions "
                                  "(PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
