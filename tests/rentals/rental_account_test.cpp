@@ -106,4 +106,35 @@ TEST_F(RentalAccountTest, NothingIsChargedTwiceAndTheRentalKeepsItsWithholding)
     EXPECT_EQ(owed(), "0");
 }
 
+// A receipt cancelled after it paid the rental paid nothing: the rental lines read open again on
+// the view every rental report reads, and the re-assessment's balance counts them, while the
+// light bill paid by a standing receipt stays paid.
+TEST_F(RentalAccountTest, ACancelledReceiptPaysNoRentalOnAnyReport)
+{
+    run("Insert Into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) Values ('OR-NET', '2031-06-01', 9000, '09901R')");
+    assessMonth("05/02/2031");
+    assess(rentals::lightBill(db::Currency::fromCents(950), db::Currency::fromWhole(123)), db::Currency::fromWhole(123));
+    EXPECT_TRUE(act(PaymentMode::Allocate, "WT", "OR-NET"));
+    EXPECT_TRUE(act(PaymentMode::Allocate, "13", "OR-1"));
+    // "paid open statuses" of the month's lines, and the re-assessment's rental balance and paid.
+    auto read = [&] {
+        const db::Recordset v = db.connection().execute(
+            QStringLiteral("Select sum(Paid), sum(OpenAmount), min(LineStatus), max(LineStatus) From Billing..vwVelkRentalLines "
+                           "Where RefNum = '9901531R' And RevenueID In ('28', 'WT')"));
+        QString out = QStringLiteral("%1 %2 %3-%4").arg(v.rows()[0][0].toCurrency().plain(), v.rows()[0][1].toCurrency().plain(),
+                                                        v.rows()[0][2].text(), v.rows()[0][3].text());
+        const db::Recordset re = db.connection().execute(QStringLiteral("Billing..sp_VELK_LoadReAssessBalance '06/15/2031'"));
+        for (const auto& r : re.rows())
+            if (r[0].text() == ref)
+                out += QStringLiteral(" | balance %1 paid %2")
+                           .arg(r[size_t(re.fieldIndex(QStringLiteral("RentalBalance")))].toCurrency().plain(),
+                                r[size_t(re.fieldIndex(QStringLiteral("ORAmount")))].toCurrency().plain());
+        return out;
+    };
+    EXPECT_EQ(read(), "9000 0 PAID-PAID | balance 0 paid 10168.5");
+    run("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = 'OR-NET'");
+    EXPECT_EQ(read(), "0 9000 OPEN-OPEN | balance 9000 paid 1168.5");
+    EXPECT_EQ(owed(), "10000") << "the rental's 9,000 net and the other charges' 1,000";
+}
+
 } // namespace

@@ -27,7 +27,12 @@ db::Currency rentalSigned(const QString& code, db::Currency amount)
 
 // A line is open while it carries no OR number: no receipt, not revoked, not carried on.
 const char* const kOpenLine = "isnull(ORNumber,'') = ''";
-const char* const kPaidLine = "RecordStatus = '1' and isnull(ORNumber,'') <> ''";
+// A line stamped with a receipt cancelled since was paid by nothing: what the reports and the
+// balances read, it is unpaid (the writers above still see its stamp and pay it again or revoke).
+const char* const kPaidLine = "RecordStatus = '1' and isnull(ORNumber,'') <> '' and ORNumber Not In "
+                              "(Select X.RefNum From Billing..tbCashORMaster X Where X.Status = 'C')";
+const char* const kUnpaidLine = "(isnull(ORNumber,'') = '' or (RecordStatus = '1' and ORNumber In "
+                                "(Select X.RefNum From Billing..tbCashORMaster X Where X.Status = 'C')))";
 
 // The occupant of a reference: the hospital number its lines carry, empty for a new reference.
 QString rentalOccupantOf(ProcContext& ctx, const QString& refNum)
@@ -209,7 +214,8 @@ std::vector<db::Value> rentalUnpaidEarlierLines(ProcContext& ctx, const QString&
 {
     const db::Recordset lines = ctx.query(
         QStringLiteral("Select L.LineID, L.RevenueID, L.Amount From Billing..tbCashassessment L "
-                       "Where L.HospNum = ? and isnull(L.ORNumber,'') = '' and L.RefNum In ("
+                       "Where L.HospNum = ? and (isnull(L.ORNumber,'') = '' or (L.RecordStatus = '1' and L.ORNumber In "
+                       "(Select X.RefNum From Billing..tbCashORMaster X Where X.Status = 'C'))) and L.RefNum In ("
                        "Select RefNum From Billing..tbCashassessment Where HospNum = ? Group By RefNum "
                        "Having min(TransDate) < ? and sum(case when %1 then 1 else 0 end) = 0) Order By L.LineID")
             .arg(QLatin1String(kPaidLine)),
@@ -565,8 +571,10 @@ std::vector<RentalAssessment> rentalAssessments(const db::Recordset& lines, cons
         if (date < a.assessed)
             a.assessed = date;
         const db::Currency amount = storedMoney(r[6]);
-        const QString orNumber = r[8].text();
-        const QString status = r[9].text();
+        // A line whose receipt was cancelled since it was stamped paid nothing: it is open.
+        const bool cancelled = r[10].toLong() == 1;
+        const QString orNumber = cancelled ? QString() : r[8].text();
+        const QString status = cancelled ? QString() : r[9].text();
         if (orNumber.isEmpty()) {
             a.open[code] += amount;
             if (openBefore.isValid() && date < openBefore)
@@ -588,7 +596,9 @@ std::vector<RentalAssessment> rentalAssessments(const db::Recordset& lines, cons
 }
 
 const char* const kRentalLineColumns =
-    "L.RefNum, L.HospNum, L.IDNum, L.Name, L.RevenueID, L.TransDate, L.Amount, L.Quantity, L.ORNumber, L.RecordStatus";
+    "L.RefNum, L.HospNum, L.IDNum, L.Name, L.RevenueID, L.TransDate, L.Amount, L.Quantity, L.ORNumber, L.RecordStatus, "
+    "case when L.RecordStatus = '1' and L.ORNumber In (Select X.RefNum From Billing..tbCashORMaster X Where X.Status = 'C') "
+    "then 1 else 0 end as ReceiptCancelled";
 
 // Billing..sp_VELK_LoadAssessRental @FromDate, @ToDate: one row per assessment made on the
 // range's days, its figures from its lines and the occupant's terms. `balance` is what the
@@ -625,7 +635,7 @@ void rentalLoadAssessRental(ProcCall& call)
                        "sum(case when %2 then 1 else 0 end) as PaidLines From Billing..tbCashassessment "
                        "Where HospNum In (Select HospNum From Billing..tbCashassessment Where TransDate >= ? and TransDate < ?) "
                        "Group By RefNum, HospNum Having min(TransDate) < ?")
-            .arg(QLatin1String(kOpenLine), QLatin1String(kPaidLine)),
+            .arg(QLatin1String(kUnpaidLine), QLatin1String(kPaidLine)),
         {start, endNext, endNext});
     for (const auto& r : past.rows())
         earlier[r[0].text().toUpper()].push_back({r[1].toDate(), storedMoney(r[2]), r[3].toLong() > 0});
@@ -671,7 +681,7 @@ void rentalLoadReAssessBalance(ProcCall& call)
                        "Billing..tbCashassessment Group By RefNum Having min(TransDate) < ? and "
                        "sum(case when %2 then 1 else 0 end) > 0 and "
                        "sum(case when %3 and TransDate < ? then 1 else 0 end) > 0) Order By L.RefNum, L.LineID")
-            .arg(QLatin1String(kRentalLineColumns), QLatin1String(kPaidLine), QLatin1String(kOpenLine)),
+            .arg(QLatin1String(kRentalLineColumns), QLatin1String(kPaidLine), QLatin1String(kUnpaidLine)),
         {start, start});
     std::vector<RentalAssessment> assessments = rentalAssessments(lines, start);
     std::stable_sort(assessments.begin(), assessments.end(), [](const RentalAssessment& a, const RentalAssessment& b) {
