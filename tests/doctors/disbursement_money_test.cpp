@@ -499,6 +499,9 @@ TEST_F(DisbursementMoney, EveryPostedFeeIsInExactlyOneBankFile)
         {"an AR visit's cash fee", "P9001", "CASH1", "AR", {cash("_AR"), record("%1", "%2", "AR", "A")}, "_AR"},
         {"an AR visit's check fee", "P9001", "RCHECK", "AR", {mark("CH", "D1", "P9001", "%2"), record("%1", "%2", "CH", "O")}, "_OP"},
         {"an AR visit's card fee", "P9001", "RCARD", "AR", {mark("CD", "D1", "P9001", "%2"), record("%1", "%2", "CD", "O")}, "_OP"},
+        // The desk's card list is the admissions' and its check list takes checks only: the AR
+        // posting is the desk's one way to an AR visit's card fee.
+        {"an AR visit's card fee posted by the desk", "P9001", "RCARD", "AR", {cash("_AR"), record("%1", "%2", "AR", "A")}, "_AR"},
     };
     const QStringList files{QString(), QStringLiteral("_OP"), QStringLiteral("_Cash"), QStringLiteral("_AR"),
                             QStringLiteral("_Card"), QStringLiteral("_Check")};
@@ -648,12 +651,206 @@ TEST_F(DisbursementMoney, ALocalDoctorsNetBelowZeroIsRefusedWithTheReason)
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkDoctorCarry")), 0);
 }
 
+// A posted line is read where it was posted: an admission's account given to a company after its
+// cash fee was posted as a personal account's, or its receipt's tender changed to a card, moves
+// the fee into no second bank file and no second report; a posting under a kind no file reads is
+// refused.
+TEST_F(DisbursementMoney, APostedFeeIsReadByTheKindAndTypeItWasPostedUnder)
+{
+    exec("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AccountNum) Values ('1003', 'H1', 'H1')");
+    const int personal = fee("1003", "CASH1", "D1", "1000", QDate(2026, 11, 10));
+    const int company = fee("1001", "CASH2", "D1", "500", QDate(2026, 11, 11));
+    ASSERT_EQ(run({QStringLiteral("Billing..sp_VELK_PostDisbursement_Cash '11/01/2026','11/30/2026','', '3'"),
+                   record("11/01/2026", "11/30/2026", "CA", "C")}),
+              QString());
+    ASSERT_EQ(run({QStringLiteral("Billing..sp_VELK_PostDisbursement '11/01/2026','11/30/2026','', '3'"),
+                   record("11/01/2026", "11/30/2026", "CC", "I")}),
+              QString());
+    // Every file of the period, and the lines of the cash and in-patient reports of posted fees.
+    auto files = [&] {
+        QStringList out;
+        for (const QString& suffix : {QString(), QStringLiteral("_OP"), QStringLiteral("_Cash"), QStringLiteral("_AR"),
+                                      QStringLiteral("_Card"), QStringLiteral("_Check")})
+            for (const QString& r : bankFile(suffix, "11/01/2026", "11/30/2026"))
+                out << (suffix.isEmpty() ? QStringLiteral("(in)") : suffix) + QLatin1Char(' ') + r;
+        for (const char* type : {"C", "I"}) {
+            const db::Recordset rs = db.connection().execute(
+                QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '11/01/2026', '11/30/2026', '', '3', '%1', '', '', 'P'")
+                    .arg(QLatin1String(type)));
+            for (const auto& r : rs.rows())
+                out << QStringLiteral("report %1 %2 %3").arg(QLatin1String(type), r[size_t(rs.fieldIndex(QStringLiteral("IDNum")))].text(),
+                                                            r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency().twoDecimals());
+        }
+        return out;
+    };
+    const QStringList posted{QStringLiteral("(in) 111-222 450.00 D1"), QStringLiteral("_Cash 111-222 900.00 D1"),
+                             QStringLiteral("report C 1003 900.00"), QStringLiteral("report I 1001 450.00")};
+    ASSERT_EQ(files(), posted);
+    const char* changes[] = {
+        "Update Patient_Data..tbPatient Set AccountNum = 'C01' Where IDNum = '1003'",
+        "Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, Bank, TenderNumber, ClearingDays, BankCharge) "
+        "Values ('CASH2', 'CD', 'BPI', '4111', 3, 3.5)",
+    };
+    for (const char* change : changes) {
+        exec(change);
+        EXPECT_EQ(files(), posted) << change;
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkFeeDisbursement Where LineID = %1 And PaidKind = 'CA' "
+                                       "And PaidType = 'C'").arg(personal)).toLong(),
+              2);
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkFeeDisbursement Where LineID = %1 And PaidKind = 'CC' "
+                                       "And PaidType = 'I'").arg(company)).toLong(),
+              2);
+    // A period record under a kind that no file reads for the type is refused.
+    fee("1001", "CASH3", "D1", "100", QDate(2026, 12, 1));
+    EXPECT_TRUE(run({QStringLiteral("Billing..sp_VELK_PostDisbursement '12/01/2026','12/31/2026','', '3'"),
+                     record("12/01/2026", "12/31/2026", "CA", "I")})
+                    .contains(QStringLiteral("fees of patient type I are not posted under kind CA")));
+}
+
+// A correction posted later gave back what a posting paid, at that posting's figures: the
+// posting cannot be unposted (and posted again at other figures) while the correction's posting
+// stands; unposted in order, both come back and post again to the same money.
+TEST_F(DisbursementMoney, UnpostingIsRefusedWhileAPostedCorrectionDependsOnIt)
+{
+    fee("1001", "RCARD", "D1", "66.30", QDate(2026, 11, 19));
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "11/30/2026"), record("11/01/2026", "11/30/2026", "CD")}), QString());
+    fee("1001", "RCARD", "D1", "-66.30", QDate(2026, 12, 3));
+    fee("1002", "RCARD", "D3", "200", QDate(2026, 12, 4));
+    const QStringList december{mark("CD", "D1", "1001", "12/31/2026"), mark("CD", "D3", "1002", "12/31/2026"),
+                               record("12/01/2026", "12/31/2026", "CD")};
+    ASSERT_EQ(run(december), QString());
+    const QString unpost = QStringLiteral("Billing..sp_Velk_UnpostDisbursement '%1', '%2', 'DEMO', 'CD', 'I'");
+    EXPECT_EQ(run({unpost.arg(QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"))}),
+              QStringLiteral("Doctor D1's fee for patient 1001 posted in this period was corrected by -66.30, and the correction was "
+                             "posted from 12/01/2026 to 12/31/2026 (document I261231CD) giving back what this period paid: unpost "
+                             "that posting first. Nothing was unposted."));
+    EXPECT_EQ(periods(), 2);
+    // The rate changes; unposted from the last back and posted again, November pays at the new
+    // rate and December gives back at it: the doctor's money still nets to nothing.
+    ASSERT_EQ(run({unpost.arg(QStringLiteral("12/01/2026"), QStringLiteral("12/31/2026"))}), QString());
+    ASSERT_EQ(run({unpost.arg(QStringLiteral("11/01/2026"), QStringLiteral("11/30/2026"))}), QString());
+    exec("Update Build_File..tbCoDoctor Set WithholdingTax = 0 Where DoctorID = 'D1'");
+    ASSERT_EQ(run({mark("CD", "D1", "1001", "11/30/2026"), record("11/01/2026", "11/30/2026", "CD")}), QString());
+    ASSERT_EQ(run(december), QString());
+    const db::Currency paid = bankTotal(QStringLiteral("_Card"), "11/01/2026", "11/30/2026") +
+        bankTotal(QStringLiteral("_Card"), "12/01/2026", "12/31/2026");
+    const db::Currency waiting =
+        db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null")).toCurrency();
+    // D1: 63.98 - 63.98; D3: 200 less 5 % and 3.5 % (183.00).
+    EXPECT_EQ((paid + waiting).twoDecimals(), QStringLiteral("183.00"));
+}
+
+// A doctor's shortfall waiting from a bank posting is taken from his next pay whatever its copy:
+// paid on the local copy (his bank account closed meanwhile), the pay slip prints it taken, and
+// what it cannot cover waits on, printed as carried.
+TEST_F(DisbursementMoney, AWaitingShortfallIsTakenFromTheLocalCopyToo)
+{
+    const QString post = QStringLiteral("Billing..sp_VELK_PostDisbursement '%1','%2','%3', '%4'");
+    auto posting = [&](const char* from, const char* to, const char* doctor, const char* copy) {
+        return run({post.arg(QLatin1String(from), QLatin1String(to), QLatin1String(doctor), QLatin1String(copy)),
+                    record(from, to, "CC")});
+    };
+    fee("1001", "CASH1", "D1", "1000", QDate(2026, 10, 5));
+    ASSERT_EQ(posting("10/01/2026", "10/31/2026", "", "3"), QString());
+    fee("1001", "CASH1", "D1", "-1000", QDate(2026, 11, 3));
+    fee("1001", "CASH2", "D3", "100", QDate(2026, 11, 4));
+    ASSERT_EQ(posting("11/01/2026", "11/30/2026", "", "3"), QString());
+    auto waiting = [&] {
+        return db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null"))
+            .toCurrency()
+            .twoDecimals();
+    };
+    ASSERT_EQ(waiting(), QStringLiteral("-900.00"));
+    exec("Update Build_File..tbCoDoctor Set BankAccount = '' Where DoctorID = 'D1'");
+    // The pay slip of the local copy: "patient net" per row.
+    auto slip = [&](const char* from, const char* to) {
+        const db::Recordset rs = db.connection().execute(
+            QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '%1', '%2', 'D1', '1', 'I'").arg(QLatin1String(from), QLatin1String(to)));
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << QStringLiteral("%1 %2").arg(r[size_t(rs.fieldIndex(QStringLiteral("PxName")))].text().trimmed(),
+                                                r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency().twoDecimals());
+        return out;
+    };
+    // December's 500 (450 net) cannot cover it: nothing paid, 450 waits on.
+    fee("1001", "CASH3", "D1", "500", QDate(2026, 12, 2));
+    ASSERT_EQ(posting("12/01/2026", "12/31/2026", "D1", "1"), QString());
+    EXPECT_EQ(slip("12/01/2026", "12/31/2026"), (QStringList{QStringLiteral("CRUZ, JUAN 450.00"),
+                                                             QStringLiteral("SHORTFALL OF I261130CC TAKEN -900.00"),
+                                                             QStringLiteral("SHORTFALL CARRIED TO NEXT PAY 450.00")}));
+    EXPECT_EQ(waiting(), QStringLiteral("-450.00"));
+    // January's 1000 (900) pays 450.
+    fee("1001", "CASH4", "D1", "1000", QDate(2027, 1, 2));
+    ASSERT_EQ(posting("01/01/2027", "01/31/2027", "D1", "1"), QString());
+    EXPECT_EQ(slip("01/01/2027", "01/31/2027"), (QStringList{QStringLiteral("CRUZ, JUAN 900.00"),
+                                                             QStringLiteral("SHORTFALL OF I261231CC TAKEN -450.00")}));
+    EXPECT_EQ(waiting(), QStringLiteral("0.00"));
+    // December cannot be unposted while January holds its shortfall.
+    EXPECT_TRUE(run({QStringLiteral("Billing..sp_Velk_UnpostDisbursement '12/01/2026', '12/31/2026', 'DEMO', 'CC', 'I'")})
+                    .contains(QStringLiteral("already taken from his pay by the posting of 01/01/2027 to 01/31/2027")));
+}
+
+// A doctor's fee cannot fall below what was paid on it while the payment stands: deleting his
+// fees or correcting them below it is refused, naming the figures and the receipts to reverse;
+// a correction within what is still owed, and the deletion once the payment is reversed, pass.
+TEST_F(DisbursementMoney, AFeeCannotFallBelowWhatWasPaidOnIt)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, ARCode, ARAdjustCode) "
+         "Values ('XF', 'PROFESSIONAL FEE', 'P', 1, 'MM100', 'MA100')");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, ARCode, ARAdjustCode) "
+         "Values ('XP', 'DOCTOR PAYMENT', 'P', -1, 'MM200', 'MA200')");
+    auto line = [&](const char* code, const char* ref, const char* amount) {
+        exec(QStringLiteral("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                            "Amount, DrCr, TransDate) Values ('I', '1001', 'H1', '%1', '%2', 'D1', %3, 'P', '11/05/2026')")
+                 .arg(QLatin1String(ref), QLatin1String(code), QLatin1String(amount)));
+    };
+    line("XF", "", "17500");
+    line("XP", "RCHECK", "12425");
+    const QString correction = QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '1001', 'H1', '', 'XF', 'D1', '1', %1, 'DEMO', '', "
+                                              "'P', '', '', '', '', '', '', '', ''");
+    const QString remove = QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction '1001', 'D1', 'I'");
+    auto lines = [&] { return db.count(QStringLiteral("Billing..tbVelkTransactions")); };
+    struct Case {
+        const char* what;
+        QString statement;
+        const char* refusal; // "" when it passes
+    } const cases[] = {
+        {"the fee deleted", remove,
+         "spBilling_DeleteDoctorTransaction: doctor D1's fees on 1001 come to 17,500.00, of which 12,425.00 is paid (receipts "
+         "RCHECK): they cannot fall to 0.00 while those payments stand. Reverse the payments first. Nothing was saved."},
+        {"the fee corrected below what was paid", correction.arg(QStringLiteral("-10000")),
+         "sp_VELK_SaveCharges: doctor D1's fees on 1001 come to 17,500.00, of which 12,425.00 is paid (receipts RCHECK): they "
+         "cannot fall to 7,500.00 while those payments stand. Reverse the payments first. Nothing was saved."},
+        {"the fee corrected to what was paid", correction.arg(QStringLiteral("-5075")), ""},
+        {"a centavo more", correction.arg(QStringLiteral("-0.01")), "cannot fall to 12,424.99"},
+    };
+    for (const Case& c : cases) {
+        const int before = lines();
+        const QString refusal = run({c.statement});
+        if (*c.refusal) {
+            EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << c.what << ": " << refusal.toStdString();
+            EXPECT_EQ(lines(), before) << c.what;
+        } else {
+            EXPECT_EQ(refusal, QString()) << c.what;
+        }
+    }
+    // The payment reversed, the fee goes.
+    line("XP", "RCHECK", "-12425");
+    EXPECT_EQ(run({remove}), QString());
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where RevenueID = 'XF'")).toCurrency().plain(),
+              QStringLiteral("0"));
+}
+
 // The doctors' ledger in one line. One bank doctor's fees go through a deposit applied, a card
 // and a check fee, a change of his rate and account, a correction and a cancellation that leave
 // a month below zero, an AR visit's check fee, an unposting and a posting again, beside a local
-// doctor: every bank file and the local copy together, plus what is still carried, pay the fees
-// less the tax withheld and the banks' charges as each posting fixed them, and every fee line is
-// posted once, under one period.
+// doctor; then a personal account's fee posted and the account given to a company, a deletion of
+// his fees refused while they are paid, a correction posted whose posting refuses the unposting
+// of the one it corrects, and, his bank account closed, a local-copy payment that takes what he
+// still owes: every bank file and the local copy together, plus what is still carried, pay the
+// fees less the tax withheld and the banks' charges as each posting fixed them, and every fee
+// line is posted once, under one period.
 TEST_F(DisbursementMoney, TheDoctorsLedgerInOneLine)
 {
     exec("Insert Into Patient_Data..tbOutPatient (IDNum, HospNum, AccountNum) Values ('P9001', 'H1', 'C01')");
@@ -691,28 +888,65 @@ TEST_F(DisbursementMoney, TheDoctorsLedgerInOneLine)
     fee("P9001", "RCHECK", "D1", "600", QDate(2026, 12, 5), "AR");
     ASSERT_EQ(posting("CD", "I", "12/01/2026", "12/31/2026", {mark("CD", "D1", "1001", "12/31/2026")}), QString());
     ASSERT_EQ(posting("CH", "O", "12/01/2026", "12/31/2026", {mark("CH", "D1", "P9001", "12/31/2026")}), QString());
+    // January: a personal account's cash fee of 1000 (950) posted as such, another doctor's 200
+    // (190) posted with the in-patients, and the account then given to a company.
+    exec("Insert Into Patient_Data..tbPatient (IDNum, HospNum, AccountNum) Values ('1003', 'H1', 'H1')");
+    fee("1003", "CASH1", "D1", "1000", QDate(2027, 1, 4));
+    fee("1001", "CASH1", "D3", "200", QDate(2027, 1, 5));
+    ASSERT_EQ(run({QStringLiteral("Billing..sp_VELK_PostDisbursement_Cash '01/01/2027','01/31/2027','', '3'"),
+                   record("01/01/2027", "01/31/2027", "CA", "C")}),
+              QString());
+    ASSERT_EQ(posting("CC", "I", "01/01/2027", "01/31/2027", {}), QString());
+    exec("Update Patient_Data..tbPatient Set AccountNum = 'C01' Where IDNum = '1003'");
+    // His fee charged on the admission cannot be deleted while his payments stand on it.
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, ARCode, ARAdjustCode) "
+         "Values ('XF', 'PROFESSIONAL FEE', 'P', 1, 'MM100', 'MA100')");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign, ARCode, ARAdjustCode) "
+         "Values ('FP', 'DOCTOR PAYMENT', 'P', -1, 'MM200', 'MA200')");
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, TransDate) "
+         "Values ('I', '1001', 'H1', '', 'XF', 'D1', 8500, 'P', '10/01/2026')");
+    EXPECT_TRUE(run({QStringLiteral("BILLING..spBilling_DeleteDoctorTransaction '1001', 'D1', 'I'")})
+                    .contains(QStringLiteral("Reverse the payments first")));
+    // December's card fee corrected by 3000 at December's 5 % and 3.5 % (net -2745), posted with
+    // January's cards and carried; October's card posting, which November's correction gave
+    // back, cannot be unposted now.
+    fee("1001", "RCARD", "D1", "-3000", QDate(2027, 1, 6));
+    ASSERT_EQ(posting("CD", "I", "01/01/2027", "01/31/2027", {mark("CD", "D1", "1001", "01/31/2027")}), QString());
+    EXPECT_TRUE(run({QStringLiteral("Billing..sp_Velk_UnpostDisbursement '10/01/2026', '10/31/2026', 'DEMO', 'CD', 'I'")})
+                    .contains(QStringLiteral("unpost that posting first")));
+    // February: his bank account closed, a cash fee of 4000 (3800) paid on the local copy takes
+    // the 2745 he still owes.
+    exec("Update Build_File..tbCoDoctor Set BankAccount = '' Where DoctorID = 'D1'");
+    fee("1001", "CASH2", "D1", "4000", QDate(2027, 2, 3));
+    ASSERT_EQ(run({QStringLiteral("Billing..sp_VELK_PostDisbursement '02/01/2027','02/28/2027','D1', '1'"),
+                   record("02/01/2027", "02/28/2027", "CC")}),
+              QString());
 
     db::Currency files;
-    for (const auto& [from, to] : {std::pair{"10/01/2026", "10/31/2026"}, {"11/01/2026", "11/30/2026"}, {"12/01/2026", "12/31/2026"}})
+    for (const auto& [from, to] : {std::pair{"10/01/2026", "10/31/2026"}, {"11/01/2026", "11/30/2026"}, {"12/01/2026", "12/31/2026"},
+                                   {"01/01/2027", "01/31/2027"}, {"02/01/2027", "02/28/2027"}})
         for (const QString& suffix : {QString(), QStringLiteral("_OP"), QStringLiteral("_Cash"), QStringLiteral("_AR"),
                                       QStringLiteral("_Card"), QStringLiteral("_Check")})
             files += bankTotal(suffix, from, to);
     db::Currency local;
-    const db::Recordset rs = db.connection().execute(
-        QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '10/01/2026', '12/31/2026', '', '1', 'I', '', '', 'P'"));
-    for (const auto& r : rs.rows())
-        local += r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency();
+    for (const char* type : {"I", "C"}) {
+        const db::Recordset rs = db.connection().execute(
+            QStringLiteral("Billing..sp_Bill_DoctorsFeeReport '10/01/2026', '02/28/2027', '', '1', '%1', '', '', 'P'")
+                .arg(QLatin1String(type)));
+        for (const auto& r : rs.rows())
+            local += r[size_t(rs.fieldIndex(QStringLiteral("NetAmount")))].toCurrency();
+    }
     const db::Currency carried =
         db.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkDoctorCarry Where IntoPostingID Is Null")).toCurrency();
-    // 865 + 447.50 + 1800 + 340 - 1038 - 447.50 + 283.50 + 4575 + 567
-    EXPECT_EQ((files + local + carried).twoDecimals(), QStringLiteral("7392.50"));
-    EXPECT_EQ(local.twoDecimals(), QStringLiteral("340.00"));
-    EXPECT_EQ(carried.twoDecimals(), QStringLiteral("0.00")) << "December paid back November's shortfall";
+    // 865 + 447.50 + 1800 + 340 - 1038 - 447.50 + 283.50 + 4575 + 567, then 950 + 190 - 2745 + 3800
+    EXPECT_EQ((files + local + carried).twoDecimals(), QStringLiteral("9587.50"));
+    EXPECT_EQ(local.twoDecimals(), QStringLiteral("1395.00")) << "340, and 3800 less the 2745 taken";
+    EXPECT_EQ(carried.twoDecimals(), QStringLiteral("0.00")) << "December paid back November's shortfall, February January's";
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(Distinct LineID) From Billing..tbVelkFeeDisbursement")).toLong(),
-              db.count(QStringLiteral("Billing..tbVelkTransactions")))
+              db.count(QStringLiteral("Billing..tbVelkTransactions"), QStringLiteral("RevenueID = 'FP'")))
         << "every fee line posted";
     EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From (Select LineID From Billing..tbVelkFeeDisbursement Group By LineID "
-                                       "Having count(Distinct PostingID) <> 1 Or count(*) <> 2) X"))
+                                       "Having count(Distinct PostingID) <> 1 Or count(*) <> count(Distinct CopyNum)) X"))
                   .toLong(),
               0)
         << "each line once per copy, under one period";

@@ -178,6 +178,51 @@ bool oneOf(const QString& value, std::initializer_list<const char*> allowed)
     return false;
 }
 
+// The local copy with the shortfalls its postings moved: after each doctor's fee lines of a
+// posting, a row per shortfall of an earlier posting taken from his pay there (its net below
+// zero) and one per shortfall this posting left to wait (its net the amount carried on), so that
+// the pay slip's net is what he is paid by hand.
+db::Recordset withLocalShortfalls(ProcCall& call, const db::Recordset& rows)
+{
+    const size_t postingColumn = size_t(rows.fieldIndex(QStringLiteral("PostingID")));
+    const size_t doctorColumn = size_t(rows.fieldIndex(QStringLiteral("ItemID")));
+    const size_t copyColumn = size_t(rows.fieldIndex(QStringLiteral("Copy")));
+    auto column = [&](const char* name) { return size_t(rows.fieldIndex(QLatin1String(name))); };
+    // The last row of each posting and doctor on the local copy, where its shortfalls follow.
+    std::map<std::pair<qint64, QString>, size_t> last;
+    for (size_t i = 0; i < rows.rows().size(); ++i) {
+        const auto& row = rows.rows()[i];
+        if (!row[postingColumn].isNull() && row[copyColumn].text() == QLatin1String("L"))
+            last[{row[postingColumn].toLong(), row[doctorColumn].text()}] = i;
+    }
+    std::vector<std::vector<db::Value>> out;
+    for (size_t i = 0; i < rows.rows().size(); ++i) {
+        const auto& row = rows.rows()[i];
+        out.push_back(row);
+        if (row[postingColumn].isNull() || row[copyColumn].text() != QLatin1String("L")
+            || last[{row[postingColumn].toLong(), row[doctorColumn].text()}] != i)
+            continue;
+        const db::Recordset moved = call.ctx.query(
+            QStringLiteral("Select C.Amount, 'SHORTFALL OF ' + P.DocNumber + ' TAKEN' From Billing..tbVelkDoctorCarry C "
+                           "Join Billing..tbVelkPostedDisbursement P On P.PostingID = C.FromPostingID "
+                           "Where C.IntoPostingID = ? And C.DoctorID = ? And isnull(C.IntoAccount, '') = '' "
+                           "Union All Select -C.Amount, 'SHORTFALL CARRIED TO NEXT PAY' From Billing..tbVelkDoctorCarry C "
+                           "Where C.FromPostingID = ? And C.DoctorID = ? And isnull(C.FromAccount, '') = ''"),
+            {row[postingColumn], row[doctorColumn], row[postingColumn], row[doctorColumn]});
+        for (const auto& m : moved.rows()) {
+            std::vector<db::Value> carried = row;
+            for (const char* name : {"IDNum", "RefNum", "TenderRemarks"})
+                carried[column(name)] = db::Value(QStringLiteral(""));
+            carried[column("PxName")] = m[1];
+            for (const char* name : {"Amount", "WTax", "Charge"})
+                carried[column(name)] = db::Value(db::Currency());
+            carried[column("NetAmount")] = db::Value(m[0].toCurrency());
+            out.push_back(std::move(carried));
+        }
+    }
+    return db::Recordset(rows.fieldNames(), std::move(out));
+}
+
 // The fees every disbursement report prints, one procedure for all of them.
 //  - patient type: by default the fees of that type ('I', 'C', 'A', 'O'), but of an admission
 //    only those paid in cash: an admission's card and check fees are listed, posted and reported
@@ -231,18 +276,21 @@ void feeReport(ProcCall& call)
         if (posted == QLatin1String("P"))
             where += QStringLiteral(" And (LocalPosted Is Not Null Or BankPosted Is Not Null)");
     }
-    if (byEncounter) {
+    // A posted line is reported where it was posted (the kind and type its marks keep, as the
+    // bank files read it), an unposted one by its tender, encounter and patient type as they stand.
+    if (byTender) {
+        where += QStringLiteral(" And ((PostedKind Is Null And Tender = ? And Encounter = ?) "
+                                "Or (PostedKind = ? And PostedType = ?))");
+        binds.insert(binds.end(), {db::Value(tender), db::Value(type), db::Value(tender), db::Value(type)});
+    } else if (posted == QLatin1String("D")) {
         where += QStringLiteral(" And Encounter = ?");
         binds.push_back(db::Value(type));
+    } else if (type == QLatin1String("O")) {
+        where += QStringLiteral(" And ((PostedKind Is Null And PatientType = 'O') Or PostedType = 'O')");
     } else {
-        where += QStringLiteral(" And PatientType = ?");
-        binds.push_back(db::Value(type));
-    }
-    if (byTender) {
-        where += QStringLiteral(" And Tender = ?");
-        binds.push_back(db::Value(tender));
-    } else if (type != QLatin1String("O") && !byEncounter) {
-        where += QStringLiteral(" And (Tender = 'CA' Or Encounter = 'O')");
+        where += QStringLiteral(" And ((PostedKind Is Null And PatientType = ? And (Tender = 'CA' Or Encounter = 'O')) "
+                                "Or (PostedKind In ('CA', 'AR', 'CC') And PostedType = ?))");
+        binds.insert(binds.end(), {db::Value(type), db::Value(type)});
     }
     if (copy == QLatin1String("1") || copy == QLatin1String("2")) {
         where += QStringLiteral(" And Copy = ?");
@@ -258,11 +306,13 @@ void feeReport(ProcCall& call)
         QStringLiteral("Select %1, Copy, DocNumber, RefNum, Tender, "
                        "(Case When LocalPosted Is Null Then BankPosted Else LocalPosted End) As PostingDate, "
                        "(Select H.RemittanceDate From Billing..tbbillPostedDisbHeader H Where H.DocNumber = V.DocNumber) "
-                       "As RemittanceDate "
+                       "As RemittanceDate, PostingID "
                        "From Billing..vwVelkDoctorFeeLines V Where %2 "
                        "Order By DoctorName, ItemID, TransDate, IDNum, LineID").arg(QLatin1String(kFeeColumns), where),
         binds);
     db::Recordset rows = feeRows(lines, QStringLiteral("Tender"), true);
+    if (copy == QLatin1String("1"))
+        rows = withLocalShortfalls(call, rows);
     QStringList order, key{QStringLiteral("ItemID")};
     if (!posted.isEmpty()) {
         order << QStringLiteral("DocNumber");
@@ -459,7 +509,9 @@ void saveMedicalFeeRun(ProcCall& call)
 
 // The fee lines a posting of one kind and patient type takes: card ('CD') and check ('CH') lines
 // by encounter, as the desk's lists show them; the cash kinds by patient type, an admission's cash
-// fees only (its card and check fees are the lists'), a visit's fees of every tender.
+// fees only (its card and check fees are the lists'), a visit's fees of every tender. An AR
+// visit's card fee is on no list (the card list is the admissions'), so the AR posting takes it
+// with the AR patients' cash fees: every paid fee has one posting that takes it.
 QString postingLinesWhere(const QString& kind, const QString& type, std::vector<db::Value>& binds)
 {
     if (kind == QLatin1String("CD") || kind == QLatin1String("CH")) {
@@ -468,20 +520,36 @@ QString postingLinesWhere(const QString& kind, const QString& type, std::vector<
         return QStringLiteral("Tender = ? And Encounter = ?");
     }
     binds.push_back(db::Value(type));
-    return type == QLatin1String("O") ? QStringLiteral("PatientType = ?")
-                                      : QStringLiteral("PatientType = ? And Tender = 'CA'");
+    if (type == QLatin1String("O"))
+        return QStringLiteral("PatientType = ?");
+    if (type == QLatin1String("A"))
+        return QStringLiteral("PatientType = ? And (Tender = 'CA' Or (Tender = 'CD' And Encounter = 'O'))");
+    return QStringLiteral("PatientType = ? And Tender = 'CA'");
 }
 
-// The lines the bank file of one kind and patient type pays: those its posting takes, except that
-// the out-patients' file pays every visit's fee no other file pays. The card and check tabs post a
-// visit's card and check fees, an AR visit's too, under the out-patients' document (ending in
-// 'CC'), and the card and check files read admissions only; an AR visit's cash fee alone is the AR
-// file's. So the six files between them read every posted line once.
+// The posted lines the bank file of one kind and patient type pays: those filed under that kind
+// and type, as the marks keep them, whatever the admission's account or the receipt's tender
+// says today; the out-patients' file pays every line filed under type 'O' (the card and check
+// tabs post a visit's fees under the out-patients' document, ending in 'CC'). Each posted line is
+// filed under one kind and type, so the six files between them read every posted line once.
 QString bankFileLinesWhere(const QString& kind, const QString& type, std::vector<db::Value>& binds)
 {
     if (kind == QLatin1String("CC") && type == QLatin1String("O"))
-        return QStringLiteral("Encounter = 'O' And Not (PatientType = 'A' And Tender = 'CA')");
-    return postingLinesWhere(kind, type, binds);
+        return QStringLiteral("PostedType = 'O'");
+    binds.push_back(db::Value(kind));
+    binds.push_back(db::Value(type));
+    return QStringLiteral("PostedKind = ? And PostedType = ?");
+}
+
+// The kinds a posting of each patient type is filed under, as the desk sends them: a file reads
+// each of these, so a posting filed under any other pair would be paid by none.
+bool fileablePosting(const QString& kind, const QString& type)
+{
+    if (type == QLatin1String("C"))
+        return kind == QLatin1String("CA");
+    if (type == QLatin1String("A"))
+        return kind == QLatin1String("AR");
+    return oneOf(kind, {"CC", "CD", "CH"});
 }
 
 struct PostingCodes {
@@ -687,10 +755,23 @@ std::vector<std::pair<std::pair<QString, QString>, db::Currency>> postedNets(Pro
 // A bank record pays no less than nothing, so a doctor's net that a posting leaves below zero (a
 // correction of a fee paid in an earlier period) is never dropped: the posting first takes the
 // doctor's shortfalls still waiting into the account it pays him most on, and what is still
-// below zero on an account waits, as the posting's shortfall, for his next posting to the bank.
+// below zero on an account waits, as the posting's shortfall, for his next posting. A doctor the
+// posting pays on the local copy only (his bank account closed meanwhile) has his shortfalls
+// taken there, under the account '' that the local copy stands for, and the pay slip prints them.
 void carryShortfalls(ProcCall& call, const db::Value& posting)
 {
     auto nets = postedNets(call, posting);
+    {
+        std::map<QString, db::Currency> local;
+        for (const auto& [key, net] : postedNets(call, posting, "L"))
+            local[key.first] += net;
+        for (const auto& [doctor, net] : local) {
+            const bool onBank = std::any_of(nets.begin(), nets.end(), [&](const auto& n) { return n.first.first == doctor; });
+            if (!onBank)
+                nets.push_back({{doctor, QStringLiteral("")}, net});
+        }
+        std::stable_sort(nets.begin(), nets.end(), [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+    }
     for (size_t i = 0; i < nets.size();) {
         const QString doctor = nets[i].first.first;
         size_t end = i, most = i;
@@ -748,6 +829,10 @@ void postDoctorsReport(ProcCall& call)
     const QDateTime end = period.endNext.addDays(-1);
     const QString from = period.from.date().toString(QStringLiteral("MM/dd/yyyy"));
     const QString to = end.date().toString(QStringLiteral("MM/dd/yyyy"));
+    if (!fileablePosting(c.kind, c.type))
+        throw db::Error(QStringLiteral("%1: fees of patient type %2 are not posted under kind %3, so no bank file or local copy "
+                                       "would pay them. Nothing was recorded.")
+                            .arg(QLatin1String(proc), c.type, c.kind));
     std::vector<db::Value> kindBinds;
     const QString kindWhere = postingLinesWhere(c.kind, c.type, kindBinds);
     const db::Recordset pending = call.ctx.query(
@@ -806,9 +891,9 @@ void postDoctorsReport(ProcCall& call)
                       {db::Value(doc), db::Value(period.from), db::Value(end), db::Value(c.kind), db::Value(c.type),
                        db::Value(c.user), db::Value(now)});
     for (const auto& line : pending.rows())
-        call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ?, PostingID = ? "
-                                     "Where LineID = ? And DocNumber Is Null"),
-                      {db::Value(doc), db::Value(c.user), posting, line[0]});
+        call.ctx.exec(QStringLiteral("Update Billing..tbVelkFeeDisbursement Set DocNumber = ?, UserID = ?, PostingID = ?, "
+                                     "PaidKind = ?, PaidType = ? Where LineID = ? And DocNumber Is Null"),
+                      {db::Value(doc), db::Value(c.user), posting, db::Value(c.kind), db::Value(c.type), line[0]});
     refuseLocalShortfalls(call, posting, from, to);
     carryShortfalls(call, posting);
 }
@@ -832,6 +917,36 @@ void refuseTakenShortfalls(ProcCall& call, const db::Recordset& records)
     throw db::Error(QStringLiteral("Doctor %1's net of %2 below zero in this period was already taken from his pay by the "
                                    "posting of %3 to %4 (document %5): unpost that posting first. Nothing was unposted.")
                         .arg(t[0].text(), t[1].toCurrency().grouped(), dayText(t[3]), dayText(t[4]), t[2].text()));
+}
+
+// A correction of a fee (a negative 'FP' line of the same doctor and admission entered after it)
+// posted by a later posting, not unposted with these, gave back what these postings paid on that
+// fee, at the rate and charge they fixed: unposting them would let the fee be posted again at
+// other figures while the correction stays given back at the old ones, so the correction's
+// posting is unposted first.
+void refuseDependentCorrections(ProcCall& call, const db::Recordset& records)
+{
+    QStringList ids;
+    for (const auto& r : records.rows())
+        ids << QString::number(r[0].toLong());
+    const db::Recordset dependent = call.ctx.query(
+        QStringLiteral("Select F.ItemID, F.IDNum, C.Amount, P.DocNumber, P.StartDate, P.EndDate "
+                       "From Billing..tbVelkFeeDisbursement M "
+                       "Join Billing..tbVelkTransactions F On F.LineID = M.LineID "
+                       "Join Billing..tbVelkTransactions C On C.IDNum = F.IDNum And C.ItemID = F.ItemID And C.RevenueID = 'FP' "
+                       "And C.Amount < 0 And C.LineID > F.LineID "
+                       "Join Billing..tbVelkFeeDisbursement N On N.LineID = C.LineID "
+                       "Join Billing..tbVelkPostedDisbursement P On P.PostingID = N.PostingID "
+                       "Where M.PostingID In (%1) And F.Amount > 0 And N.PostingID Not In (%1) "
+                       "Order By P.PostingID, C.LineID")
+            .arg(ids.join(QLatin1Char(','))));
+    if (dependent.rows().empty())
+        return;
+    const auto& d = dependent.rows().front();
+    throw db::Error(QStringLiteral("Doctor %1's fee for patient %2 posted in this period was corrected by %3, and the correction "
+                                   "was posted from %4 to %5 (document %6) giving back what this period paid: unpost that "
+                                   "posting first. Nothing was unposted.")
+                        .arg(d[0].text(), d[1].text(), d[2].toCurrency().grouped(), dayText(d[4]), dayText(d[5]), d[3].text()));
 }
 
 // Billing..sp_Velk_UnpostDisbursement(_AR) @StartDate, @EndDate, @UserID, @Kind, @PatientType:
@@ -863,6 +978,7 @@ void unpostDisbursement(ProcCall& call, const char* proc)
                                 .arg(r[1].text(), dayText(remitted)));
     }
     refuseTakenShortfalls(call, records);
+    refuseDependentCorrections(call, records);
     for (const auto& r : records.rows()) {
         call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkDoctorCarry Where FromPostingID = ?"), {r[0]});
         call.ctx.exec(QStringLiteral("Update Billing..tbVelkDoctorCarry Set IntoPostingID = Null, IntoAccount = Null "
