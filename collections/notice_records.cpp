@@ -180,6 +180,18 @@ std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v)
     return std::nullopt;
 }
 
+std::optional<NoticeRefusal> noticeBeyondOwed(const NoticeValues& v, db::Currency owed)
+{
+    const auto amount = db::Currency::parse(noticeNumber(v.amount).value_or(QStringLiteral("0")));
+    if (!amount || *amount <= owed)
+        return std::nullopt;
+    const db::Currency due = owed.isNegative() ? db::Currency() : owed;
+    return NoticeRefusal{NoticeRefusal::Amount, 0,
+                         QStringLiteral("The account now owes %1; a notice cannot demand more than is owed (%2).")
+                             .arg(due.grouped(), amount->grouped()),
+                         QStringLiteral("Notification")};
+}
+
 std::vector<db::Value> noticeReportValues(int option, const NoticeValues& v)
 {
     const auto d = [](const QDate& x) { return db::Value(noticeDate(x)); };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/currency.h"
 #include "platform/db/value.h"
 #include <QDate>
 #include <QString>
@@ -78,6 +79,10 @@ QString reminderDate(const QString& admissionNumber, const QString& mark); // ".
 // The save's checks, in the order the clerk meets the boxes: a kind chosen, the amount, the
 // interest, the total and the doctors' fees numbers, the notice date not after the due date.
 std::optional<NoticeRefusal> noticeRefusal(const NoticeValues& v);
+
+// A notice demands no more than the account owes (`owed`, both sides of its balance, read again
+// when the notice is saved): an amount beyond it is refused, naming both figures.
+std::optional<NoticeRefusal> noticeBeyondOwed(const NoticeValues& v, db::Currency owed);
 
 // The report values of an option, by position (9, 11, 16, 25 or 26 of them).
 std::vector<db::Value> noticeReportValues(int option, const NoticeValues& v);

@@ -8,6 +8,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -134,6 +136,11 @@ frmReminderLetter::frmReminderLetter() : ui::Form(QStringLiteral("frmReminderLet
         return QList<QWidget*>{l, w};
     };
     field(0, 0, "Amount", txtAmount);
+    lblStoredAmount = new QLabel(fraNotice);
+    lblStoredAmount->setObjectName(QStringLiteral("lblStoredAmount"));
+    lblStoredAmount->setWordWrap(true);
+    lblStoredAmount->hide();
+    n->addWidget(lblStoredAmount, 6, 0, 1, 4);
     m_interestFields << field(0, 2, "As Of", txtAccountAsOf);
     field(1, 0, "Notice Date", txtNoticeDate);
     field(1, 2, "Due Date", txtDueDate);
@@ -299,12 +306,17 @@ void frmReminderLetter::optReminderOption_Click(int index)
 
 void frmReminderLetter::LoadNotice(NoticeLoader loader)
 {
+    lblStoredAmount->clear();
+    lblStoredAmount->hide();
     const db::Recordset rs = connection().open(NoticeStatements::load(AdmissionNumber, m_kind), db::CursorType::Dynamic,
                                                db::LockType::Optimistic);
-    if (rs.eof())
+    if (rs.eof()) {
         setDefaults(loader);
-    else
-        fillFromRecord(loader, rs);
+        return;
+    }
+    fillFromRecord(loader, rs);
+    if (loader != NoticeLoader::Demand)
+        reReadStoredAmount();
 }
 
 void frmReminderLetter::setDefaults(NoticeLoader loader)
@@ -370,6 +382,30 @@ void frmReminderLetter::fillFromRecord(NoticeLoader loader, const db::Recordset&
         lblAdmissionNum->setText(text("IDNum").toUpper());
         break;
     }
+}
+
+db::Currency frmReminderLetter::owedNow() const
+{
+    const suite::AccountTotals t = suite::accountTotals(connection(), AdmissionNumber);
+    return t.hospitalBalance + t.medicalFeeBalance;
+}
+
+void frmReminderLetter::reReadStoredAmount()
+{
+    // A stored notice's amount stood when it was saved; payments since then lower what the
+    // account owes, and the notice is shown for what is owed now, the clerk told what it held.
+    const auto stored = db::Currency::parse(txtAmount->text().trimmed());
+    const db::Currency owed = owedNow();
+    const db::Currency due = owed.isNegative() ? db::Currency() : owed;
+    const bool lowered = stored && *stored > due;
+    if (lowered) {
+        txtAmount->setText(due.grouped());
+        showTotal();
+    }
+    lblStoredAmount->setText(lowered ? QStringLiteral("Amount lowered to what the account owes today; the notice holds %1.")
+                                           .arg(stored->grouped())
+                                     : QString());
+    lblStoredAmount->setVisible(lowered);
 }
 
 void frmReminderLetter::LoadProfessionalFees()
@@ -498,7 +534,16 @@ bool frmReminderLetter::SaveNotice()
         return false;
     }
     try {
+        // What the account owes is read again with the save: a payment since the window opened
+        // lowers what a notice may demand.
+        db::Transaction tx(connection());
+        if (const auto beyond = noticeBeyondOwed(v, owedNow())) {
+            tx.rollback();
+            focusRefused(*beyond);
+            return false;
+        }
         connection().execute(NoticeStatements::update(v));
+        tx.commit();
     } catch (const db::Error& e) {
         noticeError(QStringLiteral("The collection notice could not be saved."), e);
         return false;

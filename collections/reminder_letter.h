@@ -71,9 +71,13 @@ private:
     void showTotal();
     void focusRefused(const NoticeRefusal& r);
     void printNotice();
+    // What the account owes now, both sides of its balance.
+    db::Currency owedNow() const;
+    void reReadStoredAmount();
 
     std::array<QRadioButton*, kNoticeOptions> optReminderOption{};
     QLabel *lblAdmissionNum, *lblPatientName, *lblConfinement;
+    QLabel* lblStoredAmount; // shown when a stored notice's amount was lowered to what is owed now
     QGroupBox *fraPayee, *fraNotice, *fraDoctors;
     QLineEdit *txtPayeeName, *txtAddress1, *txtAddress2;
     QLineEdit *txtAmount, *txtInterest, *txtTotalAmount, *txtSettlement;

@@ -45,10 +45,32 @@ TEST_F(NoticeProceduresTest, RefusalsLeaveTheStoredNoticeAsItWas)
     EXPECT_THROW(server(third), db::Error);
     third.replace(QStringLiteral("500.01"), QStringLiteral("500"));
     server(third);
-    server(call(7, QStringLiteral("8000.25")));
-    EXPECT_EQ(storedAmount(), QStringLiteral("8000.25")) << "a second save replaces the record";
+    server(call(7, QStringLiteral("7000.25")));
+    EXPECT_EQ(storedAmount(), QStringLiteral("7000.25")) << "a second save replaces the record";
     EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCollectionNotice"), QStringLiteral("IDNum = '399401'")), 2)
         << "one record per kind";
+}
+
+// A notice demands no more than the account owes (7,500.00 of both sides here), as a note may
+// promise no more: what a payment took off is no longer owed.
+TEST_F(NoticeProceduresTest, ANoticeDemandsNoMoreThanIsOwed)
+{
+    for (const char* kind : {"'1'", "'2'", "'3'", "'5'"}) {
+        SCOPED_TRACE(kind);
+        try {
+            server(call(7, QStringLiteral("7500.01")).replace(QStringLiteral("'1','399401'"), QLatin1String(kind) + QStringLiteral(",'399401'")));
+            ADD_FAILURE() << "a notice of more than is owed was stored";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String("399401 owes 7,500.00; a notice of 7,500.01 demands more than is owed")))
+                << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkCollectionNotice"), QStringLiteral("IDNum = '399401'")), 0);
+    line("399401", "PY", "", "C", "500");
+    EXPECT_THROW(server(call(7, QStringLiteral("1000000"))), db::Error);
+    EXPECT_THROW(server(call()), db::Error) << "7,500.00 after a payment of 500.00";
+    server(call(7, QStringLiteral("7000")));
+    EXPECT_EQ(storedAmount(), QStringLiteral("7000"));
 }
 
 TEST_F(NoticeProceduresTest, ReminderMarks)

@@ -23,6 +23,8 @@ protected:
         ModVELK::HospitalInfo.Company = QStringLiteral("Korvane Medical Center");
         ModVELK::HospitalInfo.Address1 = QStringLiteral("12 Rizal Street");
         ModVELK::HospitalInfo.CurDate = QStringLiteral("03/10/2026 08:00:00");
+        // The account owes what the opener hands over: a notice demands no more.
+        line("399401", "LB", "", "D", "0.50");
     }
     ~NoticeWindowTest() override { ModVELK::ReleaseReport(); }
 
@@ -395,8 +397,8 @@ TEST_F(NoticeWindowTest, TheLedgersReminderLetterOpensTheNoticeWithTheAccountsAm
         auto& f = static_cast<frmReminderLetter&>(w);
         EXPECT_EQ(f.AdmissionNumber, QStringLiteral("399401"));
         EXPECT_EQ(f.selectedOption(), 0);
-        // The bill of 6000 and the fee of 1500, both still owed.
-        EXPECT_EQ(shown(f, "txtAmount"), QStringLiteral("7500"));
+        // The bill of 6000.50 and the fee of 1500, both still owed.
+        EXPECT_EQ(shown(f, "txtAmount"), QStringLiteral("7500.5"));
         EXPECT_EQ(f.ConfinementDate, QStringLiteral("02/01/2026 - 02/05/2026"));
         EXPECT_FALSE(f.PatientName.startsWith(QStringLiteral("Mr")));
         EXPECT_EQ(shown(f, "txtPayeeName"), f.PatientName);
@@ -419,6 +421,51 @@ TEST_F(NoticeWindowTest, AFailedPrintIsToldTheNoticeStaysStoredAndNothingIsStamp
     EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateReminderDate")).isEmpty());
     EXPECT_TRUE(reminderDate("FirstReminderDate").isNull());
     EXPECT_TRUE(f.isLoaded()) << "the window stays open";
+    f.unload();
+}
+
+// A notice demands no more than the account owes, read again when it is saved (a payment since
+// the window opened lowers it), and a stored notice is shown for what is owed today, the clerk
+// told what it held.
+TEST_F(NoticeWindowTest, ANoticeDemandsNoMoreThanIsOwedNowAndAStoredOneIsReadAgain)
+{
+    frmReminderLetter& f = open();
+    f.show();
+    ASSERT_EQ(f.kindCode(), QStringLiteral("1"));
+    const auto refusedAt = [&](const char* amount, const char* message) {
+        SCOPED_TRACE(amount);
+        box(f, "txtAmount")->setText(QLatin1String(amount));
+        desktop.boxes.shown.clear();
+        recorder->clear();
+        f.cmdOptions_Click(0);
+        EXPECT_EQ(messages(), QStringList{QLatin1String(message)});
+        EXPECT_TRUE(sent(QStringLiteral("Billing..sp_VELK_UpdateNotice")).isEmpty());
+        ASSERT_NE(f.focusWidget(), nullptr);
+        EXPECT_EQ(f.focusWidget()->objectName(), QStringLiteral("txtAmount"));
+    };
+    refusedAt("7500.51", "The account now owes 7,500.50; a notice cannot demand more than is owed (7,500.51).");
+    // Another clerk's payment after the window opened.
+    line("399401", "PY", "", "C", "500");
+    refusedAt("7500.50", "The account now owes 7,000.50; a notice cannot demand more than is owed (7,500.50).");
+    box(f, "txtAmount")->setText(QStringLiteral("7000.50"));
+    save(f);
+    ASSERT_EQ(notices(), 1);
+    EXPECT_TRUE(f.control<QLabel>(QStringLiteral("lblStoredAmount"))->isHidden());
+
+    // Paid down since it was stored: shown for what is owed now, and saved so.
+    line("399401", "PY", "", "C", "1000");
+    f.optReminderOption_Click(0);
+    EXPECT_EQ(shown(f, "txtAmount"), QStringLiteral("6,000.50"));
+    QLabel* held = f.control<QLabel>(QStringLiteral("lblStoredAmount"));
+    EXPECT_FALSE(held->isHidden());
+    EXPECT_EQ(held->text(), QStringLiteral("Amount lowered to what the account owes today; the notice holds 7,000.50."));
+    recorder->clear();
+    save(f);
+    const QStringList updates = sent(QStringLiteral("Billing..sp_VELK_UpdateNotice"));
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_TRUE(updates[0].contains(QStringLiteral("'03/10/2026',6000.5,"))) << updates[0].toStdString();
+    f.optReminderOption_Click(0);
+    EXPECT_TRUE(held->isHidden()) << "what it holds is what is owed";
     f.unload();
 }
 

@@ -138,12 +138,13 @@ bool isAdmissionNumber(const QString& idnum)
     return true;
 }
 
-void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount)
+void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount,
+                            const char* document)
 {
     const db::Currency owed = accountBalance(ctx, idnum).total();
     if (amount > owed)
-        throw db::Error(QStringLiteral("%1: %2 owes %3; a promissory note of %4 demands more than is owed.")
-                            .arg(QLatin1String(procedure), idnum, owed.grouped(), amount.grouped()));
+        throw db::Error(QStringLiteral("%1: %2 owes %3; %4 of %5 demands more than is owed.")
+                            .arg(QLatin1String(procedure), idnum, owed.grouped(), QLatin1String(document), amount.grouped()));
 }
 
 } // namespace server

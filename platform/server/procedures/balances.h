@@ -59,8 +59,9 @@ std::vector<FeeOwed> feesOwed(ProcContext& ctx, const QString& idnum);
 
 // A promissory note promises no more than the account owes: its balance of both sides, every
 // credit and the PHIC benefit counted (total()), as a letter's demand is bounded. Refuses, naming
-// `procedure`, a note of more.
-void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount);
+// `procedure`, a note of more. A collection notice demands no more either: `document` names it.
+void checkNoteWithinBalance(ProcContext& ctx, const char* procedure, const QString& idnum, db::Currency amount,
+                            const char* document = "a promissory note");
 
 // An IDNum of digits only is an in-patient admission, any other an out-patient visit: the rule
 // the whole program tells them by.

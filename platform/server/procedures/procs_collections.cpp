@@ -414,7 +414,8 @@ void updateNotice(ProcCall& call)
         fees.push_back(numberArgument(call, slot, proc, true));
     auto text = [&](size_t slot) { return db::Value(call.text(slot)); };
     // A notice is kept for a receivable account and demands what is owed: no figure of it is a
-    // credit, its fees are part of its amount, and it falls due on or after its own date.
+    // credit, its amount no more than the account owes, its fees are part of its amount, and it
+    // falls due on or after its own date.
     if (ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).isNull())
         throw db::Error(QStringLiteral("%1: %2 is not a receivable account; notices are kept for receivable accounts only.")
                             .arg(QLatin1String(proc), idnum));
@@ -424,6 +425,9 @@ void updateNotice(ProcCall& call)
                                 .arg(QLatin1String(proc), what, v.toCurrency().plain()));
     };
     refuseNegative(amount, QStringLiteral("amount"));
+    // The amount is what the account owes as the notice states it, bounded as a note's is; the
+    // total adds the interest the notice itself demands, which may not be charged yet.
+    checkNoteWithinBalance(ctx, proc, idnum, amount.toCurrency(), "a notice");
     refuseNegative(total, QStringLiteral("total amount"));
     db::Currency feeSum;
     for (const db::Value& fee : fees) {
