@@ -1,4 +1,5 @@
 #include "platform/server/procedures/fee_split.h"
+#include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
 #include "platform/server/engine/registry.h"
@@ -79,6 +80,11 @@ QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum
     return out;
 }
 
+bool hasStoredSplit(ProcContext& ctx, const QString& idnum)
+{
+    return !ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum}).isNull();
+}
+
 QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum)
 {
     const db::Value split = ctx.scalar(
@@ -148,6 +154,43 @@ std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& id
         if (hereCode.contains(d.doctorID))
             d.revenueID = hereCode.value(d.doctorID);
         out.push_back(d);
+    }
+    return out;
+}
+
+db::Currency doctorFeeHeld(ProcContext& ctx, const QString& idnum, const QString& account, const QString& doctor)
+{
+    if (!hasStoredSplit(ctx, idnum))
+        return doctorFeeBalance(ctx, idnum, doctor);
+    const QString wanted = account.trimmed();
+    if (wanted.compare(splitPrimaryAccount(ctx, idnum), Qt::CaseInsensitive) == 0)
+        return unassignedFee(ctx, idnum, doctor);
+    const db::Value handed = ctx.scalar(
+        QStringLiteral("Select sum(Amount) From Billing..tbVelkProfFeeAccount Where IDNum = ? and DoctorID = ? and AccountNum = ?"),
+        {idnum, doctor, wanted});
+    return storedMoney(handed) - paidByAccount(ctx, idnum).value(wanted).doctors.value(doctor);
+}
+
+void refuseFeePaymentBeyondShare(ProcContext& ctx, const char* proc, const QString& idnum, const QString& account,
+                                 const QString& doctor, db::Currency payment)
+{
+    if (!payment.isPositive() || !hasStoredSplit(ctx, idnum))
+        return;
+    const db::Currency held = doctorFeeHeld(ctx, idnum, account, doctor);
+    if (payment > held)
+        throw db::Error(QStringLiteral("%1: '%2' holds %3 of the fee of doctor '%4' on '%5'; a payment of %6 would pay another "
+                                       "company's share.")
+                            .arg(QLatin1String(proc), account.trimmed(), (held.isNegative() ? db::Currency() : held).grouped(),
+                                 doctor, idnum, payment.grouped()));
+}
+
+std::vector<DoctorFeeLine> feesHeldByAccount(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    std::vector<DoctorFeeLine> out;
+    for (DoctorFeeLine d : doctorBalances(ctx, idnum)) {
+        d.amount = doctorFeeHeld(ctx, idnum, account, d.doctorID);
+        if (d.amount.isPositive())
+            out.push_back(d);
     }
     return out;
 }

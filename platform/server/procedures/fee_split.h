@@ -16,6 +16,9 @@ struct DoctorFeeLine {
     db::Currency amount;
 };
 
+// Whether an admission or visit has a stored split (the partition's row), primary alone or not.
+bool hasStoredSplit(ProcContext& ctx, const QString& idnum);
+
 // The primary account of an admission or visit: the stored split's, else its own account.
 QString splitPrimaryAccount(ProcContext& ctx, const QString& idnum);
 
@@ -45,6 +48,23 @@ QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum
 // the remainders for the primary account (doctors with nothing left are left out), the
 // assigned amounts for any other.
 std::vector<DoctorFeeLine> feeLinesOnAccount(ProcContext& ctx, const QString& idnum, const QString& account);
+
+// What one account of an admission or visit still holds of each doctor's fee, one line per
+// doctor in the order of the doctors' first lines (doctors it holds nothing of are left out). On
+// a split admission the primary holds what feeLinesOnAccount gives it, another company the fee
+// handed to it less what it paid of that doctor, and an account outside the split nothing;
+// without a split the account holds every doctor's balance. What a company may pay of a doctor.
+std::vector<DoctorFeeLine> feesHeldByAccount(ProcContext& ctx, const QString& idnum, const QString& account);
+
+// The same for one doctor, below zero when the account has paid more of it than it holds.
+db::Currency doctorFeeHeld(ProcContext& ctx, const QString& idnum, const QString& account, const QString& doctor);
+
+// A doctor's payment on a split admission pays no more of that doctor's fee than the paying
+// account still holds of it (doctorFeeHeld): the other companies' shares of the fee are theirs.
+// A refusal names the procedure, the account and both figures; an admission that is not split,
+// and a payment of nothing or less (a correction), are not bounded here.
+void refuseFeePaymentBeyondShare(ProcContext& ctx, const char* proc, const QString& idnum, const QString& account,
+                                 const QString& doctor, db::Currency payment);
 
 // What of one doctor's fee the primary account still holds: the doctor's balance less what the
 // other accounts hold of it (handed to them, less what each of the split's companies paid of it).

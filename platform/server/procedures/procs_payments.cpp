@@ -267,10 +267,10 @@ AccountShare shareOfAccount(ProcContext& ctx, const QString& idnum, const QStrin
 
 // A company pays its own share of a split admission: an allocation line of one of the split's
 // accounts that takes from the admission may not leave that account holding less than nothing on
-// the line's side (the hospital bill or the doctors' fees). Run after the line and its allocation
-// row are stored, so the share counts it and every line of one save is bounded together; a line
-// that gives back (a correction, the reversal of a cancelled receipt's allocation) is never
-// refused here.
+// the line's side (the hospital bill or the doctors' fees), nor, for a doctor's line, of that
+// doctor's fee. Run after the line and its allocation row are stored, so the share counts it and
+// every line of one save is bounded together; a line that gives back (a correction, the reversal
+// of a cancelled receipt's allocation) is never refused here.
 void checkShareLine(ProcContext& ctx, const char* proc, const QString& idnum, const QString& account, const db::Value& lineId)
 {
     const db::Recordset line = ctx.query(
@@ -283,9 +283,22 @@ void checkShareLine(ProcContext& ctx, const char* proc, const QString& idnum, co
             continue;
         const bool fees = line.rows()[0][1].text().trimmed().toUpper() == QLatin1String("P");
         const db::Currency left = fees ? s.fees : s.hospital;
+        const db::Currency taken = -line.rows()[0][0].toCurrency();
+        // A doctor's line takes from that doctor's fee as far as this company holds it: a share
+        // of the fees left in total would still let one company pay another's share of a doctor.
+        const QString doctor =
+            fees ? ctx.scalar(QStringLiteral("Select ItemID From Billing..tbVelkTransactions Where LineID = ?"), {lineId}).text().trimmed()
+                 : QString();
+        if (!doctor.isEmpty() && !left.isNegative()) {
+            const db::Currency heldOfDoctor = doctorFeeHeld(ctx, idnum, s.account, doctor);
+            if (heldOfDoctor.isNegative())
+                throw db::Error(QStringLiteral("%1: '%2' holds %3 of the fee of doctor '%4' on '%5'; a '%6' line of %7 goes beyond "
+                                               "its share.")
+                                    .arg(QLatin1String(proc), s.account, (heldOfDoctor + taken).grouped(), doctor, idnum,
+                                         line.rows()[0][2].text().trimmed(), taken.grouped()));
+        }
         if (!left.isNegative())
             return;
-        const db::Currency taken = -line.rows()[0][0].toCurrency();
         const db::Currency held = left + taken;
         throw db::Error(QStringLiteral("%1: '%2' holds %3 of the %4 of '%5'; a '%6' line of %7 goes beyond its share.")
                             .arg(QLatin1String(proc), s.account, held.grouped(),
@@ -516,15 +529,33 @@ void loadApplyToPF(ProcCall& call)
 }
 
 // BILLING..sp_Velk_LoadApplyToPF_Admission @IDNum: each doctor whose fee on the admission or
-// visit is still open: ItemID the doctor, DoctorName, Amount the open fee.
+// visit is still open to the deposit: ItemID the doctor, DoctorName, Amount the open fee. A
+// deposit is the admission's own (its lines stand under the admission's account), so applying it
+// pays the primary account's share of a split admission: the other companies' shares of a fee
+// are theirs to pay, and a deposit that paid them would leave them owing what nobody can pay.
 void loadApplyToPFAdmission(ProcCall& call)
 {
-    call.results.push_back(call.ctx.query(
+    ProcContext& ctx = call.ctx;
+    const QString idnum = call.trimmed(0);
+    db::Recordset fees = ctx.query(
         QStringLiteral("Select F.DoctorID as ItemID, 'DR. ' + isnull(D.LastName, '') + ', ' + isnull(D.FirstName, '') as DoctorName, "
                        "F.Balance as Amount From Billing..vwVelkDoctorFees F "
                        "Left Join Build_File..tbCoDoctor D On D.DoctorID = F.DoctorID "
                        "Where F.IDNum = ? And F.Balance > 0 Order By F.DoctorID"),
-        {call.trimmed(0)}));
+        {idnum});
+    if (!hasStoredSplit(ctx, idnum)) {
+        call.results.push_back(std::move(fees));
+        return;
+    }
+    const QString primary = splitPrimaryAccount(ctx, idnum);
+    std::vector<std::vector<db::Value>> rows;
+    for (const auto& r : fees.rows()) {
+        const db::Currency held = std::min(storedMoney(r[2]), doctorFeeHeld(ctx, idnum, primary, r[0].text().trimmed()));
+        if (held.isPositive())
+            rows.push_back({r[0], r[1], db::Value(held)});
+    }
+    call.results.push_back(db::Recordset({QStringLiteral("ItemID"), QStringLiteral("DoctorName"), QStringLiteral("Amount")},
+                                         std::move(rows)));
 }
 
 // The receipt a lump-sum correction names, or a db::Error naming the procedure: a correction
@@ -579,9 +610,40 @@ void loadLumpSum(ProcCall& call)
         {call.trimmed(0)}));
 }
 
+// What a receipt's allocations paid stands under the company and payee code it was allocated
+// for: a receipt moved to another company while they stand would leave its payments on the old
+// company's share with a payee code that no longer names it, so that their reversal, bounded by
+// what the receipt paid that payee, could never be made. The company of a receipt changes only
+// once every allocation from it is taken back; the refusal says which stand.
+void refuseCompanyChangeWithAllocations(ProcContext& ctx, const char* proc, const QString& refNum, const QString& account)
+{
+    const QString before =
+        ctx.scalar(QStringLiteral("Select isnull(AccountNum, '') From Billing..tbCashORMaster Where RefNum = ?"), {refNum})
+            .text()
+            .trimmed();
+    if (before.compare(account, Qt::CaseInsensitive) == 0)
+        return;
+    const db::Recordset standing = ctx.query(
+        QStringLiteral("Select T.IDNum, T.RevenueID, isnull(T.ItemID, ''), sum(T.Amount) From Billing..tbVelkTransactions T "
+                       "Where T.RefNum = ? And Exists (Select 1 From Billing..tbVelkAllocatedCharges A Where A.LineID = T.LineID) "
+                       "Group By T.IDNum, T.RevenueID, isnull(T.ItemID, '') Having sum(T.Amount) <> 0 "
+                       "Order By T.IDNum, T.RevenueID"),
+        {refNum});
+    if (standing.eof())
+        return;
+    const auto& first = standing.rows().front();
+    const size_t more = standing.rows().size() - 1;
+    throw db::Error(QStringLiteral("%1: receipt '%2' of '%3' still has %4 allocated as '%5' on '%6'%7; take its allocations "
+                                   "back before moving it to another company.")
+                        .arg(QLatin1String(proc), refNum, before, amountText(first[3]), first[1].text().trimmed(),
+                             first[0].text().trimmed(),
+                             more == 0 ? QString() : QStringLiteral(" and %1 more allocation(s)").arg(more)));
+}
+
 // Billing..sp_VELK_UpdateORData @ORNum, @AccountNum, @CollectorID, @TransDate: the receipt's
 // account, collector and date as corrected. The payee code follows the account (none for an
-// account that is no company), so that allocations from the receipt pay the right company.
+// account that is no company), so that allocations from the receipt pay the right company; the
+// account does not change while allocations from the receipt stand.
 void updateORData(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_UpdateORData";
@@ -591,6 +653,7 @@ void updateORData(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the receipt's date is empty.").arg(QLatin1String(kProc)));
     const QString account = call.trimmed(1);
     ProcContext& ctx = call.ctx;
+    refuseCompanyChangeWithAllocations(ctx, kProc, refNum, account);
     const db::Value companyID = ctx.scalar(QStringLiteral("Select CompanyID From Build_File..tbCoCompany Where AccountNum = ?"), {account});
     ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set AccountNum = ?, CompanyID = ?, CollectorID = ?, TransDate = ? "
                             "Where RefNum = ?"),
@@ -646,7 +709,8 @@ void loadCPReceiptInfo(ProcCall& call)
 // work rows with the patients the invoice (not cancelled) covers for that account, in the
 // invoice's order, each with the hospital bill and doctors' fees that account may still pay
 // (shareOfAccount: its share of a split admission; nothing below 0),
-// and each doctor with the fee still open on the patient.
+// and each doctor with the fee still open on the patient (of a split admission, the part of it
+// that account holds: feesHeldByAccount).
 void dumpBatchInvoicePayment(ProcCall& call)
 {
     static const char* const kProc = "VELK_DumpBatchInvoicePayment";
@@ -679,6 +743,21 @@ void dumpBatchInvoicePayment(ProcCall& call)
                  {user, idnum, isAdmissionNumber(idnum) ? QStringLiteral("I") : QStringLiteral("O"), ++order, invoice, account, r[2].text(), r[3].text(),
                   db::Value(std::max(db::Currency(), held.hospital)),
                   db::Value(std::max(db::Currency(), held.fees))});
+        // On a split admission each doctor's fee as far as this account holds it: the batch of
+        // one company's invoice pays that company's share of the fees, never another's.
+        if (hasStoredSplit(ctx, idnum)) {
+            for (const DoctorFeeLine& d : feesHeldByAccount(ctx, idnum, account)) {
+                const db::Value name = ctx.scalar(
+                    QStringLiteral("Select 'DR. ' + isnull(LastName, '') + ', ' + isnull(FirstName, '') From Build_File..tbCoDoctor "
+                                   "Where DoctorID = ?"),
+                    {d.doctorID});
+                ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchDoctor (UserID, IDNum, DoctorID, DoctorName, MedFee) "
+                                        "values (?, ?, ?, ?, ?)"),
+                         {user, idnum, d.doctorID, name.isNull() ? db::Value(QStringLiteral("DR. , ")) : name,
+                          db::Value(d.amount)});
+            }
+            continue;
+        }
         // Each doctor's open fee, summed from the signed lines of this admission alone (the
         // doctors' fee view, filtered afterwards, would be summed over the whole hospital).
         ctx.exec(QStringLiteral("Insert into Billing..tbVelkBatchDoctor (UserID, IDNum, DoctorID, DoctorName, MedFee) "

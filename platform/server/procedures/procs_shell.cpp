@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
+#include "platform/server/procedures/fee_split.h"
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/registry.h"
 #include <vector>
@@ -104,13 +105,17 @@ db::Value refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const Q
 }
 
 // A doctor's payment ('FP' naming the doctor as its item) posted as a charge line, as a deposit
-// applied to the fees is, pays no more than that doctor's fee on the admission still owes.
+// applied to the fees is, pays no more than that doctor's fee on the admission still owes. Such a
+// line is no company's allocation, so on a split admission it pays the primary account's share,
+// and no more of the doctor's fee than the primary still holds.
 void refuseFeePaymentBeyondFee(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
 {
     const QString doctor = call.trimmed(5);
     if (revenue.compare(QLatin1String("FP"), Qt::CaseInsensitive) != 0 || doctor.isEmpty() || amount.isNull())
         return;
     refuseFeePaymentBeyondBalance(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, amount.toCurrency());
+    refuseFeePaymentBeyondShare(call.ctx, "sp_VELK_SaveCharges", idnum, splitPrimaryAccount(call.ctx, idnum), doctor,
+                                amount.toCurrency());
 }
 
 // A correction of a doctor's fee (a negative line of a code that adds to his side) leaves the fee

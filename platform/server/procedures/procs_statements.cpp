@@ -505,7 +505,8 @@ db::Currency splitAmount(const ProcCall& call, size_t slot, const char* procedur
 // no account, and an account in two slots, are refused: the store could not tell them apart.
 // So are slots that do not add up (total = hospital share + fee share), a negative share
 // (the primary's too), shares that together bill more than the admission was charged on that
-// side, and an inactive company in a partition: each would bill someone money nobody owes.
+// side or the other companies more than it still owes (refuseSharesBeyondBalance), and an
+// inactive company in a partition: each would bill someone money nobody owes.
 // A company's stored share includes what it has paid of it (its allocation lines on the
 // admission): a share below that would leave the company in credit on an account it still owes
 // on, and hand the difference to the primary. Corrections that gave money back count down.
@@ -523,6 +524,32 @@ void refuseShareBelowPaid(ProcContext& ctx, const char* proc, const QString& idn
                 throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
                                     .arg(QLatin1String(proc), accounts[i], already.grouped(), QLatin1String(side), idnum, share.grouped()));
     }
+}
+
+// What the other companies still hold of a split (each its share less what it paid of it) is
+// billed to them, and the primary account holds the balance less that: the others together may
+// hold no more than the admission still owes, on each side and in all. A partition of an account
+// that owes nothing bills nobody; the charges alone would let it bill a company for money already
+// paid, and leave the primary in credit by as much.
+void refuseSharesBeyondBalance(ProcContext& ctx, const char* proc, const QString& idnum, const AccountBalance& bill,
+                               const QStringList& accounts, const std::vector<db::Currency>& hospital,
+                               const std::vector<db::Currency>& fees)
+{
+    const QHash<QString, AccountPaid> paid = paidByAccount(ctx, idnum);
+    db::Currency hospitalHeld, feesHeld;
+    for (int i = 1; i < 6; ++i) {
+        if (accounts[i].isEmpty())
+            continue;
+        hospitalHeld += hospital[size_t(i)] - paid.value(accounts[i]).hospital;
+        feesHeld += fees[size_t(i)] - paid.value(accounts[i]).fees;
+    }
+    const auto owed = [](db::Currency balance) { return std::max(db::Currency(), balance); };
+    for (const auto& [held, balance, side] : {std::tuple{hospitalHeld, bill.hospitalBalance(), "of the hospital bill"},
+                                              std::tuple{feesHeld, bill.feesBalance, "of the doctors' fees"},
+                                              std::tuple{hospitalHeld + feesHeld, bill.total(), "in all"}})
+        if (held > owed(balance))
+            throw db::Error(QStringLiteral("%1: %2 owes %3 %4; the other accounts' shares would bill them %5, more than is owed.")
+                                .arg(QLatin1String(proc), idnum, owed(balance).grouped(), QLatin1String(side), held.grouped()));
 }
 
 void multipleCompany(ProcCall& call)
@@ -589,6 +616,7 @@ void multipleCompany(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the fee shares add up to %2, more than the doctors' fees of %3.")
                             .arg(QLatin1String(proc), shown(feeShares), shown(feesCharged)));
     refuseShareBelowPaid(ctx, proc, idnum, accounts, hospital, fees);
+    refuseSharesBeyondBalance(ctx, proc, idnum, bill, accounts, hospital, fees);
     std::vector<db::Value> binds{accounts[0], totals[0], hospital[0], fees[0]};
     QString set = QStringLiteral("PrimaryAccount = ?, PrimaryAccountAmount = ?, HospBillPrimary = ?, ProfFeePrimary = ?");
     for (int i = 1; i <= 5; ++i) {

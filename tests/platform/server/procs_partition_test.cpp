@@ -400,3 +400,216 @@ TEST_F(PartitionProcTest, ARePartitionAfterACompanyPaidKeepsWhatItPaidInItsShare
 }
 
 } // namespace
+
+namespace {
+
+class SplitMoneyTest : public PartitionProcTest {
+protected:
+    // "account=hospital/fees" per account of the split, as the ledger reads it.
+    QStringList ledgerShares()
+    {
+        QStringList out;
+        const db::Recordset rs = open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399101'"));
+        for (const auto& r : rs.rows())
+            out << r[1].text() + '=' + r[5].toCurrency().twoDecimals() + '/' + r[6].toCurrency().twoDecimals();
+        return out;
+    }
+    // "doctor=amount" per row of a list of doctors' fees.
+    static QStringList doctorRows(const db::Recordset& rs, const char* doctor, const char* amount)
+    {
+        QStringList out;
+        for (const auto& r : rs.rows())
+            out << r[size_t(rs.fieldIndex(QLatin1String(doctor)))].text().trimmed() + '=' +
+                       r[size_t(rs.fieldIndex(QLatin1String(amount)))].toCurrency().twoDecimals();
+        return out;
+    }
+};
+
+// The partition bills the other companies what the account still owes and no more, whatever it
+// was charged: on each side and in all, and nothing at all once the account is settled (the
+// primary would hold the difference as a credit nobody owes).
+TEST_F(SplitMoneyTest, APartitionBillsTheOtherCompaniesNoMoreThanIsOwed)
+{
+    const QString split = QStringLiteral("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', '', '', 0, %1, 0, 0, 0, 0, "
+                                         "'DEMO', 0, %2, 0, 0, 0, 0, 0, %3, 0, 0, 0, 0");
+    struct Case {
+        const char* hospital; // H001's shares
+        const char* fees;
+        const char* refusal; // empty: taken
+    };
+    const auto run = [&](const char* phase, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1: %2/%3").arg(QLatin1String(phase), QLatin1String(c.hospital), QLatin1String(c.fees)).toStdString());
+            const db::Currency h = *db::Currency::parse(QString::fromLatin1(c.hospital)), f = *db::Currency::parse(QString::fromLatin1(c.fees));
+            const QString text = split.arg((h + f).plain(), h.plain(), f.plain());
+            const QStringList before = ledgerShares();
+            if (!*c.refusal) {
+                EXPECT_NO_THROW(exec(text));
+                continue;
+            }
+            try {
+                exec(text);
+                ADD_FAILURE() << "accepted";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.description().contains(QLatin1String(c.refusal))) << e.description().toStdString();
+            }
+            EXPECT_EQ(ledgerShares(), before);
+        }
+    };
+    // Owed: 9,000.00 of the hospital bill, 3,700.00 of the doctors' fees.
+    run("open", {{"9000.01", "0", "399101 owes 9,000.00 of the hospital bill; the other accounts' shares would bill them 9,000.01"},
+                 {"0", "3700.01", "399101 owes 3,700.00 of the doctors' fees"},
+                 {"9000", "3700", ""}});
+    // A deposit beyond the hospital bill: 2,700.00 owed in all.
+    line("DP", "", "C", "10000");
+    run("deposit", {{"0", "3700", "399101 owes 2,700.00 in all"}, {"0", "2700", ""}});
+    // Settled: the fees paid and the deposit's excess taken up by a late charge.
+    line("FP", doctorA, "P", "2500");
+    line("FP", doctorB, "P", "1200");
+    line("RB", "", "D", "1000");
+    run("settled", {{"1000", "0", "399101 owes 0.00 of the hospital bill"},
+                    {"0", "0.01", "399101 owes 0.00 of the doctors' fees"},
+                    {"0", "0", ""}});
+    EXPECT_EQ(ledgerShares(), QStringList({"H003=0.00/0.00", "H001=0.00/0.00"}));
+}
+
+// A deposit is the admission's own: applied to a split admission's fees it pays the primary's
+// share of each doctor's fee, never the part another company holds, which that company still
+// pays afterwards.
+TEST_F(SplitMoneyTest, ADepositPaysThePrimarysShareOfAFeeOnly)
+{
+    saveSplit(); // H001 holds 500 of doctor A's 2,500
+    line("DP", "", "C", "5000");
+    const auto offered = [this] {
+        return doctorRows(open(QStringLiteral("BILLING..sp_Velk_LoadApplyToPF_Admission '399101'")), "ItemID", "Amount");
+    };
+    QStringList want{doctorA + "=2000.00", doctorB + "=1200.00"};
+    want.sort();
+    EXPECT_EQ(offered(), want);
+    // The deposit's lines as the window sends them: the hospital side's 'AF', the doctor's 'FP'.
+    const auto apply = [&](const char* code, const QString& doctor, const char* amount, const char* side) {
+        exec(QStringLiteral("BILLING..sp_VELK_SaveCharges  'I', '399101' ,  '%1', 'D-1', '%2' ,  '%3', '1', %4,  'DEMO', '',  '%5', "
+                            "'', '', ''")
+                 .arg(hospNum, QLatin1String(code), doctor, QLatin1String(amount), QLatin1String(side)));
+    };
+    try {
+        apply("FP", doctorA, "2000.01", "P");
+        ADD_FAILURE() << "a deposit paid H001's share of doctor A";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("'H003' holds 2,000.00 of the fee of doctor '%1' on '399101'").arg(doctorA)))
+            << e.description().toStdString();
+    }
+    apply("AF", QString(), "2000", "D");
+    apply("FP", doctorA, "2000", "P");
+    EXPECT_EQ(offered(), QStringList{doctorB + "=1200.00"});
+    EXPECT_EQ(ledgerShares(), QStringList({"H003=0.00/1200.00", "H001=5000.00/500.00", "C002=1000.00/0.00"}));
+    // H001 still pays its own 500 of doctor A.
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) "
+                        "values ('R-H001', '2026-02-06 09:00:00', 100000, 'H001')"));
+    exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '399101', '%1', 'FP', '500', 'DEMO', 'P', '', 'P', '', 'AR', "
+                        "'%2', 'R-H001', ' 0', 'H001', '', 0, 0, 0, ''")
+             .arg(hospNum, doctorA));
+    EXPECT_EQ(ledgerShares(), QStringList({"H003=0.00/1200.00", "H001=5000.00/0.00", "C002=1000.00/0.00"}));
+}
+
+// The batch of one company's invoice offers each doctor's fee as far as that company holds it,
+// and the server pays no company beyond its share of a doctor's fee, though its share of the
+// fees in all would leave room.
+TEST_F(SplitMoneyTest, ABatchOffersAndPaysItsCompanysShareOfEachFee)
+{
+    saveSplit(); // H001 holds 500 of doctor A; H003 the other 2,000 and doctor B's 1,200
+    const auto offered = [this](const char* account) {
+        exec(QStringLiteral("Insert into Billing..tbVelkInvoiceMaster (InvoiceNumber, PatientType, AccountNum, InvoiceDate, UserID) "
+                            "values ('0999%1', 'I', '%1', '02/10/2026', 'DEMO')")
+                 .arg(QLatin1String(account)));
+        exec(QStringLiteral("Insert into Billing..tbVelkInvoiceDetail (InvoiceNum, PatientType, IDNum, AccountNum) "
+                            "values ('0999%1', 'I', '399101', '%1')")
+                 .arg(QLatin1String(account)));
+        exec(QStringLiteral("Billing..VELK_DumpBatchInvoicePayment '0999%1', '%1', 'DEMO'").arg(QLatin1String(account)));
+        return doctorRows(open(QStringLiteral("Billing..VELK_LoadBatchDoctor 'DEMO', '399101'")), "ItemID", "MedFee");
+    };
+    EXPECT_EQ(offered("H001"), QStringList{doctorA + "=500.00"});
+    QStringList primary{doctorA + "=2000.00", doctorB + "=1200.00"};
+    primary.sort();
+    EXPECT_EQ(offered("H003"), primary);
+
+    for (const char* account : {"H001", "H003"})
+        exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum) "
+                            "values ('R-%1', '2026-02-06 09:00:00', 100000, '%1')")
+                 .arg(QLatin1String(account)));
+    const struct {
+        const char* account;
+        QString doctor;
+        const char* amount;
+        bool taken;
+    } lines[] = {
+        {"H001", doctorB, "100", false},   // H001 holds none of doctor B's fee
+        {"H001", doctorA, "500.01", false},
+        {"H003", doctorA, "2000.01", false}, // the primary's fees in all: 3,200.00
+        {"H003", doctorA, "2000", true},
+        {"H001", doctorA, "500", true},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QLatin1String(l.account), l.doctor, QLatin1String(l.amount)).toStdString());
+        const QString sql = QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '399101', '', 'FP', '%1', 'DEMO', 'P', 'HM801', "
+                                           "'P', 'P', 'AR', '%2', 'R-%3', ' 0', '%3', '', 0, 0, 0, ''")
+                                .arg(QLatin1String(l.amount), l.doctor, QLatin1String(l.account));
+        if (l.taken) {
+            EXPECT_NO_THROW(exec(sql));
+            continue;
+        }
+        try {
+            exec(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String("goes beyond its share"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(ledgerShares(), QStringList({"H003=3000.00/1200.00", "H001=5000.00/0.00", "C002=1000.00/0.00"}));
+}
+
+// A receipt keeps its company while what it allocated stands: moved, its payments would stay on
+// the old company's share under a payee code that no longer names the receipt's company, and
+// their reversal could never be made. The collector and date may still be corrected, the
+// reversal only gives back, and once it is made the company may change.
+TEST_F(SplitMoneyTest, AReceiptKeepsItsCompanyWhileWhatItAllocatedStands)
+{
+    saveSplit();
+    const QString payee = db.scalar("Select CompanyID From Build_File..tbCoCompany Where AccountNum = 'H001'").text();
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID) "
+                        "values ('R-H001', '2026-02-06 09:00:00', 100000, 'H001', '%1')")
+             .arg(payee));
+    const auto allocate = [&](const char* amount) {
+        for (const char* code : {"CP", "AI"})
+            exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '%2', '%3', '%4', 'DEMO', 'C', 'HM801', 'H', '', "
+                                "'AR', '%5', 'R-H001', ' 0', 'H001', '', 0, 0, 0, ''")
+                     .arg(QLatin1String(code[0] == 'C' ? "399101" : ""), hospNum, QLatin1String(code), QLatin1String(amount), payee));
+    };
+    allocate("1500");
+    const QStringList paid{"H003=3000.00/3200.00", "H001=3500.00/500.00", "C002=1000.00/0.00"};
+    ASSERT_EQ(ledgerShares(), paid);
+    const auto company = [this] {
+        return db.scalar("Select AccountNum + '/' + isnull(CompanyID, '') From Billing..tbCashORMaster Where RefNum = 'R-H001'").text();
+    };
+    const QString before = company();
+    try {
+        exec(QStringLiteral("Billing..sp_VELK_UpdateORData  'R-H001',  'C002',  'COL01',  '02/07/2026'"));
+        ADD_FAILURE() << "the receipt moved with its allocation standing";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("receipt 'R-H001' of 'H001' still has 1,500.00 allocated as 'CP' on "
+                                                           "'399101'; take its allocations back")))
+            << e.description().toStdString();
+    }
+    EXPECT_EQ(company(), before);
+    EXPECT_EQ(ledgerShares(), paid);
+    // The same company with another collector and date.
+    exec(QStringLiteral("Billing..sp_VELK_UpdateORData  'R-H001',  'H001',  'COL02',  '02/08/2026'"));
+    EXPECT_EQ(db.scalar("Select CollectorID From Billing..tbCashORMaster Where RefNum = 'R-H001'").text(), "COL02");
+    // The reversal gives back what the receipt paid H001, then the receipt may move.
+    allocate("-1500");
+    EXPECT_EQ(ledgerShares(), QStringList({"H003=3000.00/3200.00", "H001=5000.00/500.00", "C002=1000.00/0.00"}));
+    exec(QStringLiteral("Billing..sp_VELK_UpdateORData  'R-H001',  'C002',  'COL02',  '02/08/2026'"));
+    EXPECT_TRUE(company().startsWith(QLatin1String("C002/")));
+}
+
+} // namespace
