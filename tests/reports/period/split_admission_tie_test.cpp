@@ -123,7 +123,8 @@ protected:
         EXPECT_EQ(ledgerShares(), want);
         EXPECT_EQ(companyLineShares(), want);
         EXPECT_EQ((*db::Currency::parse(alpha) + *db::Currency::parse(beta)).twoDecimals(), ledger().twoDecimals());
-        const auto aging = texts({"03/01/2026", "12/31/2099 23:59:59.99", "ADDR", "", "", "0", "0", "0"});
+        // With the doctors' fees: a share counts both sides.
+        const auto aging = texts({"03/01/2026", "12/31/2099 23:59:59.99", "ADDR", "", "", "1", "0", "0"});
         // A company that holds nothing more of the admission has no line for it.
         const auto owing = [](QStringList shares) {
             shares.removeAll(QStringLiteral("0.00"));
@@ -177,6 +178,72 @@ TEST_F(SplitAdmissionTieTest, TheSharesAddUpToTheLedgerAtEveryStep)
     expectShares("BETA INC's payment taken back", QStringLiteral("0.00"), QStringLiteral("400.00"));
     EXPECT_THROW(pay("-0.01", "B2", "R-B", "C2"), db::Error);
     expectShares("nothing more to take back", QStringLiteral("0.00"), QStringLiteral("400.00"));
+}
+
+// The same admission taken through the functions that act on what a payment already did: the
+// correction of a receipt's company while its payment stands, a doctor's fee partly handed to
+// the other company, the patient's deposit applied to that fee, every share paid, and a
+// partition of the account once it owes nothing.
+TEST_F(SplitAdmissionTieTest, AReceiptsCompanyADepositAndAPartitionOfASettledAccount)
+{
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('MD', 'PROFESSIONAL FEE', 'P', 1)");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('FP', 'DOCTORS PAYMENT', 'P', -1)");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('DP', 'DEPOSIT', 'C', -1)");
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('AF', 'DEPOSIT APPLIED', 'D', 1)");
+    exec("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Amount1, HospBill1, ProfFee1) "
+         "Values ('901', 'C1', 'C2', 400, 400, 0)");
+    pay("150", "B2", "R-B", "C2");
+    expectShares("BETA INC paid", QStringLiteral("600.00"), QStringLiteral("250.00"));
+
+    // BETA INC's receipt cannot move to ALPHA CORP while what it paid stands on BETA INC's share.
+    EXPECT_THROW(exec("Billing..sp_VELK_UpdateORData  'R-B',  'C1',  '',  '03/13/2026'"), db::Error);
+    EXPECT_EQ(db.scalar("Select AccountNum From Billing..tbCashORMaster Where RefNum = 'R-B'").text(), "C2");
+    expectShares("the receipt's company kept", QStringLiteral("600.00"), QStringLiteral("250.00"));
+
+    // A doctor's fee of 300.00, of which the partition hands BETA INC 100.00.
+    const auto charge = [this](const char* code, const char* item, const char* amount, const char* side) {
+        exec(QStringLiteral("BILLING..sp_VELK_SaveCharges  'I', '901' ,  'H1', 'D-1', '%1' ,  '%2', '1', %3,  'DEMO', '',  '%4', "
+                            "'', '', 'C1'")
+                 .arg(QLatin1String(code), QLatin1String(item), QLatin1String(amount), QLatin1String(side)));
+    };
+    charge("MD", "D1", "300", "P");
+    expectShares("a doctor's fee charged", QStringLiteral("900.00"), QStringLiteral("250.00"));
+    exec("Billing..sp_VELK_MultipleCompany '901', 'C1', 'C2', '', '', '', '', 800, 500, 0, 0, 0, 0, 'DEMO', "
+         "600, 400, 0, 0, 0, 0, 200, 100, 0, 0, 0, 0");
+    exec("Billing..sp_VELK_UpdateAccountProfessionalFees '901', 'D1', 'C2', 'C1', 100, 'DEMO'");
+    expectShares("the fee partitioned", QStringLiteral("800.00"), QStringLiteral("350.00"));
+
+    // The patient's deposit pays ALPHA CORP's 200.00 of the fee, never BETA INC's 100.00.
+    charge("DP", "", "200", "C");
+    expectShares("a deposit", QStringLiteral("600.00"), QStringLiteral("350.00"));
+    const db::Recordset offered = db.connection().open(QStringLiteral("BILLING..sp_Velk_LoadApplyToPF_Admission '901'"));
+    ASSERT_EQ(offered.rows().size(), size_t(1));
+    EXPECT_EQ(offered["Amount"].toCurrency().twoDecimals(), "200.00");
+    EXPECT_THROW(charge("FP", "D1", "200.01", "P"), db::Error);
+    charge("AF", "", "200", "D");
+    charge("FP", "D1", "200", "P");
+    expectShares("the deposit applied", QStringLiteral("600.00"), QStringLiteral("350.00"));
+
+    // Every share paid: ALPHA CORP its hospital bill, BETA INC the rest of its bill and its fee.
+    pay("600", "A1", "R-A", "C1");
+    pay("250", "B2", "R-B", "C2");
+    for (const char* code : {"FP", "AI"})
+        exec(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', 'H1', '%2', '100', 'DEMO', 'P', 'HM801', 'P', '', "
+                            "'AR', 'D1', 'R-B', ' 0', 'C2', '', 0, 0, 0, ''")
+                 .arg(QLatin1String(code[0] == 'F' ? "901" : ""), QLatin1String(code)));
+    expectShares("settled", QStringLiteral("0.00"), QStringLiteral("0.00"));
+
+    // A partition of the settled account bills nobody: BETA INC's share is what it paid.
+    const auto partition = [this](const char* hospital) {
+        exec(QStringLiteral("Billing..sp_VELK_MultipleCompany '901', 'C1', 'C2', '', '', '', '', 0, %1, 0, 0, 0, 0, 'DEMO', "
+                            "0, %2, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0")
+                 .arg((*db::Currency::parse(QString::fromLatin1(hospital)) + *db::Currency::parse(u"100")).plain(), QLatin1String(hospital)));
+    };
+    EXPECT_THROW(partition("400.01"), db::Error);
+    expectShares("a partition beyond what is owed refused", QStringLiteral("0.00"), QStringLiteral("0.00"));
+    partition("400");
+    exec("Billing..sp_VELK_UpdateAccountProfessionalFees '901', 'D1', 'C2', 'C1', 100, 'DEMO'");
+    expectShares("partitioned again as paid", QStringLiteral("0.00"), QStringLiteral("0.00"));
 }
 
 } // namespace
