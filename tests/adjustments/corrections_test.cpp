@@ -172,7 +172,29 @@ TEST_F(CorrectionsTest, TheReceiptDateByCalendarDayAgainstTheLogInDate)
 
 TEST_F(CorrectionsTest, TheReceiptsSaveAndItsRollback)
 {
-    const QString r = receipt();
+    // A receipt whose allocations stand keeps its company: the server's reason is told and
+    // nothing changes.
+    {
+        const QString allocated = receipt();
+        auto& f = ui::form<frmORDataCorrection>();
+        put(f, "txtORNum", -1, allocated);
+        ASSERT_TRUE(f.txtORNum_Validate());
+        const QString before = text(f, "txtAccount", 0);
+        ASSERT_NE(before, QStringLiteral("H002"));
+        put(f, "txtAccount", 0, QStringLiteral("H002"));
+        desktop.boxes.shown.clear();
+        EXPECT_FALSE(f.Save());
+        ASSERT_EQ(desktop.boxes.texts().size(), 1);
+        EXPECT_TRUE(desktop.boxes.texts()[0].startsWith(QStringLiteral("The receipt's data could not be corrected.\n\n")));
+        EXPECT_TRUE(desktop.boxes.texts()[0].contains(QStringLiteral("take its allocations back"))) << desktop.boxes.texts()[0].toStdString();
+        EXPECT_EQ(field("Select AccountNum From Billing..tbCashORMaster Where RefNum = '" + allocated + "'"), before);
+        f.unload();
+    }
+    // One with nothing allocated from it moves.
+    const QString r = field("Select min(R.RefNum) From Billing..tbCashORMaster R Join Billing..vwVelkReceiptRemainder V "
+                            "On V.RefNum = R.RefNum Where isnull(R.Status, '') <> 'C' And isnull(R.CollectorID, '') <> '' "
+                            "And V.Allocated = 0 And R.AccountNum <> 'H002'");
+    ASSERT_FALSE(r.isEmpty());
     auto& f = ui::form<frmORDataCorrection>();
     put(f, "txtORNum", -1, r);
     ASSERT_TRUE(f.txtORNum_Validate());

@@ -614,7 +614,9 @@ void loadLumpSum(ProcCall& call)
 // for: a receipt moved to another company while they stand would leave its payments on the old
 // company's share with a payee code that no longer names it, so that their reversal, bounded by
 // what the receipt paid that payee, could never be made. The company of a receipt changes only
-// once every allocation from it is taken back; the refusal says which stand.
+// once every allocation from it is taken back (its payment, discount and withholding lines, and
+// any line an allocation posted, netted per admission, code and payee); the refusal says which
+// stand.
 void refuseCompanyChangeWithAllocations(ProcContext& ctx, const char* proc, const QString& refNum, const QString& account)
 {
     const QString before =
@@ -625,7 +627,8 @@ void refuseCompanyChangeWithAllocations(ProcContext& ctx, const char* proc, cons
         return;
     const db::Recordset standing = ctx.query(
         QStringLiteral("Select T.IDNum, T.RevenueID, isnull(T.ItemID, ''), sum(T.Amount) From Billing..tbVelkTransactions T "
-                       "Where T.RefNum = ? And Exists (Select 1 From Billing..tbVelkAllocatedCharges A Where A.LineID = T.LineID) "
+                       "Where T.RefNum = ? And (T.RevenueID In ('CP', 'FP', 'WT', 'CD', 'FD', '66') "
+                       "Or Exists (Select 1 From Billing..tbVelkAllocatedCharges A Where A.LineID = T.LineID)) "
                        "Group By T.IDNum, T.RevenueID, isnull(T.ItemID, '') Having sum(T.Amount) <> 0 "
                        "Order By T.IDNum, T.RevenueID"),
         {refNum});
