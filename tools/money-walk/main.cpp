@@ -2,9 +2,9 @@
 //
 //   talmeron-money-walk [--steps N] [--seed S] [--site X] [--walk L] [--patients P] [--without K,...] [--no-shrink]
 //
-// Walks N steps (default 1000) in walks of at most L steps (default 300), each on a fresh demo
-// file of site X (DEMO or KTV; default both, alternating walk by walk) whose seed is S's; the
-// steps are drawn by RapidCheck from S, S + 1, ... A broken money rule stops the walk and prints
+// Walks N steps (default 1000) in walks of at most L steps (default 300), each on a fresh copy
+// of a demo of site X (DEMO or KTV; default both, alternating walk by walk) whose seed is one of
+// S to S + 4; the steps are drawn by RapidCheck from S, S + 1, ... A broken money rule stops the walk and prints
 // the shrunk repro as talmeron-sql commands; the exit status is then 1. --without leaves kinds of
 // step out ("salary-deduction,notice"), while a fault they find is being mended elsewhere.
 #include "walk.h"
@@ -75,21 +75,23 @@ int main(int argc, char** argv)
     clock.start();
     long done = 0, refused = 0, walks = 0;
     try {
-        // Each round walks every site once, a walk's worth of steps, until the steps are done.
+        // Each round walks every site once, a walk's worth of steps, until the steps are done;
+        // the rounds take turns among five demos per site (made once, copied for every walk).
         for (quint64 s = seed; done < steps; ++s) {
             for (const QString& site : sites) {
                 if (done >= steps)
                     break;
                 moneywalk::Options o;
                 o.site = site;
-                o.seed = quint32(s);
+                o.seed = quint32(seed + (s - seed) % 5);
                 o.patients = int(patients);
                 o.without = without;
                 const auto r = moneywalk::walk(o, s, std::min(walkLength, steps - done), int(walkLength), shrink);
                 done += r.steps;
                 refused += r.refused;
                 walks += r.walks;
-                std::cout << "site " << site.toStdString() << ", seed " << s << ": " << r.steps << " steps (" << r.refused
+                std::cout << "site " << site.toStdString() << ", demo seed " << o.seed << ", walk seed " << s << ": " << r.steps
+                          << " steps (" << r.refused
                           << " refused); " << done << " in all" << std::endl;
                 if (!r.passed) {
                     std::cout << "\n" << r.report.toStdString() << std::endl;

@@ -11,6 +11,7 @@
 #include "payments/apply_deposit.h"
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/error.h"
+#include "rentals/payment_rules.h"
 #include "platform/db/quote.h"
 #include "platform/db/trace.h"
 #include "platform/db/transaction.h"
@@ -104,7 +105,7 @@ QString kindName(Kind k)
                                         "receipt cancelled", "receipt data corrected", "account number changed",
                                         "refund voucher", "deposit", "deposit applied", "partition", "interest run",
                                         "salary deduction", "collection notice", "disbursement posted",
-                                        "disbursement unposted"};
+                                        "disbursement unposted", "rental paid", "rental revoked"};
     static_assert(sizeof(names) / sizeof(names[0]) == size_t(Kind::Count));
     return QLatin1String(names[int(k)]);
 }
@@ -158,7 +159,7 @@ struct Office::Impl {
 
     // What the rules remember across steps.
     QHash<QString, db::Currency> allocatedAtCancel; // receipt -> allocated when cancelled
-    Baseline negativeFees, overdrawnReceipts, negativeGiveBacks, interestTwice, negativeShares, splitAccounts, postedTwice;
+    Baseline negativeFees, overdrawnReceipts, negativeGiveBacks, interestTwice, negativeShares, splitAccounts, postedTwice, rentalsPaidWrong;
     std::vector<Broken> demoStates; // found in the demo as made
 
     // ---- reading the file (straight on the server, not part of the repro) ----
@@ -411,6 +412,9 @@ struct Office::Impl {
         case Kind::Disbursement:
         case Kind::Unposting:
             return disbursement(s);
+        case Kind::RentalPayment:
+        case Kind::RentalRevocation:
+            return rental(s);
         case Kind::Count:
             break;
         }
@@ -513,7 +517,10 @@ struct Office::Impl {
     {
         // The cashier's receipt: for a company (its account and payee code) or for a patient.
         QString account, company;
-        if (s.pick2 % 3 != 0) {
+        const auto occupants = rows(QStringLiteral("Select Distinct HospNum From Billing..tbCashassessment Order By HospNum"));
+        if (s.pick2 % 5 == 1 && !occupants.empty()) {
+            account = pickOf(occupants, s.pick)[0].text(); // a doctor's rental account
+        } else if (s.pick2 % 3 != 0) {
             const auto companies = rows(QStringLiteral("Select AccountNum, isnull(CompanyID, '') From Build_File..tbCoCompany Order By AccountNum"));
             if (companies.empty())
                 return std::nullopt;
@@ -1016,6 +1023,61 @@ struct Office::Impl {
         });
     }
 
+    std::optional<Broken> rental(const Step& s)
+    {
+        // A rental or its withholding not paid by a standing receipt.
+        const auto open = rows(QStringLiteral(
+            "Select A.RefNum, A.RevenueID, A.HospNum From Billing..tbCashassessment A Where A.RevenueID In ('28', 'WT') And "
+            "(isnull(A.ORNumber, '') = '' Or (A.RecordStatus = '1' And A.ORNumber In (Select RefNum From Billing..tbCashORMaster "
+            "Where Status = 'C'))) Order By A.RefNum, A.RevenueID"));
+        if (open.empty())
+            return std::nullopt;
+        const auto& line = pickOf(open, s.pick);
+        const QString ref = line[0].text(), code = line[1].text(), occupant = line[2].text();
+        if (s.kind == Kind::RentalRevocation) {
+            const QString text = rentals::PaymentStatements::revocation(ref, code);
+            return perform(s, QStringLiteral("rental %1's %2 revoked").arg(ref, code), [&](int cl, QString* e) { return sendAll(cl, {text}, e); });
+        }
+        // The occupant's own receipt, or (bounds) a cancelled one or another payer's.
+        std::vector<Receipt> from;
+        for (const Receipt& r : receipts(true)) {
+            const bool cancelled = r.status.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0;
+            const bool own = r.account.compare(occupant, Qt::CaseInsensitive) == 0;
+            if (s.bound == Bound::CancelledReceipt ? cancelled : s.bound == Bound::UnknownCode ? !own && !cancelled : own && !cancelled)
+                from.push_back(r);
+        }
+        if (from.empty())
+            return std::nullopt;
+        const Receipt& r = pickOf(from, s.pick2);
+        const QString text = rentals::PaymentStatements::payment(ref, code, r.number);
+        return perform(s, QStringLiteral("receipt %1 (%2, left %3) pays rental %4's %5 of %6").arg(r.number, r.account, r.remainder.plain(), ref, code,
+                                                                                                occupant),
+                       [&](int cl, QString* e) { return sendAll(cl, {text}, e); });
+    }
+
+    // 6. A rental line is paid only by a live receipt of its occupant: a receipt cancelled
+    // since pays nothing (the rental reads open again), and no other payer's receipt pays it.
+    std::optional<Broken> rentalsHold()
+    {
+        const QString q = QStringLiteral(
+            "Select V.LineID, V.RefNum, V.RevenueID, V.HospNum, V.ORNumber, V.Paid, R.Status, R.AccountNum From Billing..vwVelkRentalLines V "
+            "Join Billing..tbCashORMaster R On R.RefNum = V.ORNumber Where V.Paid <> 0 And (R.Status = 'C' Or "
+            "upper(isnull(R.AccountNum, '')) Not In ('', upper(V.HospNum), upper(substring(V.HospNum, 2, len(V.HospNum) - 2)))) "
+            "Order By V.LineID");
+        for (const auto& x : rows(q)) {
+            if (rentalsPaidWrong.has(x[0].text()))
+                continue;
+            const bool cancelled = x[6].text().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0;
+            return Broken{QStringLiteral("6 a rental is paid only by a live receipt of its occupant"),
+                          cancelled ? QStringLiteral("rental %1's %2 of %3 reads %4 paid by receipt %5, which was cancelled")
+                                          .arg(x[1].text(), x[2].text(), x[3].text(), money(x[5]), x[4].text())
+                                    : QStringLiteral("rental %1's %2 of %3 reads %4 paid by receipt %5, issued to %6")
+                                          .arg(x[1].text(), x[2].text(), x[3].text(), money(x[5]), x[4].text(), x[7].text()),
+                          q};
+        }
+        return std::nullopt;
+    }
+
     // ---- the rules ----
     static QString money(const db::Value& v) { return v.toCurrency().grouped(); }
 
@@ -1188,7 +1250,7 @@ struct Office::Impl {
     std::optional<Broken> checkAll()
     {
         for (auto rule : {&Impl::balancesTie, &Impl::sharesTie, &Impl::receiptsHold, &Impl::feesHold, &Impl::interestOnce,
-                          &Impl::companyStatementsTie, &Impl::feesPostedOnce})
+                          &Impl::companyStatementsTie, &Impl::feesPostedOnce, &Impl::rentalsHold})
             if (auto b = (this->*rule)())
                 return b;
         return std::nullopt;
@@ -1203,6 +1265,11 @@ struct Office::Impl {
         for (const auto& x : rows(QStringLiteral("Select M.IDNum From Billing..tbVelkMultipleCompanyMaster M Join Billing..tbVelkMaster V "
                                                  "On V.IDNum = M.IDNum Where isnull(M.PrimaryAccount, '') <> V.AccountNum")))
             splitAccounts.worst.insert(x[0].text(), db::Currency());
+        for (const auto& x : rows(QStringLiteral(
+                 "Select V.LineID From Billing..vwVelkRentalLines V Join Billing..tbCashORMaster R On R.RefNum = V.ORNumber Where V.Paid <> 0 "
+                 "And (R.Status = 'C' Or upper(isnull(R.AccountNum, '')) Not In ('', upper(V.HospNum), "
+                 "upper(substring(V.HospNum, 2, len(V.HospNum) - 2))))")))
+            rentalsPaidWrong.worst.insert(x[0].text(), db::Currency());
         for (const auto& x : rows(QStringLiteral("Select LineID From Billing..tbVelkFeeDisbursement Group By LineID Having count(Distinct isnull(DocNumber, '')) > 1")))
             postedTwice.worst.insert(x[0].text(), db::Currency());
         for (const auto& x : rows(QStringLiteral("Select IDNum, DoctorID, Balance From Billing..vwVelkDoctorFees Where Balance < -0.005")))
@@ -1315,7 +1382,8 @@ rc::Gen<Step> stepGen(const std::vector<Kind>& without)
                                                       {2, Kind::ReceiptData}, {2, Kind::AccountNumber}, {3, Kind::RefundVoucher},
                                                       {3, Kind::Deposit}, {4, Kind::ApplyDeposit}, {2, Kind::Partition},
                                                       {2, Kind::Interest}, {3, Kind::SalaryDeduction}, {2, Kind::Notice},
-                                                      {3, Kind::Disbursement}, {1, Kind::Unposting}});
+                                                      {3, Kind::Disbursement}, {1, Kind::Unposting}, {3, Kind::RentalPayment},
+                                                      {1, Kind::RentalRevocation}});
     std::erase_if(kinds, [&](const auto& k) { return std::find(without.begin(), without.end(), k.second) != without.end(); });
     std::size_t total = 0;
     for (const auto& k : kinds)

@@ -36,6 +36,8 @@ enum class Kind {
     Notice,           // a collection notice saved
     Disbursement,     // the disbursement desk posts a month's fees of one patient type and copy
     Unposting,        // the desk takes a posted month back
+    RentalPayment,    // a receipt stamped on a doctor's clinic rental
+    RentalRevocation, // a rental assessment's line revoked
     Count
 };
 QString kindName(Kind k);
