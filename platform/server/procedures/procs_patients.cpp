@@ -606,8 +606,18 @@ void masterPatientSearch(ProcCall& call)
     const int birthYear = birth.value(0).toInt();
     const int birthMonth = birth.value(1).toInt();
     const int birthDay = birth.value(2).toInt();
-    int ageFrom = int(std::abs(call.trimmed(6).toDouble()));
-    int ageTo = int(std::abs(call.trimmed(7).toDouble()));
+    // An age is whole years, 0 to 200 (an empty one is 0); anything else is refused, never
+    // converted past an int's range into some other age.
+    auto age = [&](int k, const char* which) {
+        const QString text = call.trimmed(k);
+        bool ok = text.isEmpty();
+        const double d = ok ? 0 : text.toDouble(&ok);
+        if (!ok || !(d >= 0 && d <= 200))
+            throw db::Error(QStringLiteral("sp_Adm_MasterPatientSearch: the age %1 '%2' is not 0 to 200.").arg(QLatin1String(which), text));
+        return static_cast<int>(d);
+    };
+    int ageFrom = age(6, "from");
+    int ageTo = age(7, "to");
     if (ageTo < ageFrom)
         std::swap(ageFrom, ageTo);
     const bool byAge = ageTo > 0;

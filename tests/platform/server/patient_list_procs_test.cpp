@@ -195,6 +195,22 @@ TEST_F(PatientListProcs, TheMasterPatientSearchMatchesTheBirthDatePartsGiven)
     EXPECT_EQ(run("Patient_Data..sp_Adm_MasterPatientSearch '','','','','','',0,0").recordCount(), 0);
 }
 
+// An age is whole years, 0 to 200: anything else is refused, never read as some other age
+// (the smallest 64-bit number once became the smallest int, and its absolute value undefined).
+TEST_F(PatientListProcs, TheMasterPatientSearchRefusesAnAgeOutsideItsRange)
+{
+    for (const char* ages : {"-9223372036854775808,30", "0,9223372036854775807", "-1,30", "20,201", "'x',30", "1e300,0"}) {
+        const QString statement = QStringLiteral("Patient_Data..sp_Adm_MasterPatientSearch 'SANTARO','','','F','00100001','',%1").arg(QLatin1String(ages));
+        try {
+            run(statement);
+            ADD_FAILURE() << "no error from: " << statement.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String("is not 0 to 200"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(run("Patient_Data..sp_Adm_MasterPatientSearch 'SANTARO','','','','','',0,200").fieldNames().size(), 8);
+}
+
 TEST_F(PatientListProcs, TheDemoGivesEverySearchSomethingToFind)
 {
     const int families = server::demoFamilyPatients(testsupport::DemoDatabase::kPatients);
