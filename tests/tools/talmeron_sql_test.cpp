@@ -33,12 +33,14 @@ Result run(const QStringList& args, const QByteArray& input = QByteArray())
     Result r;
     QProcess p;
     p.start(program(), args);
-    if (!p.waitForStarted(10000))
+    // no clock of its own: a slow machine (or a build under address checks) takes as long as it
+    // takes, and ctest's limit for the whole program stops one that hangs
+    if (!p.waitForStarted(-1))
         return r;
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(120000);
+    p.waitForFinished(-1);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());

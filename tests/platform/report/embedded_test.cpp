@@ -80,7 +80,7 @@ TEST_F(EmbeddedReport, ConsoleToolRendersAndReportsTheEnginesErrors)
     auto run = [&](const QStringList& args, QString* err = nullptr) {
         QProcess p;
         p.start(tool, args);
-        p.waitForFinished(60000);
+        p.waitForFinished(-1);
         if (err)
             *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
@@ -91,7 +91,7 @@ TEST_F(EmbeddedReport, ConsoleToolRendersAndReportsTheEnginesErrors)
               0);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
-    text.waitForFinished(60000);
+    text.waitForFinished(-1);
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(out.contains("X HOSPITAL")) << qPrintable(out);
     EXPECT_TRUE(out.contains("749.50")) << qPrintable(out);
@@ -120,7 +120,7 @@ TEST_F(EmbeddedReport, ConsoleToolRunsItsPreparingStatementsFirst)
     auto run = [&](const QStringList& args, QString* err = nullptr) {
         QProcess p;
         p.start(tool, args);
-        p.waitForFinished(60000);
+        p.waitForFinished(-1);
         if (err)
             *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
@@ -164,7 +164,7 @@ TEST_F(EmbeddedReport, ConsoleToolDescribesFilesAndNeedsEveryValue)
     auto run = [&](const QStringList& args) {
         QProcess p;
         p.start(tool, args);
-        p.waitForFinished(60000);
+        p.waitForFinished(-1);
         return Out{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     };
     const Out help = run({"--help"});
@@ -193,7 +193,7 @@ TEST_F(EmbeddedReport, ConsoleToolDescribesFilesAndNeedsEveryValue)
     EXPECT_EQ(made.out, pdf + ": 1 page\n");
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
-    text.waitForFinished(60000);
+    text.waitForFinished(-1);
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("MERIDALE GENERAL HOSPITAL")) << "the settings' name";
 }
 

@@ -16,7 +16,7 @@ QString workbookRows(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral("xlsx2csv"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return QStringLiteral("(xlsx2csv failed: %1)").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
