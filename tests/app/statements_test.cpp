@@ -275,6 +275,21 @@ bool builder(const Statement& s)
     return false;
 }
 
+// Texts the program hands SQLite itself (sqlite3_prepare), never the dialect: they read the
+// engine's own tables, which no statement of the server's names.
+bool engineOwn(const Statement& s)
+{
+    static const std::vector<std::pair<QString, QString>> own = {
+        {"platform/server/engine/server.cpp", "SELECT sql FROM sqlite_master"},
+        {"platform/server/engine/server.cpp", "SELECT CAST(?1 AS REAL)"},
+        {"platform/server/demo/demo_writer.cpp", "SELECT name, sql FROM sqlite_master"},
+    };
+    for (const auto& [file, start] : own)
+        if (s.file == file && s.raw.startsWith(start))
+            return true;
+    return false;
+}
+
 TEST(Statements, EverySourceStatementTranslatesAndPrepares)
 {
     if (sourceRoot().isEmpty())
@@ -284,7 +299,7 @@ TEST(Statements, EverySourceStatementTranslatesAndPrepares)
     ASSERT_GE(found.size(), 30u) << "the collector finds the program's statements under " << sourceRoot().toStdString();
     int checked = 0;
     for (const Statement& s : found) {
-        if (builder(s))
+        if (builder(s) || engineOwn(s))
             continue;
         const QString text = completed(s.text);
         try {

@@ -23,11 +23,12 @@ QString typeText(const Level& l, size_t b, size_t e)
     return s.simplified();
 }
 
-// SQLite's own tables and the server's bookkeeping belong to no database.
+// The server's bookkeeping belongs to no database. SQLite's own tables (sqlite_master, the
+// pragma_... tables, sqlite_stmt) are no names of the server's: like any name a database does
+// not have, they end as "Invalid object name" rather than show the engine and the file's path.
 bool ownTable(const QString& name)
 {
-    return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) || name.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive)
-           || name.startsWith(QLatin1String("talmeron_"), Qt::CaseInsensitive);
+    return name.startsWith(QLatin1String("talmeron_"), Qt::CaseInsensitive);
 }
 
 // A quoted date as the server reads it, in the stored form.

@@ -80,6 +80,9 @@ public:
     virtual QString functionName(const QString& db, const QString& name) = 0;
     // The request's time limit, which a long translation honours; none when null.
     virtual tsql::TimeLimit* timeLimit() { return nullptr; }
+    // While the schema files are applied: they were written against the engine's own CHAR,
+    // which answers every code point (a landed file's text cannot change).
+    virtual bool applyingSchemaFiles() const { return false; }
 };
 
 // A call of a stored procedure, as the text wrote it.

@@ -228,6 +228,10 @@ struct Grammar {
             Expr e;
             e.k = Expr::K::Cmp;
             e.node = c.take();
+            if ((c.word("ALL") || c.word("ANY") || c.word("SOME")) && c.paren(1) && !c.peek(1)->kids.empty() && c.peek(1)->kids[0].word("SELECT")) {
+                const bool all = c.take().word("ALL");
+                return quantified(std::move(e), std::move(left), subquery(c.take()), all);
+            }
             e.a.push_back(std::move(left));
             e.a.push_back(additive(c));
             return e;
@@ -280,6 +284,53 @@ struct Grammar {
             return e;
         }
         return std::move(e.a[0]);
+    }
+
+    // `x op ANY (subquery)` holds where the comparison holds for some row, `x op ALL (subquery)`
+    // where it holds for every row (so for none at all): EXISTS of the rows where it holds, and
+    // NOT EXISTS of those where it does not or is unknown. The subquery's column is named for it.
+    Expr quantified(Expr cmp, Expr left, std::shared_ptr<Select> sub, bool all)
+    {
+        if (sub->branches.empty() || sub->branches[0].items.size() != 1 || sub->branches[0].items[0].e.k == Expr::K::Star)
+            throw db::Error(QStringLiteral("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS."), 116);
+        static const QString column = QStringLiteral("tsql_quantified");
+        sub->branches[0].items[0].alias = Node::ident(column);
+        cmp.a.push_back(std::move(left));
+        Expr value;
+        value.k = Expr::K::Name;
+        value.name.push_back(Node::ident(column));
+        cmp.a.push_back(std::move(value));
+        Core rows;
+        Item one;
+        one.e.node = Node::leaf(TokKind::Number, QStringLiteral("1"));
+        rows.items.push_back(std::move(one));
+        TableRef from;
+        from.derived = std::move(sub);
+        rows.from.push_back(std::move(from));
+        rows.where = true;
+        if (all) { // coalesce(x op v, 0) = 0: false or unknown
+            Expr zero;
+            zero.node = Node::leaf(TokKind::Number, QStringLiteral("0"));
+            std::vector<Expr> args;
+            args.push_back(std::move(cmp));
+            args.push_back(zero);
+            rows.whereE.k = Expr::K::Cmp;
+            rows.whereE.node = Node::leaf(TokKind::Op, QStringLiteral("="));
+            rows.whereE.a.push_back(callOf("ifnull", std::move(args)));
+            rows.whereE.a.push_back(std::move(zero));
+        } else {
+            rows.whereE = std::move(cmp);
+        }
+        Expr exists;
+        exists.k = Expr::K::Exists;
+        exists.sub = std::make_shared<Select>();
+        exists.sub->branches.push_back(std::move(rows));
+        if (!all)
+            return exists;
+        Expr no;
+        no.k = Expr::K::Not;
+        no.a.push_back(std::move(exists));
+        return no;
     }
 
     // term ((+|-) term)*, read in a loop: the server's + and - become the calls that fold them.
@@ -358,10 +409,15 @@ struct Grammar {
         if (n.kind == Node::Kind::Case)
             return caseExpr(n);
         switch (n.t.kind) {
+        case TokKind::Var:
+            // the rows the last INSERT, UPDATE or DELETE changed
+            if (n.t.text.compare(QLatin1String("@@ROWCOUNT"), Qt::CaseInsensitive) == 0)
+                return callOf("changes", {});
+            e.node = n;
+            return e;
         case TokKind::String:
         case TokKind::Number:
-        case TokKind::Param:
-        case TokKind::Var: e.node = n; return e;
+        case TokKind::Param: e.node = n; return e;
         case TokKind::Op:
             if (n.op("*")) {
                 e.k = Expr::K::Star;
@@ -433,22 +489,49 @@ struct Grammar {
     }
 
     // The server's built-in functions that the dialect answers as the server does (docs/database.md
-    // lists them). Every other name is refused as the server refuses an unknown function, so
-    // that no function of the engine underneath (its internals among them) is reachable.
-    static bool dialectFunction(const QString& upper)
+    // lists them), with the number of arguments each takes (-1: any number). Every other name is
+    // refused as the server refuses an unknown function, so that no function of the engine
+    // underneath (its internals among them) is reachable; a call with other arguments is refused
+    // as the server refuses it, before SQLite could answer in its own words.
+    static const QHash<QString, std::pair<int, int>>& dialectFunctions()
     {
-        static const QSet<QString> names = [] {
-            QSet<QString> out;
-            for (const char* n : {"ABS", "ASCII", "AVG", "CAST", "CEILING", "CHAR", "CHARINDEX", "COALESCE", "CONVERT", "COUNT",
-                                  "DATALENGTH", "DATEADD", "DATEDIFF", "DATENAME", "DATEPART", "DAY", "DENSE_RANK", "FLOOR",
-                                  "GETDATE", "ISNULL", "ISNUMERIC", "LEFT", "LEN", "LOWER", "LTRIM", "MAX", "MIN", "MONTH",
-                                  "NULLIF", "PATINDEX", "POWER", "RANK", "REPLACE", "REPLICATE", "REVERSE", "RIGHT", "ROUND",
-                                  "ROW_NUMBER", "RTRIM", "SIGN", "SPACE", "SQRT", "STR", "STUFF", "SUBSTRING", "SUM", "UPPER",
-                                  "YEAR"})
-                out.insert(QString::fromLatin1(n));
-            return out;
-        }();
-        return names.contains(upper);
+        static const QHash<QString, std::pair<int, int>> names = {
+            {"ABS", {1, 1}},          {"ASCII", {1, 1}},        {"ATN2", {2, 2}},        {"AVG", {1, 1}},
+            {"CAST", {1, 1}},         {"CEILING", {1, 1}},      {"CHAR", {1, 1}},        {"CHARINDEX", {2, 3}},
+            {"COALESCE", {1, -1}},    {"CONCAT", {2, 254}},     {"CONVERT", {2, 3}},     {"COUNT", {1, 1}},
+            {"COUNT_BIG", {1, 1}},    {"DATALENGTH", {1, 1}},   {"DATEADD", {3, 3}},     {"DATEDIFF", {3, 3}},
+            {"DATEDIFF_BIG", {3, 3}}, {"DATENAME", {2, 2}},     {"DATEPART", {2, 2}},    {"DATETRUNC", {2, 2}},
+            {"DAY", {1, 1}},          {"DENSE_RANK", {0, 0}},   {"EXP", {1, 1}},         {"FLOOR", {1, 1}},
+            {"GETDATE", {0, 0}},      {"IIF", {3, 3}},          {"ISDATE", {1, 1}},      {"ISNULL", {2, 2}},
+            {"ISNUMERIC", {1, 1}},    {"LEFT", {2, 2}},         {"LEN", {1, 1}},         {"LOWER", {1, 1}},
+            {"LTRIM", {1, 1}},        {"MAX", {1, 1}},          {"MIN", {1, 1}},         {"MONTH", {1, 1}},
+            {"NULLIF", {2, 2}},       {"PATINDEX", {2, 2}},     {"POWER", {2, 2}},       {"RANK", {0, 0}},
+            {"REPLACE", {3, 3}},      {"REPLICATE", {2, 2}},    {"REVERSE", {1, 1}},     {"RIGHT", {2, 2}},
+            {"ROUND", {2, 3}},        {"ROW_NUMBER", {0, 0}},   {"RTRIM", {1, 1}},       {"SIGN", {1, 1}},
+            {"SPACE", {1, 1}},        {"SQRT", {1, 1}},         {"STR", {1, 3}},         {"STUFF", {4, 4}},
+            {"SUBSTRING", {3, 3}},    {"SUM", {1, 1}},          {"TRIM", {1, 1}},        {"UPPER", {1, 1}},
+            {"YEAR", {1, 1}},
+        };
+        return names;
+    }
+
+    static bool dialectFunction(const QString& upper) { return dialectFunctions().contains(upper); }
+
+    // A call with a number of arguments the function does not take: the server's 174 or 189.
+    void checkArguments(const Node& fn, const QString& upper, const Node& args)
+    {
+        const auto [least, most] = dialectFunctions().value(upper);
+        if (upper == u"CAST" || upper == u"CONVERT")
+            return; // their own forms, read below
+        const int n = args.kids.empty() ? 0 : static_cast<int>(commaRanges(args.kids).size());
+        if (n >= least && (most < 0 || n <= most))
+            return;
+        const QString name = fn.t.text.toLower();
+        if (least == most)
+            throw db::Error(QStringLiteral("The %1 function requires %2 argument(s).").arg(name).arg(least), 174);
+        if (most < 0)
+            throw db::Error(QStringLiteral("The %1 function requires at least %2 argument(s).").arg(name).arg(least), 174);
+        throw db::Error(QStringLiteral("The %1 function requires %2 to %3 arguments.").arg(name).arg(least).arg(most), 189);
     }
 
     // A trigger's body reaches SQLite as written, so the functions it calls are checked here: the
@@ -509,6 +592,29 @@ struct Grammar {
             e.a = arguments(args);
             return e;
         }
+        checkArguments(fn, upper, args);
+        if (upper == u"IIF") { // IIF(c, a, b) is CASE WHEN c THEN a ELSE b END
+            Expr c;
+            c.k = Expr::K::Case;
+            c.a = arguments(args);
+            c.caseElse = true;
+            return c;
+        }
+        if (upper == u"TRIM") { // the blanks of both ends
+            Expr inner = callOf("rtrim", arguments(args));
+            std::vector<Expr> one;
+            one.push_back(std::move(inner));
+            return callOf("ltrim", std::move(one));
+        }
+        // the server's names for functions the engine has under its own
+        if (upper == u"COUNT_BIG")
+            e.node.t.text = QStringLiteral("count");
+        else if (upper == u"ATN2")
+            e.node.t.text = QStringLiteral("atan2");
+        else if (upper == u"CONCAT")
+            e.node.t.text = QStringLiteral("tsql_concat");
+        else if (upper == u"CHAR" && !schema.applyingSchemaFiles()) // NULL outside the code page
+            e.node.t.text = QStringLiteral("tsql_char");
         if (upper == u"CONVERT") {
             Deeper d(*this);
             const auto parts = commaRanges(args.kids);
@@ -516,6 +622,7 @@ struct Grammar {
                 throw syntaxError(fn.t.text, text);
             e.node.t.text = QStringLiteral("tsql_convert");
             e.a.push_back(stringLeaf(typeText(args.kids, parts[0].first, parts[0].second)));
+            checkTypeSize(e.a.back().node.t.text);
             for (size_t p = 1; p < parts.size(); ++p) {
                 Cur k{args.kids, parts[p].first};
                 e.a.push_back(expr(k));
@@ -532,6 +639,7 @@ struct Grammar {
             if (!k.accept("AS") || k.end())
                 throw syntaxError(fn.t.text, text);
             e.a.push_back(stringLeaf(typeText(args.kids, k.i, args.kids.size())));
+            checkTypeSize(e.a.back().node.t.text);
             return e;
         }
         if (upper == u"COUNT" && !args.kids.empty() && args.kids[0].word("DISTINCT")) {
@@ -549,7 +657,8 @@ struct Grammar {
             e.node.t.text = QStringLiteral("tsql_left");
         else if (upper == u"RIGHT")
             e.node.t.text = QStringLiteral("tsql_right");
-        const bool datePart = upper == u"DATEDIFF" || upper == u"DATEADD" || upper == u"DATEPART" || upper == u"DATENAME";
+        const bool datePart = upper == u"DATEDIFF" || upper == u"DATEADD" || upper == u"DATEPART" || upper == u"DATENAME"
+                              || upper == u"DATEDIFF_BIG" || upper == u"DATETRUNC";
         if (datePart && !args.kids.empty() && args.kids[0].is(TokKind::Ident)) {
             Level kids = args.kids;
             kids[0].t.kind = TokKind::String;
@@ -557,6 +666,10 @@ struct Grammar {
             Node copy = args;
             copy.kids = std::move(kids);
             e.a = arguments(copy);
+            if (upper == u"DATEDIFF_BIG") { // a bigint: no overflow at an int's end
+                e.node.t.text = QStringLiteral("tsql_datediff");
+                e.a.push_back(numberLeaf(1));
+            }
             return e;
         }
         e.a = arguments(args);
@@ -721,12 +834,52 @@ struct Grammar {
         if (c.accept("ORDER")) {
             c.expect("BY");
             orderList(c, s.order);
+            // the server sorts such a result by its own columns only
+            const bool sets = s.branches.size() > 1;
+            if (sets || s.branches[0].distinct)
+                for (const auto& o : s.order)
+                    if (!inSelectList(o.first, s.branches[0]))
+                        throw sets ? db::Error(QStringLiteral("ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or EXCEPT operator."), 104)
+                                   : db::Error(QStringLiteral("ORDER BY items must appear in the select list if SELECT DISTINCT is specified."), 145);
         }
         if (c.word("OPTION") && c.paren(1)) // query hints mean nothing here
             c.i += 2;
         if (c.word("FOR") && c.word("BROWSE", 1))
             throw db::Error(QStringLiteral("FOR BROWSE is not supported.\n%1").arg(text), 102);
         return s;
+    }
+
+    // An ORDER BY item that names a column of the select list (by its name, alias or position)
+    // or repeats one of its expressions. The columns of a UNION are named by its first branch.
+    bool inSelectList(const Expr& o, const Core& first)
+    {
+        if (o.leaf(TokKind::Number))
+            return true;
+        auto written = [this](const Expr& e) {
+            Level l;
+            writer.write(e, l);
+            QString out;
+            emitSql(l, out);
+            return out.simplified().toLower();
+        };
+        const QString order = written(o);
+        for (const Item& it : first.items) {
+            if (it.e.k == Expr::K::Star || (it.e.k == Expr::K::Name && it.e.name.back().op("*")))
+                return true; // the columns behind a star are the tables'
+            if (o.k == Expr::K::Name && o.name.size() == 1) {
+                const QString& n = o.name[0].t.text;
+                if (it.alias.t.text.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+                if (it.alias.t.text.isEmpty() && it.e.k == Expr::K::Name && it.e.name.back().t.text.compare(n, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            if (o.k == Expr::K::Name && it.e.k == Expr::K::Name && o.name.size() == 2 && it.e.name.size() == 1
+                && o.name[1].t.text.compare(it.e.name[0].t.text, Qt::CaseInsensitive) == 0)
+                return true; // t.Col where the list has Col
+            if (written(it.e) == order)
+                return true;
+        }
+        return false;
     }
 
     Core core(Cur& c)
@@ -1046,7 +1199,7 @@ struct Grammar {
         case Expr::K::Case: return typeOf(e).cls == TypeClass::Date;
         case Expr::K::Call: {
             const QString f = e.node.t.text.toLower();
-            if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate")
+            if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate" || f == u"datetrunc")
                 return true;
             if (f == u"tsql_convert")
                 return !e.a.empty() && e.a[0].leaf(TokKind::String) && isDateType(e.a[0].node.t.text);
@@ -1056,8 +1209,13 @@ struct Grammar {
                 return typeOf(e).cls == TypeClass::Date;
             if (f == u"ifnull" || f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain")
                 return !e.a.empty() && dateTyped(e.a[0]);
+            // MIN, MAX and NULLIF of a date are dates, in HAVING as anywhere
+            if (f == u"min" || f == u"max" || f == u"nullif")
+                return !e.a.empty() && dateTyped(e.a[0]);
             return false;
         }
+        case Expr::K::Sub: // a scalar subquery's value has its column's type
+            return e.sub && !e.sub->branches.empty() && e.sub->branches[0].items.size() == 1 && unionColumnType(*e.sub, 0).cls == TypeClass::Date;
         default: return false;
         }
     }
@@ -1135,6 +1293,7 @@ struct Grammar {
             if (e.node.is(TokKind::String)) {
                 SqlType t;
                 t.cls = TypeClass::Text;
+                t.national = nationalLiteral(e.node);
                 return t;
             }
             if (e.node.is(TokKind::Number) && e.node.lits.empty())
@@ -1277,24 +1436,45 @@ struct Grammar {
             const size_t operands = e.coded ? e.a.size() - 1 : e.a.size();
             SqlType t = typeOf(e.a[0]);
             bool texts = t.cls == TypeClass::Text;
+            SqlType joined = t;
             for (size_t k = step; k < operands; k += step) {
                 const SqlType n = typeOf(e.a[k]);
                 texts = texts && n.cls == TypeClass::Text;
                 t = arithmetic(t, n, u'+');
+                joined = unified(joined, n);
             }
-            return texts ? declaredType(QStringLiteral("varchar")) : t;
+            if (!texts)
+                return t;
+            // texts joined: a varchar, an nvarchar where one is national, a max type where one is
+            SqlType r = declaredType(QStringLiteral("varchar"));
+            r.national = joined.national;
+            r.max = joined.max;
+            return r;
         }
-        static const QSet<QString> ints = {"count", "len", "tsql_datalength", "charindex", "patindex", "datediff", "datepart", "year", "month",
+        static const QSet<QString> ints = {"count", "len", "tsql_avg", "isdate", "tsql_datalength", "charindex", "patindex", "datediff", "datepart", "year", "month",
                                            "day", "ascii", "isnumeric", "tsql_int"};
         if (ints.contains(f))
             return declaredType(QStringLiteral("int"));
-        static const QSet<QString> texts = {"upper", "lower", "ltrim", "rtrim", "substring", "substr", "tsql_left", "tsql_right", "replace",
-                                            "replicate", "space", "stuff", "reverse", "datename", "str", "char"};
+        // these keep the kind of text of their first argument: national, max
+        static const QSet<QString> sameText = {"upper", "lower", "ltrim", "rtrim", "substring", "substr", "tsql_left", "tsql_right", "replace",
+                                               "tsql_replace", "replicate", "tsql_replicate", "stuff", "reverse", "trim", "tsql_concat"};
+        if (sameText.contains(f)) {
+            SqlType r = declaredType(QStringLiteral("varchar"));
+            for (size_t k = 0; k < (f == u"tsql_concat" ? e.a.size() : std::min<size_t>(e.a.size(), 1)); ++k) {
+                const SqlType a = typeOf(e.a[k]);
+                if (a.cls == TypeClass::Text) {
+                    r.national = r.national || a.national;
+                    r.max = r.max || a.max;
+                }
+            }
+            return r;
+        }
+        static const QSet<QString> texts = {"space", "datename", "str", "char", "tsql_char"};
         if (texts.contains(f))
             return declaredType(QStringLiteral("varchar"));
-        if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate")
+        if (f == u"getdate" || f == u"dateadd" || f == u"tsql_todate" || f == u"datetrunc")
             return declaredType(QStringLiteral("datetime"));
-        if (f == u"tsql_mdiv")
+        if (f == u"tsql_mdiv" || f == u"tsql_money")
             return declaredType(QStringLiteral("money"));
         return {};
     }
@@ -1485,19 +1665,45 @@ struct Grammar {
         }
         // `+` and `-` of numbers the statement types: exact decimals, integers in their range
         if ((f == u"tsql_add" || f == u"tsql_sub" || f == u"tsql_chain") && !e.coded && !dateTyped(e)) {
-            const int code = resultCode(callType(e));
-            if (exactCode(code) || intCode(code)) {
+            const SqlType t = callType(e);
+            const int code = t.cls == TypeClass::Text ? textCode(t) : resultCode(t);
+            if (exactCode(code) || intCode(code) || t.cls == TypeClass::Text) {
                 e.a.push_back(numberLeaf(code));
                 e.coded = true;
             }
+            if (t.cls == TypeClass::Money)
+                wrap(e, "tsql_money");
+            return;
+        }
+        // CONCAT: every argument as its text (a date in style 0, money with two decimals), then
+        // the length of the result's type
+        if (f == u"tsql_concat" && !e.coded) {
+            const SqlType t = callType(e);
+            for (Expr& a : e.a) {
+                const QString from = conversionSource(a);
+                if (!from.isEmpty())
+                    wrap(a, "tsql_cast", {stringLeaf(QStringLiteral("varchar(8000)")), stringLeaf(from)});
+            }
+            e.a.push_back(numberLeaf(textCode(t)));
+            e.coded = true;
+            return;
+        }
+        // REPLICATE and REPLACE keep their text's type: a varchar stops at 8,000 characters
+        if ((f == u"replicate" && e.a.size() == 2) || (f == u"replace" && e.a.size() == 3)) {
+            const SqlType t = typeOf(e.a[0]);
+            e.node.t.text = f == u"replicate" ? QStringLiteral("tsql_replicate") : QStringLiteral("tsql_replace");
+            e.a.push_back(numberLeaf(t.cls == TypeClass::Text ? textCode(t) : tsql::kTextResult));
             return;
         }
         // AVG of an integer is an integer, truncated; of money, money; of a decimal, a decimal
         // of at least six places
         if (f == u"avg" && e.a.size() == 1) {
             const SqlType t = typeOf(e.a[0]);
-            if (t.cls == TypeClass::Int || t.cls == TypeClass::Bit)
-                wrap(e, "tsql_int");
+            if (t.cls == TypeClass::Int || t.cls == TypeClass::Bit) {
+                // summed as an int (a bigint's as a bigint), which can overflow as SUM's does
+                e.node.t.text = QStringLiteral("tsql_avg");
+                e.a.push_back(numberLeaf(t.cls == TypeClass::Int && t.bytes == 8 ? tsql::kBigIntResult : tsql::kIntResult));
+            }
             else if (t.cls == TypeClass::Money)
                 wrap(e, "round", {numberLeaf(4)});
             else if (t.decimal() && t.scale >= 0)
@@ -1515,7 +1721,7 @@ struct Grammar {
         if (f == u"power" && e.a.size() == 2) {
             const SqlType t = typeOf(e.a[0]);
             if (t.cls == TypeClass::Int)
-                wrap(e, "tsql_int");
+                wrap(e, "tsql_int", {numberLeaf(resultCode(t))});
             else if (t.decimal() && t.scale >= 0)
                 wrap(e, "round", {numberLeaf(t.scale)});
             else if (t.cls == TypeClass::Money)
@@ -1528,6 +1734,11 @@ struct Grammar {
     // server fails on a text that is no number; a text where it is a date is read as one.
     void convertTo(Expr& e, const SqlType& whole)
     {
+        // a number where the whole is a date counts days from 1900-01-01
+        if (whole.cls == TypeClass::Date && typeOf(e).numeric()) {
+            wrap(e, "tsql_todate");
+            return;
+        }
         if (typeOf(e).cls != TypeClass::Text || whole.cls == TypeClass::Text || whole.cls == TypeClass::None)
             return;
         if (whole.cls == TypeClass::Date) {
@@ -1581,7 +1792,8 @@ struct Grammar {
             const SqlType ta = typeOf(acc), tb = typeOf(e.a[k]);
             const Node& op = e.ops[k - 1];
             const QChar o = op.t.text[0];
-            const int code = resultCode(arithmetic(ta, tb, o));
+            const SqlType whole = arithmetic(ta, tb, o);
+            const int code = resultCode(whole);
             if (o == u'*' && !exactCode(code)) {
                 if (!inRun) {
                     Expr next;
@@ -1604,6 +1816,8 @@ struct Grammar {
             args.push_back(numberLeaf(operandScale(tb)));
             args.push_back(numberLeaf(code));
             acc = callOf(o == u'*' ? "tsql_mul" : o == u'/' ? "tsql_div" : "tsql_mod", std::move(args));
+            if (whole.cls == TypeClass::Money) // money is 64 bits of ten-thousandths
+                wrap(acc, "tsql_money");
         }
         settle();
         e = std::move(acc);
@@ -2137,6 +2351,7 @@ struct Grammar {
         if (typeEnd < def.size() && def[typeEnd].kind == Node::Kind::Paren)
             ++typeEnd;
         const QString type = typeText(def, 1, typeEnd);
+        checkTypeSize(type);
         Level out = slice(def, 0, typeEnd);
         Level rest = slice(def, typeEnd, def.size());
         dropWords(rest, {"CLUSTERED", "NONCLUSTERED"});

@@ -108,6 +108,9 @@ struct Writer {
     void writeOrder(const std::vector<std::pair<Expr, Node>>& order, Level& out);
     void writeTop(const Core& core, Level& out);
     void writeTopCount(const Select& s, Level& out);
+    void writeBranches(const Select& s, size_t from, size_t to, Level& out);
+    // A subquery used as a value that may give more than one row (checked when it runs).
+    static bool mayReturnRows(const Select& s);
 
     // Operands of AND or OR written flat; a longer chain is written as a balanced tree.
     static constexpr size_t kFlatChain = 16;

@@ -97,7 +97,7 @@ void emitSql(const Level& level, QString& out, Emit* sink = nullptr);
 
 // The text of a type written in a statement ("varchar(10)").
 QString typeText(const Level& l, size_t b, size_t e);
-// SQLite's own tables and the server's bookkeeping, which belong to no database.
+// The server's bookkeeping (talmeron_...), which belongs to no database.
 bool ownTable(const QString& name);
 // A quoted date or number as the server reads it where it meets a column of that type.
 QString dateLiteral(const QString& text);

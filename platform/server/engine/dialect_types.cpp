@@ -1,5 +1,6 @@
 // The server's type rules (dialect_types.h).
 #include "platform/server/engine/dialect_types.h"
+#include "platform/db/error.h"
 #include <QStringList>
 #include <algorithm>
 #include <limits>
@@ -19,6 +20,7 @@ SqlType declaredType(const QString& declared)
     if (r.cls == TypeClass::Text) {
         r.national = l.startsWith(u'n');
         r.fixed = l.startsWith(u"char") || l.startsWith(u"nchar");
+        r.max = l.startsWith(u"text") || l.startsWith(u"ntext") || QString(l).remove(u' ').contains(QLatin1String("(max)"));
     }
     if (r.cls == TypeClass::Int)
         r.bytes = l.startsWith(u"tinyint") ? 1 : l.startsWith(u"smallint") ? 2 : l.startsWith(u"bigint") ? 8 : 4;
@@ -168,7 +170,37 @@ SqlType unified(const SqlType& a, const SqlType& b)
         return a.numeric() ? a : b;
     SqlType r = a;
     r.length = a.length > 0 && b.length > 0 ? std::max(a.length, b.length) : -1;
+    r.national = a.national || b.national;
+    r.max = a.max || b.max;
     return r;
+}
+
+int textCode(const SqlType& t)
+{
+    return t.max ? tsql::kMaxTextResult : t.national ? tsql::kNationalTextResult : tsql::kTextResult;
+}
+
+void checkTypeSize(const QString& declared)
+{
+    const QString l = declared.simplified().toLower();
+    const qsizetype open = l.indexOf(u'(');
+    if (open < 0)
+        return;
+    const QString base = l.left(open).trimmed();
+    const bool national = base == u"nchar" || base == u"nvarchar";
+    if (!national && base != u"char" && base != u"varchar" && base != u"binary" && base != u"varbinary")
+        return;
+    const QString size = l.mid(open + 1).section(u')', 0, 0).trimmed();
+    if (size == u"max" && (base == u"varchar" || base == u"nvarchar" || base == u"varbinary"))
+        return;
+    bool ok = false;
+    const qint64 n = size.toLongLong(&ok);
+    const int most = national ? 4000 : 8000;
+    if (ok && n >= 1 && n <= most)
+        return;
+    if (ok && n == 0)
+        throw db::Error(QStringLiteral("Length or precision specification 0 is invalid."), 1001);
+    throw db::Error(QStringLiteral("The size (%1) given to the type '%2' exceeds the maximum allowed for any data type (%3).").arg(size, base).arg(most), 131);
 }
 
 int resultCode(const SqlType& t)

@@ -23,6 +23,7 @@ struct SqlType {
     int precision = -1; // a decimal's
     int bytes = 4;      // Int: 1 tinyint, 2 smallint, 4 int, 8 bigint
     bool national = false, fixed = false; // Text: nchar/nvarchar; char(n)/nchar(n)
+    bool max = false;                     // Text: varchar(max), nvarchar(max), text, ntext: not cut at 8,000 bytes
     bool textish() const { return cls == TypeClass::None || cls == TypeClass::Text; }
     bool numeric() const { return cls == TypeClass::Int || cls == TypeClass::Float || cls == TypeClass::Money || cls == TypeClass::Bit; }
     bool decimal() const { return cls == TypeClass::Float && scale != -1; }
@@ -63,6 +64,15 @@ SqlType unified(const SqlType& a, const SqlType& b);
 
 // The last argument of the server's arithmetic: the result's type (tsql::kIntResult ...).
 int resultCode(const SqlType& t);
+
+// The result code of a text of this type: how many characters it keeps (tsql::kTextResult,
+// kNationalTextResult, kMaxTextResult).
+int textCode(const SqlType& t);
+
+// A text type as long as the server allows, or the server's refusal ("The size (8001) given to
+// the type 'varchar' exceeds the maximum allowed for any data type (8000).", 131): 8,000 bytes
+// for char, varchar and binary, 4,000 characters for nchar and nvarchar, max apart.
+void checkTypeSize(const QString& declared);
 
 inline bool exactCode(int code) { return code >= 0 && code <= tsql::kMaxScale; }
 inline bool intCode(int code) { return code > 100 && code < 110; }

@@ -1,6 +1,7 @@
 // The writer: the syntax tree the grammar read (dialect_syntax.h) written back as SQLite's
 // tokens, for the emitter.
 #include "platform/server/engine/dialect_syntax.h"
+#include <algorithm>
 
 namespace server::dialect::grammar {
 
@@ -145,7 +146,20 @@ void Writer::write(const Expr& e, Level& out)
     }
     case Expr::K::Sub: {
         Level body;
-        write(*e.sub, body);
+        if (mayReturnRows(*e.sub)) {
+            // a subquery used as a value gives one row at most: a second one is the server's 512,
+            // where SQLite would take the first
+            Select inner = *e.sub;
+            inner.branches[0].items[0].alias = Node::ident(QStringLiteral("tsql_scalar"));
+            if (inner.branches.size() == 1 && inner.branches[0].top.empty())
+                inner.branches[0].top.push_back(Node::leaf(TokKind::Number, QStringLiteral("2")));
+            Level from;
+            write(inner, from);
+            body = {word("SELECT"), Node::ident(QStringLiteral("tsql_single")), Node::paren({Node::ident(QStringLiteral("tsql_scalar"))}),
+                    word("FROM"), Node::paren(std::move(from))};
+        } else {
+            write(*e.sub, body);
+        }
         out.push_back(Node::paren(std::move(body)));
         break;
     }
@@ -364,6 +378,34 @@ void Writer::writeTopCount(const Select& s, Level& out)
 // SELECT TOP n is LIMIT n at its end. SQLite takes LIMIT only at the end of a whole
 // compound, so a branch of a UNION with a TOP becomes SELECT * FROM (branch LIMIT n); an
 // ORDER BY after the last branch orders the whole compound, as on the server.
+// An aggregate of the select list (outside its subqueries), which makes a select without
+// GROUP BY one row.
+static bool aggregates(const Expr& e)
+{
+    if (e.k == Expr::K::Call && !e.over) {
+        const QString f = e.node.t.text.toLower();
+        if (f == u"sum" || f == u"count" || f == u"min" || f == u"max" || f == u"avg" || f == u"tsql_avg")
+            return true;
+    }
+    return std::any_of(e.a.begin(), e.a.end(), [](const Expr& k) { return aggregates(k); });
+}
+
+bool Writer::mayReturnRows(const Select& s)
+{
+    if (s.branches.empty() || s.branches[0].items.size() != 1 || s.branches[0].items[0].e.k == Expr::K::Star)
+        return false; // not a value: SQLite's own refusal stands
+    if (s.branches.size() > 1)
+        return true;
+    const Core& c = s.branches[0];
+    if (c.from.empty()) // a select of values alone is one row at most
+        return false;
+    if (c.group.empty() && !c.having && aggregates(c.items[0].e))
+        return false;
+    // TOP 1 (or TOP 0) is one row
+    return !(c.top.size() == 1 && !c.topExpr && !c.percent && !c.withTies && c.top[0].is(TokKind::Number)
+             && (c.top[0].t.text == u"1" || c.top[0].t.text == u"0"));
+}
+
 void Writer::write(const Select& s, Level& out)
 {
     if (s.branches.size() == 1) {
@@ -381,8 +423,21 @@ void Writer::write(const Select& s, Level& out)
     for (const Core& b : s.branches)
         if (b.percent || b.withTies)
             notCovered();
-    for (size_t b = 0; b < s.branches.size(); ++b) {
-        if (b) {
+    writeBranches(s, 0, s.branches.size(), out);
+    writeOrder(s.order, out);
+}
+
+// Branches [from, to) of a UNION, EXCEPT or INTERSECT. INTERSECT binds tighter than UNION and
+// EXCEPT, as on the server, where SQLite reads them all left to right: a run of INTERSECTs among
+// the others is written as one derived table.
+void Writer::writeBranches(const Select& s, size_t from, size_t to, Level& out)
+{
+    auto intersect = [&](size_t b) { return b + 1 < to && s.setOps[b].word("INTERSECT"); };
+    bool mixed = false;
+    for (size_t b = from; b + 1 < to; ++b)
+        mixed = mixed || !s.setOps[b].word("INTERSECT");
+    for (size_t b = from; b < to; ++b) {
+        if (b > from) {
             const Node& op = s.setOps[b - 1];
             Node w = op;
             const bool all = op.t.text.endsWith(QLatin1String(" ALL"));
@@ -391,6 +446,16 @@ void Writer::write(const Select& s, Level& out)
             out.push_back(w);
             if (all)
                 out.push_back(word("ALL"));
+        }
+        if (mixed && intersect(b)) {
+            size_t end = b + 1;
+            while (intersect(end))
+                ++end;
+            Level run;
+            writeBranches(s, b, end + 1, run);
+            out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(run))});
+            b = end;
+            continue;
         }
         const Core& core = s.branches[b];
         if (core.top.empty()) {
@@ -403,7 +468,6 @@ void Writer::write(const Select& s, Level& out)
         writeTop(core, branch);
         out.insert(out.end(), {word("SELECT"), Node::leaf(TokKind::Op, QStringLiteral("*")), word("FROM"), Node::paren(std::move(branch))});
     }
-    writeOrder(s.order, out);
 }
 
 } // namespace server::dialect::grammar

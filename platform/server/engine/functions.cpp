@@ -134,6 +134,21 @@ double roundAway(double x, int decimals)
     return std::round(x * f) / f; // std::round rounds halves away from zero, as the server does
 }
 
+qsizetype textLimit(int code, qsizetype maxChars)
+{
+    switch (code) {
+    case kNationalTextResult: return 4000;
+    case kMaxTextResult: return maxChars;
+    default: return 8000;
+    }
+}
+
+qsizetype engineTextLimit(sqlite3_context* ctx)
+{
+    // a character takes up to three bytes of UTF-8
+    return sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1) / 3;
+}
+
 bool outOfTime(sqlite3_context* ctx)
 {
     auto* limit = static_cast<TimeLimit*>(sqlite3_user_data(ctx));
@@ -211,6 +226,71 @@ static void fnSumFinal(sqlite3_context* ctx)
         sqlite3_result_double(ctx, s->fsum + s->comp);
 }
 
+// AVG of integers, tsql_avg(x, type): the server sums them in the integer type (int for
+// tinyint, smallint and int), so a sum past its range is the overflow SUM raises; the average
+// is that sum divided by the count, truncated toward zero. A window function too.
+struct IntAverage {
+    long long sum, count; // zero-filled by SQLite, like MoneySum
+    int code;             // the sum's type, from the second argument
+    bool wide;            // the sum left 64 bits: past every integer type
+};
+
+static void intAverageStep(sqlite3_context* ctx, sqlite3_value** argv, int sign)
+{
+    auto* a = static_cast<IntAverage*>(sqlite3_aggregate_context(ctx, sizeof(IntAverage)));
+    if (!a || sqlite3_value_numeric_type(argv[0]) == SQLITE_NULL)
+        return;
+    a->code = sqlite3_value_int(argv[1]);
+    const double d = sqlite3_value_double(argv[0]);
+    const bool inRange = std::fabs(d) < 9.2e18;
+    const long long v = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? sqlite3_value_int64(argv[0]) : inRange ? static_cast<long long>(std::trunc(d)) : 0;
+    if (!inRange || (sign > 0 ? __builtin_add_overflow(a->sum, v, &a->sum) : __builtin_sub_overflow(a->sum, v, &a->sum)))
+        a->wide = true;
+    a->count += sign;
+}
+
+static void intAverageValue(sqlite3_context* ctx)
+{
+    auto* a = static_cast<IntAverage*>(sqlite3_aggregate_context(ctx, 0));
+    if (!a || a->count == 0)
+        return sqlite3_result_null(ctx);
+    if (a->wide || !inIntRange(a->sum, a->code))
+        return resultError(ctx, overflowMessage(a->code));
+    sqlite3_result_int64(ctx, a->sum / a->count);
+}
+
+// tsql_single(x): the value of a subquery used as a value, which may give one row at most.
+struct Single {
+    sqlite3_value* value; // zero-filled by SQLite; a copy of the first row's value
+    bool failed;
+};
+
+static void singleStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, sizeof(Single)));
+    if (!s || s->failed)
+        return;
+    if (s->value) {
+        s->failed = true;
+        return resultError(ctx, QString::fromLatin1(kSubqueryRows));
+    }
+    s->value = sqlite3_value_dup(argv[0]);
+    if (!s->value)
+        sqlite3_result_error_nomem(ctx);
+}
+
+static void singleFinal(sqlite3_context* ctx)
+{
+    auto* s = static_cast<Single*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value)
+        return sqlite3_result_null(ctx);
+    if (s->failed)
+        resultError(ctx, QString::fromLatin1(kSubqueryRows));
+    else
+        sqlite3_result_value(ctx, s->value);
+    sqlite3_value_free(s->value);
+}
+
 void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* limit)
 {
     registerCollation(db, limit);
@@ -233,6 +313,11 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
         {"str", 3, fnStr, true},              {"charindex", 2, fnCharIndex, true},
         {"charindex", 3, fnCharIndex, true},  {"space", 1, fnSpace, true},
         {"replicate", 2, fnReplicate, true},  {"isnumeric", 1, fnIsNumeric, true},
+        {"tsql_replicate", 3, fnReplicate, true}, {"tsql_replace", 4, fnReplace, true},
+        {"tsql_char", 1, fnChar, true},       {"tsql_int", 2, fnInt, true},
+        {"tsql_money", 1, fnMoney, true},     {"tsql_datediff", 4, fnDateDiff, true},
+        {"datetrunc", 2, fnDateTrunc, true},  {"isdate", 1, fnIsDate, true},
+        {"tsql_concat", -1, fnConcat, true},
         {"ceiling", 1, fnCeiling, true},      {"floor", 1, fnFloor, true},
         {"round", 1, fnRound, true},          {"round", 2, fnRound, true},
         {"round", 3, fnRound, true},          {"tsql_sub", 2, fnSub, true},
@@ -254,6 +339,11 @@ void registerFunctions(sqlite3* db, std::function<QDateTime()>* now, TimeLimit* 
                                    nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, fnSumStep,
                                fnSumFinal, nullptr);
+    sqlite3_create_function_v2(db, "tsql_single", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, singleStep, singleFinal, nullptr);
+    sqlite3_create_window_function(
+        db, "tsql_avg", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) { intAverageStep(ctx, argv, 1); }, intAverageValue, intAverageValue,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) { intAverageStep(ctx, argv, -1); }, nullptr);
 }
 
 } // namespace server::tsql

@@ -18,6 +18,10 @@ namespace server::tsql {
 // The server's datetime holds 1753-01-01 to 9999-12-31: a number of days beyond fails to
 // convert, and arithmetic that leaves the range fails rather than wrapping.
 inline constexpr const char* kDateNumberOverflow = "Arithmetic overflow error converting expression to data type datetime.";
+// A max text grows no further than SQLite holds a value (a billion bytes); the server's own limit is 2 GB.
+inline constexpr const char* kTextTooLong = "Attempting to grow LOB beyond maximum allowed size of 2,147,483,647 bytes.";
+inline constexpr const char* kSubqueryRows = "Subquery returned more than 1 value. This is not permitted when the subquery follows =, !=, <, <= , >, >= "
+                                             "or when the subquery is used as an expression.";
 inline constexpr const char* kDateAddOverflow = "Adding a value to a 'datetime' column caused an overflow.";
 inline constexpr const char* kDateDiffOverflow =
     "The datediff function resulted in an overflow. The number of dateparts separating two date/time instances is too large. "
@@ -85,5 +89,11 @@ inline constexpr int kBigIntResult = 108;
 inline constexpr int kFloatResult = 200;
 inline constexpr int kUnknownResult = 201;
 inline constexpr int kMaxScale = 38;
+// A text result: a varchar keeps 8,000 characters, an nvarchar 4,000, a max type what the
+// engine holds. The last argument of tsql_add, tsql_sub and tsql_chain where the statement shows
+// texts, and of tsql_replicate and tsql_replace.
+inline constexpr int kTextResult = 301;
+inline constexpr int kNationalTextResult = 302;
+inline constexpr int kMaxTextResult = 303;
 
 } // namespace server::tsql

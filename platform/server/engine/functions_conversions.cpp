@@ -311,6 +311,8 @@ void resultScaled(sqlite3_context* ctx, Wide q, int scale)
     sqlite3_result_double(ctx, std::strtod(digits.c_str(), nullptr));
 }
 
+} // namespace
+
 const char* intTypeName(int code)
 {
     switch (code) {
@@ -338,6 +340,8 @@ QString overflowMessage(int code)
     return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(intTypeName(code)));
 }
 
+namespace {
+
 // A sum, a difference or an aggregate of the type `code`: a decimal rounded to its scale, but
 // never to fewer than four places (the scale a statement shows for a value read through a
 // view or a branch may be narrower than the values: rounding there must not lose cents; the
@@ -345,7 +349,16 @@ QString overflowMessage(int code)
 // against its range; anything else as it is.
 void resultTyped(sqlite3_context* ctx, const Operand& r, int code)
 {
-    if (r.number() && code >= 0 && code <= kMaxScale) {
+    if (r.type == SQLITE_TEXT && (code == kTextResult || code == kNationalTextResult || code == kMaxTextResult)) {
+        // two texts joined are of the wider type and keep its length (a UTF-8 text no longer
+        // in bytes than that is no longer in characters)
+        const qsizetype limit = textLimit(code, engineTextLimit(ctx));
+        if (r.text.size() > limit) {
+            const QString s = r.qtext();
+            if (s.size() > limit)
+                return code == kMaxTextResult ? resultError(ctx, QString::fromLatin1(kTextTooLong)) : resultText(ctx, s.left(limit));
+        }
+    } else if (r.number() && code >= 0 && code <= kMaxScale) {
         Wide q;
         const int scale = std::max(code, 4);
         if (r.type == SQLITE_FLOAT && atScale(r, scale, q))
@@ -705,7 +718,9 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
         } else {
             s = asText(v);
         }
-        const int len = t.length > 0 ? t.length : (typeText.contains(u'(') ? -1 : 30);
+        // the translator refuses a longer type; a view or trigger written before is held to it
+        // here, so that no cast fills gigabytes with blanks
+        const int len = t.length > 0 ? std::min(t.length, b.startsWith(u'n') ? 4000 : 8000) : (typeText.contains(u'(') ? -1 : 30);
         if (len > 0 && s.size() > len && number) {
             const std::optional<QString> tooShort = numberTooLong(source.base, vt, b);
             if (tooShort && tooShort->isEmpty())
@@ -789,8 +804,8 @@ void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int
             d = roundAway(d, 4);
             // money is a count of ten-thousandths in 64 bits; a double tells no ten-thousandths
             // apart at its ends, so the last of them count as past it
-            if (!(std::fabs(d) < 922337203685477.5807))
-                return resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+            if (!(std::fabs(d) < kMoneyEnd))
+                return resultError(ctx, QString::fromLatin1(kMoneyOverflow));
         } else if ((b == u"decimal" || b == u"numeric")) {
             // decimal(p,s): rounded to s places, and no more than p - s figures before the point
             const int precision = t.length > 0 ? std::min(t.length, kMaxScale) : 18;
@@ -923,17 +938,45 @@ void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, q, q == std::trunc(q));
 }
 
-// A number made an integer the way the server converts to int: toward zero.
-void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+// A number made an integer the way the server converts to int: toward zero. tsql_int(x, type)
+// is POWER of an integer, which the server computes as a float and then checks against the
+// integer type of its first argument ("... for type int, value = 2147483648.000000.", 232);
+// tsql_int(x) alone is AVG of an integer, always within its operand's range. A double past 64
+// bits is no integer at all: converting it would be undefined.
+void fnInt(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    const int code = argc > 1 ? sqlite3_value_int(argv[1]) : kBigIntResult;
     switch (sqlite3_value_type(argv[0])) {
     case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
-    default:
-        if (const auto d = numberArg(ctx, argv[0]))
-            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(*d)));
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 i = sqlite3_value_int64(argv[0]);
+        if (!inIntRange(i, code))
+            return resultError(ctx, QStringLiteral("Arithmetic overflow error for type %1, value = %2.")
+                                        .arg(QLatin1String(intTypeName(code)), QString::number(static_cast<double>(i), 'f', 6)));
+        sqlite3_result_int64(ctx, i);
         return;
     }
+    default:
+        if (const auto d = numberArg(ctx, argv[0])) {
+            const double t = std::trunc(*d);
+            // 2^63 is the first double past the range; NaN and the infinities fail the test too
+            if (!(t >= -0x1p63 && t < 0x1p63) || !inIntRange(static_cast<sqlite3_int64>(t), code))
+                return resultError(ctx, QStringLiteral("Arithmetic overflow error for type %1, value = %2.")
+                                            .arg(QLatin1String(intTypeName(code)), std::isfinite(*d) ? QString::number(*d, 'f', 6) : QStringLiteral("inf")));
+            sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(t));
+        }
+        return;
+    }
+}
+
+// A value of a money result (`*`, `/`, `+`, `-` of money): the server keeps money in 64 bits
+// of ten-thousandths and raises an overflow where a result leaves them, as CAST does.
+void fnMoney(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int t = sqlite3_value_type(argv[0]);
+    if ((t == SQLITE_FLOAT || t == SQLITE_INTEGER) && !(std::fabs(sqlite3_value_double(argv[0])) < kMoneyEnd))
+        return resultError(ctx, QString::fromLatin1(kMoneyOverflow));
+    sqlite3_result_value(ctx, argv[0]);
 }
 
 // A value that meets a number column: a character string is read as a number ('' is 0).
@@ -981,7 +1024,10 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     const int len = static_cast<int>(len64);
     const int dec = static_cast<int>(std::clamp<sqlite3_int64>(argc > 2 ? sqlite3_value_int64(argv[2]) : 0, 0, 16));
-    QString s = QString::number(roundAway(x, dec), 'f', dec);
+    // a number whose figures do not fit fills the length with '*' (rounding 1e308 to two
+    // places overflows the double: it has no figures to print)
+    const double rounded = roundAway(x, dec);
+    QString s = std::isfinite(rounded) ? QString::number(rounded, 'f', dec) : QString(len + 1, u'*');
     if (s.size() > len)
         s = QString(len, u'*');
     resultText(ctx, s.rightJustified(len, u' '));
@@ -1065,18 +1111,26 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    // the length is an int; beyond it the server's own conversion fails first
+    const sqlite3_int64 n64 = argc > 1 ? sqlite3_value_int64(argv[1]) : 0;
+    const int n = static_cast<int>(std::clamp<sqlite3_int64>(n64, -400, 400));
     const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
-    const double f = std::pow(10.0, n);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-        if (n >= 0) {
-            sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-            return;
-        }
-        const double x = static_cast<double>(sqlite3_value_int64(argv[0])) * f;
-        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>((truncate ? std::trunc(x) : std::round(x)) / f));
-        return;
+        const sqlite3_int64 i = sqlite3_value_int64(argv[0]);
+        if (n >= 0)
+            return sqlite3_result_int64(ctx, i);
+        // whole numbers round exactly, in 128 bits: a unit past 19 figures is no longer a
+        // 64-bit number, and rounding at 10^-n beyond every figure gives 0
+        if (n < -19)
+            return sqlite3_result_int64(ctx, 0);
+        const Wide unit = pow10Wide(-n);
+        const Wide q = truncate ? Wide(i) / unit : divRound(Wide(i), unit);
+        const Wide r = q * unit;
+        if (!fits64(r))
+            return resultError(ctx, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
     }
+    const double f = std::pow(10.0, n);
     double x = sqlite3_value_double(argv[0]);
     if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
         bool integral = false;
@@ -1090,6 +1144,8 @@ void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // Decimal fractions such as 2.675 are not exact in binary; nudge by a few units in the last
     // place so that the half that the user sees rounds the way the server's decimals round.
     const double atScale = x * f;
+    if (!std::isfinite(atScale) || f == 0) // places past a double's figures: the number stays; before them all: 0
+        return sqlite3_result_double(ctx, f == 0 ? 0.0 : x);
     const double nudged = atScale + (atScale >= 0 ? 1 : -1) * std::fabs(atScale) * 4 * std::numeric_limits<double>::epsilon();
     sqlite3_result_double(ctx, (truncate ? std::trunc(atScale) : std::round(nudged)) / f);
 }

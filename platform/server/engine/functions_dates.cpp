@@ -266,7 +266,8 @@ void fnYear(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, a
 void fnMonth(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 1); }
 void fnDay(sqlite3_context* ctx, int, sqlite3_value** argv) { datePartOf(ctx, argv[0], 2); }
 
-void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
+// DATEDIFF(part, a, b); DATEDIFF_BIG is tsql_datediff(part, a, b, 1): a bigint, no overflow.
+void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(3, argv)) {
         sqlite3_result_null(ctx);
@@ -305,11 +306,62 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     // DATEDIFF answers an int: a count beyond it fails rather than coming back wider.
-    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max()) {
+    const bool big = argc > 3 && sqlite3_value_int(argv[3]) != 0;
+    if (!big && (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())) {
         resultError(ctx, QString::fromLatin1(kDateDiffOverflow));
         return;
     }
     sqlite3_result_int64(ctx, r);
+}
+
+// DATETRUNC(part, d): the date with every part finer than `part` at its start (a week starts
+// on Sunday, as DATEDIFF counts them).
+void fnDateTrunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv))
+        return sqlite3_result_null(ctx);
+    const Part p = partOf(textOf(argv[0]));
+    auto d = dateOf(argv[1]);
+    if (!d)
+        return resultNoDate(ctx, argv[1]);
+    DateTimeParts r = *d;
+    switch (p) {
+    case Part::Year: r.month = 1; [[fallthrough]];
+    case Part::Month: r.day = 1; [[fallthrough]];
+    case Part::Day:
+    case Part::DayOfYear: r.hour = 0; [[fallthrough]];
+    case Part::Hour: r.minute = 0; [[fallthrough]];
+    case Part::Minute: r.second = 0; [[fallthrough]];
+    case Part::Second: r.ms = 0; [[fallthrough]];
+    case Part::Millisecond: break;
+    case Part::Quarter:
+        r.month = (r.month - 1) / 3 * 3 + 1;
+        r.day = 1;
+        r.hour = r.minute = r.second = r.ms = 0;
+        break;
+    case Part::Week: {
+        const QDate day(r.year, r.month, r.day);
+        const QDate sunday = day.addDays(-(day.dayOfWeek() % 7));
+        if (!inDateRange(QDateTime(sunday, QTime(0, 0), Qt::UTC)))
+            return resultError(ctx, QString::fromLatin1(kDateAddOverflow));
+        r = fromQDateTime(QDateTime(sunday, QTime(0, 0), Qt::UTC));
+        break;
+    }
+    default: return resultError(ctx, QStringLiteral("'%1' is not a recognized datetrunc option.").arg(textOf(argv[0])));
+    }
+    resultText(ctx, isoText(r));
+}
+
+// ISDATE(text): 1 where the text converts to a datetime, 0 else (NULL too).
+void fnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+        return sqlite3_result_int(ctx, 0);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    auto d = parseIso(p, sqlite3_value_bytes(argv[0]), true);
+    if (!d)
+        d = parseDate(textOf(argv[0]));
+    sqlite3_result_int(ctx, d && inDateRange(utcOf(*d)) ? 1 : 0);
 }
 
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -13,6 +13,15 @@ namespace server::tsql {
 inline constexpr const char* kBadDate = "Conversion failed when converting date and/or time from character string.";
 // How often a loop over a long input looks at the clock.
 inline constexpr qsizetype kCheckEvery = 1 << 14;
+// Money is a count of ten-thousandths in 64 bits; a double tells no ten-thousandths apart at its
+// ends, so the last of them count as past it.
+inline constexpr double kMoneyEnd = 922337203685477.5807;
+inline constexpr const char* kMoneyOverflow = "Arithmetic overflow error converting expression to data type money.";
+// The characters a text of the result type `code` (kTextResult ...) keeps: 8,000 for a
+// varchar, 4,000 for an nvarchar, as many as the engine holds (`maxChars`) for a max type.
+qsizetype textLimit(int code, qsizetype maxChars);
+// The most characters one value of the connection holds (SQLite's length limit, in bytes).
+qsizetype engineTextLimit(sqlite3_context* ctx);
 
 // functions.cpp: values in and out, and the time limit
 QString textOf(sqlite3_value* v);
@@ -41,7 +50,9 @@ void datePartOf(sqlite3_context* ctx, sqlite3_value* v, int which);
 void fnYear(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnMonth(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDay(sqlite3_context* ctx, int, sqlite3_value** argv);
-void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnDateTrunc(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnIsDate(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnDateName(sqlite3_context* ctx, int, sqlite3_value** argv);
@@ -53,7 +64,7 @@ void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv);
-void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 bool elementMatches(QStringView pat, qsizetype p, QChar c, qsizetype& next);
 std::optional<bool> likeMatch(QStringView s, QStringView pat, sqlite3_context* ctx);
 // The server matches a text of the code page with any number of its trailing blanks taken off
@@ -80,10 +91,17 @@ void fnPatIndex(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnStuff(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv);
-void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnChar(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv);
 
 // functions_conversions.cpp
+// The integer result codes (kTinyIntResult ...): the type's name, its range, its overflow.
+const char* intTypeName(int code);
+bool intKind(int code);
+bool inIntRange(sqlite3_int64 v, int code);
+QString overflowMessage(int code);
 double daysOf(const DateTimeParts& d);
 void fnAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnSub(sqlite3_context* ctx, int argc, sqlite3_value** argv);
@@ -96,7 +114,8 @@ void fnDataLength(sqlite3_context* ctx, int, sqlite3_value** argv);
 void castTo(sqlite3_context* ctx, sqlite3_value* v, const QString& typeText, int style, bool hasStyle, const QString& from = QString());
 void fnCast(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnMoneyDiv(sqlite3_context* ctx, int, sqlite3_value** argv);
-void fnInt(sqlite3_context* ctx, int, sqlite3_value** argv);
+void fnInt(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnMoney(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnConvert(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** argv);
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv);

@@ -72,7 +72,11 @@ void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, QString(static_cast<qsizetype>(std::min<qint64>(n, 8000)), u' '));
 }
 
-void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
+// REPLICATE(text, n[, type]): the result is of the text's type, so a varchar stops at 8,000
+// characters and an nvarchar at 4,000 (replicate without the type, as views made before
+// write it, is a varchar's); a max type grows until the engine's limit, which is the server's
+// error rather than a cut text.
+void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(2, argv)) {
         sqlite3_result_null(ctx);
@@ -83,10 +87,64 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    // a varchar holds 8,000 characters of the code page, the copies stop there
+    const int code = argc > 2 ? sqlite3_value_int(argv[2]) : kTextResult;
+    const qsizetype limit = textLimit(code, engineTextLimit(ctx));
     const QString text = asText(argv[0]);
-    const qint64 copies = std::min<qint64>(n, 8000 / std::max<qsizetype>(text.size(), 1) + 1);
-    resultText(ctx, text.repeated(static_cast<qsizetype>(copies)).left(8000));
+    if (text.isEmpty() || n == 0)
+        return resultText(ctx, QString());
+    const qint64 copies = std::min<qint64>(n, limit / text.size() + 1);
+    if (code == kMaxTextResult && copies * text.size() > limit)
+        return resultError(ctx, QString::fromLatin1(kTextTooLong));
+    QString out;
+    qsizetype checked = 0;
+    for (qint64 k = 0; k < copies && out.size() < limit; ++k) {
+        if (out.size() - checked >= kCheckEvery) {
+            checked = out.size();
+            if (outOfTime(ctx))
+                return;
+        }
+        out += text;
+    }
+    out.truncate(limit);
+    resultText(ctx, out);
+}
+
+// CONCAT(a, b, ...) as tsql_concat(a, b, ..., type): NULL joins as an empty text, the result
+// keeps the length of its type as `+` of texts does (the translator makes every argument text).
+void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const qsizetype limit = textLimit(argc > 0 ? sqlite3_value_int(argv[argc - 1]) : kTextResult, engineTextLimit(ctx));
+    QString out;
+    for (int k = 0; k + 1 < argc && out.size() <= limit; ++k)
+        if (sqlite3_value_type(argv[k]) != SQLITE_NULL)
+            out += asText(argv[k]);
+    if (out.size() > limit) {
+        if (sqlite3_value_int(argv[argc - 1]) == kMaxTextResult)
+            return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        out.truncate(limit);
+    }
+    resultText(ctx, out);
+}
+
+// CHAR(n): the character of code n of the code page, NULL outside 0 to 255 (the inverse of
+// ASCII, which answers the code of a text's first character).
+void fnChar(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    double d = sqlite3_value_double(argv[0]);
+    if (t == SQLITE_TEXT) {
+        bool integral = false;
+        const auto v = numberOf(textOf(argv[0]), &integral);
+        if (!v)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(textOf(argv[0])));
+        d = *v;
+    }
+    d = std::trunc(d);
+    if (!(d >= 0 && d <= 255))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, QString(QChar(char16_t(d))));
 }
 
 // ---- LIKE patterns of the server --------------------------------------------------------
@@ -310,24 +368,29 @@ void fnAscii(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, s[0].unicode());
 }
 
-// REPLACE finds the text by the server's collation: without regard to case, as texts compare.
-void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
+// REPLACE(text, find, with[, type]) finds the text by the server's collation: without regard to
+// case, as texts compare. The result is of the text's type and stops at its length (a varchar
+// at 8,000 characters; replace without the type, as views made before write it, is one), so
+// the work is bounded by what is kept, not by every copy a long text could make.
+void fnReplace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(3, argv)) {
         sqlite3_result_null(ctx);
         return;
     }
+    const int code = argc > 3 ? sqlite3_value_int(argv[3]) : kTextResult;
+    const qsizetype limit = textLimit(code, engineTextLimit(ctx));
     const QString s = asText(argv[0]);
     const QString find = asText(argv[1]);
     if (find.isEmpty()) {
-        resultText(ctx, s);
+        resultText(ctx, s.left(limit));
         return;
     }
     const QString with = asText(argv[2]);
     auto fold = [](QChar c) { return QChar(char16_t(db::lowerOf(c.unicode()))); };
     QString out;
     qsizetype i = 0;
-    while (i < s.size()) {
+    while (i < s.size() && out.size() <= limit) {
         if (i % kCheckEvery == 0 && i && outOfTime(ctx))
             return;
         bool hit = i + find.size() <= s.size();
@@ -339,6 +402,11 @@ void fnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
         } else {
             out += s[i++];
         }
+    }
+    if (out.size() > limit) {
+        if (code == kMaxTextResult)
+            return resultError(ctx, QString::fromLatin1(kTextTooLong));
+        out.truncate(limit);
     }
     resultText(ctx, out);
 }

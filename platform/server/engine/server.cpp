@@ -363,6 +363,8 @@ struct Server::Impl : dialect::Schema {
     QStringList columnTypes(const QString& internalTable) override { return table(internalTable).ordered; }
 
     tsql::TimeLimit* timeLimit() override { return &limit; }
+    bool applyingSchemaFiles() const override { return applyingSchema; }
+    bool applyingSchema = false;
 
     QString functionName(const QString& database, const QString& name) override
     {
@@ -502,6 +504,33 @@ struct Server::Impl : dialect::Schema {
         }
         if (msg.contains(QLatin1String("values were supplied")) || msg.contains(QLatin1String(" values for ")))
             return db::Error(QStringLiteral("Column name or number of supplied values does not match table definition."), 213);
+        // What only SQLite's own words would say, said as the server says it.
+        static const QRegularExpression token(QStringLiteral("^unrecognized token: \"(.*)\"$"));
+        if (const auto m = token.match(msg); m.hasMatch())
+            return db::Error(QStringLiteral("Incorrect syntax near '%1'.\n%2").arg(m.captured(1), text), 102);
+        if (msg.startsWith(QLatin1String("string or blob too big")))
+            return db::Error(QString::fromLatin1(tsql::kTextTooLong), 7119);
+        if (msg.startsWith(QLatin1String("SELECTs to the left and right of")))
+            return db::Error(QStringLiteral("All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number of expressions in their target lists."), 205);
+        if (msg.startsWith(QLatin1String("sub-select returns")) || msg.startsWith(QLatin1String("row value misused")))
+            return db::Error(QStringLiteral("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS."), 116);
+        if (msg.startsWith(QLatin1String("misuse of aggregate")))
+            return db::Error(QStringLiteral("An aggregate may not appear in the WHERE clause unless it is in a subquery contained in a HAVING clause "
+                                            "or a select list, and the column being aggregated is an outer reference."),
+                             147);
+        static const QRegularExpression position(QStringLiteral("ORDER BY term out of range - should be between 1 and \\d+$"));
+        if (msg.contains(position))
+            return db::Error(QStringLiteral("The ORDER BY position number is out of range of the number of items in the select list.\n%1").arg(text), 108);
+        if (msg.startsWith(QLatin1String("database is locked")) || msg.startsWith(QLatin1String("database table is locked")))
+            return db::Error(QStringLiteral("Lock request time out period exceeded."), 1222);
+        if (msg == QLatin1String(tsql::kSubqueryRows))
+            return db::Error(msg, 512);
+        if (msg == QLatin1String(tsql::kTextTooLong))
+            return db::Error(msg, 7119);
+        if (msg.startsWith(QLatin1String("Arithmetic overflow error for type")))
+            return db::Error(msg, 232);
+        if (msg.startsWith(QLatin1String("The size (")))
+            return db::Error(msg, 131);
         if (msg.startsWith(QLatin1String("Divide by zero error encountered.")))
             return db::Error(msg, 8134);
         if (msg.startsWith(QLatin1String("Arithmetic overflow error")))
@@ -981,7 +1010,10 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
     if (installProcedures)
         installProcedures(d.registry);
+    d.applyingSchema = true;
     migrations::apply(*s, schemaFiles);
+    d.applyingSchema = false;
+    d.schemaChanged(); // no translation made for a schema file serves a statement
     return s;
 }
 
