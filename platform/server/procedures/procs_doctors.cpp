@@ -766,7 +766,10 @@ void carryShortfalls(ProcCall& call, const db::Value& posting)
         for (const auto& [key, net] : postedNets(call, posting, "L"))
             local[key.first] += net;
         for (const auto& [doctor, net] : local) {
-            const bool onBank = std::any_of(nets.begin(), nets.end(), [&](const auto& n) { return n.first.first == doctor; });
+            // a structured binding is captured by name only from C++20 compilers newer than the
+            // sanitizer build's clang: the lambda takes a plain reference
+            const QString& code = doctor;
+            const bool onBank = std::any_of(nets.begin(), nets.end(), [&code](const auto& n) { return n.first.first == code; });
             if (!onBank)
                 nets.push_back({{doctor, QStringLiteral("")}, net});
         }
