@@ -193,11 +193,18 @@ void tenderAndPostSomeFees(testsupport::DemoDatabase& db)
           "Insert Into Billing..tbVelkReceiptTender (RefNum, Tender, TenderDate, Bank, TenderNumber, ClearingDays, BankCharge) "
           "Select RefNum, 'CH', min(TransDate), 'BDO', 'CHK-000123', 2, 0 From Billing..vwVelkDoctorFeeLines Where PatientType = 'A' "
           "And Encounter = 'I' And RefNum Not In (Select RefNum From Billing..tbVelkReceiptTender) Group By RefNum",
-          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID) "
-          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CC', 'DEMO' From Billing..vwVelkDoctorFeeLines "
+          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID, PaidKind, PaidType) "
+          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CC', 'DEMO', 'CC', 'I' From Billing..vwVelkDoctorFeeLines "
           "Where PatientType = 'I' And Tender = 'CA' And LocalPosted Is Null And BankPosted Is Null",
           "Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, DatePosted, RemittanceDate) "
-          "Values ('I291231CC', '2020-01-01', '2029-12-31', 'CC', 'I', '2026-03-10', '2026-03-12')"})
+          "Values ('I291231CC', '2020-01-01', '2029-12-31', 'CC', 'I', '2026-03-10', '2026-03-12')",
+          // The check fees still unposted, posted by the Check tab (a posted fee keeps the kind it
+          // was posted under, so the tenders given above move none the demo posted as cash).
+          "Insert Into Billing..tbVelkFeeDisbursement (LineID, CopyNum, PostingDate, DocNumber, UserID, PaidKind, PaidType) "
+          "Select LineID, 2, '2026-03-10 09:00:00', 'I291231CH', 'DEMO', 'CH', 'I' From Billing..vwVelkDoctorFeeLines "
+          "Where Tender = 'CH' And Encounter = 'I' And LocalPosted Is Null And BankPosted Is Null",
+          "Insert Into Billing..tbbillPostedDisbHeader (DocNumber, StartDate, EndDate, Kind, PatientType, DatePosted, RemittanceDate) "
+          "Values ('I291231CH', '2020-01-01', '2029-12-31', 'CH', 'I', '2026-03-10', '2026-03-12')"})
         db.connection().execute(QString::fromLatin1(sql));
 }
 

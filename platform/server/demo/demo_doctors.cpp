@@ -131,8 +131,9 @@ private:
             p.type = letter;
             p.lines.push_back(l[0]);
         }
+        // Each mark keeps the kind and type it was posted under, as a posting files it.
         DemoTable marks(m_server, QStringLiteral("Billing..tbVelkFeeDisbursement"),
-                        {"LineID", "CopyNum", "PostingDate", "DocNumber", "UserID"});
+                        {"LineID", "CopyNum", "PostingDate", "DocNumber", "UserID", "PaidKind", "PaidType"});
         DemoTable periods(m_server, QStringLiteral("Billing..tbVelkPostedDisbursement"),
                           {"StartDate", "EndDate", "UserID", "Kind", "PatientType", "CopyNum", "DocNumber", "DatePosted"});
         DemoTable headers(m_server, QStringLiteral("Billing..tbbillPostedDisbHeader"),
@@ -145,7 +146,7 @@ private:
             const QDateTime posted(p.end.addDays(m_dice.between(3, 8)), QTime(hour, minute));
             for (const db::Value& line : p.lines)
                 for (int copy : {1, 2})
-                    marks.insert({line, copy, posted, doc, user});
+                    marks.insert({line, copy, posted, doc, user, db::Value(p.kind), db::Value(p.type)});
             const QDateTime start(p.start, QTime()), end(p.end, QTime());
             periods.insert({start, end, user, p.kind, p.type, 3, doc, posted});
             const db::Value remitted = m_dice.percent(65) ? db::Value(QDateTime(posted.date().addDays(m_dice.between(2, 10)), QTime()))
