@@ -430,4 +430,35 @@ TEST_F(PaymentProcsTest, AFeePaymentPaysNoMoreThanTheDoctorsFeeStillOwes)
     }
 }
 
+
+// A receipt stamped on a doctor's clinic rental keeps its payer: moved to a company, the rental
+// would read paid by the company's receipt (the money walk's find). Its collector and date may
+// still be corrected.
+TEST_F(PaymentsTest, AReceiptThatPaysAClinicRentalKeepsItsPayer)
+{
+    const auto line = db.connection().open(QStringLiteral(
+        "Select top 1 RefNum, HospNum, (Select sum(Case When B.RevenueID = 'WT' Then -B.Amount Else B.Amount End) From "
+        "Billing..tbCashassessment B Where B.RefNum = A.RefNum And B.RevenueID In ('28', 'WT')) From Billing..tbCashassessment A "
+        "Where A.RevenueID = '28' And isnull(A.ORNumber, '') = '' Order By A.RefNum"));
+    ASSERT_FALSE(line.eof()) << "the demo has an open clinic rental";
+    const QString ref = line.field(0).text(), occupant = line.field(1).text();
+    db.connection().execute(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID, Status) "
+                                           "values ('799601', '03/10/2026', %1, '%2', '', '')")
+                                .arg(line.field(2).toCurrency().plain(), occupant));
+    db.connection().execute(QStringLiteral("Update Billing..tbCashassessment set ORNumber = '799601', RecordStatus = '1', isPartial = 1 "
+                                           "where RefNum = '%1' and RevenueID = '28'").arg(ref));
+    const QString move = QStringLiteral("Billing..sp_VELK_UpdateORData  '799601',  'H001',  'COL01',  '03/12/2026'");
+    try {
+        db.connection().execute(move);
+        ADD_FAILURE() << "the receipt moved to H001 while it pays the rental";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("sp_VELK_UpdateORData: receipt '799601' of '%1' pays the clinic rental '%2' of '%1'; "
+                                                  "it stays the occupant's receipt.")
+                                       .arg(occupant, ref));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("Select AccountNum From Billing..tbCashORMaster Where RefNum = '799601'")).text(), occupant);
+    db.connection().execute(QStringLiteral("Billing..sp_VELK_UpdateORData  '799601',  '%1',  'COL02',  '03/12/2026'").arg(occupant));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select CollectorID From Billing..tbCashORMaster Where RefNum = '799601'")).text(), "COL02");
+}
+
 } // namespace

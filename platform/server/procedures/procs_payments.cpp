@@ -632,8 +632,21 @@ void refuseCompanyChangeWithAllocations(ProcContext& ctx, const char* proc, cons
                        "Group By T.IDNum, T.RevenueID, isnull(T.ItemID, '') Having sum(T.Amount) <> 0 "
                        "Order By T.IDNum, T.RevenueID"),
         {refNum});
-    if (standing.eof())
-        return;
+    if (standing.eof()) {
+        // A clinic rental the receipt pays is its occupant's: moved to another payer, the rental
+        // would read paid by someone else's receipt. A cancelled receipt pays nothing, so its
+        // stamps do not hold it.
+        const db::Recordset rentals = ctx.query(
+            QStringLiteral("Select A.RefNum, A.HospNum From Billing..tbCashassessment A Join Billing..tbCashORMaster R On R.RefNum = A.ORNumber "
+                           "Where A.ORNumber = ? And A.RecordStatus = '1' And isnull(R.Status, '') <> 'C' Order By A.RefNum"),
+            {refNum});
+        if (rentals.eof())
+            return;
+        throw db::Error(QStringLiteral("%1: receipt '%2' of '%3' pays the clinic rental '%4' of '%5'; it stays the occupant's "
+                                       "receipt.")
+                            .arg(QLatin1String(proc), refNum, before, rentals.rows().front()[0].text().trimmed(),
+                                 rentals.rows().front()[1].text().trimmed()));
+    }
     const auto& first = standing.rows().front();
     const size_t more = standing.rows().size() - 1;
     throw db::Error(QStringLiteral("%1: receipt '%2' of '%3' still has %4 allocated as '%5' on '%6'%7; take its allocations "
