@@ -166,9 +166,13 @@ struct AdmissionFigure {
 // account beside the split accounts' shares; read through the company lines, every one of
 // hundreds of thousands of lines would first take its company and patient and then be sorted.
 // The bucket is taken once per row here: a caller that summed five buckets would otherwise call
-// the function five times a row. `where` keeps the lines and shares it names.
+// the function five times a row. `where` keeps the lines and shares it names; `discharged` keeps
+// only the discharged admissions. That test is put on the admission's own row and on the few
+// split admissions, never beside `where`: a list of every discharged admission there turned the
+// lines' reading from the date's index into a probe per admission, several times slower.
 QString companyAdmissionSums(const std::vector<AdmissionFigure>& figures, const QString& where,
-                             const std::vector<db::Value>& whereBinds, const db::Value& asOf, std::vector<db::Value>& binds)
+                             const std::vector<db::Value>& whereBinds, const db::Value& asOf, std::vector<db::Value>& binds,
+                             bool discharged = false)
 {
     static const QRegularExpression hospital(QStringLiteral("\\bHospitalAmount\\b")), fee(QStringLiteral("\\bFeeAmount\\b")),
         revenue(QStringLiteral("\\bRevenueID\\b"));
@@ -195,12 +199,17 @@ QString companyAdmissionSums(const std::vector<AdmissionFigure>& figures, const 
                           "Billing.dbo.fnVelkAgingBucket(max(X.AgingDate), ?) AS Bucket, %1 "
                           "From (Select L.IDNum, V.AccountNum, isnull(V.DcrDate, V.AdmDate) AS AgingDate, %2 "
                           "From (Select IDNum, %3 From Billing..vwVelkSignedLines Where %5 Group By IDNum) L "
-                          "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum "
+                          "Join Billing..tbVelkMaster V On V.IDNum = L.IDNum%6 "
                           "Union All "
-                          "Select IDNum, AccountNum, AgingDate, %4 From Billing..vwVelkCompanyShares Where %5) X "
+                          "Select IDNum, AccountNum, AgingDate, %4 From Billing..vwVelkCompanyShares Where %8%7) X "
                           "Group By X.IDNum, X.AccountNum")
         .arg(outer.join(QStringLiteral(", ")), carried.join(QStringLiteral(", ")), lines.join(QStringLiteral(", ")),
-             shares.join(QStringLiteral(", ")), where);
+             shares.join(QStringLiteral(", ")), where,
+             discharged ? QStringLiteral(" Where V.DcrDate Is Not Null") : QString(),
+             discharged ? QStringLiteral(" And IDNum In (Select S.IDNum From Billing..tbVelkMultipleCompanyMaster S "
+                                         "Where Exists (Select 1 From Billing..tbVelkMaster D Where D.IDNum = S.IDNum And D.DcrDate Is Not Null))")
+                        : QString(),
+             discharged ? QStringLiteral("(%1)").arg(where) : where);
 }
 
 // The five age buckets of the admissions' balances, summed.
@@ -305,9 +314,7 @@ void generateARSummary(ProcCall& call)
     std::vector<db::Value> binds{db::Value(user), a, cutOff};
     const QString sums = companyAdmissionSums(
         {{"Hospital", "HospitalAmount", {}}, {"Fees", "FeeAmount", {}}, {"Balance", "SignedAmount", {}}},
-        QStringLiteral("(TransDate < ? Or (? = 0 And SignedAmount < 0)) And IDNum In (Select D.IDNum From Billing..tbVelkMaster D "
-                       "Where D.DcrDate Is Not Null)"),
-        {n, cutOff}, a, binds);
+        QStringLiteral("TransDate < ? Or (? = 0 And SignedAmount < 0)"), {n, cutOff}, a, binds, true);
     binds.push_back(n);
     ctx.exec(QStringLiteral(
                  "Insert Into Billing..tbVelkARSummaryReport (UserID, AsOfDate, CutOff, AccountNum, Company, Class, Admissions, "
