@@ -53,6 +53,43 @@ SupportingCopy supportingCopy(ExportTab tab, PatientChoice patient, const QDate&
     return {QStringLiteral("rptDoctorsReportMBTC.rpt"), {from, to, db::Value(patientLetter(patient))}, false};
 }
 
+std::pair<QString, QString> postedKind(ExportTab tab, PatientChoice patient)
+{
+    switch (tab) {
+    case ExportTab::Card: return {QStringLiteral("CD"), QStringLiteral("I")};
+    case ExportTab::Check: return {QStringLiteral("CH"), QStringLiteral("I")};
+    case ExportTab::Detailed: break;
+    }
+    return {detailedKind(patient, false), patientLetter(patient)};
+}
+
+QString lastPostedPeriodStatement(const QString& kind, const QString& letter)
+{
+    return QStringLiteral("Select Top 1 StartDate, EndDate From Billing..tbVelkPostedDisbursement Where Kind = ") +
+        db::quoted(kind) + QStringLiteral(" And PatientType = ") + db::quoted(letter) +
+        QStringLiteral(" Order By DatePosted Desc, PostingID Desc");
+}
+
+std::optional<PostedPeriod> lastPostedPeriod(db::Connection& connection, const QString& kind, const QString& letter)
+{
+    const db::Recordset r = connection.execute(lastPostedPeriodStatement(kind, letter));
+    if (r.rows().empty())
+        return std::nullopt;
+    return PostedPeriod{r.rows()[0][0].toDate().date(), r.rows()[0][1].toDate().date()};
+}
+
+BankRecords bankRecords(db::Connection& connection)
+{
+    const db::Recordset r = connection.execute(QLatin1String(kBankRecordsStatement));
+    const int net = r.fieldIndex(QStringLiteral("NetAmount"));
+    BankRecords out;
+    for (const auto& row : r.rows()) {
+        ++out.count;
+        out.total += row[size_t(net)].toCurrency();
+    }
+    return out;
+}
+
 QByteArray cleanedExport(const QByteArray& exported)
 {
     const QString text = QString::fromUtf8(exported);
@@ -101,9 +138,34 @@ bool exportAsked()
     return ui::msgBox(QStringLiteral("Do you want to export the file?"), ui::YesNo | ui::Information) == ui::Answer::Yes;
 }
 
-void exportedTo(const QString& path)
+// The bank file written, with what it pays: the clerk checks the total against the posting.
+void bankFileWritten(const QString& path, const BankRecords& records)
 {
-    ui::msgBox(QStringLiteral("Report was successfully exported to ") + path, ui::Information, QStringLiteral("Information"));
+    ui::msgBox(QStringLiteral("Report was successfully exported to ") + path +
+                   QStringLiteral("\n%1 %2, total %3.")
+                       .arg(records.count)
+                       .arg(records.count == 1 ? QStringLiteral("record") : QStringLiteral("records"), records.total.grouped()),
+               ui::Information, QStringLiteral("Information"));
+}
+
+QString patientName(PatientChoice patient)
+{
+    switch (patient) {
+    case PatientChoice::OutPatient: return QStringLiteral("out-patient");
+    case PatientChoice::Cash: return QStringLiteral("cash-patient");
+    case PatientChoice::AR: return QStringLiteral("AR-patient");
+    case PatientChoice::InPatient: break;
+    }
+    return QStringLiteral("in-patient");
+}
+
+// A period with nothing posted for the bank gives an empty file: the bank's last file (a diskette
+// not yet delivered) is worth more than that, so it is left as it is.
+void nothingForTheBank(const QString& what, const QDate& start, const QDate& end)
+{
+    ui::msgBox(QStringLiteral("No %1 disbursement for the bank was posted from %2 to %3. The bank file was not written.")
+                   .arg(what, start.toString(QStringLiteral("MM/dd/yyyy")), end.toString(QStringLiteral("MM/dd/yyyy"))),
+               ui::Information);
 }
 
 // Sends the tab's preparation and loads its report: the data are prepared and the report
@@ -129,6 +191,11 @@ void frmPerDoctorPerOR::ExportDiskette()
 {
     const DisbursementOptions o = options();
     prepareDiskette(bankDiskette(ExportTab::Detailed, o.patient, o.start, o.end));
+    const BankRecords records = bankRecords(*ModVELK::CurrentUser->SQLCONNECTION());
+    if (records.count == 0) {
+        nothingForTheBank(patientName(o.patient), o.start, o.end);
+        return;
+    }
     if (exportAsked()) {
         const suite::FileSystemObject& fs = *ModVELK::FileSystem;
         if (!fs.DriveExists(QStringLiteral("A"))) {
@@ -141,7 +208,7 @@ void frmPerDoctorPerOR::ExportDiskette()
         const QString target = disketteTarget();
         ModVELK::CurrentReport()->exportText(target);
         CleanExportFile(target);
-        exportedTo(target);
+        bankFileWritten(target, records);
     }
     ModVELK::ShowReport(false, kDisbursementCaption, false, true);
 }
@@ -149,8 +216,13 @@ void frmPerDoctorPerOR::ExportDiskette()
 QString frmPerDoctorPerOR::exportListDiskette(bool card)
 {
     const DisbursementOptions o = options();
-    const QString path = prepareDiskette(bankDiskette(card ? ExportTab::Card : ExportTab::Check, o.patient,
-                                                      card ? o.cardStart : o.checkStart, card ? o.cardEnd : o.checkEnd));
+    const QDate start = card ? o.cardStart : o.checkStart, end = card ? o.cardEnd : o.checkEnd;
+    const QString path = prepareDiskette(bankDiskette(card ? ExportTab::Card : ExportTab::Check, o.patient, start, end));
+    const BankRecords records = bankRecords(*ModVELK::CurrentUser->SQLCONNECTION());
+    if (records.count == 0) {
+        nothingForTheBank(card ? QStringLiteral("card") : QStringLiteral("check"), start, end);
+        return {};
+    }
     if (!exportAsked())
         return path;
     // Every bank file is written the one way the bank reads it: its fixed records in Latin-1,
@@ -158,7 +230,7 @@ QString frmPerDoctorPerOR::exportListDiskette(bool card)
     const QString target = disketteTarget();
     ModVELK::CurrentReport()->exportText(target);
     CleanExportFile(target);
-    exportedTo(target);
+    bankFileWritten(target, records);
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include "app/report_output.h"
 #include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
+#include "doctors/disbursement_exports.h"
 #include "doctors/disbursement_modes.h"
 #include "doctors/disbursement_posting.h"
 #include "platform/db/error.h"
@@ -469,6 +470,27 @@ void frmPerDoctorPerOR::presentMode(std::int16_t mode)
         }
     }
     dropListsItCannotGenerate();
+    if (mode == 3 || mode == 4)
+        openOnLastPostedPeriods();
+}
+
+void frmPerDoctorPerOR::openOnLastPostedPeriods()
+{
+    // The bank's copies read what was posted: each tab opens on the period last posted for it,
+    // not on today, which no posting's lines fall in.
+    const PatientChoice patient = options().patient;
+    const std::pair<ExportTab, int> tabs[] = {{ExportTab::Detailed, 0}, {ExportTab::Card, 2}, {ExportTab::Check, 4}};
+    try {
+        for (const auto& [tab, first] : tabs) {
+            const auto [kind, letter] = postedKind(tab, patient);
+            if (const auto p = lastPostedPeriod(*ModVELK::CurrentUser->SQLCONNECTION(), kind, letter)) {
+                dtpReportDate[size_t(first)]->setDate(p->start);
+                dtpReportDate[size_t(first + 1)]->setDate(p->end);
+            }
+        }
+    } catch (const db::Error& e) {
+        app::reportDatabaseError(QStringLiteral("The periods posted could not be read."), e, QString(), u"doctors");
+    }
 }
 
 void frmPerDoctorPerOR::dropListsItCannotGenerate()
@@ -764,6 +786,8 @@ void frmPerDoctorPerOR::cmdViewCard_Click()
         // The tab's export, then the site's offer and the viewer for the report it loaded.
         runExport([this] {
             const QString path = m_reportType == 3 ? exportListDiskette(true) : exportListSupportingCopy(true);
+            if (path.isEmpty())
+                return; // nothing for the bank: nothing to offer or show
             if (ModVELK::HospitalInfo.ClientName == QLatin1String("KTV"))
                 app::OfferReportExport(path, app::ExportQuestion::Report);
             ModVELK::ShowReport(false, QStringLiteral("P. S. Disbursements"), false, true);
@@ -779,9 +803,9 @@ void frmPerDoctorPerOR::cmdCheckView_Click()
         showReport(DisbursementView::Check);
     else if (m_reportType == 3 || m_reportType == 4)
         runExport([this] {
-            if (m_reportType == 3)
-                exportListDiskette(false);
-            else
+            if (m_reportType == 3 && exportListDiskette(false).isEmpty())
+                return;
+            if (m_reportType == 4)
                 exportListSupportingCopy(false);
             ModVELK::ShowReport(false, QStringLiteral("P. S. Disbursements"), false, true);
         });

@@ -110,6 +110,7 @@ private:
     void rememberDesign();
     void restoreDesign();
     void dropListsItCannotGenerate();
+    void openOnLastPostedPeriods();
     void widenToShowNetAmount();
     void initGrid(ctlGrid& grid, FeeList list);
     void refresh(FeeList list);
@@ -118,7 +119,8 @@ private:
     void showReport(DisbursementView view);
     void optPatient_Click();
     void postListed(FeeList list);
-    // The Card (Check) tab's diskette or supporting copy; returns the report file it loaded.
+    // The Card (Check) tab's diskette or supporting copy; returns the report file it loaded, or
+    // nothing when the period holds nothing for the bank.
     QString exportListDiskette(bool card);
     QString exportListSupportingCopy(bool card);
     // Runs an export of modes 3 and 4, telling a failure.

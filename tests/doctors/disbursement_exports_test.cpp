@@ -101,6 +101,7 @@ protected:
 
 TEST_F(DisketteTest, WithoutTheDisketteOnlyTheMessageShows)
 {
+    postJanuaryCash();
     frmPerDoctorPerOR& f = atm();
     desktop.boxes.answer(ui::Answer::Yes);
     f.cmdView_Click();
@@ -127,7 +128,8 @@ TEST_F(DisketteTest, TheBankFileOfAPostedPeriodHoldsOneRecordPerBankDoctorAndRep
     f.cmdView_Click();
     const QString target = QDir::toNativeSeparators(diskette + QStringLiteral("/PAYROLL.dat"));
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Do you want to export the file?"),
-                                       QStringLiteral("Report was successfully exported to ") + target}));
+                                       QStringLiteral("Report was successfully exported to ") + target +
+                                           QStringLiteral("\n1 record, total 630.00.")}));
     EXPECT_EQ(payroll(), QByteArray("111-222         0000000063000ABAD, ANA                               "));
     EXPECT_EQ(QDir(diskette).entryList(QDir::Files), QStringList{QStringLiteral("PAYROLL.dat")}) << "the old file is gone";
     EXPECT_EQ(captions, QStringList{QStringLiteral("P. S. Disbursements")});
@@ -140,6 +142,58 @@ TEST_F(DisketteTest, TheBankFileOfAPostedPeriodHoldsOneRecordPerBankDoctorAndRep
     f.cmdView_Click();
     EXPECT_EQ(payroll(), QByteArray("<none>"));
     EXPECT_EQ(captions.size(), 2);
+}
+
+// The bank copy opened on today's date once wrote an empty file over the last one and called it a
+// success: it opens on the period posted, refuses a period with nothing posted, and tells the
+// total of a file it writes, the posted nets of the bank's doctors.
+TEST_F(DisketteTest, TheBankCopyOpensOnThePostedPeriodAndNeverWritesAnEmptyFile)
+{
+    frmPerDoctorPerOR& p = open("mnuSummary");
+    period(p, 2, QDate(2031, 1, 1), QDate(2031, 1, 31));
+    p.cmdGenerate_Click();
+    db::Currency posted;
+    for (const QString& row : rows(p, "ctlCard"))
+        if (row.section(QLatin1Char('|'), 2, 2) == QLatin1String("TD1")) // the doctor with a bank account
+            posted += *db::Currency::parse(row.section(QLatin1Char('|'), 10, 10).remove(QLatin1Char(',')));
+    ASSERT_EQ(posted, *db::Currency::parse(u"1153.33"));
+    p.cmdCardPost_Click();
+    p.cmdCancel_Click();
+    ASSERT_TRUE(QDir().mkpath(diskette));
+    const QString target = diskette + QStringLiteral("/PAYROLL.dat");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("last month\r\n");
+    }
+
+    frmPerDoctorPerOR& f = open("mnuATM");
+    f.control<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(1);
+    EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", 2)->date(), QDate(2031, 1, 1)) << "the Card tab opens on the period posted";
+    EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", 3)->date(), QDate(2031, 1, 31));
+    EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", 5)->date(), QDate(2031, 2, 3)) << "nothing posted by check: today";
+
+    // A period with nothing posted: said so, no question, no viewer, the old file untouched.
+    period(f, 2, QDate(2031, 2, 1), QDate(2031, 2, 3));
+    desktop.boxes.shown.clear();
+    watchViewer();
+    f.cmdViewCard_Click();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("No card disbursement for the bank was posted from 02/01/2031 to "
+                                                     "02/03/2031. The bank file was not written.")});
+    EXPECT_TRUE(captions.isEmpty());
+    EXPECT_EQ(payroll(), QByteArray("last month\r\n"));
+
+    // The period posted: the file holds the bank's records and the message their total.
+    period(f, 2, QDate(2031, 1, 1), QDate(2031, 1, 31));
+    desktop.boxes.shown.clear();
+    desktop.boxes.answer(ui::Answer::Yes);
+    desktop.boxes.answer(ui::Answer::No); // the site's workbook offer
+    f.cmdViewCard_Click();
+    ASSERT_GE(desktop.boxes.shown.size(), 2u);
+    EXPECT_EQ(desktop.boxes.shown[1].text, QStringLiteral("Report was successfully exported to ") +
+                                               QDir::toNativeSeparators(target) + QStringLiteral("\n1 record, total ") +
+                                               posted.grouped() + QStringLiteral("."));
+    EXPECT_EQ(payroll(), QByteArray("111-222         0000000115333ABAD, ANA                               "));
 }
 
 TEST_F(DisketteTest, TheCardSupportingCopyIsATextFileNamedOnTheClock)

@@ -2,6 +2,7 @@
 // the card and check lists with their exclusions, the doctor look-up, the buttons of each mode
 // and the report views with their export offers and the viewer.
 #include "disbursement_fixture.h"
+#include "doctors/disbursement_exports.h"
 #include <QHeaderView>
 #include <QTableWidget>
 #include <map>
@@ -230,7 +231,10 @@ TEST_F(DisbursementTest, TheBankCopyModesShowNoRowsThatAnotherModeListed)
         open(command);
         EXPECT_EQ(rows(f, "ctlCard"), QStringList{blank}) << command << " over the list of tab " << first;
         EXPECT_EQ(rows(f, "ctlCheck"), QStringList{blank}) << command << " over the list of tab " << first;
-        EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", first)->date(), QDate(2031, 1, 1)) << "the period stays for the export";
+        // The tab opens on the period last posted for it (the demo's own), not the one listed.
+        const auto posted = doctors::lastPostedPeriod(*conn, first == 2 ? QStringLiteral("CD") : QStringLiteral("CH"),
+                                                      QStringLiteral("I"));
+        EXPECT_EQ(at<QDateEdit>(f, "dtpReportDate", first)->date(), posted ? posted->start : QDate(2031, 1, 1)) << command;
         f.cmdCancel_Click();
     }
 }

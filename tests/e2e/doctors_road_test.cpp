@@ -5,6 +5,7 @@
 // the file and the stored rows show.
 #include "app/report_viewers.h"
 #include "doctors/disbursement_window.h"
+#include "platform/db/currency.h"
 #include "platform/report/preview.h"
 #include "road_fixture.h"
 #include <QComboBox>
@@ -131,8 +132,16 @@ TEST_F(DoctorsRoad, AMonthOfFeesIsListedPostedWrittenToTheBankFileAndUnposted)
         QString shown;
         watchViewer(shown);
         press(f, "cmdView");
+        // The total the message tells is what the file's records pay (their centavos summed).
+        qint64 centavos = 0;
+        for (const QString& record : records)
+            centavos += record.mid(16, 13).toLongLong();
         EXPECT_EQ(boxTexts(), QStringLiteral("Do you want to export the file?|Report was successfully exported to ")
-                                  + QDir::toNativeSeparators(diskette + QStringLiteral("/PAYROLL.dat")));
+                                  + QDir::toNativeSeparators(diskette + QStringLiteral("/PAYROLL.dat"))
+                                  + QStringLiteral("\n%1 %2, total %3.")
+                                        .arg(records.size())
+                                        .arg(records.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"),
+                                             db::Currency::fromCents(centavos).grouped()));
         QFile file(diskette + QStringLiteral("/PAYROLL.dat"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QStringList read = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
