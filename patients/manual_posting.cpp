@@ -14,6 +14,7 @@
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/title_banner.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/workstation.h"
@@ -539,8 +540,7 @@ void frmManualPosting::optOptions_Click(int index)
             SavePosting();
         return;
     }
-    if (ui::msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::YesNo | ui::Question,
-                   QStringLiteral("Vreification")) == ui::Answer::Yes)
+    if (ui::confirmExitWithoutSaving(QStringLiteral("Vreification")))
         unload();
 }
 

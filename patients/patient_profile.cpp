@@ -12,6 +12,7 @@
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/unsaved_entries.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/workstation.h"
 #include "platform/db/transaction.h"
@@ -412,8 +413,7 @@ bool frmPatientProfile::StoreProfile()
 void frmPatientProfile::optOptions_Click(int index)
 {
     if (index == 1) {
-        if (ui::msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), ui::YesNo | ui::Question,
-                       QStringLiteral("Vreification")) == ui::Answer::Yes)
+        if (ui::confirmExitWithoutSaving(QStringLiteral("Vreification")))
             unload();
         return;
     }

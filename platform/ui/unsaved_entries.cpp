@@ -75,7 +75,9 @@ bool confirmExitWithoutSaving(const QString& title)
 {
     if (detail::leaveConfirmed())
         return true;
-    return msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), YesNo | Question, title) == Answer::Yes;
+    // Yes loses what was typed: a stray Enter answers No.
+    return msgBox(QStringLiteral("Are you sure you want to exit w/o saving?"), YesNo | Question | DefaultButton2, title) ==
+        Answer::Yes;
 }
 
 } // namespace ui

@@ -237,6 +237,7 @@ TEST_F(ManualPostingTest, DischargeAndDueDatesAreCheckedWhenLeft)
     f.control<QPushButton>("optOptions", 1)->click();
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Are you sure you want to exit w/o saving?"});
     EXPECT_EQ(desktop.boxes.last().title, "Vreification");
+    EXPECT_EQ(desktop.boxes.last().defaultButton, 1) << "No: Enter keeps what was typed";
     EXPECT_TRUE(f.isLoaded());
 }
 

@@ -140,6 +140,7 @@ TEST_F(TypedWork, EscapeAndTheCloseBoxAskOnceWhenTypedWorkWouldBeLost)
                 continue;
             }
             EXPECT_EQ(d.boxes.last().text, kQuestion);
+            EXPECT_EQ(d.boxes.last().defaultButton, 1) << "No is the default: a stray Enter keeps the typing";
             EXPECT_TRUE(f.isLoaded()) << "No keeps the window";
             EXPECT_EQ(f.txtReceipt->text(), typed) << "and what was typed";
             d.boxes.answer(Answer::Yes);
@@ -164,6 +165,7 @@ TEST_F(TypedWork, TheProgramsEndAsksForEachWindowHoldingTypedWork)
     ASSERT_EQ(d.boxes.shown.size(), 1u) << "only the window typed into is asked about";
     EXPECT_EQ(d.boxes.last().text, kQuestion);
     EXPECT_EQ(d.boxes.last().title, QStringLiteral("Entry"));
+    EXPECT_EQ(d.boxes.last().defaultButton, 1) << "No is the default: a stray Enter keeps the program open";
     EXPECT_TRUE(mayEndProgram(&typed)) << "the window ending the program is not asked about";
     EXPECT_EQ(d.boxes.shown.size(), 1u);
     d.boxes.answer(Answer::Yes);
