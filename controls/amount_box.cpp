@@ -3,9 +3,12 @@
 
 namespace controls {
 
-AmountValidator::AmountValidator(AmountSign sign, QObject* parent) : QValidator(parent), m_sign(sign) {}
+AmountValidator::AmountValidator(AmountSign sign, QObject* parent, int decimals)
+    : QValidator(parent), m_sign(sign), m_decimals(decimals)
+{
+}
 
-bool AmountValidator::isAmountText(const QString& text, AmountSign sign)
+bool AmountValidator::isAmountText(const QString& text, AmountSign sign, int decimals)
 {
     // Blanks, then a minus, then digits with separators among them, then one point and
     // digits, then blanks. Separators only between or after digits of the whole part: a
@@ -32,8 +35,13 @@ bool AmountValidator::isAmountText(const QString& text, AmountSign sign)
         return false;
     if (i < n && text.at(i) == QLatin1Char('.')) {
         ++i;
-        while (i < n && digit(text.at(i)))
+        int places = 0;
+        while (i < n && digit(text.at(i))) {
             ++i;
+            ++places;
+        }
+        if (decimals >= 0 && places > decimals)
+            return false;
     }
     while (i < n && text.at(i) == QLatin1Char(' '))
         ++i;
@@ -43,7 +51,7 @@ bool AmountValidator::isAmountText(const QString& text, AmountSign sign)
 QValidator::State AmountValidator::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
-    return isAmountText(input, m_sign) ? Acceptable : Invalid;
+    return isAmountText(input, m_sign, m_decimals) ? Acceptable : Invalid;
 }
 
 void installAmountBox(QLineEdit* box, AmountSign sign)
@@ -52,25 +60,9 @@ void installAmountBox(QLineEdit* box, AmountSign sign)
     box->setAlignment(Qt::AlignRight);
 }
 
-namespace {
-
-class CentavoValidator : public AmountValidator {
-public:
-    using AmountValidator::AmountValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        if (AmountValidator::validate(input, pos) == Invalid)
-            return Invalid;
-        const qsizetype point = input.indexOf(QLatin1Char('.'));
-        return point < 0 || input.mid(point + 1).trimmed().size() <= 2 ? Acceptable : Invalid;
-    }
-};
-
-} // namespace
-
-void installCentavoBox(QLineEdit* box, AmountSign sign)
+void installRateBox(QLineEdit* box, AmountSign sign)
 {
-    box->setValidator(new CentavoValidator(sign, box));
+    box->setValidator(new AmountValidator(sign, box, AmountValidator::kAnyDecimals));
     box->setAlignment(Qt::AlignRight);
 }
 

@@ -23,26 +23,32 @@ enum class AmountSign { PositiveOnly, CreditAllowed };
 // "."): the box's Enter and leave handling then run as before, and the window's own checks
 // decide what such a text means. The validator judges typing only; a text the window sets
 // itself is not judged.
+//
+// An amount is kept to centavos: a third decimal is refused as it is typed, so that the box never
+// shows a figure other than the one the save posts (5000.555 stood on screen while 5,000.56 was
+// posted). A rate or a quantity takes as many decimals as are typed (`kAnyDecimals`).
 class AmountValidator : public QValidator {
     Q_OBJECT
 public:
-    explicit AmountValidator(AmountSign sign, QObject* parent = nullptr);
+    static constexpr int kCentavos = 2;
+    static constexpr int kAnyDecimals = -1;
+    explicit AmountValidator(AmountSign sign, QObject* parent = nullptr, int decimals = kCentavos);
 
     State validate(QString& input, int& pos) const override;
 
     // The same rule for a whole text, for callers that check a text without a box (a grid cell).
-    static bool isAmountText(const QString& text, AmountSign sign);
+    static bool isAmountText(const QString& text, AmountSign sign, int decimals = kAnyDecimals);
 
 private:
     AmountSign m_sign;
+    int m_decimals;
 };
 
-// Makes `box` an amount box: the amount rule above and the text kept on the right.
+// Makes `box` an amount box: the amount rule above, to centavos, and the text kept on the right.
 void installAmountBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
 
-// The same box kept to centavos: a third decimal is refused as it is typed, for a figure that is
-// charged as it stands (a doctor's rental terms).
-void installCentavoBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
+// The same box for a rate, a percentage or a quantity: any number of decimals.
+void installRateBox(QLineEdit* box, AmountSign sign = AmountSign::PositiveOnly);
 
 // An amount as a list shows it in the workstation's number format (its grouping and decimal
 // point, two decimals), and read back with the same locale, so that the statements always carry

@@ -274,10 +274,10 @@ frmDoctorBF::frmDoctorBF() : ui::Form(QStringLiteral("frmDoctorBF"))
             edit->setMinimumWidth(b.caption ? 110 : 160);
     }
     for (const char* name : {"txtWithTax", "txtTaxPercent", "txtRentalVat"})
-        controls::installAmountBox(box(name));
+        controls::installRateBox(box(name));
     // The rentals charge these as they stand, so they keep to centavos.
     for (const char* name : {"txtGrossRental", "txtLightBill", "txtTelBill", "txtWaterBill", "txtCable", "txtRate"})
-        controls::installCentavoBox(box(name));
+        controls::installAmountBox(box(name));
     box("txtBday")->setText(kEmptyBirthday);
     box("txtCode")->setReadOnly(true);
     box("txtName")->setReadOnly(true);

@@ -148,7 +148,8 @@ frmAllocationPayment::frmAllocationPayment() : ui::Form(QStringLiteral("frmAlloc
     dtpORDate->setObjectName(QStringLiteral("dtpORDate"));
     dtpORDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
     txtPaymentFor = box(fraReceipt, QStringLiteral("txtPaymentFor"), false);
-    txtPaymentFor->setValidator(new controls::AmountValidator(controls::AmountSign::PositiveOnly, txtPaymentFor));
+    txtPaymentFor->setValidator(new controls::AmountValidator(controls::AmountSign::PositiveOnly, txtPaymentFor,
+                                                              controls::AmountValidator::kAnyDecimals));
     chkVAT = new QCheckBox(QStringLiteral("With 12% VAT"), fraReceipt);
     chkVAT->setObjectName(QStringLiteral("chkVAT"));
     rec->addWidget(new QLabel(QStringLiteral("Document #"), fraReceipt), 0, 0);

@@ -117,8 +117,8 @@ frmBatchAllocation::frmBatchAllocation() : ui::Form(QStringLiteral("frmBatchAllo
     txtWtax->setObjectName(QStringLiteral("txtWtax"));
     // The two percentages are typed as amounts are: a letter is refused as it is typed, so the
     // rows never show one rate while the figures are worked out from another.
-    controls::installAmountBox(txtDiscount);
-    controls::installAmountBox(txtWtax);
+    controls::installRateBox(txtDiscount);
+    controls::installRateBox(txtWtax);
     chkNetAmount = new QCheckBox(QStringLiteral("Net Of Discount"), Frame5);
     chkNetAmount->setObjectName(QStringLiteral("chkNetAmount"));
     cmdApply = new QPushButton(QStringLiteral("Apply"), Frame5);

@@ -110,7 +110,7 @@ frmIndividualAssess::frmIndividualAssess() : ui::Form(QStringLiteral("frmIndivid
     txtAmount = entryBox(this, "txtAmount");
     controls::installAmountBox(txtAmount);
     txtQuantity = entryBox(this, "txtQuantity");
-    controls::installAmountBox(txtQuantity);
+    controls::installRateBox(txtQuantity);
     cmdSave = support::button(this, QStringLiteral("&Save "), QStringLiteral("cmdSave"));
     cmdCancel = support::button(this, QStringLiteral("&Cancel"), QStringLiteral("cmdCancel"));
 

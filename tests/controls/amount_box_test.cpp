@@ -74,11 +74,12 @@ TEST(AmountBox, TypedLettersNeverReachTheBoxAndEnterStillFires)
     EXPECT_EQ(credit.text(), QStringLiteral("-12.5"));
 }
 
-// A box kept to centavos takes what an amount box takes, up to the second decimal.
-TEST(AmountBox, ACentavoBoxRefusesTheThirdDecimalAsItIsTyped)
+// An amount box takes no third decimal (5000.555 stood on screen while 5,000.56 was posted); a
+// rate box takes as many as are typed.
+TEST(AmountBox, AnAmountBoxRefusesTheThirdDecimalAsItIsTyped)
 {
     QLineEdit box;
-    controls::installCentavoBox(&box);
+    controls::installAmountBox(&box);
     box.show();
     box.setFocus();
     QTest::keyClicks(&box, QStringLiteral("15,000.555a"));
@@ -87,4 +88,15 @@ TEST(AmountBox, ACentavoBoxRefusesTheThirdDecimalAsItIsTyped)
     box.clear();
     QTest::keyClicks(&box, QStringLiteral("-.5"));
     EXPECT_EQ(box.text(), QStringLiteral(".5"));
+}
+
+TEST(AmountBox, ARateBoxKeepsEveryDecimal)
+{
+    QLineEdit box;
+    controls::installRateBox(&box);
+    box.show();
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("12.125%"));
+    EXPECT_EQ(box.text(), QStringLiteral("12.125"));
+    EXPECT_EQ(box.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }

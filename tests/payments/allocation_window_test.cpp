@@ -150,6 +150,26 @@ TEST_F(PaymentsTest, WithholdingAndVATFiguresAsTheUserTypes)
     });
 }
 
+// A third decimal never stands on screen: 5000.555 showed in Amount and Net Amount while the save
+// posted 5,000.56. The amount box refuses it as it is typed; the withholding rate keeps its own.
+TEST_F(PaymentsTest, TheAmountBoxRefusesAThirdDecimalAsItIsTyped)
+{
+    const OpenAccount t = openAccount(db);
+    openAllocation(t, desktop, [&](frmAllocationPayment& f) {
+        QLineEdit* rate = box(f, "txtPaymentFor");
+        rate->setFocus();
+        QTest::keyClicks(rate, QStringLiteral("2.125"));
+        EXPECT_EQ(rate->text(), "2.125");
+        QLineEdit* amount = amountBox(f, 3);
+        amount->setFocus();
+        QTest::keyClicks(amount, QStringLiteral("5000.555"));
+        EXPECT_EQ(amount->text(), "5000.55");
+        desktop.boxes.answer(ui::Answer::No);
+        QTest::keyClick(amount, Qt::Key_Return);
+        EXPECT_EQ(amountBox(f, 0)->text(), "5000.55") << "the net as the amount stands";
+    });
+}
+
 // The window withholds by the office's one routine: once, to the even centavo, on the part net
 // of the VAT when the box is ticked. Halves away from zero gave a centavo more on each case here.
 TEST_F(PaymentsTest, TheWindowsWithholdingRoundsOnceToTheEvenCentavo)
