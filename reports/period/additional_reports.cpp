@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace period {
@@ -123,6 +124,21 @@ frmAdditionalReports::frmAdditionalReports() : ui::Form(QStringLiteral("frmAddit
     QMenu* third = addMenu(nullptr, "mnuPendrel", "Reports");
     addItem(third, "mnuPRAV", "PRAV Reports");
     resize(300, 40);
+
+    // The window holds nothing but its menus: it takes the keyboard itself, so that Escape closes
+    // it as Cancel would, and F10 opens its first menu as the classic desktop's menu key does.
+    setFocusPolicy(Qt::StrongFocus);
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { openFirstMenu(); });
+}
+
+void frmAdditionalReports::openFirstMenu()
+{
+    for (QAction* a : m_menuBar->actions())
+        if (a->isVisible() && a->isEnabled()) {
+            m_menuBar->setActiveAction(a);
+            return;
+        }
 }
 
 QMenu* frmAdditionalReports::addMenu(QMenu* parent, const char* name, const char* caption)
@@ -218,7 +234,10 @@ void frmAdditionalReports::runItem(const QString& name)
 
 void OpenAdditionalReports()
 {
-    ui::form<frmAdditionalReports>().showModeless();
+    auto& f = ui::form<frmAdditionalReports>();
+    f.showModeless();
+    f.activateWindow();
+    f.setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace period

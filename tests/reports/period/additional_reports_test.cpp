@@ -5,7 +5,10 @@
 #include "platform/ui/scripted.h"
 #include "reports/period/additional_reports.h"
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using period::frmAdditionalReports;
@@ -117,3 +120,28 @@ TEST_F(AdditionalReportsTest, EachItemRunsItsCommandAndClosesTheMenuWhereItsRowS
 }
 
 } // namespace
+
+// The window holds only its menus: it takes the keys itself. F10 opens the first menu the site
+// shows and Escape closes the window (it holds no typing); both did nothing.
+TEST_F(AdditionalReportsTest, F10OpensTheFirstMenuAndEscapeClosesTheWindow)
+{
+    const std::pair<const char*, const char*> cases[] = {{"DEMO", "mnu"}, {"RWZ", "mnuPendrel"}};
+    for (const auto& [site, first] : cases) {
+        SCOPED_TRACE(site);
+        frmAdditionalReports& w = open(site);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::focusWidget(), &w) << "the keys reach the window";
+        QTest::keyClick(&w, Qt::Key_F10);
+        auto* bar = w.findChild<QMenuBar*>(QStringLiteral("menuBar"));
+        QAction* menu = w.item(QLatin1String(first));
+        EXPECT_EQ(bar->activeAction(), menu);
+        EXPECT_TRUE(menu->menu()->isVisible()) << "F10 opens the menu";
+        menu->menu()->hide();
+        bar->setActiveAction(nullptr);
+        w.setFocus();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        EXPECT_EQ(ui::loadedForm<frmAdditionalReports>(), nullptr) << "Escape closes it";
+        ui::unloadAll();
+    }
+}
