@@ -1,6 +1,7 @@
 #include "collections/interest_charging.h"
 #include "collections/interest_rules.h"
 #include "app/database_error.h"
+#include "app/modar.h"
 #include "app/modvelk.h"
 #include "app/report_output.h"
 #include "controls/ctl_grid.h"
@@ -11,6 +12,7 @@
 #include "platform/db/transaction.h"
 #include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
+#include "platform/ui/key_filter.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/title_banner.h"
@@ -20,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -121,6 +124,10 @@ frmUnpaidBill::frmUnpaidBill() : ui::Form(QStringLiteral("frmUnpaidBill"))
 
     for (QLineEdit* box : txtAccount)
         new ui::LeaveCheck(box, [this] { return txtAccount_Validate(); }, {optOptions[1]});
+    // A code is typed as the server keeps it, in capitals, and Enter goes on as Tab does (the
+    // check runs on leaving).
+    new ui::KeyFilter(txtAccount[0], ModAR::UpperCaseKey);
+    txtAccount[0]->installEventFilter(this);
     connect(cmdFind, &QToolButton::clicked, this, [this] { cmdFind_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(optOptions[size_t(i)], &QPushButton::clicked, this, [this, i] { optOptions_Click(i); });
@@ -135,12 +142,26 @@ void frmUnpaidBill::formLoad()
     dtpEndDate->setDate(today);
 }
 
+bool frmUnpaidBill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtAccount[0] && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
 bool frmUnpaidBill::txtAccount_Validate()
 {
     // The flag only asks for the search list; whoever reads it clears it.
     ModVELK::BrowseRequested = false;
     const QString code = txtAccount[0]->text();
-    if (code == QLatin1String("PERSONAL")) {
+    // The server compares codes without regard to case: "personal" is the personal accounts.
+    if (code.trimmed().compare(QLatin1String("PERSONAL"), Qt::CaseInsensitive) == 0) {
+        txtAccount[0]->setText(QStringLiteral("PERSONAL"));
         txtAccount[1]->setText(QStringLiteral("PERSONAL"));
         return true;
     }

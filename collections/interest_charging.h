@@ -30,6 +30,7 @@ public:
 
 protected:
     void formLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The account of the code box, looked up whatever it holds (a numeric code too); false

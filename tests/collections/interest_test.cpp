@@ -9,7 +9,9 @@
 #include "ledger/ledger_fixture.h"
 #include "platform/server/engine/server.h"
 #include "platform/suite/billing.h"
+#include <QApplication>
 #include <QDateEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -392,7 +394,7 @@ TEST_F(InterestTest, TheSelectionChecksTheRateAndTheAccountBeforeFillingTheList)
         {"PERSONAL", "-2", "Please enter the Interest Rate.", false},
         {"   ", "2", "Please enter the Company Account to be generated.", false},
         {"99999", "2", "Account Code does not exist...", false}, // numeric, looked up like any code
-        {"personal", "2", "Account Code does not exist...", false},
+        {"personal", "2.5", "", true}, // the personal accounts, compared as the server compares codes
         {"PERSONAL", "2.5%", "", true},
     };
     for (const Case& c : cases) {
@@ -440,6 +442,32 @@ TEST_F(InterestTest, TheAccountBoxesNameTheAccountFound)
         f.unload();
     });
     EXPECT_EQ(name, QStringLiteral("PERSONAL"));
+}
+
+// The account box takes a code as the server compares it: typed in capitals, "personal" is the
+// personal accounts (it was refused as an unknown code), and Enter goes on to the next box.
+TEST_F(InterestTest, TheAccountBoxUpperCasesItsCodeAndEnterGoesOn)
+{
+    collections::registerCommands();
+    QString name, focusAfterEnter;
+    select(QString(), QStringLiteral("2"), [&](frmUnpaidBill& f) {
+        QApplication::setActiveWindow(&f);
+        QLineEdit* code = box(f, "txtAccount", 0);
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("personal"));
+        EXPECT_EQ(code->text(), QStringLiteral("PERSONAL"));
+        QTest::keyClick(code, Qt::Key_Return);
+        focusAfterEnter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        code->setText(QStringLiteral("personal"));
+    }, [&](frmInterest& f) {
+        name = f.AccountName;
+        f.unload();
+    });
+    EXPECT_EQ(focusAfterEnter, QStringLiteral("txtAccount_1"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(name, QStringLiteral("PERSONAL"));
+    EXPECT_EQ(sent(QStringLiteral("Billing..VELK_InsertUnpaidBills")).value(0).section(QLatin1Char(','), 0, 0),
+              QStringLiteral("Billing..VELK_InsertUnpaidBills 'PERSONAL'"));
 }
 
 TEST_F(InterestTest, PrintListShowsTheListInTheViewerAndChargesNothing)
