@@ -136,7 +136,8 @@ struct FieldMove {
     const char* previous;
 };
 const FieldMove kFieldMoves[] = {
-    {"txtLastName", "txtFirstName", "txtDoctorID"},   {"txtFirstName", "txtMiddleName", "txtLastName"},
+    {"txtCommonCode", "txtLastName", "txtDoctorID"}, {"txtLastName", "txtFirstName", "txtCommonCode"},
+    {"txtFirstName", "txtMiddleName", "txtLastName"},
     {"txtMiddleName", "txtAddress", "txtFirstName"},  {"txtAddress", "txtPMCC", "txtMiddleName"},
     {"txtPMCC", "txtSpCode_0", "txtAddress"},         {"txtTitle", "txtVendorID", "txtCategoryID"},
     {"txtTelephone", "txtLicense", "txtVendorID"},    {"txtLicense", "txtTaxNum", "txtTelephone"},
@@ -823,7 +824,8 @@ void frmDoctorBF::txtDoctorID_Check()
         return;
     }
     if (rs.eof()) {
-        box("txtLastName")->setFocus();
+        // On to the common code, the next box: Enter once went past it to the last name.
+        box("txtCommonCode")->setFocus();
         return;
     }
     ui::msgBox(QStringLiteral("There is already another doctor with exactly the same code. Please choose another code."),
@@ -1110,7 +1112,8 @@ bool frmDoctorBF::fieldKey(const QString& name, int key)
         }
         if (key == Qt::Key_Up) {
             QLineEdit* previous = box(m.previous);
-            // The code can be gone back to only while a new doctor is typed in.
+            // The code can be gone back to only while a new doctor is typed in; the common code
+            // always.
             if (previous != box("txtDoctorID") || previous->isEnabled())
                 previous->setFocus();
             return true;

@@ -280,11 +280,11 @@ TEST_F(DoctorFileTest, TheRecordsKeysMoveThroughTheBoxesLookUpAndFilterTyping)
         ASSERT_EQ(focused(), txt("txtDoctorID"));
 
         // Typing is upper-cased and an apostrophe becomes a back-quote in the name and code boxes
-        // only; the code check moves a new code on to the last name.
+        // only; the code check moves a new code on to the common code, the box after it.
         QTest::keyClicks(at(f, "txtDoctorID"), txt("d'9"));
         EXPECT_EQ(text(f, "txtDoctorID"), txt("D`9"));
         QTest::keyClick(at(f, "txtDoctorID"), Qt::Key_Return);
-        EXPECT_EQ(focused(), txt("txtLastName"));
+        EXPECT_EQ(focused(), txt("txtCommonCode"));
         QTest::keyClicks(at(f, "txtLastName"), txt("o'hara"));
         EXPECT_EQ(text(f, "txtLastName"), txt("O`HARA"));
         QTest::keyClicks(at(f, "txtTelephone"), txt("o'k"));
@@ -295,7 +295,8 @@ TEST_F(DoctorFileTest, TheRecordsKeysMoveThroughTheBoxesLookUpAndFilterTyping)
             int key;
             const char* to;
         } moves[] = {
-            {"txtLastName", Qt::Key_Return, "txtFirstName"},  {"txtLastName", Qt::Key_Up, "txtDoctorID"},
+            {"txtCommonCode", Qt::Key_Return, "txtLastName"}, {"txtCommonCode", Qt::Key_Up, "txtDoctorID"},
+            {"txtLastName", Qt::Key_Return, "txtFirstName"},  {"txtLastName", Qt::Key_Up, "txtCommonCode"},
             {"txtFirstName", Qt::Key_Down, "txtMiddleName"},  {"txtFirstName", Qt::Key_Up, "txtLastName"},
             {"txtMiddleName", Qt::Key_Enter, "txtAddress"},   {"txtAddress", Qt::Key_Down, "txtPMCC"},
             {"txtAddress", Qt::Key_Up, "txtMiddleName"},      {"txtPMCC", Qt::Key_Return, "txtSpCode_0"},
@@ -349,7 +350,9 @@ TEST_F(DoctorFileTest, TheRecordsKeysMoveThroughTheBoxesLookUpAndFilterTyping)
         QTest::mouseClick(at<QPushButton>(f, "cmdEdit"), Qt::LeftButton);
         ASSERT_EQ(focused(), txt("txtLastName"));
         QTest::keyClick(at(f, "txtLastName"), Qt::Key_Up);
-        EXPECT_EQ(focused(), txt("txtLastName"));
+        EXPECT_EQ(focused(), txt("txtCommonCode"));
+        QTest::keyClick(at(f, "txtCommonCode"), Qt::Key_Up);
+        EXPECT_EQ(focused(), txt("txtCommonCode"));
     });
 }
 
@@ -420,6 +423,8 @@ TEST_F(DoctorFileTest, AddLeadsToARecordTheKeyboardCanSave)
         EXPECT_TRUE(code->isVisible() && code->isEnabled());
         QTest::keyClicks(code, txt("k9"));
         QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_EQ(f.focusWidget(), at(f, "txtCommonCode"));
+        QTest::keyClick(f.focusWidget(), Qt::Key_Return);
         ASSERT_EQ(f.focusWidget(), at(f, "txtLastName"));
         QTest::keyClicks(f.focusWidget(), txt("kalaw"));
         QTest::keyClick(f.focusWidget(), Qt::Key_Return);
@@ -459,6 +464,7 @@ TEST_F(DoctorFileTest, ALaptopClerkTypesTheWholeRecordByTheKeys)
             EXPECT_EQ(frame->visibleRegion().boundingRect().size(), frame->size()) << "the record is seen whole";
             QTest::keyClicks(f.focusWidget(), txt("k9"));
             QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return); // the common code, left empty
             QTest::keyClicks(f.focusWidget(), txt("kalaw"));
             QTest::keyClick(f.focusWidget(), Qt::Key_Return);
             QTest::keyClicks(f.focusWidget(), txt("karl"));
