@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <QDockWidget>
 #include <QIcon>
@@ -23,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPen>
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QTimer>
@@ -77,6 +80,23 @@ public:
         if (hint == QStyle::SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+    // The styles draw no selection on a greyed item: the arrow reached it (its reason showed in
+    // the status bar) but the clerk could not see where it rested. It gets a frame in the
+    // selection's colour.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_MenuItem || !(option->state & State_Selected) || (option->state & State_Enabled))
+            return;
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (!item || item->menuItemType == QStyleOptionMenuItem::Separator)
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Active, QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 };
 
@@ -482,12 +502,12 @@ void frmMain::buildMenus()
 }
 
 // What the clerk reads as a window's name: its title, or for a dialog that shows its caption in
-// a banner instead of a title bar (the report dialogs), the banner's text; never the internal
-// form name ("frmReportDate").
+// a banner instead of a title bar (the report dialogs, whose bar bears only the program's name),
+// the banner's text; never the internal form name ("frmReportDate").
 static QString windowCaption(const ui::Form& f)
 {
     QString caption = f.windowTitle().trimmed();
-    if (caption.isEmpty())
+    if (caption.isEmpty() || caption == QLatin1String(ui::programTitle))
         for (QWidget* w : f.findChildren<QWidget*>())
             if (auto* banner = dynamic_cast<ui::TitleBanner*>(w); banner && banner->window() == &f) {
                 caption = banner->title()->text().trimmed();

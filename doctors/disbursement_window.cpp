@@ -97,8 +97,7 @@ controls::DatePicker* frmPerDoctorPerOR::makeDate(int index, QWidget* parent)
 
 frmPerDoctorPerOR::frmPerDoctorPerOR() : ui::Form(QStringLiteral("frmPerDoctorPerOR"))
 {
-    // The window has no title text of its own.
-    setWindowTitle(QStringLiteral(" "));
+    // The window has no title text of its own: it bears the program's name (ui::Form).
     SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"));
     const char* const tabs[3] = {"DETAILED", "Card", "Check"};
     QWidget* pages[3];

@@ -276,17 +276,19 @@ void frmBatchAllocation::InitializeTable()
     setListEnabled(false);
 }
 
-// Each amount column as wide as the largest figure a bill reaches, in the grid's font made bold
-// (the entry box's): "16,900...." told the clerk nothing.
+// Each amount column as wide as the largest figure a bill reaches, and each rate as wide as a
+// whole per cent, in the grid's font made bold (the entry box's): "16,900...." and "0...." told
+// the clerk nothing.
 void frmBatchAllocation::widenAmountColumns()
 {
     ctlGrid& g = *grdPatient;
     QFont bold = g.font();
     bold.setBold(true);
-    const int figure = ui::pixelsToTwips(QFontMetrics(bold).horizontalAdvance(QStringLiteral("99,999,999.99")) + 12);
+    const QFontMetrics metrics(bold);
+    const int figure = ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("99,999,999.99")) + 12);
+    const int rate = ui::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("100.00")) + 12);
     for (int c = HospitalBill; c < ColumnCount; ++c)
-        if (c != DiscountRate && c != TaxRate)
-            g.SetColWidth(c, std::max(g.GetColWidth(c), figure));
+        g.SetColWidth(c, std::max(g.GetColWidth(c), c == DiscountRate || c == TaxRate ? rate : figure));
 }
 
 bool frmBatchAllocation::patientRow(int row) const

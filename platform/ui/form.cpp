@@ -5,6 +5,7 @@
 #include "platform/ui/windows.h"
 #include "platform/ui/workstation.h"
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QCloseEvent>
 #include <QApplication>
@@ -188,6 +189,10 @@ void Form::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (isWindow())
         watchButtons();
+    // A window with no caption of its own bears the program's name: the desktop put the
+    // executable's lower-case name on it, or nothing for a caption of blanks.
+    if (isWindow() && windowTitle().trimmed().isEmpty())
+        setWindowTitle(QLatin1String(programTitle));
     if (e->spontaneous())
         return; // restored from the task bar: not a new activation
     if (m_state == State::Built)
@@ -270,6 +275,19 @@ void Form::watchButtons()
             continue;
         b->setProperty("talmeronEnterPresses", true);
         b->installEventFilter(watch);
+    }
+    // A box only shown (a company or patient looked up) shows its text from the start: Qt leaves
+    // the caret at the end of a text set, and a name longer than its box lost its first letters.
+    const auto fromStart = [](QLineEdit* box) {
+        if (box->isReadOnly() && !box->hasFocus())
+            box->setCursorPosition(0);
+    };
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        if (box->window() != this || box->property("talmeronFromStart").toBool())
+            continue;
+        box->setProperty("talmeronFromStart", true);
+        fromStart(box);
+        connect(box, &QLineEdit::textChanged, box, [box, fromStart] { fromStart(box); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/rights.h"
 #include "report_fixture.h"
 #include <QAction>
+#include <QImage>
 #include <QStatusBar>
 #include <QApplication>
 #include <QCheckBox>
@@ -395,6 +396,13 @@ TEST_F(MainWindowDbTest, TheKeyboardReachesAGreyedMenuItemAndItsReasonShows)
     EXPECT_EQ(menu->activeAction(), item);
     EXPECT_EQ(w.findChild<QStatusBar*>(QStringLiteral("sbStatusBar"))->currentMessage(),
               "Not among your user rights (the \"Allocation\" right).");
+    // And the place shows: the greyed item looks other with the arrow on it than without.
+    const auto look = [&] { return menu->grab().toImage().copy(menu->actionGeometry(item)); };
+    const QImage resting = look();
+    menu->setActiveAction(nullptr);
+    QApplication::processEvents();
+    EXPECT_NE(look(), resting) << "the arrow's place on a greyed item shows";
+    menu->setActiveAction(item);
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(triggered, 0);
     menu->close();

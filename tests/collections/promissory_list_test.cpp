@@ -105,7 +105,7 @@ TEST_F(PromissoryListTest, AllNotesSortedByDischargeAreShownWithoutAnExportOffer
     f.control<QRadioButton>(QStringLiteral("optSorting"), 1)->click();
     f.cmdOK_Click();
     EXPECT_EQ(viewers, 1);
-    EXPECT_EQ(caption, QString());
+    EXPECT_EQ(caption, QStringLiteral("TALMERON")) << "no caption of its own: the program's name";
     EXPECT_TRUE(desktop.boxes.shown.empty()) << "no export question";
     const QString note = db.scalar(QStringLiteral("Select min(PnNumber) From Billing..tbVelkPromisory")).toString();
     ASSERT_FALSE(note.isEmpty()) << "the demo has notes";

@@ -807,7 +807,7 @@ TEST_F(CompanyReportsTest, InPatientStatementOfAnHmoShowsTheBalancesItsLedgersSh
         EXPECT_EQ(values.at(5), "CREDIT AND COLLECTION HEAD");
     });
     app::commands::run(QStringLiteral("mnuInPatientSOA"));
-    EXPECT_EQ(caption, "");
+    EXPECT_EQ(caption, "TALMERON"); // no caption of its own: the program's name
     EXPECT_TRUE(text.contains(QStringLiteral("Grand total, %1 admissions:").arg(accounts)) || accounts == 1) << text.toStdString();
     EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(total, 'f', 2))) << total << text.toStdString();
 }

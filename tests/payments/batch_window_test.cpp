@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QFontMetrics>
 #include "platform/ui/twips.h"
+#include <vector>
 
 using namespace paymentstest;
 using payments::frmBatchAllocation;
@@ -155,7 +156,8 @@ TEST_F(BatchTest, LoadingAnInvoiceListsItsPatientsWithWhatIsOpen)
     });
 }
 
-// Every amount column shows the largest figure a bill reaches whole ("16,900...." told nothing).
+// Every amount column shows the largest figure a bill reaches whole ("16,900...." told nothing),
+// and each rate column a whole per cent ("0...." neither).
 TEST_F(BatchTest, TheAmountColumnsShowTheirFiguresWhole)
 {
     open([&](frmBatchAllocation& f) {
@@ -164,9 +166,10 @@ TEST_F(BatchTest, TheAmountColumnsShowTheirFiguresWhole)
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         for (int c = frmBatchAllocation::HospitalBill; c < frmBatchAllocation::ColumnCount; ++c) {
-            if (c == frmBatchAllocation::DiscountRate || c == frmBatchAllocation::TaxRate)
-                continue;
-            for (const char* figure : {"16,900.00", "1,690.00", "9,999,999.99"})
+            const bool rate = c == frmBatchAllocation::DiscountRate || c == frmBatchAllocation::TaxRate;
+            const std::vector<const char*> figures =
+                rate ? std::vector<const char*>{"0.00", "12.50", "100.00"} : std::vector<const char*>{"16,900.00", "1,690.00", "9,999,999.99"};
+            for (const char* figure : figures)
                 EXPECT_GT(ui::twipsToPixels(g.GetColWidth(c)), metrics.horizontalAdvance(QLatin1String(figure)) + 6)
                     << g.GetText(0, c).toStdString() << " " << figure;
         }

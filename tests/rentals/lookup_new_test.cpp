@@ -164,9 +164,10 @@ TEST_F(LookUpNewTest, SeveralRowsAreShownAndSelectReturnsTheCurrentRowsCode)
     EXPECT_EQ(rentals::lookUpCode(1, QStringLiteral("sant")), "101");
     EXPECT_EQ(modLookup::LookupValue, "101");
 
-    // Categories and revenue codes: no caption, the name under ItemName; a double-click picks.
+    // Categories and revenue codes: no caption of their own (the program's name stands in the
+    // title bar), the name under ItemName; a double-click picks.
     whileShown([](frmLookUpNew& f) {
-        EXPECT_EQ(f.windowTitle(), "");
+        EXPECT_EQ(f.windowTitle(), "TALMERON");
         EXPECT_EQ(f.list()->model()->headerData(0, Qt::Horizontal).toString(), "ItemName");
         EXPECT_EQ(shown(f), (QStringList{"CONSULTANT|1", "CONSULTANT EMERITUS|2", "RESIDENT|3"}));
         const QModelIndex second = f.list()->model()->index(1, 0);

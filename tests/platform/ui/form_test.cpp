@@ -252,6 +252,41 @@ TEST_F(FormTest, EnterPressesTheFocusedButton)
     }
 }
 
+// A company's or patient's name looked up into a box too narrow for it showed its tail
+// ("OTOR MEDICARD INC."): a box only shown keeps its text's start in view; a box typed into keeps
+// the caret where the typing left it.
+TEST_F(FormTest, ABoxOnlyShownShowsItsTextFromTheStart)
+{
+    frmProbe& f = form<frmProbe>();
+    auto* shown = new QLineEdit(&f);
+    shown->setReadOnly(true);
+    shown->setText(QStringLiteral("set before the window showed"));
+    f.showModeless();
+    EXPECT_EQ(shown->cursorPosition(), 0);
+    shown->setText(QStringLiteral("MOTOR MEDICARD INC."));
+    EXPECT_EQ(shown->cursorPosition(), 0);
+    f.txtName->setText(QStringLiteral("typed"));
+    EXPECT_EQ(f.txtName->cursorPosition(), 5);
+    f.unload();
+}
+
+// A window with no caption of its own (or one of blanks) bears the program's name, not the
+// executable's nor an empty bar; a caption of its own stays.
+TEST_F(FormTest, AWindowWithoutACaptionBearsTheProgramsName)
+{
+    for (const char* caption : {"", " "}) {
+        frmChild& f = form<frmChild>();
+        f.setWindowTitle(QLatin1String(caption));
+        f.showModeless();
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("TALMERON")) << '"' << caption << '"';
+        f.unload();
+    }
+    frmProbe& p = form<frmProbe>();
+    p.showModeless();
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("Probe"));
+    p.unload();
+}
+
 TEST_F(FormTest, QueryUnloadCanRefuseEveryWayOfClosing)
 {
     frmProbe& f = form<frmProbe>();

@@ -419,7 +419,7 @@ TEST_F(UnpaidBillsTest, TheBillsOfAPeriodThroughTheMenu)
     EXPECT_EQ(company.file, "UnpaidBills_byPeriod.rpt");
     EXPECT_EQ(company.values.size(), 8);
     EXPECT_EQ(company.values[4], companyName(hmo).toUpper());
-    EXPECT_EQ(company.caption, "");
+    EXPECT_EQ(company.caption, "TALMERON");
     const auto owed = owedBy(QStringLiteral("T.AccountNum = '%1' And V.DcrDate >= '2000-01-01' And V.DcrDate < '2026-12-11'").arg(hmo));
     EXPECT_TRUE(company.text.contains(owed.second)) << owed.second.toStdString() << "\n" << company.text.toStdString();
     ASSERT_EQ(all.shown, 1);
