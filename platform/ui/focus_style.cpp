@@ -20,9 +20,25 @@ public:
             drawFlatButtonFocus(option, painter);
         else if (element == CE_ShapedFrame)
             drawListFocus(option, painter, widget);
+        else if (element == CE_TabBarTabLabel)
+            drawTabFocus(option, painter);
     }
 
 private:
+    // A tab bar with the focus (Ctrl+Tab onto a tab, or Tab from the window's last control)
+    // showed nothing on its current tab, so the clerk lost track of the next Tab stops. The tab
+    // is framed in the selection's colour.
+    static void drawTabFocus(const QStyleOption* option, QPainter* painter)
+    {
+        if (!(option->state & State_HasFocus))
+            return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(2, 2, -2, -2));
+        painter->restore();
+    }
+
     static void drawFlatButtonFocus(const QStyleOption* option, QPainter* painter)
     {
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);

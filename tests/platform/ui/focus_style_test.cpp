@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -96,4 +98,31 @@ TEST(FocusStyle, AListWithTheFocusLooksOtherThanWithout)
         QApplication::processEvents();
         EXPECT_NE(edge(), highlight);
     }
+}
+
+// A tab bar with the focus shows it on its current tab: Ctrl+Tab onto the bank copy's Card tab
+// showed nothing, and the clerk lost track of where the next Tab would go.
+TEST(FocusStyle, ATabBarWithTheFocusShowsItOnItsCurrentTab)
+{
+    ui::showKeyboardFocus();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* tabs = new QTabWidget(&window);
+    tabs->addTab(new QWidget(tabs), QStringLiteral("DETAILED"));
+    tabs->addTab(new QWidget(tabs), QStringLiteral("Card"));
+    layout->addWidget(box);
+    layout->addWidget(tabs);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTabBar* bar = tabs->tabBar();
+    const auto look = [bar] { return bar->grab().toImage().copy(bar->tabRect(bar->currentIndex())); };
+    box->setFocus();
+    QApplication::processEvents();
+    const QImage without = look();
+    bar->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_NE(look(), without) << "the focus on the tab bar shows";
 }
