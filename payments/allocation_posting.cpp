@@ -133,26 +133,44 @@ std::optional<QString> AllocationPosting::correctionBeyondPaid(db::Connection& c
         db::Value given;
     };
     std::vector<Payee> payees;
+    const auto give = [&](const QString& code, const QString& payee, const QString& name, const QString& amount) {
+        if (zeroText(amount) || db::val(amount.trimmed()) == 0)
+            return;
+        auto same = std::find_if(payees.begin(), payees.end(),
+                                 [&](const Payee& p) { return p.code == code && p.payee == payee; });
+        if (same == payees.end())
+            payees.push_back({code, payee, name, money(amount)});
+        else
+            same->given = same->given + money(amount);
+    };
+    // Each kind a row or the hospital bill gives back is bounded on its own: a discount or a
+    // withholding is taken back only as far as this receipt took it.
     for (const auto& r : m_e.rows) {
         const QString doctor = r.code.trimmed();
         if (doctor.isEmpty() || db::val(r.amount.trimmed()) == 0)
             continue;
-        auto same = std::find_if(payees.begin(), payees.end(), [&](const Payee& p) { return p.payee == doctor; });
-        if (same == payees.end())
-            payees.push_back({QStringLiteral("FP"), doctor, QStringLiteral("doctor ") + doctor, money(r.amount)});
-        else
-            same->given = same->given + money(r.amount);
+        give(QStringLiteral("FP"), doctor, QStringLiteral("doctor ") + doctor, r.amount);
+        give(QStringLiteral("66"), doctor, QStringLiteral("doctor ") + doctor + QStringLiteral("'s withholding"), r.wtax);
+        give(QStringLiteral("FD"), doctor, QStringLiteral("doctor ") + doctor + QStringLiteral("'s discount"), r.discount);
     }
-    if (!m_e.NetAmount.trimmed().isEmpty() && db::val(m_e.NetAmount.trimmed()) != 0)
-        payees.push_back({QStringLiteral("CP"), m_e.CompanyID.trimmed(), QStringLiteral("company ") + m_e.CompanyID.trimmed(),
-                          money(m_e.NetAmount)});
+    if (!m_e.NetAmount.trimmed().isEmpty()) {
+        give(QStringLiteral("CP"), m_e.CompanyID.trimmed(), QStringLiteral("company ") + m_e.CompanyID.trimmed(), m_e.NetAmount);
+        give(m_e.site == QLatin1String("ZEKPO") ? QStringLiteral("CO") : QStringLiteral("CD"), QString(),
+             QStringLiteral("discount"), m_e.Discount);
+        give(QStringLiteral("WT"), QString(), QStringLiteral("withholding"), m_e.WithholdingTax);
+    }
     const QString receipt = m_e.DocNum.trimmed();
     for (const Payee& p : payees) {
         const db::Value paid = paidToPayeeNow(connection, receipt, m_e.AdmissionNumber, p.code, p.payee);
-        if (exceeds(p.given, paid))
+        if (!exceeds(p.given, paid))
+            continue;
+        if (p.code == QLatin1String("FP") || p.code == QLatin1String("CP"))
             return QStringLiteral("Receipt %1 paid %2 %3 on %4; a correction of %5 would give back more than that. "
                                   "Nothing was saved.")
                 .arg(receipt, p.name, refusalAmount(paid), m_e.AdmissionNumber.trimmed(), refusalAmount(p.given));
+        return QStringLiteral("Receipt %1 took %2 of %3 on %4; a correction of %5 would give back more than that. "
+                              "Nothing was saved.")
+            .arg(receipt, refusalAmount(paid), p.name, m_e.AdmissionNumber.trimmed(), refusalAmount(p.given));
     }
     return std::nullopt;
 }

@@ -373,7 +373,49 @@ TEST_F(PaymentsTest, ACorrectionIsBoundedByWhatTheReceiptPaidEachPayee)
         const std::optional<QString> refusal = AllocationPosting(e).recheck(db.connection());
         EXPECT_EQ(refusal.value_or(QString()), c.refusal);
     }
+    // Each kind is bounded on its own: a discount or withholding is given back only as far as the
+    // receipt took it, whatever it paid.
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Status = '' Where RefNum = '%1'").arg(r.receipt));
+    db.connection().execute(allocationLineText(r.idnum, QStringLiteral("FP"), r.doctor, QStringLiteral("0"), r.receipt)
+                                .replace(QLatin1String("'FP', '0'"), QLatin1String("'66', '30'")));
+    struct Kind {
+        const char* what;
+        QString net, discount, withholding, wtax, rowDiscount;
+        QString refusal;
+    };
+    const auto took = [&](const char* amount, const QString& what, const char* given) {
+        return QStringLiteral("Receipt %1 took %2 of %3 on %4; a correction of %5").arg(r.receipt, QLatin1String(amount), what, r.idnum,
+                                                                                       QLatin1String(given)) +
+               tail;
+    };
+    const Kind kinds[] = {
+        {"a withholding the receipt never took", QStringLiteral("100.00"), QString(), QStringLiteral("10.00"), QString(), QString(),
+         took("0.00", QStringLiteral("withholding"), "10.00")},
+        {"a discount the receipt never took", QStringLiteral("100.00"), QStringLiteral("5.00"), QString(), QString(), QString(),
+         took("0.00", QStringLiteral("discount"), "5.00")},
+        {"a doctor's discount never given", QString(), QString(), QString(), QString(), QStringLiteral("1.00"),
+         took("0.00", QStringLiteral("doctor ") + r.doctor + QStringLiteral("'s discount"), "1.00")},
+        {"the doctor's withholding beyond what was withheld", QString(), QString(), QString(), QStringLiteral("30.01"), QString(),
+         took("30.00", QStringLiteral("doctor ") + r.doctor + QStringLiteral("'s withholding"), "30.01")},
+        {"the doctor's withholding as withheld", QString(), QString(), QString(), QStringLiteral("30.00"), QString(), QString()},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        AllocationEntry e = entry(QStringLiteral("A"));
+        e.AdmissionNumber = r.idnum;
+        e.CompanyID = r.company;
+        e.DocNum = r.receipt;
+        e.NetAmount = k.net;
+        e.Discount = k.discount;
+        e.WithholdingTax = k.withholding;
+        e.rows.clear();
+        if (k.net.isEmpty())
+            e.rows.push_back({1, r.doctor, "DR.", k.wtax, k.rowDiscount, "100.00", "100.00", ""});
+        EXPECT_EQ(AllocationPosting(e).recheck(db.connection()).value_or(QString()), k.refusal);
+    }
+
     // An allocation from the cancelled receipt is still refused.
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(r.receipt));
     AllocationEntry e = entry(QStringLiteral("P"));
     e.AdmissionNumber = r.idnum;
     e.DocNum = r.receipt;

@@ -461,4 +461,66 @@ TEST_F(PaymentsTest, AReceiptThatPaysAClinicRentalKeepsItsPayer)
     EXPECT_EQ(db.scalar(QStringLiteral("Select CollectorID From Billing..tbCashORMaster Where RefNum = '799601'")).text(), "COL02");
 }
 
+// Every kind a receipt posts is given back only as far as that receipt posted that kind for that
+// payee on that admission: the hospital bill's discount and withholding (no payee), a doctor's
+// discount and withholding (the doctor). A correction of a kind the receipt never took is
+// refused, whatever the receipt paid under other codes.
+TEST_F(PaymentProcsTest, EveryKindOfCorrectionIsBoundedByWhatItsReceiptPosted)
+{
+    const PaidReceipt r = paidReceipt(db);
+    ASSERT_FALSE(r.idnum.isEmpty());
+    const auto kind = [&](const QString& receipt, const char* code, const QString& payee, const char* amount) {
+        const bool fee = QLatin1String(code) != QLatin1String("CD") && QLatin1String(code) != QLatin1String("WT");
+        return QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '', '%2', '%3', 'DEMO', '%4', '', '%5', '', "
+                              "'AR', '%6', '%7', ' 0', 'H001', '', 0, 0, 0, ''")
+            .arg(r.idnum, QLatin1String(code), QLatin1String(amount), fee ? QStringLiteral("P") : QStringLiteral("C"),
+                 fee ? QStringLiteral("P") : QStringLiteral("H"), payee, receipt);
+    };
+    // The receipt's allocation took a discount and a withholding on each side.
+    for (const QString& t : {kind(r.receipt, "CD", QString(), "50"), kind(r.receipt, "WT", QString(), "20"),
+                             kind(r.receipt, "FD", r.doctor, "30"), kind(r.receipt, "66", r.doctor, "15")})
+        exec(t);
+    // A second receipt of the company that paid the hospital bill and took nothing else.
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID, Status) "
+                        "values ('799502', '03/10/2026', 500, 'H001', '%1', '')").arg(r.company));
+    exec(allocationLineText(r.idnum, QStringLiteral("CP"), r.company, QStringLiteral("100"), QStringLiteral("799502")));
+    struct Step {
+        const char* what;
+        QString sql;
+        const char* refusal; // null when taken
+    };
+    const Step steps[] = {
+        {"a withholding the receipt never took", kind(QStringLiteral("799502"), "WT", QString(), "-0.01"),
+         "receipt '799502' posted 0.00 as 'WT'"},
+        {"a discount the receipt never took", kind(QStringLiteral("799502"), "CD", QString(), "-300"),
+         "receipt '799502' posted 0.00 as 'CD'"},
+        {"more withholding than was taken", kind(r.receipt, "WT", QString(), "-20.01"), "posted 20.00 as 'WT'"},
+        {"more discount than was taken", kind(r.receipt, "CD", QString(), "-50.01"), "posted 50.00 as 'CD'"},
+        {"the doctor's discount beyond his own", kind(r.receipt, "FD", r.doctor, "-30.01"), "paid 30.00 to '%D' as 'FD'"},
+        {"the doctor's withholding beyond his own", kind(r.receipt, "66", r.doctor, "-15.01"), "paid 15.00 to '%D' as '66'"},
+        {"another doctor's discount", kind(r.receipt, "FD", r.secondDoctor, "-1"), "paid 0.00 to '%S' as 'FD'"},
+        {"another doctor's withholding", kind(r.receipt, "66", r.secondDoctor, "-1"), "paid 0.00 to '%S' as '66'"},
+        {"the receipt is cancelled: what it took is still given back",
+         QStringLiteral("Update Billing..tbCashORMaster Set Status = 'C' Where RefNum = '%1'").arg(r.receipt), nullptr},
+        {"each kind exactly what was taken", kind(r.receipt, "CD", QString(), "-50"), nullptr},
+        {"the withholding too", kind(r.receipt, "WT", QString(), "-20"), nullptr},
+        {"the doctor's discount", kind(r.receipt, "FD", r.doctor, "-30"), nullptr},
+        {"the doctor's withholding", kind(r.receipt, "66", r.doctor, "-15"), nullptr},
+        {"given back twice", kind(r.receipt, "WT", QString(), "-0.01"), "posted 0.00 as 'WT'"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        try {
+            exec(s.sql);
+            EXPECT_EQ(s.refusal, nullptr);
+        } catch (const db::Error& e) {
+            ASSERT_NE(s.refusal, nullptr) << e.description().toStdString();
+            const QString why = QString::fromLatin1(s.refusal).replace(QLatin1String("%D"), r.doctor).replace(QLatin1String("%S"), r.secondDoctor);
+            EXPECT_TRUE(e.description().contains(why)) << e.description().toStdString();
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+        }
+    }
+}
+
 } // namespace

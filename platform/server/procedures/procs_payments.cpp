@@ -172,19 +172,25 @@ QString amountText(const db::Value& v)
 
 bool negative(const db::Value& v) { return !v.isNull() && v.toDouble() < 0; }
 
-// A correction (a negative payment) gives back no more than that receipt paid that payee (the
-// company of a 'CP', the doctor of an 'FP') under the same code on that admission, its earlier
-// corrections taken off: what one doctor was paid is never given back under another's name, and
-// a receipt's total or another admission's share leaves no room for more.
+// A correction (a negative line) gives back no more than that receipt posted for that payee (the
+// company of a 'CP', the doctor of an 'FP', '66' or 'FD', none for the hospital bill's discount
+// and withholding) under the same code on that admission, its earlier corrections taken off: what
+// one doctor was paid is never given back under another's name, a discount or withholding the
+// receipt never took is never given back at all, and a receipt's total or another admission's
+// share leaves no room for more.
 void refuseCorrectionBeyondPaid(ProcContext& ctx, const char* proc, const QString& receipt, const QString& idnum,
                                 const QString& code, const QString& payee, const db::Value& amount)
 {
     const db::Value paid = ctx.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions "
                                                      "Where RefNum = ? And IDNum = ? And RevenueID = ? And isnull(ItemID, '') = ?"),
                                       {receipt, idnum, code, payee});
-    if (negative(paid + amount))
-        throw db::Error(QStringLiteral("%1: receipt '%2' paid %3 to '%4' as '%5' on '%6'; a correction of %7 would give back more.")
-                            .arg(QLatin1String(proc), receipt, amountText(paid), payee, code, idnum, amountText(amount)));
+    if (!negative(paid + amount))
+        return;
+    if (payee.isEmpty())
+        throw db::Error(QStringLiteral("%1: receipt '%2' posted %3 as '%4' on '%5'; a correction of %6 would give back more.")
+                            .arg(QLatin1String(proc), receipt, amountText(paid), code, idnum, amountText(amount)));
+    throw db::Error(QStringLiteral("%1: receipt '%2' paid %3 to '%4' as '%5' on '%6'; a correction of %7 would give back more.")
+                        .arg(QLatin1String(proc), receipt, amountText(paid), payee, code, idnum, amountText(amount)));
 }
 
 // A company's ('CP') or doctor's ('FP') payment takes from a receipt: the receipt must exist and
@@ -313,8 +319,9 @@ void checkShareLine(ProcContext& ctx, const char* proc, const QString& idnum, co
 // balances and the verification of the receipt see it. '' reads 0 in the number values; a
 // value that is no number, an unknown line code or an unknown admission refuses the line, and
 // so does a payment line that would break its receipt (checkReceiptLine), pay a doctor more than
-// the fee still owes, or take a split admission's account beyond its share (checkShareLine), and
-// a counter-entry that does not mirror the line it counters (checkCounterLine).
+// the fee still owes, or take a split admission's account beyond its share (checkShareLine), a
+// correction of any kind beyond what its receipt posted (refuseCorrectionBeyondPaid), and a
+// counter-entry that does not mirror the line it counters (checkCounterLine).
 void saveAllocatedCharges(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_SaveAllocatedCharges";
@@ -338,6 +345,8 @@ void saveAllocatedCharges(ProcCall& call)
     if (!idnum.isEmpty() && (code.compare(QLatin1String("CP"), Qt::CaseInsensitive) == 0 ||
                              code.compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0))
         checkReceiptLine(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), call.trimmed(11), amount);
+    else if (!idnum.isEmpty() && negative(amount))
+        refuseCorrectionBeyondPaid(ctx, kProc, call.trimmed(12), idnum, code.toUpper(), call.trimmed(11), amount);
     refuseFeeAllocationBeyondFee(ctx, kProc, idnum, code, call.trimmed(11), amount);
     if (code.compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
         checkCounterLine(ctx, kProc, call.trimmed(12), call.trimmed(11), call.trimmed(8), amount);
