@@ -11,6 +11,7 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "platform/suite/billing.h"
 #include "platform/suite/current_user.h"
 #include "platform/ui/key_preview.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/workstation.h"
 #include "ledger/ledger_statements.h"
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,6 +100,39 @@ Plan plan(const std::vector<Row>& rows, const QString& user)
         p.lines.push_back(l);
     }
     return p;
+}
+
+std::optional<QString> deductionBeyondOwed(db::Connection& connection, const Plan& plan)
+{
+    for (const ModAR::ChargeLine& l : plan.lines) {
+        const suite::AccountTotals t = suite::accountTotals(connection, l.IDNum);
+        const db::Currency owed =
+            std::max(db::Currency(), std::min(t.hospitalBalance, t.hospitalBalance + t.medicalFeeBalance));
+        const db::Currency deduction = db::valAmount(l.Amount);
+        if (deduction > owed)
+            return QStringLiteral("The hospital bill of %1 now owes %2; a deduction of %3 would take more. Nothing was saved.")
+                .arg(l.IDNum.trimmed(), owed.grouped(), deduction.grouped());
+    }
+    return std::nullopt;
+}
+
+bool post(db::Connection& connection, const Plan& plan, const QString& user, QString* error)
+{
+    try {
+        db::Transaction tx(connection);
+        if (const std::optional<QString> refusal = deductionBeyondOwed(connection, plan)) {
+            *error = *refusal;
+            return false;
+        }
+        for (const ModAR::ChargeLine& l : plan.lines)
+            connection.execute(ModAR::SaveChargesStatement(l));
+        connection.execute(saveProfStatement(user));
+        tx.commit();
+    } catch (const db::Error& e) {
+        *error = e.description();
+        return false;
+    }
+    return true;
 }
 
 } // namespace payroll
@@ -314,18 +349,24 @@ bool frmSalaryDeduction::SaveData()
         grdList->SetCol(6);
         return false;
     }
-    QStringList statements;
-    for (const ModAR::ChargeLine& l : p.lines)
-        statements << ModAR::SaveChargesStatement(l);
-    statements << payroll::saveProfStatement(user);
-    QString error;
-    try {
-        error = ledger::sendAll(connection(), statements);
-    } catch (const db::Error& e) {
-        error = e.description();
+    // A deduction beyond the bill the list showed is a typing slip: told before anything is sent.
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const std::optional<db::Currency> typed = payroll::readAmount(rows[size_t(i)].deduction);
+        const std::optional<db::Currency> shown = payroll::readAmount(grdList->TextMatrix(i + 1, 5));
+        if (rows[size_t(i)].idNum.trimmed().isEmpty() || !typed || !shown || *typed <= *shown)
+            continue;
+        ui::msgBox(QStringLiteral("The HB Deduction of admission %1 (%2) is more than its hospital bill of %3.")
+                       .arg(rows[size_t(i)].idNum.trimmed(), typed->grouped(), shown->grouped()),
+                   ui::Critical);
+        grdList->setFocus();
+        grdList->SetRow(i + 1);
+        grdList->SetCol(6);
+        return false;
     }
-    if (!error.isEmpty()) {
-        app::reportDatabaseError(QStringLiteral("The doctors' deductions could not be saved; none was saved."), db::Error(error), QStringLiteral("Error!"), u"companies");
+    QString error;
+    if (!payroll::post(connection(), p, user, &error)) {
+        app::reportDatabaseError(QStringLiteral("The salary deductions could not be saved; none was saved."), db::Error(error),
+                                 QStringLiteral("Error!"), u"companies");
         return false;
     }
     return true;
@@ -451,6 +492,19 @@ void frmSalaryDeductionMD::save()
     if (!total) {
         ui::msgBox(QStringLiteral("A deduction is not a number."), ui::Critical);
         grdProf->setFocus();
+        return;
+    }
+    for (int r = 1; r < grdProf->Rows(); ++r) {
+        const std::optional<db::Currency> balance = payroll::readAmount(grdProf->TextMatrix(r, 3));
+        const db::Currency typed = *payroll::readAmount(grdProf->TextMatrix(r, 4));
+        if (!balance || typed <= *balance)
+            continue;
+        ui::msgBox(QStringLiteral("The deduction from %1's fee (%2) is more than its balance of %3.")
+                       .arg(grdProf->TextMatrix(r, 2).trimmed(), typed.grouped(), balance->grouped()),
+                   ui::Critical);
+        grdProf->setFocus();
+        grdProf->SetRow(r);
+        grdProf->SetCol(4);
         return;
     }
     const QString idNum = lblIDNum->text().trimmed();

@@ -48,6 +48,15 @@ struct Plan {
 };
 Plan plan(const std::vector<Row>& rows, const QString& user);
 
+// Read inside the save's transaction: a plan's deduction that takes more than its admission's
+// hospital bill now owes (no more than the whole account owes either) refuses the save with the
+// figure as it stands, whatever the list showed when it was made. Nothing when all still fit.
+std::optional<QString> deductionBeyondOwed(db::Connection& connection, const Plan& plan);
+
+// The save: the plan's 'SD' lines and the stored doctors' deductions, in one transaction after
+// the re-read above. False with the reason in `error` when nothing was saved.
+bool post(db::Connection& connection, const Plan& plan, const QString& user, QString* error);
+
 } // namespace payroll
 
 // The salary deduction run: a payroll's employees with unpaid admissions, the hospital-bill

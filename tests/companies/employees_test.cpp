@@ -268,8 +268,13 @@ TEST_F(EmpTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndSaysSoOnce)
 {
     const std::vector<EmpRow> rows = generated(QString(), today());
     ASSERT_GE(rows.size(), 2u);
-    conn().execute(payroll::updateProfStatement(rows[0].idnum, QStringLiteral("DEMO"),
-                                                db.scalar(QStringLiteral("Select min(DoctorID) From Build_File..tbCoDoctor")).text(),
+    // A doctor's deduction waits for the save: one the fee can bear, since none beyond it is kept.
+    const db::Recordset fee = db.connection().open(QStringLiteral(
+        "Select min(IDNum), min(DoctorID) From Billing..vwVelkDoctorFees Where Balance >= 75 And IDNum = "
+        "(Select min(IDNum) From Billing..vwVelkDoctorFees Where Balance >= 75 And IDNum In (Select IDNum From "
+        "Billing..tbVelkSalaryDeductionList Where UserID = 'DEMO'))"));
+    ASSERT_FALSE(fee.eof());
+    conn().execute(payroll::updateProfStatement(fee.rows()[0][0].text(), QStringLiteral("DEMO"), fee.rows()[0][1].text(),
                                                 money(QStringLiteral("75"))));
     const qint64 lines = count(QStringLiteral("Select count(*) From Billing..tbVelkTransactions"));
     desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
@@ -278,8 +283,8 @@ TEST_F(EmpTest, AFailureAtAnyStatementOfTheSaveLeavesNothingAndSaysSoOnce)
         Solvig* g = f.grid();
         g->SetTextMatrix(1, 6, QStringLiteral("100"));
         g->SetTextMatrix(2, 6, QStringLiteral("200"));
-        // The two lines, then the doctors' posting.
-        for (int n = 1; n <= 3; ++n) {
+        // The two re-reads of the bills, the two lines, then the doctors' posting.
+        for (int n = 1; n <= 5; ++n) {
             desktop.boxes.shown.clear();
             failing->failAt = failing->sent + n;
             f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();

@@ -475,7 +475,8 @@ void loadProfSalaryDeduction(ProcCall& call)
 }
 
 // Billing..VELK_UpdateProfDeduction @IDNum, @UserID, @DoctorID, @Deduction: one doctor's
-// deduction for the user, replacing one stored before for the same admission and doctor.
+// deduction for the user, replacing one stored before for the same admission and doctor; no
+// more than that doctor's fee still owes, and never less than nothing.
 void updateProfDeduction(ProcCall& call)
 {
     static constexpr const char* kName = "VELK_UpdateProfDeduction";
@@ -487,6 +488,12 @@ void updateProfDeduction(ProcCall& call)
         throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: %1 is not a receivable account.").arg(idnum));
     if (call.ctx.scalar(QStringLiteral("Select count(*) From Build_File..tbCoDoctor Where DoctorID = ?"), {doctor}).toLong() == 0)
         throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: there is no doctor %1.").arg(doctor));
+    // A deduction is kept only as far as the fee owes now; the posting checks again, since
+    // another clerk's deduction may land in between.
+    if (amount.toCurrency().isNegative())
+        throw db::Error(QStringLiteral("VELK_UpdateProfDeduction: a deduction of %1 from doctor %2's fee is less than nothing.")
+                            .arg(amount.toCurrency().grouped(), doctor));
+    refuseFeePaymentBeyondBalance(call.ctx, kName, idnum, doctor, amount.toCurrency());
     call.ctx.exec(QStringLiteral("Delete From Billing..tbVelkProfDeduction Where UserID = ? and IDNum = ? and DoctorID = ?"),
                   {user, idnum, doctor});
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkProfDeduction (UserID, IDNum, DoctorID, Deduction) values (?, ?, ?, ?)"),
@@ -495,6 +502,8 @@ void updateProfDeduction(ProcCall& call)
 
 // Billing..VELK_SaveProfSalaryDeduction @UserID: posts every deduction stored for the user as
 // an 'SF' line on the doctors' side, through sp_VELK_SaveCharges, and clears the user's rows.
+// The charge-line writer bounds each by the fee as it stands now: a deduction another clerk
+// posted since this one was stored refuses the whole save.
 void saveProfSalaryDeduction(ProcCall& call)
 {
     const QString user = call.trimmed(0);

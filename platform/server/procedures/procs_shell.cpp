@@ -6,6 +6,7 @@
 #include "platform/server/procedures/fee_split.h"
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/registry.h"
+#include <algorithm>
 #include <vector>
 
 namespace server {
@@ -132,6 +133,41 @@ void refuseFeeCorrectionBelowPaid(ProcCall& call, const QString& idnum, const QS
     refuseFeeBelowPaid(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, amount.toCurrency());
 }
 
+// A salary deduction pays the bill out of the employee's wages: the hospital bill's ('SD') takes
+// no more than the admission still owes on that side, and no more than the whole account owes
+// (a doctors' side in credit covers the bill too), nor, on a split admission, more than the
+// primary account's share; a doctor's ('SF') no more than that doctor's
+// fee still owes. Read from the lines inside the caller's transaction, so that a second clerk
+// whose payroll run listed the same bill deducts nothing twice. A negative line (a correction)
+// is bounded by refuseReversalBeyondLine.
+void refuseDeductionBeyondOwed(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
+{
+    if (amount.isNull() || !amount.toCurrency().isPositive())
+        return;
+    const db::Currency deduction = amount.toCurrency();
+    if (revenue.compare(QLatin1String("SF"), Qt::CaseInsensitive) == 0) {
+        const QString doctor = call.trimmed(5);
+        if (doctor.isEmpty())
+            throw db::Error(QStringLiteral("sp_VELK_SaveCharges: a deduction from the doctors' fees of '%1' names no doctor.").arg(idnum));
+        refuseFeePaymentBeyondBalance(call.ctx, "sp_VELK_SaveCharges", idnum, doctor, deduction);
+        return;
+    }
+    if (revenue.compare(QLatin1String("SD"), Qt::CaseInsensitive) != 0)
+        return;
+    const AccountBalance b = accountBalance(call.ctx, idnum);
+    db::Currency owed = std::min(b.hospitalBalance(), b.total());
+    // On a split admission the wages pay the admission's own account, which holds the primary
+    // share: the other companies' shares are theirs to pay.
+    const std::vector<AccountShare> shares = splitShares(call.ctx, idnum);
+    if (!shares.empty())
+        owed = std::min(owed, shares.front().hospital);
+    owed = std::max(db::Currency(), owed);
+    if (deduction > owed)
+        throw db::Error(QStringLiteral("sp_VELK_SaveCharges: the hospital bill of '%1' owes %2; a salary deduction of %3 "
+                                       "would take more.")
+                            .arg(idnum, owed.grouped(), deduction.grouped()));
+}
+
 // BILLING..sp_VELK_SaveCharges: the nineteen values of a charge line (see the columns of
 // Billing..tbVelkTransactions); writers send a prefix and the rest arrive as ''. Codes and
 // keys are stored trimmed so that the look-ups by key find them.
@@ -153,6 +189,7 @@ void saveCharges(ProcCall& call)
     const db::Value reverses = refuseReversalBeyondLine(call, idnum, revenue, amount);
     refuseFeePaymentBeyondFee(call, idnum, revenue, amount);
     refuseFeeCorrectionBelowPaid(call, idnum, revenue, amount);
+    refuseDeductionBeyondOwed(call, idnum, revenue, amount);
 
     call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkTransactions "
                                  "(PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
