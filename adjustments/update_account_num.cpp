@@ -1,5 +1,6 @@
 #include "adjustments/update_account_num.h"
 #include "adjustments/admission_header.h"
+#include "app/lookups.h"
 #include "app/modvelk.h"
 #include "patients/form_parts.h"
 #include "platform/db/connection.h"
@@ -173,8 +174,16 @@ void frmUpDateAccountNum::cmdBuild_Click()
 bool frmUpDateAccountNum::SaveAccountNumber()
 {
     db::Connection& c = accountConnection();
+    m_refusal.clear();
     try {
         db::Transaction tx(c);
+        // Split since the window opened (or by another workstation): the split keeps its account.
+        if (ModVELK::IsMultipleAccount(c, AdmissionNumber)) {
+            m_refusal = QStringLiteral("You cannot update the account number of %1 because it is split among several companies. "
+                                       "Remove the partition first; nothing was saved.")
+                            .arg(AdmissionNumber.trimmed());
+            return false;
+        }
         c.execute(CorrectionStatements::updateAccountNum(AdmissionNumber, txtAccount[0]->text(), ModVELK::EmployeeCode));
         tx.commit();
         return true;
@@ -187,6 +196,11 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 bool frmUpDateAccountNum::Save()
 {
     if (!SaveAccountNumber()) {
+        if (!m_refusal.isEmpty()) {
+            ui::msgBox(m_refusal, ui::Critical, QStringLiteral("Warning!"));
+            txtAccount[0]->setFocus();
+            return false;
+        }
         app::reportDatabaseError(QStringLiteral("There was an error in saving the data!"), db::Error(m_saveError),
                                  QStringLiteral("Error"), u"adjustments");
         return false;

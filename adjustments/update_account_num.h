@@ -34,6 +34,7 @@ protected:
 
 private:
     QString m_saveError; // the server's text of the last failed account change
+    QString m_refusal;   // why the last save was refused before anything was sent
     std::array<QLineEdit*, 2> txtAccount{};
     QPushButton* cmdBuild2;
     QLineEdit *txtHospNum, *txtAccountNum, *txtIDNum, *txtRoom, *txtCompany, *txtAdmDate, *txtDcrDate;

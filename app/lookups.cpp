@@ -15,14 +15,16 @@ QString lookupText(const db::Value& v) { return v.isNull() || v.isEmpty() ? QStr
 
 namespace ModVELK {
 
-bool IsMultipleAccount(const QString& idnum)
+bool IsMultipleAccount(db::Connection& connection, const QString& idnum)
 {
     const QString table = db::isNumeric(idnum) ? QStringLiteral("PATIENT_DATA..tbPatient")
                                                : QStringLiteral("PATIENT_DATA..tbOutPatient");
-    db::Recordset rs = lookupConnection().open(QStringLiteral("Select ISNULL( isMultiple, 0) as isMultiple FROM ") + table +
-                                         QStringLiteral(" WHERE IDNum = ") + db::quoted(idnum));
+    db::Recordset rs = connection.open(QStringLiteral("Select ISNULL( isMultiple, 0) as isMultiple FROM ") + table +
+                                       QStringLiteral(" WHERE IDNum = ") + db::quoted(idnum));
     return !rs.eof() && rs.field(QStringLiteral("isMultiple")).toBool();
 }
+
+bool IsMultipleAccount(const QString& idnum) { return IsMultipleAccount(lookupConnection(), idnum); }
 
 bool HasInvoiceNum(const QString& idnum, const QString& accountNum)
 {

@@ -5,6 +5,10 @@
 
 // Small look-ups against the database that many windows share, and the program's error texts.
 // Server errors reach the caller unless a routine says otherwise.
+namespace db {
+class Connection;
+}
+
 namespace ModVELK {
 
 // The collectors, first to fifth, for the signatures of the month and date reports
@@ -13,6 +17,8 @@ inline QStringList Collectors = QStringList(5, QString());
 
 // Whether the admission (all digits) or out-patient visit is split among several companies.
 bool IsMultipleAccount(const QString& idnum);
+// The same on a given connection (a save's own, inside its transaction).
+bool IsMultipleAccount(db::Connection& connection, const QString& idnum);
 // Whether an invoice that is not cancelled covers the admission for that account.
 bool HasInvoiceNum(const QString& idnum, const QString& accountNum);
 // Whether the company account exists with status "A".

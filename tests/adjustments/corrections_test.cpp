@@ -318,7 +318,9 @@ TEST_F(CorrectionsTest, TheAccountNumbersSaveRollbackAndRefresh)
     desktop.boxes.shown.clear();
     const int before = history();
     EXPECT_TRUE(f.Save());
-    EXPECT_EQ(texts(), (QStringList{"BEGIN TRANSACTION", "Billing..sp_VELK_UpdateAccountNum '399101',  'H001', 'DEMO'",
+    EXPECT_EQ(texts(), (QStringList{"BEGIN TRANSACTION",
+                                    "Select ISNULL( isMultiple, 0) as isMultiple FROM PATIENT_DATA..tbPatient WHERE IDNum = '399101'",
+                                    "Billing..sp_VELK_UpdateAccountNum '399101',  'H001', 'DEMO'",
                                     "COMMIT TRANSACTION", "Billing..spVelk_UpdateReceivableInfo '399101', NULL ,'DEMO'"}));
     EXPECT_EQ(desktop.boxes.texts(), QStringList{"Data successfully saved!"});
     EXPECT_EQ(desktop.boxes.last().title, "Notification");
@@ -340,6 +342,80 @@ TEST_F(CorrectionsTest, TheAccountNumbersSaveRollbackAndRefresh)
     ASSERT_EQ(desktop.boxes.shown.size(), 2u);
     EXPECT_TRUE(desktop.boxes.shown[0].text.contains("could not be refreshed"));
     EXPECT_EQ(desktop.boxes.shown[1].text, "Data successfully saved!");
+}
+
+// A split admission keeps its account: the server refuses the change with the companies and
+// what to do first, and so does the window, which reads the split again inside its save (the
+// split may come after the window opened). Payments by share of a partition since removed stop
+// it too until they are reversed; then the admission and its stored split move together, and
+// the ledger's reading of the split and the company lines agree on the new account.
+TEST_F(CorrectionsTest, ASplitAdmissionsAccountStaysWhileTheSplitOrItsPaymentsStand)
+{
+    const auto account = [&] { return field("Select AccountNum From Billing..tbVelkMaster Where IDNum = '399101'"); };
+    const auto history = [&] { return db.count(QStringLiteral("Billing..tbVelkAccountNumHistory"), QStringLiteral("IDNum = '399101'")); };
+    const auto change = [&](const char* to) {
+        db.connection().execute(QStringLiteral("Billing..sp_VELK_UpdateAccountNum '399101', '%1', 'DEMO'").arg(QLatin1String(to)));
+    };
+    const auto refusal = [&](const char* to) {
+        try {
+            change(to);
+        } catch (const db::Error& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    auto& f = fresh<frmUpDateAccountNum>(hospNum, QStringLiteral("399101"));
+    put(f, "txtAccount", 0, QStringLiteral("C002"));
+    server("Billing..sp_VELK_MultipleCompany '399101', 'H003', 'H001', '', '', '', '', 0, 2000, 0, 0, 0, 0, 'DEMO', "
+           "0, 2000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    const int before = history();
+    EXPECT_EQ(refusal("C002"), "sp_VELK_UpdateAccountNum: '399101' is split among H003, H001; its account cannot be changed while "
+                               "it is split. Remove the partition first.");
+    recorder->clear();
+    desktop.boxes.shown.clear();
+    EXPECT_FALSE(f.Save());
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{"You cannot update the account number of 399101 because it is split among several "
+                                                 "companies. Remove the partition first; nothing was saved."});
+    EXPECT_EQ(desktop.boxes.last().title, "Warning!");
+    EXPECT_TRUE(sent("Billing..sp_VELK_UpdateAccountNum").isEmpty());
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(account(), "H003");
+
+    // H001 pays 500 of its share; the partition is then removed while the payment stands.
+    server("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID) "
+           "values ('R-H1', '2026-03-01', 500, 'H001', 'H001')");
+    const auto pay = [&](const char* amount) {
+        for (const char* code : {"CP", "AI"})
+            db.connection().execute(QStringLiteral("Billing..sp_VELK_SaveAllocatedCharges 'I', '%1', '%2', '%3', '%4', 'DEMO', 'C', "
+                                                   "'HM801', 'H', '', 'AR', 'H001', 'R-H1', ' 0', 'H001', '', 0, 0, 0, ''")
+                                        .arg(QLatin1String(code[0] == 'C' ? "399101" : ""), hospNum, QLatin1String(code),
+                                             QLatin1String(amount)));
+    };
+    pay("500");
+    server("Billing..sp_VELK_MultipleCompany '399101', 'H003', '', '', '', '', '', 0, 0, 0, 0, 0, 0, 'DEMO', "
+           "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    EXPECT_EQ(refusal("C002"), "sp_VELK_UpdateAccountNum: '399101' has payments by share of 'H001' (500.00) standing; its account "
+                               "cannot be changed until they are reversed.");
+    EXPECT_EQ(history(), before);
+    EXPECT_EQ(account(), "H003");
+
+    // Reversed: the change goes through, and the stored split follows the admission.
+    pay("-500");
+    EXPECT_EQ(refusal("C002"), QString());
+    EXPECT_EQ(account(), "C002");
+    EXPECT_EQ(history(), before + 1);
+    EXPECT_EQ(field("Select PrimaryAccount From Billing..tbVelkMultipleCompanyMaster Where IDNum = '399101'"), "C002");
+    const QString balance =
+        db.scalar("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '399101'").toCurrency().twoDecimals();
+    const db::Recordset shares = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399101'"));
+    ASSERT_EQ(shares.rows().size(), 1u);
+    EXPECT_EQ(shares.rows()[0][1].text(), "C002");
+    EXPECT_EQ(shares.rows()[0][3].toCurrency().twoDecimals(), balance);
+    const db::Recordset lines = db.connection().open(QStringLiteral(
+        "Select AccountNum, sum(SignedAmount) From Billing..vwVelkCompanyStatementLines Where IDNum = '399101' Group By AccountNum"));
+    ASSERT_EQ(lines.rows().size(), 1u);
+    EXPECT_EQ(lines.rows()[0][0].text(), "C002");
+    EXPECT_EQ(lines.rows()[0][1].toCurrency().twoDecimals(), balance);
 }
 
 TEST_F(CorrectionsTest, TheAccountNumberProcedureRefusals)

@@ -305,11 +305,43 @@ bool existingEncounter(ProcContext& ctx, const QString& idnum, const char* proce
     return admission;
 }
 
+// An admission split among companies keeps its account while the split stands: the primary's
+// share is what the others do not hold, so a new account would take over the old one's share and
+// every payment it made, and the companies' statements would no longer agree with the ledger.
+// Nor while another company's payments by share stand on it (a partition removed since): those
+// are reversed first. The refusal names the companies and what to do first.
+void refuseAccountChangeOfSplit(ProcContext& ctx, const char* proc, const QString& idnum, const QString& current)
+{
+    const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    if (shares.size() > 1) {
+        QStringList accounts;
+        for (const AccountShare& s : shares)
+            accounts << s.account;
+        throw db::Error(QStringLiteral("%1: '%2' is split among %3; its account cannot be changed while it is split. "
+                                       "Remove the partition first.")
+                            .arg(QLatin1String(proc), idnum, accounts.join(QStringLiteral(", "))));
+    }
+    const QHash<QString, AccountPaid> paid = paidByAccount(ctx, idnum);
+    QStringList byShare;
+    for (auto it = paid.begin(); it != paid.end(); ++it)
+        if (it.key().trimmed().compare(current, Qt::CaseInsensitive) != 0 && !it.key().trimmed().isEmpty()
+            && !shares.empty() && (!it->hospital.isZero() || !it->fees.isZero()))
+            byShare << QStringLiteral("'%1' (%2)").arg(it.key().trimmed(), (it->hospital + it->fees).grouped());
+    if (!byShare.isEmpty()) {
+        byShare.sort();
+        throw db::Error(QStringLiteral("%1: '%2' has payments by share of %3 standing; its account cannot be changed until "
+                                       "they are reversed.")
+                            .arg(QLatin1String(proc), idnum, byShare.join(QStringLiteral(", "))));
+    }
+}
+
 // Billing..sp_VELK_UpdateAccountNum @IDNum, @AccountNum, @UserID: moves the admission or visit
 // and its receivable account to another paying account, and notes the change (old account, new
 // account, who, when) in the account's history. The lines already posted keep the account they
 // were posted to; the ledger, the statements and the allocation lists read the account of the
-// admission and of its receivable account. An empty account is refused.
+// admission and of its receivable account. An empty account is refused, and so is a split
+// admission's (refuseAccountChangeOfSplit); a stored split that no longer divides anything
+// follows the admission to its new account, through the split's one writer.
 void updateAccountNum(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_UpdateAccountNum";
@@ -322,9 +354,24 @@ void updateAccountNum(ProcCall& call)
     const db::Value old = ctx.scalar(admission ? QStringLiteral("Select AccountNum From Patient_Data..tbPatient Where IDNum = ?")
                                                : QStringLiteral("Select AccountNum From Patient_Data..tbOutPatient Where IDNum = ?"),
                                      {idnum});
+    const QString current =
+        ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
+    refuseAccountChangeOfSplit(ctx, kProc, idnum, current.isEmpty() ? old.text().trimmed() : current);
     ctx.exec(admission ? QStringLiteral("Update Patient_Data..tbPatient set AccountNum = ? Where IDNum = ?")
                        : QStringLiteral("Update Patient_Data..tbOutPatient set AccountNum = ? Where IDNum = ?"),
              {account, idnum});
+    if (!ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkMultipleCompanyMaster Where IDNum = ?"), {idnum}).isNull()) {
+        const Registry::Procedure* split =
+            ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_MultipleCompany"));
+        if (!split)
+            throw db::Error(QStringLiteral("%1: sp_VELK_MultipleCompany is not available.").arg(QLatin1String(kProc)));
+        ProcCall primary{ctx, {}, {}, {}};
+        primary.args.push_back(db::Value(idnum));
+        primary.args.push_back(db::Value(account));
+        while (primary.args.size() < split->params.size())
+            primary.args.push_back(primary.args.size() == 13 ? db::Value(call.trimmed(2)) : split->params[primary.args.size()].defaultValue);
+        split->body(primary);
+    }
     ctx.exec(QStringLiteral("Update Billing..tbVelkMaster set AccountNum = ? Where IDNum = ?"), {account, idnum});
     ctx.exec(QStringLiteral("Insert into Billing..tbVelkAccountNumHistory (IDNum, OldAccountNum, NewAccountNum, UserID, ChangeDate) "
                             "values (?, ?, ?, ?, ?)"),
