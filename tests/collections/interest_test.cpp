@@ -292,6 +292,81 @@ TEST_F(InterestTest, TheChargeRefusesWhatWouldPostAWrongLineAndChargesAMonthOnce
     EXPECT_EQ(hospitalBalance("399501"), QStringLiteral("0.00"));
 }
 
+// Interest is never on more than the whole account owes: a doctors' side in credit (a fee paid
+// and then taken off) pays the hospital bill too, and an account in credit is charged nothing,
+// however large its hospital side.
+TEST_F(InterestTest, InterestIsNeverOnMoreThanTheWholeBalance)
+{
+    admission("399506", hospNum, "1999-03-10 10:00:00");
+    line("399506", "RB", "D", "957");
+    line("399506", "FP", "P", "900"); // the fee paid, then the fee deleted: 57.00 owed in all
+    admission("399507", hospNum, "1999-03-11 10:00:00");
+    line("399507", "RB", "D", "500");
+    line("399507", "FP", "P", "900"); // 400.00 in credit
+    fill(QStringLiteral("DEMO"), QStringLiteral("PERSONAL"));
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")),
+              QStringList({"399501 1234.50 24.69 Y", "399505 300.00 6.00 Y", "399506 57.00 1.14 Y"}));
+    const auto charge = [&](const char* id, const char* interest, const char* balance) {
+        db::Recordset rs = db.connection().open(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '%1', '%2' , %3, 'DEMO', "
+                                                               "'03/16/2026', 2, %4")
+                                                    .arg(hospNum, QLatin1String(id), QLatin1String(interest), QLatin1String(balance)));
+        return (rs["Charged"].toCurrency().twoDecimals() + QLatin1Char(' ') + rs["Reason"].text()).trimmed();
+    };
+    // A caller that sends the hospital side alone is charged on the whole balance.
+    EXPECT_EQ(charge("399506", "19.14", "957"), QStringLiteral("1.14"));
+    EXPECT_EQ(charge("399507", "10.00", "500"), QStringLiteral("0.00 nothing is owed on it now"));
+}
+
+// A split admission's interest falls on each company's own share: each company's run lists it at
+// that company's hospital share and charges it there, once in the month per company; the line
+// raises that company's share alone, and the ledger, the shares and the company lines agree.
+TEST_F(InterestTest, EachCompanyOfASplitAdmissionIsChargedOnItsOwnShare)
+{
+    const QString other = db.scalar(QStringLiteral("Select max(AccountNum) from Build_File..tbCoCompany")).text();
+    ASSERT_NE(other, company);
+    admission("399508", company, "1999-03-12 10:00:00");
+    line("399508", "RB", "D", "1000");
+    server(QStringLiteral("Insert Into Billing..tbVelkMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Amount1, HospBill1, "
+                          "ProfFee1) Values ('399508', '%1', '%2', 400, 400, 0)").arg(company, other));
+    server(QStringLiteral("Update Patient_Data..tbPatient Set isMultiple = 1 Where IDNum = '399508'"));
+    const auto shares = [&] {
+        QStringList out;
+        const db::Recordset rs = db.connection().open(QStringLiteral("Billing..sp_VELK_LoadMultipleCompanies_Ver2 '399508'"));
+        for (const auto& r : rs.rows())
+            out << r[1].text() + QLatin1Char('=') + r[3].toCurrency().twoDecimals();
+        const db::Recordset lines = db.connection().open(QStringLiteral(
+            "Select AccountNum, sum(SignedAmount) From Billing..vwVelkCompanyStatementLines Where IDNum = '399508' "
+            "Group By AccountNum Order By AccountNum"));
+        QStringList byLines;
+        for (const auto& r : lines.rows())
+            byLines << r[0].text() + QLatin1Char('=') + r[1].toCurrency().twoDecimals();
+        EXPECT_EQ(out.join(QLatin1Char(',')), byLines.join(QLatin1Char(','))) << "the ledger's split and the company lines";
+        return out;
+    };
+    const auto charge = [&](const char* user, const char* interest, const char* balance) {
+        db::Recordset rs = db.connection().open(QStringLiteral("BILLING..VELK_ChargeInterestUnpaid '%1', '399508' , %2, '%3', "
+                                                               "'03/16/2026', 2, %4")
+                                                    .arg(hospNum, QLatin1String(interest), QLatin1String(user), QLatin1String(balance)));
+        return (rs["Charged"].toCurrency().twoDecimals() + QLatin1Char(' ') + rs["Reason"].text()).trimmed();
+    };
+    fill(QStringLiteral("DEMO"), company);
+    fill(QStringLiteral("CLERK"), other);
+    EXPECT_EQ(list(QStringLiteral("DEMO"), QStringLiteral("2")).filter(QStringLiteral("399508")), QStringList({"399508 600.00 12.00 Y"}));
+    EXPECT_EQ(list(QStringLiteral("CLERK"), QStringLiteral("2")), QStringList({"399508 400.00 8.00 Y"}));
+
+    EXPECT_EQ(charge("CLERK", "8.00", "400"), QStringLiteral("8.00"));
+    EXPECT_EQ(shares(), QStringList({company + QStringLiteral("=600.00"), other + QStringLiteral("=408.00")}));
+    EXPECT_EQ(charge("CLERK", "8.00", "400"), QStringLiteral("0.00 already charged this month"));
+    // The primary's run is charged on its own share, not on the other's interest.
+    EXPECT_EQ(charge("DEMO", "12.00", "600"), QStringLiteral("12.00"));
+    EXPECT_EQ(shares(), QStringList({company + QStringLiteral("=612.00"), other + QStringLiteral("=408.00")}));
+    EXPECT_EQ(db.scalar("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = '399508'").toCurrency().twoDecimals(),
+              QStringLiteral("1020.00"));
+    EXPECT_EQ(db.scalar(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where IDNum = '399508' And RevenueID = 'IR' "
+                                       "And AccountNum = '%1'").arg(other)).toLong(),
+              1);
+}
+
 TEST_F(InterestTest, ChargingTheMarkedRowsPostsTheirInterestInOneRun)
 {
     collections::registerCommands();

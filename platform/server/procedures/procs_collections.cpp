@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
+#include "platform/server/procedures/fee_split.h"
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
@@ -170,14 +171,60 @@ db::Value interestFunction(ProcContext&, const std::vector<db::Value>& args)
     return db::Value(interestAt(args[0].toCurrency(), args[1].toCurrency()));
 }
 
-// What interest is charged on: the hospital bill as it stands, less the interest already
-// charged on it, so that no run charges interest on interest.
-db::Currency interestBase(ProcContext& ctx, const QString& idnum)
+// The IR lines of an admission charged to one account: on a split admission the lines posted
+// under another company of the split are that company's, every other one the primary's; on any
+// other admission every IR line (account empty).
+db::Currency interestCharged(ProcContext& ctx, const QString& idnum, const std::vector<AccountShare>& shares,
+                             const QString& account)
 {
-    const db::Currency hospital = accountBalance(ctx, idnum).hospitalBalance();
-    const db::Value charged = ctx.scalar(
-        QStringLiteral("Select sum(SignedAmount) From Billing..vwVelkSignedLines Where IDNum = ? And RevenueID = 'IR'"), {idnum});
-    return hospital - storedMoney(charged);
+    const db::Recordset lines = ctx.query(
+        QStringLiteral("Select S.SignedAmount, isnull(T.AccountNum, '') From Billing..vwVelkSignedLines S "
+                       "Join Billing..tbVelkTransactions T On T.LineID = S.LineID Where S.IDNum = ? And S.RevenueID = 'IR'"),
+        {idnum});
+    db::Currency sum;
+    for (const auto& r : lines.rows()) {
+        QString owner = r[1].text().trimmed();
+        if (!shares.empty()) {
+            const bool other = std::any_of(shares.begin() + 1, shares.end(), [&](const AccountShare& s) {
+                return s.account.compare(owner, Qt::CaseInsensitive) == 0;
+            });
+            if (!other)
+                owner = shares.front().account;
+        }
+        if (account.isEmpty() || owner.compare(account, Qt::CaseInsensitive) == 0)
+            sum += storedMoney(r[0]);
+    }
+    return sum;
+}
+
+// What interest is charged on, for one paying account of an admission: the hospital bill as it
+// stands, less the interest already charged on it, so that no run charges interest on interest;
+// and never more than the whole account owes, its doctors' side counted, since a credit there
+// pays the bill as well. On a split admission each company is charged on its own share (its
+// hospital share less the interest charged to it, bounded by its whole share) and an account
+// that holds no part of it on nothing; the whole account's bound holds over them all.
+db::Currency interestBase(ProcContext& ctx, const QString& idnum, const QString& account)
+{
+    const AccountBalance b = accountBalance(ctx, idnum);
+    const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    const db::Currency whole = std::min(b.hospitalBalance(), b.total()) - interestCharged(ctx, idnum, {}, QString());
+    if (shares.empty())
+        return whole;
+    for (const AccountShare& s : shares)
+        if (s.account.compare(account.trimmed(), Qt::CaseInsensitive) == 0)
+            return std::min(whole, std::min(s.hospital, s.hospital + s.fees) - interestCharged(ctx, idnum, shares, s.account));
+    return db::Currency();
+}
+
+// The account a clerk's run charges an admission to: the one its list named, else the account
+// of the admission.
+QString chargedAccount(ProcContext& ctx, const QString& employee, const QString& idnum)
+{
+    const db::Value listed = ctx.scalar(
+        QStringLiteral("Select AccountNum From Billing..tbVelkUnpaidBills Where EmployeeID = ? And IDNum = ?"), {employee, idnum});
+    if (!listed.isNull() && !listed.text().trimmed().isEmpty())
+        return listed.text().trimmed();
+    return ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
 }
 
 // The first moment of the server's month and of the next: a run charges an account once in
@@ -190,22 +237,38 @@ std::pair<QDateTime, QDateTime> runMonth(ProcContext& ctx)
 }
 
 // Whether the admission was charged interest in the month of this run, or for the month of the
-// interest date.
-bool chargedThisMonth(ProcContext& ctx, const QString& idnum, const QString& interestMonth)
+// interest date; on a split admission, whether that account was (each company is charged on its
+// own share once).
+bool chargedThisMonth(ProcContext& ctx, const QString& idnum, const QString& interestMonth, const QString& account = QString())
 {
     const auto [from, to] = runMonth(ctx);
-    return !ctx.scalar(QStringLiteral("Select IDNum From Billing..tbVelkInterestCharges Where IDNum = ? And "
-                                      "(InterestMonth = ? Or (PostedDate >= ? And PostedDate < ?))"),
-                       {idnum, interestMonth, db::Value(from), db::Value(to)})
-                .isNull();
+    const db::Recordset charges = ctx.query(
+        QStringLiteral("Select AccountNum From Billing..tbVelkInterestCharges Where IDNum = ? And "
+                       "(InterestMonth = ? Or (PostedDate >= ? And PostedDate < ?))"),
+        {idnum, interestMonth, db::Value(from), db::Value(to)});
+    if (account.isEmpty() || charges.rows().empty())
+        return !charges.rows().empty();
+    const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+    for (const auto& r : charges.rows()) {
+        QString owner = r[0].text().trimmed();
+        const bool other = !shares.empty() && std::any_of(shares.begin() + 1, shares.end(), [&](const AccountShare& s) {
+            return s.account.compare(owner, Qt::CaseInsensitive) == 0;
+        });
+        if (!shares.empty() && !other)
+            owner = shares.front().account;
+        if (shares.empty() || owner.compare(account, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Billing..VELK_InsertUnpaidBills @AccountNum, @EmployeeID, @StartDate, @EndDate: replaces the
 // clerk's own list with the receivable accounts of the account (a company's code, or PERSONAL
 // for every account that is not a company's) discharged in the range whose hospital bill is
 // still owed, each marked to be included. The balance leaves out the interest already
-// charged, and a bill charged in this month is not listed again. Another clerk's list is left
-// as it is.
+// charged, and a bill charged in this month is not listed again. A company's run lists a split
+// admission it holds a share of at that share (interestBase), under its own account. Another
+// clerk's list is left as it is.
 void insertUnpaidBills(ProcCall& call)
 {
     ProcContext& ctx = call.ctx;
@@ -221,12 +284,14 @@ void insertUnpaidBills(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the discharge range is missing.").arg(QLatin1String(kInsertUnpaid)));
     const bool personal = account.compare(QLatin1String("PERSONAL"), Qt::CaseInsensitive) == 0;
     ctx.exec(QStringLiteral("Delete From Billing..tbVelkUnpaidBills Where EmployeeID = ?"), {employee});
+    // A company's run also lists the split admissions it holds a share of, whosever they are.
     const QString accountRule = personal
         ? QStringLiteral("Not Exists (Select 1 From Build_File..tbCoCompany C Where C.AccountNum = V.AccountNum)")
-        : QStringLiteral("V.AccountNum = ?");
+        : QStringLiteral("(V.AccountNum = ? Or Exists (Select 1 From Billing..tbVelkMultipleCompanyMaster S Where S.IDNum = V.IDNum "
+                         "And ? In (S.Account1, S.Account2, S.Account3, S.Account4, S.Account5)))");
     std::vector<db::Value> binds{start, end, start, end};
     if (!personal)
-        binds.push_back(account);
+        binds.insert(binds.end(), {account, account});
     const db::Recordset bills = ctx.query(
         QStringLiteral("Select V.IDNum, V.HospNum, V.AccountNum, E.DcrDate, "
                        "ltrim(rtrim(isnull(M.LastName, '') + ', ' + isnull(M.FirstName, '') + ' ' + isnull(M.MiddleName, ''))) "
@@ -249,9 +314,13 @@ void insertUnpaidBills(ProcCall& call)
     std::vector<db::Currency> owed(rows.size());
     std::vector<bool> charged(rows.size());
     const QString month = ctx.now().date().toString(QStringLiteral("yyyy-MM"));
+    std::vector<QString> accounts(rows.size());
     for (const size_t i : byNumber) {
-        owed[i] = interestBase(ctx, idnums[i]);
-        charged[i] = chargedThisMonth(ctx, idnums[i], month);
+        // Each admission under the account it is charged to: the run's company, or its own
+        // (a personal account's).
+        accounts[i] = personal ? rows[i][2].text().trimmed() : account;
+        owed[i] = interestBase(ctx, idnums[i], accounts[i]);
+        charged[i] = chargedThisMonth(ctx, idnums[i], month, accounts[i]);
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         if (!owed[i].isPositive() || charged[i])
@@ -259,7 +328,7 @@ void insertUnpaidBills(ProcCall& call)
         const auto& r = rows[i];
         ctx.exec(QStringLiteral("Insert Into Billing..tbVelkUnpaidBills (EmployeeID, IDNum, HospNum, PxName, AccountNum, "
                                 "DcrDate, Amount, Include) Values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                 {employee, idnums[i], r[1], r[4], r[2], r[3], owed[i]});
+                 {employee, idnums[i], r[1], r[4], accounts[i], r[3], owed[i]});
     }
 }
 
@@ -277,7 +346,8 @@ void loadUnpaidBills(ProcCall& call)
 // BILLING..VELK_ChargeInterestUnpaid @HospNum, @IDNum, @Interest, @EmployeeID, @InterestDate,
 // @Rate, @Balance: one interest line on a receivable account, posted through the charge-line
 // procedure as a debit of the hospital bill dated on the interest date, with the rate and the
-// balance kept beside it. The interest is computed again here from the balance as it stands
+// balance kept beside it, under the account the clerk's list named (a split admission's company
+// is charged on its own share). The interest is computed again here from the balance as it stands
 // now (interest already charged left out), so a bill paid since the list was made is charged
 // nothing and one paid in part is charged on what is left. An account is charged once in the
 // month the run is made (and once for the month of the interest date): a repeated run charges
@@ -318,13 +388,14 @@ void chargeInterestUnpaid(ProcCall& call)
         throw db::Error(QStringLiteral("%1: an interest of %2 on %3 does not follow from a balance of %4 at %5 %; it would be %6.")
                             .arg(QLatin1String(proc), interest.plain(), idnum, sentBalance.plain(), rate.plain(),
                                  interestAt(sentBalance, rate).plain()));
-    const db::Currency balance = interestBase(ctx, idnum);
+    const QString account = chargedAccount(ctx, user, idnum);
+    const db::Currency balance = interestBase(ctx, idnum, account);
     const QString month = date.toDate().date().toString(QStringLiteral("yyyy-MM"));
     const QStringList columns{QStringLiteral("Charged"), QStringLiteral("Balance"), QStringLiteral("Reason")};
     auto nothing = [&](const QString& reason) {
         call.results.push_back(db::Recordset(columns, {{db::Value(db::Currency()), db::Value(balance), db::Value(reason)}}));
     };
-    if (chargedThisMonth(ctx, idnum, month))
+    if (chargedThisMonth(ctx, idnum, month, account))
         return nothing(QStringLiteral("already charged this month"));
     if (!balance.isPositive())
         return nothing(QStringLiteral("nothing is owed on it now"));
@@ -335,8 +406,6 @@ void chargeInterestUnpaid(ProcCall& call)
     const Registry::Procedure* charges = ctx.server().registry().procedure(QStringLiteral("Billing"), QStringLiteral("sp_VELK_SaveCharges"));
     if (!charges)
         throw db::Error(QStringLiteral("%1: sp_VELK_SaveCharges is not available.").arg(QLatin1String(proc)));
-    const QString account =
-        ctx.scalar(QStringLiteral("Select AccountNum From Billing..tbVelkMaster Where IDNum = ?"), {idnum}).text().trimmed();
     const QString dateText = date.toDate().date().toString(QStringLiteral("MM/dd/yyyy"));
     // The charge line's values in its procedure's order: the interest date is the line's
     // receivable date.
@@ -354,9 +423,9 @@ void chargeInterestUnpaid(ProcCall& call)
     const db::Value lineId = ctx.scalar(QStringLiteral("Select max(LineID) From Billing..tbVelkTransactions Where IDNum = ? "
                                                        "And RevenueID = 'IR'"),
                                         {idnum});
-    ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, InterestDate, Rate, Balance, "
-                            "Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {idnum, month, date, rate.toDouble(), balance, due, lineId, user, db::Value(ctx.now())});
+    ctx.exec(QStringLiteral("Insert Into Billing..tbVelkInterestCharges (IDNum, InterestMonth, AccountNum, InterestDate, Rate, "
+                            "Balance, Interest, LineID, UserID, PostedDate) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {idnum, month, account, date, rate.toDouble(), balance, due, lineId, user, db::Value(ctx.now())});
     call.results.push_back(db::Recordset(columns, {{db::Value(due), db::Value(balance), db::Value(QString())}}));
 }
 
