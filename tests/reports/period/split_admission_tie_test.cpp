@@ -3,7 +3,8 @@
 // company (a batch allocation of its invoice), the cancellation of a receipt and the taking back
 // of what it paid. After every step the companies' shares add up to the ledger's balance, the
 // ledger's reading of the split agrees with the company lines, and each company's aging and
-// statement print its own share.
+// statement print its own share. Then what may not move a share (a change of the admission's
+// account) and what falls on one company's share alone (interest, a salary deduction).
 #include "../../app/report_fixture.h"
 #include "platform/db/error.h"
 #include "platform/report/report.h"
@@ -178,6 +179,38 @@ TEST_F(SplitAdmissionTieTest, TheSharesAddUpToTheLedgerAtEveryStep)
     expectShares("BETA INC's payment taken back", QStringLiteral("0.00"), QStringLiteral("400.00"));
     EXPECT_THROW(pay("-0.01", "B2", "R-B", "C2"), db::Error);
     expectShares("nothing more to take back", QStringLiteral("0.00"), QStringLiteral("400.00"));
+
+    // The admission's account cannot be changed while it is split: the other company's share
+    // would otherwise pay the new account's bill.
+    EXPECT_THROW(exec("Billing..sp_VELK_UpdateAccountNum '901', 'C2', 'DEMO'"), db::Error);
+    expectShares("account change refused", QStringLiteral("0.00"), QStringLiteral("400.00"));
+
+    // Interest: BETA INC's run lists and charges its own share; ALPHA CORP, which holds nothing
+    // more of it, is not listed.
+    exec("Billing..VELK_InsertUnpaidBills 'C2', 'DEMO', '03/01/2026', '03/31/2026 23:59:59.99'");
+    exec("Billing..VELK_InsertUnpaidBills 'C1', 'CLERK', '03/01/2026', '03/31/2026 23:59:59.99'");
+    const db::Recordset listed = db.connection().open(QStringLiteral("BILLING..VELK_LoadUnpaidBills 'DEMO', 2"));
+    ASSERT_EQ(listed.rows().size(), 1u);
+    EXPECT_EQ(listed["Amount"].toCurrency().twoDecimals(), "400.00");
+    EXPECT_EQ(listed["Interest"].toCurrency().twoDecimals(), "8.00");
+    EXPECT_TRUE(db.connection().open(QStringLiteral("BILLING..VELK_LoadUnpaidBills 'CLERK', 2")).eof());
+    exec("BILLING..VELK_ChargeInterestUnpaid 'H1', '901' , 8.00, 'DEMO', '03/16/2026', 2, 400");
+    expectShares("interest on BETA INC's share", QStringLiteral("0.00"), QStringLiteral("408.00"));
+
+    // A salary deduction pays the admission's own account: no more than ALPHA CORP's share, not
+    // BETA INC's.
+    exec("Insert Into Build_File..tbCoRevenueCode (RevenueID, ItemName, DrCr, Sign) Values ('SD', 'SALARY DEDUCTION', 'C', -1)");
+    const auto deduct = [&](const char* amount) {
+        exec(QStringLiteral("BILLING..sp_VELK_SaveCharges 'I', '901', 'H1', '', 'SD', '', '1', '%1', 'DEMO', '', 'C', ''")
+                 .arg(QLatin1String(amount)));
+    };
+    EXPECT_THROW(deduct("0.01"), db::Error);
+    exec("Insert Into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Amount, AccountNum, TransDate) "
+         "Values ('I', '901', 'H1', 'LB', 'D', 250, 'C1', '2026-03-14 09:00:00')");
+    expectShares("charged again", QStringLiteral("250.00"), QStringLiteral("408.00"));
+    EXPECT_THROW(deduct("250.01"), db::Error);
+    deduct("250");
+    expectShares("deducted from the wages", QStringLiteral("0.00"), QStringLiteral("408.00"));
 }
 
 // The same admission taken through the functions that act on what a payment already did: the
