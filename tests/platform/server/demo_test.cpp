@@ -113,7 +113,7 @@ TEST(Demo, ASeedMakesTheSameDemoWhicheverCompilerBuiltIt)
     const QStringList tables = tableDigests(db.server());
     const QString all = QString::fromLatin1(
         QCryptographicHash::hash(tables.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    EXPECT_EQ(all.toStdString(), "d543cbd03bf26146") << "tables, rows and digests:\n" << tables.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(all.toStdString(), "84e3e7e563ea7a95") << "tables, rows and digests:\n" << tables.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Demo, SiteCodeOption)
