@@ -476,9 +476,10 @@ TEST_F(ListOpenersTest, TheAgingSpecificationAgesEachBalanceFromTheChargeLines)
             EXPECT_EQ(row[size_t(2 + b)].value.toCurrency(), b == bucket ? balance : db::Currency()) << id.toStdString() << " bucket " << b;
         total += balance;
     }
+    // An admission still in the house is aged by no bucket, so it is owed but not aged.
     const db::Currency owed = db.scalar(s("Select sum(L.SignedAmount) From Billing..vwVelkCompanyStatementLines L "
                                           "Where L.IsCompany = 1 and L.Class = 'HMO' and L.TransDate < '03/17/2026' "
-                                          "and L.AgingDate < '03/17/2026'"))
+                                          "and L.DcrDate is not null and L.AgingDate < '03/17/2026'"))
                                   .toCurrency();
     EXPECT_EQ(total, owed);
 }
