@@ -3,6 +3,7 @@
 #include "adjustments/register_commands.h"
 #include "app/commands.h"
 #include "partition_fixture.h"
+#include "support/settle.h"
 
 using namespace partitiontest;
 using adjustments::frmTransferAccount;
@@ -505,8 +506,7 @@ TEST_F(PartitionTest, TheShortcutSavesTheSharesAsTyped)
         desktop.boxes.answer(ui::Answer::OK);
         QTest::keyClick(share, Qt::Key_O, Qt::AltModifier);
         // A button reached by Alt clicks itself a moment later, as it shows the press.
-        for (int i = 0; i < 50 && desktop.boxes.shown.empty(); ++i)
-            QTest::qWait(20);
+        testsupport::settles([&] { return !desktop.boxes.shown.empty(); });
         ASSERT_FALSE(desktop.boxes.shown.empty());
         EXPECT_EQ(desktop.boxes.texts().last(), "Account successfully transferred... ");
     });

@@ -6,6 +6,7 @@
 #include "app/register_commands.h"
 #include "app/rights.h"
 #include "report_fixture.h"
+#include "support/settle.h"
 #include <QAction>
 #include <QImage>
 #include <QStatusBar>
@@ -248,7 +249,7 @@ TEST_F(MainWindowTest, TheWindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
     EXPECT_EQ(items(), (QStringList{"&1 frmFirst Title", "&2 frmSecond Title"}));
     QApplication::setActiveWindow(second);
     menu->actions().at(0)->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 2000));
+    EXPECT_TRUE(testsupport::settles([&] { return QApplication::activeWindow() == first; }));
 
     second->unload();
     EXPECT_EQ(items(), QStringList{"&1 frmFirst Title"});
@@ -571,7 +572,8 @@ TEST_F(MainWindowDbTest, TheStatusBarShowsTheUserTheServerAndTheClock)
     EXPECT_EQ(w.statusText(2), "3/16/2026");
     EXPECT_EQ(w.statusText(3), "2:05 PM");
     desktop.clock.advance(60 * 60 * 10); // past midnight
-    QTest::qWait(1100);
+    // the window's own timer shows it at its next tick
+    EXPECT_TRUE(testsupport::settles([&] { return w.statusText(2) == "3/17/2026"; }));
     EXPECT_EQ(w.statusText(2), "3/17/2026");
     EXPECT_EQ(w.statusText(3), "12:05 AM");
 }

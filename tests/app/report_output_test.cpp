@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include "support/report_pages.h"
+#include "support/settle.h"
 
 using namespace reporttest;
 
@@ -372,7 +373,7 @@ right: Page {@page} of {@pages}
     ASSERT_TRUE(r->isLayingOut()) << "the viewer opened on the first page, not on all of them";
     auto* label = v->preview()->findChild<QLabel*>(QStringLiteral("pageLabel"));
     EXPECT_EQ(label->text(), QStringLiteral("Page 1 of ?"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !r->isLayingOut(); }, 20000));
+    EXPECT_TRUE(testsupport::settles([&] { return !r->isLayingOut(); }));
     QApplication::processEvents();
     EXPECT_EQ(testsupport::documentText(*v->preview()->document()), whole);
     EXPECT_EQ(label->text(), QStringLiteral("Page 1 of %1").arg(v->preview()->document()->pageCount()));

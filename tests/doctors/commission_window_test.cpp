@@ -6,6 +6,7 @@
 #include "doctors/commission_run.h"
 #include "doctors/commission_window.h"
 #include "ledger/ledger_fixture.h"
+#include "support/settle.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -109,7 +110,7 @@ protected:
     // Lets the timer pace the steps until the window is idle again.
     void untilIdle(frmCommission& f)
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ctl<QPushButton>(f, "cmdNext")->isEnabled(); }, 10000));
+        EXPECT_TRUE(testsupport::settles([&] { return ctl<QPushButton>(f, "cmdNext")->isEnabled(); }));
     }
     void watchViewer()
     {

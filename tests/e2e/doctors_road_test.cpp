@@ -8,6 +8,7 @@
 #include "platform/db/currency.h"
 #include "platform/report/preview.h"
 #include "road_fixture.h"
+#include "support/settle.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTemporaryDir>
@@ -226,7 +227,7 @@ TEST_F(DoctorsRoad, TheMonthsCommissionRunIsNumberedFromItsSeriesAndGivesEachDoc
         });
         next->setFocus(Qt::TabFocusReason);
         QTest::keyClick(next, Qt::Key_Space);
-        ran = QTest::qWaitFor([&] { return next->isEnabled(); }, 20000);
+        ran = testsupport::settles([&] { return next->isEnabled(); });
     });
     chooseMenu(main, {QStringLiteral("mnuPXF"), QStringLiteral("mnuCommission")});
     ASSERT_TRUE(ran) << "the run came back to idle";

@@ -10,6 +10,7 @@
 #include "reports/period/report_period.h"
 #include <QDateEdit>
 #include "road_fixture.h"
+#include "support/settle.h"
 
 using namespace roade2e;
 
@@ -45,7 +46,7 @@ protected:
         QString text;
         desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [&](QWidget& w) {
             auto& v = static_cast<frmReportViewervbModal&>(w);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }, 20000))
+            EXPECT_TRUE(testsupport::settles([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }))
                 << "the rental report was still being laid out";
             text = roadPagesText(*v.preview()->document());
         });

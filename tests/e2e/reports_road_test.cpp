@@ -9,6 +9,7 @@
 #include "platform/ui/printer.h"
 #include "reports/period/additional_reports.h"
 #include "road_fixture.h"
+#include "support/settle.h"
 #include <QPrinter>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -104,7 +105,7 @@ protected:
         desktop.windows.whileModal(QStringLiteral("frmReportViewervbModal"), [this, name, &into](QWidget& w) {
             auto& v = static_cast<frmReportViewervbModal&>(w);
             QApplication::setActiveWindow(&v);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }, 20000))
+            EXPECT_TRUE(testsupport::settles([&] { return v.shownReport() && !v.shownReport()->isLayingOut(); }))
                 << "the report is read to its end";
             into.caption = v.windowTitle();
             into.pages = v.preview()->document()->pageCount();

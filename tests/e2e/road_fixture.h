@@ -25,6 +25,7 @@
 #include "statements/statement_of_account.h"
 #include "support/db_fixture.h"
 #include "support/qt_print.h"
+#include "support/settle.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -309,7 +310,7 @@ protected:
         if (bar->window())
             QApplication::setActiveWindow(bar->window());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == top->menu(); }, 2000))
+        if (!testsupport::settles([&] { return QApplication::activePopupWidget() == top->menu(); }))
             throw std::runtime_error("the menu did not open at " + top->objectName().toStdString());
         chooseAlong(path.mid(1));
     }
@@ -327,7 +328,7 @@ protected:
                 QTest::mouseMove(popup, popup->actionGeometry(item).center());
                 popup->setActiveAction(item);
                 QTest::keyClick(popup, Qt::Key_Right);
-                if (!QTest::qWaitFor([&] { return QApplication::activePopupWidget() == item->menu(); }, 2000))
+                if (!testsupport::settles([&] { return QApplication::activePopupWidget() == item->menu(); }))
                     throw std::runtime_error("the submenu did not open at " + item->objectName().toStdString());
             } else {
                 QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());

@@ -5,6 +5,7 @@
 #include "ledger/ledger_commands.h"
 #include "payments/register_commands.h"
 #include "payments_fixture.h"
+#include "support/settle.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -727,8 +728,7 @@ TEST_F(PaymentsTest, TheShortcutChecksTheDoctorsAndTheNetAmountTogether)
         desktop.boxes.answer(ui::Answer::Yes);
         QTest::keyClick(net, Qt::Key_S, Qt::AltModifier);
         // A button reached by Alt clicks itself a moment later, as it shows the press.
-        for (int i = 0; i < 50 && desktop.boxes.shown.size() < 2; ++i)
-            QTest::qWait(20);
+        testsupport::settles([&] { return desktop.boxes.shown.size() >= 2; });
         EXPECT_EQ(desktop.boxes.last().text, payments::AllocationPosting::kRemittanceMessage);
         EXPECT_TRUE(f.isLoaded());
     });

@@ -11,6 +11,7 @@
 #include "platform/report/report.h"
 #include "platform/server/engine/server.h"
 #include "platform/server/procedures/office.h"
+#include "support/settle.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -602,8 +603,7 @@ TEST_F(RefundWindowTest, TheShortcutChecksTheBoxesAsTheyStand)
             amount->setText(QLatin1String(c.amount));
             QTest::keyClick(amount, Qt::Key_S, Qt::AltModifier);
             // A button reached by Alt clicks itself a moment later, as it shows the press.
-            for (int i = 0; i < 50 && desktop.boxes.shown.empty(); ++i)
-                QTest::qWait(20);
+            testsupport::settles([&] { return !desktop.boxes.shown.empty(); });
             ASSERT_FALSE(desktop.boxes.shown.empty());
             EXPECT_EQ(desktop.boxes.shown.front().text, QLatin1String(c.message));
             EXPECT_EQ(box(f, "txtRvNum")->text(), "NEW");

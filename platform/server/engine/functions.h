@@ -50,13 +50,19 @@ QString formatDate(const DateTimeParts& d, int style);
 // The time limit of the request being run. SQLite looks at it only between the steps of a
 // statement; the functions that loop over their input, and the translation of a long text,
 // look at it themselves now and then.
+// Each look counts one in `looks`: the server's measure of work done (Server::workDone), which
+// tests bound in place of a clock. `clock`, when set, stands for the steady clock (a test's).
 struct TimeLimit {
     std::optional<std::chrono::steady_clock::time_point> until;
     bool expired = false;
+    quint64 looks = 0;
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    std::chrono::steady_clock::time_point now() const { return clock ? clock() : std::chrono::steady_clock::now(); }
     // True (and remembered) once the limit has passed.
     bool passed()
     {
-        if (!expired && until && std::chrono::steady_clock::now() > *until)
+        ++looks;
+        if (!expired && until && now() > *until)
             expired = true;
         return expired;
     }

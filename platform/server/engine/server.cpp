@@ -24,7 +24,6 @@ namespace server {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using dialect::TypeClass;
 
 // A prepared statement kept for reuse, with what its result columns need to become values.
@@ -929,7 +928,7 @@ struct Server::Impl : dialect::Schema {
             if (d.depth++ == 0) {
                 d.limit.expired = false;
                 if (seconds > 0)
-                    d.limit.until = Clock::now() + std::chrono::seconds(seconds);
+                    d.limit.until = d.limit.now() + std::chrono::seconds(seconds);
                 else
                     d.limit.until.reset();
             }
@@ -1111,6 +1110,10 @@ void Server::rollback()
 bool Server::inTransaction() const { return !sqlite3_get_autocommit(d->db); }
 
 void Server::setClock(std::function<QDateTime()> clock) { d->clock = std::move(clock); }
+
+quint64 Server::workDone() const { return d->limit.looks; }
+
+void Server::setLimitClock(std::function<std::chrono::steady_clock::time_point()> clock) { d->limit.clock = std::move(clock); }
 
 QDateTime Server::now() const { return d->clock ? d->clock() : QDateTime::currentDateTime(); }
 

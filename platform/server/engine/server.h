@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -67,6 +68,15 @@ public:
     // The server's clock, behind GetDate() and the procedures' time stamps.
     void setClock(std::function<QDateTime()> clock);
     QDateTime now() const;
+
+    // The work the requests have done, as their time limit sees it: one for each look at it
+    // (SQLite's every thousand steps of a statement, the translation's every few thousand
+    // tokens, a function's every few thousand characters, a procedure's checkTime), counted
+    // since the server opened. Tests bound runaway work by it, never by a clock.
+    quint64 workDone() const;
+    // The clock the time limit reads (the steady clock unless set): a test hands one that moves
+    // on at each look, so that a time-out comes after a counted amount of work.
+    void setLimitClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
     sqlite3* handle() const;
     Registry& registry();

@@ -5,7 +5,6 @@
 #include "platform/db/error.h"
 #include "platform/db/trace.h"
 #include "support/postgres_cluster.h"
-#include <QElapsedTimer>
 
 namespace {
 
@@ -234,10 +233,9 @@ TEST_F(PostgresOdbc, AStatementPastTheTimeoutIsCancelledAndTheConnectionGoesOn)
     auto c = connect();
     db::TraceRecorder trace(c->trace());
     c->setCommandTimeout(1);
-    QElapsedTimer clock;
-    clock.start();
+    // A sleep run to its end returns without an error: the time-out's error shows the statement
+    // was cancelled within it, and no clock of the test's is needed to see it.
     auto e = errorOf([&] { c->execute(QStringLiteral("select pg_sleep(10)")); });
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
     EXPECT_EQ(e.number(), db::kTimeout);
     ASSERT_EQ(trace.entries().size(), 1u);

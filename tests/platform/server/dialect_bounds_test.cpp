@@ -5,7 +5,6 @@
 #include "engine_fixture.h"
 #include "platform/db/error.h"
 #include <chrono>
-#include <ctime>
 
 namespace enginetest {
 namespace bounds {
@@ -120,15 +119,17 @@ TEST_F(EngineTest, TextFunctionsKeepWithinTheirLengths)
         {"select len(str(1, 8000)) as a, str(12.5, 6, 2) as b, str(123456, 3) as c",
          {{Value(8000), str(" 12.50"), str("***")}}},
     };
-    const std::clock_t start = std::clock();
     for (const auto& c : cases) {
-        try {
-            EXPECT_EQ(show(rows(QString::fromUtf8(c.text))), show(c.rows)) << c.text;
-        } catch (const db::Error& e) {
-            ADD_FAILURE() << c.text << ": " << e.description().toStdString();
-        }
+        // a handful of looks; building to the length asked took minutes
+        const quint64 work = workOf([&] {
+            try {
+                EXPECT_EQ(show(rows(QString::fromUtf8(c.text))), show(c.rows)) << c.text;
+            } catch (const db::Error& e) {
+                ADD_FAILURE() << c.text << ": " << e.description().toStdString();
+            }
+        });
+        EXPECT_LE(work, 8u) << c.text;
     }
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 1000 * kCpuAllowance); // milliseconds; it took minutes
 }
 
 // A statement reaches only the server's functions: the engine's own (its internals among them)
@@ -197,34 +198,40 @@ TEST_F(EngineTest, TriggerBodiesReachOnlyTheServersFunctions)
 }
 
 // A procedure keeps the request's time-out as its statements do: its own long loops ask, and
-// the certificate's wrap is linear in the text (an 8 MB name ran half a minute past a 1-second
-// time-out).
+// the certificate's wrap asks as it goes (an 8 MB name ran half a minute past a 1-second
+// time-out; the wrap's own pace is bench/statement_bench.cpp's). The limit's clock moves on at
+// each look, so the time is up after a counted amount of work.
 TEST_F(EngineTest, ProcedureBodiesKeepTheTimeOut)
 {
     srv->registry().addProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Spin"), {}, [](server::ProcCall& c) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-        while (std::chrono::steady_clock::now() < until)
+        for (int i = 0; i < 1000000; ++i)
             c.ctx.checkTime();
     });
-    const auto started = std::chrono::steady_clock::now();
-    try {
-        srv->execute(QStringLiteral("Billing..sp_Test_Spin"), 1);
-        ADD_FAILURE() << "no time-out";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    tickingLimitClock(std::chrono::milliseconds(1));
+    quint64 work = workOf([&] {
+        try {
+            srv->execute(QStringLiteral("Billing..sp_Test_Spin"), 1);
+            ADD_FAILURE() << "no time-out";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
+        }
+    });
+    EXPECT_LE(work, 1002u);
 
-    // An 8 MB name within a 1-second time-out: done or stopped, either at once (processor time,
-    // since a busy machine may pass the second on the wall first).
+    // An 8 MB name within a 1-second time-out, a tenth of a second passing at each look: the
+    // wrap stops once the second is up.
     const QString call = QStringLiteral("Billing..sp_VELK_CertificationText '%1', 'Manila', '01/02/2026', '', 'F', 'Issued on request.', 90");
-    const std::clock_t start = std::clock();
-    try {
-        srv->execute(call.arg(QString(8 << 20, u'N')), 1);
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
-    }
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 3000 * kCpuAllowance);
+    tickingLimitClock(std::chrono::milliseconds(100));
+    work = workOf([&] {
+        try {
+            srv->execute(call.arg(QString(8 << 20, u'N')), 1);
+            ADD_FAILURE() << "no time-out";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
+        }
+    });
+    EXPECT_LE(work, 12u);
+    srv->setLimitClock({});
 
     // and a long name is wrapped whole into lines of the width
     const QString name = QString(300000, u'N');

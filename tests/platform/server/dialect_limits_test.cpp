@@ -1,7 +1,6 @@
 // The translator's faults and limits: forms that combine, texts too long or too deep to
 // translate, quoted texts bound as parameters, statements the server refuses.
 #include "engine_fixture.h"
-#include <ctime>
 #include <functional>
 #include <map>
 #include <QRegularExpression>
@@ -256,12 +255,19 @@ TEST_F(EngineTest, ExpressionTreesStayWithinTheirHeightThroughSubqueries)
         const db::Error e = errorOf(c.text);
         EXPECT_EQ(e.number(), 191) << c.what << ": " << e.description().left(200).toStdString();
     }
-    // Many conditions side by side: each costs the same however many there are.
-    const std::clock_t start = std::clock();
-    EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or IDNum = 'x'", 20000) +
-                        QStringLiteral(" or IDNum = 'A001'"))),
-              show(Rows{{str("A001")}}));
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000 * kCpuAllowance);
+    // Many conditions side by side: each costs the same however many there are (twice as many
+    // cost about twice the work, never four times).
+    const auto orWork = [&](int conditions) {
+        return workOf([&] {
+            EXPECT_EQ(show(rows(QStringLiteral("Select IDNum from Billing..tbVelkMaster where 1 = 0") + repeated(" or IDNum = 'x'", conditions) +
+                                QStringLiteral(" or IDNum = 'A001'"))),
+                      show(Rows{{str("A001")}}));
+        });
+    };
+    const quint64 once = orWork(20000);
+    const quint64 twice = orWork(40000);
+    EXPECT_GT(once, 0u);
+    EXPECT_LT(twice, 3 * once) << once << " then " << twice;
 }
 
 struct Refusal {
@@ -270,10 +276,9 @@ struct Refusal {
     int number;
 };
 
-// Texts too long or too deep are refused with the server's messages, quickly and without
-// taking the process down. (Each takes a few hundred milliseconds of processor time; the bound
-// still catches a translation that grows faster than the text. Processor time, not the clock on
-// the wall, so that a machine busy with other work does not fail it.)
+// Texts too long or too deep are refused with the server's messages, soon and without taking
+// the process down: the work of each stays within a few looks per thousand characters of the
+// text, which catches a translation that grows faster than the text.
 TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
 {
     const QString nested = QStringLiteral("Select ") + repeated("(", 15000) + QStringLiteral("1") + repeated(")", 15000);
@@ -297,13 +302,12 @@ TEST_F(EngineTest, TextsTooDeepOrTooLongAreRefused)
          "Some part of your SQL statement is nested too deeply.", 191},
     };
     for (const Refusal& r : refusals) {
-        const std::clock_t start = std::clock();
-        const db::Error e = errorOf(r.text);
-        const double cpuMs = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+        db::Error e(QString{});
+        const quint64 work = workOf([&] { e = errorOf(r.text); });
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(r.description))) << r.text.left(60).toStdString() << ": "
                                                                                   << e.description().left(200).toStdString();
         EXPECT_EQ(e.number(), r.number) << r.text.left(60).toStdString();
-        EXPECT_LT(cpuMs, 2000 * kCpuAllowance) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
+        EXPECT_LE(work, quint64(r.text.size() / 1000 + 8)) << r.text.left(60).toStdString() << " ... " << r.text.right(20).toStdString();
     }
 }
 
@@ -606,34 +610,42 @@ TEST_F(EngineTest, PatternSearchIsLinearAndTimeOutsHold)
         EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%1', '%2') as p").arg(c.pattern, c.text))), show(Rows{{Value(c.at)}}))
             << c.pattern << " in " << c.text;
 
-    const std::clock_t start = std::clock();
-    EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
-    EXPECT_LT(1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC, 2000 * kCpuAllowance); // some milliseconds; quadratic, it took seconds
+    // a long text costs work in proportion (quadratic, it took seconds)
+    const quint64 patWork = workOf([&] {
+        EXPECT_EQ(show(rows(QStringLiteral("Select patindex('%a%b', '%1') as p").arg(repeated("a", 64000)))), show(Rows{{Value(0)}}));
+    });
+    EXPECT_LE(patWork, 16u);
 
-    // a function that loops long over its input stops when the time is up (processor time
-    // again: on a busy machine the second on the wall passes with less work done, never more)
-    const auto cpuMsSince = [](std::clock_t from) { return 1000.0 * double(std::clock() - from) / CLOCKS_PER_SEC; };
-    std::clock_t t = std::clock();
-    try {
-        srv->execute(QStringLiteral("Select patindex('%%1b%', '%2') as p").arg(repeated("a", 3000), repeated("a", 1000000)), 1);
-        ADD_FAILURE() << "no time-out";
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
-    }
-    EXPECT_LT(cpuMsSince(t), 3000 * kCpuAllowance);
+    // A function that loops long over its input stops when the time is up. The limit's clock
+    // moves on half a second at each look, so the second is up at the third look (this search
+    // runs sixty looks to its end), and the request stops there.
+    tickingLimitClock(std::chrono::milliseconds(500));
+    quint64 work = workOf([&] {
+        try {
+            srv->execute(QStringLiteral("Select patindex('%%1b%', '%2') as p").arg(repeated("a", 3000), repeated("a", 1000000)), 1);
+            ADD_FAILURE() << "no time-out";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::kTimeout) << e.description().toStdString();
+        }
+    });
+    EXPECT_LE(work, 3u);
 
-    // a 10 MB IN-list with a 1-second limit: refused once the second is up
+    // A 10 MB IN-list with a 1-second limit is refused once the second is up, in the middle of
+    // its translation: here a tenth of a second passes at each look.
     QString list = QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum in ('0'");
     for (int i = 1; i < 1000000; ++i)
         list += QStringLiteral(",'%1'").arg(i, 6, 10, QLatin1Char('0'));
     list += QStringLiteral(")");
-    t = std::clock();
-    try {
-        srv->execute(list, 1);
-    } catch (const db::Error& e) {
-        EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
-    }
-    EXPECT_LT(cpuMsSince(t), 3000 * kCpuAllowance);
+    tickingLimitClock(std::chrono::milliseconds(100));
+    work = workOf([&] {
+        try {
+            srv->execute(list, 1);
+            ADD_FAILURE() << "no time-out";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.number(), db::kTimeout) << e.description().left(200).toStdString();
+        }
+    });
+    EXPECT_LE(work, 12u);
 }
 
 } // namespace

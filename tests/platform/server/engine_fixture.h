@@ -7,26 +7,15 @@
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/server.h"
 #include <QDateTime>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace enginetest {
 
 using Rows = std::vector<std::vector<db::Value>>;
-
-// How much more processor time a bound on it allows in a build with address and
-// undefined-behaviour checks (scripts/sanitize), which runs the server several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr double kCpuAllowance = 10;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr double kCpuAllowance = 10;
-#else
-inline constexpr double kCpuAllowance = 1;
-#endif
-#else
-inline constexpr double kCpuAllowance = 1;
-#endif
 
 inline QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
 
@@ -143,6 +132,23 @@ protected:
         };
         for (const char* s : seed)
             srv->execute(QString::fromLatin1(s));
+    }
+
+    // The work `run` costs as the server counts it (Server::workDone): a guard against runaway
+    // work bounds this count, never a clock, so that a busy machine cannot fail it.
+    quint64 workOf(const std::function<void()>& run)
+    {
+        const quint64 before = srv->workDone();
+        run();
+        return srv->workDone() - before;
+    }
+
+    // The time limit's clock moves on by `step` at each look: a time-out then comes after a
+    // counted amount of work, however busy the machine is.
+    void tickingLimitClock(std::chrono::milliseconds step)
+    {
+        auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+        srv->setLimitClock([now, step] { return *now += step; });
     }
 
     Rows rows(const QString& text)

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <csignal>
-#include <ctime>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,16 +124,20 @@ TEST_F(ConnectionTest, StatementPastTheTimeLimitIsInterrupted)
     conn->setCommandTimeout(1);
     const QString longRun = QStringLiteral(
         "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT Count(*) as n FROM c OPTION (MAXRECURSION 0)");
+    // The limit's clock moves on a millisecond at each look (SQLite's every thousand steps):
+    // the second is up at the thousandth look, and the statement stops at the next.
+    tickingLimitClock(std::chrono::milliseconds(1));
     for (const QString& text : {longRun, QStringLiteral("Billing..sp_Test_Slow")}) {
-        const auto start = std::chrono::steady_clock::now();
-        try {
-            conn->execute(text);
-            FAIL() << "no time-out";
-        } catch (const db::Error& e) {
-            EXPECT_EQ(e.description(), "Query timeout expired");
-            EXPECT_EQ(e.number(), db::kTimeout);
-        }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        const quint64 work = workOf([&] {
+            try {
+                conn->execute(text);
+                FAIL() << "no time-out";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.description(), "Query timeout expired");
+                EXPECT_EQ(e.number(), db::kTimeout);
+            }
+        });
+        EXPECT_LE(work, 1002u) << text.toStdString();
         // the connection goes on working
         EXPECT_EQ(conn->open(QStringLiteral("Select IDNum from Billing..tbVelkMaster where IDNum = 'A001'")).recordCount(), 1);
     }

@@ -7,6 +7,7 @@
 #include "platform/suite/login_throttle.h"
 #include "platform/suite/password.h"
 #include "suite_fixture.h"
+#include "support/settle.h"
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -192,11 +193,7 @@ TEST_F(LoginTest, OneTabCycleFromTheUserIdReachesEveryControl)
         // Alt+D chooses the database file again; Alt+H the hospital's server; Alt+P goes to
         // the password box.
         // (a button reached by Alt clicks itself a moment later, as it shows the press).
-        const auto eventually = [](const std::function<bool()>& holds) {
-            for (int i = 0; i < 50 && !holds(); ++i)
-                QTest::qWait(20);
-            return holds();
-        };
+        const auto eventually = [](const std::function<bool()>& holds) { return testsupport::settles(holds); };
         QTest::keyClick(d.focusWidget(), Qt::Key_D, Qt::AltModifier);
         EXPECT_TRUE(eventually([&] { return d.databaseFileOption()->isChecked(); }));
         EXPECT_FALSE(d.odbcOption()->isChecked());

@@ -8,6 +8,7 @@
 #include "platform/suite/billing.h"
 #include "platform/suite/file_system.h"
 #include "reports/accounts/register_commands.h"
+#include "support/settle.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -55,7 +56,7 @@ protected:
             seen.values = values(*v.shownReport());
             // A report read a part at a time shows its first page before the rest is read: the
             // viewer reads on, as the clerk pages through, before the whole text is taken.
-            EXPECT_TRUE(QTest::qWaitFor([&v] { return !v.shownReport()->isLayingOut(); }, 20000))
+            EXPECT_TRUE(testsupport::settles([&v] { return !v.shownReport()->isLayingOut(); }))
                 << "the report was still being read";
             seen.text = reporttest::allText(*v.preview()->document());
             seen.groupTree = v.ShowGroupTree;

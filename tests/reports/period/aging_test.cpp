@@ -9,6 +9,7 @@
 #include "reports/period/aging.h"
 #include "reports/period/aging_catalogue.h"
 #include "reports/period/register_commands.h"
+#include "support/settle.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -159,7 +160,7 @@ protected:
             seen.values = values(*v.shownReport());
             // The detail agings are read an account at a time: the viewer reads on after the
             // first page, as the clerk pages through.
-            EXPECT_TRUE(QTest::qWaitFor([&v] { return !v.shownReport()->isLayingOut(); }, 20000))
+            EXPECT_TRUE(testsupport::settles([&v] { return !v.shownReport()->isLayingOut(); }))
                 << "the report was still being read";
             seen.text = reporttest::allText(*v.preview()->document());
             seen.groupTree = v.ShowGroupTree;
