@@ -3,6 +3,7 @@
 // folder and reused by every benchmark program. Each program runs on a copy of its own, so that
 // what one benchmark writes never reaches the next. The file's name carries a fingerprint of the
 // schema and of the server library that generated it, so a change of either makes a new one.
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/server/demo/demo.h"
 #include "platform/server/procedures/office.h"
@@ -21,8 +22,10 @@
 namespace bench {
 
 // Benchmarks lay out reports and build windows: without a display they use the offscreen one.
+// They also pin the local zone as the program's main does, so that they time what it runs.
 inline void useOffscreenPlatform()
 {
+    db::pinLocalZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }

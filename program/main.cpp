@@ -1,5 +1,6 @@
 #include "app/connection_choice.h"
 #include "app/program.h"
+#include "platform/db/dates.h"
 #include "platform/db/log.h"
 #include "program/registrations.h"
 #include <QApplication>
@@ -9,6 +10,7 @@
 // window; the program then lives in the event loop until the main window closes.
 int main(int argc, char** argv)
 {
+    db::pinLocalZone();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talmeron"));
     // The log lives beside the demo database, in the user's application-data folder.

@@ -1,4 +1,8 @@
 #include "platform/db/dates.h"
+#include <QByteArray>
+#include <QFileInfo>
+#include <QtGlobal>
+#include <ctime>
 
 namespace db {
 
@@ -30,6 +34,17 @@ int agingBucket(const QDate& from, const QDate& asOf)
     if (days < 120)
         return 4;
     return 5;
+}
+
+void pinLocalZone()
+{
+#if defined(__GLIBC__)
+    static const char* const zoneFile = "/etc/localtime";
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QLatin1String(zoneFile))) {
+        qputenv("TZ", QByteArray(":") + zoneFile);
+        tzset();
+    }
+#endif
 }
 
 } // namespace db

@@ -16,4 +16,13 @@ int wholeYears(const QDate& from, const QDate& to);
 // sorts its amounts by this one rule.
 int agingBucket(const QDate& from, const QDate& asOf);
 
+// Each local date and time converted (a stored date's weekday, GetDate(), the demo's dates) asks
+// the C library for the local zone, which without TZ looks the zone file up again on every call
+// under the GNU C library: a third of a large demo's processor time. This names the zone's own
+// file in TZ, which keeps what was read and changes no local time. Only that library reads the
+// ":file" form (another C library, Windows' among them, would take it for UTC), so elsewhere it
+// does nothing, as it does when the user set TZ. The environment is the program's: a `main`
+// calls this once at its start, before any thread; no library does.
+void pinLocalZone();
+
 } // namespace db

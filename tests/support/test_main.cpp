@@ -1,3 +1,4 @@
+#include "platform/db/dates.h"
 #include "platform/ui/scripted.h"
 #include "test_folders.h"
 #include <QApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
         qputenv("TALMERON_SOURCE_DIR", TALMERON_TEST_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("TALMERON_BINARY_DIR"))
         qputenv("TALMERON_BINARY_DIR", TALMERON_TEST_BINARY_DIR);
+    // As the program's main does (the engine's tests of dates run with TZ unset on their own).
+    db::pinLocalZone();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A queued answer or window script that was never used fails the test that queued it.

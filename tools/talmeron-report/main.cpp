@@ -17,6 +17,7 @@
 // with status 2, an error of the engine with its description and status 1.
 
 #include "app/modar.h"
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/report/report.h"
 #include "platform/server/engine/server.h"
@@ -137,6 +138,7 @@ std::vector<db::Value> values(const report::Report& r, const QStringList& texts)
 
 int main(int argc, char** argv)
 {
+    db::pinLocalZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

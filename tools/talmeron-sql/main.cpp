@@ -20,6 +20,7 @@
 // statements on the command line they are read from standard input, one per line. Result
 // sets are printed as aligned columns, or tab-separated with --tsv. The first failing
 // statement stops the run: its message goes to standard error and the exit status is 1.
+#include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/value.h"
@@ -435,6 +436,7 @@ int runOverOdbc(const Options& o)
 
 int main(int argc, char** argv)
 {
+    db::pinLocalZone();
     QCoreApplication app(argc, argv);
     // A console tool prints the server's errors itself: the program's log would say them twice.
     QLoggingCategory::setFilterRules(QStringLiteral("talmeron.*=false"));

@@ -941,31 +941,12 @@ struct Server::Impl : dialect::Schema {
     };
 };
 
-namespace {
-// Each local date and time converted (a stored date's weekday, GetDate(), the demo's dates) asks
-// the C library for the local zone, which without TZ looks the zone file up again on every call
-// under the GNU C library: a third of a large demo's processor time. Naming the zone's own file
-// there keeps what it read and changes no local time. Only that library reads the ":file" form
-// (another C library, Windows' among them, would take it for UTC), and a TZ the user set is theirs.
-void pinLocalZone()
-{
-#if defined(__GLIBC__)
-    static const char* const zoneFile = "/etc/localtime";
-    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QLatin1String(zoneFile))) {
-        qputenv("TZ", QByteArray(":") + zoneFile);
-        tzset();
-    }
-#endif
-}
-} // namespace
-
 Server::Server() : d(std::make_unique<Impl>()) { d->self = this; }
 Server::~Server() = default;
 
 std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles,
                                      const std::function<void(Registry&)>& installProcedures)
 {
-    pinLocalZone();
     std::unique_ptr<Server> s(new Server());
     Impl& d = *s->d;
     d.path = path;

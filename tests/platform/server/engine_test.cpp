@@ -466,18 +466,25 @@ TEST(Registry, ANameRegisteredTwiceIsRefused)
     EXPECT_NO_THROW(server::registerAllProcedures(all));
 }
 
-// A clerk's late posting keeps its day whatever zone the machine is in: the server names the
-// local zone for speed only where nobody named one, and a date written at 23:30 local time reads
-// back as that day and hour, east and west of Greenwich alike.
+// A clerk's late posting keeps its day whatever zone the machine is in, none named included: a
+// date written at 23:30 local time reads back as that day and hour, east and west of Greenwich
+// alike. The server leaves the process's environment as it found it (the program's main pins
+// the zone, db::pinLocalZone).
 TEST(LocalZone, ADateWrittenAtHalfPastElevenLocalTimeKeepsItsDay)
 {
     const QByteArray before = qgetenv("TZ");
-    for (const char* zone : {"Asia/Manila", "America/New_York", "UTC"}) {
-        SCOPED_TRACE(zone);
-        qputenv("TZ", zone);
+    for (const char* zone : {"Asia/Manila", "America/New_York", "UTC", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(zone ? zone : "TZ unset");
+        if (zone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
         tzset();
         auto srv = server::openOffice(QStringLiteral(":memory:"), schemaFiles());
-        EXPECT_EQ(qgetenv("TZ"), QByteArray(zone)) << "the zone the user named stays";
+        if (zone)
+            EXPECT_EQ(qgetenv("TZ"), QByteArray(zone)) << "the zone the user named stays";
+        else
+            EXPECT_FALSE(qEnvironmentVariableIsSet("TZ")) << "the server set the process's zone";
         srv->setClock([] { return at(2026, 12, 14, 23, 30, 0); });
         srv->execute(QStringLiteral("INSERT INTO Billing..tbLog (Remarks) VALUES ('late')"));
         const auto r = srv->execute(QStringLiteral("Select convert(varchar(10), LogDate, 101), datepart(hour, LogDate), "
