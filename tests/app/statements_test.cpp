@@ -265,6 +265,9 @@ bool builder(const Statement& s)
         // The per-patient schedule's rows: its sums composed from the balance rule per line and the
         // period's column (the schedule's own tests run both schedules).
         {"platform/server/procedures/procs_reports_period.cpp", "Insert Into Billing..tbVelkReceivableSchedule"},
+        // The fiscal breakdown's admissions: the figures of each bucket composed per admission and
+        // per share (the breakdown's own tests prepare every choice).
+        {"platform/server/procedures/procs_reports_period.cpp", "Select X.IDNum, X.AccountNum, max(X.AgingDate) AS AgingDate"},
         // The unpaid bills' rows: the accounts the code and patient type pick composed into the
         // sum (the unpaid-bills tests prepare every choice).
         {"platform/server/procedures/procs_reports_accounts.cpp", "Insert Into Billing..tbVelkRepUnpaidBills"},
@@ -283,6 +286,10 @@ bool engineOwn(const Statement& s)
         {"platform/server/engine/server.cpp", "SELECT sql FROM sqlite_master"},
         {"platform/server/engine/server.cpp", "SELECT CAST(?1 AS REAL)"},
         {"platform/server/demo/demo_writer.cpp", "SELECT name, sql FROM sqlite_master"},
+        // The money walk digests every table of the file as the engine stores it, to prove that a
+        // refused step left each one as it was.
+        {"tools/money-walk/walk.cpp", "SELECT name FROM sqlite_master"},
+        {"tools/money-walk/walk.cpp", "SELECT * FROM \""},
     };
     for (const auto& [file, start] : own)
         if (s.file == file && s.raw.startsWith(start))

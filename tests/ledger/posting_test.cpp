@@ -761,6 +761,10 @@ TEST_F(SalaryTest, BothModesSaveThroughThePayrollProcedureWithoutSlipOrUpdate)
     for (const Case c : {Case{"Salary Deduction Entry", "1500.00", "HM806"}, Case{"Salary Deduction Cancellation", "-250", "HA806"}}) {
         for (const bool visit : {false, true}) {
             const auto a = visit ? account(QStringLiteral("V.IDNum like 'P%'")) : admission();
+            // A deduction is bounded by what the bill owes: give the bill something to deduct from.
+            db.connection().execute(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, "
+                                                   "Amount, TransDate) values ('%3', '%1', '%2', 'PH', 'D', 5000, '2026-02-02')")
+                                        .arg(a.first, a.second, visit ? QStringLiteral("O") : QStringLiteral("I")));
             QString date;
             openSalary(a, QLatin1String(c.formType), [&](ledger::frmSalaryDeductionEntry& f) {
                 EXPECT_EQ(f.control<QLabel>(QStringLiteral("label2"), 0)->text(), QLatin1String(c.formType));

@@ -202,6 +202,9 @@ TEST_F(BreakdownSaveTest, RefusedSavesLeaveTheStoredSharesAsTheyWere)
 
 TEST_F(BreakdownSaveTest, SavedFromTheWindowAndReadBack)
 {
+    // The primary has paid 350.00 of the doctor's fee: it keeps at least that much of the fee, so
+    // that the other account is billed no more than the 650.00 still owed.
+    server(QStringLiteral("Update Billing..tbBillHMOCharges Set Amount = 350 Where IDNum = '399201' and RevenueID = 'MD'"));
     open<statements::frmSOABreakDownPartition>([&](statements::frmSOABreakDownPartition& f) {
         enter(f, true, 2, 5, QStringLiteral("1,500.00"));
         f.chkMultipleCompany->setChecked(true);
