@@ -52,7 +52,8 @@ void ScriptedWindows::showModal(QWidget& window)
     }
 
     window.setWindowModality(Qt::ApplicationModal);
-    if (QWidget* opener = placeOverOpener(window))
+    const QPointer<QWidget> opener = placeOverOpener(window);
+    if (opener)
         shown[record].opener = opener->objectName();
     window.show();
     if (w && w->isVisible() && script)
@@ -73,6 +74,9 @@ void ScriptedWindows::showModal(QWidget& window)
     }
     if (w)
         w->setWindowModality(Qt::NonModal);
+    // As on the real desktop, the keyboard goes back to the window that opened it.
+    if (opener && opener->isVisible())
+        opener->activateWindow();
 }
 
 void ScriptedWindows::showModeless(QWidget& window)

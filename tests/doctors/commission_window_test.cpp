@@ -370,6 +370,9 @@ TEST_F(CommissionTest, TheUnpaidTabAndTheExamsWithoutCommissionPrintTheirReports
     watchViewer();
     process(f, 2);
     untilIdle(f);
+    // The run's report closed a moment ago; the window has the keyboard again once the window
+    // system says so, a turn or two later on a busy machine.
+    ASSERT_TRUE(testsupport::settles([&] { return QApplication::activeWindow() == &f; }));
     QTest::mouseClick(ctl<QLabel>(f, "lbl1002"), Qt::LeftButton);
     auto* centre = ctl<QComboBox>(f, "Combo2");
     EXPECT_EQ(QApplication::focusWidget(), centre);
