@@ -4,6 +4,7 @@
 #include "platform/server/engine/server.h"
 #include <QDateTime>
 #include <QStringList>
+#include <utility>
 
 namespace server {
 namespace {
@@ -41,8 +42,14 @@ public:
             notice(withoutFees[k], 1);
         for (int i = 0; i < 2 && k < withoutFees.size(); ++i, ++k)
             notice(withoutFees[k], 2);
-        if (withFees.size() > 2)
-            notice(withFees[2], 3);
+        // The third notice names its doctors with what each is still owed, and those fees are part
+        // of its amount: an account whose hospital bill is in credit can owe its doctors more
+        // than it owes in all, and is passed over for the next.
+        for (size_t i = 2; i < withFees.size(); ++i)
+            if (feesNamed(withFees[i].idnum).second <= withFees[i].owed) {
+                notice(withFees[i], 3);
+                break;
+            }
     }
 
 private:
@@ -57,6 +64,20 @@ private:
     {
         const std::vector<db::Recordset> r = m_server.run(sql, binds);
         return r.empty() ? Rows{} : r.front().rows();
+    }
+
+    // The doctors a third notice names (at most five, with what each is still owed) and their sum.
+    std::pair<Rows, db::Currency> feesNamed(const QString& idnum)
+    {
+        Rows named = rows(QStringLiteral("Select DoctorID, Balance From Billing..vwVelkDoctorFees "
+                                         "Where IDNum = ? And Balance > 0 Order By DoctorID"),
+                          {db::Value(idnum)});
+        if (named.size() > 5)
+            named.resize(5);
+        db::Currency sum;
+        for (const auto& f : named)
+            sum = sum + f[1].toCurrency();
+        return {named, sum};
     }
 
     static QString day(const QDateTime& d) { return d.date().toString(QStringLiteral("MM/dd/yyyy")); }
@@ -81,11 +102,7 @@ private:
             const db::Currency interest = kind == 1 ? db::Currency() : a.owed.times(15, 1000).roundedToCents();
             QStringList doctors, fees;
             if (kind == 3)
-                for (const auto& f : rows(QStringLiteral("Select DoctorID, Balance From Billing..vwVelkDoctorFees "
-                                                         "Where IDNum = ? And Balance > 0 Order By DoctorID"),
-                                          {db::Value(a.idnum)})) {
-                    if (doctors.size() == 5)
-                        break;
+                for (const auto& f : feesNamed(a.idnum).first) {
                     doctors << f[0].text();
                     fees << f[1].toCurrency().plain();
                 }

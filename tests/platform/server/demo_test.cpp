@@ -127,6 +127,25 @@ TEST(Demo, SiteCodeOption)
     EXPECT_EQ(db.count("Patient_Data..tbMaster"), 2);
 }
 
+// The third notice names doctors' fees that are part of its amount. The demo of seed 3201 has
+// an account whose hospital bill is in credit, so it owes its doctors more than it owes in all:
+// such an account cannot have that notice, and its demo is made all the same.
+TEST(Demo, TheThirdNoticesFeesArePartOfItsAmountWhateverTheSeed)
+{
+    for (const quint32 seed : {3201u, 9u}) {
+        SCOPED_TRACE(seed);
+        DemoDatabase db(DemoDatabase::Data::SchemaOnly);
+        server::DemoOptions options;
+        options.seed = seed;
+        options.patients = 30;
+        ASSERT_NO_THROW(server::fillDemo(db.server(), options));
+        EXPECT_EQ(db.count("Billing..tbVelkCollectionNotice", "NoticeKind = '3'"), 1);
+        EXPECT_EQ(db.count("Billing..tbVelkCollectionNotice", "isnull(DoctorFee1, 0) + isnull(DoctorFee2, 0) + isnull(DoctorFee3, 0) + "
+                                                             "isnull(DoctorFee4, 0) + isnull(DoctorFee5, 0) > AmountDue"),
+                  0);
+    }
+}
+
 TEST(Demo, FailedFillLeavesNothingBehind)
 {
     DemoDatabase db; // already filled: a second fill collides with the first one's keys
