@@ -1,6 +1,8 @@
 // The money walk: short walks of fixed seeds on both demo sites break no money rule, and each
 // rule, broken behind the clerks' backs, is reported with its figures.
 #include "tools/money-walk/walk.h"
+#include "app/modar.h"
+#include "ledger/posting.h"
 #include "platform/server/engine/server.h"
 #include "platform/server/procedures/office.h"
 #include <gtest/gtest.h>
@@ -53,11 +55,17 @@ TEST(MoneyWalk, EachRuleBrokenBehindTheClerksBacksIsReportedWithItsFigures)
                         "TransDate) Select top 1 'I', (Select min(IDNum) From Billing..tbVelkMaster), '', R.RefNum, 'CP', 1, R.Remainder + 5, "
                         "'C', '01/05/2026' From Billing..vwVelkReceiptRemainder R Where R.Remainder > 0 Order By R.RefNum"),
          QStringLiteral("2 no receipt is allocated beyond its amount"), QStringLiteral("allocated")},
+        // Two charges of the run, each marked as the run marks its lines (an interest line a clerk
+        // enters by hand is no run's charge: the test below).
         {"interest charged twice in a month",
          QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
                         "TransDate) Select 'I', min(IDNum), '', '', 'IR', 1, 10, 'D', '01/05/2026' From Billing..tbVelkMaster Union All "
-                        "Select 'I', min(IDNum), '', '', 'IR', 1, 12, 'D', '01/20/2026' From Billing..tbVelkMaster"),
-         QStringLiteral("5 interest is charged at most once a month"), QStringLiteral("2 times in 1/2026 (22.00 in all)")},
+                        "Select 'I', min(IDNum), '', '', 'IR', 1, 12, 'D', '01/20/2026' From Billing..tbVelkMaster; "
+                        "Insert into Billing..tbVelkInterestCharges (IDNum, InterestMonth, AccountNum, InterestDate, Rate, Balance, "
+                        "Interest, LineID, UserID) Select IDNum, Case When Day(TransDate) = 5 Then '2025-12' Else '2026-01' End, '', "
+                        "TransDate, 2, 1000, Amount, LineID, 'DEMO' From Billing..tbVelkTransactions Where RevenueID = 'IR' And "
+                        "TransDate In ('01/05/2026', '01/20/2026')"),
+         QStringLiteral("5 interest is charged at most once a month"), QStringLiteral("by 2 runs dated in 1/2026 (22.00 in all)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +80,51 @@ TEST(MoneyWalk, EachRuleBrokenBehindTheClerksBacksIsReportedWithItsFigures)
         EXPECT_TRUE(repro.contains(QStringLiteral("--create $F --demo=30 --site DEMO --seed 3"))) << repro.toStdString();
         EXPECT_TRUE(repro.contains(QStringLiteral("# the broken rule's figures:"))) << repro.toStdString();
     }
+}
+
+// Interest a clerk enters by hand, as a correction that gives a negative amount back (so adds
+// an interest line), is no second charge of the interest run: two clerks each adding a centavo
+// to an account the run charged this month break no rule (the correction's bounds hold it).
+TEST(MoneyWalk, AClerksInterestEntryIsNoSecondChargeOfTheRun)
+{
+    moneywalk::Options o;
+    o.seed = 3;
+    moneywalk::Office office(o);
+    // The interest run on the patients' own accounts over the last months, as the walk runs it.
+    moneywalk::Step run;
+    run.kind = moneywalk::Kind::Interest;
+    run.pick = 0;  // the patients' own accounts
+    run.pick2 = 5; // from five months back
+    ASSERT_FALSE(office.step(run).has_value());
+    auto server = server::openOffice(office.path());
+    const auto charged = server->execute(QStringLiteral(
+        "Select top 1 V.IDNum, V.HospNum, V.AccountNum From Billing..tbVelkInterestCharges C Join Billing..tbVelkMaster V "
+        "On V.IDNum = C.IDNum Order By V.IDNum"));
+    ASSERT_FALSE(charged.front().rows().empty()) << "the run charged some account";
+    const auto& a = charged.front().rows().front();
+    ledger::posting::EntryLine l;
+    l.deptCode = QStringLiteral("IR");
+    l.quantity = QStringLiteral("1");
+    l.amount = QStringLiteral("-0.01");
+    l.drCr = QStringLiteral("D");
+    ledger::posting::EntryContext c;
+    c.patientType = ModAR::PatientType(a[0].text());
+    c.idNum = a[0].text();
+    c.hospNum = a[1].text();
+    c.account = a[2].text();
+    c.user = QStringLiteral("DEMO");
+    c.entryMode = false;
+    const QString text = ledger::posting::saveChargesStatement(l, c, QString());
+    for (int clerk = 0; clerk < 2; ++clerk)
+        server::openOffice(office.path())->execute(text);
+    EXPECT_EQ(server->execute(QStringLiteral("Select count(*) From Billing..tbVelkTransactions Where RevenueID = 'IR' And IDNum = '%1'")
+                                  .arg(a[0].text()))
+                  .front()
+                  .field(0)
+                  .toInt(),
+              3);
+    const auto broken = office.checkAll();
+    EXPECT_FALSE(broken.has_value()) << broken->rule.toStdString() << ": " << broken->figures.toStdString();
 }
 
 } // namespace

@@ -887,6 +887,18 @@ struct Office::Impl {
                                   QStringLiteral("Select IDNum, Balance, HospitalBalance, FeeBalance From Billing..vwVelkAccountBalances "
                                                  "Where IDNum = %1").arg(db::quoted(x[0].text()))};
             }
+            // The run marks every line it charges, once per account: the mark is what tells its
+            // charges from a clerk's interest entered by hand.
+            const QString unmarked = QStringLiteral("Select T.LineID, T.IDNum, T.AccountNum, T.Amount, (Select count(*) From "
+                                                    "Billing..tbVelkInterestCharges C Where C.LineID = T.LineID) As Marks From "
+                                                    "Billing..tbVelkTransactions T Where T.RevenueID = 'IR' And T.LineID > %1 And "
+                                                    "(Select count(*) From Billing..tbVelkInterestCharges C Where C.LineID = T.LineID) <> 1")
+                                         .arg(lastLine);
+            for (const auto& x : rows(unmarked))
+                return Broken{QStringLiteral("5 interest is charged at most once a month"),
+                              QStringLiteral("the interest run charged %1 on %2 (account %3, line %4) with %5 marks of its charge, not one")
+                                  .arg(money(x[3]), x[1].text(), x[2].text(), x[0].text(), x[4].text()),
+                              unmarked};
             return std::nullopt;
         };
         Step once = s;
@@ -1229,20 +1241,37 @@ struct Office::Impl {
         return std::nullopt;
     }
 
-    // 5. Interest is charged at most once per account per month.
+    // 5. Interest is charged at most once per account per month. What the interest run charged
+    // is what it marked beside its lines (tbVelkInterestCharges); an interest line a clerk enters
+    // or corrects by hand is no run's charge, and is held by the correction's bounds instead.
+    static QString interestByMonth(const char* month)
+    {
+        return QStringLiteral("Select C.IDNum, C.AccountNum, Year(%1) As Y, Month(%1) As M, count(*) As Lines, sum(T.Amount) As Interest "
+                              "From Billing..tbVelkInterestCharges C Join Billing..tbVelkTransactions T On T.LineID = C.LineID "
+                              "Where T.RevenueID = 'IR' Group By C.IDNum, C.AccountNum, Year(%1), Month(%1) Having count(*) > 1")
+            .arg(QLatin1String(month));
+    }
+    static QString interestKey(const std::vector<db::Value>& x, const char* by)
+    {
+        return QStringList{x[0].text(), x[1].text(), x[2].text(), x[3].text(), QLatin1String(by)}.join(QLatin1Char('/'));
+    }
     std::optional<Broken> interestOnce()
     {
-        const QString q = QStringLiteral("Select IDNum, Year(TransDate) As Y, Month(TransDate) As M, count(*) As Lines, sum(Amount) As Interest "
-                                         "From Billing..tbVelkTransactions Where RevenueID = 'IR' And Amount > 0 "
-                                         "Group By IDNum, Year(TransDate), Month(TransDate) Having count(*) > 1");
-        for (const auto& x : rows(q)) {
-            const QString key = x[0].text() + QLatin1Char('/') + x[1].text() + QLatin1Char('/') + x[2].text();
-            if (interestTwice.has(key) && x[3].toCurrency() <= interestTwice.worst.value(key))
-                continue;
-            return Broken{QStringLiteral("5 interest is charged at most once a month"),
-                          QStringLiteral("%1 was charged interest %2 times in %3/%4 (%5 in all)").arg(x[0].text(), x[3].text(), x[2].text(),
-                                                                                                    x[1].text(), money(x[4])),
-                          q};
+        // Once for the month the interest is dated in, and once in the month the run is made.
+        for (const char* by : {"T.TransDate", "C.PostedDate"}) {
+            const QString q = interestByMonth(by);
+            for (const auto& x : rows(q)) {
+                const QString key = interestKey(x, by);
+                if (interestTwice.has(key) && x[4].toCurrency() <= interestTwice.worst.value(key))
+                    continue;
+                return Broken{QStringLiteral("5 interest is charged at most once a month"),
+                              QStringLiteral("%1 (account %2) was charged interest by %3 runs %4 %5/%6 (%7 in all)")
+                                  .arg(x[0].text(), x[1].text(), x[4].text(),
+                                       QLatin1String(by) == QLatin1String("T.TransDate") ? QStringLiteral("dated in")
+                                                                                           : QStringLiteral("made in"),
+                                       x[3].text(), x[2].text(), money(x[5])),
+                              q};
+            }
         }
         return std::nullopt;
     }
@@ -1282,11 +1311,9 @@ struct Office::Impl {
                  "Group By RefNum, IDNum, RevenueID, isnull(ItemID, '') Having sum(Amount) < -0.005")))
             negativeGiveBacks.worst.insert(QStringList{x[0].text(), x[1].text(), x[2].text(), x[3].text()}.join(QLatin1Char('/')),
                                            x[4].toCurrency());
-        for (const auto& x : rows(QStringLiteral("Select IDNum, Year(TransDate), Month(TransDate), count(*) From Billing..tbVelkTransactions "
-                                                 "Where RevenueID = 'IR' And Amount > 0 Group By IDNum, Year(TransDate), Month(TransDate) "
-                                                 "Having count(*) > 1")))
-            interestTwice.worst.insert(x[0].text() + QLatin1Char('/') + x[1].text() + QLatin1Char('/') + x[2].text(),
-                                       db::Currency::fromWhole(x[3].toLong()));
+        for (const char* by : {"T.TransDate", "C.PostedDate"})
+            for (const auto& x : rows(interestByMonth(by)))
+                interestTwice.worst.insert(interestKey(x, by), db::Currency::fromWhole(x[4].toLong()));
     }
 };
 
