@@ -22,9 +22,6 @@ TEST(MoneyWalk, ShortWalksOnBothSitesBreakNoRule)
         moneywalk::Options o;
         o.site = QLatin1String(c.site);
         o.seed = c.demoSeed;
-        // Left out until the faults they find are mended: a split admission's account changed,
-        // a salary deduction beyond the bill.
-        o.without = {moneywalk::Kind::AccountNumber, moneywalk::Kind::SalaryDeduction};
         const auto r = moneywalk::walk(o, c.walkSeed, 150, 75);
         EXPECT_TRUE(r.passed) << r.report.toStdString();
         EXPECT_GE(r.steps, 150);
