@@ -279,6 +279,9 @@ TEST_F(WriteMembersTest, TheSearchTwinFindsWhatTheMemberWrote)
                      .toString();
     const S hosp = db.scalar(s("Select HospNum From Patient_Data..tbPatient Where IDNum = '") + id + s("'")).toString();
     ASSERT_FALSE(id.isEmpty());
+    // A notice demands no more than is owed: give the bill something owed.
+    db.connection().execute(s("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, DrCr, Amount, TransDate) "
+                              "values ('I', '%1', '%2', 'PH', 'D', 5000, '2026-03-01')").arg(id, hosp));
     ins.Auction_Letter(id, s("Juan"), s("a1"), s("a2"), s("3/20/2026"), s("10:00"), s("3/16/2026"));
     ins.Demand_Letter_Selvik(id, s("Juan"), s("a1"), s("a2"), s("3/16/2026"));
     ins.Absconded_Letter(id, s("Juan"), s("a1"), s("a2"), s("3/16/2026"), 15);
@@ -392,6 +395,78 @@ TEST_F(WriteMembersTest, APromissoryNoteForNoReceivableAccountOrNothingOwedIsRef
         note.TotalBill = s("0");
         EXPECT_THROW(ins.Promissory_Note(note), db::Error) << c.what;
         EXPECT_EQ(db.scalar(s("Select max(PnNumber) From Billing..tbVelkPromisory")).toString(), largest) << c.what;
+    }
+}
+
+// A notice demands no more than the account owes, whichever writer stores it: the data layer's
+// older writers stored any amount, so a first notice could demand a million of an account that
+// owes 1,357. They refuse as the notice window's procedure does, with its sentence, and store
+// nothing; a payment lowers what a notice may demand.
+TEST_F(WriteMembersTest, ANoticeOfTheOlderWritersDemandsNoMoreThanIsOwed)
+{
+    const S hosp = db.scalar(s("Select min(HospNum) From Patient_Data..tbMaster")).toString();
+    const S doctor = db.scalar(s("Select min(DoctorID) From Build_File..tbCoDoctor")).toString();
+    db.connection().execute(s("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                              "values ('399601', '%1', '2026-02-01 08:00:00', '2026-02-05 14:00:00', '%1')").arg(hosp));
+    db.connection().execute(s("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) "
+                              "values ('399601', '%1', '%1', 0)").arg(hosp));
+    const auto line = [&](const char* code, const S& item, const char* side, const char* amount) {
+        db.connection().execute(s("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, "
+                                  "DrCr, TransDate) values ('I', '399601', '%1', '%2', '%3', %4, '%5', '2026-02-05 12:00:00')")
+                                    .arg(hosp, s(code), item, s(amount), s(side)));
+    };
+    line("RB", {}, "D", "1000"); // the hospital bill and one doctor's fee: 1,357.00 owed
+    line("MD", doctor, "P", "357");
+
+    // Each writer with the amount it demands; the second notice's outstanding account states it
+    // too, its total adds the interest the notice demands.
+    struct Case {
+        const char* writer;
+        std::function<void(const S&)> store;
+    };
+    const std::vector<Case> cases = {
+        {"sp_velk_insert_pronote_first_notice",
+         [&](const S& a) { ins.First_Notice(s("a1"), s("a2"), s("399601"), a, s("c"), s("4/1/2026"), s("3/16/2026"), s("p"), s("q"), s("s")); }},
+        {"sp_velk_insert_pronote_second_notice",
+         [&](const S& a) {
+             ins.Second_Notice(s("399601"), s("a1"), s("a2"), a, s("x"), s("c"), s("r"), s("4/1/2026"), s("30"), s("3/16/2026"), s("100"),
+                               s("x"), s("p"), s("q"), s("5000"), s("x"));
+         }},
+        {"sp_velk_insert_pronote_second_notice",
+         [&](const S& a) {
+             ins.Second_Notice(s("399601"), s("a1"), s("a2"), s("100"), s("x"), s("c"), s("r"), s("4/1/2026"), s("30"), s("3/16/2026"), a,
+                               s("x"), s("p"), s("q"), s("5000"), s("x"));
+         }},
+        {"sp_Velk_Insert_ProNote_Third_Notice",
+         [&](const S& a) {
+             ins.Third_Notice(s("399601"), s("a1"), s("a2"), s("c"), {doctor}, {s("357")}, a, s("3/1/2026"), s("30"), s("3/31/2026"),
+                              s("3/1/2026"), db::Value(s("3/16/2026")), s("3/16/2026"), s("full name"));
+         }},
+    };
+    const auto notices = [&] { return count(s("Select count(*) From Billing..tbVelkCollectionNotice Where IDNum = '399601'")); };
+    const auto refused = [&](const Case& c, const char* amount, const char* owed) {
+        const int before = notices();
+        try {
+            c.store(s(amount));
+            ADD_FAILURE() << c.writer << " stored a notice of " << amount;
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.description(), s("%1: 399601 owes %2; a notice of %3 demands more than is owed.")
+                                           .arg(s(c.writer), s(owed), db::Value(s(amount)).toCurrency().grouped()))
+                << c.writer;
+        }
+        EXPECT_EQ(notices(), before) << c.writer;
+    };
+    for (const Case& c : cases) {
+        refused(c, "1000000", "1,357.00");
+        refused(c, "1357.01", "1,357.00");
+        c.store(s("1357"));
+    }
+    EXPECT_EQ(notices(), 3) << "one notice per kind, the whole balance demanded";
+
+    line("PY", {}, "C", "500"); // another clerk's payment: 857.00 owed
+    for (const Case& c : cases) {
+        refused(c, "1357", "857.00");
+        c.store(s("857"));
     }
 }
 

@@ -710,6 +710,14 @@ void saveLetter(ProcCall& c, const QString& kind, const db::Value& auctionDate, 
                {id, kind, c.text(1), c.text(2), c.text(3), auctionDate, auctionTime, issueDate, payWithin, c.ctx.now()});
 }
 
+// A notice demands no more than the account owes, whichever writer stores it: the bound and the
+// refusal of the note's, so that these writers and the notice window refuse one notice alike.
+void checkNoticeWithinBalance(ProcCall& c, const char* proc, const QString& idnum, const db::Value& amount)
+{
+    if (!amount.isNull())
+        checkNoteWithinBalance(c.ctx, proc, idnum.trimmed().toUpper(), amount.toCurrency(), "a notice");
+}
+
 void registerLetters(Registry& r)
 {
     addWrite(r, "sp_velk_insert_Auction_Letter",
@@ -737,6 +745,7 @@ void registerLetters(Registry& r)
               "@PayeeName", "@Settlement"},
              [](ProcCall& c) {
                  static const char* p = "sp_velk_insert_pronote_first_notice";
+                 checkNoticeWithinBalance(c, p, c.text(2), moneyOrNull(c, 3, p));
                  saveNotice(c, QStringLiteral("1"),
                             {"IDNum", "Address1", "Address2", "AmountDue", "Confinement", "DueDate", "NoticeDate",
                              "PatientName", "PayeeName", "Settlement"},
@@ -749,6 +758,10 @@ void registerLetters(Registry& r)
               "@PayeeName", "@TotalOutstandingAccount", "@TotalOutstandingAccountAsOf"},
              [](ProcCall& c) {
                  static const char* p = "sp_velk_insert_pronote_second_notice";
+                 // The amount due and the outstanding account both state what is owed; the totals
+                 // add the interest the notice itself demands, which may not be charged yet.
+                 checkNoticeWithinBalance(c, p, c.text(0), moneyOrNull(c, 3, p));
+                 checkNoticeWithinBalance(c, p, c.text(0), moneyOrNull(c, 10, p));
                  saveNotice(c, QStringLiteral("2"),
                             {"IDNum", "Address1", "Address2", "AmountDue", "AsOfDate", "Confinement", "DateRange",
                              "DueDate", "Interest", "NoticeDate", "OutstandingAccount", "OutstandingAccountAsOf",
@@ -764,6 +777,9 @@ void registerLetters(Registry& r)
               "@NoticeDate", "@FullName"},
              [](ProcCall& c) {
                  static const char* p = "sp_Velk_Insert_ProNote_Third_Notice";
+                 // The hospital bill is the account the notice demands, the doctors' fees named
+                 // beside it part of it.
+                 checkNoticeWithinBalance(c, p, c.text(0), moneyOrNull(c, 14, p));
                  saveNotice(c, QStringLiteral("3"),
                             {"IDNum", "Address1", "Address2", "Confinement", "Doctor1", "Doctor2", "Doctor3", "Doctor4",
                              "Doctor5", "DoctorFee1", "DoctorFee2", "DoctorFee3", "DoctorFee4", "DoctorFee5",
