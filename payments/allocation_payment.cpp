@@ -21,6 +21,7 @@
 #include "platform/ui/workstation.h"
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +39,11 @@ namespace payments {
 QString loadProfFeesStatement(const QString& admissionNumber)
 {
     return QStringLiteral("Billing..sp_VELK_LoadProfFees ") + db::quoted(admissionNumber);
+}
+
+QString feeSharesStatement(const QString& admissionNumber, const QString& account)
+{
+    return loadProfFeesStatement(admissionNumber) + QStringLiteral(", ") + db::quoted(account.trimmed());
 }
 
 QString receiptDateStatement(const QString& docNum)
@@ -363,6 +369,7 @@ void frmAllocationPayment::LoadCompanyShare(const QString& account)
 {
     db::Currency hospital, fees;
     db::Recordset rs = sharedConnection().open(ledger::multipleCompaniesStatement(AdmissionNumber));
+    m_split = !rs.eof();
     bool found = false;
     for (; !rs.eof(); rs.moveNext()) {
         if (rs[QStringLiteral("AccountNum")].text().trimmed() != account.trimmed())
@@ -414,8 +421,24 @@ void frmAllocationPayment::LoadProfessionalFees()
     ctlGrid& g = *grdRevenueEntry;
     int row = 1;
     db::Recordset rs = sharedConnection().open(loadProfFeesStatement(AdmissionNumber));
+    // A split admission's fees belong to its companies by share: the account pays each fee only as
+    // far as it holds it, the bound the server puts on the line, so that a fee is never offered
+    // whole to be refused at the save.
+    QHash<QString, db::Value> held;
+    if (m_split) {
+        db::Recordset shares = sharedConnection().open(feeSharesStatement(AdmissionNumber, txtAccount->text()));
+        for (; !shares.eof(); shares.moveNext())
+            held.insert(shares[QStringLiteral("ItemID")].text().trimmed(), shares[QStringLiteral("Amount")]);
+        shares.close();
+    }
     for (; !rs.eof(); rs.moveNext()) {
-        const db::Value fee = rs[QStringLiteral("Amount")];
+        db::Value fee = rs[QStringLiteral("Amount")];
+        if (m_split) {
+            const auto share = held.constFind(rs[QStringLiteral("ItemID")].text().trimmed());
+            if (share == held.constEnd())
+                continue;
+            fee = *share;
+        }
         const QString amount = fee.isNull() ? QString() : twoDecimals(fee.toCurrency());
         g.SetText(row, Code, rs[QStringLiteral("ItemID")].text());
         g.SetText(row, Description, rs[QStringLiteral("Reference")].text());

@@ -21,6 +21,8 @@ namespace payments {
 // The statements the allocation window reads with, outside the window so their texts are
 // checked on their own; every value through db::quoted.
 QString loadProfFeesStatement(const QString& admissionNumber);
+// The same fees, each as far as `account` holds it of a split admission.
+QString feeSharesStatement(const QString& admissionNumber, const QString& account);
 QString receiptDateStatement(const QString& docNum);
 QString postingDateStatement(const QString& docNum);
 
@@ -105,6 +107,7 @@ private:
     // that a box left by Tab, a click or Save counts as if Enter had been pressed in it.
     QString m_takenAmount, m_takenNet, m_takenRate;
     ui::EntrySnapshot m_loaded; // the boxes and the grid as the load left them
+    bool m_split = false;       // the admission is split among companies, as the share read found it
 };
 
 } // namespace payments

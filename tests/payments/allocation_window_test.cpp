@@ -676,6 +676,139 @@ TEST_F(PaymentsTest, ADoctorsCounterEntrySaysWhatWasPaidNotTheLoadedFee)
     EXPECT_EQ(amounts("AI"), QStringList{"79.00"});
 }
 
+// A split admission of its own: a hospital bill of 10,000 less 1,000 paid, doctor A's fee of 3,000
+// less 500 paid and doctor B's of 1,200, on H003; H001 takes 5,000 of the bill and 500 of doctor
+// A's fee, C002 1,000 of the bill. H001's receipt 799701 of 5,000 pays it.
+struct SplitAdmission {
+    QString idnum = QStringLiteral("399701"), hospNum, doctorA, doctorB;
+};
+
+SplitAdmission splitAdmission(testsupport::DemoDatabase& db)
+{
+    SplitAdmission a;
+    a.hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+    a.doctorA = db.scalar(QStringLiteral("Select min(DoctorID) from Build_File..tbCoDoctor")).text();
+    a.doctorB = db.scalar(QStringLiteral("Select max(DoctorID) from Build_File..tbCoDoctor")).text();
+    const auto exec = [&](const QString& sql) { db.connection().execute(sql); };
+    exec(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, DcrDate, AccountNum) "
+                        "values ('399701', '%1', '2026-02-01 08:00:00', '2026-02-05 14:00:00', 'H003')")
+             .arg(a.hospNum));
+    exec(QStringLiteral("Insert into Billing..tbVelkMaster (IDNum, HospNum, AccountNum, AccountStatus) values ('399701', '%1', 'H003', 0)")
+             .arg(a.hospNum));
+    const auto line = [&](const char* code, const QString& item, const char* side, const char* amount) {
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, "
+                            "AccountNum, TransDate) values ('I', '399701', '%1', '%2', '%3', %4, '%5', 'H003', '2026-02-05 12:00:00')")
+                 .arg(a.hospNum, QLatin1String(code), item, QLatin1String(amount), QLatin1String(side)));
+    };
+    line("RB", {}, "D", "10000");
+    line("PY", {}, "C", "1000");
+    line("MD", a.doctorA, "P", "3000");
+    line("FP", a.doctorA, "P", "500");
+    line("MD", a.doctorB, "P", "1200");
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID, Status) "
+                        "values ('799701', '03/10/2026', 5000, 'H001', (Select CompanyID From Build_File..tbCoCompany "
+                        "Where AccountNum = 'H001'), '')"));
+    return a;
+}
+
+void splitAmongCompanies(testsupport::DemoDatabase& db, const SplitAdmission& a)
+{
+    db.connection().execute(QStringLiteral("Billing..sp_VELK_MultipleCompany '399701', 'H003', 'H001', 'C002', '', '', '', 6200, 5500, "
+                                           "1000, 0, 0, 0, 'DEMO', 3000, 5000, 1000, 0, 0, 0, 3200, 500, 0, 0, 0, 0"));
+    db.connection().execute(
+        QStringLiteral("Billing..sp_VELK_UpdateAccountProfessionalFees '399701', '%1', 'H001', 'H003', 500, 'DEMO'").arg(a.doctorA));
+}
+
+// Opens the allocation window on the split admission for `account` and runs `script` in it.
+void openOnAccount(const SplitAdmission& a, const QString& account, ui::ScriptedDesktop& desktop,
+                   const std::function<void(frmAllocationPayment&)>& script)
+{
+    auto& f = ui::form<frmAllocationPayment>();
+    f.AdmissionNumber = a.idnum;
+    f.HospNum = a.hospNum;
+    f.AccountNum = account;
+    f.Remittance = QStringLiteral("5000.00");
+    f.DocNum = QStringLiteral("799701");
+    f.FormType = QStringLiteral("P");
+    desktop.windows.whileModal(QStringLiteral("frmAllocationPayment"), [&](QWidget& w) {
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        script(static_cast<frmAllocationPayment&>(w));
+    });
+    f.showModal();
+}
+
+// "doctor=amount" per loaded fee row.
+QStringList offeredFees(frmAllocationPayment& f)
+{
+    QStringList out;
+    ctlGrid& g = grid(f);
+    for (int r = 1; r < g.Rows() && !g.GetText(r, frmAllocationPayment::Code).isEmpty(); ++r)
+        out << g.GetText(r, frmAllocationPayment::Code).trimmed() + QLatin1Char('=') + g.GetText(r, frmAllocationPayment::Amount);
+    return out;
+}
+
+// A company pays its own share of a split admission's doctors' fees: the window offered each
+// doctor's whole fee, which the server then refused at the save. Each account is offered each
+// fee as far as it holds it (an account outside the split the primary's), read again for the
+// account; an admission that is not split reads the fees alone.
+TEST_F(PaymentsTest, ASplitAdmissionsFeesAreOfferedAsFarAsThePayingCompanyHoldsThem)
+{
+    const SplitAdmission a = splitAdmission(db);
+    recorder->clear();
+    openOnAccount(a, QStringLiteral("H003"), desktop, [&](frmAllocationPayment& f) {
+        EXPECT_EQ(offeredFees(f), QStringList({a.doctorA + "=2500.00", a.doctorB + "=1200.00"}));
+        f.unload();
+    });
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_LoadProfFees")), QStringList{"Billing..sp_VELK_LoadProfFees '399701'"});
+
+    splitAmongCompanies(db, a);
+    struct Case {
+        const char* account;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {"H001", {a.doctorA + "=500.00"}},
+        {"H003", {a.doctorA + "=2000.00", a.doctorB + "=1200.00"}},
+        {"C002", {}},
+        {"C001", {a.doctorA + "=2000.00", a.doctorB + "=1200.00"}}, // outside the split: the primary's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        recorder->clear();
+        openOnAccount(a, QLatin1String(c.account), desktop, [&](frmAllocationPayment& f) {
+            EXPECT_EQ(offeredFees(f), c.offered);
+            f.unload();
+        });
+        EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_LoadProfFees")),
+                  QStringList({"Billing..sp_VELK_LoadProfFees '399701'",
+                               QStringLiteral("Billing..sp_VELK_LoadProfFees '399701', '%1'").arg(QLatin1String(c.account))}));
+    }
+
+    // H001 pays what it is offered, and the save goes through.
+    openOnAccount(a, QStringLiteral("H001"), desktop, [&](frmAllocationPayment& f) {
+        desktop.boxes.answer(ui::Answer::Yes);
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        EXPECT_EQ(desktop.boxes.last().text, "Data has been successfully saved!");
+        EXPECT_FALSE(f.isLoaded());
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("Select sum(Amount) From Billing..tbVelkTransactions Where IDNum = '399701' And "
+                                       "RevenueID = 'FP' And RefNum = '799701' And ItemID = '%1'")
+                            .arg(a.doctorA))
+                  .toCurrency()
+                  .twoDecimals(),
+              "500.00");
+    // What it held is paid: nothing of it is offered again; the primary's share stands.
+    openOnAccount(a, QStringLiteral("H001"), desktop, [&](frmAllocationPayment& f) {
+        EXPECT_TRUE(offeredFees(f).isEmpty());
+        f.unload();
+    });
+    openOnAccount(a, QStringLiteral("H003"), desktop, [&](frmAllocationPayment& f) {
+        EXPECT_EQ(offeredFees(f), QStringList({a.doctorA + "=2000.00", a.doctorB + "=1200.00"}));
+        f.unload();
+    });
+}
+
 // Escape and the close box (Alt+F4) act as Cancel: an untouched window closes at once; with an
 // amount typed Cancel asks first, and No keeps the window and the amount.
 TEST_F(PaymentsTest, EscapeAndTheCloseBoxAskBeforeTypedAmountsAreLost)

@@ -135,22 +135,33 @@ void listOfPatientsForAllocatedAccount(ProcCall& call)
                                          std::move(rows)));
 }
 
-// Billing..sp_VELK_LoadProfFees @IDNum: each doctor's fee owed on the admission or visit, as
-// feesOwed caps it by what the whole account owes: ItemID the doctor, Reference the name, Amount
-// the fee owed; a doctor owed nothing has no row.
+// Billing..sp_VELK_LoadProfFees @IDNum, @AccountNum: each doctor's fee owed on the admission or
+// visit, as feesOwed caps it by what the whole account owes: ItemID the doctor, Reference the
+// name, Amount the fee owed; a doctor owed nothing has no row. With an account, on a split
+// admission, each fee as far as that account holds it (doctorFeeHeld, the bound the allocation
+// line meets): a company pays its own share of a fee, an account outside the split the primary's.
 void loadProfFees(ProcCall& call)
 {
+    ProcContext& ctx = call.ctx;
     const QString idnum = call.trimmed(0);
+    QString payer = call.trimmed(1);
+    const bool byShare = !payer.isEmpty() && hasStoredSplit(ctx, idnum);
+    if (byShare) {
+        const std::vector<AccountShare> shares = splitShares(ctx, idnum);
+        if (std::none_of(shares.begin(), shares.end(),
+                         [&](const AccountShare& s) { return s.account.compare(payer, Qt::CaseInsensitive) == 0; }))
+            payer = splitPrimaryAccount(ctx, idnum);
+    }
     std::vector<std::vector<db::Value>> rows;
-    for (const FeeOwed& f : feesOwed(call.ctx, idnum)) {
-        if (!f.owed.isPositive())
+    for (const FeeOwed& f : feesOwed(ctx, idnum)) {
+        const db::Currency offered = byShare ? std::min(f.owed, doctorFeeHeld(ctx, idnum, payer, f.doctor)) : f.owed;
+        if (!offered.isPositive())
             continue;
-        const db::Value name = call.ctx.scalar(
+        const db::Value name = ctx.scalar(
             QStringLiteral("Select 'DR. ' + isnull(LastName, '') + ', ' + isnull(FirstName, '') From Build_File..tbCoDoctor "
                            "Where DoctorID = ?"),
             {db::Value(f.doctor)});
-        rows.push_back({db::Value(f.doctor), name.isNull() ? db::Value(QStringLiteral("DR. , ")) : name,
-                        db::Value(f.owed)});
+        rows.push_back({db::Value(f.doctor), name.isNull() ? db::Value(QStringLiteral("DR. , ")) : name, db::Value(offered)});
     }
     call.results.push_back(db::Recordset({QStringLiteral("ItemID"), QStringLiteral("Reference"), QStringLiteral("Amount")},
                                          std::move(rows)));
@@ -917,7 +928,7 @@ void registerPaymentsProcedures(Registry& r)
     r.addProcedure(billing, QStringLiteral("sp_VELK_ListOfPatientsForAllocatedAccount"),
                    textParams({"@AccountNum", "@LastName", "@HospNum", "@IDNum", "@FormType", "@ORNum", "@InvoiceNum"}),
                    listOfPatientsForAllocatedAccount);
-    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadProfFees"), textParams({"@IDNum"}), loadProfFees);
+    r.addProcedure(billing, QStringLiteral("sp_VELK_LoadProfFees"), textParams({"@IDNum", "@AccountNum"}), loadProfFees);
     r.addProcedure(billing, QStringLiteral("sp_VELK_SaveAllocatedCharges"),
                    textParams({"@PatientType", "@IDNum", "@HospNum", "@RevenueID", "@Amount", "@UserID", "@DrCr",
                                "@ARCode", "@BillPart", "@Remarks", "@TransType", "@Payee", "@RefNum", "@CompanyShare",
