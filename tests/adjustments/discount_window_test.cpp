@@ -589,5 +589,44 @@ TEST_F(DiscountWindowTest, TheServerPostsATypesLineOnceAndReversesItOnlyAsItself
     EXPECT_EQ(net("OD"), QStringLiteral("10"));
 }
 
+// A doctor's discount is bounded by what his fee still owes: with 1,900.00 of his 2,000.00 paid,
+// a discount of 100.01 would leave the fee below what was paid on it.
+TEST_F(DiscountWindowTest, ADoctorsDiscountTakesNoMoreThanHisFeeStillOwes)
+{
+    server(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                          "Amount, DrCr, AccountNum, TransDate) values ('I', '399301', '%1', 'OR77', 'FP', '%2', 1, 1900, 'P', '%1', "
+                          "'2026-02-06 12:00:00')")
+               .arg(hospNum, doctor));
+    const QString head = QStringLiteral("BILLING..sp_VELK_SaveCharges_Discount 'I','399301','%1','D901','FD','%2','1',").arg(hospNum, doctor);
+    const struct {
+        const char* amount;
+        bool refused;
+        const char* net; // the doctor's discount lines after the try
+    } cases[] = {{"' 100.01'", true, "0"}, {"' 2000'", true, "0"}, {"' 100'", false, "100"}, {"' 0.01'", true, "100"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        try {
+            db.connection().execute(head + QLatin1String(c.amount) + QStringLiteral(",'DEMO','R101','P','',''"));
+            EXPECT_FALSE(c.refused);
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(c.refused) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("is owed"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(net("FD"), QLatin1String(c.net));
+    }
+    // The window's save of a flat 10 % (the doctor's 200.00 of it, while 100.00 is owed) is
+    // refused whole: neither the doctor's line nor the type's is left.
+    server(QStringLiteral("Delete From Billing..tbVelkTransactions Where IDNum = '399301' And RevenueID = 'FD'"));
+    desktop.boxes.shown.clear();
+    open([&](adjustments::frmDiscountComputation& f) {
+        compute(f, "OD");
+        f.cmdSaveDiscount_Click();
+    });
+    ASSERT_EQ(desktop.boxes.shown.size(), 1u);
+    EXPECT_EQ(desktop.boxes.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(net("FD"), QStringLiteral("0"));
+    EXPECT_EQ(net("OD"), QStringLiteral("0"));
+}
+
 } // namespace
 } // namespace disctest

@@ -783,13 +783,23 @@ void saveDiscountPerRevenue(ProcCall& call)
 // lines ('P') only. A type's own line ('C') stands once: a new one (quantity 1) is refused while
 // a discount of that type stands unreversed, and a reversal (quantity -1) must name a posting
 // of that same type and take back no more than stands of it, so that a discount is never
-// posted twice nor reversed under another type.
+// posted twice nor reversed under another type. A doctor's line ('P') takes no more than his
+// fee on the admission still owes: a fee never falls below what was paid on it.
 void saveChargesDiscount(ProcCall& call)
 {
     static const char* const kProc = "sp_VELK_SaveCharges_Discount";
     const QString side = call.trimmed(10).toUpper();
     if (side != QLatin1String("C") && side != QLatin1String("P"))
         throw db::Error(QStringLiteral("sp_VELK_SaveCharges_Discount: '%1' is not a side of a discount line (C or P).").arg(side));
+    if (side == QLatin1String("P")) {
+        const QString idnum = call.trimmed(1), doctor = call.trimmed(5);
+        const db::Currency amount = storedMoney(moneyArgument(call, 7, kProc));
+        const db::Currency owed = doctorFeeBalance(call.ctx, idnum, doctor);
+        if (amount.isPositive() && amount > owed)
+            throw db::Error(QStringLiteral("%1: doctor '%2' is owed %3 on '%4'; a discount of %5 would take more than his fee still "
+                                           "owes. Reverse the payments on it first. Nothing was saved.")
+                                .arg(QLatin1String(kProc), doctor, std::max(owed, db::Currency()).grouped(), idnum, amount.grouped()));
+    }
     if (side == QLatin1String("C")) {
         ProcContext& ctx = call.ctx;
         const QString idnum = call.trimmed(1), ref = call.trimmed(3), code = call.trimmed(4).toUpper();
