@@ -9,6 +9,7 @@
 #include "platform/server/engine/registry.h"
 #include "platform/server/engine/server.h"
 #include <array>
+#include <map>
 
 namespace server {
 namespace {
@@ -271,6 +272,14 @@ void unConsolidate(ProcCall& call)
                        "Group By RevenueID, ItemID, RefNum, DrCr, ARCode, AccountNum, RoomID "
                        "Having sum(Amount) <> 0 Order By min(LineID)"),
         {idnum, visit});
+    // Each doctor's fee on the admission as it stands: what was paid on a carried fee since the
+    // consolidation stays on the admission, and the fee may not fall below it.
+    std::map<QString, db::Currency> feeBefore;
+    for (const auto& r : carried.rows())
+        if (r[3].text().trimmed().toUpper() == QLatin1String("P") && !r[1].text().trimmed().isEmpty())
+            feeBefore.emplace(r[1].text().trimmed(), db::Currency());
+    for (auto& [doctor, fee] : feeBefore)
+        fee = doctorFeeBalance(ctx, idnum, doctor);
     const QDateTime now = ctx.now();
     const QString insert = QStringLiteral(
         "Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
@@ -283,6 +292,13 @@ void unConsolidate(ProcCall& call)
                           r[3], r[4], r[5], visit, now});
         ctx.exec(insert, {QStringLiteral("O"), visit, visitOwner.isEmpty() ? owner : visitOwner, r[2], r[0], r[1], quantity,
                           db::Value(amount), user, r[6], r[3], r[4], r[5], idnum, now});
+    }
+    for (const auto& [doctor, before] : feeBefore) {
+        const db::Currency after = doctorFeeBalance(ctx, idnum, doctor);
+        if (after.isNegative() && after < before)
+            throw db::Error(QStringLiteral("%1: doctor %2's fee on %3 would fall to %4, below what was paid on it since the "
+                                           "consolidation. Reverse those payments first. Nothing was saved.")
+                                .arg(QLatin1String(kName), doctor, idnum, after.grouped()));
     }
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {idnum});
 }

@@ -398,6 +398,45 @@ TEST_F(ConsolidationProcTest, UnconsolidateRefusesWhatItCannotUndoAndLeavesEvery
     EXPECT_GT(carried, lines);
 }
 
+// A doctor's fee carried from the visit and paid on the admission since stays paid: taking the
+// fee back to the visit would leave less of it than was paid (the admission's fee is 1,600.00
+// open before, the visit's 900.00 carried makes it 2,500.00).
+TEST_F(ConsolidationProcTest, UnconsolidateLeavesNoFeeBelowWhatWasPaidOnIt)
+{
+    const struct {
+        const char* paidSince;
+        bool refused;
+    } cases[] = {{"1600.01", true}, {"2500", true}, {"1600", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paidSince);
+        consolidate();
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, "
+                            "DrCr, AccountNum, TransDate) values ('I', '399001', '%1', 'OR901', 'FP', '%2', %3, 'P', '%4', "
+                            "'2026-02-06 12:00:00')")
+                 .arg(hospNum, doctor, QLatin1String(c.paidSince), company));
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        const auto undo = [&] { exec(QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', '%1', 'DEMO'").arg(hospNum)); };
+        if (c.refused) {
+            try {
+                undo();
+                ADD_FAILURE() << "unconsolidated";
+            } catch (const db::Error& e) {
+                EXPECT_TRUE(e.description().contains(QStringLiteral("below what was paid on it"))) << e.description().toStdString();
+            }
+            EXPECT_TRUE(consolidated());
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+            exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where RefNum = 'OR901'"));
+            undo();
+        } else {
+            undo();
+            EXPECT_FALSE(consolidated());
+            EXPECT_EQ(balances(QStringLiteral("399001")).second, 0.0);
+            exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where RefNum = 'OR901'"));
+        }
+        exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where CarriedIDNum is not null"));
+    }
+}
+
 TEST_F(LedgerProcTest, AccountNameAnswersACompanyCodeAndAHospitalNumber)
 {
     auto row = [&](const QString& code) {
