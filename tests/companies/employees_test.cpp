@@ -623,6 +623,39 @@ TEST_F(EmpTest, ANewRunProposesTheNextNumberAndASecondRunUnderItIsRefused)
                  db::Error);
 }
 
+// A period run again, or an item run after its whole code, commissions no line twice; a line
+// posted since into the period (a late charge, a correction) is commissioned once, by the next run.
+TEST_F(EmpTest, ARunAgainCommissionsNoLineTwice)
+{
+    const QString hospNum = db.scalar(QStringLiteral("Select min(HospNum) from Patient_Data..tbMaster")).text();
+    db.server().execute(QStringLiteral("Insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, AccountNum, AttendingDoctor1) "
+                                       "values ('9300002', '%1', '2031-06-01', '%1', 'D9300')").arg(hospNum));
+    db.server().execute(QStringLiteral("Insert into Build_File..tbCoCommissionRate (RevenueID, ItemID, Rate) values ('XR', 'XR0001', 0.02)"));
+    const auto line = [&](const char* item, const char* amount) {
+        db.server().execute(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RevenueID, ItemID, "
+                                           "Quantity, Amount, DrCr, TransDate) values ('I', '9300002', '%1', 'XR', '%2', 1, %3, 'D', "
+                                           "'2031-06-10')")
+                                .arg(hospNum, QLatin1String(item), QLatin1String(amount)));
+    };
+    line("", "1000");
+    line("XR0001", "500");
+    const auto run = [&](const char* number, const char* item) {
+        conn().execute(commission::generateStatement(QDate(2031, 6, 1), QDate(2031, 6, 30), QLatin1String(number), QStringLiteral("XR"),
+                                                     QLatin1String(item)));
+        return count(QStringLiteral("Select count(*) From Billing..tbVelkCommissionDetail Where CommissionNum = '%1'").arg(QLatin1String(number)));
+    };
+    EXPECT_EQ(run("00000094", ""), 2);
+    EXPECT_EQ(run("00000095", ""), 0) << "the same period again";
+    EXPECT_EQ(run("00000096", "XR0001"), 0) << "an item of the code already run";
+    line("", "-1000"); // the first line taken back
+    EXPECT_EQ(run("00000097", ""), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From (Select LineID From Billing..tbVelkCommissionDetail Group By LineID "
+                                   "Having count(*) > 1) X")),
+              0);
+    // The stored runs stand, each under its number, even those that found nothing.
+    EXPECT_EQ(count(QStringLiteral("Select count(*) From Billing..tbVelkCommission Where CommissionNum Between '00000094' And '00000097'")), 4);
+}
+
 TEST_F(EmpTest, ReprintFillsTheDialogFromTheStoredRunAndRefusesAnUnknownNumber)
 {
     const QDate start(2026, 1, 1), end(2026, 3, 15);

@@ -549,7 +549,10 @@ void updateEmployeesDepartment(ProcCall& call)
 // @ItemID: the commission of every doctor on the period's charges of the revenue code (and
 // item): the admission's attending doctor (a visit's doctor) earns the rate of the item, else
 // of the code, on each line. The run is stored under its control number, which a second run
-// may not take, and the counter is set to it; the procedure's savepoint makes it one step.
+// may not take, and the counter is set to it; the procedure's savepoint makes it one step. A
+// line an earlier run already commissioned is left out, so that a period run again (or an item
+// run after its whole code) pays no line twice; a correction posted later is a line of its own
+// and takes its commission back in the run of its period.
 void generateDoctorsCommission(ProcCall& call)
 {
     static constexpr const char* kName = "spVelk_GenerateDoctorsCommisionPaid";
@@ -591,6 +594,7 @@ void generateDoctorsCommission(ProcCall& call)
             "Left Join Build_File..tbCoCommissionRate RI On RI.RevenueID = T.RevenueID and RI.ItemID = T.ItemID and RI.ItemID <> '' "
             "Left Join Build_File..tbCoCommissionRate RC On RC.RevenueID = T.RevenueID and RC.ItemID = '' "
             "Where T.RevenueID = ? and T.DrCr = 'D' and (? = '' or T.ItemID = ?) and T.TransDate >= ? and T.TransDate < ? "
+            "and not exists (Select * From Billing..tbVelkCommissionDetail D Where D.LineID = T.LineID) "
             "Order By T.LineID"),
         {revenue, item, item, db::Value(QDateTime(start.toDate().date(), QTime(0, 0))), dayAfter(end)});
     for (const auto& r : lines.rows()) {
