@@ -1,4 +1,5 @@
 #include "walk.h"
+#include "desk.h"
 #include "adjustments/corrections.h"
 #include "adjustments/partition_save.h"
 #include "app/modar.h"
@@ -106,7 +107,9 @@ QString kindName(Kind k)
                                         "refund voucher", "deposit", "deposit applied", "partition", "interest run",
                                         "salary deduction", "collection notice", "disbursement posted",
                                         "disbursement unposted", "rental paid", "rental revoked"};
-    static_assert(sizeof(names) / sizeof(names[0]) == size_t(Kind::Count));
+    static_assert(sizeof(names) / sizeof(names[0]) == size_t(Kind::BatchAllocation));
+    if (isMoreKind(k))
+        return moreKindName(k);
     return QLatin1String(names[int(k)]);
 }
 
@@ -417,9 +420,12 @@ struct Office::Impl {
             return rental(s);
         case Kind::Count:
             break;
+        default:
+            return runMore(s); // the kinds of more_steps.cpp
         }
         return std::nullopt;
     }
+    std::optional<Broken> runMore(const Step& s);
 
     QString nextDoc(const char* prefix) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(++docNumber, 5, 10, QLatin1Char('0')); }
 
@@ -1317,6 +1323,43 @@ struct Office::Impl {
     }
 };
 
+// The office as the kinds of more_steps.cpp see it.
+std::optional<Broken> Office::Impl::runMore(const Step& s)
+{
+    struct AsDesk final : Desk {
+        Impl& d;
+        explicit AsDesk(Impl& impl) : d(impl) {}
+        std::vector<std::vector<db::Value>> rows(const QString& sql) override { return d.rows(sql); }
+        db::Value scalar(const QString& sql) override { return d.scalar(sql); }
+        const Options& options() const override { return d.options; }
+        QDate today() const override { return d.today; }
+        QString user(int clerk) const override { return clerk == 0 ? kUser : kClerk; }
+        db::Connection& connection(int clerk) override { return *d.clerk[clerk]; }
+        QString nextDoc(const char* prefix) override { return d.nextDoc(prefix); }
+        db::Currency amountOf(db::Currency open, const Step& st) override { return d.amountOf(open, st); }
+        QString typed(db::Currency amount) const override { return Impl::amountText(amount); }
+        bool save(int clerk, const std::function<void(db::Connection&)>& body, QString* error) override
+        {
+            return d.save(clerk, body, error);
+        }
+        std::optional<Broken> perform(const Step& st, const QString& what, const std::function<bool(int, QString*)>& act) override
+        {
+            return d.perform(st, what, act);
+        }
+        void refusedByWindow(const Step& st, const QString& what, const QString& message) override
+        {
+            d.afterCommit = nullptr;
+            ++d.steps;
+            ++d.refused;
+            d.log.push_back({QStringLiteral("step %1: %2 [%3]").arg(d.steps).arg(what, boundName(st.bound)),
+                             {QStringLiteral("# refused by the window: ") + message.simplified()}, false});
+        }
+        void afterCommit(std::function<std::optional<Broken>()> rule) override { d.afterCommit = std::move(rule); }
+        void billNotOverpaid(const QString& idNum, const QString& what) override { d.billNotOverpaid(idNum, what); }
+    } desk(*this);
+    return runMoreStep(desk, s);
+}
+
 Office::Office(const Options& options) : d(std::make_unique<Impl>())
 {
     d->options = options;
@@ -1411,6 +1454,7 @@ rc::Gen<Step> stepGen(const std::vector<Kind>& without)
                                                       {2, Kind::Interest}, {3, Kind::SalaryDeduction}, {2, Kind::Notice},
                                                       {3, Kind::Disbursement}, {1, Kind::Unposting}, {3, Kind::RentalPayment},
                                                       {1, Kind::RentalRevocation}});
+    addMoreKinds(kinds);
     std::erase_if(kinds, [&](const auto& k) { return std::find(without.begin(), without.end(), k.second) != without.end(); });
     std::size_t total = 0;
     for (const auto& k : kinds)

@@ -38,6 +38,13 @@ enum class Kind {
     Unposting,        // the desk takes a posted month back
     RentalPayment,    // a receipt stamped on a doctor's clinic rental
     RentalRevocation, // a rental assessment's line revoked
+    // The kinds of more_steps.cpp.
+    BatchAllocation,  // a receipt allocated to the patients of an invoice, doctors' split too
+    BatchCorrection,  // a batch allocation's payment, discount and withholding given back
+    Discount,         // a discount of one type computed on an admission's charges
+    Consolidation,    // an out-patient visit carried into the patient's admission
+    Unconsolidation,  // the ledger gives the visit its charges back
+    PromissoryNote,   // a promissory note saved for an admission
     Count
 };
 QString kindName(Kind k);

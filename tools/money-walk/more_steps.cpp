@@ -1,0 +1,450 @@
+// The money walk's further kinds of step: each sends what its window sends, built by the
+// window's own statement class, in the one transaction guard, with its figures drawn from the
+// file as it stands when the step runs.
+#include "desk.h"
+#include "adjustments/consolidation.h"
+#include "adjustments/discount_posting.h"
+#include "app/modar.h"
+#include "collections/promissory_save.h"
+#include "ledger/ledger_menus.h"
+#include "payments/allocation_posting.h"
+#include "payments/batch_posting.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/quote.h"
+#include "platform/db/recordset.h"
+#include <algorithm>
+
+namespace moneywalk {
+
+namespace {
+
+using Rows = std::vector<std::vector<db::Value>>;
+
+template <typename T> const T& pickOf(const std::vector<T>& v, quint32 pick) { return v[size_t(pick % v.size())]; }
+
+bool cancelled(const QString& status) { return status.trimmed().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0; }
+
+// The statement that shows a receipt's lines on one admission, for a broken rule's figures.
+QString receiptLinesQuery(const QString& receipt, const QString& idNum)
+{
+    return QStringLiteral("Select RevenueID, isnull(ItemID, ''), sum(Amount) From Billing..tbVelkTransactions Where RefNum = %1 "
+                          "And IDNum = %2 Group By RevenueID, isnull(ItemID, '')")
+        .arg(db::quoted(receipt), db::quoted(idNum));
+}
+
+// 2. What a receipt gave an admission as discount ('CD') or withholding ('WT') is never given
+// back beyond what it gave: a correction takes back a deduction it made, not one it never made.
+void deductionsNotOverturned(Desk& d, const QString& receipt, const QString& idNum, const QString& what)
+{
+    d.afterCommit([&d, receipt, idNum, what]() -> std::optional<Broken> {
+        const QString q = QStringLiteral("Select RevenueID, sum(Amount) From Billing..tbVelkTransactions Where RefNum = %1 And IDNum = %2 "
+                                         "And RevenueID In ('CD', 'WT') Group By RevenueID Having sum(Amount) < -0.005")
+                              .arg(db::quoted(receipt), db::quoted(idNum));
+        const auto r = d.rows(q);
+        if (r.empty())
+            return std::nullopt;
+        return Broken{QStringLiteral("2 no receipt gives back more than it paid"),
+                      QStringLiteral("%1 left receipt %2's %3 on %4 at %5").arg(what, receipt, r.front()[0].text(), idNum,
+                                                                                 r.front()[1].toCurrency().grouped()),
+                      receiptLinesQuery(receipt, idNum)};
+    });
+}
+
+// ---- batch allocation ----------------------------------------------------------------------
+
+// A receipt allocated to the patients of one invoice of its company: the invoice's patients as
+// the batch window loads them, a part of each one's hospital bill paid with a discount and a
+// withholding, and one doctor's fee per patient paid through the doctors' split.
+std::optional<Broken> batchAllocation(Desk& d, const Step& s)
+{
+    const Rows invoices = d.rows(QStringLiteral(
+        "Select Distinct I.InvoiceNumber, I.AccountNum From Billing..tbVelkInvoiceMaster I Where isnull(I.Status, '') <> 'C' "
+        "And Exists (Select * From Billing..tbVelkInvoiceDetail D Where D.InvoiceNum = I.InvoiceNumber And D.AccountNum = I.AccountNum) "
+        "And Exists (Select * From Billing..tbCashORMaster R Where R.AccountNum = I.AccountNum) Order By 1, 2"));
+    if (invoices.empty())
+        return std::nullopt;
+    const auto& inv = pickOf(invoices, s.pick);
+    const QString invoice = inv[0].text(), account = inv[1].text();
+    // The company's receipt with something left, or (bound) a cancelled one.
+    const bool wantCancelled = s.bound == Bound::CancelledReceipt;
+    Rows receipts;
+    for (const auto& r : d.rows(QStringLiteral("Select RefNum, isnull(Status, ''), Remainder, isnull(CompanyID, '') From "
+                                               "Billing..vwVelkReceiptRemainder Where AccountNum = %1 Order By RefNum")
+                                    .arg(db::quoted(account))))
+        if (wantCancelled ? cancelled(r[1].text()) : !cancelled(r[1].text()) && r[2].toCurrency().isPositive())
+            receipts.push_back(r);
+    if (receipts.empty())
+        return std::nullopt;
+    const auto& rc = pickOf(receipts, s.pick2);
+    const QString receipt = rc[0].text();
+    const db::Currency left = rc[2].toCurrency();
+
+    // The patients and their doctors as the window loads them (the load is the window's, sent
+    // before the save; the save sends it again inside its transaction, so the repro holds it).
+    const QString reader = QStringLiteral("WALKLOAD");
+    d.rows(payments::dumpBatchStatement(invoice, account, reader));
+    const Rows patients = d.rows(payments::batchPatientListStatement(reader, QStringLiteral("A")));
+    if (patients.empty())
+        return std::nullopt;
+    payments::BatchEntry e;
+    e.receipt = receipt;
+    e.account = account;
+    e.companyId = rc[3].text();
+    e.patientType = QStringLiteral("A");
+    e.unallocated = left;
+    const db::Currency discountRate = s.pick2 % 3 == 0 ? db::Currency::fromWhole(10) : db::Currency();
+    const db::Currency taxRate = s.pick2 % 4 == 1 ? db::Currency::fromWhole(2) : db::Currency();
+    struct Split {
+        QString idNum;
+        payments::DoctorSplit split;
+    };
+    std::vector<Split> splits;
+    db::Currency budget = left;
+    const size_t first = s.pick % patients.size();
+    const size_t count = std::min<size_t>(patients.size(), 1 + s.pick2 % 3);
+    for (size_t i = 0; i < count; ++i) {
+        const auto& p = patients[(first + i) % patients.size()];
+        payments::BatchRow row;
+        row.idnum = p[0].text();
+        row.name = p[1].text();
+        row.hospitalBill = p[2].toCurrency();
+        row.fees = p[3].toCurrency();
+        // The first patient carries the step's bound; the others a sound part within the receipt.
+        db::Currency bill = i == 0 ? d.amountOf(row.hospitalBill, s) : row.hospitalBill.timesToCents(s.part, 100);
+        if (i > 0 || s.bound == Bound::Sound)
+            bill = std::min(bill, budget);
+        const payments::RatesApplied r = payments::applyRates(bill, discountRate, taxRate, false);
+        row.payment = r.payment;
+        row.discount = r.discount;
+        row.tax = r.tax;
+        budget -= row.payment;
+        // One doctor of the patient, a part of what the account holds of his fee.
+        if (s.pick2 % 2 == 0 && budget.isPositive()) {
+            const Rows doctors = d.rows(payments::batchDoctorStatement(reader, row.idnum));
+            if (!doctors.empty()) {
+                const auto& doc = pickOf(doctors, s.pick2 / 2);
+                payments::DoctorSplit split;
+                split.doctor = doc[0].text();
+                split.payment = std::min(doc[2].toCurrency().timesToCents(s.part, 100), budget);
+                if (split.payment.isPositive()) {
+                    budget -= split.payment;
+                    row.feePayment = split.payment;
+                    splits.push_back({row.idnum, split});
+                }
+            }
+        }
+        e.paymentTotal += row.payment;
+        e.feePaymentTotal += row.feePayment;
+        e.rows.push_back(row);
+    }
+    QStringList figures;
+    for (const auto& r : e.rows)
+        figures << QStringLiteral("%1 pays %2 less %3 and %4 of %5, fees %6 of %7")
+                       .arg(r.idnum, d.typed(r.payment), d.typed(r.discount), d.typed(r.tax), r.hospitalBill.plain(),
+                            d.typed(r.feePayment), r.fees.plain());
+    const QString what = QStringLiteral("batch allocation of receipt %1 (left %2) on invoice %3 of %4: %5")
+                             .arg(receipt, left.plain(), invoice, account, figures.join(QStringLiteral("; ")));
+    e.user = d.user(0);
+    if (const auto refusal = payments::BatchPosting(e).check()) {
+        d.refusedByWindow(s, what, *refusal);
+        return std::nullopt;
+    }
+    if (s.bound == Bound::Sound)
+        for (const auto& r : e.rows)
+            d.billNotOverpaid(r.idnum, QStringLiteral("the batch allocation of receipt %1").arg(receipt));
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        payments::BatchEntry mine = e;
+        mine.user = d.user(clerk);
+        return d.save(clerk, [&](db::Connection& c) {
+            c.execute(payments::dumpBatchStatement(invoice, account, mine.user));
+            for (const Split& x : splits)
+                c.execute(payments::batchUpdateProfStatement(mine.user, x.idNum, x.split));
+            QString refusal;
+            if (!payments::BatchPosting(mine).post(c, &refusal))
+                throw db::Error(refusal);
+        }, error);
+    });
+}
+
+// A batch allocation taken back on one patient through the correction window: a part of the
+// payment, the discount and the withholding the receipt gave that admission.
+std::optional<Broken> batchCorrection(Desk& d, const Step& s)
+{
+    const Rows given = d.rows(QStringLiteral(
+        "Select T.RefNum, T.IDNum, max(T.HospNum), sum(Case When T.RevenueID = 'CP' Then T.Amount Else 0 End), "
+        "sum(Case When T.RevenueID = 'CD' Then T.Amount Else 0 End), sum(Case When T.RevenueID = 'WT' Then T.Amount Else 0 End), "
+        "max(Case When T.RevenueID = 'CP' Then isnull(T.ItemID, '') Else '' End) From Billing..tbVelkTransactions T "
+        "Where T.RevenueID In ('CP', 'CD', 'WT') And T.RefNum In (Select RefNum From Billing..tbCashORMaster) "
+        "And T.IDNum In (Select IDNum From Billing..tbVelkMaster) "
+        "Group By T.RefNum, T.IDNum Having sum(Case When T.RevenueID In ('CD', 'WT') Then T.Amount Else 0 End) > 0 Order By 1, 2"));
+    if (given.empty())
+        return std::nullopt;
+    const auto& g = pickOf(given, s.pick);
+    const QString receipt = g[0].text(), idNum = g[1].text();
+    const db::Currency paid = g[3].toCurrency(), discount = g[4].toCurrency(), tax = g[5].toCurrency();
+    const Rows rc = d.rows(QStringLiteral("Select isnull(AccountNum, '') From Billing..tbCashORMaster Where RefNum = %1").arg(db::quoted(receipt)));
+    payments::AllocationEntry e;
+    e.FormType = QStringLiteral("C");
+    e.postingDate = d.today();
+    e.site = d.options().site;
+    e.DocNum = receipt;
+    e.AdmissionNumber = idNum;
+    e.HospNum = g[2].text();
+    e.AccountNum = rc.empty() ? QString() : rc.front()[0].text();
+    e.CompanyID = g[6].text();
+    e.Remittance = std::max(paid, db::Currency()).plain();
+    // The bound shapes the discount given back; the payment and the withholding go back in part.
+    e.NetAmount = paid.isPositive() ? d.typed(paid.timesToCents(s.part, 100)) : QStringLiteral("0");
+    e.Discount = d.typed(discount.isPositive() ? d.amountOf(discount, s) : db::Currency());
+    e.WithholdingTax = d.typed(tax.isPositive() ? tax.timesToCents(s.part, 100) : db::Currency());
+    const QString what = QStringLiteral("correction of receipt %1 on %2: payment %3 of %4, discount %5 of %6, withholding %7 of %8")
+                             .arg(receipt, idNum, e.NetAmount, paid.plain(), e.Discount, discount.plain(), e.WithholdingTax, tax.plain());
+    e.user = d.user(0);
+    if (const auto refusal = payments::AllocationPosting(e).check()) {
+        d.refusedByWindow(s, what, refusal->message);
+        return std::nullopt;
+    }
+    deductionsNotOverturned(d, receipt, idNum, what);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        payments::AllocationEntry mine = e;
+        mine.user = d.user(clerk);
+        return payments::AllocationPosting(mine).post(d.connection(clerk), error);
+    });
+}
+
+// ---- discount, consolidation, promissory note ----------------------------------------------
+
+// A discount of one type on an admission, computed as the window computes it from the type's
+// rates and the admission's lines; the bounds correct the first report line's discount by hand.
+// The save reverses the discount of the type standing on the admission.
+std::optional<Broken> discount(Desk& d, const Step& s)
+{
+    const Rows adm = d.rows(QStringLiteral("Select V.IDNum, V.HospNum, V.AccountNum, isnull(P.RoomID, '') From Billing..tbVelkMaster V "
+                                           "Left Join Patient_Data..tbPatient P On P.IDNum = V.IDNum Order By V.IDNum"));
+    const Rows types = d.rows(adjustments::DiscountStatements::types());
+    if (adm.empty() || types.empty())
+        return std::nullopt;
+    const auto& a = pickOf(adm, s.pick);
+    adjustments::DiscountSaveInput in;
+    in.idNum = a[0].text();
+    in.hospNum = a[1].text();
+    in.account = a[2].text();
+    in.roomNo = a[3].text();
+    in.code = s.bound == Bound::UnknownCode ? QStringLiteral("Q9") : pickOf(types, s.pick2)[0].text().left(2).trimmed().toUpper();
+    const double rate = in.code == adjustments::kSeniorDiscountCode ? 0.2 : double(1 + s.part % 20) / 100.0;
+    std::vector<adjustments::DiscountRateRow> rates;
+    for (const auto& r : d.rows(adjustments::DiscountStatements::rates(in.code, in.account, in.idNum)))
+        rates.push_back({r[0].text().trimmed(), r[1].toDouble(), r[2].text().trimmed()});
+    std::vector<adjustments::DiscountSourceLine> lines;
+    // The search's fields by name, as the window reads them (a read, before the save).
+    for (db::Recordset rs = d.connection(0).open(adjustments::DiscountStatements::lines(in.idNum, in.code, false)); !rs.eof();
+         rs.moveNext()) {
+        auto text = [&](const char* f) { return rs.field(QLatin1String(f)).text(); };
+        auto money = [&](const char* f) {
+            const db::Value& v = rs.field(QLatin1String(f));
+            return v.isNull() || v.isEmpty() ? db::Currency{} : v.toCurrency();
+        };
+        lines.push_back({text("RevenueID"), text("Description"), text("ReportItem"), text("ReportOrder"), text("ItemID"),
+                         text("LocationID"), money("Charges"), money("PHIC"), money("SeniorDiscount"), money("GSISDiscount")});
+    }
+    adjustments::DiscountSite site;
+    site.site = d.options().site;
+    const adjustments::DiscountComputation computed = adjustments::computeDiscount(in.code, rate, rates, false, site, lines);
+    in.rows = computed.rows;
+    QString typedIn;
+    if (s.bound != Bound::Sound && s.bound != Bound::UnknownCode && s.bound != Bound::CancelledReceipt) {
+        // The clerk types the first report line's discount.
+        for (size_t i = 0; i < in.rows.size(); ++i) {
+            if (!adjustments::isReportLine(in.rows[i]))
+                continue;
+            adjustments::DiscountBoxes boxes;
+            const QString old = in.rows[i][adjustments::dcDiscount];
+            typedIn = d.typed(d.amountOf(ModAR::ToCurrency(in.rows[i][adjustments::dcGross]), s));
+            if (const auto refusal = adjustments::correctDiscountCell(in.rows, int(i) + 1, adjustments::dcDiscount, old, typedIn, boxes)) {
+                d.refusedByWindow(s, QStringLiteral("discount %1 on %2, typed %3").arg(in.code, in.idNum, typedIn),
+                                  refusal->message.isEmpty() ? QStringLiteral("(the cell refuses the text)") : refusal->message);
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    const Rows saved = d.rows(adjustments::DiscountStatements::savedDiscount(in.idNum, in.code));
+    if (!saved.empty()) {
+        in.savedRefNum = saved.front()[0].text().trimmed();
+        in.savedAmount = saved.front()[1].toCurrency();
+    }
+    const QString what = QStringLiteral("discount %1 at %2% on %3: %4 (standing %5%6)")
+                             .arg(in.code)
+                             .arg(rate * 100)
+                             .arg(in.idNum, adjustments::postedDiscount(in.rows).plain(), in.savedAmount.plain(),
+                                  typedIn.isEmpty() ? QString() : QStringLiteral(", typed ") + typedIn);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        adjustments::DiscountSaveInput mine = in;
+        mine.user = d.user(clerk);
+        return d.save(clerk, [&](db::Connection& c) { adjustments::DiscountPosting::save(c, mine); }, error);
+    });
+}
+
+// 1. Carrying a visit into its admission and back moves the patient's lines, never his money:
+// the two encounters together owe what they owed before.
+void patientTotalKept(Desk& d, const QString& admission, const QString& visit, const QString& what)
+{
+    const QString q = QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines Where IDNum In (%1, %2)")
+                          .arg(db::quoted(admission), db::quoted(visit));
+    const db::Currency before = d.scalar(q).toCurrency();
+    d.afterCommit([&d, q, before, what]() -> std::optional<Broken> {
+        const db::Currency now = d.scalar(q).toCurrency();
+        if (now == before)
+            return std::nullopt;
+        return Broken{QStringLiteral("1 an admission's balance ties"),
+                      QStringLiteral("%1 changed what the two encounters owe together from %2 to %3").arg(what, before.grouped(), now.grouped()),
+                      q};
+    });
+}
+
+// A visit carried into an admission of the same patient, as the consolidation window sends it.
+std::optional<Broken> consolidation(Desk& d, const Step& s)
+{
+    const Rows pairs = d.rows(QStringLiteral(
+        "Select A.IDNum, A.HospNum, O.IDNum From Patient_Data..tbPatient A Join Patient_Data..tbOutPatient O On O.HospNum = A.HospNum "
+        "Where isnull(A.OPDIdnum, '') = '' And A.IDNum In (Select IDNum From Billing..tbVelkMaster) "
+        "And O.IDNum Not In (Select OPDIdnum From Patient_Data..tbPatient Where OPDIdnum is not null) Order By 1, 3"));
+    if (pairs.empty())
+        return std::nullopt;
+    const auto& p = pickOf(pairs, s.pick);
+    const QString admission = p[0].text(), hospNum = p[1].text(), visit = p[2].text();
+    const db::Currency amount = d.scalar(QStringLiteral("Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = %1 "
+                                                        "And DrCr In ('D', 'P')").arg(db::quoted(visit)))
+                                    .toCurrency();
+    const QString what = QStringLiteral("visit %1 (charged %2) consolidated into %3").arg(visit, amount.plain(), admission);
+    if (amount.isZero()) {
+        d.refusedByWindow(s, what, QStringLiteral("Sorry! You can't consolidate zero amount"));
+        return std::nullopt;
+    }
+    patientTotalKept(d, admission, visit, what);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) {
+            c.execute(adjustments::ConsolidationStatements::consolidate(admission, visit, hospNum, amount, d.user(clerk)));
+        }, error);
+    });
+}
+
+// The ledger's undoing of a consolidation; the bound "unknown code" asks it of an admission
+// never consolidated, which the ledger's check turns away.
+std::optional<Broken> unconsolidation(Desk& d, const Step& s)
+{
+    const bool notConsolidated = s.bound == Bound::UnknownCode;
+    const Rows adm = d.rows(QStringLiteral("Select IDNum, HospNum, isnull(OPDIdnum, '') From Patient_Data..tbPatient Where "
+                                           "isnull(OPDIdnum, '') %1 '' And IDNum In (Select IDNum From Billing..tbVelkMaster) Order By IDNum")
+                                .arg(notConsolidated ? QStringLiteral("=") : QStringLiteral("<>")));
+    if (adm.empty())
+        return std::nullopt;
+    const auto& a = pickOf(adm, s.pick);
+    const QString admission = a[0].text(), hospNum = a[1].text(), visit = a[2].text();
+    const QString what = QStringLiteral("admission %1 unconsolidated from %2").arg(admission, visit.isEmpty() ? QStringLiteral("no visit") : visit);
+    if (d.rows(ledger::checkIfConsolidatedStatement(admission)).empty()) {
+        d.refusedByWindow(s, what, QString::fromLatin1(ledger::kNotConsolidatedText));
+        return std::nullopt;
+    }
+    patientTotalKept(d, admission, visit, what);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) { c.execute(ledger::unconsolidateStatement(admission, hospNum, d.user(clerk))); },
+                      error);
+    });
+}
+
+// A promissory note for a part of what an admission owes (the bounds: all of it, more, none,
+// less than none, three decimals).
+std::optional<Broken> promissoryNote(Desk& d, const Step& s)
+{
+    const Rows adm = d.rows(QStringLiteral("Select IDNum, HospNum, Balance, HospitalBalance, FeeBalance From Billing..vwVelkAccountBalances "
+                                           "Order By IDNum"));
+    if (adm.empty())
+        return std::nullopt;
+    const auto& a = pickOf(adm, s.pick);
+    const db::Currency balance = a[2].toCurrency();
+    collections::PromissoryNoteValues v;
+    v.admissionNumber = a[0].text();
+    v.hospNum = a[1].text();
+    v.dueDate = d.today().addMonths(1);
+    v.noticeDate = d.today();
+    v.pnNumber = collections::nextNoteNumber(d.scalar(collections::PromissoryStatements::nextNumber()).text());
+    v.makers[0].name = QStringLiteral("WALK, MAKER");
+    v.amount = d.typed(d.amountOf(balance, s));
+    v.interestRate = QString::number(s.pick2 % 4);
+    v.deduction = QStringLiteral("0");
+    v.total = v.amount;
+    v.pf = a[4].toCurrency().plain();
+    v.arBalance = balance.plain();
+    v.loa = v.creditCard = v.mbf = QStringLiteral("0");
+    const collections::PromissorySave note(v, d.options().site);
+    const QString what = QStringLiteral("promissory note of %1 on %2 (owes %3)").arg(v.amount, v.admissionNumber, balance.plain());
+    if (const QString refusal = note.refusal(); !refusal.isEmpty()) {
+        d.refusedByWindow(s, what, refusal);
+        return std::nullopt;
+    }
+    const QString id = v.admissionNumber;
+    const db::Currency amount = ModAR::ToCurrency(v.amount);
+    d.afterCommit([&d, id, amount, balance]() -> std::optional<Broken> {
+        // 5. A note never demands more than the whole balance at its save.
+        if (amount <= std::max(db::Currency(), balance) + db::Currency::fromTenThousandths(50))
+            return std::nullopt;
+        return Broken{QStringLiteral("5 a note or notice never demands more than the balance"),
+                      QStringLiteral("a promissory note of %1 was saved on %2, which owed %3 in all").arg(amount.grouped(), id, balance.grouped()),
+                      QStringLiteral("Select P.IDNum, P.Amount, B.Balance From Billing..tbVelkPromisory P Join Billing..vwVelkAccountBalances B "
+                                     "On B.IDNum = P.IDNum Where P.IDNum = %1").arg(db::quoted(id))};
+    });
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) { note.save(c); }, error);
+    });
+}
+
+struct MoreKind {
+    Kind kind;
+    const char* name;
+    std::size_t weight;
+    std::optional<Broken> (*run)(Desk&, const Step&);
+};
+
+const MoreKind kMore[] = {
+    {Kind::BatchAllocation, "batch allocation", 4, batchAllocation},
+    {Kind::BatchCorrection, "batch correction", 2, batchCorrection},
+    {Kind::Discount, "discount", 3, discount},
+    {Kind::Consolidation, "consolidation", 2, consolidation},
+    {Kind::Unconsolidation, "unconsolidation", 1, unconsolidation},
+    {Kind::PromissoryNote, "promissory note", 2, promissoryNote},
+};
+
+const MoreKind* moreKind(Kind k)
+{
+    for (const MoreKind& m : kMore)
+        if (m.kind == k)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
+bool isMoreKind(Kind k) { return moreKind(k) != nullptr; }
+
+QString moreKindName(Kind k)
+{
+    const MoreKind* m = moreKind(k);
+    return m ? QLatin1String(m->name) : QString();
+}
+
+void addMoreKinds(std::vector<std::pair<std::size_t, Kind>>& kinds)
+{
+    static_assert(sizeof(kMore) / sizeof(kMore[0]) == size_t(Kind::Count) - size_t(Kind::BatchAllocation));
+    for (const MoreKind& m : kMore)
+        kinds.push_back({m.weight, m.kind});
+}
+
+std::optional<Broken> runMoreStep(Desk& desk, const Step& s)
+{
+    const MoreKind* m = moreKind(s.kind);
+    return m ? m->run(desk, s) : std::nullopt;
+}
+
+} // namespace moneywalk
