@@ -5,9 +5,13 @@
 #include "adjustments/zoning_entry.h"
 #include "app/commands.h"
 #include "app/lookups.h"
+#include "app/modvelk.h"
+#include "ledger/ledger_statements.h"
 #include "app/selected_patient.h"
 #include "patients/lookup.h"
+#include "platform/db/connection.h"
 #include "platform/db/quote.h"
+#include "platform/db/recordset.h"
 #include "platform/db/value.h"
 #include "platform/ui/unsaved_entries.h"
 #include "platform/ui/msgbox.h"
@@ -17,6 +21,22 @@
 #include <QLineEdit>
 
 namespace adjustments {
+
+QString splitAccountsText(db::Connection& connection, const QString& idNum)
+{
+    QStringList accounts;
+    db::Recordset rs = connection.open(ledger::multipleCompaniesStatement(idNum));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString account = rs[QStringLiteral("AccountNum")].text().trimmed();
+        const QString name = rs[QStringLiteral("Company")].text().trimmed();
+        accounts << (name.isEmpty() ? account : QStringLiteral("%1 (%2)").arg(account, name));
+    }
+    rs.close();
+    if (accounts.size() < 2)
+        return accounts.join(QString());
+    const QString last = accounts.takeLast();
+    return accounts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
 
 QString CorrectionStatements::loadLumpsum(const QString& orNumber)
 {
@@ -153,8 +173,14 @@ void registerCorrectionCommands()
                    != ui::Answer::Yes)
             return;
         if (ModVELK::IsMultipleAccount(ModVELK::SelectedAdmissionNumber)) {
-            ui::msgBox(QStringLiteral("You cannot update primary account number because this patient has multiple accounts."),
-                       ui::Critical, QStringLiteral("Warning!"));
+            // The clerk is told among whom the account is split, so that it is clear what to
+            // undo first.
+            const QString idNum = ModVELK::SelectedAdmissionNumber.trimmed();
+            const QString accounts = splitAccountsText(*ModVELK::CurrentUser->SQLCONNECTION(), idNum);
+            QString text = QStringLiteral("You cannot update primary account number because this patient has multiple accounts.");
+            if (!accounts.isEmpty())
+                text += QStringLiteral(" %1 is split among %2; remove the partition first.").arg(idNum, accounts);
+            ui::msgBox(text, ui::Critical, QStringLiteral("Warning!"));
             return;
         }
         openAccountNumberUpdate(ModVELK::SelectedHospNum, ModVELK::SelectedAdmissionNumber, false);

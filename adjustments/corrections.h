@@ -6,6 +6,10 @@ class QLineEdit;
 class QWidget;
 class QGroupBox;
 
+namespace db {
+class Connection;
+}
+
 namespace adjustments {
 
 struct AdmissionHeader;
@@ -21,6 +25,11 @@ struct CorrectionStatements {
     static QString saveZoning(const QString& idNum, const QString& zone, const QString& dischargeDate,
                               const QString& hospitalBill, const QString& medicalFee);
 };
+
+// The accounts a split admission is divided among, as a clerk reads them in a refusal:
+// "C001 (ACME INC.), H007 (BETA CORP.) and C013 (GAMMA CO.)", the primary first; empty when the
+// admission is not split.
+QString splitAccountsText(db::Connection& connection, const QString& idNum);
 
 // A receipt's account that is taken as typed, without the company search: longer than four
 // characters, and its first six (all, when shorter) read as a number.

@@ -1,5 +1,6 @@
 #include "adjustments/update_account_num.h"
 #include "adjustments/admission_header.h"
+#include "adjustments/corrections.h"
 #include "app/lookups.h"
 #include "app/modvelk.h"
 #include "patients/form_parts.h"
@@ -179,9 +180,11 @@ bool frmUpDateAccountNum::SaveAccountNumber()
         db::Transaction tx(c);
         // Split since the window opened (or by another workstation): the split keeps its account.
         if (ModVELK::IsMultipleAccount(c, AdmissionNumber)) {
-            m_refusal = QStringLiteral("You cannot update the account number of %1 because it is split among several companies. "
+            const QString accounts = splitAccountsText(c, AdmissionNumber.trimmed());
+            m_refusal = QStringLiteral("You cannot update the account number of %1 because it is split among %2. "
                                        "Remove the partition first; nothing was saved.")
-                            .arg(AdmissionNumber.trimmed());
+                            .arg(AdmissionNumber.trimmed(),
+                                 accounts.isEmpty() ? QStringLiteral("several companies") : accounts);
             return false;
         }
         c.execute(CorrectionStatements::updateAccountNum(AdmissionNumber, txtAccount[0]->text(), ModVELK::EmployeeCode));

@@ -374,12 +374,38 @@ TEST_F(CorrectionsTest, ASplitAdmissionsAccountStaysWhileTheSplitOrItsPaymentsSt
     recorder->clear();
     desktop.boxes.shown.clear();
     EXPECT_FALSE(f.Save());
-    EXPECT_EQ(desktop.boxes.texts(), QStringList{"You cannot update the account number of 399101 because it is split among several "
-                                                 "companies. Remove the partition first; nothing was saved."});
+    // The clerk is told among whom, in a sentence of the window's own: split since the window
+    // opened, and when the command opens it.
+    const QString among = QStringLiteral("H003 (%1) and H001 (%2)")
+                              .arg(field("Select Company From Build_File..tbCoCompany Where AccountNum = 'H003'"),
+                                   field("Select Company From Build_File..tbCoCompany Where AccountNum = 'H001'"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("You cannot update the account number of 399101 because it is split "
+                                                                "among %1. Remove the partition first; nothing was saved.")
+                                                     .arg(among)});
     EXPECT_EQ(desktop.boxes.last().title, "Warning!");
     EXPECT_TRUE(sent("Billing..sp_VELK_UpdateAccountNum").isEmpty());
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(account(), "H003");
+    f.unload();
+    app::commands::clear();
+    adjustments::registerCommands();
+    ModVELK::ReadDockedList = [&] {
+        ModVELK::DockedListRow r;
+        r.listEnabled = r.hasSelectedRow = true;
+        r.hospNum = hospNum;
+        r.admissionNumber = QStringLiteral("399101");
+        r.accountNum = QStringLiteral("H003");
+        return r;
+    };
+    desktop.boxes.shown.clear();
+    app::commands::run(QStringLiteral("mnuUpdateOfAccountNumber"));
+    EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("You cannot update primary account number because this patient has "
+                                                                "multiple accounts. 399101 is split among %1; remove the partition "
+                                                                "first.")
+                                                     .arg(among)});
+    EXPECT_FALSE(ui::form<frmUpDateAccountNum>().isLoaded());
+    ModVELK::ReadDockedList = nullptr;
+    app::commands::clear();
 
     // H001 pays 500 of its share; the partition is then removed while the payment stands.
     server("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, CompanyID) "
