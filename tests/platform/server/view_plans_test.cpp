@@ -179,4 +179,24 @@ TEST(ViewPlans, EveryViewFilteredByItsKeySearchesTheLargeTables)
     EXPECT_GT(checked, 30);
 }
 
+// A company's agings ask the company statement lines for one account and a discharge period.
+// The split admissions among them must be found through the company they were split to: read
+// through the period's discharges, each looked up among the splits, a year of a large hospital
+// costs seconds where the company's few splits cost milliseconds.
+TEST(ViewPlans, ACompanysLinesOfAPeriodFindItsSplitsByTheCompany)
+{
+    auto srv = server::openOffice(QStringLiteral(":memory:"));
+    sqlite3* db = srv->handle();
+    const QString sql = srv->translate(QStringLiteral(
+        "Select L.IDNum, sum(L.HospitalAmount) From Billing..vwVelkCompanyStatementLines L "
+        "Where L.TransDate < '01/01/2027' And L.DcrDate >= '01/01/2026' And L.DcrDate < '01/01/2027' And L.AccountNum = 'C002' "
+        "Group By L.IDNum"));
+    const QString plan = queryPlan(db, sql);
+    EXPECT_FALSE(plan.contains(QLatin1String("ixVelkMaster_DcrDate"))) << "the period's discharges read one by one:\n"
+                                                                       << plan.toStdString();
+    // each slot of the splits searched by the company (the plan names the slots' indexes)
+    for (int slot = 1; slot <= 5; ++slot)
+        EXPECT_TRUE(plan.contains(QStringLiteral("ixVelkMultipleCompanyMaster_Account%1").arg(slot))) << plan.toStdString();
+}
+
 } // namespace
