@@ -125,3 +125,66 @@ TEST(MoneyWalk, AClerksInterestEntryIsNoSecondChargeOfTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// What a posting pays is read again after every later step: the bank file and the local copy of
+// each posted period, as the desk prepares and prints them, and the shortfalls its postings
+// moved. A posted line changed behind the clerks' backs changes both; the doctor's bank account
+// changed in his file changes neither (the posting keeps the account it paid).
+TEST(MoneyWalk, WhatAPostingPaysIsReadAgainAfterEveryStep)
+{
+    struct Case {
+        const char* name;
+        QString change;
+        const char* part; // the reading that shows it; nullptr: nothing changes
+    };
+    const QString postedLine = QStringLiteral(
+        "(Select max(D.LineID) From Billing..tbVelkFeeDisbursement D Where D.PostingID = (Select max(PostingID) From "
+        "Billing..tbVelkPostedDisbursement) And D.PaidCopy = '%1')");
+    const QString rateRaised = QStringLiteral("Update Billing..tbVelkFeeDisbursement Set PaidRate = isnull(PaidRate, 0) + 0.05 Where LineID = ");
+    const Case cases[] = {
+        {"the withholding of a fee paid through the bank raised after its posting", rateRaised + postedLine.arg(QLatin1String("B")),
+         "bank file"},
+        {"the withholding of a fee paid by hand raised after its posting", rateRaised + postedLine.arg(QLatin1String("L")), "local copy"},
+        {"a posted doctor's bank account changed in his file",
+         QStringLiteral("Update Build_File..tbCoDoctor Set BankAccount = '999-000' Where DoctorID In (Select T.ItemID From "
+                        "Billing..tbVelkTransactions T Where T.LineID = ") + postedLine.arg(QLatin1String("B")) + QStringLiteral(")"),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        moneywalk::Options o;
+        o.seed = 3;
+        moneywalk::Office office(o);
+        // The desk posts the cash patients' fees of a month, both copies, as the walk does: the
+        // months back from this one until a posting pays through the bank and by hand.
+        auto server = server::openOffice(office.path());
+        const auto count = [&](const QString& sql) { return server->execute(sql).front().field(0).toInt(); };
+        const auto paidBy = [&](const char* copy) {
+            return count(QStringLiteral("Select count(*) From Billing..tbVelkFeeDisbursement Where PaidCopy = '%1' And PostingID = "
+                                        "(Select max(PostingID) From Billing..tbVelkPostedDisbursement)").arg(QLatin1String(copy)));
+        };
+        for (quint32 back = 0; back < 4 && (paidBy("B") == 0 || paidBy("L") == 0); ++back) {
+            moneywalk::Step post;
+            post.kind = moneywalk::Kind::Disbursement;
+            post.pick = 9;         // cash patients, both copies
+            post.pick2 = back * 2; // cash fees of `back` months ago
+            ASSERT_FALSE(office.step(post).has_value());
+        }
+        ASSERT_GT(paidBy("B"), 0);
+        ASSERT_GT(paidBy("L"), 0);
+        ASSERT_FALSE(office.checkAll().has_value());
+        server->execute(c.change);
+        const auto broken = office.checkAll();
+        if (!c.part) {
+            EXPECT_FALSE(broken.has_value()) << broken->figures.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(broken.has_value());
+        EXPECT_EQ(broken->rule, QStringLiteral("4 what a posting pays never changes after it")) << broken->figures.toStdString();
+        EXPECT_TRUE(broken->figures.contains(QLatin1String(c.part))) << broken->figures.toStdString();
+    }
+}
+
+} // namespace

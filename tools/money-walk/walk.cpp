@@ -6,6 +6,7 @@
 #include "collections/interest_rules.h"
 #include "collections/notice_records.h"
 #include "companies/salary_deduction.h"
+#include "doctors/disbursement_exports.h"
 #include "doctors/disbursement_posting.h"
 #include "ledger/posting.h"
 #include "payments/allocation_posting.h"
@@ -1247,6 +1248,131 @@ struct Office::Impl {
         return std::nullopt;
     }
 
+    // 4. What a posting pays never changes after it: each posted period's bank file and local
+    // copy, and the shortfalls its postings carried on or took, read again after every later
+    // step as the desk reads them, say what they said when the period was posted.
+    struct PostedReading {
+        QSet<qint64> postings;     // the period's standing postings
+        QStringList bank, local, carried;
+    };
+    QMap<QString, PostedReading> postedReadings; // kind/type/start/end -> what it said when posted
+
+    static QString figure(const db::Recordset& r, const std::vector<db::Value>& row, const char* column)
+    {
+        const int i = r.fieldIndex(QLatin1String(column));
+        if (i < 0)
+            return QString();
+        const db::Value& v = row[size_t(i)];
+        return v.isNull() ? QString() : (v.isNumber() ? v.toCurrency().plain() : v.text().trimmed());
+    }
+
+    PostedReading readPosted(const QString& kind, const QString& type, const QDate& start, const QDate& end, const QSet<qint64>& ids)
+    {
+        PostedReading out;
+        out.postings = ids;
+        db::Connection& cn = *clerk[0];
+        // The bank file: the tab that writes the kind and type, prepared and read as the desk does.
+        doctors::ExportTab tab = doctors::ExportTab::Detailed;
+        doctors::PatientChoice patient = doctors::PatientChoice::InPatient;
+        if (type == QLatin1String("O"))
+            patient = doctors::PatientChoice::OutPatient;
+        else if (kind == QLatin1String("CA"))
+            patient = doctors::PatientChoice::Cash;
+        else if (kind == QLatin1String("AR"))
+            patient = doctors::PatientChoice::AR;
+        else if (kind == QLatin1String("CD"))
+            tab = doctors::ExportTab::Card;
+        else if (kind == QLatin1String("CH"))
+            tab = doctors::ExportTab::Check;
+        try {
+            cn.execute(doctors::bankDiskette(tab, patient, start, end).statement);
+            const db::Recordset records = cn.execute(QLatin1String(doctors::kBankRecordsStatement));
+            for (const auto& r : records.rows())
+                out.bank << QStringLiteral("doctor %1, account '%2', net %3")
+                                .arg(figure(records, r, "DoctorID"), figure(records, r, "BankAccount"), figure(records, r, "NetAmount"));
+            const doctors::BankRecords total = doctors::bankRecords(cn);
+            out.bank << QStringLiteral("%1 records, total %2").arg(total.count).arg(total.total.plain());
+        } catch (const db::Error& e) {
+            out.bank << QStringLiteral("refused: ") + e.description().simplified();
+        }
+        // The local copy: the fee report with the local copy's code, every doctor, the lines of
+        // the period's postings and the shortfalls they moved.
+        const bool byTender = type == QLatin1String("I") && (kind == QLatin1String("CD") || kind == QLatin1String("CH"));
+        const QString local = QStringLiteral("Billing..sp_Bill_DoctorsFeeReport %1, %2, '', 1, %3%4")
+                                  .arg(db::quoted(doctors::postingDate(start)), db::quoted(doctors::postingDate(end)), db::quoted(type),
+                                       byTender ? QStringLiteral(", '', %1").arg(db::quoted(kind)) : QString());
+        try {
+            const db::Recordset r = cn.execute(local);
+            const int posting = r.fieldIndex(QStringLiteral("PostingID"));
+            for (const auto& row : r.rows())
+                if (posting >= 0 && !row[size_t(posting)].isNull() && ids.contains(row[size_t(posting)].toLong()))
+                    out.local << QStringLiteral("doctor %1, %2 %3 '%4', amount %5, tax %6, net %7, document %8")
+                                     .arg(figure(r, row, "ItemID"), figure(r, row, "IDNum"), figure(r, row, "RefNum"),
+                                          figure(r, row, "PxName").startsWith(QLatin1String("SHORTFALL")) ? figure(r, row, "PxName")
+                                                                                                          : QString(),
+                                          figure(r, row, "Amount"), figure(r, row, "WTax"), figure(r, row, "NetAmount"),
+                                          figure(r, row, "DocNumber"));
+        } catch (const db::Error& e) {
+            out.local << QStringLiteral("refused: ") + e.description().simplified();
+        }
+        QStringList in;
+        for (const qint64 id : ids)
+            in << QString::number(id);
+        std::sort(in.begin(), in.end());
+        for (const auto& x : rows(QStringLiteral("Select 'carried on', DoctorID, FromAccount, Amount, FromPostingID From Billing..tbVelkDoctorCarry "
+                                                 "Where FromPostingID In (%1) Union All Select 'taken', DoctorID, IntoAccount, Amount, "
+                                                 "FromPostingID From Billing..tbVelkDoctorCarry Where IntoPostingID In (%1) Order By 1, 2, 3, 5")
+                                      .arg(in.join(QLatin1Char(',')))))
+            out.carried << QStringLiteral("%1: doctor %2, account '%3', %4 (of posting %5)")
+                               .arg(x[0].text(), x[1].text(), x[2].text(), x[3].toCurrency().plain(), x[4].text());
+        return out;
+    }
+
+    static QString firstDifference(const QStringList& was, const QStringList& now)
+    {
+        for (int i = 0; i < std::max(was.size(), now.size()); ++i) {
+            const QString a = i < was.size() ? was[i] : QStringLiteral("(nothing)");
+            const QString b = i < now.size() ? now[i] : QStringLiteral("(nothing)");
+            if (a != b)
+                return QStringLiteral("line %1 was \"%2\", now \"%3\"").arg(i + 1).arg(a, b);
+        }
+        return QString();
+    }
+
+    std::optional<Broken> postingsHold()
+    {
+        QMap<QString, std::tuple<QString, QString, QDate, QDate, QSet<qint64>>> standing;
+        for (const auto& x : rows(QStringLiteral("Select PostingID, Kind, PatientType, StartDate, EndDate From "
+                                                 "Billing..tbVelkPostedDisbursement Order By PostingID"))) {
+            const QDate start = x[3].toDate().date(), end = x[4].toDate().date();
+            const QString key = QStringLiteral("%1/%2 %3 to %4").arg(x[1].text().trimmed(), x[2].text().trimmed(), dateText(start), dateText(end));
+            auto& s = standing[key];
+            s = {x[1].text().trimmed(), x[2].text().trimmed(), start, end, std::get<4>(s) + QSet<qint64>{x[0].toLong()}};
+        }
+        for (auto it = postedReadings.begin(); it != postedReadings.end();)
+            it = standing.contains(it.key()) ? std::next(it) : postedReadings.erase(it);
+        for (auto it = standing.cbegin(); it != standing.cend(); ++it) {
+            const auto& [kind, type, start, end, ids] = it.value();
+            const PostedReading now = readPosted(kind, type, start, end, ids);
+            auto was = postedReadings.find(it.key());
+            if (was == postedReadings.end() || was->postings != ids) {
+                postedReadings.insert(it.key(), now); // posted (again) by this step: what it says from now on
+                continue;
+            }
+            const std::pair<const char*, QString> parts[] = {{"bank file", firstDifference(was->bank, now.bank)},
+                                                             {"local copy", firstDifference(was->local, now.local)},
+                                                             {"shortfalls", firstDifference(was->carried, now.carried)}};
+            for (const auto& [what, difference] : parts)
+                if (!difference.isEmpty())
+                    return Broken{QStringLiteral("4 what a posting pays never changes after it"),
+                                  QStringLiteral("the %1 of the posting %2 changed: %3").arg(QLatin1String(what), it.key(), difference),
+                                  QStringLiteral("Select * From Billing..vwVelkDoctorFeeLines Where PostingID In (Select PostingID From "
+                                                 "Billing..tbVelkPostedDisbursement Where Kind = %1 And PatientType = %2 And StartDate = %3)")
+                                      .arg(db::quoted(kind), db::quoted(type), db::quoted(dateText(start)))};
+        }
+        return std::nullopt;
+    }
+
     // 5. Interest is charged at most once per account per month. What the interest run charged
     // is what it marked beside its lines (tbVelkInterestCharges); an interest line a clerk enters
     // or corrects by hand is no run's charge, and is held by the correction's bounds instead.
@@ -1285,7 +1411,7 @@ struct Office::Impl {
     std::optional<Broken> checkAll()
     {
         for (auto rule : {&Impl::balancesTie, &Impl::sharesTie, &Impl::receiptsHold, &Impl::feesHold, &Impl::interestOnce,
-                          &Impl::companyStatementsTie, &Impl::feesPostedOnce, &Impl::rentalsHold})
+                          &Impl::companyStatementsTie, &Impl::feesPostedOnce, &Impl::rentalsHold, &Impl::postingsHold})
             if (auto b = (this->*rule)())
                 return b;
         return std::nullopt;
@@ -1294,6 +1420,7 @@ struct Office::Impl {
     // The demo's own states, taken as the start of each rule that compares.
     void takeBaseline()
     {
+        postingsHold(); // what the demo's postings pay
         for (const auto& x : rows(QStringLiteral("Select IDNum, AccountNum, HospitalAmount, FeeAmount From Billing..vwVelkCompanySharesLeft "
                                                  "Where HospitalAmount < -0.005 Or FeeAmount < -0.005")))
             negativeShares.worst.insert(x[0].text() + QLatin1Char('/') + x[1].text(), std::min(x[2].toCurrency(), x[3].toCurrency()));
