@@ -206,7 +206,10 @@ frmSalaryDeduction::frmSalaryDeduction() : ui::Form(QStringLiteral("frmSalaryDed
     page->addLayout(buttons);
     resize(ui::twipsToPixels(14500), ui::twipsToPixels(8000));
 
-    new ui::LeaveCheck(txtClass[0], [this] { return checkClass(); }, {cmdOptions[1]});
+    // An empty class lists the employees of every class: leaving it empty opens no pick list,
+    // which would keep the clerk in the box; "..." still browses.
+    new ui::LeaveCheck(txtClass[0], [this] { return app::emptyCodeMeansAll(txtClass[0], txtClass[1]) || checkClass(); },
+                       {cmdOptions[1]});
     connect(cmdFind, &QPushButton::clicked, this, [this] {
         ModVELK::BrowseRequested = true;
         txtClass[0]->setFocus();
@@ -346,6 +349,19 @@ bool frmSalaryDeduction::SaveData()
                    ui::Critical);
         grdList->setFocus();
         grdList->SetRow(p.badRow + 1);
+        grdList->SetCol(6);
+        return false;
+    }
+    // Nothing typed to deduct, from a bill or a doctor's fee: the save says so and sends nothing.
+    bool fees = false;
+    for (int a = 1; a < grdList->Rows() && !fees; ++a) {
+        const std::optional<db::Currency> md = payroll::readAmount(grdList->TextMatrix(a, 8));
+        fees = !grdList->TextMatrix(a, 1).trimmed().isEmpty() && md && !md->isZero();
+    }
+    if (p.lines.empty() && !fees) {
+        ui::msgBox(QStringLiteral("No deduction was entered; nothing was saved."), ui::Information);
+        grdList->setFocus();
+        grdList->SetRow(1);
         grdList->SetCol(6);
         return false;
     }

@@ -358,6 +358,38 @@ TEST_F(EmpTest, EscapeAsksOnlyOnceADeductionWasTyped)
     app::commands::run(QStringLiteral("mnuSalaryDeduction"));
 }
 
+// A keyboard clerk's run: the class left empty lists every class (a pick list opened there held
+// the clerk in the box), and a Save with nothing typed to deduct said the data was saved. It
+// says nothing was saved, sends nothing and keeps the list.
+TEST_F(EmpTest, AnEmptyClassListsEveryClassAndASaveOfNothingSaysSo)
+{
+    desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
+        auto& f = static_cast<frmSalaryDeduction&>(w);
+        showActive(f);
+        auto* klass = f.control<QLineEdit>(QStringLiteral("txtClass"), 0);
+        klass->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(klass, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), klass);
+        EXPECT_TRUE(desktop.boxes.shown.empty()) << desktop.boxes.texts().join(u'|').toStdString();
+        EXPECT_EQ(desktop.windows.names(), QStringList{"frmSalaryDeduction"}) << "no pick list opened";
+
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 0)->click();
+        Solvig* g = f.grid();
+        ASSERT_GE(g->Rows(), 3);
+        EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2")),
+                  QStringList{QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2 '%1', '', 'DEMO'").arg(today())});
+        recorder->clear();
+        f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
+        EXPECT_EQ(desktop.boxes.texts(), QStringList{"No deduction was entered; nothing was saved."});
+        EXPECT_TRUE(recorder->texts().empty()) << "nothing is sent";
+        EXPECT_TRUE(f.isLoaded());
+        EXPECT_EQ(g->TextMatrix(1, 6), "0") << "the list stays as generated";
+        f.unload();
+    });
+    app::commands::run(QStringLiteral("mnuSalaryDeduction"));
+}
+
 TEST_F(EmpTest, NoEmployeeFoundLeavesTheTenNumberedRows)
 {
     desktop.windows.whileModal(QStringLiteral("frmSalaryDeduction"), [&](QWidget& w) {
