@@ -39,6 +39,17 @@ bool Solvig::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Up and Down end the edit and open the cell above or below in the same column: the
+        // entry box swallowed them, so a keyboard clerk could only move forward with Enter and
+        // never reach a row above the one the host put the cursor on.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::NoModifier) {
+            const int row = m_grid->Row() + (key->key() == Qt::Key_Up ? -1 : 1);
+            if (row >= 1 && row < m_grid->Rows() && m_grid->CommitEntry()) {
+                m_grid->SetRow(row);
+                m_grid->ShowEntry();
+            }
+            return true;
+        }
         short code = 0;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             code = 13;

@@ -8,7 +8,8 @@ class ctlGrid;
 // editable grid whose row 0 holds the column headings and whose column 0 is the fixed column
 // (line numbers, or hidden with width 0). Editing happens in the program's one floating entry
 // box (ctlGrid): Enter or a move out of the cell ends the edit and writes the text back, and
-// Enter after the last editable cell of the last row appends a row.
+// Enter after the last editable cell of the last row appends a row. Up and Down move to the
+// cell above or below in the same column.
 //
 // The two per-column settings are this control's own:
 //  - the entry kind: 0 any text, 1 upper-cased text, 2 an amount (only digits, one point and

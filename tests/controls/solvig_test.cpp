@@ -96,6 +96,38 @@ TEST_F(SolvigTest, EnterEndsTheEditMovesToTheNextEditableColumnAndAmountsRefuseL
     EXPECT_EQ(grid->Col(), 2);
 }
 
+// A keyboard clerk reaches every row: Up and Down end the edit (its text written back) and open
+// the cell above or below in the same column; they stop at the first and the last data row.
+TEST_F(SolvigTest, UpAndDownMoveBetweenRowsInTheSameColumn)
+{
+    grid->SetRow(3);
+    grid->SetCol(4);
+    grid->setFocus();
+    ASSERT_TRUE(entry()->isVisible());
+    type(QStringLiteral("75"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(grid->TextMatrix(3, 4), "75.00");
+    EXPECT_EQ(log, QStringList{"end 3,4 75.00"}) << "the edit ended as Enter ends it";
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 4);
+    EXPECT_TRUE(entry()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), entry());
+    struct Step {
+        Qt::Key key;
+        int presses, row;
+    };
+    const Step steps[] = {{Qt::Key_Up, 5, 1}, {Qt::Key_Down, 3, 4}, {Qt::Key_Down, 20, 10}};
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.presses; ++i)
+            QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(grid->Row(), s.row);
+        EXPECT_EQ(grid->Col(), 4);
+    }
+    type(QStringLiteral("5"));
+    enter();
+    EXPECT_EQ(grid->TextMatrix(10, 4), "5.00");
+}
+
 TEST_F(SolvigTest, EnterAfterTheLastRowAppendsOneAndClearEmptiesTheGrid)
 {
     grid->SetRows(2);
