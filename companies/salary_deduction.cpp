@@ -4,6 +4,7 @@
 #include "companies/employee_reports.h"
 #include "companies/transmittals.h"
 #include "app/modvelk.h"
+#include "controls/ctl_grid.h"
 #include "controls/date_picker.h"
 #include "controls/solvig.h"
 #include "patients/form_parts.h"
@@ -278,6 +279,8 @@ void frmSalaryDeduction::InitGrid()
         g.SetColAlignment(c, 2);
     g.SetColType(6, 2);
     g.SetColType(8, 0);
+    // "HB Deduction" and "MD Deduction" are wider than their columns: shown whole.
+    g.grid()->WidenToHeadings();
 }
 
 bool frmSalaryDeduction::checkClass()

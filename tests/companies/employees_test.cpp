@@ -12,12 +12,15 @@
 #include "companies/register_commands.h"
 #include "companies/salary_deduction.h"
 #include "companies/update_department.h"
+#include "controls/ctl_grid.h"
 #include "controls/solvig.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/recordset.h"
 #include "platform/suite/billing.h"
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -379,6 +382,12 @@ TEST_F(EmpTest, AnEmptyClassListsEveryClassAndASaveOfNothingSaysSo)
         ASSERT_GE(g->Rows(), 3);
         EXPECT_EQ(sent(QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2")),
                   QStringList{QStringLiteral("Billing..sp_VELK_ShowEmployeesUnpaidAccount_Ver2 '%1', '', 'DEMO'").arg(today())});
+        // The deduction columns show their headings whole (the view's columns lack the fixed one).
+        auto* view = g->grid()->findChild<QTableWidget*>();
+        ASSERT_NE(view, nullptr);
+        for (int c : {6, 8})
+            EXPECT_GE(view->columnWidth(c - 1), view->horizontalHeader()->fontMetrics().horizontalAdvance(g->TextMatrix(0, c)))
+                << g->TextMatrix(0, c).toStdString();
         recorder->clear();
         f.control<QPushButton>(QStringLiteral("cmdOptions"), 2)->click();
         EXPECT_EQ(desktop.boxes.texts(), QStringList{"No deduction was entered; nothing was saved."});
