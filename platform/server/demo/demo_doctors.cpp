@@ -131,6 +131,21 @@ private:
             p.type = letter;
             p.lines.push_back(l[0]);
         }
+        fileMarks(postings);
+        // A posting files with each mark the copy, account, withholding rate and bank's charge the
+        // line was paid by, as they stand when it posts: a doctor's bank account or rate changed
+        // later never moves what a posted month pays.
+        m_server.run(QStringLiteral(
+            "Update Billing..tbVelkFeeDisbursement Set "
+            "PaidCopy = (Select V.Copy From Billing..vwVelkDoctorFeeLines V Where V.LineID = Billing..tbVelkFeeDisbursement.LineID), "
+            "PaidAccount = (Select V.BankAccount From Billing..vwVelkDoctorFeeLines V Where V.LineID = Billing..tbVelkFeeDisbursement.LineID), "
+            "PaidRate = (Select V.WithholdingRate From Billing..vwVelkDoctorFeeLines V Where V.LineID = Billing..tbVelkFeeDisbursement.LineID), "
+            "PaidCharge = (Select V.BankCharge From Billing..vwVelkDoctorFeeLines V Where V.LineID = Billing..tbVelkFeeDisbursement.LineID) "
+            "Where PaidCopy Is Null"), {});
+    }
+
+    template <typename Postings> void fileMarks(const Postings& postings)
+    {
         // Each mark keeps the kind and type it was posted under, as a posting files it.
         DemoTable marks(m_server, QStringLiteral("Billing..tbVelkFeeDisbursement"),
                         {"LineID", "CopyNum", "PostingDate", "DocNumber", "UserID", "PaidKind", "PaidType"});

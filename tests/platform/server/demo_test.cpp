@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <map>
 #include <sodium.h>
 #include <sqlite3.h>
 
@@ -113,7 +114,7 @@ TEST(Demo, ASeedMakesTheSameDemoWhicheverCompilerBuiltIt)
     const QStringList tables = tableDigests(db.server());
     const QString all = QString::fromLatin1(
         QCryptographicHash::hash(tables.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
-    EXPECT_EQ(all.toStdString(), "84e3e7e563ea7a95") << "tables, rows and digests:\n" << tables.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(all.toStdString(), "cec67bdbd5b95c60") << "tables, rows and digests:\n" << tables.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Demo, SiteCodeOption)
@@ -364,6 +365,37 @@ namespace {
 // What the period reports of the receivable accounts need to show something in each layout:
 // accounts of every business class, personal accounts owing more than 5,000, PHIC benefits,
 // and lines posted after the month of their discharge (a cut-off layout differs from its twin).
+// The demo's posted months are postings like the desk's: each mark keeps the copy, account and
+// rate its line was paid by, so that every posted month's bank file reads the same after every
+// doctor's bank account and withholding rate changed.
+TEST_F(DemoContent, APostedMonthsBankFileReadsTheSameAfterTheDoctorFileChanges)
+{
+    EXPECT_EQ(db.count("Billing..tbVelkFeeDisbursement", "PaidCopy is null or PaidAccount is null or PaidRate is null"), 0);
+    const std::map<QString, const char*> procedures = {{"CC/I", ""}, {"CC/O", "_OP"}, {"CA/C", "_Cash"},
+                                                       {"AR/A", "_AR"}, {"CD/I", "_Card"}, {"CH/I", "_Check"}};
+    const auto files = [&] {
+        QStringList out;
+        db::Recordset periods = db.connection().open(QStringLiteral(
+            "Select Distinct Kind, PatientType, Convert(varchar(10), StartDate, 101), Convert(varchar(10), EndDate, 101) "
+            "From Billing..tbVelkPostedDisbursement Order By 1, 2, 3"));
+        for (const auto& p : periods.rows()) {
+            const auto proc = procedures.find(p[0].text().trimmed() + QLatin1Char('/') + p[1].text().trimmed());
+            if (proc == procedures.end())
+                continue;
+            db.connection().execute(QStringLiteral("Billing..sp_Report_BankRemittance_Disk%1 '%2', '%3'")
+                                        .arg(QLatin1String(proc->second), p[2].text(), p[3].text()));
+            const db::Recordset records = db.connection().open(QStringLiteral("Billing..sp_Velk_BankRemittanceRecords"));
+            for (const auto& r : records.rows())
+                out << QStringLiteral("%1 %2 %3: %4 %5").arg(p[0].text(), p[2].text(), r[2].text(), r[1].text(), r[4].toCurrency().plain());
+        }
+        return out;
+    };
+    const QStringList posted = files();
+    ASSERT_FALSE(posted.isEmpty());
+    db.server().execute(QStringLiteral("Update Build_File..tbCoDoctor Set BankAccount = '9' + DoctorID, WithholdingTax = 0.5"));
+    EXPECT_EQ(files(), posted);
+}
+
 TEST_F(DemoContent, ThePeriodReportsFindEveryKindOfAccount)
 {
     EXPECT_EQ(db.count("Build_File..tbCoBusinessClass B",
