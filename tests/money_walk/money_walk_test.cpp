@@ -124,6 +124,51 @@ TEST(MoneyWalk, AClerksInterestEntryIsNoSecondChargeOfTheRun)
     EXPECT_FALSE(broken.has_value()) << broken->rule.toStdString() << ": " << broken->figures.toStdString();
 }
 
+// Each kind of step of more_steps.cpp finds what it needs in a demo and reaches its save: a
+// kind whose choice finds nothing, or whose every save is refused, would walk without walking.
+// Some kinds act on what another made first (a batch allocation before its correction, a
+// posted month before its bank file).
+TEST(MoneyWalk, EachFurtherKindFindsItsFiguresAndCommits)
+{
+    using moneywalk::Kind;
+    struct Case {
+        Kind kind;
+        std::vector<Kind> before;
+    };
+    const Case cases[] = {
+        {Kind::BatchAllocation, {}},
+        {Kind::BatchCorrection, {Kind::BatchAllocation, Kind::BatchAllocation, Kind::BatchAllocation}},
+        {Kind::Discount, {}},
+        {Kind::Consolidation, {}},
+        {Kind::Unconsolidation, {}},
+        {Kind::PromissoryNote, {}},
+        {Kind::CommissionRun, {}},
+        {Kind::BankFile, {Kind::Disbursement, Kind::Disbursement, Kind::Disbursement}},
+        {Kind::DoctorFile, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(moneywalk::kindName(c.kind).toStdString());
+        moneywalk::Options o;
+        o.seed = 3;
+        moneywalk::Office office(o);
+        const auto run = [&](Kind k, quint32 pick) {
+            moneywalk::Step s;
+            s.kind = k;
+            s.pick = pick;
+            s.pick2 = pick * 7 + 2;
+            const auto broken = office.step(s);
+            EXPECT_FALSE(broken.has_value()) << broken->rule.toStdString() << ": " << broken->figures.toStdString();
+        };
+        quint32 pick = 0;
+        for (Kind k : c.before)
+            run(k, pick++);
+        const int runBefore = office.stepsRun(), refusedBefore = office.stepsRefused();
+        for (quint32 i = 0; i < 8; ++i)
+            run(c.kind, pick++);
+        EXPECT_GT(office.stepsRun() - runBefore - (office.stepsRefused() - refusedBefore), 0);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -6,6 +6,9 @@
 #include "adjustments/discount_posting.h"
 #include "app/modar.h"
 #include "collections/promissory_save.h"
+#include "companies/medical_staff_benefits.h"
+#include "doctors/disbursement_exports.h"
+#include "doctors/doctor_save.h"
 #include "ledger/ledger_menus.h"
 #include "payments/allocation_posting.h"
 #include "payments/batch_posting.h"
@@ -14,6 +17,9 @@
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include <algorithm>
+#include <map>
+#include <variant>
+#include <memory>
 
 namespace moneywalk {
 
@@ -400,6 +406,186 @@ std::optional<Broken> promissoryNote(Desk& d, const Step& s)
     });
 }
 
+// ---- commission run, bank file ---------------------------------------------------------------
+
+// The doctors' commission run of one revenue code (or one of its items) over a month, under the
+// number the window proposes; the bounds: an unknown code, a reversed period. Two clerks both
+// proposed the same number: the second is refused. No charge line is commissioned twice.
+std::optional<Broken> commissionRun(Desk& d, const Step& s)
+{
+    const Rows rates = d.rows(QStringLiteral("Select RevenueID, isnull(ItemID, '') From Build_File..tbCoCommissionRate Order By 1, 2"));
+    if (rates.empty())
+        return std::nullopt;
+    const auto& r = pickOf(rates, s.pick);
+    const QString revenue = s.bound == Bound::UnknownCode ? QStringLiteral("Q9") : r[0].text().trimmed();
+    const QString item = s.pick2 % 3 == 0 ? r[1].text().trimmed() : QString();
+    const QDate first = QDate(d.today().year(), d.today().month(), 1).addMonths(-int(s.pick2 % 6));
+    QDate start = first, end = std::min(first.addMonths(1).addDays(-1), d.today());
+    if (s.bound == Bound::Negative)
+        std::swap(start, end);
+    const QString what = QStringLiteral("commission run of %1%2 from %3 to %4")
+                             .arg(revenue, item.isEmpty() ? QString() : QLatin1Char('/') + item, start.toString(QStringLiteral("MM/dd/yyyy")),
+                                  end.toString(QStringLiteral("MM/dd/yyyy")));
+    if (!companies::commission::periodValid(start, end, d.today())) {
+        d.refusedByWindow(s, what, QStringLiteral("the period is not valid"));
+        return std::nullopt;
+    }
+    const Rows proposed = d.rows(QLatin1String(companies::commission::kProposeStatement));
+    const QString number = companies::commission::controlNumber(proposed.empty() ? QStringLiteral("1") : proposed.front()[0].text());
+    d.afterCommit([&d, number, what]() -> std::optional<Broken> {
+        const QString q = QStringLiteral("Select D.LineID, D.IDNum, D.Amount, count(*) From Billing..tbVelkCommissionDetail D Where "
+                                         "D.LineID In (Select LineID From Billing..tbVelkCommissionDetail Where CommissionNum = %1) "
+                                         "Group By D.LineID, D.IDNum, D.Amount Having count(*) > 1")
+                              .arg(db::quoted(number));
+        const auto twice = d.rows(q);
+        if (twice.empty())
+            return std::nullopt;
+        return Broken{QStringLiteral("4 a charge is commissioned once"),
+                      QStringLiteral("%1 (number %2) commissioned line %3 of %4 (%5) a %6th time").arg(what, number, twice.front()[0].text(),
+                                                                                                  twice.front()[1].text(),
+                                                                                                  twice.front()[2].toCurrency().grouped(),
+                                                                                                  twice.front()[3].text()),
+                      q};
+    });
+    return d.perform(s, what + QStringLiteral(", number ") + number, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) {
+            c.execute(companies::commission::generateStatement(start, end, number, revenue, item));
+        }, error);
+    });
+}
+
+// The disbursement desk writes the bank file of the last period posted under a tab's kind: the
+// server prepares the workstation's records and the desk reads them with their total. What a
+// posted period's file says is rule 4's, read again after every step.
+std::optional<Broken> bankFile(Desk& d, const Step& s)
+{
+    static const doctors::PatientChoice patients[] = {doctors::PatientChoice::InPatient, doctors::PatientChoice::Cash,
+                                                      doctors::PatientChoice::AR, doctors::PatientChoice::OutPatient};
+    const doctors::ExportTab tab = s.pick % 3 == 0 ? doctors::ExportTab::Detailed : s.pick % 3 == 1 ? doctors::ExportTab::Card
+                                                                                                  : doctors::ExportTab::Check;
+    const doctors::PatientChoice patient = patients[s.pick2 % 4];
+    const auto [kind, letter] = doctors::postedKind(tab, patient);
+    const std::optional<doctors::PostedPeriod> period = doctors::lastPostedPeriod(d.connection(0), kind, letter);
+    if (!period)
+        return std::nullopt; // nothing posted under the kind: the desk has no file to write
+    const QString statement = doctors::bankDiskette(tab, patient, period->start, period->end).statement;
+    const QString what = QStringLiteral("bank file of %1/%2 from %3 to %4").arg(kind, letter, period->start.toString(QStringLiteral("MM/dd/yyyy")),
+                                                                              period->end.toString(QStringLiteral("MM/dd/yyyy")));
+    Step once = s;
+    once.twoClerks = false; // a workstation's own file
+    return d.perform(once, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) {
+            c.execute(statement);
+            doctors::bankRecords(c);
+        }, error);
+    });
+}
+
+// ---- the doctor file changed after posting --------------------------------------------------
+
+// The doctor file's boxes as the window fills them from the doctor's record.
+doctors::DoctorEntry doctorEntry(db::Recordset& rs)
+{
+    auto t = [&](const char* column) { return rs.field(QLatin1String(column)).text(); };
+    auto flag = [&](const char* column) { return t(column).trimmed().toUpper() == QLatin1String("Y"); };
+    doctors::DoctorEntry e;
+    e.doctorID = t("DoctorID");
+    e.commonCode = t("commoncode");
+    e.lastName = t("LastName");
+    e.firstName = t("FirstName");
+    e.middleName = t("MiddleName");
+    e.address = t("doctoraddress");
+    e.telephone = t("TelNo");
+    e.pmcc = t("PMCC");
+    e.taxNum = t("TaxNumber");
+    e.title = t("Title");
+    e.license = t("License");
+    e.bankAccount = t("BankAccount").trimmed();
+    e.spCode = {t("SpecializationID"), t("SpecializationID2"), t("SpecializationID3")};
+    e.clinic = t("DrClinic");
+    e.categoryID = t("CategoryID");
+    e.clinicInfo = t("ClinicInfo");
+    const db::Value birthday = rs.field(QStringLiteral("Birthday"));
+    e.birthday = birthday.isNull() ? QStringLiteral("  /  /    ") : birthday.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+    e.email = t("EmailAdd");
+    e.philHealth = t("PhilHealthNum");
+    e.pma = t("PMANum");
+    e.tin = t("TinNum");
+    e.cellNum = t("CellNum");
+    for (int day = 1; day <= 7; ++day)
+        e.schedule[size_t(day % 7)] = t(QStringLiteral("schedday%1").arg(day).toLatin1().constData());
+    e.withTax = t("WithholdingTax");
+    e.cardCode = t("CardCode");
+    e.doctorInfo = t("DoctorInfo");
+    e.grossRental = t("GrossRental");
+    e.lightBill = t("LightBill");
+    e.telBill = t("TelBill");
+    e.waterBill = t("WaterBill");
+    e.cable = t("Cable");
+    e.roomID = t("RoomId");
+    e.taxPercent = t("RentalWTax");
+    e.rate = t("ElectricRate");
+    e.rentalVat = t("RentalVAT");
+    e.female = t("Sex") == QLatin1String("F");
+    e.male = !e.female;
+    e.active = t("Status") == QLatin1String("A");
+    e.visiting = flag("Visiting");
+    e.opdCheckup = flag("isForOpdCheckup");
+    e.houseCase = flag("HouseCase");
+    const db::Value resident = rs.field(QStringLiteral("isResident")), courtesy = rs.field(QStringLiteral("iscourtesy"));
+    e.resident = !resident.isNull() && !resident.isEmpty() && resident.toBool();
+    e.courtesy = !courtesy.isNull() && !courtesy.isEmpty() && courtesy.toBool();
+    return e;
+}
+
+// A doctor's withholding rate or bank account changed in the doctor file, as its Save in edit
+// mode sends it (the record, then its flags). What was posted, paid or disbursed before keeps
+// its own figures: the rules and the bank files read again say whether it did.
+std::optional<Broken> doctorFile(Desk& d, const Step& s)
+{
+    // A doctor with fees, so that the change meets posted money now and then.
+    const Rows doctors = d.rows(QStringLiteral("Select Distinct ItemID From Billing..tbVelkTransactions Where DrCr = 'P' And RevenueID = 'MD' "
+                                               "And ItemID In (Select DoctorID From Build_File..tbCoDoctor) Order By 1"));
+    if (doctors.empty())
+        return std::nullopt;
+    const QString code = pickOf(doctors, s.pick)[0].text().trimmed();
+    db::Recordset rs = d.connection(0).open(doctors::doctorRecordStatement(code));
+    if (rs.eof())
+        return std::nullopt;
+    doctors::DoctorEntry e = doctorEntry(rs);
+    rs.close();
+    QString change;
+    if (s.pick2 % 2 == 0) {
+        static const char* const rates[] = {"0", "5", "10", "15"};
+        QString rate = QLatin1String(rates[s.pick2 / 2 % 4]);
+        if (s.bound == Bound::Negative)
+            rate = QStringLiteral("-5");
+        else if (s.bound == Bound::ThreeDecimals)
+            rate = QStringLiteral("10.125");
+        else if (s.bound == Bound::UnknownCode)
+            rate = QStringLiteral("1O");
+        change = QStringLiteral("withholding %1 -> %2").arg(e.withTax.trimmed(), rate);
+        e.withTax = rate;
+    } else {
+        const QString account = s.bound == Bound::Zero ? QString() : QStringLiteral("%1").arg(1000000000 + s.pick2 % 100000, 10, 10, QLatin1Char('0'));
+        change = QStringLiteral("bank account %1 -> %2").arg(e.bankAccount, account.isEmpty() ? QStringLiteral("(none)") : account);
+        e.bankAccount = account;
+    }
+    const QString what = QStringLiteral("doctor %1's %2").arg(code, change);
+    const auto values = doctors::doctorValues(e, doctors::DoctorSaveMode::Edit);
+    if (const auto* refusal = std::get_if<doctors::DoctorRefusal>(&values)) {
+        d.refusedByWindow(s, what, refusal->message);
+        return std::nullopt;
+    }
+    const doctors::DoctorValues v = std::get<doctors::DoctorValues>(values);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) {
+            c.execute(doctors::doctorWriteStatement(doctors::DoctorSaveMode::Edit, v));
+            c.execute(doctors::doctorFlagStatement(e.doctorID, e.resident, e.courtesy));
+        }, error);
+    });
+}
+
 struct MoreKind {
     Kind kind;
     const char* name;
@@ -414,6 +600,9 @@ const MoreKind kMore[] = {
     {Kind::Consolidation, "consolidation", 2, consolidation},
     {Kind::Unconsolidation, "unconsolidation", 1, unconsolidation},
     {Kind::PromissoryNote, "promissory note", 2, promissoryNote},
+    {Kind::CommissionRun, "commission run", 2, commissionRun},
+    {Kind::BankFile, "bank file", 2, bankFile},
+    {Kind::DoctorFile, "doctor file changed", 2, doctorFile},
 };
 
 const MoreKind* moreKind(Kind k)

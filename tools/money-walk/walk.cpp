@@ -579,12 +579,13 @@ struct Office::Impl {
         e.user = kUser;
         QString what;
         if (correcting) {
-            // A payment a receipt made, given back: what it paid that payee on that admission.
+            // A payment a receipt made, given back: what it paid that payee on that admission (its lines
+            // summed whatever hospital number each was stored with: a batch line names none).
             const auto paid = rows(QStringLiteral(
-                "Select T.RefNum, T.IDNum, T.HospNum, T.RevenueID, isnull(T.ItemID, ''), max(isnull(T.AccountNum, '')), sum(T.Amount) "
+                "Select T.RefNum, T.IDNum, max(T.HospNum), T.RevenueID, isnull(T.ItemID, ''), max(isnull(T.AccountNum, '')), sum(T.Amount) "
                 "From Billing..tbVelkTransactions T Where T.RevenueID = %1 And T.RefNum In (Select RefNum From Billing..tbCashORMaster) "
                 "And isnull(T.ItemID, '') <> '' "
-                "Group By T.RefNum, T.IDNum, T.HospNum, T.RevenueID, isnull(T.ItemID, '') "
+                "Group By T.RefNum, T.IDNum, T.RevenueID, isnull(T.ItemID, '') "
                 "Having sum(T.Amount) > 0 Order By 1, 2, 5").arg(doctor ? QStringLiteral("'FP'") : QStringLiteral("'CP'")));
             if (paid.empty())
                 return std::nullopt;

@@ -45,6 +45,9 @@ enum class Kind {
     Consolidation,    // an out-patient visit carried into the patient's admission
     Unconsolidation,  // the ledger gives the visit its charges back
     PromissoryNote,   // a promissory note saved for an admission
+    CommissionRun,    // the doctors' commission run of a revenue code over a month
+    BankFile,         // the disbursement desk's bank file of the last period posted
+    DoctorFile,       // a doctor's withholding rate or bank account changed in the doctor file
     Count
 };
 QString kindName(Kind k);
