@@ -280,6 +280,21 @@ void unConsolidate(ProcCall& call)
             feeBefore.emplace(r[1].text().trimmed(), db::Currency());
     for (auto& [doctor, fee] : feeBefore)
         fee = doctorFeeBalance(ctx, idnum, doctor);
+    // And what each receipt paid on the admission, per code and payee: a payment carried from the
+    // visit and corrected on the admission since leaves the correction there, and the receipt may
+    // not give back more on the admission than it paid on it.
+    const QString receiptLines = QStringLiteral(
+        "Select isnull(sum(Amount), 0) From Billing..tbVelkTransactions Where IDNum = ? And RefNum = ? And RevenueID = ? "
+        "And isnull(ItemID, '') = ?");
+    std::map<std::array<QString, 3>, db::Currency> paidBefore;
+    for (const auto& r : carried.rows()) {
+        const QString ref = r[2].text().trimmed();
+        if (ref.isEmpty() || ctx.scalar(QStringLiteral("Select RefNum From Billing..tbCashORMaster Where RefNum = ?"), {ref}).isNull())
+            continue;
+        const std::array<QString, 3> key{ref, r[0].text().trimmed(), r[1].text().trimmed()};
+        if (!paidBefore.count(key))
+            paidBefore[key] = storedMoney(ctx.scalar(receiptLines, {idnum, key[0], key[1], key[2]}));
+    }
     const QDateTime now = ctx.now();
     const QString insert = QStringLiteral(
         "Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
@@ -299,6 +314,14 @@ void unConsolidate(ProcCall& call)
             throw db::Error(QStringLiteral("%1: doctor %2's fee on %3 would fall to %4, below what was paid on it since the "
                                            "consolidation. Reverse those payments first. Nothing was saved.")
                                 .arg(QLatin1String(kName), doctor, idnum, after.grouped()));
+    }
+    for (const auto& [key, before] : paidBefore) {
+        const db::Currency after = storedMoney(ctx.scalar(receiptLines, {idnum, key[0], key[1], key[2]}));
+        if (after.isNegative() && after < before)
+            throw db::Error(QStringLiteral("%1: receipt %2's '%3' lines on %4 would come to %5: a payment carried from the visit was "
+                                           "corrected on the admission since the consolidation. Reverse that correction first. "
+                                           "Nothing was saved.")
+                                .arg(QLatin1String(kName), key[0], key[1], idnum, after.grouped()));
     }
     ctx.exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = ?"), {idnum});
 }

@@ -437,6 +437,44 @@ TEST_F(ConsolidationProcTest, UnconsolidateLeavesNoFeeBelowWhatWasPaidOnIt)
     }
 }
 
+// A receipt's payment on the visit, carried into the admission and given back there in part
+// since: undoing the consolidation would take the whole payment back to the visit and leave the
+// admission with the give-back alone, the receipt paying it less than nothing.
+TEST_F(ConsolidationProcTest, UnconsolidateLeavesNoReceiptGivingBackMoreThanItPaidOnTheAdmission)
+{
+    exec(QStringLiteral("Insert into Billing..tbCashORMaster (RefNum, TransDate, Amount, AccountNum, Status) "
+                        "values ('OR555', '2026-01-20', 1000, '%1', '')").arg(company));
+    const auto payment = [&](const char* idnum, const char* amount) {
+        exec(QStringLiteral("Insert into Billing..tbVelkTransactions (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, "
+                            "DrCr, AccountNum, TransDate) values ('O', '%1', '%2', 'OR555', 'CP', 'P01', %3, 'C', '%4', "
+                            "'2026-01-21 10:00:00')")
+                 .arg(QLatin1String(idnum), hospNum, QLatin1String(amount), company));
+    };
+    payment("P399001", "400");
+    const struct {
+        const char* givenBack;
+        bool refused;
+    } cases[] = {{"-0.01", true}, {"-400", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.givenBack);
+        consolidate();
+        payment("399001", c.givenBack);
+        const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
+        const auto undo = [&] { exec(QStringLiteral("Billing..sp_BILLING_UnConsolidate '399001', '%1', 'DEMO'").arg(hospNum)); };
+        if (c.refused) {
+            EXPECT_THROW(undo(), db::Error);
+            EXPECT_TRUE(consolidated());
+            EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+        } else {
+            undo();
+            EXPECT_FALSE(consolidated());
+        }
+        exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where IDNum = '399001' And RefNum = 'OR555' And CarriedIDNum is null"));
+        exec(QStringLiteral("Delete From Billing..tbVelkTransactions Where CarriedIDNum is not null"));
+        exec(QStringLiteral("Update Patient_Data..tbPatient Set OPDIdnum = NULL Where IDNum = '399001'"));
+    }
+}
+
 TEST_F(LedgerProcTest, AccountNameAnswersACompanyCodeAndAHospitalNumber)
 {
     auto row = [&](const QString& code) {
