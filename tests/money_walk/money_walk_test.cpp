@@ -145,6 +145,9 @@ TEST(MoneyWalk, EachFurtherKindFindsItsFiguresAndCommits)
         {Kind::CommissionRun, {}},
         {Kind::BankFile, {Kind::Disbursement, Kind::Disbursement, Kind::Disbursement}},
         {Kind::DoctorFile, {}},
+        {Kind::Transmittal, {}},
+        {Kind::ReferralDocument, {}},
+        {Kind::RentalAssessment, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(moneywalk::kindName(c.kind).toStdString());

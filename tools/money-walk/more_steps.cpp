@@ -7,6 +7,7 @@
 #include "app/modar.h"
 #include "collections/promissory_save.h"
 #include "companies/medical_staff_benefits.h"
+#include "companies/transmittals.h"
 #include "doctors/disbursement_exports.h"
 #include "doctors/doctor_save.h"
 #include "ledger/ledger_menus.h"
@@ -16,6 +17,10 @@
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
+#include "rentals/batch_assessment.h"
+#include "rentals/referral_posting.h"
+#include "rentals/referral_revocation.h"
+#include "rentals/share_issue.h"
 #include <algorithm>
 #include <map>
 #include <variant>
@@ -586,6 +591,138 @@ std::optional<Broken> doctorFile(Desk& d, const Step& s)
     });
 }
 
+// ---- transmittal ---------------------------------------------------------------------------
+
+// A transmittal of a company's discharged accounts that no live transmittal holds, as its window
+// lists them (by discharge, every date), each with what it owes; the bounds type the first
+// account's amount. An account stands in one live transmittal of a company at a time: the second
+// clerk, who listed the same accounts, stamps none of them again.
+std::optional<Broken> transmittal(Desk& d, const Step& s)
+{
+    const Rows companies = d.rows(QStringLiteral("Select AccountNum From Build_File..tbCoCompany Order By AccountNum"));
+    if (companies.empty())
+        return std::nullopt;
+    companies::TransmittalGeneration g;
+    g.code = s.bound == Bound::UnknownCode ? QStringLiteral("ZZ99") : pickOf(companies, s.pick)[0].text().trimmed();
+    g.inPatient = s.pick2 % 3 != 0;
+    g.patientType = g.inPatient ? QStringLiteral("I") : QStringLiteral("O");
+    const QString list = QStringLiteral("Billing..sp_VELK_LoadPatientsPerAccountNum_New ") + db::quoted(g.code) + QStringLiteral(", ") +
+                         db::quoted(g.patientType) + QStringLiteral(", ") + db::quoted(d.today().addYears(-1).toString(QStringLiteral("MM/dd/yyyy"))) +
+                         QStringLiteral(", ") + db::quoted(d.today().toString(QStringLiteral("MM/dd/yyyy"))) + QStringLiteral(", '', '1'");
+    const Rows listed = d.rows(list);
+    const size_t count = std::min<size_t>(listed.size(), 1 + s.pick2 % 3);
+    for (size_t i = 0; i < count; ++i) {
+        const auto& r = listed[(s.pick + i) % listed.size()];
+        const db::Currency owed = r[3].toCurrency();
+        g.patients.push_back({r[1].text(), d.typed(i == 0 ? d.amountOf(owed, s) : owed), r[4].text()});
+    }
+    g.today = d.today();
+    g.userName = QStringLiteral("WALK");
+    QStringList included;
+    for (const auto& p : g.patients)
+        included << p.idnum + QLatin1Char(' ') + p.amount;
+    const QString what = QStringLiteral("transmittal of %1 (%2): %3").arg(g.code, g.patientType, included.join(QStringLiteral(", ")));
+    if (const QString refusal = g.refusal(); !refusal.isEmpty()) {
+        d.refusedByWindow(s, what, refusal);
+        return std::nullopt;
+    }
+    const QString account = g.code;
+    d.afterCommit([&d, account]() -> std::optional<Broken> {
+        const QString q = QStringLiteral(
+            "Select D.IDNum, count(Distinct D.InvoiceNum) From Billing..tbVelkInvoiceDetail D Join Billing..tbVelkInvoiceMaster H "
+            "On H.InvoiceNumber = D.InvoiceNum And H.PatientType = D.PatientType Where D.AccountNum = %1 And isnull(H.Status, '') <> 'C' "
+            "Group By D.IDNum Having count(Distinct D.InvoiceNum) > 1").arg(db::quoted(account));
+        const auto twice = d.rows(q);
+        if (twice.empty())
+            return std::nullopt;
+        return Broken{QStringLiteral("7 an account is billed to its company once"),
+                      QStringLiteral("%1 stands in %2 live transmittals of %3").arg(twice.front()[0].text(), twice.front()[1].text(), account), q};
+    });
+    const companies::TransmittalSite& site = companies::transmittalSite(d.options().site);
+    return d.perform(s, what, [&](int clerk, QString* error) {
+        companies::TransmittalGeneration mine = g;
+        mine.userCode = d.user(clerk);
+        return d.save(clerk, [&](db::Connection& c) { mine.generate(c, site); }, error);
+    });
+}
+
+// ---- referral and share documents ----------------------------------------------------------
+
+// A month's doctors' referral-discount document posted under the series' next number, or a
+// standing one revoked by its number (the bound "unknown code": a number never issued); and an
+// ER or OB share document issued over a month for every account. A period stands in one live
+// referral document: a second clerk's posting of it finds it posted.
+std::optional<Broken> referralDocument(Desk& d, const Step& s)
+{
+    const QDate first = QDate(d.today().year(), d.today().month(), 1).addMonths(-int(s.pick2 % 6));
+    QDate start = first, end = first.addMonths(1).addDays(-1);
+    if (s.bound == Bound::Negative)
+        std::swap(start, end);
+    const QString period = QStringLiteral("%1 to %2").arg(rentals::referralDateText(start), rentals::referralDateText(end));
+    if (s.pick % 4 == 3) {
+        const Rows live = d.rows(QStringLiteral("Select DocNum From Billing..tbDoctorsReferralHeader Where Status = 'P' Order By DocNum"));
+        const QString number = s.bound == Bound::UnknownCode || live.empty() ? QStringLiteral("999999") : pickOf(live, s.pick2)[0].text().trimmed();
+        return d.perform(s, QStringLiteral("referral document %1 revoked").arg(number), [&](int clerk, QString* error) {
+            return d.save(clerk, [&](db::Connection& c) { rentals::revokeReferralDocument(c, number); }, error);
+        });
+    }
+    if (s.pick % 4 == 2) {
+        const rentals::ShareKind& kind = s.pick2 % 2 == 0 ? rentals::erShareKind() : rentals::obShareKind();
+        rentals::ShareRequest r;
+        r.begin = start;
+        r.end = end;
+        r.scope = rentals::ShareScope::All;
+        r.userName = QStringLiteral("WALK");
+        return d.perform(s, QStringLiteral("%1 share document from %2").arg(s.pick2 % 2 == 0 ? QStringLiteral("ER") : QStringLiteral("OB"), period),
+                         [&](int clerk, QString* error) {
+                             return d.save(clerk, [&](db::Connection& c) { rentals::issueShareDocument(c, kind, r); }, error);
+                         });
+    }
+    d.afterCommit([&d, start, end, period]() -> std::optional<Broken> {
+        const QString q = QStringLiteral("Select StartDate, EndDate, count(*) From Billing..tbDoctorsReferralHeader Where Status = 'P' "
+                                         "Group By StartDate, EndDate Having count(*) > 1");
+        const auto twice = d.rows(q);
+        if (twice.empty())
+            return std::nullopt;
+        return Broken{QStringLiteral("4 a period stands in one referral document"),
+                      QStringLiteral("the referral period %1 stands in %2 live documents").arg(period, twice.front()[2].text()), q};
+    });
+    const QDateTime postedAt(d.today(), QTime(10, 0));
+    return d.perform(s, QStringLiteral("referral document of %1").arg(period), [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) { rentals::postReferralPeriod(c, start, end, d.user(clerk), postedAt); }, error);
+    });
+}
+
+// ---- rental assessment ---------------------------------------------------------------------
+
+// The monthly batch assessment of the doctors' clinic rentals, of this month or one assessed
+// before (a re-assessment, as the window allows after its warning). A month's reference holds at
+// most one open line of each code: a second run charges nothing twice.
+std::optional<Broken> rentalAssessment(Desk& d, const Step& s)
+{
+    const QDate date = QDate(d.today().year(), d.today().month(), 1).addMonths(-int(s.pick2 % 4)).addDays(int(s.pick % 27));
+    const bool again = !d.rows(rentals::BatchAssessStatements::logOfMonth(date)).empty();
+    const QString what = QStringLiteral("rental %1 of %2").arg(again ? QStringLiteral("re-assessment") : QStringLiteral("assessment"),
+                                                               date.toString(QStringLiteral("MM/dd/yyyy")));
+    d.afterCommit([&d, what]() -> std::optional<Broken> {
+        const QString q = QStringLiteral("Select RefNum, RevenueID, count(*), sum(Amount) From Billing..tbCashassessment "
+                                         "Where isnull(ORNumber, '') = '' Group By RefNum, RevenueID Having count(*) > 1");
+        const auto twice = d.rows(q);
+        if (twice.empty())
+            return std::nullopt;
+        return Broken{QStringLiteral("6 a rental is charged once a month"),
+                      QStringLiteral("after the %1, rental %2 holds %3 open '%4' lines (%5 in all)")
+                          .arg(what, twice.front()[0].text(), twice.front()[2].text(), twice.front()[1].text(),
+                               twice.front()[3].toCurrency().grouped()),
+                      q};
+    });
+    Step once = s;
+    once.twoClerks = s.twoClerks && again; // two clerks re-assessing a month at once
+    return d.perform(once, what, [&](int clerk, QString* error) {
+        return d.save(clerk, [&](db::Connection& c) { c.open(rentals::BatchAssessStatements::run(date, d.user(clerk))); }, error);
+    });
+}
+
 struct MoreKind {
     Kind kind;
     const char* name;
@@ -603,6 +740,9 @@ const MoreKind kMore[] = {
     {Kind::CommissionRun, "commission run", 2, commissionRun},
     {Kind::BankFile, "bank file", 2, bankFile},
     {Kind::DoctorFile, "doctor file changed", 2, doctorFile},
+    {Kind::Transmittal, "transmittal", 2, transmittal},
+    {Kind::ReferralDocument, "referral or share document", 2, referralDocument},
+    {Kind::RentalAssessment, "rental assessment", 2, rentalAssessment},
 };
 
 const MoreKind* moreKind(Kind k)

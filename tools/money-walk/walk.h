@@ -48,6 +48,9 @@ enum class Kind {
     CommissionRun,    // the doctors' commission run of a revenue code over a month
     BankFile,         // the disbursement desk's bank file of the last period posted
     DoctorFile,       // a doctor's withholding rate or bank account changed in the doctor file
+    Transmittal,      // a transmittal of a company's discharged accounts
+    ReferralDocument, // a referral-discount document posted or revoked, an ER or OB share document issued
+    RentalAssessment, // the monthly batch assessment of the clinic rentals, a month assessed before again
     Count
 };
 QString kindName(Kind k);
