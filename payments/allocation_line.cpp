@@ -1,4 +1,5 @@
 #include "payments/allocation_line.h"
+#include "platform/db/cancel_mark.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
@@ -59,7 +60,7 @@ ReceiptNow receiptNow(db::Connection& connection, const QString& receipt)
     ReceiptNow now;
     if (rs.eof())
         now.refusal = QStringLiteral("Receipt %1 is not on file. Nothing was saved.").arg(number);
-    else if (rs[QStringLiteral("Status")].text().trimmed() == QLatin1String("C")) {
+    else if (db::isCancelledMark(rs[QStringLiteral("Status")].text())) {
         now.refusal = QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(number);
         now.cancelled = true;
     }

@@ -5,6 +5,7 @@
 #include "controls/ctl_grid.h"
 #include "payments/allocation_payment.h"
 #include "payments/batch_invoice_prof.h"
+#include "platform/db/cancel_mark.h"
 #include "platform/db/connection.h"
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
@@ -307,7 +308,7 @@ bool frmBatchAllocation::CheckInvoice()
     db::Recordset rs = sharedConnection().open(checkInvoiceStatement(txtInvoiceNumber->text()));
     if (rs.eof())
         return false;
-    if (rs[QStringLiteral("Status")].text() == QLatin1String("C")) {
+    if (db::isCancelledMark(rs[QStringLiteral("Status")].text())) {
         batchMessage(QStringLiteral("The entered invoice was cancelled! Please make sure that you entered the right Invoice Number."));
         txtAccountNum->clear();
         txtCompany->clear();
@@ -404,7 +405,7 @@ void frmBatchAllocation::CheckReceipt()
         db::Recordset rs = sharedConnection().open(receiptInfoStatement(txtORNumber->text()));
         if (rs.eof())
             return;
-        if (rs[QStringLiteral("Status")].text() == QLatin1String("C")) {
+        if (db::isCancelledMark(rs[QStringLiteral("Status")].text())) {
             batchMessage(QStringLiteral("Sorry but the Receipt Number that you have entered was cancelled! Please make sure that you "
                                    "entered the correct Receipt Number."));
             clearReceiptBoxes();

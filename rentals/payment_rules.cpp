@@ -1,5 +1,6 @@
 #include "rentals/payment_rules.h"
 #include "rentals/rental_lines.h"
+#include "platform/db/cancel_mark.h"
 #include "platform/db/connection.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
@@ -145,7 +146,7 @@ PaymentResult applyPayment(db::Connection& connection, PaymentMode mode, const Q
         ReceiptStanding receipt;
         if (!rs.eof()) {
             receipt.onFile = true;
-            receipt.cancelled = rs.field(QStringLiteral("Status")).text().trimmed() == QLatin1String("C");
+            receipt.cancelled = db::isCancelledMark(rs.field(QStringLiteral("Status")).text());
             receipt.account = rs.field(QStringLiteral("AccountNum")).text();
             receipt.amount = rs.field(QStringLiteral("Amount")).toCurrency();
             receipt.used = rs.field(QStringLiteral("Used")).toCurrency();

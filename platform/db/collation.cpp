@@ -1,4 +1,5 @@
 #include "platform/db/collation.h"
+#include "platform/db/cancel_mark.h"
 #include <algorithm>
 
 namespace db {
@@ -94,5 +95,7 @@ int compareTexts(QStringView a, QStringView b)
     }
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
+
+bool isCancelledMark(QStringView status) { return compareTexts(status, u"C") == 0; }
 
 } // namespace db

@@ -3,6 +3,8 @@
 #include "payments/allocation_line.h"
 #include "payments/allocation_posting.h"
 #include "payments_fixture.h"
+#include "platform/db/quote.h"
+#include "support/cancel_marks.h"
 
 using namespace paymentstest;
 using payments::AllocationEntry;
@@ -305,8 +307,24 @@ TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
                   QStringLiteral("The hospital balance of %1 is now %2; this allocation takes %3 from it. Nothing was saved.")
                       .arg(t.idnum, amount(bill), amount(bill + 1)));
     }
-    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster set Status = 'C' Where RefNum = '%1'").arg(t.receipt));
-    EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(t.receipt));
+    // The cancel mark as the server reads it: the window refuses with its own message wherever the
+    // server's allocation refuses the receipt as cancelled, and nowhere else.
+    for (const auto& m : testsupport::kCancelMarks) {
+        SCOPED_TRACE(m.status);
+        db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster set Status = %1 Where RefNum = '%2'")
+                                    .arg(db::quoted(QString::fromLatin1(m.status)), t.receipt));
+        const QString said = refusal(QString::number(left + 1, 'f', 2));
+        EXPECT_EQ(said == QStringLiteral("Receipt %1 was cancelled. Nothing was saved.").arg(t.receipt), m.cancelled) << said.toStdString();
+        if (!m.cancelled)
+            continue;
+        try {
+            db.connection().execute(allocationLineText(t.idnum, QStringLiteral("FP"), t.doctor, QStringLiteral("1"), t.receipt));
+            ADD_FAILURE() << "the server took a cancelled receipt's allocation";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String("was cancelled"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(db.count(QStringLiteral("Billing..tbVelkTransactions")), lines);
+    }
     e.DocNum = QStringLiteral("NO-SUCH");
     EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt NO-SUCH is not on file. Nothing was saved."));
 }

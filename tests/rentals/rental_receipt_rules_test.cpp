@@ -6,7 +6,10 @@
 #include "rentals/payment_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "support/cancel_marks.h"
 #include "support/qt_print.h"
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,12 +44,13 @@ TEST_F(RentalReceiptRulesTest, TheWindowAndTheServerTakeAndRefuseTheSameReceipts
     // The other charges of the assessment paid with the receipt beforehand.
     const QString otherChargesPaid = QStringLiteral(
         "Update Billing..tbCashassessment Set ORNumber = 'OR-P', RecordStatus = '1' Where RefNum = '9901531R' And RevenueID = 'MC'");
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         QStringList setup;
         const char* code;   // the line picked
         const char* refusal; // the window's message; empty: paid
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"not on file", {}, "28", "Receipt # OR-P is not on file."},
         {"cancelled", {receipt("50000", "", "C")}, "28", "Receipt # OR-P has been cancelled."},
         {"a company's", {receipt("50000", "H001")}, "28", "Receipt # OR-P was issued to account H001, not to this occupant."},
@@ -68,6 +72,11 @@ TEST_F(RentalReceiptRulesTest, TheWindowAndTheServerTakeAndRefuseTheSameReceipts
          "Receipt # OR-P has 8,999.99 left to pay with; the selected entry comes to 9,000.00."},
         {"what it paid already leaves enough", {receipt("10000"), otherChargesPaid}, "28", ""},
     };
+    // every Status the cancel mark's list holds, on a receipt that pays the line otherwise
+    for (const auto& m : testsupport::kCancelMarks)
+        if (*m.status)
+            cases.push_back({std::string("status '") + m.status + "'", {receipt("50000", "", m.status)}, "28",
+                             m.cancelled ? "Receipt # OR-P has been cancelled." : ""});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // The server: the payment's statement sent as it is, the trigger alone deciding.

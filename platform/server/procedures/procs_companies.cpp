@@ -4,6 +4,7 @@
 //
 // A transmittal's key is its number with the series: 'O' for the out-patient series of ZEKPO
 // (sent as 'OPD'), 'I' for every other. The type the header was sent with is kept beside it.
+#include "platform/db/cancel_mark.h"
 #include "platform/db/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
@@ -327,7 +328,7 @@ QString liveSeries(ProcContext& ctx, const QString& number, const QString& type,
         const QString series = r[0].text().trimmed();
         if (!wanted.isEmpty() && series != wanted)
             continue;
-        if (r[1].text().trimmed() == QLatin1String("C"))
+        if (db::isCancelledMark(r[1].text()))
             cancelled = true;
         else
             live << series;

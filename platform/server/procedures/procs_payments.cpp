@@ -1,7 +1,7 @@
 // Procedures of payment allocation: the receipts a company payment may be allocated from, the
 // admissions it may be allocated to, the doctors' open fees, the allocation line itself and
 // the posting date of a document.
-#include "platform/db/collation.h"
+#include "platform/db/cancel_mark.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
@@ -25,8 +25,7 @@ db::Value dateText(const db::Value& v)
 
 db::Value textOf(const db::Value& v) { return v.text(); }
 
-// A receipt's cancel mark read as the server's statements read it, by the collation: 'c' is 'C'.
-bool cancelledMark(const db::Value& status) { return db::compareTexts(status.text(), u"C") == 0; }
+bool cancelledMark(const db::Value& status) { return db::isCancelledMark(status.text()); }
 
 bool allocationForm(const QString& formType) { return formType.trimmed().toUpper() != QLatin1String("A"); }
 
