@@ -1,6 +1,7 @@
 #include "adjustments/discount_rules.h"
 #include "app/modar.h"
 #include "app/modvelk_routines.h"
+#include "platform/db/rate.h"
 
 namespace adjustments {
 
@@ -8,7 +9,7 @@ namespace {
 
 // A rate as the grid shows it: a percent with four decimals, held exactly so that the share of
 // an amount is computed in fixed point. A fraction of 0.125 is 12.5 %, 125000 ten-thousandths.
-std::int64_t percentTenThousandths(double fraction) { return db::Value::currency(fraction * 100).toCurrency().tenThousandths(); }
+std::int64_t percentTenThousandths(double fraction) { return db::rateOf(fraction * 100).tenThousandths(); }
 
 // The share of an amount at a rate, to four decimals (a corrected line keeps its decimals).
 db::Currency shareAt(db::Currency base, double fraction) { return base.times(percentTenThousandths(fraction), 1000000); }

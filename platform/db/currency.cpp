@@ -1,5 +1,7 @@
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
+#include "platform/db/rate.h"
+#include "platform/db/value.h"
 #include <limits>
 
 namespace db {
@@ -217,5 +219,7 @@ QString Currency::withLeadingBlank() const
 QString Currency::twoDecimals() const { return moneyCentsText(m_tenThousandths, false); }
 
 QString Currency::grouped() const { return moneyCentsText(m_tenThousandths, true); }
+
+Currency rateOf(double rate) { return Value(rate).toCurrency(); }
 
 } // namespace db

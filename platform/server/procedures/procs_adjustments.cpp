@@ -5,6 +5,7 @@
 // the discounts on an admission's charges.
 #include "platform/db/dates.h"
 #include "platform/db/error.h"
+#include "platform/db/rate.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
 #include "platform/server/procedures/counters.h"
@@ -452,8 +453,7 @@ namespace {
 // An amount times a rate in percent, to whole centavos with a half going to the even centavo.
 db::Currency discPercentOf(db::Currency base, double percent)
 {
-    const db::Currency rate = db::Value(percent).toCurrency();
-    return base.timesToCents(rate.tenThousandths(), 100LL * 10000);
+    return base.timesToCents(db::rateOf(percent).tenThousandths(), 100LL * 10000);
 }
 
 // The result of another registered procedure of the Billing database, called with the

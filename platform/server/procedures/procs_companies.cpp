@@ -7,6 +7,7 @@
 #include "platform/db/cancel_mark.h"
 #include "platform/db/dates.h"
 #include "platform/db/error.h"
+#include "platform/db/rate.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
 #include "platform/server/procedures/fee_split.h"
@@ -606,7 +607,7 @@ void generateDoctorsCommission(ProcCall& call)
         // every stored rate is; the commission is rounded once from the exact product, halves away
         // from zero. A product taken in doubles put some halves on the wrong side (2.55 % of
         // 30.00 paid 0.76).
-        const db::Currency rate = storedMoney(r[7]);
+        const db::Currency rate = db::rateOf(r[7].toDouble());
         const db::Currency amount = storedMoney(r[6]);
         const db::Currency commission = amount.timesToCents(rate.tenThousandths(), 10000, db::Currency::Halves::AwayFromZero);
         call.ctx.exec(QStringLiteral("Insert into Billing..tbVelkCommissionDetail (CommissionNum, LineID, DoctorID, IDNum, HospNum, "

@@ -3,6 +3,7 @@
 // lines, and the lines of one assessment.
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
+#include "platform/db/rate.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/registry.h"
@@ -239,7 +240,7 @@ void rentalRefuseAmount(const char* proc, const QString& what, db::Currency sent
 // rounding, once to the centavo with its halves to the even centavo.
 db::Currency rentalPercentOf(db::Currency amount, double percent)
 {
-    return db::withholdingAt(amount, db::Currency::parse(QString::number(percent, 'f', 4)).value_or(db::Currency()));
+    return db::withholdingAt(amount, db::rateOf(percent));
 }
 
 // The reference of a doctor's month: the code, the month without a leading zero, the year's

@@ -1,6 +1,7 @@
 // The amount type: its text forms, its two roundings and the limits of money.
 #include "platform/db/currency.h"
 #include "platform/db/error.h"
+#include "platform/db/rate.h"
 #include "platform/db/value.h"
 #include <gtest/gtest.h>
 #include <limits>
@@ -173,6 +174,22 @@ TEST(CurrencyTest, AWithholdingNetOfVATRoundsOnceToo)
     for (const Case& c : cases)
         EXPECT_EQ(db::withholdingAt(money(c.amount), money(c.percent), money(c.vat)).plain(), QLatin1String(c.withheld))
             << c.amount << " at " << c.percent << " % with VAT " << c.vat;
+}
+
+// A rate kept as a double reads to the nearest ten-thousandth: a fraction of 0.0255 made a per
+// cent (2.5499999999999998 as a double) is 2.55, not 2.5499; a rate of more decimals is rounded,
+// never cut.
+TEST(CurrencyTest, ARateKeptAsADoubleReadsToFourDecimals)
+{
+    struct Case {
+        double rate;
+        const char* read;
+    } const cases[] = {
+        {0.0255 * 100, "2.55"}, {2.5499999999999998, "2.55"}, {12.5, "12.5"}, {0.125, "0.125"},
+        {33.333333, "33.3333"}, {66.666666, "66.6667"},      {0.0, "0"},      {-1.23456, "-1.2346"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::rateOf(c.rate).plain(), QLatin1String(c.read)) << c.rate;
 }
 
 TEST(CurrencyTest, TheLeadingNumberOfATextReadsAsValReadsIt)
