@@ -123,13 +123,6 @@ QString installLogFile(const QString& folder, qint64 maxBytes, int keep)
     }
 }
 
-QString logFilePath()
-{
-    FileLog& log = fileLog();
-    QMutexLocker lock(&log.mutex);
-    return log.path;
-}
-
 void uninstallLogFile()
 {
     FileLog& log = fileLog();

@@ -22,9 +22,6 @@ const QLoggingCategory& logCategory(QStringView folder);
 // cannot be written, in which case messages still reach stderr.
 QString installLogFile(const QString& folder, qint64 maxBytes = 2 * 1024 * 1024, int keep = 3);
 
-// Where the installed log file is (empty when none is installed).
-QString logFilePath();
-
 // Undoes installLogFile (tests).
 void uninstallLogFile();
 

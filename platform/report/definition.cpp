@@ -28,12 +28,6 @@ const Piece* Template::singleField() const
     return &pieces.front();
 }
 
-bool Template::hasPageNumbers() const
-{
-    return std::any_of(pieces.begin(), pieces.end(),
-                       [](const Piece& p) { return p.kind == Piece::Kind::Page || p.kind == Piece::Kind::Pages; });
-}
-
 bool Template::totalsRows() const
 {
     return std::any_of(pieces.begin(), pieces.end(),

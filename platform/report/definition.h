@@ -65,7 +65,6 @@ struct Template {
     std::vector<Piece> pieces;
     // The template is one field and nothing else: exports can keep the field's own type.
     const Piece* singleField() const;
-    bool hasPageNumbers() const;
     // A field totals rows (sum, count, min, max, avg): its value needs every row it covers. A
     // running sum is known once its own row is.
     bool totalsRows() const;
