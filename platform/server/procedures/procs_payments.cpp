@@ -259,7 +259,7 @@ void checkCounterLine(ProcContext& ctx, const char* proc, const QString& receipt
     if (last.rows().empty() || last.rows()[0][0].text().trimmed().compare(QLatin1String("AI"), Qt::CaseInsensitive) == 0)
         throw db::Error(QStringLiteral("%1: the counter-entry of %2 follows no line of its own.").arg(QLatin1String(proc), whose));
     const db::Currency posted = storedMoney(last.rows()[0][1]);
-    const db::Currency mirrored = amount.isNull() ? db::Currency() : amount.toCurrency();
+    const db::Currency mirrored = storedMoney(amount);
     if (posted != mirrored)
         throw db::Error(QStringLiteral("%1: the counter-entry of %2 says %3; the '%4' line it counters posted %5.")
                             .arg(QLatin1String(proc), whose, amountText(amount), last.rows()[0][0].text().trimmed(),

@@ -63,7 +63,7 @@ void userLogout(ProcCall& call)
 db::Value refuseReversalBeyondLine(ProcCall& call, const QString& idnum, const QString& revenue, const db::Value& amount)
 {
     const QString ref = call.trimmed(3);
-    const db::Currency reversal = amount.isNull() ? db::Currency() : amount.toCurrency();
+    const db::Currency reversal = storedMoney(amount);
     if (reversal.isZero())
         return db::Value::null();
     const db::Recordset posted = call.ctx.query(
