@@ -484,11 +484,6 @@ void frmPromisory::amountEdited(PromissoryAmounts::Box box, const QString& text)
     showAmounts();
 }
 
-void frmPromisory::setAmount(PromissoryAmounts::Box box, const QString& text)
-{
-    m_amountBoxes[size_t(box)]->setText(text);
-}
-
 // Writes the rules' results into the boxes without running the rules again; the box being
 // typed in keeps its cursor, since its own text is not touched.
 void frmPromisory::showAmounts()

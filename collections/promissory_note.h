@@ -79,7 +79,6 @@ private:
     void makerCodeTyped();
     void fillMakerRow(int row, const CoMakerDetail& d, const QString& name);
     void amountEdited(PromissoryAmounts::Box box, const QString& text);
-    void setAmount(PromissoryAmounts::Box box, const QString& text);
     void showAmounts();
     bool amountIsValid();
     bool pnIsGiven();

@@ -24,13 +24,6 @@ static const ui::CatalogEntry frmReportDateEntryEntry(QStringLiteral("frmReportD
     return std::make_unique<frmReportDateEntry>();
 });
 
-bool isDateEntryReport(const QString& t)
-{
-    DateEntryChoices c;
-    c.reportType = t;
-    return !dateEntryReport(c).file.isEmpty();
-}
-
 frmReportDateEntry::frmReportDateEntry() : ui::Form(QStringLiteral("frmReportDateEntry"))
 {
     setWindowTitle(QStringLiteral("Enter Report Date"));

@@ -40,8 +40,4 @@ private:
     QPushButton* cmdOptions[2];
 };
 
-// The report types whose own report the dialog prints; any other (the empty one included) is
-// the hand-back.
-bool isDateEntryReport(const QString& reportType);
-
 } // namespace companies

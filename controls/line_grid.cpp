@@ -110,14 +110,6 @@ void ctlLineGrid::SetText(int row, int col, const QString& text)
         item->setText(text);
 }
 
-bool ctlLineGrid::LineIsEmpty(int row) const
-{
-    for (int c = 1; c < Cols(); ++c)
-        if (!Text(row, c).isEmpty())
-            return false;
-    return true;
-}
-
 void ctlLineGrid::SetRow(int row)
 {
     m_row = std::clamp(row, 1, m_lines);

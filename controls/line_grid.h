@@ -41,8 +41,6 @@ public:
     int Cols() const { return int(m_columns.size()); }
     QString Text(int row, int col) const;
     void SetText(int row, int col, const QString& text);
-    // Whether a line holds any text.
-    bool LineIsEmpty(int row) const;
 
     int Row() const { return m_row; }
     int Col() const { return m_col; }

@@ -312,14 +312,6 @@ int frmUtilities::currentRow() const
     return i.isValid() ? i.row() + 1 : 0;
 }
 
-int frmUtilities::colWidth(int column) const
-{
-    // The widths the code gave, not their pixels read back (a pixel is 15 twips).
-    return column >= 0 && column < int(m_colWidths.size()) && m_colWidths[size_t(column)] >= 0
-               ? m_colWidths[size_t(column)]
-               : ui::pixelsToTwips(Grid1->columnWidth(column));
-}
-
 int frmUtilities::gridWidth() const { return m_gridWidth; }
 
 int frmUtilities::headerHeight() const { return ui::pixelsToTwips(Grid1->horizontalHeader()->height()); }
@@ -359,11 +351,8 @@ void frmUtilities::applyListCode()
     const QStringList titles = ModCompany::GridHeaderTitles(layout->columns, layout->headers);
     for (int c = 0; c < titles.size(); ++c)
         m_model->setHeader(c + 1, titles[c]);
-    m_colWidths.assign(size_t(layout->columns), -1);
-    for (int c = 0; c < layout->columns && c < int(layout->widths.size()); ++c) {
-        m_colWidths[size_t(c)] = layout->widths[size_t(c)];
+    for (int c = 0; c < layout->columns && c < int(layout->widths.size()); ++c)
         Grid1->setColumnWidth(c, ui::twipsToPixels(layout->widths[size_t(c)]));
-    }
     if (!layout->alignment.isEmpty())
         applyAlignment(layout->alignment);
     m_gridWidth = layout->gridWidth();

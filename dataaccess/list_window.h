@@ -89,8 +89,6 @@ public:
     ListGridModel& model() { return *m_model; }
     ListGrid* grid() const { return Grid1; }
     int rememberedColumn() const { return m_rememberedColumn; }
-    // Widths in twips, as the list codes give them.
-    int colWidth(int column) const;
     int gridWidth() const;
     int windowWidth() const { return m_windowWidth; }
     int headerHeight() const;
@@ -127,7 +125,6 @@ private:
     QFrame* Line1;
     ListGridModel* m_model;
     int m_rememberedColumn = 0;
-    std::vector<int> m_colWidths; // twips, as the list code gave them; 0 beyond
     int m_gridWidth = 0;
     int m_windowWidth = 0;
 };

@@ -18,8 +18,6 @@ Held& held()
 
 QString CurrentAccountStatus() { return held().status; }
 
-QString CurrentAccountStatusAdmission() { return held().admission; }
-
 void setCurrentAccountStatus(const QString& admissionNumber, const QString& status)
 {
     held() = Held{admissionNumber.trimmed(), status};

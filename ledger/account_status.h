@@ -10,8 +10,6 @@ namespace ledger {
 
 // The status text as last set ("0" before any load).
 QString CurrentAccountStatus();
-// The admission the status belongs to ("" before any load).
-QString CurrentAccountStatusAdmission();
 // Sets the status of an admission.
 void setCurrentAccountStatus(const QString& admissionNumber, const QString& status);
 // The status to send for `admissionNumber`: the held one when it belongs to that admission,

@@ -83,7 +83,6 @@ QLineEdit* amountBox(QWidget* parent, const char* name)
 
 } // namespace
 
-QString frmRefundVoucher::typeLetter(int index) { return QLatin1String(kRefundTypes[index].letter); }
 QString frmRefundVoucher::typeDescription(int index) { return QLatin1String(kRefundTypes[index].description); }
 
 frmRefundVoucher::frmRefundVoucher() : ui::Form(QStringLiteral("frmRefundVoucher"))

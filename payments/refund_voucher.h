@@ -30,8 +30,7 @@ public:
                          db::Currency pdblHospitalBill);
     void LoadForm();
 
-    // The descriptions and letters of the seven refund types, by option index.
-    static QString typeLetter(int index);
+    // The descriptions of the seven refund types, by option index.
     static QString typeDescription(int index);
 
 private:

@@ -37,15 +37,7 @@ void Recordset::moveNext()
     ++m_pos;
 }
 
-void Recordset::movePrevious()
-{
-    if (bof())
-        throw Error("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
-    --m_pos;
-}
-
 void Recordset::moveFirst() { m_pos = 0; }
-void Recordset::moveLast() { m_pos = m_rows.empty() ? 0 : static_cast<int>(m_rows.size()) - 1; }
 int Recordset::recordCount() const { return m_open ? static_cast<int>(m_rows.size()) : -1; }
 
 int Recordset::fieldIndex(const QString& name) const

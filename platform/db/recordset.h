@@ -23,9 +23,7 @@ public:
     bool eof() const;
     bool bof() const;
     void moveNext();
-    void movePrevious();
     void moveFirst();
-    void moveLast();
     int recordCount() const; // -1 when closed
     int absolutePosition() const { return m_pos; }
 
