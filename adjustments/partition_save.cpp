@@ -46,15 +46,7 @@ QString PartitionSave::paidStatement(const QString& idNum)
 
 PaidByAccount PartitionSave::paidByAccount(db::Connection& connection, const QString& idNum)
 {
-    PaidByAccount out;
-    db::Recordset rs = connection.open(paidStatement(idNum));
-    for (const auto& row : rs.rows()) {
-        PartitionPaid& p = out[row[0].text().trimmed()];
-        // A payment takes away from the balance: what was paid is the line with its sign turned.
-        (row[1].text().trimmed() == QLatin1String("P") ? p.fees : p.hospital) -= row[2].toCurrency();
-    }
-    rs.close();
-    return out;
+    return db::paidByCompany(connection.open(paidStatement(idNum)));
 }
 
 PartitionPaid PartitionSave::paidByPartitions(const PartitionData& d, const PaidByAccount& paid)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/company_paid.h"
 #include "platform/db/value.h"
 #include <QHash>
 #include <QString>
@@ -42,9 +43,7 @@ struct PartitionData {
 
 // What an account paid of the admission through allocations, per side: a company's share
 // includes it, so the partitions divide the balance together with what their companies paid.
-struct PartitionPaid {
-    db::Currency hospital{}, fees{};
-};
+using PartitionPaid = db::CompanyPaid;
 using PaidByAccount = QHash<QString, PartitionPaid>; // by account, trimmed
 
 class PartitionSave {

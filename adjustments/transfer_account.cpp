@@ -672,16 +672,14 @@ bool frmTransferAccount::refuseShareBelowPaid()
         const QString account = txtAccount[size_t(slot)]->text().trimmed();
         if (account.isEmpty() || !m_paid.contains(account))
             continue;
-        const PartitionPaid& paid = m_paid[account];
-        for (const auto& [box, already, side] : {std::tuple{txtHospital[size_t(slot)], paid.hospital, "hospital bill"},
-                                                 std::tuple{txtTotalPF[size_t(slot)], paid.fees, "doctors' fees"}}) {
-            if (leadingAmount(box->text()) >= already)
-                continue;
-            ui::msgBox(QStringLiteral("%1 has already paid %2 of the %3; the share of the %4 cannot be less.")
-                           .arg(account, already.grouped(), QLatin1String(side), pageCaption(page)),
-                       ui::Critical, QStringLiteral("Important"));
-            return false;
-        }
+        const auto below = db::shareBelowPaid(leadingAmount(txtHospital[size_t(slot)]->text()),
+                                              leadingAmount(txtTotalPF[size_t(slot)]->text()), m_paid[account]);
+        if (!below)
+            continue;
+        ui::msgBox(QStringLiteral("%1 has already paid %2 of the %3; the share of the %4 cannot be less.")
+                       .arg(account, below->paid.grouped(), QLatin1String(below->side), pageCaption(page)),
+                   ui::Critical, QStringLiteral("Important"));
+        return false;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/server/procedures/fee_split.h"
+#include "platform/db/company_paid.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
@@ -64,19 +65,11 @@ QHash<QString, db::Currency> paidByOtherCompanies(ProcContext& ctx, const QStrin
 QHash<QString, AccountPaid> paidByAccount(ProcContext& ctx, const QString& idnum)
 {
     QHash<QString, AccountPaid> out;
-    const db::Recordset rs = ctx.query(
+    const QHash<QString, db::CompanyPaid> paid = db::paidByCompany(ctx.query(
         QStringLiteral("Select AccountNum, ItemID, DrCr, SignedAmount From Billing..vwVelkCompanyAllocationLines Where IDNum = ?"),
-        {idnum});
-    for (const auto& row : rs.rows()) {
-        AccountPaid& a = out[row[0].text().trimmed()];
-        const db::Currency paid = -storedMoney(row[3]);
-        if (row[2].text().trimmed() == QLatin1String("P")) {
-            a.fees += paid;
-            a.doctors[row[1].text().trimmed()] += paid;
-        } else {
-            a.hospital += paid;
-        }
-    }
+        {idnum}));
+    for (auto it = paid.begin(); it != paid.end(); ++it)
+        out.insert(it.key(), {it->hospital, it->fees, it->doctors});
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Procedures of the statements of account: the ten footer lines of an admission or visit with
 // their writers, the admission or visit consolidated with another, the split of an account
 // among companies, the departments, the RUV computations and the statement viewing list.
+#include "platform/db/company_paid.h"
 #include "platform/db/error.h"
 #include "platform/db/value.h"
 #include "platform/server/procedures/balances.h"
@@ -518,11 +519,10 @@ void refuseShareBelowPaid(ProcContext& ctx, const char* proc, const QString& idn
         if (accounts[i].isEmpty() || !paid.contains(accounts[i]))
             continue;
         const AccountPaid& p = paid[accounts[i]];
-        for (const auto& [share, already, side] :
-             {std::tuple{hospital[size_t(i)], p.hospital, "hospital bill"}, std::tuple{fees[size_t(i)], p.fees, "doctors' fees"}})
-            if (share < already)
-                throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
-                                    .arg(QLatin1String(proc), accounts[i], already.grouped(), QLatin1String(side), idnum, share.grouped()));
+        if (const auto below = db::shareBelowPaid(hospital[size_t(i)], fees[size_t(i)], {p.hospital, p.fees, {}}))
+            throw db::Error(QStringLiteral("%1: '%2' has paid %3 of the %4 of %5 already; its share (%6) cannot be less.")
+                                .arg(QLatin1String(proc), accounts[i], below->paid.grouped(), QLatin1String(below->side), idnum,
+                                     below->share.grouped()));
     }
 }
 
