@@ -226,15 +226,38 @@ Target target(testsupport::DemoDatabase& db)
     return {rs.field(0).text(), rs.field(1).text(), rs.field(2).text(), rs.field(3).text(), rs.field(4).text(), rs.field(5).text()};
 }
 
-TEST_F(PaymentsTest, ARefusedLineLeavesNothingOfTheSave)
+// An allocation of the target's receipt to its admission, entered otherwise as entry() enters it.
+AllocationEntry entryFor(const Target& t)
 {
-    const Target t = target(db);
     AllocationEntry e = entry(QStringLiteral("P"));
     e.AdmissionNumber = t.idnum;
     e.HospNum = t.hospNum;
     e.AccountNum = t.account;
     e.CompanyID = t.companyId;
     e.DocNum = t.receipt;
+    return e;
+}
+
+// The same to the admission's hospital bill alone, nothing entered yet.
+AllocationEntry hospitalOnly(const Target& t)
+{
+    AllocationEntry e = entryFor(t);
+    e.rows = {};
+    e.Discount = e.WithholdingTax = QString();
+    return e;
+}
+
+// What the admission owes of its hospital bill.
+double hospitalBalance(testsupport::DemoDatabase& db, const QString& idnum)
+{
+    return db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
+                                    "Where IDNum = '%1' And DrCr In ('C', 'D')").arg(idnum)).toDouble();
+}
+
+TEST_F(PaymentsTest, ARefusedLineLeavesNothingOfTheSave)
+{
+    const Target t = target(db);
+    AllocationEntry e = entryFor(t);
     e.site = QStringLiteral("KTV");
     e.rows = {{1, t.doctor, "DR.", "2.00", "1.00", "97.00", "100.00", ""}};
     const AllocationPosting posting(e);
@@ -275,16 +298,8 @@ namespace {
 TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
 {
     const Target t = target(db);
-    AllocationEntry e = entry(QStringLiteral("P"));
-    e.AdmissionNumber = t.idnum;
-    e.HospNum = t.hospNum;
-    e.AccountNum = t.account;
-    e.CompanyID = t.companyId;
-    e.DocNum = t.receipt;
-    e.rows = {};
-    e.Discount = e.WithholdingTax = QString();
-    const double bill = db.scalar(QStringLiteral("Select isnull(sum(SignedAmount), 0) From Billing..vwVelkSignedLines "
-                                                 "Where IDNum = '%1' And DrCr In ('C', 'D')").arg(t.idnum)).toDouble();
+    AllocationEntry e = hospitalOnly(t);
+    const double bill = hospitalBalance(db, t.idnum);
     const double left = remainder(t.receipt);
     const int lines = db.count(QStringLiteral("Billing..tbVelkTransactions"));
     auto refusal = [&](const QString& net) {
@@ -327,6 +342,74 @@ TEST_F(PaymentsTest, TheSaveRereadsTheReceiptAndTheBalance)
     }
     e.DocNum = QStringLiteral("NO-SUCH");
     EXPECT_EQ(refusal(QStringLiteral("1.00")), QStringLiteral("Receipt NO-SUCH is not on file. Nothing was saved."));
+}
+
+} // namespace
+
+namespace {
+
+// A receipt's bounds fall at the same centavo for the window and the server: an allocation takes
+// all that is left of the receipt and no more, a correction gives back all the receipt paid the
+// company on the admission and no more. Each case is asked of the allocation's save and of the
+// server's allocation line, so that the clerk hears the window's message wherever the server
+// would refuse, and the window refuses nothing the server would take.
+TEST_F(PaymentsTest, TheWindowAndTheServerBoundAReceiptAtTheSameCentavo)
+{
+    const struct {
+        const char* what;
+        int centavos; // beyond what the receipt holds; below 0, within it
+        bool refused;
+    } cases[] = {
+        {"a centavo within", -1, false},
+        {"all it holds", 0, false},
+        {"a centavo beyond", 1, true},
+        {"a thousand beyond", 100000, true},
+    };
+    const Target t = target(db);
+    AllocationEntry e = hospitalOnly(t);
+    // The receipt holds 5.00 more than it has allocated, well within what the admission owes: only
+    // the receipt's own bound can refuse.
+    ASSERT_GE(hospitalBalance(db, t.idnum), 5.01);
+    db.connection().execute(QStringLiteral("Update Billing..tbCashORMaster Set Amount = Amount - %1 Where RefNum = '%2'")
+                                .arg(db::numberText(remainder(t.receipt) - 5), t.receipt));
+    ASSERT_DOUBLE_EQ(remainder(t.receipt), 5);
+    const auto text = [](double v) { return QString::number(v, 'f', 2); };
+    // The server's refusal, if any, of one company line; whatever it takes is taken back.
+    const auto server = [&](double amount) {
+        QString refusal;
+        db.connection().beginTrans();
+        try {
+            db.connection().execute(allocationLineText(t.idnum, QStringLiteral("CP"), t.companyId, text(amount), t.receipt));
+        } catch (const db::Error& error) {
+            refusal = error.description();
+        }
+        if (db.connection().inTransaction())
+            db.connection().rollbackTrans();
+        return refusal;
+    };
+    for (const bool correction : {false, true}) {
+        if (correction) {
+            // The receipt pays the company 5.00 on the admission: all a correction may give back.
+            db.connection().execute(allocationLineText(t.idnum, QStringLiteral("CP"), t.companyId, QStringLiteral("5.00"), t.receipt));
+            ASSERT_DOUBLE_EQ(remainder(t.receipt), 0);
+        }
+        e.FormType = correction ? QStringLiteral("A") : QStringLiteral("P");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(correction ? "correction, " : "allocation, ") + c.what);
+            const double amount = 5 + c.centavos / 100.0;
+            e.NetAmount = text(amount);
+            const QString window = AllocationPosting(e).recheck(db.connection()).value_or(QString());
+            const QString refused = server(correction ? -amount : amount);
+            EXPECT_EQ(!window.isEmpty(), c.refused) << window.toStdString();
+            EXPECT_EQ(!refused.isEmpty(), c.refused) << refused.toStdString();
+            if (c.refused && c.centavos == 1) { // refused by the receipt, not by anything else
+                EXPECT_TRUE(window.contains(correction ? QLatin1String("would give back more") : QLatin1String("left to allocate")))
+                    << window.toStdString();
+                EXPECT_TRUE(refused.contains(correction ? QLatin1String("would give back more") : QLatin1String("cannot be allocated")))
+                    << refused.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
