@@ -6,13 +6,13 @@
 #include "controls/ctl_grid.h"
 #include "payments/allocation_line.h"
 #include "payments/allocation_payment.h"
+#include "payments/lookup_list.h"
 #include "payments/refund_voucher_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
 #include "platform/suite/current_user.h"
-#include "platform/ui/title_banner.h"
 #include "platform/ui/unsaved_entries.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -288,10 +287,12 @@ PickedDeposit& pickedDeposit()
 }
 
 namespace {
-const char* const kDepositColumns[] = {"Admission #", "Hospital #", "Patient Name", "Discharge Date", "Prof. Fee", "Deposit",
-                                       "Hospital Bill"};
-const char* const kDepositFields[] = {"IDNum", "HospNum", "PatientName", "dcrDate", "Medical", "DepositBalance", "HospBill"};
-const int kDepositWidths[] = {1500, 1500, 3000, 1500, 1500, 1500, 1500};
+const LookUpColumn kDepositColumns[] = {
+    {"Admission #", 1500, "IDNum"},         {"Hospital #", 1500, "HospNum"},
+    {"Patient Name", 3000, "PatientName"},  {"Discharge Date", 1500, "dcrDate"},
+    {"Prof. Fee", 1500, "Medical", true},   {"Deposit", 1500, "DepositBalance", true},
+    {"Hospital Bill", 1500, "HospBill", true},
+};
 } // namespace
 
 frmShowAllocationPF::frmShowAllocationPF() : ui::Form(QStringLiteral("frmShowAllocationPF"))
@@ -299,10 +300,7 @@ frmShowAllocationPF::frmShowAllocationPF() : ui::Form(QStringLiteral("frmShowAll
     setWindowTitle(QStringLiteral("Apply Deposit to Professional Fees"));
     setMinimumSize(ui::twipsToPixels(13500), ui::twipsToPixels(6000));
     auto* top = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("List of Deposits"), this);
-    heading->setObjectName(QStringLiteral("lblTitle"));
-    ui::setHeadingFont(heading);
-    top->addWidget(heading);
+    top->addWidget(pickerHeading(QStringLiteral("List of Deposits"), this));
     auto* frame = new QGroupBox(QStringLiteral("List of Deposits"), this);
     auto* inner = new QVBoxLayout(frame);
     auto* searchRow = new QHBoxLayout;
@@ -310,31 +308,14 @@ frmShowAllocationPF::frmShowAllocationPF() : ui::Form(QStringLiteral("frmShowAll
     txtORNum = new QLineEdit(frame);
     txtORNum->setObjectName(QStringLiteral("txtORNum"));
     searchRow->addWidget(txtORNum);
-    cmdFind = new QPushButton(frame);
-    cmdFind->setObjectName(ui::controlName(QStringLiteral("cmdFind"), 1));
-    cmdFind->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdFind->setFixedWidth(ui::twipsToPixels(495));
+    cmdFind = findButton(frame, 1);
     searchRow->addWidget(cmdFind);
     searchRow->addStretch();
     inner->addLayout(searchRow);
-    lvwLookUp = new QTreeWidget(frame);
-    lvwLookUp->setObjectName(QStringLiteral("lvwLookUp"));
-    lvwLookUp->setRootIsDecorated(false);
-    lvwLookUp->setAllColumnsShowFocus(true);
-    lvwLookUp->header()->setSectionsClickable(true);
+    lvwLookUp = lookUpList(frame);
     inner->addWidget(lvwLookUp);
     top->addWidget(frame, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdSelect->setFlat(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setFlat(true);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    top->addLayout(buttons);
+    addSelectAndCancel(top, this, cmdSelect, cmdCancel);
 
     new ui::LeaveCheck(txtORNum, [this] { UserSearch(); return true; }, {cmdCancel});
     connect(cmdFind, &QPushButton::clicked, this, [this] { UserSearch(); });
@@ -368,53 +349,17 @@ void frmShowAllocationPF::formActivate()
 
 void frmShowAllocationPF::SetGridColumns(const QString& text)
 {
-    lvwLookUp->setEnabled(false);
-    lvwLookUp->clear();
-    if (!text.isEmpty())
+    if (!text.isEmpty()) {
+        lvwLookUp->setEnabled(false);
+        lvwLookUp->clear();
         return;
-    lvwLookUp->setColumnCount(7);
-    QStringList headings;
-    for (int c = 0; c < 7; ++c) {
-        headings << QLatin1String(kDepositColumns[c]);
-        lvwLookUp->setColumnWidth(c, ui::twipsToPixels(kDepositWidths[c]));
     }
-    lvwLookUp->setHeaderLabels(headings);
+    prepareLookUpList(lvwLookUp, kDepositColumns);
 }
 
 void frmShowAllocationPF::LoadData()
 {
-    ui::BusyPointer busy(this);
-    lvwLookUp->setEnabled(true);
-    lvwLookUp->clear();
-    try {
-        db::Recordset rs = sharedConnection().open(loadApplyToPFStatement(txtORNum->text()));
-        if (rs.eof()) {
-            lvwLookUp->clear();
-            lvwLookUp->setEnabled(false);
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList texts;
-            for (int c = 0; c < 7; ++c) {
-                const db::Value v = rs[QLatin1String(kDepositFields[c])];
-                if (v.isNull())
-                    throw db::Error(QStringLiteral("Invalid use of Null"));
-                texts << (c >= 4 ? listAmount(v) : v.toString());
-            }
-            auto* item = new QTreeWidgetItem(texts);
-            for (int c = 4; c < 7; ++c)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            lvwLookUp->addTopLevelItem(item);
-        }
-        rs.close();
-        if (lvwLookUp->topLevelItemCount() > 0) {
-            lvwLookUp->setCurrentItem(lvwLookUp->topLevelItem(0));
-            lvwLookUp->setFocus();
-        }
-    } catch (const db::Error& e) {
-        if (lvwLookUp->topLevelItemCount() == 0)
-            lvwLookUp->setEnabled(false);
-        app::reportDatabaseError(QStringLiteral("The allocations could not be read."), e, QString(), u"payments");
-    }
+    loadLookUpList(lvwLookUp, this, loadApplyToPFStatement(txtORNum->text()), kDepositColumns);
 }
 
 void frmShowAllocationPF::UserSearch()
@@ -466,11 +411,7 @@ void frmShowAllocationPF::OpenDeposit()
     f.showModal();
 }
 
-void frmShowAllocationPF::SortBy(int column)
-{
-    m_ascending = !m_ascending;
-    lvwLookUp->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
+void frmShowAllocationPF::SortBy(int column) { sortLookUpList(lvwLookUp, column, m_ascending); }
 
 namespace {
 const ui::CatalogEntry frmApplyPFEntry(QStringLiteral("frmApplyPF"), [] { return std::make_unique<frmApplyPF>(); });

@@ -3,11 +3,11 @@
 #include "app/modvelk.h"
 #include "controls/column_headings.h"
 #include "payments/allocation_payment.h"
+#include "payments/lookup_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/quote.h"
 #include "platform/db/recordset.h"
-#include "platform/ui/title_banner.h"
 #include "platform/ui/key_preview.h"
 #include "platform/ui/leave_check.h"
 #include "platform/ui/msgbox.h"
@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,18 +60,11 @@ namespace {
 
 const QString kSearchFirst =
     QStringLiteral("Please select Allocated Payment above!\r\nNote: Be sure you have searched records");
-const char* const kPaymentColumns[] = {"OR #", "Account #", "Company", "Date", "Check #", "Amount", "Collector ID", "Company ID"};
-const int kPaymentWidths[] = {1500, 1500, 3000, 1500, 1500, 1500, 1500, 1000};
-const char* const kPaymentFields[] = {"ORNum", "AccountNum", "Company", "TransDate", "CheckNum", "Amount", "CollectorID", "CompanyID"};
-
-QPushButton* findButton(QWidget* parent, int index)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(ui::controlName(QStringLiteral("cmdFind"), index));
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setFixedWidth(ui::twipsToPixels(495));
-    return b;
-}
+const LookUpColumn kPaymentColumns[] = {
+    {"OR #", 1500, "ORNum"},          {"Account #", 1500, "AccountNum"}, {"Company", 3000, "Company"},
+    {"Date", 1500, "TransDate"},      {"Check #", 1500, "CheckNum"},     {"Amount", 1500, "Amount"},
+    {"Collector ID", 1500, "CollectorID"}, {"Company ID", 1000, "CompanyID"},
+};
 
 } // namespace
 
@@ -81,10 +73,7 @@ frmShowAllocation::frmShowAllocation() : ui::Form(QStringLiteral("frmShowAllocat
     setWindowTitle(QStringLiteral("Payment Allocation"));
     setMinimumSize(ui::twipsToPixels(13500), ui::twipsToPixels(8000));
     auto* top = new QVBoxLayout(this);
-    auto* heading = new QLabel(QStringLiteral("List of Lumpsum Payments"), this);
-    heading->setObjectName(QStringLiteral("lblTitle"));
-    ui::setHeadingFont(heading);
-    top->addWidget(heading);
+    top->addWidget(pickerHeading(QStringLiteral("List of Lumpsum Payments"), this));
 
     auto* fraPayments = new QGroupBox(QStringLiteral("List of Payments"), this);
     auto* pay = new QVBoxLayout(fraPayments);
@@ -98,11 +87,7 @@ frmShowAllocation::frmShowAllocation() : ui::Form(QStringLiteral("frmShowAllocat
     orRow->addWidget(cmdFind[1]);
     orRow->addStretch();
     pay->addLayout(orRow);
-    lvwLookUp = new QTreeWidget(fraPayments);
-    lvwLookUp->setObjectName(QStringLiteral("lvwLookUp"));
-    lvwLookUp->setRootIsDecorated(false);
-    lvwLookUp->setAllColumnsShowFocus(true);
-    lvwLookUp->header()->setSectionsClickable(true);
+    lvwLookUp = lookUpList(fraPayments);
     pay->addWidget(lvwLookUp);
     top->addWidget(fraPayments, 1);
 
@@ -131,17 +116,7 @@ frmShowAllocation::frmShowAllocation() : ui::Form(QStringLiteral("frmShowAllocat
     pat->addWidget(lvwPatients);
     top->addWidget(fraPatients, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
-    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
-    cmdSelect->setFlat(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setFlat(true);
-    buttons->addWidget(cmdSelect);
-    buttons->addWidget(cmdCancel);
-    top->addLayout(buttons);
+    addSelectAndCancel(top, this, cmdSelect, cmdCancel);
     ClearPatients();
 
     // Leaving the OR box searches the payments again.
@@ -188,51 +163,11 @@ void frmShowAllocation::formActivate()
     LoadData();
 }
 
-void frmShowAllocation::PreparePaymentList()
-{
-    lvwLookUp->setEnabled(false);
-    lvwLookUp->clear();
-    lvwLookUp->setColumnCount(8);
-    QStringList headings;
-    for (int c = 0; c < 8; ++c) {
-        headings << QLatin1String(kPaymentColumns[c]);
-        lvwLookUp->setColumnWidth(c, ui::twipsToPixels(kPaymentWidths[c]));
-    }
-    lvwLookUp->setHeaderLabels(headings);
-}
+void frmShowAllocation::PreparePaymentList() { prepareLookUpList(lvwLookUp, kPaymentColumns); }
 
 void frmShowAllocation::LoadData()
 {
-    ui::BusyPointer busy(this);
-    lvwLookUp->setEnabled(true);
-    lvwLookUp->clear();
-    try {
-        db::Recordset rs = sharedConnection().open(searchPaymentsStatement(txtORNum->text(), FormType));
-        if (rs.eof()) {
-            lvwLookUp->clear();
-            lvwLookUp->setEnabled(false);
-        }
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList texts;
-            for (const char* field : kPaymentFields) {
-                const db::Value v = rs[QLatin1String(field)];
-                if (v.isNull())
-                    throw db::Error(QStringLiteral("Invalid use of Null"));
-                texts << v.toString();
-            }
-            lvwLookUp->addTopLevelItem(new QTreeWidgetItem(texts));
-        }
-        rs.close();
-        if (lvwLookUp->topLevelItemCount() > 0) {
-            lvwLookUp->setCurrentItem(lvwLookUp->topLevelItem(0));
-            lvwLookUp->setFocus();
-        }
-    } catch (const db::Error& e) {
-        // Rows read before the error stay; with none the list is not searched.
-        if (lvwLookUp->topLevelItemCount() == 0)
-            lvwLookUp->setEnabled(false);
-        app::reportDatabaseError(QStringLiteral("The allocations could not be read."), e, QString(), u"payments");
-    }
+    loadLookUpList(lvwLookUp, this, searchPaymentsStatement(txtORNum->text(), FormType), kPaymentColumns);
 }
 
 void frmShowAllocation::SearchPayments()
@@ -397,11 +332,7 @@ void frmShowAllocation::relistPatients(const PickedPayment& chosen)
     }
 }
 
-void frmShowAllocation::SortBy(int column)
-{
-    m_ascending = !m_ascending;
-    lvwLookUp->sortItems(column, m_ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-}
+void frmShowAllocation::SortBy(int column) { sortLookUpList(lvwLookUp, column, m_ascending); }
 
 namespace {
 const ui::CatalogEntry frmShowAllocationEntry(QStringLiteral("frmShowAllocation"),
