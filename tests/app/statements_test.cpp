@@ -271,6 +271,10 @@ bool builder(const Statement& s)
         // The unpaid bills' rows: the accounts the code and patient type pick composed into the
         // sum (the unpaid-bills tests prepare every choice).
         {"platform/server/procedures/procs_reports_accounts.cpp", "Insert Into Billing..tbVelkRepUnpaidBills"},
+        // The money walk's own reads: the local copy with the tender for the kinds that read by
+        // it, and the admissions with or without an out-patient visit (the comparison composed).
+        {"tools/money-walk/walk.cpp", "Billing..sp_Bill_DoctorsFeeReport %1, %2, '', 1, %3%4"},
+        {"tools/money-walk/more_steps.cpp", "Select IDNum, HospNum, isnull(OPDIdnum, '') From Patient_Data..tbPatient Where "},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
