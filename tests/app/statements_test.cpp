@@ -439,7 +439,8 @@ TEST(Statements, TheServerCachesHoldEveryShapeTwice)
             continue;
         shapes.insert(shape->key);
         try {
-            statements += static_cast<int>(server::dialect::statements(text).size());
+            // how a text splits into statements asks nothing of its databases' names
+            statements += static_cast<int>(server::dialect::statements(text, server::dialect::Databases()).size());
         } catch (const db::Error&) {
         }
     }

@@ -443,7 +443,7 @@ int main(int argc, char** argv)
     const Options o = parse(QCoreApplication::arguments());
     if (o.schema) {
         try {
-            say(stdout, server::migrations::currentDefinitions(server::officeSchemaFiles()));
+            say(stdout, server::migrations::currentDefinitions(server::officeSetup()));
         } catch (const db::Error& e) {
             say(stderr, QStringLiteral("talmeron-sql: %1\n").arg(e.description()));
             return 1;

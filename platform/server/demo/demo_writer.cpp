@@ -78,7 +78,7 @@ DemoDeferredIndexes::DemoDeferredIndexes(Server& server, std::initializer_list<c
         throw db::Error(QStringLiteral("demo: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
     std::vector<std::pair<QByteArray, QByteArray>> found; // name, definition
     for (const char* table : tables) {
-        const QByteArray stored = Server::storedTableName(QString::fromLatin1(table)).toUtf8();
+        const QByteArray stored = server.storedTableName(QString::fromLatin1(table)).toUtf8();
         sqlite3_bind_text(st, 1, stored.constData(), int(stored.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
             found.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),

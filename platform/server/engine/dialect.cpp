@@ -257,7 +257,7 @@ Piece translateStatement(const std::vector<Token>& tokens, const QString& text, 
     const Token& first = toks[0];
     if (isWord(first, "EXEC") || isWord(first, "EXECUTE")) {
         piece.kind = Piece::Kind::Call;
-        piece.call = parseCall(toks, text);
+        piece.call = parseCall(toks, text, schema.databases().defaultName());
         return piece;
     }
     if (isWord(first, "BEGIN") && (toks.size() == 1 || isWord(toks[1], "TRAN") || isWord(toks[1], "TRANSACTION"))) {
@@ -279,7 +279,7 @@ Piece translateStatement(const std::vector<Token>& tokens, const QString& text, 
         if (first.kind != TokKind::Object && first.kind != TokKind::Ident)
             throw syntaxError(first.text, text);
         piece.kind = Piece::Kind::Call;
-        piece.call = parseCall(toks, text);
+        piece.call = parseCall(toks, text, schema.databases().defaultName());
         return piece;
     }
 

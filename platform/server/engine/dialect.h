@@ -5,19 +5,19 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The hospital server's statement dialect, translated into SQLite.
 //
-// Storage names: the seven databases share one SQLite file, so a table `Billing..tbVelkMaster`
-// (also written `BILLING..tbVelkMaster`, `Billing.dbo.tbVelkMaster`, `[Billing]..[tbVelkMaster]`)
-// is the SQLite table `Billing__tbVelkMaster`: the database's own spelling, two underscores,
-// the object's name. SQLite compares names without regard to ASCII case, which gives the
-// server's case-insensitive names for free. A name without a database belongs to Billing.
-// Index names get the same prefix, since SQLite's index names are file-wide.
+// Storage names: the databases of one server share one SQLite file, so a table `Sales..tbOrder`
+// (also written `SALES..tbOrder`, `Sales.dbo.tbOrder`, `[Sales]..[tbOrder]`) is the SQLite table
+// `Sales__tbOrder`: the database's own spelling (Databases), two underscores, the object's name.
+// SQLite compares names without regard to ASCII case, which gives the server's case-insensitive
+// names for free. A name without a database belongs to the server's default database. Index
+// names get the same prefix, since SQLite's index names are file-wide.
 //
-// Functions of the registry become SQLite functions named the same way
-// (`Billing__fnGetInvoiceNum`).
+// Functions of the registry become SQLite functions named the same way (`Sales__fnTotal`).
 namespace server::dialect {
 
 enum class TokKind { Ident, String, Number, Param, Var, Op, LParen, RParen, Comma, Dot, Semicolon, Object };
@@ -33,8 +33,30 @@ struct Token {
     int num = -1;   // Number: its place among the text's numbers (see Shape)
 };
 
-// The seven databases; `canonicalDatabase("BILLING")` gives "Billing", an empty text for others.
-QString canonicalDatabase(const QString& name);
+// The databases a server holds, as its owner named them when opening it, and the one a name
+// written without a database belongs to.
+class Databases {
+public:
+    Databases() = default;
+    // The default as the names spell it; empty when it is none of them.
+    Databases(QStringList names, const QString& defaultName) : m_names(std::move(names)), m_default(canonical(defaultName)) {}
+    // The name as the server spells it: `canonical("SALES")` gives "Sales" for a server holding
+    // Sales; an empty text for a database it does not hold.
+    QString canonical(const QString& name) const
+    {
+        for (const QString& n : m_names)
+            if (name.compare(n, Qt::CaseInsensitive) == 0)
+                return n;
+        return QString();
+    }
+    const QString& defaultName() const { return m_default; }
+    const QStringList& names() const { return m_names; }
+
+private:
+    QStringList m_names;
+    QString m_default;
+};
+
 QString internalName(const QString& db, const QString& object);
 
 // Splits a text into its tokens; throws db::Error on an unclosed quotation mark or a character
@@ -42,8 +64,9 @@ QString internalName(const QString& db, const QString& object);
 std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit = nullptr);
 
 // The statements of a text: split at top-level ";" (and at lines that say only GO). Database
-// names are resolved: `db..name` / `db.dbo.name` / `dbo.name` become one Object token.
-std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit = nullptr);
+// names are resolved against `databases`: `db..name` / `db.dbo.name` / `dbo.name` become one
+// Object token (`dbo.name` in the default database).
+std::vector<std::vector<Token>> statements(const QString& text, const Databases& databases, tsql::TimeLimit* limit = nullptr);
 
 // A text's shape: the text with each quoted text emptied ('' or N''; one that holds a "["
 // becomes '[', since that decides how its LIKE runs) and each number written as 0 (00.00 for
@@ -83,6 +106,8 @@ public:
     // While the schema files are applied: they were written against the engine's own CHAR,
     // which answers every code point (a landed file's text cannot change).
     virtual bool applyingSchemaFiles() const { return false; }
+    // The server's databases: a name written without one belongs to the default.
+    virtual const Databases& databases() const = 0;
 };
 
 // A call of a stored procedure, as the text wrote it.

@@ -117,13 +117,6 @@ void dropWords(Level& l, std::initializer_list<const char*> words)
             }
 }
 
-QString nameOf(const Node& n)
-{
-    if (n.is(TokKind::Object))
-        return internalName(n.t.db, n.t.text);
-    return ownTable(n.t.text) ? n.t.text : internalName(QStringLiteral("Billing"), n.t.text);
-}
-
 struct Grammar {
     Schema& schema;
     const QString& text;
@@ -161,6 +154,14 @@ struct Grammar {
     }
 
     QString writtenOf(const Token& t) const { return text.mid(t.pos, t.end - t.pos); }
+
+    // The SQLite name of a table as written: a name without a database is the default one's.
+    QString nameOf(const Node& n) const
+    {
+        if (n.is(TokKind::Object))
+            return internalName(n.t.db, n.t.text);
+        return ownTable(n.t.text) ? n.t.text : internalName(schema.databases().defaultName(), n.t.text);
+    }
 
     // ---- expressions, loosest first ---------------------------------------------------
 
@@ -427,7 +428,7 @@ struct Grammar {
         case TokKind::Object:
             if (c.paren())
                 return registryCall(n, c.take());
-            if (c.is(TokKind::Dot)) { // Billing..tbX.Col: the column of that table
+            if (c.is(TokKind::Dot)) { // Sales..tbX.Col: the column of that table
                 Node q = n;
                 q.t.kind = TokKind::Ident;
                 return nameFrom(q, c);
@@ -978,7 +979,7 @@ struct Grammar {
     }
 
     // A table reference of FROM or JOIN, UPDATE or DELETE: its SQLite name, and an alias when it
-    // has none and its name is not SQLite's, so that "tbVelkMaster.IDNum" works as on the server.
+    // has none and its name is not SQLite's, so that "tbOrder.OrderNo" works as on the server.
     TableRef tableRef(Cur& c, bool allowDerived)
     {
         TableRef r;
@@ -1090,7 +1091,7 @@ struct Grammar {
         const QString shortName = n.t.text;
         const QString internal = n.is(TokKind::Object)                                     ? internalName(n.t.db, n.t.text)
                                  : ownTable(shortName) || ctes.contains(shortName.toLower()) ? shortName
-                                                                                             : internalName(QStringLiteral("Billing"), shortName);
+                                                                                             : internalName(schema.databases().defaultName(), shortName);
         written.insert(internal.toLower(), writtenOf(n.t));
         r.table = Node::ident(internal);
         if (alias) {
@@ -2061,9 +2062,7 @@ struct Grammar {
         const Node& n = c.take();
         if (!(n.is(TokKind::Object) || plainName(n)) || n.t.text.startsWith(u'#'))
             notCovered();
-        const QString table = n.is(TokKind::Object) ? internalName(n.t.db, n.t.text)
-                              : ownTable(n.t.text)  ? n.t.text
-                                                    : internalName(QStringLiteral("Billing"), n.t.text);
+        const QString table = nameOf(n);
         written.insert(table.toLower(), writtenOf(n.t));
         aliases.insert(table.toLower(), table);
         out.insert(out.end(), {word("INSERT"), word("INTO"), Node::ident(table)});
@@ -2298,7 +2297,7 @@ struct Grammar {
         out.insert(out.end(), {from[found].table, word("WHERE"), word("rowid"), word("IN"), Node::paren(std::move(select))});
     }
 
-    // WITH name [(columns)] AS (select), ...: names of no table of Billing, which the statement
+    // WITH name [(columns)] AS (select), ...: names of no table of the default database, which the statement
     // after them reads.
     void with(Cur& c, Level& out)
     {
@@ -2434,7 +2433,7 @@ struct Grammar {
                 ++i;
             if (i + 3 < l.size() && l[i].word("INDEX") && l[i + 2].word("ON")) {
                 const Node& table = l[i + 3];
-                const QString db = table.is(TokKind::Object) ? table.t.db : QStringLiteral("Billing");
+                const QString db = table.is(TokKind::Object) ? table.t.db : schema.databases().defaultName();
                 l[i + 1] = Node::ident(internalName(db, l[i + 1].t.text));
                 l[i + 3] = Node::ident(nameOf(table));
                     return true;

@@ -112,9 +112,9 @@ std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from, 
 
 Level slice(const Level& l, size_t b, size_t e) { return Level(l.begin() + static_cast<long>(b), l.begin() + static_cast<long>(e)); }
 
-// "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
+// "Sales..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
 // argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.
-Call parseCall(const std::vector<Token>& toks, const QString& text)
+Call parseCall(const std::vector<Token>& toks, const QString& text, const QString& defaultDatabase)
 {
     size_t i = 0;
     if (isWord(toks[0], "EXEC") || isWord(toks[0], "EXECUTE"))
@@ -125,7 +125,7 @@ Call parseCall(const std::vector<Token>& toks, const QString& text)
     if (name.kind != TokKind::Object && name.kind != TokKind::Ident)
         throw syntaxError(name.text, text);
     Call call;
-    call.database = name.kind == TokKind::Object ? name.db : QStringLiteral("Billing");
+    call.database = name.kind == TokKind::Object ? name.db : defaultDatabase;
     call.name = name.text;
     call.written = text.mid(name.pos, name.end - name.pos);
     ++i;

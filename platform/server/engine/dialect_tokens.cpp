@@ -79,15 +79,6 @@ bool isWord(const Token& t, const char* upperWord)
 
 // ---- public ----------------------------------------------------------------------------------
 
-QString canonicalDatabase(const QString& name)
-{
-    static const char* const names[] = {"Billing", "Patient_Data", "Build_File", "Prepaid", "Accounting", "Password", "Station"};
-    for (const char* n : names)
-        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
-            return QLatin1String(n);
-    return QString();
-}
-
 QString internalName(const QString& db, const QString& object) { return db + QLatin1String("__") + object; }
 
 std::vector<Token> tokenize(const QString& text, tsql::TimeLimit* limit)
@@ -380,7 +371,7 @@ bool shapeOf(const QString& text, Shape& shape)
 
 QString quoteName(const QString& s) { return QLatin1Char('"') + QString(s).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"'); }
 
-std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit* limit)
+std::vector<std::vector<Token>> statements(const QString& text, const Databases& databases, tsql::TimeLimit* limit)
 {
     std::vector<Token> toks = tokenize(text, limit);
     // Database-qualified names become one token, in place: a long text is not copied.
@@ -393,7 +384,7 @@ std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit*
             auto isDbo = [&](size_t k) {
                 return at(k, TokKind::Ident) && toks[k].text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0;
             };
-            const QString db = canonicalDatabase(t.text);
+            const QString db = databases.canonical(t.text);
             size_t nameAt = 0;
             QString resolved = db;
             // A database the server does not have still makes a name of three parts: the
@@ -406,7 +397,7 @@ std::vector<std::vector<Token>> statements(const QString& text, tsql::TimeLimit*
                 nameAt = i + 4;
             else if (isDbo(i) && at(i + 1, TokKind::Dot) && at(i + 2, TokKind::Ident)) {
                 nameAt = i + 2;
-                resolved = QStringLiteral("Billing");
+                resolved = databases.defaultName();
             }
             if (nameAt) {
                 const int pos = t.pos;

@@ -87,9 +87,10 @@ std::vector<std::pair<size_t, size_t>> commaRanges(const Level& l, size_t from =
 
 Level slice(const Level& l, size_t b, size_t e);
 
-// "Billing..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
+// "Sales..sp_X 'a', 2, NULL" (with or without exec): the arguments as values. A quoted
 // argument is a text, a bare number a number, NULL is Null, DEFAULT leaves the declared default.
-Call parseCall(const std::vector<Token>& toks, const QString& text);
+// A procedure named without a database is the default database's.
+Call parseCall(const std::vector<Token>& toks, const QString& text, const QString& defaultDatabase);
 
 void emitSql(const Level& level, QString& out, Emit* sink = nullptr);
 

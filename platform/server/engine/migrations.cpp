@@ -68,17 +68,10 @@ void recordHash(Server& server, const QString& name, const QString& hash)
                {db::Value(hash), db::Value(name)});
 }
 
-// Schema files that earlier versions of the program applied and later ones renamed or took out:
-// a file that holds them is older, not newer.
-const char* const kRetiredFiles[] = {
-    "0221_Billing_hmo_item_shares.sql",
-    "0590_Billing_revenue_charges_without_beginning_balances.sql",
-};
-
 // A file that a newer program has upgraded holds tables and rules this one does not know of, and
 // whatever this one wrote there would break them: it is refused before anything is written,
 // the version table included.
-void refuseNewerFile(Server& server, const std::vector<SchemaFile>& files)
+void refuseNewerFile(Server& server, const std::vector<SchemaFile>& files, const QStringList& retiredFiles)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(server.handle(), "SELECT file FROM talmeron_schema_version ORDER BY file", -1, &st, nullptr)
@@ -89,8 +82,8 @@ void refuseNewerFile(Server& server, const std::vector<SchemaFile>& files)
     QSet<QString> known;
     for (const auto& f : files)
         known.insert(f.first.toLower());
-    for (const char* name : kRetiredFiles)
-        known.insert(QString::fromLatin1(name).toLower());
+    for (const QString& name : retiredFiles)
+        known.insert(name.toLower());
     QString unknown;
     while (unknown.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -124,9 +117,9 @@ QStringList applied(Server& server)
     return names;
 }
 
-void apply(Server& server, std::vector<SchemaFile> files)
+void apply(Server& server, std::vector<SchemaFile> files, const QStringList& retiredFiles)
 {
-    refuseNewerFile(server, files);
+    refuseNewerFile(server, files, retiredFiles);
     std::sort(files.begin(), files.end(), [](const SchemaFile& a, const SchemaFile& b) { return a.first < b.first; });
     QHash<QString, QString> done; // lower-case name -> hash
     for (const AppliedFile& f : appliedFiles(server))
@@ -176,16 +169,17 @@ bool isWordToken(const dialect::Token& t, const char* word)
 }
 
 // The key of an object name: the SQLite name it becomes, in lower case.
-QString keyOf(const dialect::Token& t)
+QString keyOf(const dialect::Databases& databases, const dialect::Token& t)
 {
-    return dialect::internalName(t.kind == dialect::TokKind::Object ? t.db : QStringLiteral("Billing"), t.text).toLower();
+    return dialect::internalName(t.kind == dialect::TokKind::Object ? t.db : databases.defaultName(), t.text).toLower();
 }
 
 } // namespace
 
-QString currentDefinitions(const std::vector<SchemaFile>& files)
+QString currentDefinitions(const Server::Setup& setup)
 {
-    std::vector<SchemaFile> sorted = files;
+    const dialect::Databases databases(setup.databases, setup.defaultDatabase);
+    std::vector<SchemaFile> sorted = setup.schemaFiles;
     std::sort(sorted.begin(), sorted.end(), [](const SchemaFile& a, const SchemaFile& b) { return a.first < b.first; });
     // An object dropped and made again (the way a file re-makes a view) keeps its place and the
     // files that made it before.
@@ -198,7 +192,7 @@ QString currentDefinitions(const std::vector<SchemaFile>& files)
     for (const auto& [file, fileText] : sorted) {
         QString text = fileText;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        for (const auto& ts : dialect::statements(text)) {
+        for (const auto& ts : dialect::statements(text, databases)) {
             if (ts.empty())
                 continue;
             const QString written = text.mid(ts.front().pos, ts.back().end - ts.front().pos);
@@ -220,21 +214,21 @@ QString currentDefinitions(const std::vector<SchemaFile>& files)
                         n += 3;
                     if (!nameAt(n))
                         continue;
-                    key = keyOf(ts[n]);
+                    key = keyOf(databases, ts[n]);
                     d.name = shown(n);
                 } else if (word(i, "INDEX") && nameAt(i + 1) && word(i + 2, "ON") && nameAt(i + 3)) {
                     d.kind = QStringLiteral("index");
-                    d.table = keyOf(ts[i + 3]);
-                    const QString db = ts[i + 3].kind == dialect::TokKind::Object ? ts[i + 3].db : QStringLiteral("Billing");
+                    d.table = keyOf(databases, ts[i + 3]);
+                    const QString db = ts[i + 3].kind == dialect::TokKind::Object ? ts[i + 3].db : databases.defaultName();
                     key = QStringLiteral("index ") + dialect::internalName(db, ts[i + 1].text).toLower();
                     d.name = shown(i + 1);
                 } else if (word(i, "TRIGGER") && nameAt(i + 1)) {
                     d.kind = QStringLiteral("trigger");
-                    key = QStringLiteral("trigger ") + keyOf(ts[i + 1]);
+                    key = QStringLiteral("trigger ") + keyOf(databases, ts[i + 1]);
                     d.name = shown(i + 1);
                     for (size_t k = i + 2; k + 1 < ts.size() && !word(k, "BEGIN"); ++k)
                         if (word(k, "ON") && nameAt(k + 1)) {
-                            d.table = keyOf(ts[k + 1]);
+                            d.table = keyOf(databases, ts[k + 1]);
                             break;
                         }
                 } else {
@@ -256,7 +250,7 @@ QString currentDefinitions(const std::vector<SchemaFile>& files)
                     n += 2;
                 if (!nameAt(n))
                     continue;
-                const QString key = keyOf(ts[n]);
+                const QString key = keyOf(databases, ts[n]);
                 if (index) {
                     // DROP INDEX names the index alone, or the table and the index
                     for (auto it = objects.cbegin(); it != objects.cend(); ++it)
@@ -278,7 +272,7 @@ QString currentDefinitions(const std::vector<SchemaFile>& files)
                         drop(g);
                 }
             } else if (word(0, "ALTER") && word(1, "TABLE") && nameAt(2)) {
-                if (auto it = objects.find(keyOf(ts[2])); it != objects.end() && !it->dropped) {
+                if (auto it = objects.find(keyOf(databases, ts[2])); it != objects.end() && !it->dropped) {
                     it->alters << written;
                     if (!it->alterFiles.contains(file))
                         it->alterFiles << file;

@@ -9,11 +9,7 @@ namespace server {
 
 namespace {
 
-QString key(const QString& database, const QString& name)
-{
-    const QString db = dialect::canonicalDatabase(database);
-    return (db.isEmpty() ? database : db).toLower() + QLatin1Char('.') + name.toLower();
-}
+QString key(const QString& database, const QString& name) { return database.toLower() + QLatin1Char('.') + name.toLower(); }
 
 const db::Value& emptyValue()
 {
@@ -25,13 +21,21 @@ const db::Value& emptyValue()
 
 // ---- Registry -----------------------------------------------------------------------------
 
+QString Registry::spelled(const QString& database) const
+{
+    for (const QString& n : m_databases)
+        if (database.compare(n, Qt::CaseInsensitive) == 0)
+            return n;
+    return database;
+}
+
 void Registry::addProcedure(const QString& database, const QString& name, std::vector<ProcParam> params, ProcBody body)
 {
     const QString k = key(database, name);
-    Procedure p{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
-                std::move(params), std::move(body)};
-    if (m_procIndex.contains(k))
-        throw db::Error(QStringLiteral("The procedure %1..%2 is registered twice.").arg(p.database, name));
+    Procedure p{spelled(database), name, std::move(params), std::move(body)};
+    // named as it was first registered
+    if (const auto it = m_procIndex.constFind(k); it != m_procIndex.cend())
+        throw db::Error(QStringLiteral("The procedure %1..%2 is registered twice.").arg(m_procs[*it].database, name));
     m_procIndex.insert(k, m_procs.size());
     m_procs.push_back(std::move(p));
 }
@@ -39,10 +43,9 @@ void Registry::addProcedure(const QString& database, const QString& name, std::v
 void Registry::addFunction(const QString& database, const QString& name, int argCount, FunctionBody body)
 {
     const QString k = key(database, name);
-    Function f{dialect::canonicalDatabase(database).isEmpty() ? database : dialect::canonicalDatabase(database), name,
-               argCount, std::move(body)};
-    if (m_funcIndex.contains(k))
-        throw db::Error(QStringLiteral("The function %1..%2 is registered twice.").arg(f.database, name));
+    Function f{spelled(database), name, argCount, std::move(body)};
+    if (const auto it = m_funcIndex.constFind(k); it != m_funcIndex.cend())
+        throw db::Error(QStringLiteral("The function %1..%2 is registered twice.").arg(m_funcs[*it].database, name));
     m_funcIndex.insert(k, m_funcs.size());
     m_funcs.push_back(std::move(f));
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -14,7 +15,7 @@ namespace server {
 class Server;
 
 // What a stored procedure's or function's body gets: SQL in the server's own dialect (the
-// same texts the client sends, "Billing..tbVelkMaster" and all), with `?` placeholders bound
+// same texts the client sends, "Sales..tbOrder" and all), with `?` placeholders bound
 // to values, run on the same database and inside the caller's transaction when there is one.
 class ProcContext {
 public:
@@ -86,6 +87,11 @@ public:
     std::vector<const Function*> functions() const;
 
 private:
+    friend class Server;
+    // A database as the server spells it (the name given, for one it does not hold).
+    QString spelled(const QString& database) const;
+    QStringList m_databases; // the server's, set before any procedure is added
+
     // Deques keep the entries where they are, so pointers handed out stay valid.
     std::deque<Procedure> m_procs;
     std::deque<Function> m_funcs;

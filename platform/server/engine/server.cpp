@@ -35,15 +35,6 @@ struct Prepared {
     ~Prepared() { sqlite3_finalize(stmt); }
 };
 
-// Names in SQLite's messages back into the form the client wrote ("Billing__tbX" -> "Billing..tbX").
-QString prettyNames(QString s)
-{
-    static const QRegularExpression re(
-        QStringLiteral("\\b(Billing|Patient_Data|Build_File|Prepaid|Accounting|Password|Station)__"),
-        QRegularExpression::CaseInsensitiveOption);
-    return s.replace(re, QStringLiteral("\\1.."));
-}
-
 // A stored date as a value. The value keeps the date and time as they read, without a zone;
 // building the QDateTime in UTC hands them over without asking the C library for the local
 // zone's offset, which would cost more than reading the whole row.
@@ -269,6 +260,13 @@ struct Server::Impl : dialect::Schema {
     QString path;
     Registry registry;
     std::function<QDateTime()> clock;
+    dialect::Databases dbs;
+    QRegularExpression storedPrefix; // a name SQLite stores: one of the databases, then "__"
+
+    const dialect::Databases& databases() const override { return dbs; }
+
+    // Names in SQLite's messages back into the form the client wrote ("Sales__tbX" -> "Sales..tbX").
+    QString prettyNames(QString s) const { return s.replace(storedPrefix, QStringLiteral("\\1..")); }
 
     // Translations by the shape of the text (its quoted texts emptied, dialect::shapeOf).
     LruCache<std::shared_ptr<const std::vector<dialect::Piece>>> translations{Server::kTranslationCacheSize};
@@ -436,7 +434,7 @@ struct Server::Impl : dialect::Schema {
 
     // A name from SQLite's message as the statement wrote it: a parameter that stands for a
     // quoted text is that text in quotes.
-    static QString boundText(const QString& near, const dialect::Piece* piece, const QString& text)
+    QString boundText(const QString& near, const dialect::Piece* piece, const QString& text) const
     {
         bool ok = false;
         const int n = near.startsWith(u'?') ? near.mid(1).toInt(&ok) : 0;
@@ -876,7 +874,7 @@ struct Server::Impl : dialect::Schema {
         auto pieces = std::make_shared<std::vector<dialect::Piece>>();
         bool cacheable = shape != nullptr;
         int params = 0;
-        const auto stmts = dialect::statements(text, &limit);
+        const auto stmts = dialect::statements(text, dbs, &limit);
         int paramCount = 0;
         for (const auto& tokens : stmts)
             for (const dialect::Token& t : tokens)
@@ -944,12 +942,32 @@ struct Server::Impl : dialect::Schema {
 Server::Server() : d(std::make_unique<Impl>()) { d->self = this; }
 Server::~Server() = default;
 
-std::unique_ptr<Server> Server::open(const QString& path, const std::vector<SchemaFile>& schemaFiles,
-                                     const std::function<void(Registry&)>& installProcedures)
+std::unique_ptr<Server> Server::open(const QString& path, const Setup& setup)
 {
     std::unique_ptr<Server> s(new Server());
     Impl& d = *s->d;
     d.path = path;
+    // The names become the prefixes of SQLite's names and a pattern over its messages.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QStringList seen;
+    for (const QString& name : setup.databases) {
+        if (!plainName.match(name).hasMatch() || seen.contains(name, Qt::CaseInsensitive))
+            throw db::Error(QStringLiteral("Cannot open the database file '%1': the database name '%2' is not a plain name or "
+                                           "is given twice.")
+                                .arg(path, name));
+        seen << name;
+    }
+    d.dbs = dialect::Databases(setup.databases, setup.defaultDatabase);
+    if (d.dbs.defaultName().isEmpty())
+        throw db::Error(QStringLiteral("Cannot open the database file '%1': the default database '%2' is not one of its "
+                                       "databases.")
+                            .arg(path, setup.defaultDatabase));
+    QStringList escaped;
+    for (const QString& name : setup.databases)
+        escaped << QRegularExpression::escape(name);
+    d.storedPrefix = QRegularExpression(QStringLiteral("\\b(%1)__").arg(escaped.join(u'|')),
+                                        QRegularExpression::CaseInsensitiveOption);
+    d.registry.m_databases = setup.databases;
     // A new file holds the users' password hashes and the patients' accounts: it is made
     // readable by its owner only, and SQLite gives its journal files the same mode.
     if (path != QLatin1String(":memory:") && !path.isEmpty() && !QFileInfo::exists(path)) {
@@ -988,10 +1006,10 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
     d.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     tsql::registerFunctions(d.db, &d.clock, &d.limit);
     sqlite3_progress_handler(d.db, 1000, &Impl::progress, &d);
-    if (installProcedures)
-        installProcedures(d.registry);
+    if (setup.installProcedures)
+        setup.installProcedures(d.registry);
     d.applyingSchema = true;
-    migrations::apply(*s, schemaFiles);
+    migrations::apply(*s, setup.schemaFiles, setup.retiredFiles);
     d.applyingSchema = false;
     d.schemaChanged(); // no translation made for a schema file serves a statement
     return s;
@@ -999,13 +1017,17 @@ std::unique_ptr<Server> Server::open(const QString& path, const std::vector<Sche
 
 QString Server::path() const { return d->path; }
 
-QString Server::storedTableName(const QString& written)
+QString Server::storedTableName(const QString& written) const
 {
     const qsizetype dots = written.indexOf(QLatin1String(".."));
     if (dots < 0)
         return written;
-    return dialect::internalName(dialect::canonicalDatabase(written.left(dots)), written.mid(dots + 2));
+    return dialect::internalName(d->dbs.canonical(written.left(dots)), written.mid(dots + 2));
 }
+
+const QStringList& Server::databases() const { return d->dbs.names(); }
+
+const QString& Server::defaultDatabase() const { return d->dbs.defaultName(); }
 
 void Server::checkTime() { d->checkDeadline(); }
 
@@ -1031,7 +1053,7 @@ void Server::executeCommand(db::Command& command, int timeoutSeconds, const QStr
         return;
     }
     // The text is the procedure's name; the parameters are its arguments in order.
-    const auto stmts = dialect::statements(command.commandText);
+    const auto stmts = dialect::statements(command.commandText, d->dbs);
     int params = 0;
     if (stmts.size() != 1)
         throw db::Error(QStringLiteral("Could not find stored procedure '%1'.").arg(command.commandText.trimmed()), 2812);
@@ -1106,7 +1128,7 @@ QString Server::translate(const QString& text)
 {
     QStringList out;
     int params = 0;
-    for (const auto& tokens : dialect::statements(text)) {
+    for (const auto& tokens : dialect::statements(text, d->dbs)) {
         const dialect::Piece p = dialect::translate(tokens, text, *d, params);
         switch (p.kind) {
         case dialect::Piece::Kind::Sql: out << p.sql; break;
@@ -1121,7 +1143,7 @@ QString Server::translate(const QString& text)
 
 void Server::check(const QString& text)
 {
-    const auto stmts = dialect::statements(text);
+    const auto stmts = dialect::statements(text, d->dbs);
     int paramCount = 0;
     for (const auto& tokens : stmts)
         for (const dialect::Token& t : tokens)

@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,10 +17,9 @@ namespace server {
 
 class Registry;
 
-// The embedded hospital database server: the seven databases (Billing, Patient_Data,
-// Build_File, Prepaid, Accounting, Password, Station) in one SQLite file, answering the
-// statement texts the client sends in the hospital server's dialect, with the stored
-// procedures and functions of the registry. How names and values are stored: dialect.h.
+// The embedded database server: the databases its owner names (Setup) in one SQLite file,
+// answering statement texts in the hospital server's dialect, with the stored procedures and
+// functions of the registry. How names and values are stored: dialect.h.
 //
 // The file runs in WAL mode with synchronous=FULL: a transaction, whichever databases it
 // writes, is in the file whole or not at all, also when the process dies half-way.
@@ -35,13 +35,28 @@ public:
     static constexpr int kTranslationCacheSize = 8000;
     static constexpr int kStatementCacheSize = 4000;
 
+    // What a server holds, handed in by its owner: the engine knows no database, schema file
+    // nor procedure of its own.
+    struct Setup {
+        // The databases, spelled as the server spells them (a name written in another case is
+        // read as these): each a name of letters, figures and "_", none twice.
+        QStringList databases;
+        // The one of them a name written without a database belongs to.
+        QString defaultDatabase;
+        std::vector<SchemaFile> schemaFiles;
+        // Schema files an earlier version of the program applied and a later one renamed or took
+        // out: a file that holds them is older, not newer (migrations.h).
+        QStringList retiredFiles;
+        // Adds the stored procedures and functions, before the schema (whose views may call them).
+        std::function<void(Registry&)> installProcedures;
+    };
+
     // Opens (creating when missing) the file, or an in-memory database for ":memory:", registers
-    // the procedures `installProcedures` adds (before the schema, whose views may call them) and
-    // brings the schema to the current version from `schemaFiles`. Throws db::Error when it
-    // cannot. The hospital's own database, with its schema and procedures, is opened by
-    // server::openOffice (platform/server/procedures/office.h); the engine knows neither.
-    static std::unique_ptr<Server> open(const QString& path, const std::vector<SchemaFile>& schemaFiles,
-                                        const std::function<void(Registry&)>& installProcedures = {});
+    // the setup's procedures and brings the schema to the current version from its schema files.
+    // Throws db::Error when it cannot, or when the setup names no database, a database twice or
+    // a default it does not hold. The hospital's own database is opened by server::openOffice
+    // (platform/server/procedures/office.h), which hands in all of it.
+    static std::unique_ptr<Server> open(const QString& path, const Setup& setup);
     ~Server();
 
     QString path() const;
@@ -81,9 +96,12 @@ public:
     sqlite3* handle() const;
     Registry& registry();
 
-    // The name SQLite stores a table of the dialect under ("Billing..tbVelkMaster"): for the
-    // callers that work on SQLite's own schema table (the demo's index rebuild).
-    static QString storedTableName(const QString& written);
+    // The name SQLite stores a table of the dialect under ("Sales..tbOrder"): for the callers
+    // that work on SQLite's own schema table (the demo's index rebuild).
+    QString storedTableName(const QString& written) const;
+    // The databases the server holds, as its setup spelled them, and the default one.
+    const QStringList& databases() const;
+    const QString& defaultDatabase() const;
 
     // The SQLite text a statement translates to (for the console and for tests).
     QString translate(const QString& text);

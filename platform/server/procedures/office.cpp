@@ -5,11 +5,32 @@
 
 namespace server {
 
-std::unique_ptr<Server> openOffice(const QString& path) { return openOffice(path, officeSchemaFiles()); }
+namespace {
+
+Server::Setup setupWith(std::vector<Server::SchemaFile> schemaFiles)
+{
+    Server::Setup setup;
+    setup.databases = {QStringLiteral("Billing"), QStringLiteral("Patient_Data"), QStringLiteral("Build_File"),
+                       QStringLiteral("Prepaid"), QStringLiteral("Accounting"), QStringLiteral("Password"),
+                       QStringLiteral("Station")};
+    setup.defaultDatabase = QStringLiteral("Billing");
+    setup.schemaFiles = std::move(schemaFiles);
+    // Files earlier versions of the program applied and later ones renamed or took out.
+    setup.retiredFiles = {QStringLiteral("0221_Billing_hmo_item_shares.sql"),
+                          QStringLiteral("0590_Billing_revenue_charges_without_beginning_balances.sql")};
+    setup.installProcedures = registerAllProcedures;
+    return setup;
+}
+
+} // namespace
+
+Server::Setup officeSetup() { return setupWith(officeSchemaFiles()); }
+
+std::unique_ptr<Server> openOffice(const QString& path) { return Server::open(path, officeSetup()); }
 
 std::unique_ptr<Server> openOffice(const QString& path, const std::vector<Server::SchemaFile>& schemaFiles)
 {
-    return Server::open(path, schemaFiles, registerAllProcedures);
+    return Server::open(path, setupWith(schemaFiles));
 }
 
 std::vector<Server::SchemaFile> officeSchemaFiles()

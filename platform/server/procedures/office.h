@@ -7,9 +7,10 @@
 
 namespace server {
 
-// The hospital's own database on the embedded engine: the schema files of the office's tables,
-// views and triggers, and every subsystem's stored procedures and functions. The engine knows
-// neither; every program and test that wants the office's database opens it here.
+// The hospital's own database on the embedded engine: its seven databases, the schema files of
+// the office's tables, views and triggers, and every subsystem's stored procedures and
+// functions. The engine knows none of them; every program and test that wants the office's
+// database opens it here.
 
 // Opens (creating when missing) the file, or an in-memory database for ":memory:", with every
 // procedure registered, and brings its schema to the current version from the schema files
@@ -20,6 +21,10 @@ std::unique_ptr<Server> openOffice(const QString& path, const std::vector<Server
 
 // The schema files compiled into the program (":/schema/*.sql"), in name order.
 std::vector<Server::SchemaFile> officeSchemaFiles();
+
+// All the office hands the engine: its databases (a name without one is Billing's), the schema
+// files compiled into the program and those retired from it, every procedure.
+Server::Setup officeSetup();
 
 // Registers every group below.
 void registerAllProcedures(Registry& r);

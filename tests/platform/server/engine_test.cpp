@@ -385,7 +385,11 @@ TEST(SchemaAsItStands, EachObjectShowsItsLastDefinition)
                                                       "CREATE VIEW Billing..vwA AS SELECT b FROM Billing..tbA;\n"
                                                       "ALTER INDEX ALL ON Billing..tbA REBUILD;\n")},
     };
-    EXPECT_EQ(server::migrations::currentDefinitions(files).toStdString(),
+    server::Server::Setup setup;
+    setup.databases = {QStringLiteral("Billing"), QStringLiteral("Patient_Data")};
+    setup.defaultDatabase = QStringLiteral("Billing");
+    setup.schemaFiles = files;
+    EXPECT_EQ(server::migrations::currentDefinitions(setup).toStdString(),
               "-- The schema as the schema files leave it: each object's last definition, in the\n"
               "-- order the objects were first made. Rows the files insert are not shown.\n"
               "\n-- Billing..tbA (table): 0001_a.sql; altered by 0002_b.sql\n"
@@ -406,8 +410,9 @@ TEST(SchemaAsItStands, EachObjectShowsItsLastDefinition)
 // them makes, each once, and as many indexes.
 TEST(SchemaAsItStands, TheProgramsFilesListEveryObjectTheyMakeOnce)
 {
-    const auto files = server::officeSchemaFiles();
-    const QString listing = server::migrations::currentDefinitions(files);
+    auto setup = server::officeSetup();
+    const QString listing = server::migrations::currentDefinitions(setup);
+    const server::dialect::Databases databases(setup.databases, setup.defaultDatabase);
     QStringList listed;
     int indexes = 0;
     static const QRegularExpression header(QStringLiteral("^-- (\\S+) \\((table|view|index|trigger)\\): "),
@@ -418,12 +423,13 @@ TEST(SchemaAsItStands, TheProgramsFilesListEveryObjectTheyMakeOnce)
             ++indexes;
             continue;
         }
-        const auto toks = server::dialect::statements(m.captured(1)).front();
+        const auto toks = server::dialect::statements(m.captured(1), databases).front();
         ASSERT_EQ(toks.size(), 1u) << m.captured(1).toStdString();
         listed << m.captured(2) + QLatin1Char(' ')
-                      + server::dialect::internalName(toks[0].db.isEmpty() ? QStringLiteral("Billing") : toks[0].db, toks[0].text).toLower();
+                      + server::dialect::internalName(toks[0].db.isEmpty() ? databases.defaultName() : toks[0].db, toks[0].text).toLower();
     }
-    auto s = server::Server::open(QStringLiteral(":memory:"), files);
+    setup.installProcedures = {};
+    auto s = server::Server::open(QStringLiteral(":memory:"), setup);
     QStringList made;
     int madeIndexes = 0;
     sqlite3_stmt* st = nullptr;
