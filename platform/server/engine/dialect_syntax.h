@@ -93,6 +93,13 @@ inline Expr callOf(const char* name, std::vector<Expr> args)
     return call;
 }
 
+inline Expr stringLeaf(const QString& s)
+{
+    Expr e;
+    e.node = Node::leaf(TokKind::String, s);
+    return e;
+}
+
 // The tree written as SQLite's tokens. Reading and rewriting are the grammar's; this only
 // spells out what the tree already says.
 struct Writer {
