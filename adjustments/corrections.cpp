@@ -173,14 +173,10 @@ void registerCorrectionCommands()
                    != ui::Answer::Yes)
             return;
         if (ModVELK::IsMultipleAccount(ModVELK::SelectedAdmissionNumber)) {
-            // The clerk is told among whom the account is split, so that it is clear what to
-            // undo first.
-            const QString idNum = ModVELK::SelectedAdmissionNumber.trimmed();
-            const QString accounts = splitAccountsText(*ModVELK::CurrentUser->SQLCONNECTION(), idNum);
-            QString text = QStringLiteral("You cannot update primary account number because this patient has multiple accounts.");
-            if (!accounts.isEmpty())
-                text += QStringLiteral(" %1 is split among %2; remove the partition first.").arg(idNum, accounts);
-            ui::msgBox(text, ui::Critical, QStringLiteral("Warning!"));
+            // The command's refusal keeps the office's fixed sentence; the window's own refusal at
+            // its save names the companies of the split.
+            ui::msgBox(QStringLiteral("You cannot update primary account number because this patient has multiple accounts."),
+                       ui::Critical, QStringLiteral("Warning!"));
             return;
         }
         openAccountNumberUpdate(ModVELK::SelectedHospNum, ModVELK::SelectedAdmissionNumber, false);

@@ -400,9 +400,7 @@ TEST_F(CorrectionsTest, ASplitAdmissionsAccountStaysWhileTheSplitOrItsPaymentsSt
     desktop.boxes.shown.clear();
     app::commands::run(QStringLiteral("mnuUpdateOfAccountNumber"));
     EXPECT_EQ(desktop.boxes.texts(), QStringList{QStringLiteral("You cannot update primary account number because this patient has "
-                                                                "multiple accounts. 399101 is split among %1; remove the partition "
-                                                                "first.")
-                                                     .arg(among)});
+                                                                "multiple accounts.")});
     EXPECT_FALSE(ui::form<frmUpDateAccountNum>().isLoaded());
     ModVELK::ReadDockedList = nullptr;
     app::commands::clear();
