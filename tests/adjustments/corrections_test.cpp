@@ -374,8 +374,8 @@ TEST_F(CorrectionsTest, ASplitAdmissionsAccountStaysWhileTheSplitOrItsPaymentsSt
     recorder->clear();
     desktop.boxes.shown.clear();
     EXPECT_FALSE(f.Save());
-    // The clerk is told among whom, in a sentence of the window's own: split since the window
-    // opened, and when the command opens it.
+    // Split since the window opened: the clerk is told among whom, in a sentence of the window's
+    // own; the command, opened on a split admission, keeps the office's fixed sentence.
     const QString among = QStringLiteral("H003 (%1) and H001 (%2)")
                               .arg(field("Select Company From Build_File..tbCoCompany Where AccountNum = 'H003'"),
                                    field("Select Company From Build_File..tbCoCompany Where AccountNum = 'H001'"));
