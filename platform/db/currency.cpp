@@ -174,6 +174,15 @@ Currency Currency::timesToCents(std::int64_t numerator, std::int64_t denominator
     return checkedMoney((negative ? -cents : cents) * 100);
 }
 
+Currency Currency::timesToCentsTruncated(Currency numerator, Currency denominator) const
+{
+    if (denominator.isZero())
+        throw Error(QStringLiteral("Division by zero"), kDivisionByZero);
+    const __int128 n = static_cast<__int128>(m_tenThousandths) * numerator.m_tenThousandths;
+    const __int128 d = static_cast<__int128>(denominator.m_tenThousandths) * 100;
+    return checkedMoney(n / d * 100); // integer division drops the fraction toward zero, either sign
+}
+
 Currency withholdingAt(Currency amount, Currency ratePercent)
 {
     return withholdingAt(amount, ratePercent, Currency());

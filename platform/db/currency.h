@@ -84,6 +84,17 @@ public:
     // to centavos would round twice and move some halves the wrong way. Throws "Division by
     // zero" for 0.
     Currency timesToCents(std::int64_t numerator, std::int64_t denominator, Halves halves = Halves::ToEven) const;
+    // The same share where the ratio is two amounts (a rate in per cent over 100, a fraction or
+    // a quantity over 1, an item's amount over a total), so that no caller takes a count of
+    // ten-thousandths out of an amount to build one.
+    Currency timesToCents(Currency numerator, Currency denominator, Halves halves = Halves::ToEven) const
+    {
+        return timesToCents(numerator.m_tenThousandths, denominator.m_tenThousandths, halves);
+    }
+    // A share in whole centavos with every fraction of a centavo dropped (toward zero), so that it
+    // never exceeds the exact share: the parts an amount is spread into, the rest left on one.
+    // Throws "Division by zero" for 0.
+    Currency timesToCentsTruncated(Currency numerator, Currency denominator) const;
     // This amount divided by another amount or a quantity held as one (a line's amount over its
     // quantity), rounded half to even to four decimals. Throws "Division by zero" for 0.
     Currency dividedBy(Currency divisor) const { return times(10000, divisor.m_tenThousandths); }

@@ -158,7 +158,7 @@ const char* const kChargeInterest = "VELK_ChargeInterestUnpaid";
 // the way (Currency's share rounding).
 db::Currency interestAt(db::Currency balance, db::Currency ratePercent)
 {
-    return balance.timesToCents(ratePercent.tenThousandths(), 100LL * 10000, db::Currency::Halves::AwayFromZero);
+    return balance.timesToCents(ratePercent, db::Currency::fromWhole(100), db::Currency::Halves::AwayFromZero);
 }
 
 // Billing.dbo.fnVelkInterest(balance, rate): the interest on a balance at a rate in percent,

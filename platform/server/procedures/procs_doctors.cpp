@@ -49,7 +49,7 @@ FeeFigures feeFigures(const db::Value& amount, const db::Value& rate, const db::
     f.ratePercent = storedMoney(rate) * 100;
     f.chargePercent = storedMoney(chargePercent);
     f.wtax = db::withholdingAt(f.amount, f.ratePercent);
-    f.charge = f.amount.timesToCents(f.chargePercent.tenThousandths(), 100LL * 10000, db::Currency::Halves::AwayFromZero);
+    f.charge = f.amount.timesToCents(f.chargePercent, db::Currency::fromWhole(100), db::Currency::Halves::AwayFromZero);
     f.net = f.amount - f.wtax - f.charge;
     return f;
 }

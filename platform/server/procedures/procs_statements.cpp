@@ -127,7 +127,7 @@ void searchDepartment(ProcCall& call)
 // to four decimals as every quantity of the program.
 db::Currency ruvAmount(db::Currency factor, double units)
 {
-    return factor.timesToCents(db::Value(units).toCurrency().tenThousandths(), 10000, db::Currency::Halves::AwayFromZero);
+    return factor.timesToCents(db::Value(units).toCurrency(), db::Currency::fromWhole(1), db::Currency::Halves::AwayFromZero);
 }
 
 // Billing..spBilling_ComputeRUV_Footer @IDNum: one row per RUV-rated procedure of the admission
@@ -828,19 +828,11 @@ HospitalLines hospitalLines(ProcContext& ctx, const QString& idnum, const QHash<
     return h;
 }
 
-// One item's part of a code's amount spread over its items by their amounts: its share of the
-// total with every fraction of a centavo dropped, so that no part exceeds its exact share and
-// what is left for the largest item has the sign of the total. Rounded to the nearest centavo
-// instead, three parts of 0.05 would be 0.02 each and leave the largest item a credit.
-db::Currency spreadPart(db::Currency total, db::Currency itemAmount, db::Currency weight)
-{
-    const __int128 cents = static_cast<__int128>(total.tenThousandths()) * itemAmount.tenThousandths()
-                           / weight.tenThousandths() / 100;
-    return db::Currency::fromCents(static_cast<std::int64_t>(cents));
-}
-
 // Spreads a code's amount over its items by their amounts, in whole centavos, the rounding
-// left on the largest item, so that the items sum to it exactly.
+// left on the largest item, so that the items sum to it exactly. Each item's part drops every
+// fraction of a centavo, so that no part exceeds its exact share and what is left for the
+// largest item has the sign of the total. Rounded to the nearest centavo instead, three parts
+// of 0.05 would be 0.02 each and leave the largest item a credit.
 void spread(db::Currency total, std::vector<BreakdownRow*>& items, db::Currency BreakdownRow::*field)
 {
     if (items.empty() || total.isZero())
@@ -855,7 +847,7 @@ void spread(db::Currency total, std::vector<BreakdownRow*>& items, db::Currency 
     db::Currency given;
     if (weight.isPositive())
         for (BreakdownRow* r : items) {
-            const db::Currency part = spreadPart(total, std::max(r->amount, db::Currency()), weight);
+            const db::Currency part = total.timesToCentsTruncated(std::max(r->amount, db::Currency()), weight);
             r->*field += part;
             given += part;
         }

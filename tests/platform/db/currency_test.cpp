@@ -137,6 +137,37 @@ TEST(CurrencyTest, RoundingToCentsIsHalfAwayFromZeroAndProductsHalfToEven)
     EXPECT_THROW((void)money("1").timesToCents(1, 0), db::Error);
 }
 
+// A share whose ratio is two amounts (a per cent over 100, a line's amount over a total) rounds
+// as the share by counts does, and the truncated form drops every fraction of a centavo toward
+// zero: a floor would take a centavo too many from a credit, a rounding to the nearest would let
+// the parts of a spread exceed their total.
+TEST(CurrencyTest, ASharesRatioMayBeTwoAmounts)
+{
+    const struct {
+        const char *amount, *numerator, *denominator;
+        const char *toEven, *awayFromZero, *truncated;
+    } cases[] = {
+        {"30", "2.55", "100", "0.76", "0.77", "0.76"},     {"1000", "12.5", "100", "125", "125", "125"},
+        {"0.05", "1", "3", "0.02", "0.02", "0.01"},        {"-0.05", "1", "3", "-0.02", "-0.02", "-0.01"},
+        {"100", "-1", "3", "-33.33", "-33.33", "-33.33"},  {"100", "1", "-3", "-33.33", "-33.33", "-33.33"},
+        {"0.0101", "0.5", "1", "0.01", "0.01", "0"},       {"0.03", "1", "2", "0.02", "0.02", "0.01"},
+        {"0.01", "1", "2", "0", "0.01", "0"},              {"-0.01", "1", "2", "0", "-0.01", "0"},
+        {"-0.07", "0.03", "0.07", "-0.03", "-0.03", "-0.03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " x " + c.numerator + " / " + c.denominator);
+        const Currency amount = money(c.amount), numerator = money(c.numerator), denominator = money(c.denominator);
+        EXPECT_EQ(amount.timesToCents(numerator, denominator).plain(), QLatin1String(c.toEven));
+        EXPECT_EQ(amount.timesToCents(numerator, denominator, Currency::Halves::AwayFromZero).plain(),
+                  QLatin1String(c.awayFromZero));
+        EXPECT_EQ(amount.timesToCentsTruncated(numerator, denominator).plain(), QLatin1String(c.truncated));
+    }
+    EXPECT_THROW((void)money("1").timesToCents(money("1"), Currency()), db::Error);
+    EXPECT_THROW((void)money("1").timesToCentsTruncated(money("1"), Currency()), db::Error);
+    EXPECT_THROW((void)Currency::largestLedgerAmount().timesToCentsTruncated(Currency::largestLedgerAmount(), money("0.0001")),
+                 db::Error);
+}
+
 // Every withholding is one share of the amount at a rate in per cent, rounded once, straight to
 // the centavo, its halves to the even centavo: rounded first to four decimals and then to
 // centavos, 0.01 at 49.99 % (0.004999) came out a centavo, and 15 % of 1,234,567.50
