@@ -9,7 +9,6 @@
 #include "platform/server/procedures/office.h"
 #include "platform/server/engine/registry.h"
 #include <QDateTime>
-#include <QLocale>
 #include <algorithm>
 
 namespace server {
@@ -175,12 +174,9 @@ bool encounterKnown(ProcContext& ctx, const QString& idnum)
 }
 
 // An amount as a refusal names it: "9,300.00".
-QString amountText(const db::Value& v)
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(v.isNull() ? 0.0 : v.toDouble(), 'f', 2);
-}
+QString amountText(const db::Value& v) { return storedMoney(v).grouped(); }
 
-bool negative(const db::Value& v) { return !v.isNull() && v.toDouble() < 0; }
+bool negative(const db::Value& v) { return storedMoney(v).isNegative(); }
 
 // A correction (a negative line) gives back no more than that receipt posted for that payee (the
 // company of a 'CP', the doctor of an 'FP', '66' or 'FD', none for the hospital bill's discount
@@ -449,12 +445,12 @@ void saveRefundVoucher(ProcCall& call)
         throw db::Error(QStringLiteral("%1: the admission number is empty.").arg(QLatin1String(kProc)));
     const db::Value amount = moneyArgument(call, 3, kProc);
     const db::Value tax = moneyArgument(call, 7, kProc);
-    if (amount.isNull() || amount.toDouble() <= 0)
+    if (!storedMoney(amount).isPositive())
         throw db::Error(QStringLiteral("%1: a refund of %2 pays nothing out.").arg(QLatin1String(kProc), amountText(amount)));
     if (negative(tax))
         throw db::Error(QStringLiteral("%1: a withholding tax of %2 is negative.").arg(QLatin1String(kProc), amountText(tax)));
     const db::Value open = openExcess(ctx, idnum);
-    const db::Value gross = db::Value(amount.toCurrency()) + db::Value(tax.isNull() ? db::Currency{} : tax.toCurrency());
+    const db::Value gross = db::Value(amount.toCurrency()) + db::Value(storedMoney(tax));
     if (negative(open - gross))
         throw db::Error(QStringLiteral("%1: the excess payment of '%2' still to be paid out is %3; a voucher of %4 pays out more.")
                             .arg(QLatin1String(kProc), idnum, amountText(negative(open) ? db::Value::currency(0) : open),
@@ -610,7 +606,7 @@ void updateLumpSum(ProcCall& call)
         call.ctx.scalar(QStringLiteral("Select Allocated From Billing..vwVelkReceiptRemainder Where RefNum = ?"), {refNum});
     if (amount.toCurrency() < allocated.toCurrency())
         throw db::Error(QStringLiteral("%1: receipt '%2' has %3 allocated already; its amount cannot be less.")
-                            .arg(QLatin1String(kProc), refNum, db::numberText(allocated.toDouble())));
+                            .arg(QLatin1String(kProc), refNum, storedMoney(allocated).plain()));
     call.ctx.exec(QStringLiteral("Update Billing..tbCashORMaster set Amount = ? Where RefNum = ?"), {amount, refNum});
 }
 
