@@ -74,9 +74,6 @@ void ScriptedWindows::showModal(QWidget& window)
     }
     if (w)
         w->setWindowModality(Qt::NonModal);
-    // As on the real desktop, the keyboard goes back to the window that opened it.
-    if (opener && opener->isVisible())
-        opener->activateWindow();
 }
 
 void ScriptedWindows::showModeless(QWidget& window)

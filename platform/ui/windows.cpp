@@ -32,10 +32,81 @@ private:
     QEventLoop& m_loop;
 };
 
+// The window a closing window handed the keyboard to last. The window system confirms the
+// activation a moment later; a window shown before then (a report's dialog closes itself and
+// opens the report at once) is opened over this one.
+QPointer<QWidget>& handedTo()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// Gives the keyboard back to the window that opened a window, on the box that had the focus
+// when it was opened, once the window closes. A window manager would activate some window, not
+// necessarily the opener, and the opener's focus may have moved to whatever its layout offers
+// first; without a window manager nothing would be activated at all.
+class KeyboardReturn : public QObject {
+public:
+    KeyboardReturn(QWidget& window, QWidget& opener)
+        : QObject(&window), m_window(&window), m_opener(&opener), m_box(opener.focusWidget())
+    {
+        setObjectName(QLatin1String(kName));
+        window.installEventFilter(this);
+    }
+    static constexpr const char* kName = "talmeronKeyboardReturn";
+
+    static KeyboardReturn* of(const QWidget* window)
+    {
+        return window ? window->findChild<KeyboardReturn*>(QLatin1String(kName), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // A spontaneous hide is the window system minimizing the window, not closing it.
+        if (watched == m_window && e->type() == QEvent::Hide && !e->spontaneous())
+            giveBack();
+        return false;
+    }
+
+private:
+    void giveBack()
+    {
+        // Only a window that holds the keyboard gives it away: one closed by the program while
+        // the clerk works elsewhere leaves the keyboard there.
+        // (A modal window holds it whatever the window system says: its activation may still be
+        // on its way when a quick answer closes it.)
+        QWidget* active = QApplication::activeWindow();
+        if (!m_window->isModal() && active && active != m_window && active->isVisible())
+            return;
+        // An opener that has closed meanwhile (a report's dialog closes before its report is
+        // shown) passes the keyboard on to its own opener.
+        QPointer<QWidget> opener = m_opener;
+        QPointer<QWidget> box = m_box;
+        for (int depth = 0; opener && !opener->isVisible() && depth < 16; ++depth) {
+            const KeyboardReturn* further = of(opener);
+            if (!further)
+                return;
+            opener = further->m_opener;
+            box = further->m_box;
+        }
+        if (!opener || !opener->isVisible())
+            return;
+        if (box && box->window() == opener && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::ActiveWindowFocusReason); // taken up when the opener is activated
+        handedTo() = opener;
+        opener->activateWindow();
+    }
+
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_opener;
+    QPointer<QWidget> m_box;
+};
+
 QWidget* openerOf(const QWidget& window)
 {
     for (QWidget* candidate : {QApplication::activeModalWidget(), QApplication::activeWindow(),
-                               static_cast<QWidget*>(activeForm())}) {
+                               static_cast<QWidget*>(activeForm()), handedTo().data()}) {
         if (!candidate)
             continue;
         candidate = candidate->window();
@@ -50,6 +121,10 @@ QWidget* openerOf(const QWidget& window)
 QWidget* placeOverOpener(QWidget& window)
 {
     QWidget* opener = window.parentWidget() ? window.parentWidget()->window() : openerOf(window);
+    // Each showing is tied to the window it opens over now.
+    delete KeyboardReturn::of(&window);
+    if (opener)
+        new KeyboardReturn(window, *opener);
     if (opener && !window.parentWidget()) {
         window.winId(); // creates the native window so that it can be given an owner
         if (window.windowHandle() && opener->windowHandle())
@@ -81,10 +156,12 @@ void QtWindowShower::showModal(QWidget& window)
     QPointer<QWidget> guard(&window);
     const Qt::WindowModality before = window.windowModality();
     const bool wasVisible = window.isVisible();
-    if (wasVisible)
+    if (wasVisible) {
+        delete KeyboardReturn::of(&window); // not closing: it opens again, modal
         window.hide(); // modality changes only take effect on a hidden window
+    }
     window.setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> opener = placeOverOpener(window);
+    placeOverOpener(window);
     QEventLoop loop;
     ModalWatch watch(window, loop);
     QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -93,10 +170,6 @@ void QtWindowShower::showModal(QWidget& window)
         loop.exec(QEventLoop::DialogExec);
     if (guard)
         guard->setWindowModality(before);
-    // The keyboard goes back to the window that opened it (a window manager would do so; without
-    // one, or with one that gives the focus elsewhere, the opener would stay deaf to its keys).
-    if (opener && opener->isVisible())
-        opener->activateWindow();
 }
 
 void QtWindowShower::showModeless(QWidget& window)

@@ -26,8 +26,10 @@ public:
 // opener (it stays in front of it and goes with it) and, the first time it is shown, is centred
 // over it, inside the opener's screen. A window without an opener (the log-in dialog, the main
 // window) is centred on the screen. A window that placed itself (moved in its constructor, as
-// its design gives a position) keeps its place. Both desktops, the real and the scripted one,
-// call this before showing. Returns the opener, null when there is none.
+// its design gives a position) keeps its place. When the window closes while it has the keyboard,
+// the opener gets it back, on the box that had the focus when the window opened (or the opener's
+// own opener, when it has closed meanwhile). Both desktops, the real and the scripted one, call
+// this before showing. Returns the opener, null when there is none.
 QWidget* placeOverOpener(QWidget& window);
 
 // Through the current desktop.
