@@ -6,6 +6,7 @@
 #include "platform/ui/workstation.h"
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QCloseEvent>
 #include <QApplication>
@@ -239,7 +240,28 @@ void Form::keyPressEvent(QKeyEvent* e)
         cancel();
         return;
     }
+    // F10 opens the window's menu bar, as the classic desktop's menu key does, in every window
+    // that has one (a window whose own key rules give F10 a meaning takes it before it gets here).
+    if (e->key() == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isWindow()
+        && openMenuBar()) {
+        e->accept();
+        return;
+    }
     QWidget::keyPressEvent(e);
+}
+
+bool Form::openMenuBar()
+{
+    for (QMenuBar* bar : findChildren<QMenuBar*>()) {
+        if (bar->window() != this || !bar->isVisible())
+            continue;
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+                bar->setActiveAction(a);
+                return true;
+            }
+    }
+    return false;
 }
 
 namespace {

@@ -78,6 +78,10 @@ public:
     QAbstractButton* cancelButton() const;
     void setCancelButton(QAbstractButton* button);
 
+    // What F10 does: opens the first menu of the window's menu bar that is shown and enabled.
+    // False when the window has no menu bar (or nothing on it to open).
+    bool openMenuBar();
+
     // A control by its name, or member `index` of a control array. Loads the window first.
     // A name the window does not have is a programming error and throws std::logic_error.
     template <class T = QWidget> T* control(const QString& name, int index = -1)

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace period {
@@ -126,19 +125,8 @@ frmAdditionalReports::frmAdditionalReports() : ui::Form(QStringLiteral("frmAddit
     resize(300, 40);
 
     // The window holds nothing but its menus: it takes the keyboard itself, so that Escape closes
-    // it as Cancel would, and F10 opens its first menu as the classic desktop's menu key does.
+    // it as Cancel would and F10 opens its first menu (as in every window with a menu bar).
     setFocusPolicy(Qt::StrongFocus);
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, [this] { openFirstMenu(); });
-}
-
-void frmAdditionalReports::openFirstMenu()
-{
-    for (QAction* a : m_menuBar->actions())
-        if (a->isVisible() && a->isEnabled()) {
-            m_menuBar->setActiveAction(a);
-            return;
-        }
 }
 
 QMenu* frmAdditionalReports::addMenu(QMenu* parent, const char* name, const char* caption)

@@ -35,8 +35,6 @@ public:
 
     // Runs one item as its click does.
     void runItem(const QString& name);
-    // Opens the first menu the site shows, as F10 does.
-    void openFirstMenu();
 
 protected:
     void formLoad() override;

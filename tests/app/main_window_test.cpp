@@ -628,3 +628,23 @@ TEST_F(MainWindowDbTest, AtKTVTheSharedAltLetterReachesRentalThenReports)
     if (QWidget* open = QApplication::activePopupWidget())
         open->close();
 }
+
+// F10 opens the main window's menu bar on its first menu, as in every window with a menu bar; it
+// did nothing here.
+TEST_F(MainWindowDbTest, F10OpensTheFileMenu)
+{
+    auto& w = ui::form<frmMain>();
+    w.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_F10);
+    auto* bar = w.findChild<QMenuBar*>(QStringLiteral("mnuMain"));
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "&File");
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup)
+        popup->close();
+}

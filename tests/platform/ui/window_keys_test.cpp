@@ -3,7 +3,12 @@
 #include "platform/ui/windows.h"
 #include "support/settle.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -141,3 +146,105 @@ TEST_F(WindowKeysTest, AClosedWindowGivesTheKeyboardBackToItsOpenersBox)
     desktop().windows = scripted;
 }
 
+namespace {
+
+// A window with a menu bar, as the main window, the statement's options or the second report
+// menu. The bar may sit in an inner main-window frame (as the main window's does) and the focus
+// in a list inside it; a window's own key rule may give F10 a meaning of its own.
+class frmMenus : public Form {
+public:
+    frmMenus(bool innerFrame, bool firstMenuHidden) : Form(QStringLiteral("frmMenus"))
+    {
+        auto* layout = new QVBoxLayout(this);
+        QWidget* host = this;
+        if (innerFrame) {
+            frame = new QMainWindow(this);
+            frame->setWindowFlags(Qt::Widget);
+            layout->addWidget(frame);
+            bar = frame->menuBar();
+            list = new QListWidget(frame);
+            list->addItem(QStringLiteral("BAROSA, JOLOR"));
+            frame->setCentralWidget(list);
+            host = list;
+        } else {
+            bar = new QMenuBar(this);
+            layout->setMenuBar(bar);
+        }
+        for (const char* caption : {"&File", "&Reports"})
+            bar->addMenu(QLatin1String(caption))->addAction(QStringLiteral("Item"));
+        bar->actions().at(0)->setVisible(!firstMenuHidden);
+        box = new QLineEdit(this);
+        layout->addWidget(box);
+        focusTarget = innerFrame ? host : box;
+    }
+    QMainWindow* frame = nullptr;
+    QMenuBar* bar;
+    QListWidget* list = nullptr;
+    QLineEdit* box;
+    QWidget* focusTarget;
+};
+
+// A window's own key rule for F10 (the statement's options print a summary with it).
+class TakesF10 : public QObject {
+public:
+    using QObject::QObject;
+    int taken = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F10) {
+            ++taken;
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// F10 opens the menu bar of any window that has one, wherever the focus is inside it: the first
+// menu shown. A window whose own rule takes F10 keeps it; a window without a bar ignores it.
+TEST_F(WindowKeysTest, F10OpensTheMenuBarOfEveryWindowThatHasOne)
+{
+    const struct {
+        const char* name;
+        bool innerFrame;
+        bool firstMenuHidden;
+        bool ownRule;
+        int opened; // the menu F10 opens, -1: none
+    } cases[] = {
+        {"a bar above the boxes, focus in a box", false, false, false, 0},
+        {"a main-window frame, focus in its list", true, false, false, 0},
+        {"the first menu hidden at this site", false, true, false, 1},
+        {"a window whose own rule takes F10", false, false, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* w = new frmMenus(c.innerFrame, c.firstMenuHidden);
+        TakesF10 rule;
+        if (c.ownRule)
+            qApp->installEventFilter(&rule);
+        w->showModeless();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        w->focusTarget->setFocus();
+        QTest::keyClick(w->focusTarget, Qt::Key_F10);
+        for (int i = 0; i < 2; ++i) {
+            QAction* menu = w->bar->actions().at(i);
+            EXPECT_EQ(menu->menu()->isVisible(), i == c.opened) << "menu " << i;
+            menu->menu()->hide();
+        }
+        EXPECT_EQ(rule.taken, c.ownRule ? 1 : 0);
+        qApp->removeEventFilter(&rule);
+        delete w;
+    }
+
+    // A window without a menu bar lets F10 pass on.
+    frmDesk& desk = form<frmDesk>();
+    desk.showModeless();
+    desk.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+    desk.txtFirst->setFocus();
+    EXPECT_FALSE(desk.openMenuBar());
+    QTest::keyClick(desk.txtFirst, Qt::Key_F10);
+    EXPECT_TRUE(QApplication::activePopupWidget() == nullptr);
+}
