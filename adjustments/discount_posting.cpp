@@ -92,6 +92,11 @@ QStringList DiscountPosting::statements(const DiscountSaveInput& in, const QStri
 {
     QStringList out;
     out << QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails ") + quotedList({in.idNum, in.code});
+    // The standing discount's doctors' lines go back first, so that each doctor's new line is
+    // bounded by his fee without the discount it replaces.
+    for (const auto& [doctor, amount] : in.savedDoctors)
+        out << chargeLineStatement(in, in.savedRefNum, QStringLiteral("FD"), doctor, QStringLiteral("-1"),
+                                   db::Currency::fromTenThousandths(-amount.tenThousandths()), QStringLiteral("P"));
     for (const DiscountRow& r : in.rows) {
         const QString revenue = r[dcRevenue].trimmed();
         if (hasDiscount(r)) {
@@ -154,8 +159,19 @@ DiscountPosting::Result DiscountPosting::save(db::Connection& connection, const 
                                      ref.isEmpty() ? QString() : QStringLiteral(" (") + ref + QLatin1Char(')'),
                                      in.savedAmount.grouped()));
     }
+    // The doctors' lines the standing discount posted under its number, as they stand now.
+    DiscountSaveInput withSaved = in;
+    withSaved.savedDoctors.clear();
+    if (!in.savedRefNum.trimmed().isEmpty() && !in.savedAmount.isZero()) {
+        db::Recordset fd = connection.open(QStringLiteral("Select ItemID, sum(Amount) As Amount From Billing..tbVelkTransactions "
+                                                          "Where IDNum = %1 And RefNum = %2 And RevenueID = 'FD' Group By ItemID "
+                                                          "Having sum(Amount) <> 0 Order By ItemID")
+                                               .arg(db::quoted(in.idNum), db::quoted(in.savedRefNum.trimmed())));
+        for (; !fd.eof(); fd.moveNext())
+            withSaved.savedDoctors.push_back({fd.field(0).text().trimmed(), fd.field(1).toCurrency()});
+    }
     result.controlNum = QLatin1Char('D') + ModVELK::GetNewDiscountControlNum(connection);
-    for (const QString& s : statements(in, result.controlNum))
+    for (const QString& s : statements(withSaved, result.controlNum))
         connection.execute(s);
     tx.commit();
     result.posted = posted;

@@ -2,6 +2,8 @@
 #include "adjustments/discount_rules.h"
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace db {
 class Connection;
@@ -31,6 +33,8 @@ struct DiscountSaveInput {
     bool perItem = false;
     QString savedRefNum;
     db::Currency savedAmount;
+    // The doctors' lines of the standing discount (doctor, amount): reversed with it.
+    std::vector<std::pair<QString, db::Currency>> savedDoctors;
     DiscountRows rows;
 };
 

@@ -173,6 +173,7 @@ TEST_F(DiscountWindowTest, ASecondSaveOfATypeLeavesOneNetDiscountAndGoShowsIt)
         f.cmdSaveDiscount_Click();
     });
     EXPECT_EQ(net("OD"), QStringLiteral("300.1"));
+    EXPECT_EQ(net("FD"), QStringLiteral("400")) << "the first save's doctor's line goes back with it";
     db::Recordset saved = db.connection().open(QStringLiteral("Billing..sp_Billing_SearchComputedDiscount '399301','OD'"));
     ASSERT_FALSE(saved.eof());
     EXPECT_EQ(saved["RefNum"].text(), QStringLiteral("D%1").arg(first + 1));
