@@ -22,9 +22,7 @@
 #include "rentals/referral_revocation.h"
 #include "rentals/share_issue.h"
 #include <algorithm>
-#include <map>
 #include <variant>
-#include <memory>
 
 namespace moneywalk {
 
