@@ -275,6 +275,8 @@ bool builder(const Statement& s)
         // it, and the admissions with or without an out-patient visit (the comparison composed).
         {"tools/money-walk/walk.cpp", "Billing..sp_Bill_DoctorsFeeReport %1, %2, '', 1, %3%4"},
         {"tools/money-walk/more_steps.cpp", "Select IDNum, HospNum, isnull(OPDIdnum, '') From Patient_Data..tbPatient Where "},
+        // The walk's transmittal lists the accounts as the transmittal window does, its values joined.
+        {"tools/money-walk/more_steps.cpp", "Billing..sp_VELK_LoadPatientsPerAccountNum_New "},
     };
     for (const auto& [file, start] : builders)
         if (s.file == file && s.raw.startsWith(start))
